@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# One script behind the README's commands: install what is missing, build, run or test.
+#   ./tarnix.sh run [args]   install, build and start the program
+#   ./tarnix.sh test         install, build with sanitizers and run the whole test suite
+#   ./tarnix.sh build        build the program only
+#   ./tarnix.sh bench NAME   build and run one benchmark (bench/NAME.cpp)
+#   ./tarnix.sh fuzz NAME    build fuzz target NAME with clang's libFuzzer and run it
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_COMPILERCHECK=content
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages listed in deps/apt/*.txt that are not installed yet.
+install_deps() {
+    local wanted=() missing=() pkg
+    while read -r pkg; do
+        [ -n "$pkg" ] && wanted+=("$pkg")
+    done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$ROOT"/deps/apt/*.txt | sort -u)
+    for pkg in "${wanted[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}
+
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+    run)
+        install_deps
+        configure_and_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNIX_TESTS=OFF -DTARNIX_BENCH=OFF
+        exec "$ROOT/build/release/app/tarnix" "$@"
+        ;;
+    build)
+        install_deps
+        configure_and_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNIX_TESTS=OFF -DTARNIX_BENCH=OFF
+        ;;
+    test)
+        install_deps
+        configure_and_build "$ROOT/build/ci" -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF
+        export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+        export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        runner=()
+        if command -v xvfb-run >/dev/null 2>&1; then
+            runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+        fi
+        "${runner[@]}" ctest --test-dir "$ROOT/build/ci" --output-on-failure -j "$JOBS" --timeout 600 "$@"
+        ;;
+    bench)
+        install_deps
+        configure_and_build "$ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DTARNIX_TESTS=OFF
+        name=${1:?benchmark name}
+        shift
+        "$ROOT/build/bench/bench/$name" "$@"
+        ;;
+    fuzz)
+        install_deps
+        configure_and_build "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DTARNIX_LIBFUZZER=ON \
+            -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        name=${1:?fuzz target name}
+        shift
+        "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/fuzz/corpus/$name" "$@"
+        ;;
+    *)
+        sed -n '2,8p' "$0"
+        exit 2
+        ;;
+esac
