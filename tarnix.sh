@@ -8,7 +8,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${TARNIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_COMPILERCHECK=content
