@@ -59,6 +59,10 @@ Path::Path() = default;
 
 Path::~Path() = default;
 
+Path::Path(Path&&) noexcept = default;
+
+Path& Path::operator=(Path&&) noexcept = default;
+
 void Path::Reset() {
     descr_cmd_.clear();
     descr_flags_ = 0;

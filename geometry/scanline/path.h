@@ -95,6 +95,8 @@ public:
     virtual ~Path();
     Path(const Path&) = delete;
     Path& operator=(const Path&) = delete;
+    Path(Path&&) noexcept;
+    Path& operator=(Path&&) noexcept;
 
     // Building. Each answers the index of the command it appended, or -1.
     void Reset();
