@@ -56,19 +56,13 @@ TEST(ScanlineShape, RoundToGridTruncatesTowardZero) {
         double rounded;
     };
     const Case cases[] = {
-        {0.0, 0.0},
-        {0.0156, 0.0},
-        {0.0157, 0.03125},
-        {0.015625, 0.03125},  // a half rounds up
-        {0.03125, 0.03125},
-        {1.0, 1.0},
-        {2.51, 2.5},
-        {-0.015625, 0.0},
+        {0.0, 0.0},         {0.0156, 0.0},
+        {0.0157, 0.03125},  {0.015625, 0.03125},  // a half rounds up
+        {0.03125, 0.03125}, {1.0, 1.0},
+        {2.51, 2.5},        {-0.015625, 0.0},
         {-0.03125, 0.0},  // a grid line left of the origin does not map to itself
-        {-0.04, 0.0},
-        {-0.046875, -0.03125},
-        {-0.05, -0.03125},
-        {-1.0, -0.96875},
+        {-0.04, 0.0},       {-0.046875, -0.03125},
+        {-0.05, -0.03125},  {-1.0, -0.96875},
         {-2.51, -2.46875},
     };
     for (const Case& c : cases) {
@@ -257,8 +251,7 @@ TEST(ScanlineShape, DirectionOrderWithinAQuadrant) {
     };
     const Case cases[] = {
         {{1, -2}, {1, -1}, -1},  // steeper toward up comes first
-        {{2, -1}, {1, -1}, 1},
-        {{-1, 2}, {-2, 1}, -1},
+        {{2, -1}, {1, -1}, 1},  {{-1, 2}, {-2, 1}, -1},
         {{0, -1}, {1, -5}, -1},  // straight up before the first quadrant
         {{-1, -5}, {0, -1}, 1},  // the last class wraps to the end
         {{0, 0}, {0, -1}, -1},   // a zero vector first of all
