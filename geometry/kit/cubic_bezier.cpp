@@ -2,6 +2,7 @@
 #include "geometry/kit/cubic_bezier.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,14 @@ using tarnix::geometry::Box;
 
 CQB_PointD lerp(const CQB_PointD& a, const CQB_PointD& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+constexpr int kLengthChords = 50;
+
+double de_casteljau_1d(double p0, double p1, double p2, double p3, double t) {
+    double q01 = p0 + (p1 - p0) * t, q12 = p1 + (p2 - p1) * t, q23 = p2 + (p3 - p2) * t;
+    double q012 = q01 + (q12 - q01) * t, q123 = q12 + (q23 - q12) * t;
+    return q012 + (q123 - q012) * t;
 }
 
 CQB_PointD de_casteljau(const CQB_PointD& p0, const CQB_PointD& p1, const CQB_PointD& p2,
@@ -153,20 +162,34 @@ CQB_PointD CQB_VemoCubicBezier::PointAt(double t) const {
     return PointAt(p0, p1, p2, p3, static_cast<float>(t));
 }
 
-CQB_PointD CQB_VemoCubicBezier::PointAt(const CQB_PointD& p0, const CQB_PointD& p1,
-                                        const CQB_PointD& p2, const CQB_PointD& p3, float t) {
-    return de_casteljau(p0, p1, p2, p3, static_cast<double>(t));
-}
-
 double CQB_VemoCubicBezier::ComputeLength() {
-    CQB_PointD running = p0;
-    double param = 0.02;
+    // The parameters 0.02, 0.04, ... held at 1.0, each rounded to single precision; evaluated
+    // apart from the sum so that the curve points are computed side by side.
+    static const std::array<double, kLengthChords> params = [] {
+        std::array<double, kLengthChords> t{};
+        double param = 0.02;
+        for (double& v : t) {
+            v = static_cast<float>(param);
+            param = std::min(param + 0.02, 1.0);
+        }
+        return t;
+    }();
+    double xs[kLengthChords + 1], ys[kLengthChords + 1];
+    xs[0] = p0.x;
+    ys[0] = p0.y;
+    for (int i = 0; i < kLengthChords; ++i) {
+        double t = params[i];
+        xs[i + 1] = de_casteljau_1d(p0.x, p1.x, p2.x, p3.x, t);
+        ys[i + 1] = de_casteljau_1d(p0.y, p1.y, p2.y, p3.y, t);
+    }
+    float chords[kLengthChords];
+    for (int i = 0; i < kLengthChords; ++i) {
+        double dx = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
+        chords[i] = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    }
     double sum = 0;
-    for (int i = 0; i < 50; ++i) {
-        CQB_PointD pt = PointAt(p0, p1, p2, p3, static_cast<float>(param));
-        sum += single_chord(running, pt);
-        running = pt;
-        param = std::min(param + 0.02, 1.0);
+    for (float chord : chords) {
+        sum += chord;
     }
     length = sum;
     return sum;

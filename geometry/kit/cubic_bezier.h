@@ -14,7 +14,15 @@ struct CQB_VemoCubicBezier {
     // The parameter is rounded to single precision first; the construction runs in doubles.
     CQB_PointD PointAt(double t) const;
     static CQB_PointD PointAt(const CQB_PointD& p0, const CQB_PointD& p1, const CQB_PointD& p2,
-                              const CQB_PointD& p3, float t);
+                              const CQB_PointD& p3, float t) {
+        double s = t;
+        CQB_PointD q01 = CQB_PointD::Interpolate(p0, p1, s);
+        CQB_PointD q12 = CQB_PointD::Interpolate(p1, p2, s);
+        CQB_PointD q23 = CQB_PointD::Interpolate(p2, p3, s);
+        CQB_PointD q012 = CQB_PointD::Interpolate(q01, q12, s);
+        CQB_PointD q123 = CQB_PointD::Interpolate(q12, q23, s);
+        return CQB_PointD::Interpolate(q012, q123, s);
+    }
 
     // Fifty chords, each rounded to single precision.
     double ComputeLength();

@@ -413,15 +413,19 @@ TEST(SubPath, QuarterTurnSnapsLineEndsToZero) {
 }
 
 TEST(SubPath, StrokeWalksSegments) {
+    struct Call {
+        char op;
+        double x, y;
+        bool operator==(const Call&) const = default;
+    };
     struct RecordingSink : tarnix::geometry::StrokeSink {
-        std::vector<std::string> calls;
-        void MoveTo(double x, double y) override { calls.push_back("M" + fmt(x) + "," + fmt(y)); }
-        void LineTo(double x, double y) override { calls.push_back("L" + fmt(x) + "," + fmt(y)); }
+        std::vector<Call> calls;
+        void MoveTo(double x, double y) override { calls.push_back({'M', x, y}); }
+        void LineTo(double x, double y) override { calls.push_back({'L', x, y}); }
         void CurveTo(double, double, double, double, double x, double y) override {
-            calls.push_back("C" + fmt(x) + "," + fmt(y));
+            calls.push_back({'C', x, y});
         }
-        void Stroke() override { calls.push_back("S"); }
-        static std::string fmt(double v) { return std::to_string(static_cast<int>(v)); }
+        void Stroke() override { calls.push_back({'S', 0, 0}); }
     } sink;
 
     CQB_VemoSubPath sp;
@@ -431,7 +435,8 @@ TEST(SubPath, StrokeWalksSegments) {
     sp.CurveTo(10, 5, 5, 10, 0, 10);
     sp.closed = 1;
     sp.StrokeWithCairo(&sink);
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"M0,0", "L10,0", "C0,10", "S"}));
+    EXPECT_EQ(sink.calls,
+              (std::vector<Call>{{'M', 0, 0}, {'L', 10, 0}, {'C', 0, 10}, {'S', 0, 0}}));
 }
 
 }  // namespace
