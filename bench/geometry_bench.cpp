@@ -10,6 +10,8 @@
 
 namespace {
 
+using tarnix::geometry::NodeVector;
+
 constexpr int kSegments = 10000;
 constexpr double kRadius = 30000;  // chords of about 19 units
 constexpr double kWave = 6;        // handles pushed alternately out and in
@@ -61,7 +63,7 @@ void BM_FlattenToPoints(benchmark::State& state) {
     double step = static_cast<double>(state.range(0)) / 10;
     size_t points = 0;
     for (auto _ : state) {
-        CQB_NodeVector out;
+        NodeVector out;
         benchmark::DoNotOptimize(sp->FlattenToPoints(&out, step, 1, false));
         points = out.size();
     }

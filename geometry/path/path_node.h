@@ -32,9 +32,9 @@ struct CQB_VemoPathNode {
     static void operator delete(void* p, std::size_t size) noexcept;
 };
 
-using CQB_NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
-
 namespace tarnix::geometry {
+
+using NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
 
 // A new unlinked node with current and base position at (x, y).
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind = kNodePoint);
