@@ -109,7 +109,7 @@ double flatten_points(const NodeVector& nodes, Pos pos, NodeVector* out, double 
             }
             double d = std::hypot(e.x - r.x, e.y - r.y);
             total += d;
-            if (split && d > step) {
+            if (split && step > 0 && d > step) {
                 Pt last = r;
                 split_points(r, e, d, step, [&](Pt p) {
                     emit(p);
@@ -171,7 +171,7 @@ std::unique_ptr<CQB_VemoSubPath> flatten_lines(const CQB_VemoSubPath& source, Po
         [&](CQB_VemoPathNode* from, CQB_VemoPathNode* end) {
             Pt p = pos(from), e = pos(end);
             double d = std::hypot(e.x - p.x, e.y - p.y);
-            if (split && d > step) {
+            if (split && step > 0 && d > step) {
                 split_points(p, e, d, step, add);
                 if (differs(last, e)) {
                     add(e);

@@ -129,6 +129,10 @@ TEST(CubicBezier, IntersectSegmentOrdersRootsAsFound) {
     ASSERT_EQ(kArch.IntersectSegment({50, 0}, {50, 100}, &points, &params), 1);
     EXPECT_NEAR(points[0].y, 75, 1e-9);
 
+    // The line y = 75 touches the apex: one root where the discriminant is exactly zero.
+    ASSERT_EQ(kArch.IntersectSegment({-10, 75}, {110, 75}, &points, &params), 1);
+    EXPECT_DOUBLE_EQ(params[0], 0.5);
+
     EXPECT_EQ(kArch.IntersectSegment({-10, 200}, {110, 200}, &points, &params), 0);
     EXPECT_TRUE(points.empty());
     EXPECT_TRUE(params.empty());

@@ -98,6 +98,7 @@ TEST(Flatten, ToPointsKeepsEverySegmentEnd) {
          false,
          5,
          {{0, 0}, {3, 4}}},
+        {"a step of 0 never splits", polyline({{0, 0}, {10, 0}}), 0, true, 10, {{0, 0}, {10, 0}}},
         {"retracted handles: a line, never split",
          cubic({0, 0}, {0, 0}, {10, 0}, {10, 0}),
          3,
