@@ -162,9 +162,14 @@ CQB_Point<double> CQB_VemoCubicBezier::PointAt(double t) const {
     return PointAt(p0, p1, p2, p3, static_cast<float>(t));
 }
 
-double CQB_VemoCubicBezier::ComputeLength() {
-    // The parameters 0.02, 0.04, ... held at 1.0, each rounded to single precision; evaluated
-    // apart from the sum so that the curve points are computed side by side.
+// The fifty curve points are computed side by side; where the processor has wider vectors a
+// second copy of the routine uses them (same operations, same results).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+double
+CQB_VemoCubicBezier::ComputeLength() {
+    // The parameters 0.02, 0.04, ... held at 1.0, each rounded to single precision.
     static const std::array<double, kLengthChords> params = [] {
         std::array<double, kLengthChords> t{};
         double param = 0.02;

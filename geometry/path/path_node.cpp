@@ -27,19 +27,72 @@ union NodeSlot {
 
 constexpr size_t kSlabNodes = 4096;
 
-// Slabs live as long as the process: a node may be freed on another thread than the one that
-// made it, and then simply joins that thread's free list.
-NodeSlot* new_slab() {
-    static std::mutex lock;
-    static auto* slabs = new std::vector<std::unique_ptr<NodeSlot[]>>();
-    std::lock_guard<std::mutex> guard(lock);
-    slabs->push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
-    return slabs->back().get();
+struct SlotChain {
+    NodeSlot* head;
+    size_t count;
+};
+
+// Slabs live as long as the process. Free slots travel between threads in chains, so a node made
+// on a worker and freed on the interface thread is reused by the next worker.
+struct SharedSlots {
+    std::mutex lock;
+    std::vector<std::unique_ptr<NodeSlot[]>> slabs;
+    std::vector<SlotChain> chains;
+};
+
+SharedSlots& shared_slots() {
+    static auto* shared = new SharedSlots();
+    return *shared;
 }
 
-thread_local NodeSlot* free_slots = nullptr;
-thread_local NodeSlot* fresh_slots = nullptr;
-thread_local size_t fresh_left = 0;
+// Each thread keeps at most two chains' worth of free slots and hands them back when it ends.
+struct LocalSlots {
+    NodeSlot* head = nullptr;
+    size_t count = 0;
+
+    ~LocalSlots() {
+        if (head) {
+            SharedSlots& shared = shared_slots();
+            std::lock_guard<std::mutex> guard(shared.lock);
+            shared.chains.push_back({head, count});
+        }
+    }
+
+    void refill() {
+        SharedSlots& shared = shared_slots();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (!shared.chains.empty()) {
+            head = shared.chains.back().head;
+            count = shared.chains.back().count;
+            shared.chains.pop_back();
+            return;
+        }
+        shared.slabs.push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
+        NodeSlot* slab = shared.slabs.back().get();
+        for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
+            slab[i].next = &slab[i + 1];
+        }
+        slab[kSlabNodes - 1].next = nullptr;
+        head = slab;
+        count = kSlabNodes;
+    }
+
+    void give_back_chain() {
+        NodeSlot* last = head;
+        for (size_t i = 1; i < kSlabNodes; ++i) {
+            last = last->next;
+        }
+        SlotChain chain{head, kSlabNodes};
+        head = last->next;
+        last->next = nullptr;
+        count -= kSlabNodes;
+        SharedSlots& shared = shared_slots();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        shared.chains.push_back(chain);
+    }
+};
+
+thread_local LocalSlots local_slots;
 #endif
 
 }  // namespace
@@ -47,16 +100,14 @@ thread_local size_t fresh_left = 0;
 void* CQB_VemoPathNode::operator new(std::size_t size) {
 #if TARNIX_NODE_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
-        if (NodeSlot* slot = free_slots) {
-            free_slots = slot->next;
-            return slot;
+        LocalSlots& local = local_slots;
+        if (!local.head) {
+            local.refill();
         }
-        if (fresh_left == 0) {
-            fresh_slots = new_slab();
-            fresh_left = kSlabNodes;
-        }
-        --fresh_left;
-        return fresh_slots++;
+        NodeSlot* slot = local.head;
+        local.head = slot->next;
+        --local.count;
+        return slot;
     }
 #endif
     return ::operator new(size);
@@ -68,9 +119,13 @@ void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
     }
 #if TARNIX_NODE_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
+        LocalSlots& local = local_slots;
         auto* slot = static_cast<NodeSlot*>(p);
-        slot->next = free_slots;
-        free_slots = slot;
+        slot->next = local.head;
+        local.head = slot;
+        if (++local.count >= 2 * kSlabNodes) {
+            local.give_back_chain();
+        }
         return;
     }
 #endif

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/kit/matrix.h"
@@ -113,6 +114,29 @@ TEST(PathNode, AnchorsAndJoinTypes) {
     SetNodeJoinType(sp.nodes[3].get(), kJoinSmooth);
     EXPECT_EQ(c2->flags[3], 1);
     EXPECT_EQ(sp.nodes[4]->flags[3], 1);  // point neighbours are left alone
+}
+
+TEST(PathNode, NodesMadeOnOneThreadAndFreedOnAnother) {
+    for (int round = 0; round < 3; ++round) {
+        tarnix::geometry::NodeVector made;
+        std::thread worker([&] {
+            for (int i = 0; i < 20000; ++i) {
+                made.push_back(make_node(i, -i));
+            }
+        });
+        worker.join();
+        for (int i = 0; i < 20000; i += 997) {
+            EXPECT_EQ(made[i]->x, i);
+            EXPECT_EQ(made[i]->y0, -i);
+        }
+        made.clear();
+        tarnix::geometry::NodeVector again;
+        for (int i = 0; i < 30000; ++i) {
+            again.push_back(make_node(1, 2, kNodeControl));
+        }
+        EXPECT_EQ(again[29999]->kind, kNodeControl);
+        EXPECT_EQ(again[12345]->flags[3], 1);
+    }
 }
 
 TEST(SubPath, BuildingKeepsChainAndBoxes) {
