@@ -1,6 +1,137 @@
 // Node creation, copies, anchor lookup and join types.
 #include "geometry/path/path_node.h"
 
+#include <mutex>
+#include <new>
+
+// Under AddressSanitizer nodes come from the ordinary allocator so that stray and leaked nodes
+// are still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNIX_NODE_SLABS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNIX_NODE_SLABS 0
+#endif
+#endif
+#ifndef TARNIX_NODE_SLABS
+#define TARNIX_NODE_SLABS 1
+#endif
+
+namespace {
+
+#if TARNIX_NODE_SLABS
+union NodeSlot {
+    NodeSlot* next;
+    alignas(CQB_VemoPathNode) unsigned char bytes[sizeof(CQB_VemoPathNode)];
+};
+
+constexpr size_t kSlabNodes = 4096;
+
+struct SlotChain {
+    NodeSlot* head;
+    size_t count;
+};
+
+// Slabs live as long as the process. Free slots travel between threads in chains, so a node made
+// on a worker and freed on the interface thread is reused by the next worker.
+struct SharedSlots {
+    std::mutex lock;
+    std::vector<std::unique_ptr<NodeSlot[]>> slabs;
+    std::vector<SlotChain> chains;
+};
+
+SharedSlots& shared_slots() {
+    static auto* shared = new SharedSlots();
+    return *shared;
+}
+
+// Each thread keeps at most two chains' worth of free slots and hands them back when it ends.
+struct LocalSlots {
+    NodeSlot* head = nullptr;
+    size_t count = 0;
+
+    ~LocalSlots() {
+        if (head) {
+            SharedSlots& shared = shared_slots();
+            std::lock_guard<std::mutex> guard(shared.lock);
+            shared.chains.push_back({head, count});
+        }
+    }
+
+    void refill() {
+        SharedSlots& shared = shared_slots();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        if (!shared.chains.empty()) {
+            head = shared.chains.back().head;
+            count = shared.chains.back().count;
+            shared.chains.pop_back();
+            return;
+        }
+        shared.slabs.push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
+        NodeSlot* slab = shared.slabs.back().get();
+        for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
+            slab[i].next = &slab[i + 1];
+        }
+        slab[kSlabNodes - 1].next = nullptr;
+        head = slab;
+        count = kSlabNodes;
+    }
+
+    void give_back_chain() {
+        NodeSlot* last = head;
+        for (size_t i = 1; i < kSlabNodes; ++i) {
+            last = last->next;
+        }
+        SlotChain chain{head, kSlabNodes};
+        head = last->next;
+        last->next = nullptr;
+        count -= kSlabNodes;
+        SharedSlots& shared = shared_slots();
+        std::lock_guard<std::mutex> guard(shared.lock);
+        shared.chains.push_back(chain);
+    }
+};
+
+thread_local LocalSlots local_slots;
+#endif
+
+}  // namespace
+
+void* CQB_VemoPathNode::operator new(std::size_t size) {
+#if TARNIX_NODE_SLABS
+    if (size == sizeof(CQB_VemoPathNode)) {
+        LocalSlots& local = local_slots;
+        if (!local.head) {
+            local.refill();
+        }
+        NodeSlot* slot = local.head;
+        local.head = slot->next;
+        --local.count;
+        return slot;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) {
+        return;
+    }
+#if TARNIX_NODE_SLABS
+    if (size == sizeof(CQB_VemoPathNode)) {
+        LocalSlots& local = local_slots;
+        auto* slot = static_cast<NodeSlot*>(p);
+        slot->next = local.head;
+        local.head = slot;
+        if (++local.count >= 2 * kSlabNodes) {
+            local.give_back_chain();
+        }
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
 namespace tarnix::geometry {
 
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind) {

@@ -52,7 +52,7 @@ struct CQB_VemoSubPath {
     enum HitOption { kHitSkipInner = 1, kHitIgnoreLastSegment = 4 };
 
     tarnix::geometry::ColorStamp colour;
-    CQB_NodeVector nodes;
+    tarnix::geometry::NodeVector nodes;
     int32_t nestingState = kNestingOuter;
     int32_t attribute = 0;
     uint8_t closed = 0;
@@ -123,8 +123,9 @@ struct CQB_VemoSubPath {
     void StrokeWithCairo(tarnix::geometry::StrokeSink* sink) const;
 
     // Flattening, hit tests and containment.
-    double FlattenToPoints(CQB_NodeVector* out, double step, double scale, bool split) const;
-    void FlattenBaseToPoints(CQB_NodeVector* out, double step, double scale) const;
+    double FlattenToPoints(tarnix::geometry::NodeVector* out, double step, double scale,
+                           bool split) const;
+    void FlattenBaseToPoints(tarnix::geometry::NodeVector* out, double step, double scale) const;
     std::unique_ptr<CQB_VemoSubPath> FlattenToLines(double step, double scale, bool split) const;
     std::unique_ptr<CQB_VemoSubPath> FlattenBaseToLines(double step, double scale) const;
     void ResampleFreehand(double step, double scale, bool split);
