@@ -1,0 +1,28 @@
+// Axis-aligned boxes of the geometry kernel (x1, y1, x2, y2: left, top, right, bottom).
+#pragma once
+
+#include <algorithm>
+
+namespace tarnix::geometry {
+
+struct Box {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+    void set_point(double x, double y) { x1 = x2 = x, y1 = y2 = y; }
+    void widen(double x, double y) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+    }
+    void widen(const Box& other) {
+        x1 = std::min(x1, other.x1);
+        y1 = std::min(y1, other.y1);
+        x2 = std::max(x2, other.x2);
+        y2 = std::max(y2, other.y2);
+    }
+    bool is_zero() const { return x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0; }
+    bool operator==(const Box&) const = default;
+};
+
+}  // namespace tarnix::geometry

@@ -1,0 +1,23 @@
+// 3x3 affine matrices (row vectors, post-multiplied) and the 4x4 rotation of the 3D effects.
+#pragma once
+
+#include <array>
+
+struct CQB_Matrix3x3 {
+    // m00 m01 m02 / m10 m11 m12 / m20 m21 m22; x' = m00 x + m10 y + m20.
+    std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    void Multiply(const CQB_Matrix3x3& n);
+    void Translate(double tx, double ty);
+    void Scale(double sx, double sy);
+    void Rotate(double degrees);
+};
+
+// Sixteen doubles row by row, points as row vectors (x, y, z, 1).
+struct CQB_Matrix4x4 {
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// Inverts the affine part in place; false (matrix unchanged) when it is singular for its scale.
+bool InvertAffineMatrix(CQB_Matrix3x3* matrix);
+void MakeRotationMatrix3D(CQB_Matrix4x4* matrix, double a, double b, double c);

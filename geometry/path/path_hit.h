@@ -1,0 +1,25 @@
+// What a hit test or nearest-point search found on a sub-path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/kit/cubic_bezier.h"
+
+struct CQB_VemoPathNode;
+
+struct CQB_VemoPathHit {
+    enum Kind : int32_t { kStraight = 0, kCubic = 1 };
+
+    int32_t hitKind = kStraight;
+    CQB_VemoPathNode* startNode = nullptr;
+    CQB_VemoPathNode* endNode = nullptr;
+    CQB_VemoPathNode* control1 = nullptr;
+    CQB_VemoPathNode* control2 = nullptr;
+    CQB_PointD point;
+    double parameter = 0;
+    std::unique_ptr<CQB_VemoCubicBezier> curve;
+    CQB_PointD dragStart;
+
+    void FreeCurve() { curve.reset(); }
+};

@@ -1,0 +1,41 @@
+// One node of a sub-path's chain, and the node helpers the text and node-editing code share.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct CQB_VemoSubPath;
+
+enum NodeKind : int32_t { kNodePoint = 0, kNodeControl = 2 };
+enum JoinType : int32_t { kJoinCusp = 0, kJoinCorner = 1, kJoinSmooth = 2, kJoinSymmetric = 3 };
+
+struct CQB_VemoPathNode {
+    enum Flag { kFlagReserved = 0, kFlagPenMark = 1, kFlagHandleShown = 2, kFlagVisible = 3 };
+
+    double x = 0, y = 0;  // current position
+    uint64_t reserved = 0;
+    double x0 = 0, y0 = 0;  // base position
+    int32_t kind = kNodePoint;
+    uint8_t flags[4] = {0, 0, 0, 1};
+    CQB_VemoPathNode* prev = nullptr;
+    CQB_VemoPathNode* next = nullptr;
+    CQB_VemoSubPath* owner = nullptr;
+    int32_t joinType = kJoinCusp;
+
+    bool IsControl() const { return kind == kNodeControl; }
+};
+
+using CQB_NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
+
+namespace tarnix::geometry {
+
+// A new unlinked node with current and base position at (x, y).
+std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind = kNodePoint);
+
+}  // namespace tarnix::geometry
+
+std::unique_ptr<CQB_VemoPathNode> CopyNode(const CQB_VemoPathNode& source, bool resetBase);
+CQB_VemoPathNode* PrevAnchorNode(CQB_VemoPathNode* node);
+CQB_VemoPathNode* NextAnchorNode(CQB_VemoPathNode* node);
+void SetNodeJoinType(CQB_VemoPathNode* node, int32_t joinType);

@@ -1,0 +1,141 @@
+// A sub-path: an ordered, doubly linked chain of nodes with its boxes, closing and transforms.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geometry/kit/box.h"
+#include "geometry/path/path_node.h"
+
+struct CQB_Matrix3x3;
+struct CQB_VemoPathHit;
+
+namespace tarnix::geometry {
+
+// The path list a sub-path belongs to; the list implements it and is told when bounds change.
+class SubPathListLink {
+public:
+    virtual void RefreshBoundsAndNotify() = 0;
+
+protected:
+    ~SubPathListLink() = default;
+};
+
+// What StrokeWithCairo draws on: the drawing context adapts its cairo context to this.
+class StrokeSink {
+public:
+    virtual void MoveTo(double x, double y) = 0;
+    virtual void LineTo(double x, double y) = 0;
+    virtual void CurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) = 0;
+    virtual void Stroke() = 0;
+
+protected:
+    ~StrokeSink() = default;
+};
+
+// The stroke colour stamp in the component layout of the program's colour value.
+struct ColorStamp {
+    double red = 1, green = 1, blue = 1;
+    double cyan = 0, magenta = 0, yellow = 0, black = 0;
+    double alpha = 1;
+    int32_t model = 1;  // 0 CMYK, 1 RGB, 2 HSV, 3 grey
+    bool operator==(const ColorStamp&) const = default;
+};
+
+}  // namespace tarnix::geometry
+
+enum NestingState : int32_t { kNestingOuter = 0, kNestingSole = 1, kNestingInner = 2 };
+
+struct CQB_VemoSubPath {
+    enum CloneOption { kCloneSkipInner = 1, kCloneResetBase = 2 };
+    enum HitOption { kHitSkipInner = 1, kHitIgnoreLastSegment = 4 };
+
+    tarnix::geometry::ColorStamp colour;
+    CQB_NodeVector nodes;
+    int32_t nestingState = kNestingOuter;
+    int32_t attribute = 0;
+    uint8_t closed = 0;
+    uint8_t pierceMark = 0;
+    double reservedScale = 1.0;
+    double length = 0;
+    tarnix::geometry::Box nodeBox;
+    tarnix::geometry::Box exactBox;
+    tarnix::geometry::SubPathListLink* owningList = nullptr;
+    tarnix::geometry::SubPathListLink* referencingList = nullptr;
+    CQB_VemoPathNode* penNode = nullptr;
+    CQB_VemoPathNode* previousPenNode = nullptr;
+    uint8_t reservedByte = 255;
+
+    CQB_VemoSubPath() = default;
+    CQB_VemoSubPath(const CQB_VemoSubPath&) = delete;
+    CQB_VemoSubPath& operator=(const CQB_VemoSubPath&) = delete;
+
+    // Construction and copies.
+    void DeleteNodes();
+    std::unique_ptr<CQB_VemoSubPath> Clone(int options = 0) const;
+    std::unique_ptr<CQB_VemoSubPath> CloneFromBaseCoordinates() const;
+    void MoveNodesTo(CQB_VemoSubPath* target);
+
+    // Building.
+    void MoveTo(double x, double y);
+    void StartWithNode(std::unique_ptr<CQB_VemoPathNode> node);
+    void LineTo(double x, double y);
+    void CurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void QuadTo(double cx, double cy, double x, double y);
+    void AppendCubicNodes(std::unique_ptr<CQB_VemoPathNode> c1,
+                          std::unique_ptr<CQB_VemoPathNode> c2,
+                          std::unique_ptr<CQB_VemoPathNode> end);
+    void AppendNode(std::unique_ptr<CQB_VemoPathNode> node);
+    void AppendNodeWithBounds(std::unique_ptr<CQB_VemoPathNode> node);
+    size_t InsertNodeBefore(size_t position, std::unique_ptr<CQB_VemoPathNode> node);
+    std::unique_ptr<CQB_VemoPathNode> PopLastNode();
+    void DropLeadingControls();
+
+    // Queries.
+    CQB_VemoPathNode* FirstNode() const;
+    CQB_VemoPathNode* LastNode() const;
+    CQB_VemoPathNode* FirstAnchor() const;
+    CQB_VemoPathNode* LastAnchor() const;
+    double GetLength() const;
+
+    // Closing and order.
+    void Close();
+    bool CloseIfEndsMeet();
+    void Reverse();
+    bool MakeStartNode(CQB_VemoPathNode* node);
+
+    // Bounds.
+    void UpdateBounds();
+    void RefreshBounds();
+    void ComputeExactBounds(tarnix::geometry::Box* box) const;
+    void ComputeExactBaseBounds(tarnix::geometry::Box* box) const;
+
+    // Transforms.
+    void Translate(double dx, double dy);
+    void TransformBase(const CQB_Matrix3x3& matrix);
+    void TransformFromBase(const CQB_Matrix3x3& matrix);
+    void ProjectFromBase(const CQB_Matrix3x3& matrix);
+    void OffsetAndFlipBase(double dx, double dy, double height, bool flip);
+
+    // Shapes and output.
+    void SetCircle(const tarnix::geometry::Box& box);
+    void StrokeWithCairo(tarnix::geometry::StrokeSink* sink) const;
+
+    // Flattening, hit tests and containment.
+    double FlattenToPoints(CQB_NodeVector* out, double step, double scale, bool split) const;
+    void FlattenBaseToPoints(CQB_NodeVector* out, double step, double scale) const;
+    std::unique_ptr<CQB_VemoSubPath> FlattenToLines(double step, double scale, bool split) const;
+    std::unique_ptr<CQB_VemoSubPath> FlattenBaseToLines(double step, double scale) const;
+    void ResampleFreehand(double step, double scale, bool split);
+    bool ContainsPoint(double x, double y) const;
+    bool FindNearestPoint(double x, double y, CQB_VemoPathHit* hit, double tolerance,
+                          double* distance) const;
+    bool HitTestOutline(double x, double y, double zoom, CQB_VemoPathHit* hit, double tolerance,
+                        int options) const;
+    bool ContainsSubPath(CQB_VemoSubPath* other) const;
+    bool IntersectsSubPath(const CQB_VemoSubPath& other) const;
+
+private:
+    void link_last(CQB_VemoPathNode* node);
+};

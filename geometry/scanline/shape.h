@@ -1,0 +1,215 @@
+// Polygon graph of the scan-line engine: points, directed edges ringed around their points, and the
+// optional per-point and per-edge working data of the sweeps.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "geometry/scanline/engine_point.h"
+
+namespace tarnix::geometry {
+
+class Shape;
+class SweepTreeList;
+class SweepTreeNode;
+class SweepEventQueue;
+
+// Result codes of the engine's operations.
+enum ShapeResult : int {
+    kShapeOk = 0,
+    kShapeTreeRotation = 1,
+    kShapeTreeRemoval = 2,
+    kShapeTreeInsertion = 3,
+    kShapeNotEulerian = 4,
+    kShapeBadInput = 5,
+    kShapeNothingDone = 6,
+};
+
+// Kind of a graph: edges may cross, or a clean polygon.
+enum ShapeType : int { kShapeGraph = 0, kShapePolygon = 1 };
+
+// Snaps an engine coordinate to the 1/32 grid: trunc(32*v + 0.5) / 32. Truncation (not floor)
+// is relied on by stored results, so values in (-3/64, 1/64) all map to 0.
+double RoundToGrid(double v);
+
+struct ShapePoint {
+    double x = 0.0;
+    double y = 0.0;
+    int inDegree = 0;
+    int outDegree = 0;
+    int firstEdge = -1;
+    int lastEdge = -1;
+
+    int degree() const { return inDegree + outDegree; }
+};
+
+struct ShapeEdge {
+    double dx = 0.0;
+    double dy = 0.0;
+    int start = -1;
+    int end = -1;
+    int nextAtStart = -1;
+    int prevAtStart = -1;
+    int nextAtEnd = -1;
+    int prevAtEnd = -1;
+};
+
+struct ShapePointData {
+    int oldIndex = 0;
+    int newIndex = 0;
+    int pending = 0;
+    int nextLinkedPoint = -1;
+    Shape* windingShape = nullptr;
+    int windingEdge = -1;
+    double roundedX = 0.0;
+    double roundedY = 0.0;
+};
+
+struct ShapeEdgeData {
+    int weight = 1;
+    double rdx = 0.0;
+    double rdy = 0.0;
+    double length2 = 0.0;
+    double length = 0.0;
+    double invLength2 = 0.0;
+    double invLength = 0.0;
+    double sine = 0.0;
+    double cosine = 0.0;
+};
+
+struct EdgeSweepState {
+    SweepTreeNode* node = nullptr;
+    int firstLinkedPoint = -1;
+    int startPoint = -1;
+    int endPoint = -1;
+    int leftRound = -1;
+    int rightRound = -1;
+    Shape* nextShape = nullptr;
+    int nextEdge = -1;
+    int currentPoint = -1;
+    int doneTo = -1;
+};
+
+struct EdgeWalkState {
+    bool visited = false;
+    int nextInWalk = -1;
+    int prevInWalk = -1;
+    int leftWinding = 0;
+    int rightWinding = 0;
+    int walkIndex = -1;
+};
+
+struct EdgeBackData {
+    int pathId = -1;
+    int pieceId = -1;
+    double tStart = 0.0;
+    double tEnd = 0.0;
+};
+
+// One event of a sweep row: 0 edge inserted into the sweep line, 1 removed, 2 crossing.
+struct SweepChange {
+    int kind = 0;
+    int point = -1;
+    Shape* shape = nullptr;
+    int edge = -1;
+    Shape* otherShape = nullptr;
+    int otherEdge = -1;
+    Shape* leftShape = nullptr;
+    int leftEdge = -1;
+    Shape* rightShape = nullptr;
+    int rightEdge = -1;
+};
+
+// The engine's plane has y pointing down; a clean polygon has its filled area on the left of
+// every edge. Records refer to each other by number, so arrays may grow and records be swapped.
+// The arrays are open to the engine's operations; only they keep the rings consistent.
+class Shape {
+public:
+    Shape();
+    virtual ~Shape();
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+    static std::unique_ptr<Shape> Construct();
+
+    void Reset(int pointCapacity, int edgeCapacity);
+    int AddPoint(EnginePoint position);
+    int AddEdge(int from, int to);
+    void ConnectStart(int point, int edge);
+    void ConnectEnd(int point, int edge);
+    void DisconnectStart(int edge);
+    void DisconnectEnd(int edge);
+    void RemoveEdge(int edge);
+    void SwapEdges(int a, int b);
+    void SwapPoints(int a, int b);
+    void ReverseEdge(int edge);
+
+    void SortPointsRounded();
+    void SortPointsStable(int first, int last);
+    void SortEdges();
+    bool IsEulerian() const;
+
+    void InitPointData();
+    void InitEdgeData();
+    void MakeSweepData();
+
+    // Turn an optional array on (sized to the capacity) or off (emptied).
+    void MakePointData(bool on);
+    void MakeEdgeData(bool on);
+    void MakeSweepState(bool on);
+    void MakeWalkState(bool on);
+    void MakeBackData(bool on);
+
+    int point_count() const { return static_cast<int>(points.size()); }
+    int edge_count() const { return static_cast<int>(edges.size()); }
+
+    // Ring steps around a point; the cyclic forms wrap at the ring's ends.
+    int next_at(int point, int edge) const;
+    int prev_at(int point, int edge) const;
+    int cyclic_next_at(int point, int edge) const;
+    int cyclic_prev_at(int point, int edge) const;
+
+    std::vector<EdgeBackData> backData;
+    std::vector<SweepChange> changes;
+    std::unique_ptr<SweepTreeList> sweepLine;
+    std::unique_ptr<SweepEventQueue> events;
+    int pointCapacity = 0;
+    int edgeCapacity = 0;
+    int type = kShapePolygon;
+    bool needEdgeSort = false;
+    bool hasPointData = false;
+    bool pointDataReady = false;
+    bool hasEdgeData = false;
+    bool hasSweepState = false;
+    bool hasWalkState = false;
+    bool hasBackData = false;
+    std::vector<ShapePoint> points;
+    std::vector<ShapeEdge> edges;
+    std::vector<ShapeEdgeData> edgeData;
+    std::vector<EdgeSweepState> sweepState;
+    std::vector<EdgeWalkState> walkState;
+    std::vector<ShapePointData> pointData;
+
+private:
+    void resize_point_arrays();
+    void resize_edge_arrays();
+    void unlink_from_ring(int point, int edge, bool atStart);
+    void append_to_ring(int point, int edge, bool atStart);
+    int& next_link(int point, int edge);
+    int& prev_link(int point, int edge);
+
+    struct DirectionEntry {
+        EnginePoint outward;
+        int edge = -1;
+        bool startsHere = false;
+    };
+    std::vector<int> scratchEdges_;
+    std::vector<DirectionEntry> scratchDirections_;
+};
+
+// Order of two outward edge vectors around a point, clockwise from straight up (y down):
+// negative when a comes first, positive when b does, 0 when they tie. Along one direction an edge
+// that ends at the point comes before one that starts there.
+int CompareDirections(EnginePoint a, bool aStartsHere, EnginePoint b, bool bStartsHere);
+
+}  // namespace tarnix::geometry

@@ -1,0 +1,43 @@
+// File-system helpers over POSIX for UTF-8 paths; each failure records the last file error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnix::platform {
+
+inline constexpr unsigned kFileMode = 0644;
+inline constexpr unsigned kFolderMode = 0755;
+inline constexpr unsigned kPrivateFolderMode = 0700;
+
+// Something (a file, folder or link, even a dangling one) is there.
+bool path_exists(const std::string& path);
+// Follows links.
+bool is_directory(const std::string& path);
+bool is_regular_file(const std::string& path);
+bool is_symlink(const std::string& path);
+
+// Creates a new empty file; fails when anything exists at the path (links are not followed).
+bool create_file_exclusive(const std::string& path, unsigned mode = kFileMode);
+// Removes a file or link (never a folder).
+bool delete_file(const std::string& path);
+bool make_directory(const std::string& path, unsigned mode = kFolderMode);
+bool remove_directory(const std::string& path);
+// The names in a folder in the file system's order, without "." and "..".
+bool list_directory(const std::string& path, std::vector<std::string>& names);
+
+// Renames `from` to `to`. Without `replace` an existing target makes it fail (atomically where
+// the file system allows). With `allow_copy` a move across file systems copies and then deletes.
+bool move_path(const std::string& from, const std::string& to, bool replace, bool allow_copy);
+// Copies a regular file; without `overwrite` an existing target makes it fail.
+bool copy_file(const std::string& from, const std::string& to, bool overwrite);
+
+// Reads a whole regular file of at most `max_bytes`.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t max_bytes);
+
+bool read_symlink(const std::string& link, std::string& target);
+bool create_symlink(const std::string& target, const std::string& link);
+
+}  // namespace tarnix::platform

@@ -1,0 +1,212 @@
+// Points and cubic Bezier maths: lengths, parameters, bounds, crossings, roots, nearest points.
+#include "geometry/kit/cubic_bezier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using tarnix::geometry::Box;
+
+const CQB_VemoCubicBezier kStraight{{0, 0}, {25, 0}, {75, 0}, {100, 0}};
+const CQB_VemoCubicBezier kArch{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+
+TEST(CubicBezier, StraightCubicLengthAndParameters) {
+    CQB_VemoCubicBezier c = kStraight;
+    EXPECT_NEAR(c.ComputeLength(), 100.0, 1e-6);
+    EXPECT_NEAR(c.length, 100.0, 1e-6);
+
+    double t = -1;
+    c.length = 0;
+    ASSERT_TRUE(c.GetParamAtLength(50, &t, false));
+    EXPECT_NEAR(t, 0.5, 1e-8);
+    EXPECT_EQ(c.length, 0.0);  // a successful search leaves the cache alone
+
+    t = -1;
+    EXPECT_FALSE(c.GetParamAtLength(150, &t, false));
+    EXPECT_EQ(t, -1);
+    EXPECT_NEAR(c.length, 100.0, 1e-6);
+    EXPECT_FALSE(c.GetParamAtLength(c.length, &t, false));  // the whole length is beyond reach
+}
+
+TEST(CubicBezier, ParamAtLengthFromEitherEnd) {
+    CQB_VemoCubicBezier c{{0, 0}, {10, 0}, {20, 0}, {100, 0}};
+    double from_start = 0, from_end = 0;
+    ASSERT_TRUE(c.GetParamAtLength(50, &from_start, false));
+    ASSERT_TRUE(c.GetParamAtLength(50, &from_end, true));
+    EXPECT_NEAR(from_start, 0.73601, 1e-4);
+    EXPECT_NEAR(from_end, 0.26399, 1e-4);
+}
+
+TEST(CubicBezier, PointAtRoundsTheParameterToSinglePrecision) {
+    CQB_VemoCubicBezier line{{0, 0}, {1e8 / 3, 0}, {2e8 / 3, 0}, {1e8, 0}};
+    double t = 0.1;
+    EXPECT_DOUBLE_EQ(line.PointAt(t).x, 1e8 * static_cast<double>(static_cast<float>(t)));
+}
+
+TEST(CubicBezier, EvaluationForms) {
+    CQB_PointD point, derivative;
+    EvaluateCubicWithTangent(kStraight, 0.5, &point, &derivative, false);
+    EXPECT_DOUBLE_EQ(point.x, 50);
+    EXPECT_DOUBLE_EQ(derivative.x, 112.5);  // x'(t) = 75 + 150t - 150t^2
+    EvaluateCubicWithTangent(kStraight, 0.25, &point, &derivative, true);
+    EXPECT_DOUBLE_EQ(point.x, 100 - (75 * 0.25 + 75 * 0.0625 - 50 * 0.015625));
+    EXPECT_LT(derivative.x, 0);
+
+    const CQB_PointD quad[3] = {{0, 0}, {1, 2}, {2, 0}};
+    struct Case {
+        int degree;
+        double t;
+        CQB_PointD expected;
+    };
+    const Case cases[] = {{2, 0.5, {1, 1}},
+                          {1, 0.25, {0.25, 0.5}},
+                          {0, 0.7, {0, 0}},
+                          {-1, 0.5, {0, 0}},
+                          {3, 1.0, {0, 0}}};
+    const CQB_PointD cubic[4] = {{0, 0}, {1, 2}, {2, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        CQB_PointD out{9, 9};
+        EvaluateBezierOfDegree(&out, c.degree, c.degree == 3 ? cubic : quad, c.t);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-12) << c.degree;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-12) << c.degree;
+    }
+}
+
+TEST(CubicBezier, SplitAtHalf) {
+    CQB_VemoCubicBezier first, second;
+    first.length = second.length = 7;
+    kArch.Split(0.5, &first, &second);
+    const CQB_PointD expected_first[4] = {{0, 0}, {0, 50}, {25, 75}, {50, 75}};
+    const CQB_PointD expected_second[4] = {{50, 75}, {75, 75}, {100, 50}, {100, 0}};
+    const CQB_PointD* got_first[4] = {&first.p0, &first.p1, &first.p2, &first.p3};
+    const CQB_PointD* got_second[4] = {&second.p0, &second.p1, &second.p2, &second.p3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(PointsDiffer(*got_first[i], expected_first[i])) << i;
+        EXPECT_FALSE(PointsDiffer(*got_second[i], expected_second[i])) << i;
+    }
+    EXPECT_EQ(first.length, 7);
+    EXPECT_EQ(second.length, 7);
+}
+
+TEST(CubicBezier, ExactBounds) {
+    struct Case {
+        CQB_VemoCubicBezier curve;
+        Box expected;
+    };
+    const Case cases[] = {
+        {kArch, {0, 0, 100, 75}},
+        {{{10, 5}, {20, 10}, {30, 15}, {50, 25}}, {10, 5, 50, 25}},
+        {{{0, 0}, {100, 0}, {0, 0}, {0, 0}}, {0, 0, 100.0 * 4 / 9, 0}},  // x peaks at t = 1/3
+    };
+    for (const Case& c : cases) {
+        Box box;
+        c.curve.ComputeBounds(&box);
+        EXPECT_NEAR(box.x1, c.expected.x1, 1e-9);
+        EXPECT_NEAR(box.y1, c.expected.y1, 1e-9);
+        EXPECT_NEAR(box.x2, c.expected.x2, 1e-9);
+        EXPECT_NEAR(box.y2, c.expected.y2, 1e-9);
+    }
+}
+
+TEST(CubicBezier, IntersectSegmentOrdersRootsAsFound) {
+    std::vector<CQB_PointD> points{{1, 1}};
+    std::vector<double> params{5};
+    ASSERT_EQ(kArch.IntersectSegment({-10, 50}, {110, 50}, &points, &params), 2);
+    EXPECT_NEAR(params[0], 0.78868, 1e-5);
+    EXPECT_NEAR(params[1], 0.21132, 1e-5);
+    EXPECT_NEAR(points[0].x, 88.49, 0.01);
+    EXPECT_NEAR(points[1].x, 11.51, 0.01);
+    EXPECT_DOUBLE_EQ(points[0].y, 50);
+
+    ASSERT_EQ(kArch.IntersectSegment({-10, 50}, {40, 50}, &points, &params), 1);
+    EXPECT_NEAR(params[0], 0.21132, 1e-5);
+
+    // A vertical segment checks only its y range.
+    ASSERT_EQ(kArch.IntersectSegment({50, 0}, {50, 100}, &points, &params), 1);
+    EXPECT_NEAR(points[0].y, 75, 1e-9);
+
+    EXPECT_EQ(kArch.IntersectSegment({-10, 200}, {110, 200}, &points, &params), 0);
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(params.empty());
+}
+
+TEST(CubicBezier, SolveCubic) {
+    struct Case {
+        std::vector<double> coefficients;
+        std::vector<double> roots;  // sorted
+    };
+    const Case cases[] = {
+        {{-6, 11, -6, 1}, {1, 2, 3}},  // (t-1)(t-2)(t-3)
+        {{-1, 0, 0, 1}, {1}},          // t^3 = 1
+        {{0, 0, 0, 2}, {0, 0}},        // triple root, reported twice
+        {{1, 2, 3, 0}, {}},            // not a cubic
+        {{1, 2, 3}, {}},               // wrong length
+    };
+    for (const Case& c : cases) {
+        std::vector<double> roots{42};
+        SolveCubic(c.coefficients, &roots);
+        std::sort(roots.begin(), roots.end());
+        ASSERT_EQ(roots.size(), c.roots.size());
+        for (size_t i = 0; i < roots.size(); ++i) {
+            EXPECT_NEAR(roots[i], c.roots[i], 1e-9);
+        }
+    }
+}
+
+TEST(CubicBezier, NearestPoint) {
+    struct Case {
+        CQB_PointD query;
+        CQB_PointD expected;
+        double t;
+    };
+    const Case cases[] = {
+        {{50, 200}, {50, 75}, 0.5},  // above the apex
+        {{50, -1000}, {0, 0}, 0.0},  // equidistant ends: the start wins the tie
+        {{-5, -5}, {0, 0}, 0.0},
+        {{105, -3}, {100, 0}, 1.0},
+    };
+    for (const Case& c : cases) {
+        CQB_PointD out;
+        double t = -1;
+        NearestPointOnCubic(kArch, c.query, &out, &t);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-6);
+        EXPECT_NEAR(out.y, c.expected.y, 1e-6);
+        EXPECT_NEAR(t, c.t, 1e-6);
+    }
+    // A point off the side of the arch: the foot of the perpendicular.
+    CQB_PointD out;
+    NearestPointOnCubic(kStraight, {30, 10}, &out);
+    EXPECT_NEAR(out.x, 30, 1e-6);
+    EXPECT_NEAR(out.y, 0, 1e-9);
+}
+
+TEST(Point, OperationsAndComparison) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(PointsDiffer(CQB_PointD{1, nan}, CQB_PointD{1, nan}));
+    EXPECT_FALSE(PointsDiffer(CQB_PointD{1, 2}, CQB_PointD{1, 2}));
+    EXPECT_TRUE(PointsDiffer(CQB_PointD{1, 2}, CQB_PointD{1, 3}));
+
+    CQB_PointD p{3, 4};
+    EXPECT_EQ(p.SquaredLength(), 25);
+    p.Scale(2);
+    EXPECT_EQ(p.x, 6);
+    CQB_PointD d;
+    p.Difference({1, 1}, &d);
+    EXPECT_EQ(d.x, 5);
+    EXPECT_EQ(d.y, 7);
+    EXPECT_EQ(d.Dot({1, 2}), 19);
+    CQB_PointD mid = CQB_PointD::Interpolate({0, 0}, {10, 20}, 0.25);
+    EXPECT_EQ(mid.x, 2.5);
+    EXPECT_EQ(mid.y, 5);
+    CQB_PointD copy;
+    EXPECT_EQ(CopyPoint(&copy, mid), &copy);
+    EXPECT_FALSE(PointsDiffer(copy, mid));
+    copy.SetZero();
+    EXPECT_EQ(copy.x, 0);
+}
+
+}  // namespace
