@@ -196,14 +196,32 @@ bool stretch(Dc& dd, const DeviceSpan& dst, cairo_surface_t* src, const DeviceSp
     if (!t.ok()) {
         return false;
     }
+    // A filtered stretch samples only the source rectangle, padded at its edges.
+    cairo_surface_t* view = nullptr;
+    DeviceSpan within = from;
+    if (filter != CAIRO_FILTER_NEAREST) {
+        win::RECT box = span_box(from);
+        view = cairo_surface_create_for_rectangle(src, box.left, box.top, box.right - box.left,
+                                                  box.bottom - box.top);
+        within = {from.x0 - box.left, from.y0 - box.top, from.x1 - box.left, from.y1 - box.top};
+        src = view;
+    }
+    struct ViewGuard {
+        cairo_surface_t* s;
+        ~ViewGuard() {
+            if (s) {
+                cairo_surface_destroy(s);
+            }
+        }
+    } guard{view};
     if (rop == win::SRCCOPY || !t.is_image()) {
-        set_mapped_source(t.cr(), src, dst, from, filter);
+        set_mapped_source(t.cr(), src, dst, within, filter);
         cairo_set_operator(t.cr(), CAIRO_OPERATOR_SOURCE);
         span_rect(t.cr(), dst);
         cairo_fill(t.cr());
         return true;
     }
-    return blit_rop3(dd, dst, src, &from, filter, rop);
+    return blit_rop3(dd, dst, src, &within, filter, rop);
 }
 
 }  // namespace
