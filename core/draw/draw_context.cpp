@@ -673,35 +673,66 @@ bool CQB_DrawContext::SavePngResampled(const CQB_FilePath& path) {
     if (!is_image(surface)) {
         return false;
     }
-    // The surface's straight pixels are what a PNG round trip in memory would give back, so
-    // they are taken directly.
-    CQB_ImagePng image;
-    int bits = 0;
-    if (!straight_pixels(image.pixels, bits)) {
-        return false;
-    }
-    image.width = std::uint32_t(Width());
-    image.height = std::uint32_t(Height());
-    image.bits_per_pixel = std::uint16_t(bits);
-    image.byte_size = image.width * image.height * std::uint32_t(bits / 8);
-    std::uint32_t w = image.width, h = image.height;
-    std::uint32_t tw = w, th = h;
+    int w = Width(), h = Height();
+    int tw = w, th = h;
     if (w != 240) {
-        std::uint32_t candidate = std::uint32_t(std::uint64_t(h) * 240 / w);
+        int candidate = int(std::int64_t(h) * 240 / w);
         if (candidate <= h) {
             tw = 240;
-            th = std::max<std::uint32_t>(candidate, 1);
+            th = std::max(candidate, 1);
         }
     }
-    if (tw != w || th != h) {
-        auto resampled = ResampleImagePixels(image.pixels.get(), int(w), int(h), int(tw), int(th),
-                                             image.bits_per_pixel);
-        if (resampled) {
-            image.pixels = std::move(resampled);
-            image.width = tw;
-            image.height = th;
-            image.byte_size = tw * th * (image.bits_per_pixel / 8);
+    // The surface's straight pixels are what a PNG round trip in memory would give back, so
+    // they are taken directly; a thumbnail is filtered from the premultiplied pixels, which
+    // also keeps colour from leaking out of transparent areas.
+    CQB_ImagePng image;
+    cairo_format_t format = cairo_image_surface_get_format(surface);
+    bool resized = tw != w || th != h;
+    if (resized && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+        cairo_surface_flush(surface);
+        auto small = ResampleImagePixels(cairo_image_surface_get_data(surface), w, h, tw, th, 32,
+                                         std::size_t(cairo_image_surface_get_stride(surface)));
+        if (small) {
+            int c = format == CAIRO_FORMAT_ARGB32 ? 4 : 3;
+            image.pixels.reset(new std::uint8_t[std::size_t(tw) * th * c]);
+            const std::uint8_t* in = small.get();
+            std::uint8_t* out = image.pixels.get();
+            for (int i = 0; i < tw * th; ++i, in += 4, out += c) {
+                unsigned a = c == 4 ? in[3] : 255;
+                for (int k = 0; k < 3; ++k) {
+                    unsigned v = in[2 - k];
+                    out[k] = std::uint8_t(a == 0 || a == 255 ? v : std::min(255u, v * 255u / a));
+                }
+                if (c == 4) {
+                    out[3] = std::uint8_t(a);
+                }
+            }
+            image.width = std::uint32_t(tw);
+            image.height = std::uint32_t(th);
+            image.bits_per_pixel = std::uint16_t(c * 8);
+            image.byte_size = std::uint32_t(tw * th * c);
         }
+    }
+    if (!image.pixels) {
+        int bits = 0;
+        if (!straight_pixels(image.pixels, bits)) {
+            return false;
+        }
+        image.width = std::uint32_t(w);
+        image.height = std::uint32_t(h);
+        image.bits_per_pixel = std::uint16_t(bits);
+        image.byte_size = image.width * image.height * std::uint32_t(bits / 8);
+        if (resized) {
+            auto small = ResampleImagePixels(image.pixels.get(), w, h, tw, th, bits);
+            if (small) {
+                image.pixels = std::move(small);
+                image.width = std::uint32_t(tw);
+                image.height = std::uint32_t(th);
+                image.byte_size = std::uint32_t(tw * th * (bits / 8));
+            }
+        }
+    }
+    if (resized) {
         CQB_ImageFilterSharpen sharpen;
         for (int i = 0; i < 3; ++i) {
             sharpen.Apply(image);

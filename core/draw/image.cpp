@@ -205,46 +205,74 @@ std::vector<Tap> triangle_taps(int from, int to) {
 
 }  // namespace
 
+namespace {
+
+// One output row: the source rows under the vertical taps summed at full width (this loop
+// vectorises), then the horizontal taps applied across that sum.
+template <int C>
+void resample_rows(const std::uint8_t* pixels, std::size_t stride, int w,
+                   const std::vector<Tap>& across, const std::vector<Tap>& down,
+                   std::uint8_t* result, int target_w) {
+    std::vector<float> sum(std::size_t(w) * C);
+    for (std::size_t y = 0; y < down.size(); ++y) {
+        const Tap& t = down[y];
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (std::size_t j = 0; j < t.weights.size(); ++j) {
+            const std::uint8_t* row = pixels + std::size_t(t.first + int(j)) * stride;
+            float weight = t.weights[j];
+            float* s = sum.data();
+            for (std::size_t i = 0; i < sum.size(); ++i) {
+                s[i] += weight * float(row[i]);
+            }
+        }
+        std::uint8_t* out = result + y * std::size_t(target_w) * C;
+        for (int x = 0; x < target_w; ++x) {
+            const Tap& h = across[std::size_t(x)];
+            const float* s = sum.data() + std::size_t(h.first) * C;
+            float acc[C] = {};
+            for (std::size_t j = 0; j < h.weights.size(); ++j) {
+                for (int k = 0; k < C; ++k) {
+                    acc[k] += h.weights[j] * s[j * C + k];
+                }
+            }
+            for (int k = 0; k < C; ++k) {
+                out[std::size_t(x) * C + k] =
+                    std::uint8_t(std::clamp(std::lround(acc[k]), 0L, 255L));
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<std::uint8_t[]> ResampleImagePixels(const std::uint8_t* pixels, int w, int h,
-                                                    int target_w, int target_h,
-                                                    int bits_per_pixel) {
+                                                    int target_w, int target_h, int bits_per_pixel,
+                                                    std::size_t stride) {
     int c = channels_of(bits_per_pixel);
     if (!pixels || !c || w < 1 || h < 1 || target_w < 1 || target_h < 1 ||
         target_w > int(max_side) || target_h > int(max_side)) {
         return nullptr;
     }
-    std::vector<Tap> across = triangle_taps(w, target_w);
-    std::vector<Tap> down = triangle_taps(h, target_h);
-    std::vector<float> rows(std::size_t(target_w) * h * c);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = pixels + std::size_t(y) * w * c;
-        float* out = rows.data() + std::size_t(y) * target_w * c;
-        for (int x = 0; x < target_w; ++x) {
-            const Tap& t = across[std::size_t(x)];
-            for (int k = 0; k < c; ++k) {
-                float sum = 0;
-                for (std::size_t j = 0; j < t.weights.size(); ++j) {
-                    sum += t.weights[j] * in[std::size_t(t.first + int(j)) * c + k];
-                }
-                out[std::size_t(x) * c + k] = sum;
-            }
-        }
+    if (stride == 0) {
+        stride = std::size_t(w) * c;
     }
     std::unique_ptr<std::uint8_t[]> result(new (std::nothrow)
                                                std::uint8_t[std::size_t(target_w) * target_h * c]);
     if (!result) {
         return nullptr;
     }
-    for (int y = 0; y < target_h; ++y) {
-        const Tap& t = down[std::size_t(y)];
-        std::uint8_t* out = result.get() + std::size_t(y) * target_w * c;
-        for (int x = 0; x < target_w * c; ++x) {
-            float sum = 0;
-            for (std::size_t j = 0; j < t.weights.size(); ++j) {
-                sum += t.weights[j] * rows[std::size_t(t.first + int(j)) * target_w * c + x];
-            }
-            out[x] = std::uint8_t(std::clamp(std::lround(sum), 0L, 255L));
-        }
+    std::vector<Tap> across = triangle_taps(w, target_w);
+    std::vector<Tap> down = triangle_taps(h, target_h);
+    switch (c) {
+        case 4:
+            resample_rows<4>(pixels, stride, w, across, down, result.get(), target_w);
+            break;
+        case 3:
+            resample_rows<3>(pixels, stride, w, across, down, result.get(), target_w);
+            break;
+        default:
+            resample_rows<1>(pixels, stride, w, across, down, result.get(), target_w);
+            break;
     }
     return result;
 }

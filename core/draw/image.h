@@ -55,9 +55,10 @@ struct CQB_PngPixels {
 bool DecodePngToImage(CQB_Image& image, const std::uint8_t* data, std::size_t size);
 
 // A w' x h' copy of a w x h buffer of the same depth through a separable triangle filter; null
-// on failure. The input is not freed.
+// on failure. The input is not freed; its rows are `stride` bytes apart (0: unpadded).
 std::unique_ptr<std::uint8_t[]> ResampleImagePixels(const std::uint8_t* pixels, int w, int h,
-                                                    int target_w, int target_h, int bits_per_pixel);
+                                                    int target_w, int target_h, int bits_per_pixel,
+                                                    std::size_t stride = 0);
 
 bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
                           const std::uint8_t* pixels, const CQB_FilePath& path,

@@ -305,13 +305,17 @@ TEST(DrawContext, PngFilesAndThumbnails) {
     TempDir dir;
     struct Case {
         int w, h;
+        std::uint32_t kind;
         std::uint32_t want_w, want_h;
+        int want_bits;
     };
     const Case cases[] = {
-        {480, 480, 240, 240}, {240, 480, 240, 480}, {100, 50, 100, 50}, {960, 120, 240, 30}};
+        {480, 480, 1, 240, 240, 32}, {240, 480, 1, 240, 480, 32}, {100, 50, 1, 100, 50, 32},
+        {960, 120, 1, 240, 30, 32},  {480, 480, 7, 240, 240, 24}, {480, 240, 2, 240, 120, 24},
+    };
     for (const Case& c : cases) {
         CQB_DrawContext dc;
-        ASSERT_TRUE(dc.CreateSurface(c.w, c.h, 1));
+        ASSERT_TRUE(dc.CreateSurface(c.w, c.h, c.kind));
         dc.Clear(RGB(200, 40, 40));
         CQB_FilePath path = dir.file("thumb.png");
         ASSERT_TRUE(dc.SavePngResampled(path));
@@ -319,7 +323,24 @@ TEST(DrawContext, PngFilesAndThumbnails) {
         ASSERT_TRUE(read_png(path, image));
         EXPECT_EQ(image.width, c.want_w) << c.w;
         EXPECT_EQ(image.height, c.want_h) << c.w;
-        EXPECT_NEAR(image.pixels[0], 200, 2);
+        EXPECT_EQ(image.bits_per_pixel, c.want_bits) << c.w;
+        EXPECT_NEAR(image.pixels[0], 200, 2) << c.w;
+        EXPECT_NEAR(image.pixels[1], 40, 2) << c.w;
+    }
+
+    // Half-transparent red stays red in a thumbnail, with half its alpha.
+    {
+        CQB_DrawContext dc;
+        ASSERT_TRUE(dc.CreateSurface(480, 480, 1));
+        dc.FillRectAlpha(RECT{0, 0, 480, 480}, RGB(255, 0, 0), 0.5);
+        CQB_FilePath path = dir.file("half.png");
+        ASSERT_TRUE(dc.SavePngResampled(path));
+        CQB_Image image;
+        ASSERT_TRUE(read_png(path, image));
+        const std::uint8_t* p = image.pixels.get() + (120 * 240 + 120) * 4;
+        EXPECT_NEAR(p[0], 255, 2);
+        EXPECT_NEAR(p[1], 0, 2);
+        EXPECT_NEAR(p[3], 128, 2);
     }
 
     // The PNG holds straight R, G, B, A whatever the surface's byte order.
