@@ -240,6 +240,16 @@ TEST(GdiBlit, CopiesAndStretches) {
     EXPECT_EQ(GetPixel(dst.dc, 0, 5), red);
     EXPECT_EQ(GetPixel(dst.dc, 1, 5), blue);
 
+    // Colour to monochrome: the source's background colour becomes white, the rest black.
+    DibDc colours(2, 1, 32);
+    SetPixel(colours.dc, 0, 0, blue);
+    SetPixel(colours.dc, 1, 0, red);
+    SetBkColor(colours.dc, red);
+    DibDc mono(2, 1, 1);
+    BitBlt(mono.dc, 0, 0, 2, 1, colours.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mono.dc, 1, 0), white);
+
     // Raster operations combine bit by bit.
     dst.fill(RGB(0x0F, 0xF0, 0x55));
     PatBlt(dst.dc, 0, 0, 1, 1, DSTINVERT);
