@@ -244,7 +244,10 @@ bool CQB_BitReader::SeekRelative(std::int64_t delta) {
 
 bool CQB_BitReader::SkipBits(std::uint32_t n) {
     if (bit_position_ == 8) {
-        ++position_;
+        // A seek may have left a used-up bit position at the end of the data.
+        if (position_ < size_) {
+            ++position_;
+        }
         bit_position_ = 0;
     }
     const std::uint64_t target = static_cast<std::uint64_t>(position_) * 8 + bit_position_ + n;

@@ -275,6 +275,15 @@ TEST(BitReader, SkipBitsAndMatrix) {
     ASSERT_TRUE(s.SkipBits(4));
     EXPECT_EQ(s.ReadBits(4, false), 0xF);
     EXPECT_FALSE(s.SkipBits(1));
+    // A seek keeps the bit position, also at the very end.
+    CQB_BitReaderLittleEndian e;
+    open_borrowed(e, bits);
+    e.ReadBits(8, false);
+    ASSERT_TRUE(e.Seek(2));
+    EXPECT_TRUE(e.SkipBits(0));
+    EXPECT_EQ(e.GetPosition(), 2u);
+    EXPECT_EQ(e.ReadBits(1, false), 0);
+    EXPECT_EQ(e.PeekByte(), 0);
 }
 
 }  // namespace
