@@ -349,6 +349,11 @@ int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overw
     return UNZ_OK;
 }
 
+int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overwrite) {
+    std::uint64_t written = 0;
+    return UnzipCurrentEntry(archive, destination, overwrite, CQB_UnzipLimits(), written);
+}
+
 bool UnzipArchive(const CQB_FilePath& archive, const CQB_FilePath& destination, bool overwrite,
                   const CQB_UnzipLimits& limits) {
     struct stat st {};

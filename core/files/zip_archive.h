@@ -54,6 +54,8 @@ bool UnzipArchive(const CQB_FilePath& archive, const CQB_FilePath& destination, 
 // bytes written and may not pass the total limit.
 int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overwrite,
                       const CQB_UnzipLimits& limits, std::uint64_t& written);
+// The same under the default limits.
+int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overwrite);
 
 // The archive's entry names; an archive that cannot be opened lists nothing.
 void ListZipEntries(const CQB_FilePath& archive, CQB_ZipEntryList& list);

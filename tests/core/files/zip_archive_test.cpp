@@ -2,6 +2,7 @@
 #include "core/files/zip_archive.h"
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +197,21 @@ TEST(ZipArchive, ZipFilesPacksNamesAndReportsFailures) {
     EXPECT_FALSE(ZipFiles(files, CQB_FilePath(tmp.wat("no/such/folder.zip"))));
     ListZipEntries(CQB_FilePath(tmp.wat("none.zip")), list);
     EXPECT_EQ(list.count, 0u);
+}
+
+TEST(ZipArchive, SingleEntryRefusesNamesOutside) {
+    TempFolder tmp;
+    tmp.mkdir("D");
+    make_zip(tmp.at("a.zip"), {{"ok/a.txt", "a"}, {"../evil", "e"}});
+    unzFile zip = unzOpen64(tmp.at("a.zip").c_str());
+    ASSERT_NE(zip, nullptr);
+    ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+    EXPECT_EQ(UnzipCurrentEntry(zip, CQB_FilePath(tmp.wat("D")), true), UNZ_OK);
+    ASSERT_EQ(unzGoToNextFile(zip), UNZ_OK);
+    EXPECT_EQ(UnzipCurrentEntry(zip, CQB_FilePath(tmp.wat("D")), true), kUnzipRefusedEntry);
+    unzClose(zip);
+    EXPECT_EQ(tmp.read("D/ok/a.txt"), "a");
+    EXPECT_FALSE(tmp.exists("evil"));
 }
 
 TEST(ZipArchive, CommonTopFolder) {
