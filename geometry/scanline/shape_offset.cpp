@@ -39,6 +39,20 @@ Miter miter(EnginePoint nA, EnginePoint nB, double width, double miterLimit) {
     return m;
 }
 
+// Ends of the cut across a miter spike, centred at `centre` on the bisector: the half-width is
+// where the two moved edges pass. The first point is the one on the side of the moved incoming
+// edge's end, so that the outline runs jS, Q1, Q2, jE without folding over itself.
+void cut_points(const Miter& m, EnginePoint centre, EnginePoint out, EnginePoint incomingEnd,
+                EnginePoint& q1, EnginePoint& q2) {
+    double q = std::fabs((m.length - m.limit) * m.c / dot(m.u, out));
+    EnginePoint k{m.u.y, -m.u.x};
+    if (dot(k, incomingEnd - centre) < 0.0) {
+        k = -k;
+    }
+    q1 = centre + q * k;
+    q2 = centre - q * k;
+}
+
 }  // namespace
 
 int Shape::join_edge(int from, int to, int pathId, int pieceId, double t) {
@@ -90,10 +104,11 @@ void Shape::AddRightJoin(double width, int joinKind, EnginePoint vertex, EngineP
         join_edge(tip, last, pathId, pieceId, t);
         return;
     }
-    double q = (m.length - m.limit) * m.c / dot(m.u, out);
-    EnginePoint k{m.u.y, -m.u.x};
-    int q1 = AddPoint(vertex - m.limit * m.u - q * k);
-    int q2 = AddPoint(vertex - m.limit * m.u + q * k);
+    EnginePoint q1Position;
+    EnginePoint q2Position;
+    cut_points(m, vertex - m.limit * m.u, out, points[first].position(), q1Position, q2Position);
+    int q1 = AddPoint(q1Position);
+    int q2 = AddPoint(q2Position);
     join_edge(first, q1, pathId, pieceId, t);
     join_edge(q1, q2, pathId, pieceId, t);
     join_edge(q2, last, pathId, pieceId, t);
@@ -139,10 +154,11 @@ void Shape::AddLeftJoin(double width, int joinKind, EnginePoint vertex, EnginePo
         join_edge(tip, first, pathId, pieceId, t);
         return;
     }
-    double q = (m.length - m.limit) * m.c / dot(m.u, out);
-    EnginePoint k{m.u.y, -m.u.x};
-    int q1 = AddPoint(vertex + m.limit * m.u + q * k);
-    int q2 = AddPoint(vertex + m.limit * m.u - q * k);
+    EnginePoint q1Position;
+    EnginePoint q2Position;
+    cut_points(m, vertex + m.limit * m.u, out, points[first].position(), q1Position, q2Position);
+    int q1 = AddPoint(q1Position);
+    int q2 = AddPoint(q2Position);
     join_edge(q2, q1, pathId, pieceId, t);
     join_edge(last, q2, pathId, pieceId, t);
     join_edge(q1, first, pathId, pieceId, t);

@@ -106,28 +106,45 @@ TEST(ScanlineJoins, ShapesOfTheOuterCorner) {
 }
 
 TEST(ScanlineJoins, SharpMiterIsCutAtTheLimit) {
-    // Coming back at half a degree: the miter would reach w / sin(0.25 deg) = 229 w.
+    // Coming back at half a degree: the miter would reach w / sin(0.25 deg) = 229 w. The right
+    // join's outer side is a turn toward -y, the left join's a turn toward +y.
     const double w = 1.0;
     const double limit = 160.0;
     double angle = std::numbers::pi / 360.0;
-    EnginePoint in{1, 0};
-    EnginePoint out{-std::cos(angle), -std::sin(angle)};
-    Shape shape;
-    int first = -1;
-    int last = -1;
-    shape.AddRightJoin(w, kJoinMiter, {0, 0}, in, out, limit, first, last, -1, 0, 0);
-    ASSERT_EQ(shape.point_count(), 4);
-    EnginePoint q1 = shape.points[2].position();
-    EnginePoint q2 = shape.points[3].position();
-    // The cut runs across the bisector at distance limit from V, one point on each side.
-    EnginePoint mid = (q1 + q2) / 2.0;
-    EXPECT_NEAR(length(mid), limit, 1e-6);
-    EnginePoint u = mid / length(mid);
-    EXPECT_NEAR(dot(q1 - q2, u), 0.0, 1e-9);
-    EXPECT_LT(cross(u, q1) * cross(u, q2), 0.0);
-    EXPECT_TRUE(has_edge_between(shape, first, 2));
-    EXPECT_TRUE(has_edge_between(shape, 2, 3));
-    EXPECT_TRUE(has_edge_between(shape, 3, last));
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right);
+        EnginePoint in{1, 0};
+        EnginePoint out{-std::cos(angle), right ? -std::sin(angle) : std::sin(angle)};
+        Shape shape;
+        int first = -1;
+        int last = -1;
+        if (right) {
+            shape.AddRightJoin(w, kJoinMiter, {0, 0}, in, out, limit, first, last, -1, 0, 0);
+        } else {
+            shape.AddLeftJoin(w, kJoinMiter, {0, 0}, in, out, limit, first, last, -1, 0, 0);
+        }
+        ASSERT_EQ(shape.point_count(), 4);
+        EnginePoint q1 = shape.points[2].position();
+        EnginePoint q2 = shape.points[3].position();
+        // The cut runs across the bisector at distance limit from V, one point on each side.
+        EnginePoint mid = (q1 + q2) / 2.0;
+        EXPECT_NEAR(length(mid), limit, 1e-6);
+        EnginePoint u = mid / length(mid);
+        EXPECT_NEAR(dot(q1 - q2, u), 0.0, 1e-9);
+        EXPECT_LT(cross(u, q1) * cross(u, q2), 0.0);
+        // The outline runs jS, Q1, Q2, jE (or back) without crossing itself: Q1 is on jS's side.
+        EnginePoint js = shape.points[first].position();
+        EXPECT_LT(length(q1 - js), length(q2 - js));
+        if (right) {
+            EXPECT_TRUE(has_edge_between(shape, first, 2));
+            EXPECT_TRUE(has_edge_between(shape, 2, 3));
+            EXPECT_TRUE(has_edge_between(shape, 3, last));
+        } else {
+            EXPECT_TRUE(has_edge_between(shape, last, 3));
+            EXPECT_TRUE(has_edge_between(shape, 3, 2));
+            EXPECT_TRUE(has_edge_between(shape, 2, first));
+        }
+    }
 }
 
 TEST(ScanlineJoins, LeftJoinMirrorsTheRightJoin) {
