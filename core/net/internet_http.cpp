@@ -2,6 +2,7 @@
 #include "core/net/internet_http.h"
 
 #include "core/net/url_encoding.h"
+#include "core/system/debug_log.h"
 
 #include <curl/curl.h>
 
@@ -320,4 +321,6 @@ void CQB_InternetHttp_Curl::log_failure(int result) {
     if (log == nullptr) {
         return;
     }
+    LogMessage(log, "CURL Err: %d", result);
+    LogMessage(log, "%s", error_text_);
 }

@@ -62,7 +62,8 @@ public:
     virtual ~CQB_LocalNetworkServer() = default;
 
     virtual bool SetServiceType(const CQB_WString& type) { return false; }
-    // `loop` stands in for the window that receives the socket messages.
+    // `loop` stands in for the window that receives the socket messages; it must outlive the
+    // server or its next Start.
     virtual bool Start(tarnix::platform::EventLoop* loop, unsigned flags) = 0;
     virtual bool Stop() = 0;
     virtual bool IsPublished() const { return false; }

@@ -2,6 +2,7 @@
 #include "core/net/internet_http.h"
 
 #include "core/net/url_encoding.h"
+#include "core/system/debug_log.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 
@@ -386,6 +387,22 @@ TEST(InternetHttp, TimeOutEndsASilentServer) {
     c.http.request_flags = 0;
     EXPECT_FALSE(c.http.Perform());
     EXPECT_EQ(c.http.GetLastResult(), CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST(InternetHttp, FailedRequestIsLogged) {
+    tarnix::test::TempFolder folder;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(folder.wat("http.log"))));
+    LoopbackClient c;
+    c.http.log = &log;
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()) + "/";
+    ASSERT_TRUE(c.http.SetUrl(url.c_str(), nullptr));
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.got.done, 1);
+    const std::string text = folder.read("http.log");
+    EXPECT_EQ(text.rfind("CURL Err: 7\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
 }
 
 TEST(InternetHttp, OperationsWithoutAHandle) {
