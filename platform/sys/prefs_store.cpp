@@ -1,9 +1,10 @@
 // The preferences files behind the settings store, their text form, locking and atomic saving.
 #include "platform/sys/prefs_store.h"
 
+#include "platform/sys/user_folders.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,17 +267,6 @@ struct Roots {
 std::mutex g_roots_mutex;
 Roots g_roots;
 
-std::string home_folder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-        return pw->pw_dir;
-    }
-    return {};
-}
-
 std::string root_folder(PrefsRoot root) {
     std::lock_guard lock(g_roots_mutex);
     if (root == PrefsRoot::kMachine) {
@@ -285,12 +275,7 @@ std::string root_folder(PrefsRoot root) {
     if (!g_roots.user.empty()) {
         return g_roots.user;
     }
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const std::string home = home_folder();
-    return home.empty() ? std::string() : home + "/.config";
+    return xdg_base_folder(XdgBase::kConfig);
 }
 
 std::string folder_of(const std::string& file) {
