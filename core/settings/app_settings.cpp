@@ -6,15 +6,16 @@
 #include "core/files/program_folders.h"
 #include "core/settings/settings_services.h"
 #include "core/settings/workspace_layout.h"
+#include "platform/sys/user_folders.h"
 
 namespace {
 
-// A maker folder under a special folder, created when missing; a failed creation only leaves
-// the file error behind.
+// A maker folder under a special folder, created (private to the user) when missing; a failed
+// creation only leaves the file error behind.
 CQB_FilePath maker_folder(int folder_id) {
     CQB_FilePath folder;
     folder.SetInSpecialFolder(kMakerFolderName, folder_id, 1);
-    folder.CreateFolder(true);
+    tarnix::platform::make_folders(folder.GetPathUtf8());
     return folder;
 }
 

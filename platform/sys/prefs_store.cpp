@@ -282,19 +282,6 @@ std::string folder_of(const std::string& file) {
     return file.substr(0, file.find_last_of('/'));
 }
 
-// Creates the missing folders of `path` (private to the user).
-bool make_folders(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode);
-    }
-    const auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !make_folders(path.substr(0, slash))) {
-        return false;
-    }
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);

@@ -163,4 +163,19 @@ bool ensure_private_folder(const std::string& path) {
     return true;
 }
 
+bool make_folders(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        set_last_file_error(EINVAL);
+        return false;
+    }
+    if (is_directory(path)) {
+        return true;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    if (slash > 0 && !make_folders(path.substr(0, slash))) {
+        return false;
+    }
+    return make_directory(path, kPrivateFolderMode) || is_directory(path);
+}
+
 }  // namespace tarnix::platform

@@ -26,5 +26,7 @@ void set_program_folder(const std::string& folder);
 // created with mode 0700, an existing one must be a real folder (not a link) owned by this user,
 // and group or other write access is taken away. False (last file error set) otherwise.
 bool ensure_private_folder(const std::string& path);
+// Creates the missing folders of `path` with mode 0700; existing ones are left as they are.
+bool make_folders(const std::string& path);
 
 }  // namespace tarnix::platform
