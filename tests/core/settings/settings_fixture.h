@@ -84,6 +84,7 @@ class FakeCutterCatalog : public CQB_VemoCutterCatalogUI {
 public:
     CQB_VemoCutterRegistryUI* CreateRegistry(std::int32_t id) override {
         registries[id] = std::make_unique<FakeCutterRegistry>(id);
+        registries[id]->cutters_xml_result = cutters_xml_result;
         return registries[id].get();
     }
     CQB_VemoCutterRegistryUI* FindCutterRegistry(std::int32_t id) override {
@@ -94,6 +95,7 @@ public:
         return registries.count(id) ? registries[id].get() : nullptr;
     }
     std::map<std::int32_t, std::unique_ptr<FakeCutterRegistry>> registries;
+    bool cutters_xml_result = true;
 };
 
 class FakeCustomMatList : public CQB_VemoCustomMatListUI {
