@@ -3,6 +3,7 @@
 #include "core/settings/settings_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -569,7 +570,8 @@ void load_layouts(CQB_PrefsManager& prefs, CQB_AppSettings& s) {
         double w_in = 0;
         double h_in = 0;
         if (prefs.ReadDouble(layout_name(n, L"matW").c_str(), w_in) &&
-            prefs.ReadDouble(layout_name(n, L"matH").c_str(), h_in)) {
+            prefs.ReadDouble(layout_name(n, L"matH").c_str(), h_in) && std::isfinite(w_in) &&
+            std::isfinite(h_in)) {
             if (!have_new) {
                 l.mat_width =
                     static_cast<std::int32_t>(std::clamp(w_in * 100, -2147483648.0, 2147483647.0));

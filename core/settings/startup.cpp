@@ -95,25 +95,30 @@ bool ReadLanguageCode(CQB_AppSettings& settings) {
     return true;
 }
 
+std::wstring SetupLanguageCodeFromBytes(const std::uint8_t* bytes, std::size_t size) {
+    std::string code;
+    for (std::size_t i = 0; i < size && i < 10 && bytes[i] != ';'; ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        code.push_back(c == '_' ? '-'
+                                : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c));
+    }
+    // An editor's line break is not part of the code.
+    while (!code.empty() && is_ascii_space(code.back())) {
+        code.pop_back();
+    }
+    const std::wstring wide = tarnix::platform::ansi_to_wide(code);
+    return IsLanguageCode(wide.c_str()) ? wide : std::wstring();
+}
+
 void ReadSetupLanguageCode(CQB_AppSettings& settings, const CQB_FilePath& path) {
     if (path.IsEmpty() || !path.Exists()) {
         return;
     }
     std::vector<std::uint8_t> bytes;
     if (tarnix::platform::read_file(path.GetPathUtf8(), bytes, kSetupLangMaxBytes)) {
-        std::string code;
-        for (std::size_t i = 0; i < bytes.size() && i < 10 && bytes[i] != ';'; ++i) {
-            const char c = static_cast<char>(bytes[i]);
-            code.push_back(
-                c == '_' ? '-' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c));
-        }
-        // An editor's line break is not part of the code.
-        while (!code.empty() && is_ascii_space(code.back())) {
-            code.pop_back();
-        }
-        const std::wstring wide = tarnix::platform::ansi_to_wide(code);
-        if (IsLanguageCode(wide.c_str())) {
-            settings.lang_code.Set(wide.c_str());
+        const std::wstring code = SetupLanguageCodeFromBytes(bytes.data(), bytes.size());
+        if (!code.empty()) {
+            settings.lang_code.Set(code.c_str());
         }
     }
     if (path.Exists()) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <cwctype>
+#include <limits>
 
 #include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
@@ -221,6 +222,8 @@ TEST_F(SettingsStoreTest, OlderAndOddValuesLoadAsTheLoaderSays) {
         {L"lstwnd_work_w", dword(0)},
         {L"lstwnd_work_h", dword(5)},
         {L"user_grid_hdistance", dword(3)},
+        {L"nudge_increment", real(std::numeric_limits<double>::quiet_NaN())},
+        {L"last_fillcolor", sz(L"r;nan;0;0;1;")},
     });
     CQB_AppSettings record;
     record.distribute_obj_to = 2;
@@ -240,6 +243,8 @@ TEST_F(SettingsStoreTest, OlderAndOddValuesLoadAsTheLoaderSays) {
     EXPECT_EQ(record.shapes_window_rect, CQB_AppSettings::Rect{});
     EXPECT_EQ(record.work_window_rect, (CQB_AppSettings::Rect{10, 20, 10, 25}));
     EXPECT_DOUBLE_EQ(record.user_grid_hdistance, 6.0);
+    EXPECT_DOUBLE_EQ(record.nudge_increment, 0.01);
+    EXPECT_DOUBLE_EQ(record.last_fillcolor.red, 0.0);
 
     ASSERT_TRUE(SaveAppSettings(record));
     Store saved = dump_store();
