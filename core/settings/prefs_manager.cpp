@@ -409,7 +409,7 @@ bool parse_color_text(const std::wstring& text, CQB_Color& color) {
         double value = 0;
         const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
         if (narrow.empty() || result.ec != std::errc() ||
-            result.ptr != narrow.data() + narrow.size()) {
+            result.ptr != narrow.data() + narrow.size() || !std::isfinite(value)) {
             break;
         }
         numbers[parsed++] = value;

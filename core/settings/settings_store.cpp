@@ -854,9 +854,14 @@ void load_entry(CQB_PrefsManager& prefs, CQB_AppSettings& s, const Entry& e) {
         case Kind::kInt:
             prefs.ReadDword(e.name, s.*e.integer);
             break;
-        case Kind::kReal:
-            prefs.ReadDouble(e.name, s.*e.real);
+        case Kind::kReal: {
+            // Not-a-number and infinities are damage, not settings.
+            double value = 0;
+            if (prefs.ReadDouble(e.name, value) && std::isfinite(value)) {
+                s.*e.real = value;
+            }
             break;
+        }
         case Kind::kText:
             read_text(prefs, e.name, s.*e.text);
             break;
