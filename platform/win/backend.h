@@ -40,6 +40,8 @@ public:
     virtual WaitResult wait(std::optional<std::uint64_t> deadline_ms) = 0;
     // Called from any thread after work arrived for a thread that may be waiting.
     virtual void wake() {}
+    // Called by PeekMessage: handles what the host has ready without blocking.
+    virtual void poll() {}
 };
 
 // The backend in use; a plain waiting one when none was installed.

@@ -115,12 +115,14 @@ void paint_button(HWND hwnd) {
     if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
         HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
         FillRect(p.dc, &r, face);
-        FrameRect(p.dc, &r, GetSysColorBrush((st & kPushed) ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+        // The default button wears an extra dark frame outside its own.
+        RECT frame = r;
         if (type == BS_DEFPUSHBUTTON) {
-            RECT inner = r;
-            InflateRect(&inner, -1, -1);
-            FrameRect(p.dc, &inner, GetSysColorBrush(COLOR_WINDOWTEXT));
+            FrameRect(p.dc, &frame, GetSysColorBrush(COLOR_WINDOWTEXT));
+            InflateRect(&frame, -1, -1);
         }
+        FrameRect(p.dc, &frame,
+                  GetSysColorBrush((st & kPushed) ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
         RECT label = r;
         if (st & kPushed) {
             OffsetRect(&label, 1, 1);

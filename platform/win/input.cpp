@@ -226,19 +226,19 @@ namespace {
 
 WPARAM key_flags(const ThreadQueue& q) {
     WPARAM f = 0;
-    if (q.key_down[VK_LBUTTON]) {
+    if (q.key_down_async[VK_LBUTTON]) {
         f |= MK_LBUTTON;
     }
-    if (q.key_down[VK_RBUTTON]) {
+    if (q.key_down_async[VK_RBUTTON]) {
         f |= MK_RBUTTON;
     }
-    if (q.key_down[VK_MBUTTON]) {
+    if (q.key_down_async[VK_MBUTTON]) {
         f |= MK_MBUTTON;
     }
-    if (q.key_down[VK_SHIFT]) {
+    if (q.key_down_async[VK_SHIFT]) {
         f |= MK_SHIFT;
     }
-    if (q.key_down[VK_CONTROL]) {
+    if (q.key_down_async[VK_CONTROL]) {
         f |= MK_CONTROL;
     }
     return f;
@@ -355,7 +355,7 @@ void inject_mouse_button(HWND top, POINT point, MouseButton button, bool down) {
     auto q = current_queue();
     int vk = button == MouseButton::Left ? VK_LBUTTON
                                          : (button == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON);
-    q->key_down[vk] = down ? 1 : 0;
+    q->key_down_async[vk] = down ? 1 : 0;
     UINT base = button == MouseButton::Left
                     ? WM_LBUTTONDOWN
                     : (button == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN);
@@ -420,17 +420,19 @@ void inject_key(int virtual_key, bool down, const std::wstring& chars) {
         return;
     }
     auto q = current_queue();
-    bool was_down = q->key_down[virtual_key] != 0;
-    q->key_down[virtual_key] = down ? 1 : 0;
-    if (down && !was_down) {
-        q->key_toggled[virtual_key] ^= 1;
-    }
+    bool was_down = q->key_down_async[virtual_key] != 0;
+    q->key_down_async[virtual_key] = down ? 1 : 0;
     HWND target = q->focus ? q->focus : q->active;
     if (!target || top_level_disabled(target)) {
+        // Nobody gets the key, but its state still changes.
+        if (down && !q->key_down[virtual_key]) {
+            q->key_toggled[virtual_key] ^= 1;
+        }
+        q->key_down[virtual_key] = down ? 1 : 0;
         return;
     }
-    bool alt = q->key_down[VK_MENU] != 0;
-    bool sys = (alt && !q->key_down[VK_CONTROL]) || virtual_key == VK_MENU;
+    bool alt = q->key_down_async[VK_MENU] != 0;
+    bool sys = (alt && !q->key_down_async[VK_CONTROL]) || virtual_key == VK_MENU;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     unsigned seq = 0;
     if (down) {

@@ -72,13 +72,49 @@ std::optional<std::uint64_t> next_timer_due(ThreadQueue& q) {
     return due;
 }
 
+// GetKeyState answers for the message being handled, so the table moves as input is taken.
+void note_key_state(ThreadQueue& q, const MSG& m) {
+    auto set = [&](int vk, bool down) {
+        if (down && !q.key_down[vk]) {
+            q.key_toggled[vk] ^= 1;
+        }
+        q.key_down[vk] = down ? 1 : 0;
+    };
+    switch (m.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (m.wParam < 256) {
+                set(static_cast<int>(m.wParam),
+                    m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN);
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            set(VK_LBUTTON, m.message != WM_LBUTTONUP);
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+            set(VK_RBUTTON, m.message != WM_RBUTTONUP);
+            break;
+        default:
+            break;
+    }
+}
+
 bool take_message(ThreadQueue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
     process_sent_messages(q);
     bool found = false;
+    bool input = false;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
-        found = take_from(q.posted, msg, filter, min, max, remove) ||
-                take_from(q.input, msg, filter, min, max, remove);
+        found = take_from(q.posted, msg, filter, min, max, remove);
+        if (!found) {
+            found = input = take_from(q.input, msg, filter, min, max, remove);
+        }
         if (!found && q.quit) {
             *msg = MSG{};
             msg->message = WM_QUIT;
@@ -117,6 +153,9 @@ bool take_message(ThreadQueue& q, MSG* msg, HWND filter, UINT min, UINT max, boo
     }
     if (!found) {
         return false;
+    }
+    if (remove && input) {
+        note_key_state(q, *msg);
     }
     if (msg->time == 0) {
         msg->time = static_cast<DWORD>(clock().now_ms());
@@ -237,6 +276,7 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT re
         return FALSE;
     }
     auto q = current_queue();
+    tarnix::platform::backend().poll();
     return take_message(*q, msg, hwnd, filter_min, filter_max, (remove & PM_REMOVE) != 0) ? TRUE
                                                                                           : FALSE;
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -25,6 +26,11 @@ std::map<std::uint64_t, MessageSpy*>& spies() {
 
 HWND top_of(HWND hwnd) {
     return GetAncestor(hwnd, GA_ROOT);
+}
+
+bool is_dialog(HWND hwnd) {
+    wchar_t name[16];
+    return hwnd && GetClassNameW(hwnd, name, 16) && std::wstring(name) == L"#32770";
 }
 
 POINT in_top(HWND hwnd, POINT at) {
@@ -116,6 +122,10 @@ bool UiHarness::on_idle() {
 }
 
 void UiHarness::pump() {
+    // Inside an action the waiting loop (a modal dialog's) handles what the action injected.
+    if (in_action_) {
+        return;
+    }
     MSG m;
     for (int i = 0; i < 100000; ++i) {
         if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -124,6 +134,13 @@ void UiHarness::pump() {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             return;
+        }
+        // Dialog keys work as in the program's loop: the focus's dialog first, then the active.
+        if (is_dialog(GetParent(GetFocus())) && IsDialogMessageW(GetParent(GetFocus()), &m)) {
+            continue;
+        }
+        if (is_dialog(GetActiveWindow()) && IsDialogMessageW(GetActiveWindow(), &m)) {
+            continue;
         }
         TranslateMessage(&m);
         DispatchMessageW(&m);

@@ -31,7 +31,8 @@ public:
     platform::ManualClock& clock() { return clock_; }
     platform::HeadlessBackend& backend() { return *backend_; }
 
-    // Handles every message, paint and due timer until none is left.
+    // Handles every message, paint and due timer until none is left. Inside an action it does
+    // nothing: the loop that waited (a modal dialog's) handles what the action injected.
     void pump();
     // Moves the clock on (firing the timers that fall due) and pumps.
     void advance(std::uint64_t ms);

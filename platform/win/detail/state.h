@@ -129,7 +129,8 @@ struct ThreadQueue {
     HWND active = nullptr;
     HWND capture = nullptr;
     HWND mouse_window = nullptr;
-    std::array<unsigned char, 256> key_down{};
+    std::array<unsigned char, 256> key_down{};        // as of the last message taken
+    std::array<unsigned char, 256> key_down_async{};  // as of the last input fed in
     std::array<unsigned char, 256> key_toggled{};
     std::array<std::wstring, 256> key_chars;
     unsigned key_seq = 0;
