@@ -79,7 +79,9 @@ case "$cmd" in
             -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
         name=${1:?fuzz target name}
         shift
-        "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/fuzz/corpus/$name" "$@"
+        # New inputs go to a scratch corpus; the checked-in one only seeds it.
+        mkdir -p "$ROOT/build/fuzz/corpus/$name"
+        "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/build/fuzz/corpus/$name" "$ROOT/fuzz/corpus/$name" "$@"
         ;;
     *)
         sed -n '2,8p' "$0"

@@ -16,10 +16,10 @@ struct CQB_VemoPathHit {
     CQB_VemoPathNode* endNode = nullptr;
     CQB_VemoPathNode* control1 = nullptr;
     CQB_VemoPathNode* control2 = nullptr;
-    CQB_PointD point;
+    CQB_Point<double> point;
     double parameter = 0;
     std::unique_ptr<CQB_VemoCubicBezier> curve;
-    CQB_PointD dragStart;
+    CQB_Point<double> dragStart;
 
     void FreeCurve() { curve.reset(); }
 };

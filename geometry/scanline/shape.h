@@ -144,8 +144,12 @@ public:
     void SwapPoints(int a, int b);
     void ReverseEdge(int edge);
 
+    // Point sorts move points with SwapPoints so that edges follow them. The rounded sort orders
+    // all points by rounded (y, x); the stable one orders first..last (inclusive) by (y, x,
+    // oldIndex).
     void SortPointsRounded();
     void SortPointsStable(int first, int last);
+    // Rings each point's edges clockwise from straight up when needEdgeSort is set.
     void SortEdges();
     bool IsEulerian() const;
 

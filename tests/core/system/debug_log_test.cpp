@@ -1,0 +1,162 @@
+// Tests of the debug log: line ends, held lines, moving to a stamped name, threads.
+#include "core/system/debug_log.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using tarnix::test::TempFolder;
+
+CQB_LogFile::Clock fixed_clock(std::uint32_t* ticks) {
+    CQB_LogFile::Clock clock;
+    clock.local_time = [] {
+        std::tm t{};
+        t.tm_year = 2025 - 1900;
+        t.tm_mon = 2;
+        t.tm_mday = 7;
+        t.tm_hour = 9;
+        t.tm_min = 5;
+        t.tm_sec = 2;
+        return t;
+    };
+    clock.tick_ms = [ticks] { return *ticks; };
+    return clock;
+}
+
+TEST(DebugLog, EmptyPathWritesNothing) {
+    CQB_LogFile log;
+    LogMessage(&log, "nothing %d", 1);
+    LogMessageBuffered(&log, "nothing");
+    LogMessage(nullptr, "no log");
+    EXPECT_TRUE(log.GetPath().IsEmpty());
+    EXPECT_FALSE(log.Open(CQB_FilePath(L"")));
+}
+
+TEST(DebugLog, OpenStartsAFreshFileWithCrLfLines) {
+    TempFolder tmp;
+    tmp.write("VEMOLog.txt", "stale");
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("VEMOLog.txt"))));
+    EXPECT_EQ(tmp.read("VEMOLog.txt"), "");
+    LogMessage(&log, "%s=%d", "cutters", 3);
+    LogMessage(&log, "scale %.2f", 96.0);
+    EXPECT_EQ(tmp.read("VEMOLog.txt"), "cutters=3\r\nscale 96.00\r\n");
+}
+
+TEST(DebugLog, DeferredLinesLandInANewFileInOrder) {
+    TempFolder tmp;
+    tmp.write("Log.txt", "old content\r\n");
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("Log.txt"))));
+    tmp.write("Log.txt", "old content\r\n");
+    log.SetDeferred(true);
+    LogMessageBuffered(&log, "first");
+    LogMessageBuffered(&log, "second");
+    EXPECT_EQ(tmp.read("Log.txt"), "old content\r\n");
+    LogMessage(&log, "third");
+    EXPECT_EQ(tmp.read("Log.txt"), "first\r\nsecond\r\nthird\r\n");
+    LogMessageBuffered(&log, "fourth");
+    EXPECT_EQ(tmp.read("Log.txt"), "first\r\nsecond\r\nthird\r\nfourth\r\n");
+}
+
+TEST(DebugLog, ElapsedTime) {
+    TempFolder tmp;
+    std::uint32_t ticks = 10000;
+    CQB_LogFile log;
+    log.SetClock(fixed_clock(&ticks));
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("t.txt"))));
+    log.LogElapsed(true);
+    ticks += 1500;
+    log.LogElapsed(false);
+    EXPECT_EQ(tmp.read("t.txt"), "10.000000 sec\r\n\r\n1.500000 sec\r\n\r\n");
+}
+
+TEST(DebugLog, LongLinesAreWhole) {
+    TempFolder tmp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("long.txt"))));
+    const std::string format = std::string(220, 'f') + " %s";
+    const std::string argument(5000, 'a');
+    LogMessage(&log, format.c_str(), argument.c_str());
+    EXPECT_EQ(tmp.read("long.txt"), std::string(220, 'f') + " " + argument + "\r\n");
+}
+
+TEST(DebugLog, MovedLogContinuesUnderItsStamp) {
+    TempFolder tmp;
+    std::uint32_t ticks = 0;
+    CQB_LogFile log;
+    log.SetClock(fixed_clock(&ticks));
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("Log.txt"))));
+    LogMessage(&log, "before");
+    log.SetRotatePending(true);
+    LogMessage(&log, "after");
+    EXPECT_TRUE(log.IsRotated());
+    EXPECT_EQ(log.GetPath().GetPath(), tmp.wat("Log_2025-3-7-9-5-2.txt"));
+    EXPECT_FALSE(tmp.exists("Log.txt"));
+    EXPECT_EQ(tmp.read("Log_2025-3-7-9-5-2.txt"), "before\r\nafter\r\n");
+}
+
+TEST(DebugLog, MovingAMissingLogCreatesTheStampedFile) {
+    TempFolder tmp;
+    std::uint32_t ticks = 0;
+    CQB_LogFile log;
+    log.SetClock(fixed_clock(&ticks));
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("Cut.log"))));
+    tmp.write("ignored", "");
+    std::remove(tmp.at("Cut.log").c_str());
+    log.SetRotatePending(true);
+    LogMessage(&log, "line");
+    EXPECT_EQ(tmp.read("Cut_2025-3-7-9-5-2.log"), "line\r\n");
+}
+
+TEST(DebugLog, LinesFromSeveralThreadsNeverInterleave) {
+    TempFolder tmp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("mt.txt"))));
+    constexpr int kThreads = 4;
+    constexpr int kLines = 150;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&log, t] {
+            const std::string filler(300, static_cast<char>('a' + t));
+            for (int i = 0; i < kLines; ++i) {
+                if (i % 3 == 0) {
+                    LogMessageBuffered(&log, "thread %d line %d %s", t, i, filler.c_str());
+                } else {
+                    LogMessage(&log, "thread %d line %d %s", t, i, filler.c_str());
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::istringstream lines(tmp.read("mt.txt"));
+    const std::regex whole("thread ([0-3]) line [0-9]+ (a{300}|b{300}|c{300}|d{300})\r");
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_TRUE(std::regex_match(line, whole)) << line.substr(0, 60);
+        ++count;
+    }
+    EXPECT_EQ(count, kThreads * kLines);
+}
+
+TEST(DebugLog, StartupLogPointer) {
+    EXPECT_EQ(GetStartupLog(), nullptr);
+    {
+        CQB_LogFile log;
+        SetStartupLog(&log);
+        EXPECT_EQ(GetStartupLog(), &log);
+    }
+    EXPECT_EQ(GetStartupLog(), nullptr);  // a destroyed log is never left behind
+}
+
+}  // namespace
