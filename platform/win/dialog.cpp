@@ -90,6 +90,37 @@ std::vector<HWND> dialog_children(HWND dialog) {
     return w ? w->children : std::vector<HWND>{};
 }
 
+// The dialog's controls in tab order: children that are control parents (embedded panes) are
+// replaced by their own controls, so Tab walks through them.
+void collect_tab_order(HWND parent, std::vector<HWND>& out, int depth) {
+    for (HWND c : dialog_children(parent)) {
+        LONG ex = GetWindowLongW(c, GWL_EXSTYLE);
+        if ((ex & WS_EX_CONTROLPARENT) && depth < 16) {
+            if (can_take_focus(c)) {
+                collect_tab_order(c, out, depth + 1);
+            }
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+std::vector<HWND> tab_order(HWND dialog) {
+    std::vector<HWND> out;
+    collect_tab_order(dialog, out, 0);
+    return out;
+}
+
+// The entry of a tab-order list that is hwnd or holds it.
+std::vector<HWND>::const_iterator position_in(const std::vector<HWND>& list, HWND hwnd) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == hwnd || IsChild(*it, hwnd)) {
+            return it;
+        }
+    }
+    return list.end();
+}
+
 // The direct child of the dialog that holds hwnd (hwnd itself for a direct child).
 HWND dialog_child_of(HWND dialog, HWND hwnd) {
     Lock lock(state().mutex);
@@ -170,7 +201,9 @@ HWND create_dialog(HINSTANCE instance, const tarnix::res::DialogTemplate& t, HWN
         }
     }
     std::wstring cls = t.class_name.empty() ? L"#32770" : t.class_name;
-    HWND hwnd = CreateWindowExW(t.ex_style, cls.c_str(), t.caption.c_str(), style, x, y, width,
+    // An embedded dialog lends its controls to its parent's tab order.
+    DWORD ex_style = t.ex_style | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
+    HWND hwnd = CreateWindowExW(ex_style, cls.c_str(), t.caption.c_str(), style, x, y, width,
                                 height, parent, nullptr, instance, nullptr);
     if (!hwnd) {
         return nullptr;
@@ -306,8 +339,7 @@ bool press_enter(HWND dialog, HWND focus) {
     LRESULT code = focus ? SendMessageW(focus, WM_GETDLGCODE, 0, 0) : 0;
     int id = 0;
     HWND button;
-    if (focus && is_push_button(code) && IsWindowEnabled(focus) &&
-        dialog_child_of(dialog, focus) == focus) {
+    if (focus && is_push_button(code) && IsWindowEnabled(focus) && IsChild(dialog, focus)) {
         id = GetDlgCtrlID(focus);
         button = focus;
     } else {
@@ -339,12 +371,12 @@ wchar_t mnemonic_of(const std::wstring& text) {
 
 bool handle_mnemonic(HWND dialog, HWND focus, wchar_t c) {
     c = static_cast<wchar_t>(std::towlower(c));
-    auto children = dialog_children(dialog);
+    auto children = tab_order(dialog);
     if (children.empty()) {
         return false;
     }
-    auto start = std::find(children.begin(), children.end(), dialog_child_of(dialog, focus));
-    std::size_t first = start == children.end() ? 0 : (start - children.begin()) + 1;
+    auto start = position_in(children, focus);
+    std::size_t first = start == children.cend() ? 0 : (start - children.cbegin()) + 1;
     for (std::size_t k = 0; k < children.size(); ++k) {
         HWND h = children[(first + k) % children.size()];
         if (!can_take_focus(h)) {
@@ -542,10 +574,12 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_INITDIALOG:
             return 1;
         case WM_ERASEBKGND: {
+            // The dialog procedure may answer its own background brush.
+            LRESULT brush = SendMessageW(hwnd, WM_CTLCOLORDLG, wparam, handle_param(hwnd));
             RECT r;
             GetClientRect(hwnd, &r);
             FillRect(handle_cast<HDC>(static_cast<LPARAM>(wparam)), &r,
-                     GetSysColorBrush(COLOR_BTNFACE));
+                     brush ? handle_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_BTNFACE));
             return 1;
         }
         case WM_CLOSE:
@@ -648,6 +682,16 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
     }
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) {
         return FALSE;
+    }
+    // An embedded pane's keys are the dialog's that holds it: Tab leaves the pane.
+    for (int depth = 0; depth < 16; ++depth) {
+        LONG style = GetWindowLongW(dialog, GWL_STYLE);
+        LONG ex = GetWindowLongW(dialog, GWL_EXSTYLE);
+        HWND parent = GetParent(dialog);
+        if (!(style & WS_CHILD) || !(ex & WS_EX_CONTROLPARENT) || !parent) {
+            break;
+        }
+        dialog = parent;
     }
     bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
     if (!key) {
@@ -767,18 +811,18 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    auto children = tarnix::platform::dialog_children(dialog);
+    auto children = tarnix::platform::tab_order(dialog);
     if (children.empty()) {
         return nullptr;
     }
     std::size_t n = children.size();
-    HWND current = control ? tarnix::platform::dialog_child_of(dialog, control) : HWND();
-    auto it = std::find(children.begin(), children.end(), current);
+    auto it = control ? tarnix::platform::position_in(children, control) : children.cend();
+    HWND current = it == children.cend() ? HWND() : *it;
     std::size_t start;
-    if (it == children.end()) {
+    if (it == children.cend()) {
         start = previous ? n - 1 : 0;
     } else {
-        std::size_t i = static_cast<std::size_t>(it - children.begin());
+        std::size_t i = static_cast<std::size_t>(it - children.cbegin());
         start = previous ? (i + n - 1) % n : (i + 1) % n;
     }
     for (std::size_t k = 0; k < n; ++k) {
@@ -788,12 +832,17 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
             return h;
         }
     }
-    return current ? current : HWND();
+    return current;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    auto children = tarnix::platform::dialog_children(dialog);
-    HWND current = tarnix::platform::dialog_child_of(dialog, control);
+    // A group lies among the siblings of the control, in the dialog or in an embedded pane.
+    HWND container = GetParent(control);
+    if (!control || (container != dialog && !IsChild(dialog, container))) {
+        return nullptr;
+    }
+    auto children = tarnix::platform::dialog_children(container);
+    HWND current = control;
     auto it = std::find(children.begin(), children.end(), current);
     if (it == children.end()) {
         return nullptr;

@@ -171,6 +171,30 @@ struct KeyCase {
     std::vector<int> commands;
 };
 
+TEST(WinDialog, TabWalksThroughAnEmbeddedPane) {
+    UiHarness ui;
+    HWND dlg = make_dialog(sample_dialog());
+    DialogTemplate pane;
+    pane.style = WS_CHILD | DS_CONTROL | WS_VISIBLE;
+    pane.cx = 60;
+    pane.cy = 30;
+    pane.items.push_back({L"EDIT", L"", 101, kVisible | WS_TABSTOP | WS_BORDER, 0, 2, 2, 50, 12});
+    pane.items.push_back({L"EDIT", L"", 102, kVisible | WS_TABSTOP | WS_BORDER, 0, 2, 16, 50, 12});
+    HWND child = CreateDialogIndirectParamW(nullptr, &pane, dlg, nullptr, 0);
+    ASSERT_TRUE(child);
+    // The pane sits after the Apply button in the dialog's child list.
+    std::vector<int> seen;
+    SendMessageW(dlg, WM_NEXTDLGCTL, GetDlgItem(dlg, kApply).value, TRUE);
+    for (int i = 0; i < 3; ++i) {
+        ui.key(VK_TAB);
+        seen.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{101, 102, kEdit}));
+    EXPECT_EQ(GetParent(GetDlgItem(child, 101)), child);
+    ui.key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 102);
+}
+
 TEST(WinDialog, EnterEscapeAndTheDefaultButton) {
     const KeyCase cases[] = {
         {"Enter in the edit box presses the default button", 0, 0, {}, {VK_RETURN}, IDOK, {IDOK}},
