@@ -32,6 +32,8 @@ struct Peer {
     // Text an input method commits while a key press is being filtered.
     std::wstring pending;
     bool collecting = false;
+    // Set while the layer follows a move or resize made by the window manager.
+    bool following = false;
 };
 
 std::wstring from_utf8(const char* text) {
@@ -132,6 +134,36 @@ gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
     return TRUE;
 }
 
+// The window manager moved or resized the window: the layer's rectangles follow.
+gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    GdkWindow* area = gtk_widget_get_window(peer->area);
+    if (!area || peer->following) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(area, &x, &y);
+    int width = gtk_widget_get_allocated_width(peer->area);
+    int height = gtk_widget_get_allocated_height(peer->area);
+    ::win::RECT client;
+    ::win::GetClientRect(peer->hwnd, &client);
+    ::win::POINT origin{0, 0};
+    ::win::ClientToScreen(peer->hwnd, &origin);
+    if (origin.x == x && origin.y == y && client.right == width && client.bottom == height) {
+        return FALSE;
+    }
+    ::win::RECT frame{x, y, x + width, y + height};
+    ::win::AdjustWindowRectEx(
+        &frame, static_cast<::win::DWORD>(::win::GetWindowLongW(peer->hwnd, ::win::GWL_STYLE)), 0,
+        static_cast<::win::DWORD>(::win::GetWindowLongW(peer->hwnd, ::win::GWL_EXSTYLE)));
+    peer->following = true;
+    ::win::SetWindowPos(peer->hwnd, nullptr, frame.left, frame.top, frame.right - frame.left,
+                        frame.bottom - frame.top, ::win::SWP_NOZORDER | ::win::SWP_NOACTIVATE);
+    peer->following = false;
+    return FALSE;
+}
+
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     ::win::PostMessageW(static_cast<Peer*>(data)->hwnd, ::win::WM_CLOSE, 0, 0);
     return TRUE;
@@ -167,6 +199,7 @@ public:
         g_signal_connect(peer->window, "key-press-event", G_CALLBACK(on_key), p);
         g_signal_connect(peer->window, "key-release-event", G_CALLBACK(on_key), p);
         g_signal_connect(peer->window, "delete-event", G_CALLBACK(on_delete), p);
+        g_signal_connect(peer->window, "configure-event", G_CALLBACK(on_configure), p);
         g_signal_connect(peer->im, "commit", G_CALLBACK(on_commit), p);
         gtk_widget_realize(peer->window);
         gtk_im_context_set_client_window(peer->im, gtk_widget_get_window(peer->window));
@@ -198,7 +231,8 @@ public:
     }
 
     void move_peer(::win::HWND hwnd, const ::win::RECT&) override {
-        if (Peer* p = find(hwnd)) {
+        Peer* p = find(hwnd);
+        if (p && !p->following) {
             place(*p);
         }
     }
@@ -259,6 +293,35 @@ public:
             g_source_remove(timer);
         }
         return thread_has_work() ? WaitResult::Ready : WaitResult::Timeout;
+    }
+
+    void set_cursor(::win::HWND hwnd, int standard_cursor) override {
+        Peer* p = find(hwnd);
+        GdkWindow* window = p ? gtk_widget_get_window(p->area) : nullptr;
+        if (!window) {
+            return;
+        }
+        struct Name {
+            int id;
+            const char* name;
+        };
+        static const Name names[] = {
+            {32512, "default"},     {32513, "text"},        {32514, "wait"},
+            {32515, "crosshair"},   {32642, "nwse-resize"}, {32643, "nesw-resize"},
+            {32644, "ew-resize"},   {32645, "ns-resize"},   {32646, "move"},
+            {32648, "not-allowed"}, {32649, "pointer"},
+        };
+        const char* name = "default";
+        for (const auto& n : names) {
+            if (n.id == standard_cursor) {
+                name = n.name;
+            }
+        }
+        GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(window), name);
+        gdk_window_set_cursor(window, cursor);
+        if (cursor) {
+            g_object_unref(cursor);
+        }
     }
 
     void wake() override { g_main_context_wakeup(nullptr); }

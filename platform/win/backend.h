@@ -33,6 +33,8 @@ public:
     virtual void present(::win::HWND hwnd, const ::win::RECT& dirty) {}
 
     virtual std::vector<Monitor> monitors() const;
+    // Shows a standard cursor (its IDC_ number) over the top-level window.
+    virtual void set_cursor(::win::HWND top, int standard_cursor) {}
 
     // Called on a thread whose queue is empty: waits until has_work() turns true, until the
     // clock reaches deadline_ms (when given), or answers Stuck when neither can ever happen.

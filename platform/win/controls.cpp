@@ -98,9 +98,9 @@ void paint_button(HWND hwnd) {
     unsigned st = get_state(hwnd);
     std::wstring text = text_of(hwnd);
     bool focused = GetFocus() == hwnd;
-    FillRect(p.dc, &p.client, p.background);
     RECT r = p.client;
     if (type == BS_GROUPBOX) {
+        // A group box leaves its inside alone: the controls in it are its siblings.
         SIZE ext{};
         GetTextExtentPoint32W(p.dc, text.c_str(), static_cast<int>(text.size()), &ext);
         RECT frame{r.left, r.top + ext.cy / 2, r.right, r.bottom};
@@ -136,6 +136,7 @@ void paint_button(HWND hwnd) {
         }
         return;
     }
+    FillRect(p.dc, &p.client, p.background);
     // Check boxes and radio buttons: the box on the left, the text after it.
     int top = r.top + (r.bottom - r.top - kCheckBox) / 2;
     RECT box{r.left, top, r.left + kCheckBox, top + kCheckBox};

@@ -135,7 +135,19 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 SendMessageW(parent, WM_SETCURSOR, wparam, lparam)) {
                 return TRUE;
             }
-            return FALSE;
+            // The class cursor over the client area, the arrow elsewhere.
+            HCURSOR cursor;
+            {
+                Lock lock(state().mutex);
+                Window* w = find(hwnd);
+                if (w && LOWORD(static_cast<std::uintptr_t>(lparam)) == HTCLIENT) {
+                    cursor = w->cls->cursor;
+                }
+            }
+            if (hwnd == handle_cast<HWND>(static_cast<LPARAM>(wparam))) {
+                SetCursor(cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW));
+            }
+            return cursor ? TRUE : FALSE;
         }
         case WM_MOUSEWHEEL: {
             HWND parent = GetParent(hwnd);

@@ -462,6 +462,17 @@ void inject_text(const std::wstring& text) {
     }
 }
 
+void reset_input_state() {
+    auto q = current_queue();
+    q->key_down.fill(0);
+    q->key_down_async.fill(0);
+    q->key_toggled.fill(0);
+    q->capture = nullptr;
+    q->mouse_window = nullptr;
+    q->last_click_window = nullptr;
+    q->cursor = POINT{};
+}
+
 int virtual_key_from_keysym(unsigned keysym) {
     // Latin letters and digits map to their upper-case character codes.
     if (keysym >= 'a' && keysym <= 'z') {

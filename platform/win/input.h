@@ -21,6 +21,10 @@ void inject_key(int virtual_key, bool down, const std::wstring& chars = {});
 // Text committed without a key (an input method): WM_CHAR messages to the focus window.
 void inject_text(const std::wstring& text);
 
+// Forgets the calling thread's key and button state, capture and click history (tests start
+// from a clean slate).
+void reset_input_state();
+
 // The virtual key of an X keysym, 0 when there is none.
 int virtual_key_from_keysym(unsigned keysym);
 

@@ -255,13 +255,22 @@ void remove_timers_of(HWND hwnd) {
 void forget_window_in_queue(HWND hwnd) {
     auto q = current_queue();
     std::lock_guard<std::mutex> lock(q->mutex);
-    auto drop = [&](std::deque<MSG>& list) {
-        list.erase(
-            std::remove_if(list.begin(), list.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
-            list.end());
+    auto drop = [&](std::deque<MSG>& list, bool input) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const MSG& m) {
+                                      if (m.hwnd != hwnd) {
+                                          return false;
+                                      }
+                                      // Keys released over a dying window are still released.
+                                      if (input) {
+                                          note_key_state(*q, m);
+                                      }
+                                      return true;
+                                  }),
+                   list.end());
     };
-    drop(q->posted);
-    drop(q->input);
+    drop(q->posted, false);
+    drop(q->input, true);
 }
 
 }  // namespace tarnix::platform::win_detail

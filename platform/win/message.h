@@ -58,4 +58,22 @@ short GetAsyncKeyState(int virtual_key);
 BOOL GetCursorPos(POINT* point);
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
+// Standard cursors (LoadCursorW with a null instance).
+inline LPCWSTR const IDC_ARROW = MAKEINTRESOURCEW(32512);
+inline LPCWSTR const IDC_IBEAM = MAKEINTRESOURCEW(32513);
+inline LPCWSTR const IDC_WAIT = MAKEINTRESOURCEW(32514);
+inline LPCWSTR const IDC_CROSS = MAKEINTRESOURCEW(32515);
+inline LPCWSTR const IDC_SIZENWSE = MAKEINTRESOURCEW(32642);
+inline LPCWSTR const IDC_SIZENESW = MAKEINTRESOURCEW(32643);
+inline LPCWSTR const IDC_SIZEWE = MAKEINTRESOURCEW(32644);
+inline LPCWSTR const IDC_SIZENS = MAKEINTRESOURCEW(32645);
+inline LPCWSTR const IDC_SIZEALL = MAKEINTRESOURCEW(32646);
+inline LPCWSTR const IDC_NO = MAKEINTRESOURCEW(32648);
+inline LPCWSTR const IDC_HAND = MAKEINTRESOURCEW(32649);
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// Icons from a resource module (PNG images in the pack).
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+
 }  // namespace win

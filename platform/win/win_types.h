@@ -24,6 +24,8 @@ using HHOOK = Handle<HookTag>;
 using HACCEL = Handle<AccelTag>;
 using HINSTANCE = Handle<InstanceTag>;
 using HMODULE = HINSTANCE;
+// Cursors are icons, as in the system.
+using HCURSOR = HICON;
 
 // Handles travel in message parameters and window longs as their plain values.
 template <class H>

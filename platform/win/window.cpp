@@ -308,6 +308,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     c->wnd_extra = wc->cbWndExtra;
     c->instance = wc->hInstance;
     c->background = wc->hbrBackground;
+    c->cursor = wc->hCursor;
     // A program class of a system class's name replaces it, as a local class would.
     state().classes.insert(state().classes.begin(), c);
     return static_cast<ATOM>(0xC000 + state().classes.size());
@@ -342,6 +343,7 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR name, WNDCLASSEXW* out) {
     out->cbWndExtra = c->wnd_extra;
     out->hInstance = c->instance;
     out->hbrBackground = c->background;
+    out->hCursor = c->cursor;
     out->lpszClassName = name;
     return TRUE;
 }

@@ -13,7 +13,7 @@ struct WNDCLASSEXW {
     int cbWndExtra = 0;
     HINSTANCE hInstance = nullptr;
     HICON hIcon = nullptr;
-    void* hCursor = nullptr;
+    HCURSOR hCursor;
     HBRUSH hbrBackground;
     LPCWSTR lpszMenuName = nullptr;
     LPCWSTR lpszClassName = nullptr;

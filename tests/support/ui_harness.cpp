@@ -80,6 +80,7 @@ UiHarness::UiHarness() {
         [] { ADD_FAILURE() << "the UI thread would wait forever (no message, no timer)"; });
     platform::set_backend(std::move(backend));
     platform::set_clock(&clock_);
+    platform::reset_input_state();
 }
 
 UiHarness::~UiHarness() {
@@ -100,6 +101,7 @@ UiHarness::~UiHarness() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
+    platform::reset_input_state();
     platform::set_clock(nullptr);
     platform::set_backend(nullptr);
 }

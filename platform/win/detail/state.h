@@ -27,6 +27,7 @@ struct WindowClass {
     int wnd_extra = 0;
     HINSTANCE instance = nullptr;
     HBRUSH background;
+    HCURSOR cursor;
     bool system = false;
 };
 
@@ -129,6 +130,7 @@ struct ThreadQueue {
     HWND active = nullptr;
     HWND capture = nullptr;
     HWND mouse_window = nullptr;
+    HCURSOR cursor_shape;
     std::array<unsigned char, 256> key_down{};        // as of the last message taken
     std::array<unsigned char, 256> key_down_async{};  // as of the last input fed in
     std::array<unsigned char, 256> key_toggled{};
