@@ -45,54 +45,70 @@ SharedSlots& shared_slots() {
     return *shared;
 }
 
-// Each thread keeps at most two chains' worth of free slots and hands them back when it ends.
-struct LocalSlots {
-    NodeSlot* head = nullptr;
-    size_t count = 0;
-
-    ~LocalSlots() {
-        if (head) {
-            SharedSlots& shared = shared_slots();
-            std::lock_guard<std::mutex> guard(shared.lock);
-            shared.chains.push_back({head, count});
-        }
+void return_chain(NodeSlot* head, size_t count) {
+    if (!head) {
+        return;
     }
+    SharedSlots& shared = shared_slots();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    shared.chains.push_back({head, count});
+}
 
-    void refill() {
-        SharedSlots& shared = shared_slots();
-        std::lock_guard<std::mutex> guard(shared.lock);
-        if (!shared.chains.empty()) {
-            head = shared.chains.back().head;
-            count = shared.chains.back().count;
-            shared.chains.pop_back();
-            return;
-        }
-        shared.slabs.push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
-        NodeSlot* slab = shared.slabs.back().get();
-        for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
-            slab[i].next = &slab[i + 1];
-        }
-        slab[kSlabNodes - 1].next = nullptr;
-        head = slab;
-        count = kSlabNodes;
-    }
+// Each thread keeps its free slots in a working list and at most one full spare chain; more goes
+// back to the shared chains, and everything goes back when the thread ends.
+thread_local NodeSlot* local_head = nullptr;
+thread_local size_t local_count = 0;
+thread_local NodeSlot* local_spare = nullptr;
 
-    void give_back_chain() {
-        NodeSlot* last = head;
-        for (size_t i = 1; i < kSlabNodes; ++i) {
-            last = last->next;
-        }
-        SlotChain chain{head, kSlabNodes};
-        head = last->next;
-        last->next = nullptr;
-        count -= kSlabNodes;
-        SharedSlots& shared = shared_slots();
-        std::lock_guard<std::mutex> guard(shared.lock);
-        shared.chains.push_back(chain);
+struct ThreadEndReturn {
+    bool armed = false;
+    ThreadEndReturn() noexcept {}
+    ~ThreadEndReturn() {
+        return_chain(local_head, local_count);
+        return_chain(local_spare, kSlabNodes);
+        local_head = local_spare = nullptr;
+        local_count = 0;
     }
 };
+thread_local ThreadEndReturn thread_end_return;
 
-thread_local LocalSlots local_slots;
+void refill_local() {
+    thread_end_return.armed = true;
+    if (local_spare) {
+        local_head = local_spare;
+        local_count = kSlabNodes;
+        local_spare = nullptr;
+        return;
+    }
+    SharedSlots& shared = shared_slots();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    if (!shared.chains.empty()) {
+        local_head = shared.chains.back().head;
+        local_count = shared.chains.back().count;
+        shared.chains.pop_back();
+        return;
+    }
+    shared.slabs.push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
+    NodeSlot* slab = shared.slabs.back().get();
+    for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
+        slab[i].next = &slab[i + 1];
+    }
+    slab[kSlabNodes - 1].next = nullptr;
+    local_head = slab;
+    local_count = kSlabNodes;
+}
+
+void release_local(NodeSlot* slot) {
+    slot->next = local_head;
+    local_head = slot;
+    if (++local_count < kSlabNodes) {
+        return;
+    }
+    return_chain(local_spare, kSlabNodes);
+    local_spare = local_head;
+    local_head = nullptr;
+    local_count = 0;
+}
 #endif
 
 }  // namespace
@@ -100,13 +116,12 @@ thread_local LocalSlots local_slots;
 void* CQB_VemoPathNode::operator new(std::size_t size) {
 #if TARNIX_NODE_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
-        LocalSlots& local = local_slots;
-        if (!local.head) {
-            local.refill();
+        if (!local_head) {
+            refill_local();
         }
-        NodeSlot* slot = local.head;
-        local.head = slot->next;
-        --local.count;
+        NodeSlot* slot = local_head;
+        local_head = slot->next;
+        --local_count;
         return slot;
     }
 #endif
@@ -119,13 +134,7 @@ void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
     }
 #if TARNIX_NODE_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
-        LocalSlots& local = local_slots;
-        auto* slot = static_cast<NodeSlot*>(p);
-        slot->next = local.head;
-        local.head = slot;
-        if (++local.count >= 2 * kSlabNodes) {
-            local.give_back_chain();
-        }
+        release_local(static_cast<NodeSlot*>(p));
         return;
     }
 #endif

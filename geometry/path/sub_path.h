@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/text/color.h"
 #include "geometry/kit/box.h"
 #include "geometry/path/path_node.h"
 
@@ -39,14 +40,12 @@ protected:
     ~StrokeSink() = default;
 };
 
-// The stroke colour stamp in the component layout of the program's colour value.
-struct ColorStamp {
-    double red = 1, green = 1, blue = 1;
-    double cyan = 0, magenta = 0, yellow = 0, black = 0;
-    double alpha = 1;
-    int32_t model = 1;  // 0 CMYK, 1 RGB, 2 HSV, 3 grey
-    bool operator==(const ColorStamp&) const = default;
-};
+// The stroke colour stamp of a new sub-path: white in RGB, CMYK all 0.
+inline CQB_Color default_stroke_stamp() {
+    CQB_Color white;
+    white.red = white.green = white.blue = 1;
+    return white;
+}
 
 }  // namespace tarnix::geometry
 
@@ -56,7 +55,7 @@ struct CQB_VemoSubPath {
     enum CloneOption { kCloneSkipInner = 1, kCloneResetBase = 2 };
     enum HitOption { kHitSkipInner = 1, kHitIgnoreLastSegment = 4 };
 
-    tarnix::geometry::ColorStamp colour;
+    CQB_Color colour = tarnix::geometry::default_stroke_stamp();
     tarnix::geometry::NodeVector nodes;
     int32_t nestingState = kNestingOuter;
     int32_t attribute = 0;

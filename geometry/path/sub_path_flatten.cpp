@@ -38,12 +38,15 @@ bool differs(Pt a, Pt b) {
     return a.x != b.x || a.y != b.y;
 }
 
-Pt current(const CQB_VemoPathNode* n) {
-    return {n->x, n->y};
-}
-Pt base(const CQB_VemoPathNode* n) {
-    return {n->x0, n->y0};
-}
+// Position readers, as function objects so that the walks inline them.
+struct CurrentPos {
+    Pt operator()(const CQB_VemoPathNode* n) const { return {n->x, n->y}; }
+};
+struct BasePos {
+    Pt operator()(const CQB_VemoPathNode* n) const { return {n->x0, n->y0}; }
+};
+constexpr CurrentPos current;
+constexpr BasePos base;
 
 CQB_VemoCubicBezier make_cubic(Pt a, Pt b, Pt c, Pt d) {
     return {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}};

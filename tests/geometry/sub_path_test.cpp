@@ -330,7 +330,11 @@ TEST(SubPath, Clones) {
     EXPECT_EQ(sp->Clone(CQB_VemoSubPath::kCloneSkipInner), nullptr);
     auto copy = sp->Clone();
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->colour, tarnix::geometry::ColorStamp{});  // the stamp is not copied
+    // The stamp is not copied: the clone is white.
+    EXPECT_TRUE(copy->colour.IsEqual(tarnix::geometry::default_stroke_stamp()));
+    EXPECT_EQ(copy->colour.red, 1);
+    EXPECT_EQ(copy->colour.cyan, 0);
+    EXPECT_EQ(copy->colour.model, CQB_Color::kModelRgb);
     EXPECT_EQ(copy->length, 0);
     EXPECT_EQ(copy->nestingState, kNestingInner);
     EXPECT_TRUE(copy->closed);
