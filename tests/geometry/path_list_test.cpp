@@ -230,7 +230,7 @@ TEST(PathListCopies, EffectivePathsAreStampedReferences) {
     bare.subPaths[0]->colour.red = 0;
     CQB_VemoPathListReference refs;
     bare.CopyEffectivePathsTo(&refs, 0);
-    EXPECT_EQ(bare.subPaths[0]->colour, tarnix::geometry::ColorStamp{});
+    EXPECT_TRUE(bare.subPaths[0]->colour.IsEqual(tarnix::geometry::default_stroke_stamp()));
 }
 
 TEST(PathListCopies, AppendCopiesAndCloneOne) {

@@ -250,6 +250,7 @@ TEST(PenDrawing, ContinueFromEitherEnd) {
     EXPECT_EQ(list.openSubPath, s);
     expect_nodes(*s, {{20, 0}, {10, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
     EXPECT_EQ(s->penNode, start);
+    EXPECT_EQ(s->previousPenNode, s->nodes[1].get());
     EXPECT_TRUE(pen_marked(start));
     EXPECT_EQ(s->nodes[5]->joinType, kJoinSmooth);
     list.EndDrawing(0);
