@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/text/color.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/curve_fitter.h"
 #include "geometry/path/path_hit.h"
 #include "geometry/path/path_list_owner.h"
@@ -281,6 +282,27 @@ TEST(PathListBounds, TransformsRefreshAndNotify) {
     empty.owner = &owner;
     empty.Translate(1, 1);
     EXPECT_TRUE(empty.nodeBoxUnion.is_zero());
+}
+
+TEST(PathListBounds, TransformFromBaseThenMakeItPermanent) {
+    RecordingOwner owner;
+    CQB_VemoPathList list;
+    list.owner = &owner;
+    list.AddSubPath(square(0, 0, 10, 10));
+    CQB_Matrix3x3 shift;
+    shift.Translate(5, 1);
+    list.Transform(shift);
+    expect_box(list.exactBoxUnion, 5, 1, 15, 11);
+    EXPECT_EQ(list.subPaths[0]->nodes[1]->x0, 10);  // the base stays
+    EXPECT_EQ(owner.updates, 0);
+    list.Transform(shift);  // applied to the base again, not added up
+    expect_box(list.nodeBoxUnion, 5, 1, 15, 11);
+
+    list.RefreshNodes();
+    EXPECT_EQ(list.subPaths[0]->nodes[1]->x0, 15);
+    list.TransformBase(shift);
+    expect_box(list.nodeBoxUnion, 10, 2, 20, 12);
+    EXPECT_EQ(list.subPaths[0]->nodes[1]->x0, 20);
 }
 
 TEST(PathListCounts, NodesAnchorsAndClosing) {
