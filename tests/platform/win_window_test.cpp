@@ -205,6 +205,28 @@ TEST(WinWindow, CaptureAndMouseLeave) {
     EXPECT_FALSE(GetCapture());
 }
 
+TEST(WinWindow, WheelGoesToTheFocusAndUpItsParents) {
+    UiHarness ui;
+    HWND top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
+    HWND left = make_recorder(WS_CHILD | WS_VISIBLE, top, {0, 0, 100, 200});
+    HWND right = make_recorder(WS_CHILD | WS_VISIBLE, top, {100, 0, 200, 200});
+    SetFocus(left);
+    ui.pump();
+    recorded().clear();
+    // The pointer is over the right pane; the wheel still goes to the focus.
+    platform::inject_mouse_wheel(top, {150, 50}, -120);
+    ui.pump();
+    std::vector<std::pair<HWND, int>> wheel;
+    for (const auto& r : recorded()) {
+        if (r.message == WM_MOUSEWHEEL) {
+            wheel.push_back({r.hwnd, GET_WHEEL_DELTA_WPARAM(r.wparam)});
+        }
+    }
+    const std::vector<std::pair<HWND, int>> expected = {{left, -120}, {top, -120}};
+    EXPECT_EQ(wheel, expected) << "unhandled, it climbs to the parent";
+    (void)right;
+}
+
 TEST(WinWindow, KeyStateAndTranslateMessage) {
     UiHarness ui;
     HWND top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
