@@ -87,6 +87,40 @@ cairo_surface_t* source_surface(Dc& s, bool with_alpha, const Dc* dest, int& ox,
     return copy;
 }
 
+bool is_mono(const Dc& d) {
+    Bitmap* b = d.kind == DcKind::memory ? current_bitmap(d) : nullptr;
+    return b && b->bits_per_pixel == 1;
+}
+
+// Colour to monochrome as Win32 does it: the source's background colour becomes white (1),
+// every other colour black (0). Takes over `src` and answers a new surface.
+cairo_surface_t* to_mono_by_background(cairo_surface_t* src, win::COLORREF background) {
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        cairo_surface_destroy(src);
+        return nullptr;
+    }
+    std::uint32_t key = (std::uint32_t(win::GetRValue(background)) << 16) |
+                        (std::uint32_t(win::GetGValue(background)) << 8) |
+                        win::GetBValue(background);
+    const unsigned char* in = cairo_image_surface_get_data(src);
+    int in_stride = cairo_image_surface_get_stride(src);
+    unsigned char* o = cairo_image_surface_get_data(out);
+    int out_stride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(in + std::size_t(y) * in_stride);
+        auto* dst = reinterpret_cast<std::uint32_t*>(o + std::size_t(y) * out_stride);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = (row[x] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    cairo_surface_destroy(src);
+    return out;
+}
+
 struct DeviceSpan {
     double x0, y0, x1, y1;  // may be reversed: mirrored
 };
@@ -196,14 +230,32 @@ bool stretch(Dc& dd, const DeviceSpan& dst, cairo_surface_t* src, const DeviceSp
     if (!t.ok()) {
         return false;
     }
+    // A filtered stretch samples only the source rectangle, padded at its edges.
+    cairo_surface_t* view = nullptr;
+    DeviceSpan within = from;
+    if (filter != CAIRO_FILTER_NEAREST) {
+        win::RECT box = span_box(from);
+        view = cairo_surface_create_for_rectangle(src, box.left, box.top, box.right - box.left,
+                                                  box.bottom - box.top);
+        within = {from.x0 - box.left, from.y0 - box.top, from.x1 - box.left, from.y1 - box.top};
+        src = view;
+    }
+    struct ViewGuard {
+        cairo_surface_t* s;
+        ~ViewGuard() {
+            if (s) {
+                cairo_surface_destroy(s);
+            }
+        }
+    } guard{view};
     if (rop == win::SRCCOPY || !t.is_image()) {
-        set_mapped_source(t.cr(), src, dst, from, filter);
+        set_mapped_source(t.cr(), src, dst, within, filter);
         cairo_set_operator(t.cr(), CAIRO_OPERATOR_SOURCE);
         span_rect(t.cr(), dst);
         cairo_fill(t.cr());
         return true;
     }
-    return blit_rop3(dd, dst, src, &from, filter, rop);
+    return blit_rop3(dd, dst, src, &within, filter, rop);
 }
 
 }  // namespace
@@ -232,6 +284,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
     cairo_surface_t* s = source_surface(*sd, false, dd, ox, oy);
     if (!s) {
         return 0;
+    }
+    if (is_mono(*dd) && !is_mono(*sd)) {
+        s = to_mono_by_background(s, sd->state.bk_color);
+        if (!s) {
+            return 0;
+        }
     }
     DeviceSpan from = device_span(sd->state, src_x, src_y, src_width, src_height);
     from.x0 += ox;

@@ -240,6 +240,16 @@ TEST(GdiBlit, CopiesAndStretches) {
     EXPECT_EQ(GetPixel(dst.dc, 0, 5), red);
     EXPECT_EQ(GetPixel(dst.dc, 1, 5), blue);
 
+    // Colour to monochrome: the source's background colour becomes white, the rest black.
+    DibDc colours(2, 1, 32);
+    SetPixel(colours.dc, 0, 0, blue);
+    SetPixel(colours.dc, 1, 0, red);
+    SetBkColor(colours.dc, red);
+    DibDc mono(2, 1, 1);
+    BitBlt(mono.dc, 0, 0, 2, 1, colours.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mono.dc, 1, 0), white);
+
     // Raster operations combine bit by bit.
     dst.fill(RGB(0x0F, 0xF0, 0x55));
     PatBlt(dst.dc, 0, 0, 1, 1, DSTINVERT);
@@ -497,4 +507,86 @@ TEST(GdiText, DrawTextPlacesAndMeasures) {
     EXPECT_TRUE(ink_in(3, 3 + s.cx));
     SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
+}
+
+TEST(GdiRegions, CombineAndQuery) {
+    struct Case {
+        int mode;
+        int kind;
+        RECT box;
+        POINT inside, outside;
+    };
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, {6, 6}, {2, 2}},
+        {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, {12, 12}, {12, 2}},
+        {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, {2, 2}, {6, 6}},
+        {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, {12, 12}, {6, 6}},
+        {RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, {6, 6}, {12, 12}},
+    };
+    for (const Case& c : cases) {
+        HRGN a = CreateRectRgn(0, 0, 10, 10);
+        HRGN b = CreateRectRgn(5, 5, 15, 15);
+        HRGN out = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.kind) << c.mode;
+        RECT box;
+        GetRgnBox(out, &box);
+        EXPECT_EQ(box, c.box) << c.mode;
+        EXPECT_TRUE(PtInRegion(out, c.inside.x, c.inside.y)) << c.mode;
+        EXPECT_FALSE(PtInRegion(out, c.outside.x, c.outside.y)) << c.mode;
+        DeleteObject(a);
+        DeleteObject(b);
+        DeleteObject(out);
+    }
+    // A DC clipped to a region with a hole leaves the hole alone.
+    DibDc d(6, 6, 32);
+    d.fill(white);
+    HRGN all = CreateRectRgn(0, 0, 6, 6);
+    HRGN hole = CreateRectRgn(2, 2, 4, 4);
+    CombineRgn(all, all, hole, RGN_DIFF);
+    SelectClipRgn(d.dc, all);
+    HBRUSH b = CreateSolidBrush(red);
+    RECT r{0, 0, 6, 6};
+    FillRect(d.dc, &r, b);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), red);
+    EXPECT_EQ(GetPixel(d.dc, 3, 3), white);
+    DeleteObject(b);
+    DeleteObject(all);
+    DeleteObject(hole);
+}
+
+TEST(GdiBlit, StretchDIBitsCountsBottomUpRowsFromTheBottom) {
+    // 2 x 2, 24 bits, bottom-up: the first stored row is the bottom one.
+    const unsigned char bits[] = {255, 0, 0,   255, 0, 0,   0, 0,   // bottom: blue, blue
+                                  0,   0, 255, 0,   0, 255, 0, 0};  // top: red, red
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biBitCount = 24;
+    DibDc d(2, 2, 32);
+    EXPECT_EQ(StretchDIBits(d.dc, 0, 0, 2, 2, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), red);
+    EXPECT_EQ(GetPixel(d.dc, 1, 1), blue);
+    // Source row 0 of a bottom-up DIB is the bottom row.
+    d.fill(white);
+    StretchDIBits(d.dc, 0, 0, 2, 1, 0, 0, 2, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), blue);
+    EXPECT_EQ(GetPixel(d.dc, 0, 1), white);
+}
+
+TEST(GdiIcons, DrawWithTheirAlpha) {
+    DibDc colour(2, 1, 32);
+    colour.bits[2] = 255;  // red, opaque
+    colour.bits[3] = 255;
+    // the second pixel stays fully transparent
+    ICONINFO info;
+    info.hbmColor = colour.bitmap;
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_TRUE(icon);
+    DibDc d(2, 1, 32);
+    d.fill(blue);
+    ASSERT_TRUE(DrawIconEx(d.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), red);
+    EXPECT_EQ(GetPixel(d.dc, 1, 0), blue);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DrawIconEx(d.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
 }
