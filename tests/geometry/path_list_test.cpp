@@ -197,6 +197,21 @@ TEST(PathListNesting, NestedSquaresAreOuterAndInner) {
     list.RemoveInnerSubPaths();
     ASSERT_EQ(list.subPaths.size(), 2u);
     EXPECT_EQ(list.subPaths[1]->nodeBox.x1, 200);
+
+    // Nested three deep, the innermost listed first: every inner one is marked, and an open
+    // outline contains nothing.
+    CQB_VemoPathList nested;
+    nested.AddSubPath(square(40, 40, 50, 50));
+    nested.AddSubPath(square(0, 0, 100, 100));
+    nested.AddSubPath(square(30, 30, 60, 60));
+    auto open = square(-10, -10, 200, 200);
+    open->closed = 0;
+    nested.AddSubPath(std::move(open));
+    nested.ClassifyNesting();
+    EXPECT_EQ(nested.subPaths[0]->nestingState, kNestingInner);
+    EXPECT_EQ(nested.subPaths[1]->nestingState, kNestingOuter);
+    EXPECT_EQ(nested.subPaths[2]->nestingState, kNestingInner);
+    EXPECT_EQ(nested.subPaths[3]->nestingState, kNestingOuter);
 }
 
 TEST(PathListCopies, EffectivePathsAreStampedReferences) {
