@@ -162,13 +162,8 @@ CQB_Point<double> CQB_VemoCubicBezier::PointAt(double t) const {
     return PointAt(p0, p1, p2, p3, static_cast<float>(t));
 }
 
-// The fifty curve points are computed side by side; where the processor has wider vectors a
-// second copy of the routine uses them (same operations, same results).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-double
-CQB_VemoCubicBezier::ComputeLength() {
+// The fifty curve points are computed side by side so the loops vectorise.
+double CQB_VemoCubicBezier::ComputeLength() {
     // The parameters 0.02, 0.04, ... held at 1.0, each rounded to single precision.
     static const std::array<double, kLengthChords> params = [] {
         std::array<double, kLengthChords> t{};
