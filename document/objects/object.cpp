@@ -30,7 +30,9 @@ CQB_VemoObject::CQB_VemoObject()
       stroke_color(default_grey()),
       keep_aspect_ratio(g_default_keep_aspect_ratio),
       shadow_size(g_default_shadow_size),
-      id(g_next_object_id++) {}
+      id(g_next_object_id++) {
+    path_list.owner = &path_owner;
+}
 
 CQB_VemoObject::~CQB_VemoObject() {
     CQB_VemoObject::ClearContents();
@@ -75,6 +77,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObject::Duplicate(std::uint32_t copy_fla
         copy->id = id;
     }
     if (copy_flags & kCopyGeometry) {
+        copy->path_list.AppendCopiesFrom(&path_list, 0);
         copy->transform = transform;
         copy->bounds = bounds;
         copy->node_bounds = node_bounds;
@@ -239,6 +242,7 @@ void CQB_VemoObject::ClearContentsIf(bool do_it) {
 }
 
 void CQB_VemoObject::ClearContents() {
+    path_list.Clear();
     material_preset.reset();
     style_outline.reset();
     path_object.reset();
@@ -259,6 +263,7 @@ void CQB_VemoObject::ClearContents() {
 }
 
 void CQB_VemoObject::ClearPaths() {
+    path_list.Clear();
     bounds = Box{};
     node_bounds = Box{};
     style_outline.reset();

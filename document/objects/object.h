@@ -14,6 +14,8 @@
 #include "geometry/kit/box.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/kit/point.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_list_owner.h"
 
 class CQB_VemoGradient;
 class CQB_VemoPage;
@@ -122,6 +124,25 @@ enum AttributeFlag : std::uint32_t {
 
 // Flags of TransformPaths.
 enum TransformFlag : std::uint32_t { kTransformKeep = 0x4, kTransformNoParentBounds = 0x20 };
+
+class CQB_VemoObject;
+
+namespace tarnix::document {
+
+// Tells the object when the geometry of its embedded path list changes.
+class PathOwnerLink final : public tarnix::geometry::PathListOwner {
+public:
+    explicit PathOwnerLink(CQB_VemoObject& object) : object_(object) {}
+    void UpdateBoundsFromPaths() override;
+    void RelayTextOnPath() override;
+    void GetStrokeColor(CQB_Color* colour) override;
+    void GetFillType(int* fill_type) override;
+
+private:
+    CQB_VemoObject& object_;
+};
+
+}  // namespace tarnix::document
 
 class CQB_VemoObject {
 public:
@@ -259,6 +280,23 @@ public:
     // object's transform.
     virtual void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags);
 
+    // Geometry that stands for the object: flags 1 rhinestone, 2 lattice, 8 line fill, 16
+    // pierce marks, 4 the shadow outline; 0xFFFF whatever stands for it, 0 the own paths.
+    virtual CQB_VemoPathList* GetEffectivePathList(std::uint32_t flags);
+    const CQB_VemoPathList* GetEffectivePathList(std::uint32_t flags) const;
+    // The sub-paths to cut for this object (emptied first).
+    virtual void CollectCutPaths(CQB_VemoPathListReference& out);
+    CQB_VemoPathList* GetPathList() { return &path_list; }
+    // Clears the own paths and appends clones of `list`'s with `flags`.
+    virtual void SetPathsFrom(const CQB_VemoPathList& list, std::uint32_t flags);
+    // The derived geometry (rhinestones, lattice or style outline) becomes the object's own.
+    virtual bool BakeDerivedGeometry();
+    virtual int CountSubPathsDeep(bool with_children);
+    virtual int CountNodesDeep(bool with_children);
+    virtual int CountAnchorsDeep(bool with_children);
+    // Rebuilds the guided text's path object when the guide changes; the base has none.
+    virtual void UpdateTextPathLink();
+
     // Bounds kept current through the tree.
     virtual void UpdateBoundsFromPaths();
     virtual void UpdateBounds();
@@ -388,9 +426,12 @@ public:
     double target_width = 3.0;
     std::int32_t height_mode = 0;
     double target_height = 3.0;
-    Box stroke_bounds;
     Box bounds;
     Box node_bounds;
+    // The list's owner is this object, through the link declared just before it.
+    tarnix::document::PathOwnerLink path_owner{*this};
+    CQB_VemoPathList path_list;
+    Box stroke_bounds;
     CQB_Point<double> rotation_center;
     std::int32_t aux_mode = 5;
     CQB_Matrix3x3 transform;
@@ -455,6 +496,8 @@ public:
 private:
     // Moves this object from `from` to `to` among its parent's children; one change count.
     void move_among_siblings(std::size_t from, std::size_t to);
+    // Takes over the sub-paths of a derived object as the object's own.
+    void take_paths_of(CQB_VemoObject& derived);
     // Folds the ancestors' transforms into a child that leaves this object.
     void detach_child(CQB_VemoObject* child, const CQB_Matrix3x3& parent_product);
 };

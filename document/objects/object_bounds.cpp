@@ -59,12 +59,21 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     if (flags & kTransformKeep) {
         transform = combined;
     }
+    path_list.Transform(combined);
+    if (style_outline) {
+        style_outline->path_list.Transform(combined);
+    }
+    const CQB_VemoPathList* shown = GetEffectivePathList(4);
+    node_bounds = shown->nodeBoxUnion;
+    bounds = shown->exactBoxUnion;
     if (!(flags & kTransformNoParentBounds)) {
         UpdateParentBounds();
     }
 }
 
 void CQB_VemoObject::UpdateBoundsFromPaths() {
+    node_bounds = path_list.nodeBoxUnion;
+    bounds = path_list.exactBoxUnion;
     UpdateBounds();
 }
 
