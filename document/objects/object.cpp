@@ -1,6 +1,7 @@
 // Design object identity, the shared counters, copying, clearing and lookup by id.
 #include "document/objects/object.h"
 
+#include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
@@ -38,6 +39,7 @@ CQB_VemoObject::~CQB_VemoObject() {
     CQB_VemoObject::ClearContents();
     kind = kKindObject;
     tool_data.reset();
+    thumbnail.reset();
     job_map.clear();
     // Children go before the rest of this object so that none of them sees a half-gone parent.
     while (!children.empty()) {

@@ -17,6 +17,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_list_owner.h"
 
+class CQB_DrawContext;
 class CQB_VemoGradient;
 class CQB_VemoPage;
 struct CQB_VemoPen;
@@ -391,6 +392,9 @@ public:
     // The product of the ancestors' transforms, the parent's first (identity without a parent).
     CQB_Matrix3x3 ComputeParentTransform() const;
 
+    // The 26 by 26 icon of the layers panel, redrawn when stale; the object keeps it.
+    CQB_DrawContext* GetThumbnail();
+
     // Descendants of `start`, depth first in child order, `start` itself excluded.
     static CQB_VemoObject* FindObjectById(CQB_VemoObject* start, std::uint32_t id);
 
@@ -458,6 +462,7 @@ public:
     std::uint8_t outside_area = 0;
     std::uint8_t expanded = 0;
     CQB_Color layer_color;
+    std::unique_ptr<CQB_DrawContext> thumbnail;
     std::uint8_t thumbnail_stale = 1;
     CQB_VemoPage* page = nullptr;
     std::int32_t order = 0;
