@@ -144,7 +144,8 @@ void CQB_VemoObject::RemoveAllChildren(bool delete_children) {
     UpdateParentBounds();
 }
 
-void CQB_VemoObject::DeleteEmptyContainers(bool delete_them) {
+void CQB_VemoObject::DeleteEmptyContainers(bool delete_them,
+                                           std::vector<std::unique_ptr<CQB_VemoObject>>* removed) {
     std::vector<CQB_VemoObject*> snapshot;
     snapshot.reserve(children.size());
     for (const auto& child : children) {
@@ -155,9 +156,12 @@ void CQB_VemoObject::DeleteEmptyContainers(bool delete_them) {
             continue;
         }
         if (!entry->children.empty()) {
-            entry->DeleteEmptyContainers(delete_them);
+            entry->DeleteEmptyContainers(delete_them, removed);
+        } else if (delete_them || removed == nullptr) {
+            RemoveChild(entry, true, nullptr);
         } else {
-            RemoveChild(entry, delete_them, nullptr);
+            RemoveChild(entry, false, nullptr);
+            removed->emplace_back(entry);
         }
     }
 }
