@@ -32,8 +32,9 @@ SecretSealer* secret_sealer();
 void set_secret_sealer(std::unique_ptr<SecretSealer> sealer);
 
 inline constexpr std::size_t kUserSealKeyBytes = 32;
-// The user's sealing key in "settings.key" in the user's data folder (0600, owner only),
-// made from the system's random source on first use. False when it can neither be read nor made.
-bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key);
+// The user's sealing key in "settings.key" in the user's data folder (0600, owner only), made
+// from the system's random source on first use when `create` is set. False when it can neither
+// be read nor made.
+bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key, bool create);
 
 }  // namespace tarnix::core
