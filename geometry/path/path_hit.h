@@ -22,4 +22,11 @@ struct CQB_VemoPathHit {
     CQB_Point<double> dragStart;
 
     void FreeCurve() { curve.reset(); }
+
+    // Segment drag, pointer positions in display units.
+    void BeginDrag(double x, double y);
+    void Drag(double x, double y);
+    // The hit cubic's four positions; false unless both of its controls are in place.
+    bool GetCubic(CQB_VemoCubicBezier* cubic) const;
+    void Assign(const CQB_VemoPathHit& other);
 };

@@ -11,8 +11,13 @@
 
 struct CQB_Matrix3x3;
 struct CQB_VemoPathHit;
+class CQB_VemoPathCommand;
 
 namespace tarnix::geometry {
+
+class CutCommandSink;
+class DeviceMapping;
+using PathCommandList = std::vector<std::unique_ptr<CQB_VemoPathCommand>>;
 
 // The path list a sub-path belongs to; the list implements it and is told when bounds change.
 class SubPathListLink {
@@ -135,6 +140,28 @@ struct CQB_VemoSubPath {
                         int options) const;
     bool ContainsSubPath(CQB_VemoSubPath* other) const;
     bool IntersectsSubPath(const CQB_VemoSubPath& other) const;
+
+    // Node editing.
+    bool ConvertNode(CQB_VemoPathNode* node, int mode);
+    void MoveControlNode(CQB_VemoPathNode* control, double x, double y);
+    bool DeleteNode(CQB_VemoPathNode* node);
+    bool RemoveLastSegment();
+
+    // Pen drawing: the sub-path ends in a provisional cubic that follows the pointer.
+    void BeginPen(double x, double y);
+    void AppendPenCurve(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void AddPenHandle(double x, double y);
+    void AppendDrawPoint(double x, double y, bool drop);
+    void MovePenNode(double dx, double dy);
+    CQB_VemoPathNode* EndPenStep(bool keepCurve, bool close);
+    void FinishDrawing(bool trim);
+    void RemoveFirstCurveSegment();
+
+    // Output segment by segment.
+    void AppendPathCommands(tarnix::geometry::PathCommandList* list) const;
+    // False without a cutter or a builder.
+    bool SendToPlugin(const tarnix::geometry::DeviceMapping* cutter,
+                      tarnix::geometry::CutCommandSink* builder) const;
 
 private:
     void link_last(CQB_VemoPathNode* node);

@@ -9,6 +9,7 @@
 
 namespace tarnix::geometry {
 
+class Path;
 class Shape;
 class SweepTreeList;
 class SweepTreeNode;
@@ -24,6 +25,12 @@ enum ShapeResult : int {
     kShapeBadInput = 5,
     kShapeNothingDone = 6,
 };
+
+// Fill rules of ConvertToShape; any other value keeps every edge of the uncrossed graph.
+enum FillRule : int { kFillEvenOdd = 0, kFillPositive = 2 };
+
+// Corner joins of offsets; any other value acts as a bevel.
+enum JoinKind : int { kJoinBevel = 0, kJoinRound = 1, kJoinMiter = 2 };
 
 // Kind of a graph: edges may cross, or a clean polygon.
 enum ShapeType : int { kShapeGraph = 0, kShapePolygon = 1 };
@@ -41,6 +48,7 @@ struct ShapePoint {
     int lastEdge = -1;
 
     int degree() const { return inDegree + outDegree; }
+    EnginePoint position() const { return {x, y}; }
 };
 
 struct ShapeEdge {
@@ -157,6 +165,41 @@ public:
     void InitEdgeData();
     void MakeSweepData();
 
+    // Clean polygons. Each replaces this shape's content and answers a result code; on failure
+    // this shape is left empty and the sources keep their points and edges.
+    [[nodiscard]] int ConvertToShape(Shape* source, int fillRule);
+    [[nodiscard]] int CombineShapes(Shape* first, Shape* second);
+    [[nodiscard]] int MakeOffset(Shape* source, double distance, int joinKind, double miterLimit);
+    // Writes the edges as closed polylines; with fewer than 2 points or edges the path is kept.
+    void ConvertToPath(Path& path);
+
+    // Steps after a sweep: merge edges joining the same points, then winding numbers.
+    void MergeDuplicateEdges(int fillRule);
+    void ComputeWindings();
+
+    // Steps of the snap-rounded sweep (this shape is the result, the edges are the sources').
+    [[nodiscard]] int QueueNeighbourCrossing(SweepTreeNode* node, bool leftSide,
+                                             bool onlyDifferent);
+    int MergeCoincidentPoints(int first, int end);
+    void RecordSweepChange(int point, int rowStart, Shape*& touchedShape, int& touchedEdge,
+                           int kind, Shape* shape, int edge, Shape* otherShape, int otherEdge);
+    void CollectPointsOnEdges(int rowEnd, int rowStart);
+    void EmitEdgePieces(int rowEnd, int rowStart);
+    void AdvanceEdge(int rowEnd, int rowStart, Shape* shape, int edge);
+    void EmitEdgePiece(Shape* shape, int edge, int to, bool forward);
+
+    // Corner joins of an offset: a right join for an outward (positive) width, a left join for
+    // an inward one. `first` and `last` receive where the moved incoming edge ends and the moved
+    // outgoing edge starts.
+    void AddRightJoin(double width, int joinKind, EnginePoint vertex, EnginePoint in,
+                      EnginePoint out, double miterLimit, int& first, int& last, int pathId,
+                      int pieceId, double t);
+    void AddLeftJoin(double width, int joinKind, EnginePoint vertex, EnginePoint in,
+                     EnginePoint out, double miterLimit, int& first, int& last, int pathId,
+                     int pieceId, double t);
+    void AddRoundArc(int from, int to, EnginePoint start, EnginePoint end, EnginePoint startNormal,
+                     EnginePoint endNormal, EnginePoint centre, float width);
+
     // Turn an optional array on (sized to the capacity) or off (emptied).
     void MakePointData(bool on);
     void MakeEdgeData(bool on);
@@ -195,6 +238,11 @@ public:
     std::vector<ShapePointData> pointData;
 
 private:
+    int sweep(Shape* first, Shape* second, bool onlyDifferent);
+    void close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touchedEdge);
+    void end_sweep(Shape* first, Shape* second);
+    void apply_fill_rule(int fillRule);
+    int join_edge(int from, int to, int pathId, int pieceId, double t);
     void resize_point_arrays();
     void resize_edge_arrays();
     void unlink_from_ring(int point, int edge, bool atStart);
@@ -215,5 +263,13 @@ private:
 // negative when a comes first, positive when b does, 0 when they tie. Along one direction an edge
 // that ends at the point comes before one that starts there.
 int CompareDirections(EnginePoint a, bool aStartsHere, EnginePoint b, bool bStartsHere);
+
+// Whether the edges of two neighbouring sweep-line nodes (left, right) cross below the sweep
+// line, and where. With onlyDifferent, edges of one source never cross.
+bool FindCrossing(const SweepTreeNode* left, const SweepTreeNode* right, bool onlyDifferent,
+                  EnginePoint& at);
+
+// Whether a result point lies on a source edge within the snap tolerance (half a grid cell).
+bool PointSnapsToEdge(const Shape& shape, int edge, EnginePoint position, int point);
 
 }  // namespace tarnix::geometry

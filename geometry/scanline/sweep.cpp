@@ -382,7 +382,8 @@ int SweepTreeNode::Find(EnginePoint position, const SweepTreeNode* newNode,
         EnginePoint d = OrientedDirection(shape, b->edge);
         double side = (position.x - start.x) * d.y - (position.y - start.y) * d.x;
         if (std::fabs(side) < kOnLine) {
-            side = d.x * n.y - d.y * n.x;
+            // On B's line: the side the new edge heads to just below the point decides.
+            side = n.x * d.y - n.y * d.x;
             if (side == 0.0) {
                 side = dot(d, n);
                 if (side == 0.0) {

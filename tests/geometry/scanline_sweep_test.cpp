@@ -293,6 +293,40 @@ TEST(ScanlineSweepLine, ParallelEdgeOnTheSameLineGoesRight) {
     EXPECT_EQ(c->eventLeft, nullptr);
 }
 
+TEST(ScanlineSweepLine, EdgeStartingOnAnotherGoesToTheSideItHeadsTo) {
+    // A vertical edge (0, 0) -> (0, 10); a new edge starts on it at (0, 4) and leaves at an angle.
+    struct Case {
+        EnginePoint end;
+        bool right;
+    };
+    const Case cases[] = {{{3, 9}, true}, {{-3, 9}, false}, {{6, 5}, true}, {{-6, 5}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end.x);
+        Shape source;
+        source.MakeSweepData();
+        source.AddPoint({0, 0});
+        source.AddPoint({0, 4});
+        source.AddPoint({0, 10});
+        source.AddPoint(c.end);
+        source.AddEdge(0, 2);
+        source.AddEdge(1, 3);
+        source.InitPointData();
+        source.InitEdgeData();
+        Shape result;
+        result.MakePointData(true);
+        result.AddPoint({0, 0});
+        result.AddPoint({0, 4});
+        SweepTreeList list(2);
+        SweepEventQueue queue(2);
+        SweepTreeNode* vertical = list.Add(&source, 0);
+        SweepTreeNode* leaving = list.Add(&source, 1);
+        ASSERT_EQ(vertical->Insert(list, queue, result, 0), kShapeOk);
+        ASSERT_EQ(leaving->Insert(list, queue, result, 1), kShapeOk);
+        EXPECT_EQ(vertical->rightNeighbour == leaving, c.right);
+        EXPECT_EQ(vertical->leftNeighbour == leaving, !c.right);
+    }
+}
+
 TEST(ScanlineSweepLine, InsertAtOrdersEdgesLeavingOnePoint) {
     Shape source;
     source.MakeSweepData();

@@ -1,0 +1,271 @@
+// Offsets of clean polygons: every edge moved sideways, with a bevel, round or miter join at
+// every vertex. The raw result may fold over itself; the positive fill rule removes the folds.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "geometry/scanline/shape.h"
+
+namespace tarnix::geometry {
+namespace {
+
+constexpr double kParallelSine = 0.0001;
+constexpr double kStraight = 0.9999;
+
+EnginePoint normal(EnginePoint d) {
+    return {d.y, -d.x};
+}
+
+EnginePoint unit(EnginePoint d) {
+    double len = length(d);
+    return len < 1e-7 ? EnginePoint{} : d / len;
+}
+
+// Miter geometry shared by both joins: the bisector u of the two normals, the cosine c of half
+// the turn, the miter length L and the cut distance.
+struct Miter {
+    EnginePoint u;
+    double c = 0.0;
+    double length = 0.0;
+    double limit = 0.0;
+};
+
+Miter miter(EnginePoint nA, EnginePoint nB, double width, double miterLimit) {
+    Miter m;
+    m.u = unit(nA + nB);
+    m.c = dot(m.u, nB);
+    m.length = width / m.c;
+    m.limit = std::max(m.c * width, miterLimit);
+    return m;
+}
+
+// Ends of the cut across a miter spike, centred at `centre` on the bisector: the half-width is
+// where the two moved edges pass. The first point is the one on the side of the moved incoming
+// edge's end, so that the outline runs jS, Q1, Q2, jE without folding over itself.
+void cut_points(const Miter& m, EnginePoint centre, EnginePoint out, EnginePoint incomingEnd,
+                EnginePoint& q1, EnginePoint& q2) {
+    double q = std::fabs((m.length - m.limit) * m.c / dot(m.u, out));
+    EnginePoint k{m.u.y, -m.u.x};
+    if (dot(k, incomingEnd - centre) < 0.0) {
+        k = -k;
+    }
+    q1 = centre + q * k;
+    q2 = centre - q * k;
+}
+
+}  // namespace
+
+int Shape::join_edge(int from, int to, int pathId, int pieceId, double t) {
+    int e = AddEdge(from, to);
+    if (e >= 0 && hasBackData) {
+        backData[e] = {pathId, pieceId, t, t};
+    }
+    return e;
+}
+
+void Shape::AddRightJoin(double width, int joinKind, EnginePoint vertex, EnginePoint in,
+                         EnginePoint out, double miterLimit, int& first, int& last, int pathId,
+                         int pieceId, double t) {
+    EnginePoint nA = normal(in);
+    EnginePoint nB = normal(out);
+    double s = cross(in, out);
+    if (s > -kParallelSine && s < kParallelSine) {
+        if (dot(in, out) > kStraight) {
+            first = last = AddPoint(vertex - width * nA);
+            return;
+        }
+        last = AddPoint(vertex + width * nA);
+        first = AddPoint(vertex - width * nA);
+        join_edge(first, last, pathId, pieceId, t);
+        return;
+    }
+    first = AddPoint(vertex - width * nA);
+    last = AddPoint(vertex - width * nB);
+    if (s >= kParallelSine) {
+        // Inner corner: through the vertex; the fold is removed by the fill rule.
+        int c = AddPoint(vertex);
+        join_edge(first, c, pathId, pieceId, t);
+        join_edge(c, last, pathId, pieceId, t);
+        return;
+    }
+    if (joinKind == kJoinRound) {
+        AddRoundArc(first, last, points[first].position(), points[last].position(), -nA, -nB,
+                    vertex, static_cast<float>(width));
+        return;
+    }
+    if (joinKind != kJoinMiter) {
+        join_edge(first, last, pathId, pieceId, t);
+        return;
+    }
+    Miter m = miter(nA, nB, width, miterLimit);
+    if (m.length <= m.limit) {
+        int tip = AddPoint(vertex - m.length * m.u);
+        join_edge(first, tip, pathId, pieceId, t);
+        join_edge(tip, last, pathId, pieceId, t);
+        return;
+    }
+    EnginePoint q1Position;
+    EnginePoint q2Position;
+    cut_points(m, vertex - m.limit * m.u, out, points[first].position(), q1Position, q2Position);
+    int q1 = AddPoint(q1Position);
+    int q2 = AddPoint(q2Position);
+    join_edge(first, q1, pathId, pieceId, t);
+    join_edge(q1, q2, pathId, pieceId, t);
+    join_edge(q2, last, pathId, pieceId, t);
+}
+
+void Shape::AddLeftJoin(double width, int joinKind, EnginePoint vertex, EnginePoint in,
+                        EnginePoint out, double miterLimit, int& first, int& last, int pathId,
+                        int pieceId, double t) {
+    EnginePoint nA = normal(in);
+    EnginePoint nB = normal(out);
+    double s = cross(in, out);
+    if (s > -kParallelSine && s < kParallelSine) {
+        if (dot(in, out) > kStraight) {
+            first = last = AddPoint(vertex + width * nA);
+            return;
+        }
+        first = AddPoint(vertex + width * nA);
+        last = AddPoint(vertex - width * nA);
+        join_edge(last, first, pathId, pieceId, t);
+        return;
+    }
+    first = AddPoint(vertex + width * nA);
+    last = AddPoint(vertex + width * nB);
+    if (s <= -kParallelSine) {
+        int c = AddPoint(vertex);
+        join_edge(last, c, pathId, pieceId, t);
+        join_edge(c, first, pathId, pieceId, t);
+        return;
+    }
+    if (joinKind == kJoinRound) {
+        AddRoundArc(last, first, points[last].position(), points[first].position(), nB, nA, vertex,
+                    static_cast<float>(width));
+        return;
+    }
+    if (joinKind != kJoinMiter) {
+        join_edge(last, first, pathId, pieceId, t);
+        return;
+    }
+    Miter m = miter(nA, nB, width, miterLimit);
+    if (m.length <= m.limit) {
+        int tip = AddPoint(vertex + m.length * m.u);
+        join_edge(last, tip, pathId, pieceId, t);
+        join_edge(tip, first, pathId, pieceId, t);
+        return;
+    }
+    EnginePoint q1Position;
+    EnginePoint q2Position;
+    cut_points(m, vertex + m.limit * m.u, out, points[first].position(), q1Position, q2Position);
+    int q1 = AddPoint(q1Position);
+    int q2 = AddPoint(q2Position);
+    join_edge(q2, q1, pathId, pieceId, t);
+    join_edge(last, q2, pathId, pieceId, t);
+    join_edge(q1, first, pathId, pieceId, t);
+}
+
+void Shape::AddRoundArc(int from, int to, EnginePoint start, EnginePoint end,
+                        EnginePoint startNormal, EnginePoint endNormal, EnginePoint centre,
+                        float width) {
+    if (width < 0.5f || length_squared(start - end) / width < 2.0) {
+        AddEdge(from, to);
+        return;
+    }
+    double angle = std::numbers::pi;
+    double turn = 1.0;
+    if (!(startNormal.x == -endNormal.x && startNormal.y == -endNormal.y)) {
+        double co = dot(startNormal, endNormal);
+        turn = cross(endNormal, startNormal);
+        angle = co >= 1.0 ? 0.0 : co <= -1.0 ? std::numbers::pi : std::acos(co);
+    }
+    float coarse = 10.0f / (width + 10.0f);
+    double step = static_cast<double>(coarse) + 0.02;
+    int count = static_cast<int>(std::floor(angle / step));
+    double phi = turn > 0.0 ? -step : step;
+    double cosPhi = std::cos(phi);
+    double sinPhi = std::sin(phi);
+    EnginePoint v = start - centre;
+    int last = from;
+    for (int i = 0; i < count; ++i) {
+        v = {cosPhi * v.x - sinPhi * v.y, sinPhi * v.x + cosPhi * v.y};
+        int p = AddPoint(centre + v);
+        AddEdge(last, p);
+        last = p;
+    }
+    AddEdge(last, to);
+}
+
+int Shape::MakeOffset(Shape* source, double distance, int joinKind, double miterLimit) {
+    Reset(0, 0);
+    if (source == nullptr || source == this) {
+        return kShapeBadInput;
+    }
+    MakeBackData(source->hasBackData);
+    if (distance == 0.0) {
+        pointCapacity = std::max(pointCapacity, source->point_count());
+        edgeCapacity = std::max(edgeCapacity, source->edge_count());
+        resize_point_arrays();
+        resize_edge_arrays();
+        points = source->points;
+        edges = source->edges;
+        type = source->type;
+        pointDataReady = false;
+        needEdgeSort = source->needEdgeSort;
+        return kShapeOk;
+    }
+    if (source->point_count() < 2 || source->edge_count() < 2 || source->type != kShapePolygon) {
+        return kShapeBadInput;
+    }
+    Shape& a = *source;
+    a.SortEdges();
+    a.MakeWalkState(true);
+    a.MakeSweepState(true);
+    bool outward = distance > 0.0;
+    double width = std::fabs(distance);
+    auto direction = [&a](int edge) { return unit({a.edges[edge].dx, a.edges[edge].dy}); };
+    for (int i = 0; i < a.edge_count(); ++i) {
+        int s = a.edges[i].start;
+        int p = outward ? a.cyclic_next_at(s, i) : a.cyclic_prev_at(s, i);
+        int pathId = -1;
+        int pieceId = 0;
+        double t = 0.0;
+        if (a.hasBackData) {
+            const EdgeBackData& bi = a.backData[i];
+            const EdgeBackData& bp = a.backData[p];
+            pathId = bi.pathId;
+            if (pathId >= 0 && bp.pathId == bi.pathId && bp.pieceId == bi.pieceId &&
+                bp.tEnd == bi.tStart) {
+                pieceId = bi.pieceId;
+                t = bi.tStart;
+            }
+        }
+        int first = -1;
+        int last = -1;
+        EnginePoint vertex = a.points[s].position();
+        if (outward) {
+            AddRightJoin(width, joinKind, vertex, direction(p), direction(i), miterLimit, first,
+                         last, pathId, pieceId, t);
+        } else {
+            AddLeftJoin(width, joinKind, vertex, direction(p), direction(i), miterLimit, first,
+                        last, pathId, pieceId, t);
+        }
+        a.sweepState[i].startPoint = last;
+        a.sweepState[p].endPoint = first;
+    }
+    if (!outward) {
+        for (int e = 0; e < edge_count(); ++e) {
+            ReverseEdge(e);
+        }
+    }
+    for (int i = 0; i < a.edge_count(); ++i) {
+        int e = AddEdge(a.sweepState[i].startPoint, a.sweepState[i].endPoint);
+        if (e >= 0 && hasBackData) {
+            backData[e] = a.backData[i];
+        }
+    }
+    a.MakeSweepState(false);
+    a.MakeWalkState(false);
+    return kShapeOk;
+}
+
+}  // namespace tarnix::geometry

@@ -1,0 +1,292 @@
+// Clean polygons from the sweep: conversion of a raw graph under a fill rule and the union of two
+// polygons, with the steps that follow every sweep (duplicate edges, winding numbers).
+#include <memory>
+#include <vector>
+
+#include "geometry/scanline/shape.h"
+#include "geometry/scanline/sweep.h"
+
+namespace tarnix::geometry {
+namespace {
+
+bool too_small(const Shape& shape) {
+    return shape.point_count() < 2 || shape.edge_count() < 2;
+}
+
+int far_end(const Shape& shape, int edge, int point) {
+    const ShapeEdge& e = shape.edges[edge];
+    return e.start == point ? e.end : e.start;
+}
+
+void prepare_source(Shape& source) {
+    source.MakeSweepData();
+    source.InitPointData();
+    source.InitEdgeData();
+    source.SortPointsRounded();
+}
+
+}  // namespace
+
+void Shape::end_sweep(Shape* first, Shape* second) {
+    sweepLine.reset();
+    events.reset();
+    changes.clear();
+    MakeEdgeData(false);
+    MakeSweepState(false);
+    MakeWalkState(false);
+    for (Shape* source : {first, second}) {
+        if (source != nullptr) {
+            source->MakeEdgeData(false);
+            source->MakeSweepState(false);
+        }
+    }
+}
+
+void Shape::apply_fill_rule(int fillRule) {
+    if (fillRule != kFillEvenOdd && fillRule != kFillPositive) {
+        return;
+    }
+    for (int i = 0; i < edge_count();) {
+        int left = walkState[i].leftWinding;
+        int right = walkState[i].rightWinding;
+        if (fillRule == kFillEvenOdd) {
+            left = ((left % 2) + 2) % 2;
+            right = ((right % 2) + 2) % 2;
+        }
+        if (left > 0 && right <= 0) {
+            edgeData[i].weight = 1;
+        } else if (left <= 0 && right > 0) {
+            ReverseEdge(i);
+            edgeData[i].weight = 1;
+        } else {
+            RemoveEdge(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+int Shape::ConvertToShape(Shape* source, int fillRule) {
+    Reset(0, 0);
+    if (source == nullptr || source == this) {
+        return kShapeBadInput;
+    }
+    if (too_small(*source)) {
+        return kShapeOk;
+    }
+    if (!source->IsEulerian()) {
+        return kShapeBadInput;
+    }
+    source->MakeSweepData();
+    sweepLine = std::make_unique<SweepTreeList>(source->edge_count());
+    events = std::make_unique<SweepEventQueue>(source->edge_count());
+    MakePointData(true);
+    MakeEdgeData(true);
+    MakeSweepState(true);
+    MakeWalkState(true);
+    MakeBackData(source->hasBackData);
+    prepare_source(*source);
+
+    if (int code = sweep(source, nullptr, false); code != kShapeOk) {
+        end_sweep(source, nullptr);
+        Reset(0, 0);
+        return code;
+    }
+    MergeDuplicateEdges(fillRule);
+    needEdgeSort = true;
+    ComputeWindings();
+    apply_fill_rule(fillRule);
+    end_sweep(source, nullptr);
+    type = kShapePolygon;
+    return kShapeOk;
+}
+
+int Shape::CombineShapes(Shape* first, Shape* second) {
+    if (first == nullptr || second == nullptr || first == second || first == this ||
+        second == this) {
+        return kShapeBadInput;
+    }
+    Reset(0, 0);
+    if (too_small(*first) || too_small(*second)) {
+        return kShapeOk;
+    }
+    if (first->type != kShapePolygon || second->type != kShapePolygon) {
+        return kShapeBadInput;
+    }
+    int sourceEdges = first->edge_count() + second->edge_count();
+    sweepLine = std::make_unique<SweepTreeList>(sourceEdges);
+    events = std::make_unique<SweepEventQueue>(sourceEdges);
+    MakePointData(true);
+    MakeEdgeData(true);
+    MakeSweepState(true);
+    MakeWalkState(true);
+    MakeBackData(first->hasBackData && second->hasBackData);
+    prepare_source(*first);
+    prepare_source(*second);
+
+    if (int code = sweep(first, second, true); code != kShapeOk) {
+        end_sweep(first, second);
+        Reset(0, 0);
+        return code;
+    }
+    MergeDuplicateEdges(kFillPositive);
+    needEdgeSort = true;
+    ComputeWindings();
+    apply_fill_rule(kFillPositive);
+    end_sweep(first, second);
+    if (!IsEulerian()) {
+        Reset(0, 0);
+        return kShapeNotEulerian;
+    }
+    type = kShapePolygon;
+    return kShapeOk;
+}
+
+void Shape::MergeDuplicateEdges(int /*fillRule*/) {
+    auto merge = [this](int a, int b) {
+        // b joins a; answers a's number afterwards (the last edge moves into b's slot).
+        ShapeEdgeData& da = edgeData[a];
+        ShapeEdgeData& db = edgeData[b];
+        da.weight += edges[a].start == edges[b].start ? db.weight : -db.weight;
+        db.weight = 0;
+        int linked = sweepState[b].firstLinkedPoint;
+        if (linked >= 0) {
+            int tail = -1;
+            for (int p = linked; p >= 0; p = pointData[p].nextLinkedPoint) {
+                pointData[p].windingEdge = a;
+                tail = p;
+            }
+            pointData[tail].nextLinkedPoint = sweepState[a].firstLinkedPoint;
+            sweepState[a].firstLinkedPoint = linked;
+            sweepState[b].firstLinkedPoint = -1;
+        }
+        DisconnectStart(b);
+        DisconnectEnd(b);
+        int last = edge_count() - 1;
+        if (edge_count() > 1) {
+            for (int p = sweepState[last].firstLinkedPoint; p >= 0;
+                 p = pointData[p].nextLinkedPoint) {
+                pointData[p].windingEdge = b;
+            }
+        }
+        SwapEdges(b, last);
+        edges.pop_back();
+        needEdgeSort = true;
+        return a == last ? b : a;
+    };
+    for (int point = 0; point < point_count(); ++point) {
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (int a = points[point].firstEdge; a >= 0 && !merged; a = next_at(point, a)) {
+                int far = far_end(*this, a, point);
+                for (int b = next_at(point, a); b >= 0; b = next_at(point, b)) {
+                    if (far_end(*this, b, point) == far) {
+                        merge(a, b);
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (int i = 0; i < edge_count(); ++i) {
+        if (edgeData[i].weight < 0) {
+            ReverseEdge(i);
+        }
+    }
+}
+
+void Shape::ComputeWindings() {
+    for (int i = 0; i < edge_count(); ++i) {
+        walkState[i] = EdgeWalkState{};
+    }
+    SortEdges();
+    // Whether each edge was walked from its start to its end.
+    std::vector<char> walkedForward(static_cast<size_t>(edge_count()), 0);
+    int walkIndex = 0;
+    int lastStart = 0;
+    for (;;) {
+        int f = lastStart;
+        while (f < point_count() &&
+               (points[f].firstEdge < 0 || walkState[points[f].firstEdge].visited)) {
+            ++f;
+        }
+        if (f >= point_count()) {
+            return;
+        }
+        lastStart = f;
+        int s = points[f].firstEdge;
+        int winding = 0;
+        if (f > 0) {
+            int e = pointData[f].windingEdge;
+            if (e >= 0 && e < edge_count()) {
+                winding = edges[e].start < edges[e].end ? walkState[e].leftWinding
+                                                        : walkState[e].rightWinding;
+            }
+        }
+        if (points[f].degree() == 1 && edges[s].end == f) {
+            if (edgeData[s].weight == 0) {
+                ReverseEdge(s);
+            } else {
+                pointData[edges[s].start].windingEdge = pointData[f].windingEdge;
+            }
+        }
+        if (edges[s].end == f) {
+            winding += edgeData[s].weight;
+        }
+        walkState[s].visited = true;
+        walkState[s].walkIndex = walkIndex++;
+        walkState[s].leftWinding = winding;
+        walkState[s].rightWinding = winding - edgeData[s].weight;
+        walkedForward[s] = 1;
+        int c = s;
+        bool forward = true;
+        for (;;) {
+            int q = forward ? edges[c].end : edges[c].start;
+            int found = -1;
+            int turned = 0;
+            for (int from = c;;) {
+                turned = edges[from].end == q ? walkState[from].rightWinding
+                                              : walkState[from].leftWinding;
+                int next = cyclic_prev_at(q, from);
+                if (next < 0 || next == from || next == c) {
+                    break;
+                }
+                if (!walkState[next].visited) {
+                    found = next;
+                    break;
+                }
+                from = next;
+            }
+            if (found >= 0) {
+                EdgeWalkState& n = walkState[found];
+                n.visited = true;
+                n.walkIndex = walkIndex++;
+                n.prevInWalk = c;
+                walkState[c].nextInWalk = found;
+                int weight = edgeData[found].weight;
+                if (edges[found].start == q) {
+                    n.rightWinding = turned;
+                    n.leftWinding = turned + weight;
+                } else {
+                    n.leftWinding = turned;
+                    n.rightWinding = turned - weight;
+                }
+                forward = edges[found].start == q;
+                walkedForward[found] = forward ? 1 : 0;
+                c = found;
+                continue;
+            }
+            int back = walkState[c].prevInWalk;
+            if (back < 0) {
+                break;
+            }
+            int through = walkedForward[c] ? edges[c].start : edges[c].end;
+            forward = edges[back].end == through;
+            c = back;
+        }
+    }
+}
+
+}  // namespace tarnix::geometry
