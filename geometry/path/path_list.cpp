@@ -215,13 +215,10 @@ void CQB_VemoPathList::CopyEffectivePathsTo(CQB_VemoPathListReference* target, i
     if (skip_inner && nestingStale) {
         ClassifyNesting();
     }
-    tarnix::geometry::ColorStamp stamp;
+    CQB_Color stamp = tarnix::geometry::default_stroke_stamp();
     if (owner && !referenceOnly) {
-        CQB_Color colour;
-        colour.SetRgb(1, 1, 1);
-        owner->GetStrokeColor(&colour);
-        stamp = {colour.red,    colour.green, colour.blue,  colour.cyan, colour.magenta,
-                 colour.yellow, colour.black, colour.alpha, colour.model};
+        stamp.SetRgb(1, 1, 1);
+        owner->GetStrokeColor(&stamp);
     }
     for (auto& s : subPaths) {
         if (skip_inner && s->nestingState == kNestingInner) {
