@@ -17,7 +17,7 @@ namespace tarnix::core {
 namespace {
 
 std::unique_ptr<SecretSealer>& sealer_slot() {
-    static std::unique_ptr<SecretSealer> sealer;
+    static std::unique_ptr<SecretSealer> sealer = std::make_unique<UserKeySealer>();
     return sealer;
 }
 
@@ -59,7 +59,7 @@ SecretSealer* secret_sealer() {
 }
 
 void set_secret_sealer(std::unique_ptr<SecretSealer> sealer) {
-    sealer_slot() = std::move(sealer);
+    sealer_slot() = sealer ? std::move(sealer) : std::make_unique<UserKeySealer>();
 }
 
 bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key, bool create) {

@@ -27,7 +27,16 @@ public:
                       std::vector<std::uint8_t>& plain) = 0;
 };
 
-// The sealer in use; null when none is available (secrets are then neither stored nor read).
+// Sealed blocks (AES-256 in counter mode with a PBKDF2 tag) under the user's key file; the
+// legacy key is derived from the legacy password and salt.
+class UserKeySealer : public SecretSealer {
+public:
+    bool Seal(const std::vector<std::uint8_t>& plain, std::vector<std::uint8_t>& sealed) override;
+    bool Open(const std::vector<std::uint8_t>& sealed, const LegacySealKey& legacy,
+              std::vector<std::uint8_t>& plain) override;
+};
+
+// The sealer in use, a UserKeySealer unless another one was set; null restores it.
 SecretSealer* secret_sealer();
 void set_secret_sealer(std::unique_ptr<SecretSealer> sealer);
 
