@@ -288,9 +288,10 @@ TEST_F(PrefsStoreTest, AKillAtAnyMomentOfRepeatedSavesLeavesOneWholeVersion) {
     }
     ::close(ready[1]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const ssize_t got = ::read(ready[0], &c, 1);
     ::close(ready[0]);
     ::kill(pid, SIGKILL);
+    ASSERT_EQ(got, 1);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     auto key = open(false);
