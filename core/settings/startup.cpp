@@ -12,6 +12,7 @@
 #include "core/settings/secret_seal.h"
 #include "core/settings/settings_services.h"
 #include "core/settings/settings_store.h"
+#include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "platform/sys/code_page.h"
 #include "platform/sys/files.h"
@@ -284,5 +285,8 @@ StartupReport RunStartupSteps(CQB_AppSettings& settings) {
     report.cutter_catalog = InitCutterCatalogAndPluginFolder(settings);
     report.settings_loaded = LoadAppSettings(settings);
     ApplyEditionDefaults(settings);
+    LogMessage(GetStartupLog(), "Start-up: folders %s, cutters %s, settings %s, edition %d",
+               report.setup_paths ? "ok" : "FAILED", report.cutter_catalog ? "ok" : "FAILED",
+               report.settings_loaded ? "ok" : "FAILED", static_cast<int>(edition_kind));
     return report;
 }
