@@ -2,6 +2,7 @@
 #include "operations/crop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/objects/object.h"
 #include "geometry/kit/cubic_bezier.h"
@@ -12,6 +13,14 @@
 namespace {
 
 using Pt = CQB_Point<double>;
+
+// A split at a curve's end leaves a piece of no extent; it draws nothing and moves no pen.
+bool is_point(const CQB_VemoCubicBezier& c) {
+    auto same = [](const Pt& a, const Pt& b) {
+        return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
+    };
+    return same(c.p0, c.p1) && same(c.p0, c.p2) && same(c.p0, c.p3);
+}
 
 // Far enough past any outline for the side's segment to act as its whole line.
 constexpr double kLineReach = 1e7;
@@ -55,6 +64,29 @@ public:
         list_->openSubPath->CurveTo(c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y);
     }
     void finish() { list_->FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet); }
+
+    size_t finished_runs() const { return list_->subPaths.size(); }
+
+    // A closed outline cut open by the side: the run still open ends at the outline's start,
+    // where the first run began; the two become one run.
+    void join_with_first(size_t first_run) {
+        if (list_->openSubPath == nullptr || first_run >= list_->subPaths.size()) {
+            return;
+        }
+        std::unique_ptr<CQB_VemoSubPath> last = list_->DetachOpenSubPath();
+        CQB_VemoSubPath* first = list_->subPaths[first_run].get();
+        auto joined = std::make_unique<CQB_VemoSubPath>();
+        for (const auto& node : last->nodes) {
+            joined->AppendNode(CopyNode(*node, false));
+        }
+        for (size_t i = 1; i < first->nodes.size(); ++i) {
+            joined->AppendNode(CopyNode(*first->nodes[i], false));
+        }
+        joined->UpdateBounds();
+        joined->owningList = list_;
+        list_->subPaths[first_run].reset(joined.release());
+        list_->RefreshBoundsAndNotify();
+    }
 
 private:
     CQB_VemoPathList* list_;
@@ -148,7 +180,18 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsCrop::ClipToHalfPlane(CQB_Vem
             continue;
         }
         bool pen_down = false;
-        Pt from{nodes[i]->x, nodes[i]->y};
+        const size_t first_run = run.finished_runs();
+        bool first_from_start = false;
+        bool drawn = false;
+        const Pt start{nodes[i]->x, nodes[i]->y};
+        Pt from = start;
+        // Whether the outline's first drawing begins a run at its start point.
+        auto note_start = [&](const Pt& run_start) {
+            if (!drawn) {
+                drawn = true;
+                first_from_start = run_start.x == start.x && run_start.y == start.y;
+            }
+        };
         for (++i; i < nodes.size();) {
             const CQB_VemoPathNode* node = nodes[i].get();
             if (!node->IsControl()) {
@@ -159,18 +202,21 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsCrop::ClipToHalfPlane(CQB_Vem
                 const bool from_inside = on_kept_side(from, line_x, line_y, side);
                 if (crosses && !from_inside) {
                     if (!pen_down) {
+                        note_start(cross);
                         run.start(cross);
                     }
                     run.line(end);
                     pen_down = true;
                 } else if (crosses) {
                     if (!pen_down) {
+                        note_start(from);
                         run.start(from);
                     }
                     run.line(cross);
                     pen_down = false;
                 } else if (from_inside && on_kept_side(end, line_x, line_y, side)) {
                     if (!pen_down) {
+                        note_start(from);
                         run.start(from);
                     }
                     run.line(end);
@@ -193,6 +239,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsCrop::ClipToHalfPlane(CQB_Vem
             if (pieces.empty()) {
                 if (on_kept_side(curve.PointAt(0.5), line_x, line_y, side)) {
                     if (!pen_down) {
+                        note_start(from);
                         run.start(from);
                     }
                     run.cubic(curve);
@@ -202,11 +249,15 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsCrop::ClipToHalfPlane(CQB_Vem
                 }
             } else {
                 for (const CQB_VemoCubicBezier& piece : pieces) {
+                    if (is_point(piece)) {
+                        continue;
+                    }
                     if (IsPieceOutside(piece, line_x, line_y, side)) {
                         pen_down = false;
                         continue;
                     }
                     if (!pen_down) {
+                        note_start(piece.p0);
                         run.start(piece.p0);
                     }
                     run.cubic(piece);
@@ -215,6 +266,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsCrop::ClipToHalfPlane(CQB_Vem
             }
             from = curve.p3;
             i += 3;
+        }
+        if (sub_path->closed && pen_down && first_from_start && from.x == start.x &&
+            from.y == start.y) {
+            run.join_with_first(first_run);
         }
         run.finish();
     }

@@ -63,6 +63,18 @@ inline double area_of(CQB_VemoObject* object) {
     return std::fabs(area) / (kPolygonScale * kPolygonScale);
 }
 
+// The area of a shape, or the sum over a container's children.
+inline double result_children_area(CQB_VemoObject* result) {
+    if (result->children.empty()) {
+        return area_of(result);
+    }
+    double area = 0;
+    for (const auto& child : result->children) {
+        area += area_of(child.get());
+    }
+    return area;
+}
+
 inline int closed_count(const CQB_VemoObject& object) {
     int count = 0;
     for (const auto& sub_path : object.path_list.subPaths) {
