@@ -209,6 +209,13 @@ bool CQB_VemoCurveFitter::TryExtendWindow(std::int32_t length, CQB_VemoFitWindow
     if (length < 3 || total < kDegenerateWindow) {
         return true;
     }
+    if (length == 3) {
+        // One interior point leaves the least-squares system singular; the difference tangents
+        // fit three points exactly, as a window fitted from scratch does.
+        result->t1x = window->x[1] - window->x[0], result->t1y = window->y[1] - window->y[0];
+        result->t2x = window->x[2] - window->x[1], result->t2y = window->y[2] - window->y[1];
+        return true;
+    }
     WindowView view{
         length, window->x.data(), window->y.data(), window->parameter.data(), window->chord.data(),
         total};
