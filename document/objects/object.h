@@ -488,8 +488,7 @@ public:
     int CollectAlongSegment(double x1, double y1, double x2, double y2,
                             tarnix::document::SelectionSink* list);
     int CollectNodeEditableInRectangle(double x, double y, double w, double h,
-                                       tarnix::document::SelectionSink* list,
-                                       std::uint32_t flags);
+                                       tarnix::document::SelectionSink* list, std::uint32_t flags);
 
     // Path utilities.
     virtual void ReverseSubPaths();
