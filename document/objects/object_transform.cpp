@@ -99,11 +99,12 @@ bool CQB_VemoObject::SetSize(double w, double h) {
     const bool mirror_y = h < 0;
     w = std::fabs(w);
     h = std::fabs(h);
-    if (w != 0 && h != 0 && cw != 0 && ch != 0 && keep_aspect_ratio) {
-        if (w == cw) {
-            w = cw / ch * h;
-        } else {
+    if (keep_aspect_ratio && cw != 0 && ch != 0) {
+        // A side given as 0 follows the other one, as any changed side does.
+        if (h == 0 || (w != 0 && w != cw)) {
             h = ch / cw * w;
+        } else if (w == 0 || w == cw) {
+            w = cw / ch * h;
         }
     }
     // A zero size on either side would divide by zero: that side keeps its scale.
