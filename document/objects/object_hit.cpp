@@ -93,6 +93,15 @@ bool segment_meets_box(double x1, double y1, double x2, double y2, const Box& b)
            segment_meets_edge(x1, y1, x2, y2, b.x1, b.y2, b.x1, b.y1);
 }
 
+// The path kit's containment test marks the inner sub-path as a hole, as its nesting pass wants;
+// a query must leave the object's nesting as it was.
+bool contains_sub_path(const CQB_VemoSubPath& outer, CQB_VemoSubPath& inner) {
+    const std::int32_t state = inner.nestingState;
+    const bool inside = outer.ContainsSubPath(&inner);
+    inner.nestingState = state;
+    return inside;
+}
+
 bool is_off(const CQB_VemoObject& object) {
     return !object.IsVisible() || object.locked;
 }
@@ -239,7 +248,8 @@ bool CQB_VemoObject::IsInSubPath(const CQB_VemoSubPath& outline, bool contained)
         });
     }
     return any_outline(*GetEffectivePathList(4), [&](CQB_VemoSubPath& sub_path) {
-        return contained ? outline.ContainsSubPath(&sub_path) : outline.IntersectsSubPath(sub_path);
+        return contained ? contains_sub_path(outline, sub_path)
+                         : outline.IntersectsSubPath(sub_path);
     });
 }
 
@@ -289,7 +299,7 @@ bool CQB_VemoObject::ContainsObject(const CQB_VemoObject* other) {
     const bool failed = any_outline(*GetEffectivePathList(4), [&](CQB_VemoSubPath& mine) {
         return any_outline(*theirs, [&](CQB_VemoSubPath& other_path) {
             tested = true;
-            return !mine.ContainsSubPath(&other_path);
+            return !contains_sub_path(mine, other_path);
         });
     });
     return tested && !failed;
