@@ -54,7 +54,8 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     if (!is_identity(m)) {
         MarkModified();
     }
-    CQB_Matrix3x3 combined = transform;
+    CQB_Matrix3x3 combined;
+    CopyMatrix(transform, combined);
     combined.Multiply(m);
     if (flags & kTransformKeep) {
         transform = combined;
@@ -66,6 +67,9 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;
     bounds = shown->exactBoxUnion;
+    if (rhinestone_object) {
+        rhinestone_object->TransformPaths(m, flags);
+    }
     if (!(flags & kTransformNoParentBounds)) {
         UpdateParentBounds();
     }
