@@ -318,7 +318,10 @@ public:
     bool AdoptChild(std::unique_ptr<CQB_VemoObject> child);
     std::unique_ptr<CQB_VemoObject> TakeChild(CQB_VemoObject* child);
     virtual void RemoveAllChildren(bool delete_children);
-    virtual void DeleteEmptyContainers(bool delete_them);
+    // Removes the groups and layers without children, descending into the others. Without
+    // deletion the removed containers go to `removed`; with nowhere to go they are deleted.
+    virtual void DeleteEmptyContainers(
+        bool delete_them, std::vector<std::unique_ptr<CQB_VemoObject>>* removed = nullptr);
     virtual int IndexOfChild(const CQB_VemoObject* child) const;
     virtual CQB_VemoObject* GetChild(int index) const;
     virtual CQB_VemoObject* FindChildById(std::uint32_t child_id, int* index_out) const;

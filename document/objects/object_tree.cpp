@@ -3,15 +3,6 @@
 
 #include "document/objects/object.h"
 
-namespace {
-
-// Widens `into` by `box`, each coordinate on its own.
-void widen(tarnix::geometry::Box& into, const tarnix::geometry::Box& box) {
-    into.widen(box);
-}
-
-}  // namespace
-
 bool CQB_VemoObject::AdoptChild(std::unique_ptr<CQB_VemoObject> child, int index) {
     return InsertChild(child.release(), index);
 }
@@ -53,8 +44,8 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
             node_bounds = child_nodes;
             bounds = child_bounds;
         } else if (!child_nodes.is_zero()) {
-            widen(node_bounds, child_nodes);
-            widen(bounds, child_bounds);
+            node_bounds.widen(child_nodes);
+            bounds.widen(child_bounds);
         }
         UpdateBounds();
     }
@@ -144,7 +135,8 @@ void CQB_VemoObject::RemoveAllChildren(bool delete_children) {
     UpdateParentBounds();
 }
 
-void CQB_VemoObject::DeleteEmptyContainers(bool delete_them) {
+void CQB_VemoObject::DeleteEmptyContainers(bool delete_them,
+                                           std::vector<std::unique_ptr<CQB_VemoObject>>* removed) {
     std::vector<CQB_VemoObject*> snapshot;
     snapshot.reserve(children.size());
     for (const auto& child : children) {
@@ -155,9 +147,12 @@ void CQB_VemoObject::DeleteEmptyContainers(bool delete_them) {
             continue;
         }
         if (!entry->children.empty()) {
-            entry->DeleteEmptyContainers(delete_them);
+            entry->DeleteEmptyContainers(delete_them, removed);
+        } else if (delete_them || removed == nullptr) {
+            RemoveChild(entry, true, nullptr);
         } else {
-            RemoveChild(entry, delete_them, nullptr);
+            RemoveChild(entry, false, nullptr);
+            removed->emplace_back(entry);
         }
     }
 }

@@ -122,6 +122,14 @@ TEST_F(ObjectPathsTest, CollectCutPaths) {
              o.line_fill_settings->keep_outline = 0;
          },
          1},
+        {"line fill beside the outline",
+         [](CQB_VemoObject& o) {
+             o.line_fill_object = std::make_unique<CQB_VemoObject>();
+             o.line_fill_object->path_list.MoveTo(0, 5, 0);
+             o.line_fill_object->path_list.LineTo(100, 5);
+             o.line_fill_object->path_list.FinishOpenSubPath(0);
+         },
+         3},
     };
     for (const Case& c : cases) {
         CQB_VemoObject object;

@@ -260,6 +260,14 @@ TEST_F(ObjectTreeTest, DeleteEmptyContainersKeepsAGroupEmptiedOnTheWay) {
     layer.DeleteEmptyContainers(true);
     EXPECT_EQ(order_of(layer), (std::vector<CQB_VemoObject*>{outer, shape}));
     EXPECT_TRUE(outer->children.empty());
+
+    // Kept rather than deleted: the caller receives them.
+    CQB_VemoObject* inner = add(*outer, kKindGroup);
+    std::vector<std::unique_ptr<CQB_VemoObject>> removed;
+    layer.DeleteEmptyContainers(false, &removed);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].get(), inner);
+    EXPECT_EQ(inner->parent, nullptr);
 }
 
 TEST_F(ObjectTreeTest, LookupsAndAncestry) {
