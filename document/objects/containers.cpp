@@ -604,16 +604,17 @@ void CQB_VemoObjectGroup::GetSize(double* width, double* height) const {
     *height = (box.y2 - box.y1) / kInternalUnitsPerInch;
 }
 
-void CQB_VemoObjectGroup::SetPosition(double x, double y) {
+bool CQB_VemoObjectGroup::SetPosition(double x, double y) {
     double left = 0, top = 0;
     GetPosition(&left, &top);
     CQB_Matrix3x3 m;
     m.Translate((x - left) * kInternalUnitsPerInch, (y - top) * kInternalUnitsPerInch);
     TransformPaths(m, kTransformKeep);
     UpdateBounds();
+    return true;
 }
 
-void CQB_VemoObjectGroup::SetSize(double width, double height) {
+bool CQB_VemoObjectGroup::SetSize(double width, double height) {
     double left = 0, top = 0, current_w = 0, current_h = 0;
     GetPosition(&left, &top);
     GetSize(&current_w, &current_h);
@@ -638,6 +639,7 @@ void CQB_VemoObjectGroup::SetSize(double width, double height) {
     m.Translate(ox, oy);
     TransformPaths(m, kTransformKeep);
     UpdateBounds();
+    return true;
 }
 
 void CQB_VemoObjectGroup::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {

@@ -127,8 +127,8 @@ public:
     void GetPosition(double* x, double* y) const;
     void GetSize(double* width, double* height) const;
     // Moves and scales about the top-left corner; a side of size 0 scales by 1.
-    void SetPosition(double x, double y);
-    void SetSize(double width, double height);
+    bool SetPosition(double x, double y);
+    bool SetSize(double width, double height);
 
     std::unique_ptr<CQB_VemoObjectGroupFolder> ConvertToLayer();
     bool RemoveChildKeepPlacement(CQB_VemoObject* child);
