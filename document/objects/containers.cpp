@@ -182,6 +182,21 @@ void CQB_VemoObjectGroup_Base::SetTextOption(bool value) {
     each_child(children, [value](CQB_VemoObject& c) { c.SetTextOption(value); });
 }
 
+int CQB_VemoObjectGroup_Base::CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const {
+    if (children.empty()) {
+        return 1;
+    }
+    const int first = children.front()->CopyMaterialPresetTo(out);
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        std::unique_ptr<tarnix::document::CutMaterialPreset> other = out.NewDefault();
+        const int code = children[i]->CopyMaterialPresetTo(*other);
+        if (code != first || (code == 0 && !other->IsSameAs(out))) {
+            return 2;
+        }
+    }
+    return first;
+}
+
 bool CQB_VemoObjectGroup_Base::SetMaterialPreset(
     const tarnix::document::CutMaterialPreset* preset) {
     each_child(children, [preset](CQB_VemoObject& c) { c.SetMaterialPreset(preset); });

@@ -32,6 +32,7 @@ public:
     bool SetTargetHeight(double height) override;
     int GetTextOption(bool* out) const override;
     void SetTextOption(bool value) override;
+    int CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const override;
     bool SetMaterialPreset(const tarnix::document::CutMaterialPreset* preset) override;
 
     void SwapFillAndStroke() override;

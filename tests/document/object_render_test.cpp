@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/draw/draw_context.h"
+#include "document/fills/gradient.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
@@ -172,6 +173,27 @@ TEST_F(RenderTest, OpenSubPathOfAFilledShapeIsStrokedNotFilled) {
     g_fill_skips_open_subpaths = 0;
     shape->Draw(ctx, DRAW_FILL, nullptr, nullptr);
     expect_near(pixel(27, 15), {255, 0, 0, 255}, 1, "filled as if closed");
+}
+
+TEST_F(RenderTest, GradientFillIsPaintedAtTheFillOpacity) {
+    auto shape = square(10, 10, 30, 30);
+    shape->stroke_type = kStrokeNone;
+    shape->fill_type = kFillGradient;
+    shape->gradient = std::make_unique<CQB_VemoGradient>();
+    shape->gradient->ClearStops();
+    shape->gradient->SetStop(0, rgb(0, 1, 0), 1);
+    shape->gradient->SetStop(1, rgb(0, 1, 0), 1);
+    shape->gradient->FitToBounds(10, 10, 30, 30);
+    shape->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+    expect_near(pixel(20, 20), {0, 255, 0, 204}, 2, "0.8 of the fill alpha without dimming");
+}
+
+TEST_F(RenderTest, GuideOfAPathTextIsStrokedNotFilled) {
+    auto shape = square(10, 10, 30, 30);
+    shape->path_object = std::make_unique<CQB_VemoObject>();
+    shape->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+    EXPECT_EQ(pixel(20, 20).a, 0) << "no fill";
+    expect_near(pixel(10, 20), {0, 0, 255, 255}, 1, "stroked although only fill was asked");
 }
 
 TEST_F(RenderTest, CompositeModeOneKeepsTheCallersOperator) {
