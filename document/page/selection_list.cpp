@@ -413,16 +413,34 @@ bool CQB_VemoSelectionList::RemoveEmptyTexts(CQB_VemoPage* on_page,
     return deleted;
 }
 
+namespace {
+
+void select_shown_nodes(CQB_VemoNodeSelection& nodes, CQB_VemoObject* object,
+                        CQB_VemoSubPath* sub) {
+    // The first node of a closed sub-path coincides with the last.
+    const bool skip_first = sub->closed && sub->nodes.size() > 1;
+    for (std::size_t i = skip_first ? 1 : 0; i < sub->nodes.size(); ++i) {
+        CQB_VemoPathNode* node = sub->nodes[i].get();
+        if (node->flags[CQB_VemoPathNode::kFlagVisible]) {
+            nodes.AddNode(object, node, sub, 2);
+        }
+    }
+}
+
+}  // namespace
+
 void CQB_VemoSelectionList::SelectAllNodes() {
     for (CQB_VemoObject* member : objects) {
         for (const auto& sub : member->GetEffectivePathList(4)->subPaths) {
-            const bool skip_first = sub->closed && sub->nodes.size() > 1;
-            for (std::size_t i = skip_first ? 1 : 0; i < sub->nodes.size(); ++i) {
-                CQB_VemoPathNode* node = sub->nodes[i].get();
-                if (node->flags[CQB_VemoPathNode::kFlagVisible]) {
-                    nodes.AddNode(member, node, sub.get(), 2);
-                }
-            }
+            select_shown_nodes(nodes, member, sub.get());
+        }
+    }
+}
+
+void CQB_VemoSelectionList::SelectAllNodesOf(const std::vector<NodeSource>& list) {
+    for (const NodeSource& entry : list) {
+        if (entry.object != nullptr && entry.sub_path != nullptr) {
+            select_shown_nodes(nodes, entry.object, entry.sub_path);
         }
     }
 }

@@ -71,6 +71,11 @@ public:
     void DrawSelected(CQB_DrawContext& ctx, std::uint32_t flags);
     bool RemoveEmptyTexts(CQB_VemoPage* on_page, tarnix::document::UndoAction* undo);
     void SelectAllNodes();
+    struct NodeSource {
+        CQB_VemoObject* object;
+        CQB_VemoSubPath* sub_path;
+    };
+    void SelectAllNodesOf(const std::vector<NodeSource>& list);
     void SelectNodesInRect(double x, double y, double width, double height);
 
     std::vector<std::uint32_t> ids[2];

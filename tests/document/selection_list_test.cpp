@@ -205,6 +205,23 @@ TEST(SelectionList, NodesInARectangle) {
     EXPECT_TRUE(page.selection.nodes.entries.empty());
 }
 
+TEST(SelectionList, AllNodesSkipTheRepeatedStartAndControlNodes) {
+    CQB_VemoPage page(nullptr);
+    CQB_VemoObject* a = add_to(*page.GetRoot(), 0, 0, 96, 96);
+    const CQB_VemoSubPath& sub = *a->path_list.subPaths.front();
+    std::size_t anchors = 0;
+    for (std::size_t i = sub.closed ? 1 : 0; i < sub.nodes.size(); ++i) {
+        anchors += sub.nodes[i]->IsControl() ? 0 : 1;
+    }
+    page.selection.Add(a, false, false);
+    page.selection.SelectAllNodes();
+    EXPECT_EQ(page.selection.nodes.entries.size(), anchors);
+    EXPECT_EQ(anchors, 4u) << "a rectangle has four corners";
+    page.selection.nodes.ClearNodeFlags();
+    page.selection.SelectAllNodesOf({{a, a->path_list.subPaths.front().get()}});
+    EXPECT_EQ(page.selection.nodes.entries.size(), 4u);
+}
+
 TEST(SelectionList, DraggingReachesDescendants) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();
