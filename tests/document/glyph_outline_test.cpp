@@ -1,0 +1,214 @@
+// Glyph outlines from font files and installed fonts: shapes, normalised metrics, curves,
+// placeholders and characters beyond the Basic Multilingual Plane.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/text/font.h"
+#include "document/text/font_face_cache.h"
+#include "document/text/glyph_outline.h"
+#include "document/text/glyph_shape.h"
+#include "geometry/path/path_list.h"
+
+namespace {
+
+using tarnix::document::GlyphShape;
+using tarnix::document::OutlinePoint;
+
+const std::wstring kDejaVu = L"/usr/share/fonts/truetype/dejavu/";
+
+class GlyphOutlineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearFontFaces();
+        ASSERT_TRUE(file_font_.CreateFromFile(CQB_FilePath(kDejaVu + L"DejaVuSans.ttf")));
+        installed_font_.CreateByName(L"DejaVu Sans");
+        installed_font_.ResetHeight();
+    }
+    void TearDown() override { ClearFontFaces(); }
+
+    bool load(GlyphShape* glyph, CQB_VemoFont* font, char32_t character) {
+        CQB_VemoGlyphRequest request;
+        request.character = character;
+        request.font = font;
+        return glyph->LoadOutline(request);
+    }
+
+    CQB_VemoFont file_font_;
+    CQB_VemoFont installed_font_;
+};
+
+TEST_F(GlyphOutlineTest, QuadraticSegmentBecomesItsCubic) {
+    OutlinePoint c1, c2;
+    tarnix::document::quad_to_cubic({0, 0}, {3, 3}, {6, 0}, &c1, &c2);
+    EXPECT_DOUBLE_EQ(c1.x, 2);
+    EXPECT_DOUBLE_EQ(c1.y, 2);
+    EXPECT_DOUBLE_EQ(c2.x, 4);
+    EXPECT_DOUBLE_EQ(c2.y, 2);
+}
+
+// DejaVu Sans: 2048 units per em, ascender 1901, descender -483, no line gap; "O" advances
+// 1612 units, its left side bearing is 115 and its box is (115, -29) to (1497, 1520).
+TEST_F(GlyphOutlineTest, LetterOFromAFontFileIsTwoClosedSubPathsWithEmMetrics) {
+    GlyphShape glyph;
+    ASSERT_TRUE(load(&glyph, &file_font_, U'O'));
+    ASSERT_EQ(glyph.paths().subPaths.size(), 2u);
+    for (const auto& sub_path : glyph.paths().subPaths) {
+        EXPECT_EQ(sub_path->closed, 1);
+    }
+    EXPECT_NEAR(glyph.ascent, 1901.0 / 2384, 1e-12);
+    EXPECT_NEAR(glyph.descent, 483.0 / 2384, 1e-12);
+    EXPECT_NEAR(glyph.leading, 0, 1e-12);
+    EXPECT_NEAR(glyph.advance, 1612.0 / 2048, 1e-12);
+    EXPECT_NEAR(glyph.leftBearing, 115.0 / 2048, 1e-12);
+    EXPECT_EQ(glyph.rightBearing, 0);
+    EXPECT_EQ(glyph.designUnitsPerEm, 2048);
+    EXPECT_DOUBLE_EQ(glyph.outlineScale, 96.0 / 2048);
+    EXPECT_EQ(glyph.character, U'O');
+    EXPECT_STREQ(glyph.name.c_str(), L"O");
+    EXPECT_STREQ(glyph.libraryText.c_str(), L"DejaVu Sans Book");
+    // y grows downwards: the baseline lies at 96 - descent = 96 x 1901 / 2384.
+    const double descent_px = 483 * 96.0 / 2384;
+    const double unit = 96.0 / 2048;
+    EXPECT_NEAR(glyph.loadBox.x1, 115 * unit, 1e-3);
+    EXPECT_NEAR(glyph.loadBox.x2, 1497 * unit, 1e-3);
+    EXPECT_NEAR(glyph.loadBox.y1, (2048 - 1520) * unit - descent_px, 1e-3);
+    EXPECT_NEAR(glyph.loadBox.y2, (2048 + 29) * unit - descent_px, 1e-3);
+    // Depth: how far the outline reaches below the baseline, as a fraction of the em.
+    EXPECT_NEAR(glyph.depth, 29.0 / 2048, 1e-5);
+    EXPECT_EQ(glyph.emBox, glyph.loadBox);
+    EXPECT_EQ(glyph.fontSize, 1.0);
+    EXPECT_EQ(glyph.widthFactor, 1.0);
+}
+
+TEST_F(GlyphOutlineTest, SpaceHasAnEmptyOutlineAndAnAdvance) {
+    struct Case {
+        CQB_VemoFont* font;
+        char32_t character;
+        double advance;
+    };
+    // 651 units; GDI rounds it at an em of 1024 to 326 (325.5), then scales by 96 / 1024.
+    const Case cases[] = {
+        {&file_font_, U' ', 651.0 / 2048},
+        {&installed_font_, U' ', 326.0 / 1024},
+    };
+    for (const Case& c : cases) {
+        GlyphShape glyph;
+        ASSERT_TRUE(load(&glyph, c.font, c.character));
+        EXPECT_TRUE(glyph.paths().subPaths.empty());
+        EXPECT_NEAR(glyph.advance, c.advance, 1e-12);
+        EXPECT_EQ(glyph.emBox.x1, 0);
+        EXPECT_EQ(glyph.emBox.y1, 0);
+        EXPECT_NEAR(glyph.emBox.x2, c.advance * 96, 1e-9);
+        EXPECT_NEAR(glyph.emBox.y2, glyph.ascent * 96, 1e-9);
+    }
+}
+
+TEST_F(GlyphOutlineTest, LineBreakHasNoInkButTheLineMetrics) {
+    GlyphShape glyph;
+    ASSERT_TRUE(load(&glyph, &file_font_, U'\n'));
+    EXPECT_TRUE(glyph.paths().subPaths.empty());
+    EXPECT_EQ(glyph.advance, 0);
+    EXPECT_NEAR(glyph.ascent, 1901.0 / 2384, 1e-12);
+    EXPECT_NEAR(glyph.descent, 483.0 / 2384, 1e-12);
+    EXPECT_EQ(glyph.emBox.x2, 0);
+    EXPECT_NEAR(glyph.emBox.y2, glyph.ascent * 96, 1e-9);
+}
+
+// Installed fonts as GDI outlines them: whole ABC widths at an em of 1024 and the GDI ascent.
+TEST_F(GlyphOutlineTest, InstalledLetterOHasTheGdiMetrics) {
+    GlyphShape glyph;
+    ASSERT_TRUE(load(&glyph, &installed_font_, U'O'));
+    ASSERT_EQ(glyph.paths().subPaths.size(), 2u);
+    for (const auto& sub_path : glyph.paths().subPaths) {
+        EXPECT_EQ(sub_path->closed, 1);
+    }
+    EXPECT_NEAR(glyph.advance, 806.0 / 1024, 1e-12);     // 1612 / 2
+    EXPECT_NEAR(glyph.leftBearing, 58.0 / 1024, 1e-12);  // 57.5 rounded
+    EXPECT_NEAR(glyph.ascent, 89.0 / 96, 1e-12);
+    EXPECT_NEAR(glyph.descent, 23.0 / 96, 1e-12);
+    EXPECT_DOUBLE_EQ(glyph.gdiOutlineScale, 96.0 / 1024);
+    // The baseline lies at the ascent; "O" reaches from 1520 units above it to 29 below.
+    const double unit = 96.0 / 2048;
+    EXPECT_NEAR(glyph.loadBox.y1, 89 - 1520 * unit, 1e-3);
+    EXPECT_NEAR(glyph.loadBox.y2, 89 + 29 * unit, 1e-3);
+    EXPECT_STREQ(glyph.libraryText.c_str(), L"DejaVu Sans");
+}
+
+TEST_F(GlyphOutlineTest, BoldInstalledFontDrawsTheBoldFace) {
+    CQB_VemoFont bold;
+    bold.CreateByName(L"DejaVu Sans");
+    bold.bold = 1;
+    bold.ApplyStyleFlags();
+    bold.ResetHeight();
+    GlyphShape regular_o, bold_o;
+    ASSERT_TRUE(load(&regular_o, &installed_font_, U'O'));
+    ASSERT_TRUE(load(&bold_o, &bold, U'O'));
+    EXPECT_FALSE(bold_o.OutlineEquals(&regular_o));
+    EXPECT_GT(bold_o.advance, regular_o.advance);
+}
+
+TEST_F(GlyphOutlineTest, CharactersTheFontLacksShareThePlaceholderShape) {
+    for (CQB_VemoFont* font : {&file_font_, &installed_font_}) {
+        GlyphShape a, b, letter;
+        ASSERT_TRUE(load(&a, font, 0x0378));  // unassigned
+        ASSERT_TRUE(load(&b, font, 0x10FFFD));
+        ASSERT_TRUE(load(&letter, font, U'A'));
+        EXPECT_FALSE(a.paths().subPaths.empty());
+        EXPECT_TRUE(a.OutlineEquals(&b));
+        EXPECT_FALSE(a.OutlineEquals(&letter));
+        EXPECT_FALSE(a.OutlineEquals(nullptr));
+    }
+}
+
+TEST_F(GlyphOutlineTest, CharacterBeyondTheBasicPlaneIsHeld) {
+    CQB_VemoFont math;
+    ASSERT_TRUE(math.CreateFromFile(CQB_FilePath(kDejaVu + L"DejaVuMathTeXGyre.ttf")));
+    GlyphShape bold_a, placeholder;
+    ASSERT_TRUE(load(&bold_a, &math, 0x1D400));  // mathematical bold capital A
+    ASSERT_TRUE(load(&placeholder, &math, 0x10FFFD));
+    EXPECT_EQ(bold_a.character, char32_t{0x1D400});
+    EXPECT_EQ(bold_a.name.c_str()[0], wchar_t(0x1D400));
+    EXPECT_FALSE(bold_a.paths().subPaths.empty());
+    EXPECT_FALSE(bold_a.OutlineEquals(&placeholder));
+}
+
+TEST_F(GlyphOutlineTest, RequestWithoutAFontGivesNoGlyph) {
+    GlyphShape glyph;
+    CQB_VemoGlyphRequest request;
+    request.character = U'A';
+    EXPECT_FALSE(glyph.LoadOutline(request));
+}
+
+TEST_F(GlyphOutlineTest, VerticalGlyphAdvancesOneEmAndExtraSpacingAdds) {
+    GlyphShape vertical, spaced;
+    CQB_VemoGlyphRequest request;
+    request.character = U'O';
+    request.font = &file_font_;
+    request.layoutKind = 1;
+    ASSERT_TRUE(vertical.LoadOutline(request));
+    EXPECT_EQ(vertical.advance, 1.0);
+    request.layoutKind = 0;
+    request.extraSpacing = 48;
+    ASSERT_TRUE(spaced.LoadOutline(request));
+    EXPECT_NEAR(spaced.advance, 1612.0 / 2048 + 0.5, 1e-12);
+}
+
+TEST_F(GlyphOutlineTest, SingleLineFontKeepsItsStrokesOpen) {
+    // A single-line font file (opf) is read as strokes; DejaVu stands in for one here.
+    tarnix::document::OutlineMetrics metrics;
+    CQB_VemoGlyphSignature signature;
+    CQB_VemoPathList paths;
+    FT_FaceRec_* face = file_font_.GetFace();
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(tarnix::document::read_file_outline(face, U'l', {}, 96.0 / 2048, 2048, true, &paths,
+                                                    &signature, &metrics));
+    // "l" is one contour of four corners: a move and three lines, with no segment back to the
+    // start, so the stroke stays open.
+    ASSERT_EQ(paths.subPaths.size(), 1u);
+    EXPECT_EQ(signature.count, 4);
+    EXPECT_EQ(paths.subPaths[0]->closed, 0);
+    EXPECT_EQ(paths.subPaths[0]->nodes.size(), 4u);
+}
+
+}  // namespace
