@@ -2,6 +2,7 @@
 // placeholders and characters beyond the Basic Multilingual Plane.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "document/text/font.h"
@@ -9,6 +10,7 @@
 #include "document/text/glyph_outline.h"
 #include "document/text/glyph_shape.h"
 #include "geometry/path/path_list.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -171,6 +173,31 @@ TEST_F(GlyphOutlineTest, CharacterBeyondTheBasicPlaneIsHeld) {
     EXPECT_EQ(bold_a.name.c_str()[0], wchar_t(0x1D400));
     EXPECT_FALSE(bold_a.paths().subPaths.empty());
     EXPECT_FALSE(bold_a.OutlineEquals(&placeholder));
+}
+
+TEST_F(GlyphOutlineTest, GlyphMapStandsInWhereTheCharacterMapHasNoGlyph) {
+    // Glyph 36 of DejaVu Sans is "A" (1401 units wide); U+E123 is not in its character map.
+    file_font_.glyphMap[36] = 0xE123;
+    GlyphShape mapped, letter;
+    ASSERT_TRUE(load(&mapped, &file_font_, 0xE123));
+    ASSERT_TRUE(load(&letter, &file_font_, U'A'));
+    EXPECT_TRUE(mapped.OutlineEquals(&letter));
+    EXPECT_NEAR(mapped.advance, 1401.0 / 2048, 1e-12);
+}
+
+TEST_F(GlyphOutlineTest, SingleLineFontFileIsReadAsStrokes) {
+    tarnix::test::TempFolder folder;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               folder.at("strokes.OPF"));
+    CQB_VemoFont strokes;
+    ASSERT_TRUE(strokes.CreateFromFile(CQB_FilePath(folder.wat("strokes.OPF"))));
+    EXPECT_EQ(strokes.singleLine, 1);
+    GlyphShape glyph;
+    ASSERT_TRUE(load(&glyph, &strokes, U'l'));
+    EXPECT_EQ(glyph.singleLine, 1);
+    EXPECT_EQ(glyph.fillType, 0);
+    ASSERT_EQ(glyph.paths().subPaths.size(), 1u);
+    EXPECT_EQ(glyph.paths().subPaths[0]->closed, 0);
 }
 
 TEST_F(GlyphOutlineTest, RequestWithoutAFontGivesNoGlyph) {
