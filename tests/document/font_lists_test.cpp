@@ -40,10 +40,10 @@ protected:
 
 TEST_F(FontListsTest, InstalledFamiliesAreListedOnceWithPostScriptNames) {
     ASSERT_TRUE(lists_.EnumerateSystemFonts(lists_.availableFonts));
-    const std::vector<std::wstring> expected = {
-        L"DejaVu Math TeX Gyre", L"DejaVu Sans",     L"DejaVu Sans Mono",
-        L"DejaVu Serif",         L"Liberation Mono", L"Liberation Sans",
-        L"Liberation Sans Narrow", L"Liberation Serif"};
+    const std::vector<std::wstring> expected = {L"DejaVu Math TeX Gyre",   L"DejaVu Sans",
+                                                L"DejaVu Sans Mono",       L"DejaVu Serif",
+                                                L"Liberation Mono",        L"Liberation Sans",
+                                                L"Liberation Sans Narrow", L"Liberation Serif"};
     EXPECT_EQ(names_of(lists_.availableFonts), expected);
     CQB_VemoFont* sans = lists_.FindSystemFont(L"DejaVu Sans");
     ASSERT_NE(sans, nullptr);
@@ -83,8 +83,9 @@ TEST_F(FontListsTest, OfTwoFontsOfOneNameTheUserFileIsKeptWhateverTheOrder) {
         auto system = named(L"DejaVu Sans Book");
         system->listOrigin = static_cast<int32_t>(FontOrigin::kSystem);
         auto file = std::make_unique<CQB_VemoFont>();
-        ASSERT_TRUE(file->CreateFromFile(CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/"
-                                                      L"DejaVuSans.ttf")));
+        ASSERT_TRUE(
+            file->CreateFromFile(CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/"
+                                              L"DejaVuSans.ttf")));
         file->listOrigin = static_cast<int32_t>(FontOrigin::kUserFile);
         if (file_first) {
             list.push_back(std::move(file));
