@@ -96,6 +96,85 @@ bool placement_of(HWND hwnd, Placement* out) {
     return true;
 }
 
+// Removes r from a union of rectangles, splitting what it cuts into at most four pieces.
+void subtract(std::vector<RECT>& rects, const RECT& r) {
+    std::vector<RECT> out;
+    for (const RECT& a : rects) {
+        if (empty(intersect(a, r))) {
+            out.push_back(a);
+            continue;
+        }
+        if (a.top < r.top) {
+            out.push_back({a.left, a.top, a.right, r.top});
+        }
+        if (r.bottom < a.bottom) {
+            out.push_back({a.left, r.bottom, a.right, a.bottom});
+        }
+        LONG top = std::max(a.top, r.top);
+        LONG bottom = std::min(a.bottom, r.bottom);
+        if (a.left < r.left) {
+            out.push_back({a.left, top, r.left, bottom});
+        }
+        if (r.right < a.right) {
+            out.push_back({r.right, top, a.right, bottom});
+        }
+    }
+    rects.swap(out);
+}
+
+// The visible part of bound (client coordinates of w): WS_CLIPCHILDREN keeps the window off
+// its children, WS_CLIPSIBLINGS keeps it (and each ancestor that has it) off the siblings above.
+std::vector<RECT> visible_rects(const Window& w, const RECT& bound) {
+    std::vector<RECT> rects;
+    if (empty(bound)) {
+        return rects;
+    }
+    rects.push_back(bound);
+    if (w.style & WS_CLIPCHILDREN) {
+        for (HWND c : w.children) {
+            Window* cw = find(c);
+            if (cw && (cw->style & WS_VISIBLE)) {
+                subtract(rects, cw->rect);
+            }
+        }
+    }
+    POINT origin = client_origin_on_screen(w);
+    for (const Window* x = &w; x && x->parent; x = find(x->parent)) {
+        Window* parent = find(x->parent);
+        if (!parent || !(x->style & WS_CLIPSIBLINGS)) {
+            continue;
+        }
+        POINT po = client_origin_on_screen(*parent);
+        for (HWND sibling : parent->children) {
+            if (sibling == x->self) {
+                break;  // only the siblings above it
+            }
+            Window* sw = find(sibling);
+            if (sw && (sw->style & WS_VISIBLE)) {
+                RECT r = sw->rect;
+                r.left += po.x - origin.x;
+                r.right += po.x - origin.x;
+                r.top += po.y - origin.y;
+                r.bottom += po.y - origin.y;
+                subtract(rects, r);
+            }
+        }
+    }
+    return rects;
+}
+
+HDC dc_for(Window& w, const Placement& p, const RECT& bound) {
+    Window* t = find(p.top);
+    ensure_surface(*t);
+    RECT b = bound;
+    HDC dc = tarnix::platform::create_dc_for_surface(t->surface, p.origin.x, p.origin.y, &b);
+    std::vector<RECT> rects = visible_rects(w, bound);
+    if (dc && !(rects.size() == 1 && rects[0] == bound)) {
+        tarnix::platform::set_dc_visible_rects(dc, rects.data(), static_cast<int>(rects.size()));
+    }
+    return dc;
+}
+
 void present(HWND top, const RECT& dirty) {
     if (!empty(dirty)) {
         tarnix::platform::backend().present(top, dirty);
@@ -184,8 +263,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
         if (!w || !placement_of(hwnd, &p)) {
             return nullptr;
         }
-        Window* t = find(p.top);
-        ensure_surface(*t);
         RECT update = w->has_update ? w->update : RECT{};
         RECT visible = intersect(update, p.visible);
         w->has_update = false;
@@ -193,8 +270,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
         w->update_erase = false;
         paint->rcPaint = visible;
         paint->fErase = FALSE;
-        paint->hdc =
-            tarnix::platform::create_dc_for_surface(t->surface, p.origin.x, p.origin.y, &visible);
+        paint->hdc = dc_for(*w, p, visible);
     }
     if (erase && paint->hdc) {
         paint->fErase = SendMessageW(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(paint->hdc.value), 0)
@@ -230,9 +306,7 @@ HDC GetDC(HWND hwnd) {
     if (!placement_of(hwnd, &p)) {
         return nullptr;
     }
-    Window* t = find(p.top);
-    ensure_surface(*t);
-    return tarnix::platform::create_dc_for_surface(t->surface, p.origin.x, p.origin.y, &p.visible);
+    return dc_for(*find(hwnd), p, p.visible);
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -858,6 +858,11 @@ LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    if (hwnd == GetDesktopWindow() && rect) {
+        // The desktop is the primary monitor.
+        *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return TRUE;
+    }
     Lock lock(state().mutex);
     Window* w = find(hwnd);
     if (!w || !rect) {
@@ -873,6 +878,9 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    if (hwnd == GetDesktopWindow()) {
+        return GetWindowRect(hwnd, rect);
+    }
     Lock lock(state().mutex);
     Window* w = find(hwnd);
     if (!w || !rect) {

@@ -120,6 +120,35 @@ HWND GetForegroundWindow();
 BOOL GetMonitorInfoW(void* monitor, MONITORINFO* info);
 void* MonitorFromWindow(HWND hwnd, DWORD flags);
 
+// Sizes of the system's parts, from the backend's monitors and our frame metrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
+constexpr int SM_CMONITORS = 80;
+int GetSystemMetrics(int index);
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT flags);
+UINT RegisterWindowMessageW(LPCWSTR name);
+BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+BOOL BringWindowToTop(HWND hwnd);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed);
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed);
+
 DWORD GetLastError();
 void SetLastError(DWORD error);
 

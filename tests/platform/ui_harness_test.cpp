@@ -74,5 +74,76 @@ TEST(UiHarness, RenderPaintsWhatIsPending) {
     cairo_surface_destroy(s);
 }
 
+LRESULT fill_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT r;
+        GetClientRect(h, &r);
+        // The colour is the window's id: 0 (a top-level) red, 2 blue, 3 green.
+        static const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 0), RGB(0, 0, 255),
+                                           RGB(0, 255, 0)};
+        HBRUSH b = CreateSolidBrush(colours[GetWindowLongW(h, GWLP_ID) & 3]);
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+TEST(UiHarness, ChildrenAndSiblingsAreClippedWhenTheyAsk) {
+    struct Case {
+        const char* name;
+        DWORD parent_style;
+        DWORD child_style;
+        std::uint32_t overlap;  // colour where the two children overlap
+        std::uint32_t under_child;
+    };
+    // The parent (red, painted first) holds child 2 (blue, on top) and child 3 (green) that
+    // overlap at (50, 50). Children paint in z-order, so green would cover blue unclipped.
+    const Case cases[] = {
+        {"no clipping", 0, 0, 0x00ff00, 0x0000ff},
+        {"siblings clipped", 0, WS_CLIPSIBLINGS, 0x0000ff, 0x0000ff},
+        {"children clipped too", WS_CLIPCHILDREN, WS_CLIPSIBLINGS, 0x0000ff, 0x0000ff},
+    };
+    WNDCLASSEXW wc;
+    wc.lpszClassName = L"TestFill";
+    wc.lpfnWndProc = fill_proc;
+    RegisterClassExW(&wc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness ui;
+        HWND top = CreateWindowExW(0, L"TestFill", L"", WS_POPUP | WS_VISIBLE | c.parent_style, 0,
+                                   0, 100, 100, nullptr, HMENU(std::uint64_t{1}), nullptr, nullptr);
+        CreateWindowExW(0, L"TestFill", L"", WS_CHILD | WS_VISIBLE | c.child_style, 20, 20, 40, 40,
+                        top, HMENU(std::uint64_t{2}), nullptr, nullptr);
+        CreateWindowExW(0, L"TestFill", L"", WS_CHILD | WS_VISIBLE | c.child_style, 40, 40, 40, 40,
+                        top, HMENU(std::uint64_t{3}), nullptr, nullptr);
+        ui.pump();
+        cairo_surface_t* s = ui.render(top);
+        auto pixel = [&](int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(
+                       cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+                   0xffffff;
+        };
+        EXPECT_EQ(pixel(5, 5), 0xff0000u);
+        EXPECT_EQ(pixel(50, 50), c.overlap);
+        EXPECT_EQ(pixel(25, 25), c.under_child);
+        EXPECT_EQ(pixel(70, 70), 0x00ff00u);
+        cairo_surface_destroy(s);
+        HDC dc = GetDC(top);
+        RECT all{0, 0, 100, 100};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        ReleaseDC(top, dc);
+        s = ui.render(top);
+        EXPECT_EQ(pixel(25, 25), (c.parent_style & WS_CLIPCHILDREN) ? 0x0000ffu : 0xff0000u)
+            << "drawing through GetDC keeps off clipped children";
+        cairo_surface_destroy(s);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -1,6 +1,7 @@
 // Windows: client and window rectangles, the tree, re-parenting, stale handles and focus.
 #include <gtest/gtest.h>
 
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/ui_harness.h"
@@ -204,6 +205,28 @@ TEST(WinWindow, CaptureAndMouseLeave) {
     EXPECT_FALSE(GetCapture());
 }
 
+TEST(WinWindow, WheelGoesToTheFocusAndUpItsParents) {
+    UiHarness ui;
+    HWND top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
+    HWND left = make_recorder(WS_CHILD | WS_VISIBLE, top, {0, 0, 100, 200});
+    HWND right = make_recorder(WS_CHILD | WS_VISIBLE, top, {100, 0, 200, 200});
+    SetFocus(left);
+    ui.pump();
+    recorded().clear();
+    // The pointer is over the right pane; the wheel still goes to the focus.
+    platform::inject_mouse_wheel(top, {150, 50}, -120);
+    ui.pump();
+    std::vector<std::pair<HWND, int>> wheel;
+    for (const auto& r : recorded()) {
+        if (r.message == WM_MOUSEWHEEL) {
+            wheel.push_back({r.hwnd, GET_WHEEL_DELTA_WPARAM(r.wparam)});
+        }
+    }
+    const std::vector<std::pair<HWND, int>> expected = {{left, -120}, {top, -120}};
+    EXPECT_EQ(wheel, expected) << "unhandled, it climbs to the parent";
+    (void)right;
+}
+
 TEST(WinWindow, KeyStateAndTranslateMessage) {
     UiHarness ui;
     HWND top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
@@ -223,6 +246,43 @@ TEST(WinWindow, KeyStateAndTranslateMessage) {
     }
     EXPECT_EQ(chars, L"h\u00e9") << "committed text without a key arrives as WM_CHAR too";
     (void)top;
+}
+
+TEST(WinWindow, ScreenMetricsAndDialogIntegers) {
+    UiHarness ui;
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280) << "the headless monitor";
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    RECT desktop;
+    ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &desktop));
+    EXPECT_EQ(desktop.right, 1280);
+    EXPECT_EQ(RegisterWindowMessageW(L"TarnixPing"), RegisterWindowMessageW(L"TarnixPing"));
+    EXPECT_GE(RegisterWindowMessageW(L"TarnixPong"), 0xC000u);
+
+    HWND dlg = make_recorder(WS_POPUP, nullptr, {0, 0, 100, 100});
+    make_recorder(WS_CHILD, dlg, {0, 0, 10, 10}, 5);
+    struct Case {
+        const wchar_t* text;
+        BOOL is_signed;
+        BOOL ok;
+        UINT value;
+    };
+    const Case cases[] = {
+        {L"42", FALSE, TRUE, 42},        {L"-42", TRUE, TRUE, static_cast<UINT>(-42)},
+        {L"-42", FALSE, FALSE, 0},       {L"4x", TRUE, FALSE, 0},
+        {L"", TRUE, FALSE, 0},           {L"4294967295", FALSE, TRUE, 4294967295u},
+        {L"2147483648", TRUE, FALSE, 0}, {L"  7", FALSE, TRUE, 7},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemTextW(dlg, 5, c.text);
+        BOOL ok = -1;
+        UINT v = GetDlgItemInt(dlg, 5, &ok, c.is_signed);
+        EXPECT_EQ(ok, c.ok) << std::wstring(c.text).size();
+        EXPECT_EQ(v, c.value);
+    }
+    SetDlgItemInt(dlg, 5, static_cast<UINT>(-7), TRUE);
+    wchar_t text[16];
+    GetDlgItemTextW(dlg, 5, text, 16);
+    EXPECT_STREQ(text, L"-7");
 }
 
 TEST(WinWindow, KeysymsToVirtualKeys) {

@@ -85,6 +85,25 @@ TEST(TcpSocket, ConnectToAClosedPortFailsWithinItsTimeOut) {
     EXPECT_EQ(socket.GetSocket(), -1);
 }
 
+TEST(TcpSocket, ConnectThatCannotCompleteEndsAtItsTimeOut) {
+    // A listener that never accepts, with its queue full, leaves later handshakes unanswered.
+    int error = 0;
+    int full = net::open_tcp_listener("127.0.0.1", 0, 0, error);
+    ASSERT_GE(full, 0);
+    CQB_TCPSocket queued;
+    queued.SetHost(CQB_WString(L"127.0.0.1"));
+    queued.port = net::local_port(full);
+    ASSERT_TRUE(queued.Connect());
+    CQB_TCPSocket waiting;
+    waiting.SetHost(CQB_WString(L"127.0.0.1"));
+    waiting.port = queued.port;
+    waiting.connect_timeout_ms = 300;
+    EXPECT_FALSE(waiting.Connect());
+    EXPECT_EQ(waiting.GetLastError(), ETIMEDOUT);
+    EXPECT_EQ(waiting.GetSocket(), -1);
+    net::close_socket(full);
+}
+
 TEST(TcpSocket, OnlyDottedAddresses) {
     for (const wchar_t* host : {L"localhost", L"", L"127.0.0", L"127.0.0.1.5", L"::1"}) {
         CQB_TCPSocket socket;
