@@ -5,8 +5,8 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
-#include "document/text/glyph_shape.h"
 #include "document/text/installed_fonts.h"
 
 namespace {
@@ -31,7 +31,7 @@ void load_glyphs(benchmark::State& state, CQB_VemoFont* font) {
         for (int i = 0; i < 1000; ++i) {
             // Printable Latin characters, as typed text would use them.
             const char32_t c = 0x21 + static_cast<char32_t>(i % 94);
-            tarnix::document::GlyphShape glyph;
+            CQB_VemoObjectGlyph glyph;
             CQB_VemoGlyphRequest request;
             request.character = c;
             request.font = font;

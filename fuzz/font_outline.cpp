@@ -10,9 +10,9 @@
 #include "core/files/file_path.h"
 #include "document/text/font.h"
 #include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
 #include "document/text/glyph_set.h"
-#include "document/text/glyph_shape.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void load_outlines(const std::string& path) {
         return;
     }
     for (char32_t c : {U'A', U'O', U' ', U'\n', char32_t{0}, char32_t{0x1D400}}) {
-        tarnix::document::GlyphShape glyph;
+        CQB_VemoObjectGlyph glyph;
         CQB_VemoGlyphRequest request;
         request.character = c;
         request.font = &font;

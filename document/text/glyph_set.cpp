@@ -5,10 +5,8 @@
 #include FT_FREETYPE_H
 
 #include "document/text/font_face_cache.h"
-#include "document/text/glyph_shape.h"
+#include "document/text/glyph.h"
 #include "geometry/path/path_list.h"
-
-using tarnix::document::GlyphShape;
 
 namespace {
 
@@ -101,7 +99,7 @@ bool CQB_VemoGlyphSet::Build(const CQB_VemoFont& source, CQB_DrawContext* contex
     return true;
 }
 
-GlyphShape* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
+CQB_VemoObjectGlyph* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= slots.size()) {
         return nullptr;
     }
@@ -116,11 +114,15 @@ GlyphShape* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
     if (!request.font) {
         return nullptr;
     }
-    auto glyph = std::make_unique<GlyphShape>();
+    auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
     if (!glyph->LoadOutline(request)) {
         return nullptr;
     }
-    glyph->libraryText.Assign(faceName);
+    glyph->library.Assign(faceName);
+    // Previews draw black whatever the glyph would be given by default.
+    const CQB_Color black;
+    glyph->SetFillColor(black);
+    glyph->SetStrokeColor(black);
     slots[slot] = std::move(glyph);
     return slots[slot].get();
 }
@@ -129,8 +131,8 @@ template <class Enough>
 std::size_t CQB_VemoGlyphSet::build_from(std::size_t from, Enough enough) {
     std::size_t kept = 0;
     for (std::size_t i = from; i < slots.size(); ++i) {
-        GlyphShape* glyph = BuildGlyph(static_cast<std::ptrdiff_t>(i));
-        if (!glyph || glyph->paths().subPaths.empty() ||
+        CQB_VemoObjectGlyph* glyph = BuildGlyph(static_cast<std::ptrdiff_t>(i));
+        if (!glyph || glyph->path_list.subPaths.empty() ||
             (!distinctGlyphs.empty() && glyph->OutlineEquals(distinctGlyphs.back()))) {
             continue;
         }
@@ -143,7 +145,7 @@ std::size_t CQB_VemoGlyphSet::build_from(std::size_t from, Enough enough) {
     return kept;
 }
 
-GlyphShape* CQB_VemoGlyphSet::GlyphAt(std::ptrdiff_t index) {
+CQB_VemoObjectGlyph* CQB_VemoGlyphSet::GlyphAt(std::ptrdiff_t index) {
     if (index < 0) {
         return nullptr;
     }

@@ -11,9 +11,7 @@
 #include "document/text/glyph_outline.h"
 
 class CQB_DrawContext;
-namespace tarnix::document {
-class GlyphShape;
-}
+class CQB_VemoObjectGlyph;
 
 // The characters a font covers, ascending.
 class CQB_VemoFontInfo {
@@ -37,15 +35,15 @@ public:
     CQB_VemoGlyphSet& operator=(const CQB_VemoGlyphSet&) = delete;
 
     bool Build(const CQB_VemoFont& font, CQB_DrawContext* context, bool useUnicodeRanges);
-    tarnix::document::GlyphShape* BuildGlyph(std::ptrdiff_t slot);
-    tarnix::document::GlyphShape* GlyphAt(std::ptrdiff_t index);
+    CQB_VemoObjectGlyph* BuildGlyph(std::ptrdiff_t slot);
+    CQB_VemoObjectGlyph* GlyphAt(std::ptrdiff_t index);
     void CloseDC();
 
     CQB_WString faceName;
     // One slot per covered character; empty until built or when the font cannot outline it.
-    std::vector<std::unique_ptr<tarnix::document::GlyphShape>> slots;
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> slots;
     // Built glyphs with an outline that do not repeat the one kept before them.
-    std::vector<tarnix::document::GlyphShape*> distinctGlyphs;
+    std::vector<CQB_VemoObjectGlyph*> distinctGlyphs;
     CQB_VemoFont font;
     CQB_VemoGlyphRequest request;
 

@@ -8,8 +8,8 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
-#include "document/text/glyph_shape.h"
 #include "document/text/installed_fonts.h"
 #include "geometry/path/path_list.h"
 
@@ -60,13 +60,13 @@ TEST_F(FontCollectionTest, BoldGlyphComesFromTheBoldFace) {
         font.bold = c.bold;
         font.ApplyStyleFlags();
         font.ResetHeight();
-        tarnix::document::GlyphShape glyph;
+        CQB_VemoObjectGlyph glyph;
         CQB_VemoGlyphRequest request;
         request.character = U'A';
         request.font = &font;
         ASSERT_TRUE(glyph.LoadOutline(request));
         EXPECT_NEAR(glyph.advance, c.advance, 1e-12) << c.bold;
-        EXPECT_EQ(glyph.paths().subPaths.size(), 1u);
+        EXPECT_EQ(glyph.path_list.subPaths.size(), 1u);
     }
 }
 

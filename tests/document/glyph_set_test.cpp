@@ -4,13 +4,11 @@
 
 #include "document/text/font.h"
 #include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "document/text/glyph_set.h"
-#include "document/text/glyph_shape.h"
 #include "geometry/path/path_list.h"
 
 namespace {
-
-using tarnix::document::GlyphShape;
 
 const std::wstring kDejaVu = L"/usr/share/fonts/truetype/dejavu/";
 
@@ -34,19 +32,19 @@ TEST_F(GlyphSetTest, WithoutUnicodeRangesTheSetHas255Slots) {
     EXPECT_EQ(set.distinctGlyphs.size(), 80u);
     // The control characters 0 to 31 all draw the placeholder box: it is kept once, first.
     int placeholders = 0;
-    for (GlyphShape* glyph : set.distinctGlyphs) {
-        EXPECT_FALSE(glyph->paths().subPaths.empty());
-        if (glyph->character < 32) {
+    for (CQB_VemoObjectGlyph* glyph : set.distinctGlyphs) {
+        EXPECT_FALSE(glyph->path_list.subPaths.empty());
+        if (glyph->glyph_id < 32) {
             ++placeholders;
         }
     }
     EXPECT_EQ(placeholders, 1);
-    EXPECT_EQ(set.distinctGlyphs[1]->character, U'!');
+    EXPECT_EQ(set.distinctGlyphs[1]->glyph_id, U'!');
     // A space has no outline and is not shown.
-    for (GlyphShape* glyph : set.distinctGlyphs) {
-        EXPECT_NE(glyph->character, U' ');
+    for (CQB_VemoObjectGlyph* glyph : set.distinctGlyphs) {
+        EXPECT_NE(glyph->glyph_id, U' ');
     }
-    EXPECT_STREQ(set.distinctGlyphs[1]->libraryText.c_str(), L"DejaVu Sans Mono Book");
+    EXPECT_STREQ(set.distinctGlyphs[1]->library.c_str(), L"DejaVu Sans Mono Book");
 }
 
 TEST_F(GlyphSetTest, UnicodeCoverageComesFromTheCharacterMapInOrder) {
@@ -67,8 +65,8 @@ TEST_F(GlyphSetTest, LaterBatchesBuildUpToTheAskedGlyph) {
     ASSERT_TRUE(set.Build(font_, nullptr, true));
     ASSERT_EQ(set.distinctGlyphs.size(), 80u);
     // Printable ASCII first: "!" is the first glyph with ink.
-    EXPECT_EQ(set.distinctGlyphs[0]->character, U'!');
-    GlyphShape* glyph = set.GlyphAt(150);
+    EXPECT_EQ(set.distinctGlyphs[0]->glyph_id, U'!');
+    CQB_VemoObjectGlyph* glyph = set.GlyphAt(150);
     ASSERT_NE(glyph, nullptr);
     EXPECT_GE(set.distinctGlyphs.size(), 151u);
     EXPECT_EQ(set.distinctGlyphs[150], glyph);
@@ -87,9 +85,9 @@ TEST_F(GlyphSetTest, SetWhoseFirstBatchKeptNothingStartsFromTheFirstSlot) {
     // As if the first batch had kept none: asking builds from slot 0 again instead of
     // reading an empty list.
     set.distinctGlyphs.clear();
-    GlyphShape* first = set.GlyphAt(0);
+    CQB_VemoObjectGlyph* first = set.GlyphAt(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_LT(first->character, 32u);  // the placeholder
+    EXPECT_LT(first->glyph_id, 32u);  // the placeholder
 }
 
 TEST_F(GlyphSetTest, InstalledFontBuildsThroughItsOpenFace) {
@@ -100,7 +98,7 @@ TEST_F(GlyphSetTest, InstalledFontBuildsThroughItsOpenFace) {
     ASSERT_NE(set, nullptr);
     EXPECT_NE(set->request.deviceFace, nullptr);
     EXPECT_EQ(set->distinctGlyphs.size(), 80u);
-    EXPECT_EQ(set->distinctGlyphs[0]->character, U'!');
+    EXPECT_EQ(set->distinctGlyphs[0]->glyph_id, U'!');
     EXPECT_TRUE(installed.FreeGlyphSet());
     EXPECT_EQ(installed.glyphSet, nullptr);
 }
