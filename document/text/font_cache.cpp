@@ -6,7 +6,9 @@
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
+#include "document/objects/object.h"
 #include "document/text/font.h"
+#include "document/text/glyph.h"
 #include "document/text/installed_fonts.h"
 
 CQB_VemoFontCache* g_font_lists = nullptr;
@@ -176,6 +178,90 @@ int CQB_VemoFontCache::RemoveDocumentFont(const CQB_VemoFont* font) {
         documentFonts.erase(documentFonts.begin() + index);
     }
     return index;
+}
+
+namespace {
+
+// A text laid out along a path: its glyphs carry the path layout kind.
+bool is_text_on_path(const CQB_VemoObject* object) {
+    if (!object || object->GetKind() != kKindText) {
+        return false;
+    }
+    for (const auto& child : object->children) {
+        if (child->GetKind() == kKindGlyph) {
+            return static_cast<const CQB_VemoObjectGlyph*>(child.get())->glyph_type ==
+                   CQB_VemoObjectGlyph::kLayoutPath;
+        }
+    }
+    return false;
+}
+
+template <class Visit>
+void walk_texts(const CQB_VemoObject* object, Visit visit) {
+    if (!object) {
+        return;
+    }
+    if (object->GetKind() == kKindText) {
+        visit(object);
+        return;
+    }
+    if (object->children.size() == 2) {
+        for (const auto& child : object->children) {
+            if (is_text_on_path(child.get())) {
+                visit(child.get());
+                return;
+            }
+        }
+    }
+    for (const auto& child : object->children) {
+        walk_texts(child.get(), visit);
+    }
+}
+
+}  // namespace
+
+void CQB_VemoFontCache::AddTreeFonts(const CQB_VemoObject* object) {
+    walk_texts(object, [this](const CQB_VemoObject* text) { AddObjectFont(text); });
+}
+
+void CQB_VemoFontCache::RemoveTreeFonts(const CQB_VemoObject* object) {
+    walk_texts(object, [this](const CQB_VemoObject* text) { RemoveObjectFont(text); });
+}
+
+void CQB_VemoFontCache::AddObjectFont(const CQB_VemoObject* text) {
+    if (!text) {
+        return;
+    }
+    for (const auto& child : text->children) {
+        if (child->GetKind() != kKindGlyph) {
+            continue;
+        }
+        const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
+        fontUsage.Add(&font, &usageChanged);
+        if (index_of_name(documentFonts, font) >= 0) {
+            continue;
+        }
+        auto copy = copy_of(font);
+        copy->listOrigin = static_cast<int32_t>(FontOrigin::kDocument);
+        documentFonts.push_back(std::move(copy));
+        sort_fonts(documentFonts);
+    }
+}
+
+void CQB_VemoFontCache::RemoveObjectFont(const CQB_VemoObject* text) {
+    if (!text) {
+        return;
+    }
+    for (const auto& child : text->children) {
+        if (child->GetKind() != kKindGlyph) {
+            continue;
+        }
+        const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
+        const int index = index_of_name(documentFonts, font);
+        if (index >= 0 && fontUsage.Remove(&font, &usageChanged) <= 0) {
+            documentFonts.erase(documentFonts.begin() + index);
+        }
+    }
 }
 
 CQB_VemoFont* CQB_VemoFontCache::FindSystemFont(const wchar_t* faceName) const {

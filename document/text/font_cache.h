@@ -10,6 +10,7 @@
 class CQB_FilePath;
 class CQB_FilePathList;
 class CQB_VemoFont;
+class CQB_VemoObject;
 
 namespace tarnix::document {
 
@@ -35,6 +36,11 @@ public:
     int AddRecentFont(const CQB_VemoFont* font);
     int AddDocumentFont(const CQB_VemoFont* font);
     int RemoveDocumentFont(const CQB_VemoFont* font);
+    // The fonts of a subtree's texts enter and leave the document fonts.
+    void AddTreeFonts(const CQB_VemoObject* object);
+    void RemoveTreeFonts(const CQB_VemoObject* object);
+    void AddObjectFont(const CQB_VemoObject* text);
+    void RemoveObjectFont(const CQB_VemoObject* text);
     CQB_VemoFont* FindSystemFont(const wchar_t* faceName) const;
     int IndexOf(const CQB_VemoFont* font, int listNumber) const;
     bool ContainsFaceName(const CQB_VemoFont* font, const FontList& list) const;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "document/objects/object.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -155,6 +157,55 @@ TEST_F(FontListsTest, DocumentFontsCountTheirUses) {
     EXPECT_TRUE(lists_.usageChanged);
     EXPECT_TRUE(lists_.documentFonts.empty());
     EXPECT_EQ(lists_.fontUsage.CountOf(L"DejaVu Sans"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text (kind 8) of glyphs in the given font, laid out plainly or along a path.
+std::unique_ptr<CQB_VemoObject> text_of(CQB_VemoFont* font, int glyphs, int32_t layout) {
+    auto text = std::make_unique<CQB_VemoObject>();
+    text->kind = kKindText;
+    for (int i = 0; i < glyphs; ++i) {
+        auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+        CQB_VemoGlyphRequest request;
+        request.character = U'a' + i;
+        request.font = font;
+        request.layoutKind = layout;
+        EXPECT_TRUE(glyph->LoadOutline(request));
+        text->AdoptChild(std::move(glyph));
+    }
+    return text;
+}
+
+TEST_F(FontListsTest, TextsOfAPageEnterAndLeaveTheDocumentFonts) {
+    CQB_VemoFont sans;
+    sans.CreateByName(L"DejaVu Sans");
+    CQB_VemoFont serif;
+    serif.CreateByName(L"DejaVu Serif");
+    auto page = std::make_unique<CQB_VemoObject>();
+    page->kind = kKindGroup;
+    auto plain = text_of(&sans, 2, 0);
+    CQB_VemoObject* first = plain.get();
+    page->AdoptChild(std::move(plain));
+    // A text on a path beside its guide shape.
+    auto on_path = std::make_unique<CQB_VemoObject>();
+    on_path->kind = kKindTextOnPath;
+    on_path->AdoptChild(std::make_unique<CQB_VemoObject>());
+    on_path->AdoptChild(text_of(&serif, 1, CQB_VemoObjectGlyph::kLayoutPath));
+    page->AdoptChild(std::move(on_path));
+
+    lists_.AddTreeFonts(page.get());
+    EXPECT_EQ(names_of(lists_.documentFonts),
+              (std::vector<std::wstring>{L"DejaVu Sans", L"DejaVu Serif"}));
+    EXPECT_EQ(lists_.fontUsage.CountOf(L"DejaVu Sans"), 2);  // two glyphs, one entry
+    EXPECT_EQ(lists_.fontUsage.CountOf(L"DejaVu Serif"), 1);
+
+    lists_.RemoveObjectFont(first);  // its two glyphs go, and with them the entry
+    EXPECT_EQ(names_of(lists_.documentFonts), std::vector<std::wstring>{L"DejaVu Serif"});
+    lists_.RemoveTreeFonts(page.get());
+    EXPECT_TRUE(lists_.documentFonts.empty());
 }
 
 }  // namespace
