@@ -18,6 +18,8 @@
 #include "geometry/path/path_list_owner.h"
 
 class CQB_DrawContext;
+struct CQB_VemoPathNode;
+struct CQB_VemoSubPath;
 class CQB_VemoGradient;
 class CQB_VemoPage;
 struct CQB_VemoPen;
@@ -30,7 +32,9 @@ struct CQB_VemoLineFillSettings;
 namespace tarnix::document {
 class CutMaterialPreset;
 class CutToolData;
+class SelectionSink;
 }  // namespace tarnix::document
+struct CQB_VemoOutputTransform;
 
 // Internal units (1/96 inch) per display unit (inch); nothing changes it.
 inline constexpr double kInternalUnitsPerInch = 96.0;
@@ -160,6 +164,26 @@ public:
     // An id read from a file: taken as it is, and the id counter moves past it so that no object
     // made later in the run can carry the same id.
     void SetIdFromFile(std::uint32_t file_id);
+
+    // Drawing through the drawing context; `flags` are the DrawFlag bits of object_render.h.
+    virtual bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+                      const CQB_Color* given2);
+    virtual void DrawStretchedToRect(CQB_DrawContext& ctx, const int rect[4], std::uint32_t flags,
+                                     const CQB_Color* given, const CQB_Color* given2);
+    virtual void DrawNodeMark(const CQB_VemoPathNode& node, CQB_DrawContext& ctx,
+                              std::uint32_t color, std::uint32_t flags);
+    virtual void StrokeSubPath(CQB_DrawContext& ctx, const CQB_VemoSubPath& subpath);
+    virtual void DrawNodeHandles(CQB_DrawContext& ctx, CQB_VemoPathNode& anchor);
+    virtual void DrawThumbnail(CQB_DrawContext& ctx, const int rect[4], const CQB_Color* given,
+                               const CQB_Color* given2, std::uint32_t flags);
+    // Draws a tree honouring its containers' clip paths and masks.
+    static void DrawObjectWithClipping(CQB_DrawContext& ctx, CQB_VemoObject& object,
+                                       std::uint32_t flags);
+    void ClearShownHandleFlags();
+    // Whether node markers are shown for the object (and for one node of it, when given).
+    virtual bool ShowsNodes(const CQB_VemoPathNode* node) const;
+    // The children counted through layers; `last_out` gets the last counted non-layer child.
+    int CountLeafObjects(CQB_VemoObject** last_out) const;
 
     // Target size settings.
     virtual void* GetSizeLink(std::uint8_t* flag_a_out) const;
@@ -375,7 +399,8 @@ public:
     virtual void StoreToolAndPreset(CQB_VemoObject* target) const;
     virtual void CollectVisibleNonImages(ObjectList& out, std::uint32_t flags);
     virtual void CollectVisible(ObjectList& out);
-    static void CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to);
+    // Copies `from` into `to`; a box or glyph folds its layout matrix in on the way.
+    virtual void CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to);
     virtual double GetShadowDistance() const;
 
     // Layer colour, passed down the subtree (a layer keeps its children's).
@@ -403,6 +428,112 @@ public:
 
     // Container kinds the tree operations descend into: group, layer and the reserved codes.
     static bool IsContainerKind(std::uint32_t code);
+
+    // Placement: positions and sizes in display units, boxes and matrices in internal units.
+    virtual void GetPosition(double* x, double* y) const;
+    virtual bool SetPosition(double x, double y);
+    virtual double GetLeft() const;
+    virtual void SetLeft(double x);
+    virtual double GetTop() const;
+    virtual void SetTop(double y);
+    virtual void GetCenter(double* x, double* y) const;
+    virtual double GetWidth() const;
+    virtual bool SetWidth(double w);
+    virtual double GetHeight() const;
+    virtual bool SetHeight(double h);
+    virtual void GetSize(double* w, double* h) const;
+    virtual bool SetSize(double w, double h);
+    virtual const Box& GetStrokeBounds();
+
+    // Transform steps. Flags: 1 leave the nodes alone, 2 bake, 4 keep the matrix as `transform`,
+    // 8 bake before, 0x10 bake after a perspective map, 0x20 leave the ancestors' boxes.
+    virtual void TranslateBy(double dx, double dy, std::uint32_t flags);
+    virtual void StretchBy(double sx, double sy, std::uint32_t flags);
+    // The centre arguments are not used: the object turns about its rotation centre.
+    virtual void RotateSkew(double angle_a, double angle_b, double, double, std::uint32_t flags);
+    virtual bool Rotate(double angle);
+    virtual bool Skew(double angle_a, double angle_b);
+    virtual void FlipHorizontal(bool about_x, double x);
+    virtual void FlipVertical(bool about_y, double y);
+    virtual void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags);
+    virtual void ApplyIdentity(std::uint32_t flags);
+    virtual void ApplyIdentityToTopContainer(std::uint32_t flags);
+    virtual void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags);
+    virtual void ComposeAndApply(const CQB_Matrix3x3& m, std::uint32_t flags);
+    virtual void TranslateRaw(double dx, double dy, std::uint32_t flags);
+    virtual void StretchRaw(double sx, double sy, std::uint32_t flags);
+    virtual void ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags);
+    virtual void RefreshGeometry(std::uint32_t flags);
+    virtual void RefreshTopContainer();
+    virtual void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags);
+    virtual void ResetTransforms();
+    virtual void PushTransformToChildren();
+    virtual void ApplyTransformFromParent(const CQB_Matrix3x3& m);
+    virtual void PushTransformPreview();
+    // Shows the object through `other`'s transform, and with up_the_tree its ancestors' after it.
+    virtual void ApplyTransformOf(const CQB_VemoObject* other, bool up_the_tree);
+    virtual void TransformNodeLists(const std::vector<std::vector<CQB_VemoPathNode*>>& lists);
+    virtual void SaveTransformState();
+    virtual void RestoreTransformState();
+    virtual void RestoreStrokeWidth();
+    void GetParentTransform(CQB_Matrix3x3* out) const;
+    // Maps the object's base coordinates to page coordinates.
+    void GetFullTransform(CQB_Matrix3x3* out) const;
+
+    virtual void SetBoundsFromPathList(const CQB_VemoPathList& list);
+    virtual void UpdateBoundsDeep(bool refresh_leaves);
+    virtual void RefreshAfterEdit();
+    // The union of the objects' non-empty bounds in display units; false (zero box) when there is
+    // none.
+    static bool UnionObjectBounds(const ObjectList& objects, double out[4]);
+
+    // Queries; points in display units, tolerances in internal units.
+    virtual bool IsNearPoint(double x, double y, double tol_x, double tol_y) const;
+    virtual bool HitTestPaths(double x, double y, std::uint32_t flags);
+    virtual bool IsInRectangle(double x, double y, double w, double h, bool contained) const;
+    virtual bool IsInSubPath(const CQB_VemoSubPath& outline, bool contained);
+    virtual bool OverlapsSubPath(const CQB_VemoSubPath& outline);
+    virtual bool BoundsIntersect(const CQB_VemoObject* other) const;
+    virtual bool ContainsBounds(const CQB_VemoObject* other) const;
+    virtual bool ContainsObject(const CQB_VemoObject* other);
+    virtual CQB_VemoObject* FindObjectAt(double x, double y, double tol_x, double tol_y);
+
+    // Searches of a root, layer or group, front to back, descending only into layers.
+    CQB_VemoObject* FindTopmostAt(double x, double y, tarnix::document::SelectionSink* list,
+                                  double tol_x, double tol_y, std::uint32_t flags);
+    CQB_VemoObject* FindTopmostAtAny(double x, double y, tarnix::document::SelectionSink* list,
+                                     double tol_x, double tol_y, std::uint32_t flags);
+    int CollectInRectangle(double x, double y, double w, double h,
+                           tarnix::document::SelectionSink* list, std::uint32_t flags);
+    int CollectInSubPath(const CQB_VemoSubPath& outline, tarnix::document::SelectionSink* list,
+                         std::uint32_t flags);
+    int CollectAlongSegment(double x1, double y1, double x2, double y2,
+                            tarnix::document::SelectionSink* list);
+    int CollectNodeEditableInRectangle(double x, double y, double w, double h,
+                                       tarnix::document::SelectionSink* list, std::uint32_t flags);
+
+    // Path utilities.
+    virtual void ReverseSubPaths();
+    virtual void CloseOpenSubPaths();
+    virtual int CountSubPaths();
+    virtual int CountNodes();
+    virtual int CountAnchors();
+    // Moves the geometry by (-dx, -dy), with `flip` turning y within `height`; `extra` is only
+    // passed on to the children.
+    virtual void ShiftAndFlipY(double dx, double extra, double dy, double height, bool flip);
+    CQB_VemoPathNode* FindNodeAt(double x, double y, std::uint32_t flags);
+    CQB_VemoPathNode* FindNodeNear(double x, double y, std::uint32_t flags, double* distance);
+    bool InsertNodeOnSegment(double x, double y, CQB_VemoPathNode* from, CQB_VemoPathNode* to);
+    // m := m × the ancestors' transforms (outermost first) × the object's own.
+    static void AccumulateTransforms(const CQB_VemoObject* object, CQB_Matrix3x3* m);
+    // The ancestor directly under the page root; the object itself at the top or without parent.
+    static CQB_VemoObject* GetRootChild(CQB_VemoObject* object);
+    CQB_VemoObject* GetContainingLayer() const;
+    static bool IsZeroBox(const double box[4]);
+
+    // Paints the raster content for a print-and-cut page; objects without raster do nothing.
+    virtual bool PrintRaster(CQB_DrawContext* ctx, std::uint32_t flags,
+                             const CQB_VemoOutputTransform& output);
 
     // Fields, public to the object model.
     std::int32_t dragging = 0;

@@ -1,6 +1,8 @@
 // Boxes kept current through the tree, and the transform step that folds a matrix into an object.
 #include "document/objects/object.h"
 
+#include "document/fills/gradient.h"
+
 namespace {
 
 using tarnix::geometry::Box;
@@ -54,7 +56,8 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     if (!is_identity(m)) {
         MarkModified();
     }
-    CQB_Matrix3x3 combined = transform;
+    CQB_Matrix3x3 combined;
+    CopyMatrix(transform, combined);
     combined.Multiply(m);
     if (flags & kTransformKeep) {
         transform = combined;
@@ -63,9 +66,15 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     if (style_outline) {
         style_outline->path_list.Transform(combined);
     }
+    if (gradient) {
+        gradient->Transform(m, flags);
+    }
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;
     bounds = shown->exactBoxUnion;
+    if (rhinestone_object) {
+        rhinestone_object->TransformPaths(m, flags);
+    }
     if (!(flags & kTransformNoParentBounds)) {
         UpdateParentBounds();
     }
