@@ -196,6 +196,23 @@ TEST(BooleanOperations, WeldAcrossLayersLandsInTheFirstSourcesLayer) {
     EXPECT_NEAR(area_of(result.get()), 150, 1e-9);
 }
 
+TEST(BooleanOperations, SourcesListedTwiceOrNestedAreReplacedOnce) {
+    Scene scene;
+    auto group = group_of(square_shape(200, 0, 210, 10, 5), square_shape(205, 0, 215, 10, 6));
+    CQB_VemoObject* group_ptr = group.get();
+    CQB_VemoObject* inner = group->children[0].get();
+    scene.layer->AdoptChild(std::move(group));
+    CQB_VemoObjectUtilsBoolOp operation;
+    operation.AddObject(scene.back, 0);
+    operation.AddObject(scene.back, 0);
+    operation.AddObject(group_ptr, 0);
+    operation.AddObject(inner, 0);
+    OperationResult result = operation.Union(1);
+    ASSERT_TRUE(result.is_placed());
+    ASSERT_EQ(scene.layer->children.size(), 2u) << "the weld and the untouched front square";
+    EXPECT_EQ(scene.layer->children[0].get(), result.get());
+}
+
 TEST(BooleanOperations, WeldOfAGroupWeldsItsShapesHiddenOnesToo) {
     auto group = group_of(square_shape(0, 0, 10, 10, 1), square_shape(5, 0, 15, 10, 2));
     group->children[1]->SetVisible(false);
