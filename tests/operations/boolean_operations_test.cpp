@@ -373,6 +373,11 @@ TEST(OperationBase, ObjectsBoundsAndEmptyTexts) {
     EXPECT_TRUE(GetObjectsBounds({a.get(), b.get()}, &box));
     EXPECT_EQ(box, (tarnix::geometry::Box{-5, 0, 10, 20}));
 
+    auto holder = group_of(new_shape(), square_shape(0, 0, 1, 1));
+    CQB_VemoObjectUtilsBase cleaner;
+    EXPECT_FALSE(cleaner.RemoveEmptyObjects(holder.get()));
+    EXPECT_EQ(holder->children.size(), 1u) << "the empty shape is gone";
+
     auto layer = new_layer();
     auto text = new_group();
     text->kind = kKindText;
