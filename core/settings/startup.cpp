@@ -98,7 +98,7 @@ bool ReadLanguageCode(CQB_AppSettings& settings) {
 
 std::wstring SetupLanguageCodeFromBytes(const std::uint8_t* bytes, std::size_t size) {
     std::string code;
-    for (std::size_t i = 0; i < size && i < 10 && bytes[i] != ';'; ++i) {
+    for (std::size_t i = 0; i < size && i < 10 && bytes[i] != ';' && bytes[i] != 0; ++i) {
         const char c = static_cast<char>(bytes[i]);
         code.push_back(c == '_' ? '-'
                                 : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c));

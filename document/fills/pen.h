@@ -8,6 +8,9 @@
 #include "core/text/color.h"
 #include "core/text/wstring.h"
 
+class CQB_XmlNode;
+class CQB_XmlWriter;
+
 // Next pen id handed out by the constructor.
 extern std::int32_t g_next_pen_id;
 
@@ -15,6 +18,17 @@ struct CQB_VemoPen {
     CQB_VemoPen() : pen_id(g_next_pen_id++) {}
     CQB_VemoPen(const CQB_VemoPen& other) = default;
     CQB_VemoPen& operator=(const CQB_VemoPen& other) = default;
+
+    // Copies the colour, the names and both ids.
+    CQB_VemoPen& Assign(const CQB_VemoPen& other);
+    // Same colour model and colour, same name, pen id and set name (names compared exactly).
+    bool IsEqual(const CQB_VemoPen& other) const;
+    bool IsDifferent(const CQB_VemoPen& other) const { return !IsEqual(other); }
+    // Red, green and blue from the "r", "g" and "b" attributes (0..255; a missing one reads 0),
+    // the name from "name" when present; the model and other components stay.
+    bool ReadXml(const CQB_XmlNode& node);
+    // The pen's line of a pen-set file.
+    bool WriteXml(CQB_XmlWriter& writer);
 
     CQB_Color color;
     CQB_WString name;

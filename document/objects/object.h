@@ -18,6 +18,8 @@
 #include "geometry/path/path_list_owner.h"
 
 class CQB_DrawContext;
+struct CQB_VemoPathNode;
+struct CQB_VemoSubPath;
 class CQB_VemoGradient;
 class CQB_VemoPage;
 struct CQB_VemoPen;
@@ -162,6 +164,26 @@ public:
     // An id read from a file: taken as it is, and the id counter moves past it so that no object
     // made later in the run can carry the same id.
     void SetIdFromFile(std::uint32_t file_id);
+
+    // Drawing through the drawing context; `flags` are the DrawFlag bits of object_render.h.
+    virtual bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+                      const CQB_Color* given2);
+    virtual void DrawStretchedToRect(CQB_DrawContext& ctx, const int rect[4], std::uint32_t flags,
+                                     const CQB_Color* given, const CQB_Color* given2);
+    virtual void DrawNodeMark(const CQB_VemoPathNode& node, CQB_DrawContext& ctx,
+                              std::uint32_t color, std::uint32_t flags);
+    virtual void StrokeSubPath(CQB_DrawContext& ctx, const CQB_VemoSubPath& subpath);
+    virtual void DrawNodeHandles(CQB_DrawContext& ctx, CQB_VemoPathNode& anchor);
+    virtual void DrawThumbnail(CQB_DrawContext& ctx, const int rect[4], const CQB_Color* given,
+                               const CQB_Color* given2, std::uint32_t flags);
+    // Draws a tree honouring its containers' clip paths and masks.
+    static void DrawObjectWithClipping(CQB_DrawContext& ctx, CQB_VemoObject& object,
+                                       std::uint32_t flags);
+    void ClearShownHandleFlags();
+    // Whether node markers are shown for the object (and for one node of it, when given).
+    virtual bool ShowsNodes(const CQB_VemoPathNode* node) const;
+    // The children counted through layers; `last_out` gets the last counted non-layer child.
+    int CountLeafObjects(CQB_VemoObject** last_out) const;
 
     // Target size settings.
     virtual void* GetSizeLink(std::uint8_t* flag_a_out) const;

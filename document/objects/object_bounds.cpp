@@ -1,6 +1,8 @@
 // Boxes kept current through the tree, and the transform step that folds a matrix into an object.
 #include "document/objects/object.h"
 
+#include "document/fills/gradient.h"
+
 namespace {
 
 using tarnix::geometry::Box;
@@ -63,6 +65,9 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     path_list.Transform(combined);
     if (style_outline) {
         style_outline->path_list.Transform(combined);
+    }
+    if (gradient) {
+        gradient->Transform(m, flags);
     }
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;

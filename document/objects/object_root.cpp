@@ -93,3 +93,12 @@ void CQB_VemoObjectRoot::CollectVisible(ObjectList& out) {
         child->CollectVisible(out);
     }
 }
+
+bool CQB_VemoObjectRoot::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+                              const CQB_Color* given2) {
+    bool all = true;
+    for (const auto& child : children) {
+        all = child->Draw(ctx, flags, given, given2) && all;
+    }
+    return all;
+}

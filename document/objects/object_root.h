@@ -19,6 +19,9 @@ public:
     void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     bool IsContainer() const override;
     bool IsSelected() const override;
+    // Draws the layers and top-level objects in order, like a layer.
+    bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+              const CQB_Color* given2) override;
 
     void CollectCuttable(ObjectList& out) override;
     void CollectPrintable(ObjectList& out) override;

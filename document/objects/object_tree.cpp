@@ -3,15 +3,6 @@
 
 #include "document/objects/object.h"
 
-namespace {
-
-// Widens `into` by `box`, each coordinate on its own.
-void widen(tarnix::geometry::Box& into, const tarnix::geometry::Box& box) {
-    into.widen(box);
-}
-
-}  // namespace
-
 bool CQB_VemoObject::AdoptChild(std::unique_ptr<CQB_VemoObject> child, int index) {
     return InsertChild(child.release(), index);
 }
@@ -53,8 +44,8 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
             node_bounds = child_nodes;
             bounds = child_bounds;
         } else if (!child_nodes.is_zero()) {
-            widen(node_bounds, child_nodes);
-            widen(bounds, child_bounds);
+            node_bounds.widen(child_nodes);
+            bounds.widen(child_bounds);
         }
         UpdateBounds();
     }

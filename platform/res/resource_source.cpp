@@ -69,6 +69,8 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"ES_READONLY", 0x800},
         {"ES_WANTRETURN", 0x1000},
         {"CBS_DROPDOWNLIST", 0x3},
+        {"PBS_SMOOTH", 0x1},
+        {"PBS_MARQUEE", 0x8},
         {"WS_EX_CLIENTEDGE", 0x200},
         {"WS_EX_CONTROLPARENT", 0x10000},
         {"WS_EX_TOOLWINDOW", 0x80},

@@ -1,8 +1,8 @@
-// The built-in control classes the dialog manager needs: buttons, static texts and edit boxes.
+// The built-in button and static text classes.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/detail/state.h"
+#include "platform/win/detail/control_paint.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
@@ -16,7 +16,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr unsigned kChecked = 0x3;
 constexpr unsigned kPushed = BST_PUSHED;
 constexpr int kCheckBox = 13;
-constexpr std::size_t kEditLimit = 32767;
 
 unsigned get_state(HWND hwnd) {
     Lock lock(state().mutex);
@@ -34,71 +33,43 @@ void set_state(HWND hwnd, unsigned value) {
     }
 }
 
-DWORD style_of(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-}
-
-std::wstring text_of(HWND hwnd) {
-    Lock lock(state().mutex);
-    Window* w = find(hwnd);
-    return w ? w->text : std::wstring();
-}
-
-void notify_parent(HWND hwnd, WORD code) {
-    HWND parent = GetParent(hwnd);
-    if (parent) {
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), handle_param(hwnd));
-    }
-}
-
-// Paints with the window's font selected and the parent's colours asked for.
-struct Painter {
-    explicit Painter(HWND h, UINT ctlcolor) : hwnd(h) {
-        dc = BeginPaint(hwnd, &ps);
-        HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-        if (font) {
-            old_font = SelectObject(dc, font);
-        }
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        GetClientRect(hwnd, &client);
-        HWND parent = GetParent(hwnd);
-        LRESULT brush = parent ? SendMessageW(parent, ctlcolor, static_cast<WPARAM>(dc.value),
-                                              handle_param(hwnd))
-                               : 0;
-        background = brush ? handle_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_BTNFACE);
-    }
-    ~Painter() {
-        if (old_font) {
-            SelectObject(dc, old_font);
-        }
-        EndPaint(hwnd, &ps);
-    }
-    HWND hwnd;
-    PAINTSTRUCT ps;
-    HDC dc;
-    HGDIOBJ old_font;
-    RECT client;
-    HBRUSH background;
+struct ButtonData : ControlData {
+    UINT image_type = 0;
+    std::uintptr_t image = 0;
 };
 
-void draw_focus(HDC dc, RECT r) {
-    HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ old_pen = SelectObject(dc, pen);
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
+void paint_owner_drawn(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    item.itemAction = ODA_DRAWENTIRE;
+    unsigned st = get_state(hwnd);
+    item.itemState = ((st & kPushed) ? ODS_SELECTED : 0) |
+                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED) |
+                     (GetFocus() == hwnd ? ODS_FOCUS : 0);
+    item.hwndItem = hwnd;
+    item.hDC = dc;
+    GetClientRect(hwnd, &item.rcItem);
+    if (HWND parent = GetParent(hwnd)) {
+        SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+    EndPaint(hwnd, &ps);
 }
 
 void paint_button(HWND hwnd) {
-    Painter p(hwnd, WM_CTLCOLORBTN);
     DWORD type = style_of(hwnd) & BS_TYPEMASK;
+    if (type == BS_OWNERDRAW) {
+        paint_owner_drawn(hwnd);
+        return;
+    }
+    Painter p(hwnd, WM_CTLCOLORBTN);
     unsigned st = get_state(hwnd);
     std::wstring text = text_of(hwnd);
     bool focused = GetFocus() == hwnd;
     RECT r = p.client;
+    auto data = control_data<ButtonData>(hwnd);
     if (type == BS_GROUPBOX) {
         // A group box leaves its inside alone: the controls in it are its siblings.
         SIZE ext{};
@@ -127,8 +98,18 @@ void paint_button(HWND hwnd) {
         if (st & kPushed) {
             OffsetRect(&label, 1, 1);
         }
-        DrawTextW(p.dc, text.c_str(), static_cast<int>(text.size()), &label,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // An image button shows its icon centred in place of the caption.
+        if (data && data->image && data->image_type == IMAGE_ICON) {
+            HICON icon(static_cast<std::uint64_t>(data->image));
+            int size = std::min(label.right - label.left, label.bottom - label.top) - 4;
+            size = std::clamp(size, 1, 32);
+            DrawIconEx(p.dc, (label.left + label.right - size) / 2,
+                       (label.top + label.bottom - size) / 2, icon, size, size, 0, HBRUSH(),
+                       DI_NORMAL);
+        } else {
+            DrawTextW(p.dc, text.c_str(), static_cast<int>(text.size()), &label,
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
         if (focused) {
             RECT f = r;
             InflateRect(&f, -3, -3);
@@ -202,77 +183,6 @@ void paint_static(HWND hwnd) {
     DrawTextW(p.dc, text.c_str(), static_cast<int>(text.size()), &r, format);
 }
 
-void paint_edit(HWND hwnd) {
-    Painter p(hwnd, WM_CTLCOLORSTATIC);
-    FillRect(p.dc, &p.client,
-             GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE));
-    FrameRect(p.dc, &p.client, GetSysColorBrush(COLOR_BTNSHADOW));
-    std::wstring text = text_of(hwnd);
-    std::size_t caret = 0;
-    {
-        Lock lock(state().mutex);
-        if (Window* w = find(hwnd)) {
-            caret = std::min(w->sel_end, text.size());
-        }
-    }
-    RECT r = p.client;
-    InflateRect(&r, -2, -1);
-    bool multiline = (style_of(hwnd) & ES_MULTILINE) != 0;
-    DrawTextW(p.dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_NOPREFIX | (multiline ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)));
-    if (GetFocus() == hwnd && !multiline) {
-        SIZE ext{};
-        GetTextExtentPoint32W(p.dc, text.c_str(), static_cast<int>(caret), &ext);
-        RECT bar{r.left + ext.cx, r.top + 1, r.left + ext.cx + 1, r.bottom - 1};
-        FillRect(p.dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
-    }
-}
-
-void edit_replace(HWND hwnd, const std::wstring& insert, bool backspace, bool del) {
-    {
-        Lock lock(state().mutex);
-        Window* w = find(hwnd);
-        if (!w) {
-            return;
-        }
-        std::size_t a = std::min({w->sel_start, w->sel_end, w->text.size()});
-        std::size_t b = std::min(std::max(w->sel_start, w->sel_end), w->text.size());
-        if (a == b && backspace && a > 0) {
-            --a;
-        } else if (a == b && del && b < w->text.size()) {
-            ++b;
-        }
-        std::wstring next = w->text.substr(0, a) + insert + w->text.substr(b);
-        if (next.size() > kEditLimit) {
-            return;
-        }
-        w->text = next;
-        w->sel_start = w->sel_end = a + insert.size();
-        invalidate(hwnd, nullptr, true, false);
-    }
-    notify_parent(hwnd, EN_CHANGE);
-}
-
-void edit_move(HWND hwnd, int delta, bool home, bool end) {
-    Lock lock(state().mutex);
-    Window* w = find(hwnd);
-    if (!w) {
-        return;
-    }
-    std::size_t pos = std::min(w->sel_end, w->text.size());
-    if (home) {
-        pos = 0;
-    } else if (end) {
-        pos = w->text.size();
-    } else if (delta < 0 && pos > 0) {
-        --pos;
-    } else if (delta > 0 && pos < w->text.size()) {
-        ++pos;
-    }
-    w->sel_start = w->sel_end = pos;
-    invalidate(hwnd, nullptr, true, false);
-}
-
 }  // namespace
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -340,6 +250,21 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             set_state(hwnd,
                       (get_state(hwnd) & ~kChecked) | (static_cast<unsigned>(wparam) & kChecked));
             return 0;
+        case BM_SETIMAGE: {
+            auto data = control_data<ButtonData>(hwnd);
+            if (!data) {
+                return 0;
+            }
+            auto previous = static_cast<LRESULT>(data->image);
+            data->image_type = static_cast<UINT>(wparam);
+            data->image = static_cast<std::uintptr_t>(lparam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return previous;
+        }
+        case BM_GETIMAGE: {
+            auto data = control_data<ButtonData>(hwnd);
+            return data && data->image_type == wparam ? static_cast<LRESULT>(data->image) : 0;
+        }
         case BM_GETSTATE:
             return get_state(hwnd);
         case BM_SETSTATE:
@@ -382,93 +307,6 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-}
-
-LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-        case WM_GETDLGCODE: {
-            LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if ((style_of(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) ==
-                (ES_MULTILINE | ES_WANTRETURN)) {
-                code |= DLGC_WANTALLKEYS;
-            }
-            return code;
-        }
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProcW(hwnd, message, wparam, lparam);
-            Lock lock(state().mutex);
-            if (Window* w = find(hwnd)) {
-                w->sel_start = w->sel_end = w->text.size();
-            }
-            return r;
-        }
-        case EM_SETSEL: {
-            Lock lock(state().mutex);
-            if (Window* w = find(hwnd)) {
-                auto clamp = [&](LPARAM v) {
-                    return v < 0
-                               ? w->text.size()
-                               : std::min<std::size_t>(static_cast<std::size_t>(v), w->text.size());
-                };
-                w->sel_start = clamp(static_cast<LPARAM>(static_cast<std::intptr_t>(wparam)));
-                w->sel_end = clamp(lparam);
-                invalidate(hwnd, nullptr, true, false);
-            }
-            return 0;
-        }
-        case WM_CHAR: {
-            wchar_t c = static_cast<wchar_t>(wparam);
-            if (c == 8) {
-                edit_replace(hwnd, L"", true, false);
-            } else if (c == L'\r') {
-                if (style_of(hwnd) & ES_MULTILINE) {
-                    edit_replace(hwnd, L"\n", false, false);
-                }
-            } else if (c >= 0x20 || c == L'\t') {
-                edit_replace(hwnd, std::wstring(1, c), false, false);
-            }
-            return 0;
-        }
-        case WM_KEYDOWN:
-            switch (wparam) {
-                case VK_LEFT:
-                    edit_move(hwnd, -1, false, false);
-                    break;
-                case VK_RIGHT:
-                    edit_move(hwnd, 1, false, false);
-                    break;
-                case VK_HOME:
-                    edit_move(hwnd, 0, true, false);
-                    break;
-                case VK_END:
-                    edit_move(hwnd, 0, false, true);
-                    break;
-                case VK_DELETE:
-                    edit_replace(hwnd, L"", false, true);
-                    break;
-                default:
-                    break;
-            }
-            return 0;
-        case WM_LBUTTONDOWN:
-            SetFocus(hwnd);
-            return 0;
-        case WM_SETFOCUS:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            notify_parent(hwnd, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            notify_parent(hwnd, EN_KILLFOCUS);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_edit(hwnd);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wparam, lparam);

@@ -190,6 +190,9 @@ void register_system_classes() {
         {L"BUTTON", button_proc, CS_DBLCLKS, 0},
         {L"STATIC", static_proc, 0, 0},
         {L"EDIT", edit_proc, CS_DBLCLKS, 0},
+        {L"COMBOBOX", combo_proc, CS_DBLCLKS, 0},
+        {L"ComboLBox", combo_list_proc, 0, 0},
+        {L"msctls_progress32", progress_proc, 0, 0},
     };
     for (const auto& b : builtins) {
         auto c = std::make_shared<WindowClass>();

@@ -104,6 +104,27 @@ TEST(ScanlineConvertToShape, VertexNearAnEdgeSplitsIt) {
     EXPECT_TRUE(has_edge(result, {10.25, 5.03125}, {10, 0}));
 }
 
+TEST(ScanlineConvertToShape, EdgesThroughAPixelCornerDoNotCross) {
+    // In grid cells: the edges (329, 331) -> (324, 336) and (335, 333) -> (322, 330) both pass
+    // exactly through the corner (328.5, 331.5) of the cells around it, where they cross. A line
+    // that only touches a cell's corner must not be routed through that cell, or the two edges
+    // come out as an X of one-cell diagonals.
+    const int cells[][2] = {{335, 333}, {322, 330}, {334, 336}, {321, 326},
+                            {329, 331}, {324, 336}, {324, 323}, {329, 329}};
+    Contour polygon;
+    for (const auto& c : cells) {
+        polygon.push_back({c[0] * kCell, c[1] * kCell});
+    }
+    for (int rule : {kFillEvenOdd, kFillPositive}) {
+        SCOPED_TRACE(rule);
+        Shape raw;
+        add_contour(raw, polygon);
+        Shape result;
+        ASSERT_EQ(result.ConvertToShape(&raw, rule), kShapeOk);
+        expect_clean(result);
+    }
+}
+
 TEST(ScanlineConvertToShape, OneCellDiagonalStepsAroundAPointBelow) {
     // The edge (5, 5) -> (5 + 1/32, 5 + 1/32) meets its second row beside the point (5, 5 + 1/32).
     Shape raw;

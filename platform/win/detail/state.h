@@ -50,6 +50,11 @@ struct DialogState {
     HWND disabled_owner;
 };
 
+// Extra state of a built-in control beyond its check state (an edit box's model, a list).
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
 struct Window {
     HWND self = nullptr;
     std::shared_ptr<WindowClass> cls;
@@ -85,6 +90,7 @@ struct Window {
     unsigned control_state = 0;
     std::size_t sel_start = 0;
     std::size_t sel_end = 0;
+    std::shared_ptr<ControlData> control;
 };
 
 struct SentMessage {
@@ -206,5 +212,8 @@ LRESULT dialog_class_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT combo_list_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT progress_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace tarnix::platform::win_detail
