@@ -59,6 +59,7 @@ case "$cmd" in
         configure_and_build "$ROOT/build/ci" -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
         export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
         runner=()
         if command -v xvfb-run >/dev/null 2>&1; then
             runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
@@ -78,7 +79,9 @@ case "$cmd" in
             -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
         name=${1:?fuzz target name}
         shift
-        "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/fuzz/corpus/$name" "$@"
+        # New inputs go to a scratch corpus; the checked-in one only seeds it.
+        mkdir -p "$ROOT/build/fuzz/corpus/$name"
+        "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/build/fuzz/corpus/$name" "$ROOT/fuzz/corpus/$name" "$@"
         ;;
     *)
         sed -n '2,8p' "$0"

@@ -1,6 +1,176 @@
-// Entry point of the Tarnix program.
+// Entry point of the Tarnix program: picks the backend, loads the resources and starts the shell.
+#include <cairo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_services.h"
+#include "core/settings/startup.h"
+#include "core/text/wstring.h"
+#include "framework/app/application.h"
+#include "framework/dialogs/message_box.h"
+#include "platform/backend_gdk/gdk_backend.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/res/resource_pack.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "resources/resource_pack_data.h"
+
+namespace {
+
+using namespace ::win;
+
+// A scripted headless run: one step each time the program would wait for input.
+struct Script {
+    std::vector<std::string> steps;
+    std::size_t next = 0;
+};
+Script g_script;
+
+bool save_png(HWND hwnd, const std::string& path) {
+    tarnix::platform::paint_pending();
+    cairo_surface_t* surface = tarnix::platform::backing_surface(hwnd);
+    if (!surface) {
+        return false;
+    }
+    cairo_surface_flush(surface);
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool run_script_step() {
+    if (g_script.next >= g_script.steps.size()) {
+        // A script that ran out closes the program rather than waiting for ever.
+        if (HWND main = GetMainWindow()) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            return true;
+        }
+        return false;
+    }
+    std::istringstream line(g_script.steps[g_script.next++]);
+    std::string verb;
+    line >> verb;
+    HWND main = GetMainWindow();
+    if (verb == "png") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!main || !save_png(main, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "close" && main) {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    return true;
+}
+
+bool on_app_init(const wchar_t*) {
+    auto& services = tarnix::core::settings_services();
+    services.show_error = [](const CQB_WString& caption, const CQB_WString& text) {
+        ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
+    };
+    StartupReport report = RunStartupSteps(GetAppSettings());
+    // Without the temporary folder nothing can be saved safely; the rest has defaults.
+    return report.setup_paths;
+}
+
+void on_app_run(const wchar_t*) {
+    tarnix::app::MainWindow window;
+    if (!window.Open()) {
+        std::cerr << "tarnix: the main window could not be made\n";
+        return;
+    }
+    SetMainWindow(window.GetHwnd());
+    RunMessageLoop();
+    SetMainWindow(HWND());
+}
+
+void on_app_exit() {}
+
+// The arguments after the program name as one wide text, each quoted when it holds a space.
+std::wstring command_line_of(const std::vector<std::string>& args) {
+    std::wstring line;
+    for (const std::string& arg : args) {
+        CQB_WString wide;
+        wide.SetUtf8(arg.c_str());
+        std::wstring text = wide.ToStdWString();
+        if (!line.empty()) {
+            line += L' ';
+        }
+        line += text.find(L' ') != std::wstring::npos ? L"\"" + text + L"\"" : text;
+    }
+    return line;
+}
+
+bool read_script(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            g_script.steps.push_back(line);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    return 0;
+    // Texts follow the user's character set; numbers stay in the C locale everywhere.
+    std::setlocale(LC_CTYPE, "");
+    bool headless = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script" && i + 1 < argc) {
+            if (!read_script(argv[++i])) {
+                std::cerr << "tarnix: cannot read the script " << argv[i] << "\n";
+                return 1;
+            }
+        } else if (a == "--png" && i + 1 < argc) {
+            g_script.steps.push_back(std::string("png ") + argv[++i]);
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (headless) {
+        auto backend = std::make_unique<tarnix::platform::HeadlessBackend>();
+        backend->set_idle_handler(run_script_step);
+        tarnix::platform::set_backend(std::move(backend));
+    } else {
+        std::string error;
+        auto backend = tarnix::platform::create_gdk_backend(&error);
+        if (!backend) {
+            std::cerr << "tarnix: no display (" << error << "); try --headless\n";
+            return 1;
+        }
+        tarnix::platform::set_backend(std::move(backend));
+    }
+    std::string error;
+    auto pack =
+        tarnix::res::ResourcePack::read(tarnix::resources::embedded_resource_pack(), &error);
+    if (!pack) {
+        std::cerr << "tarnix: damaged resources: " << error << "\n";
+        return 1;
+    }
+    HINSTANCE module = tarnix::platform::load_resource_module(std::move(pack));
+    tarnix::platform::set_program_module(module);
+    RegisterAppCallbacks({on_app_init, on_app_run, on_app_exit});
+    std::wstring line = command_line_of(args);
+    int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
+    tarnix::platform::set_backend(nullptr);
+    return code;
 }

@@ -393,20 +393,13 @@ std::wstring CQB_FilePath::ResolveRelativePath(const CQB_FilePath& base) const {
     if (path_.empty() || is_absolute_text(path_)) {
         return path_;
     }
-    std::wstring result =
+    const std::wstring base_folder =
         sys::is_directory(base.GetPathUtf8()) ? base.path_ : base.GetFolderText(0);
-    const bool absolute = !result.empty() && result[0] == kSep;
-    result = strip_trailing_separator(result);
-    std::size_t start = 0;
-    while (start <= path_.size()) {
-        std::size_t end = path_.find_first_of(L"/\\", start);
-        if (end == std::wstring::npos) {
-            end = path_.size();
-        }
-        const std::wstring part = path_.substr(start, end - start);
-        start = end + 1;
+    const bool absolute = !base_folder.empty() && base_folder[0] == kSep;
+    std::wstring result = absolute ? L"/" : L"";
+    auto push = [&](const std::wstring& part) {
         if (part.empty() || part == L".") {
-            continue;
+            return;
         }
         if (part == L"..") {
             // Back to the last separator, but never above the root.
@@ -416,13 +409,27 @@ std::wstring CQB_FilePath::ResolveRelativePath(const CQB_FilePath& base) const {
             } else {
                 result.resize(sep == 0 && absolute ? 1 : sep);
             }
-            continue;
+            return;
         }
         if (!result.empty() && result.back() != kSep) {
             result += kSep;
         }
         result += part;
-    }
+    };
+    auto split = [&](const std::wstring& text, const wchar_t* separators) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find_first_of(separators, start);
+            if (end == std::wstring::npos) {
+                end = text.size();
+            }
+            push(text.substr(start, end - start));
+            start = end + 1;
+        }
+    };
+    // Our own base is split at '/' only; the text from the file also at backslashes.
+    split(base_folder, L"/");
+    split(path_, L"/\\");
     return result;
 }
 

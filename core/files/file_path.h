@@ -127,6 +127,16 @@ public:
     // Creates "<link text>.lnk" pointing at this path; `link` then holds that name.
     bool CreateShortcut(CQB_FilePath& link) const;
 
+    // The program's folders (see program_folders.h for where each one is on this system).
+    bool SetToExeFolder();
+    bool SetInExeFolder(const wchar_t* name);
+    bool SetToTempFolder();
+    bool SetInTempFolder(const wchar_t* name, bool in_program_subfolder);
+    bool SetToDesktopFolder();
+    bool SetInDesktopFolder(const wchar_t* name);
+    bool SetInUserDataFolder();
+    bool SetInSpecialFolder(const wchar_t* name, int folder_id, int mode);
+
     // File names (flags 0), case-insensitively.
     static bool FileNameLess(const CQB_FilePath* a, const CQB_FilePath* b);
 

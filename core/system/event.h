@@ -23,17 +23,16 @@ public:
     TQB_Event& operator=(const TQB_Event&) = delete;
     virtual ~TQB_Event() { records_.clear(); }
 
-    // A plain function.
-    Id Subscribe(void (*function)(T)) {
-        return add(nullptr, [function](T arg) { function(std::forward<T>(arg)); });
+    // A plain function, a lambda or any other callable taking the argument.
+    template <typename F>
+    Id Subscribe(F&& handler) {
+        return add(nullptr, std::function<void(T)>(std::forward<F>(handler)));
     }
     // A member function of `object`; UnsubscribeObject(object) removes it with its siblings.
     template <typename C>
     Id Subscribe(C* object, void (C::*method)(T)) {
         return add(object, [object, method](T arg) { (object->*method)(std::forward<T>(arg)); });
     }
-    // Any callable.
-    Id Subscribe(std::function<void(T)> handler) { return add(nullptr, std::move(handler)); }
 
     bool Unsubscribe(Id id) {
         for (auto& record : records_) {

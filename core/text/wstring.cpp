@@ -198,6 +198,15 @@ bool CQB_WString::EqualsAnsi(const char* ansi) const {
     return Equals(other.text_, true);
 }
 
+bool CQB_WString::GetFirstPathComponent(CQB_WString& component) const {
+    const wchar_t* slash = std::wcschr(text_, L'/');
+    if (slash == nullptr) {
+        return false;
+    }
+    component.set_units(text_, static_cast<std::size_t>(slash - text_));
+    return true;
+}
+
 char* CQB_WString::ToUtf8() const {
     const std::string utf8 = ToUtf8StdString();
     char* out = new char[utf8.size() + 1];

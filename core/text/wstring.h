@@ -48,6 +48,8 @@ public:
 
     bool Equals(const wchar_t* wide, bool case_sensitive) const;
     bool EqualsAnsi(const char* ansi) const;
+    // The text before the first "/" (an archive entry's top folder); false without a "/".
+    bool GetFirstPathComponent(CQB_WString& component) const;
 
     // UTF-8 copy owned by the caller (delete[]); only the terminator when conversion fails.
     char* ToUtf8() const;

@@ -2,24 +2,33 @@
 #include "geometry/kit/cubic_bezier.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 using tarnix::geometry::Box;
 
-CQB_PointD lerp(const CQB_PointD& a, const CQB_PointD& b, double t) {
+CQB_Point<double> lerp(const CQB_Point<double>& a, const CQB_Point<double>& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-CQB_PointD de_casteljau(const CQB_PointD& p0, const CQB_PointD& p1, const CQB_PointD& p2,
-                        const CQB_PointD& p3, double t) {
-    CQB_PointD q01 = lerp(p0, p1, t), q12 = lerp(p1, p2, t), q23 = lerp(p2, p3, t);
-    CQB_PointD q012 = lerp(q01, q12, t), q123 = lerp(q12, q23, t);
+constexpr int kLengthChords = 50;
+
+double de_casteljau_1d(double p0, double p1, double p2, double p3, double t) {
+    double q01 = p0 + (p1 - p0) * t, q12 = p1 + (p2 - p1) * t, q23 = p2 + (p3 - p2) * t;
+    double q012 = q01 + (q12 - q01) * t, q123 = q12 + (q23 - q12) * t;
+    return q012 + (q123 - q012) * t;
+}
+
+CQB_Point<double> de_casteljau(const CQB_Point<double>& p0, const CQB_Point<double>& p1,
+                               const CQB_Point<double>& p2, const CQB_Point<double>& p3, double t) {
+    CQB_Point<double> q01 = lerp(p0, p1, t), q12 = lerp(p1, p2, t), q23 = lerp(p2, p3, t);
+    CQB_Point<double> q012 = lerp(q01, q12, t), q123 = lerp(q12, q23, t);
     return lerp(q012, q123, t);
 }
 
-CQB_PointD bernstein(const CQB_PointD* p, double t) {
+CQB_Point<double> bernstein(const CQB_Point<double>* p, double t) {
     double s = 1 - t;
     double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
     return {b0 * p[0].x + b1 * p[1].x + b2 * p[2].x + b3 * p[3].x,
@@ -27,7 +36,7 @@ CQB_PointD bernstein(const CQB_PointD* p, double t) {
 }
 
 // Chord length as the length routines take it: squared distance and root in single precision.
-double single_chord(const CQB_PointD& a, const CQB_PointD& b) {
+double single_chord(const CQB_Point<double>& a, const CQB_Point<double>& b) {
     double dx = b.x - a.x, dy = b.y - a.y;
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
@@ -78,7 +87,7 @@ struct RootList {
     }
 };
 
-int sign_changes(const CQB_PointD* w) {
+int sign_changes(const CQB_Point<double>* w) {
     int changes = 0;
     bool old_negative = w[0].y < 0;
     for (int i = 1; i <= kNearestDegree; ++i) {
@@ -91,9 +100,9 @@ int sign_changes(const CQB_PointD* w) {
     return changes;
 }
 
-bool control_polygon_flat(const CQB_PointD* w) {
-    const CQB_PointD& a0 = w[0];
-    const CQB_PointD& a5 = w[kNearestDegree];
+bool control_polygon_flat(const CQB_Point<double>* w) {
+    const CQB_Point<double>& a0 = w[0];
+    const CQB_Point<double>& a5 = w[kNearestDegree];
     double a = a0.y - a5.y, b = a5.x - a0.x, c = a0.x * a5.y - a5.x * a0.y;
     double above = 0, below = 0;
     for (int i = 1; i < kNearestDegree; ++i) {
@@ -109,12 +118,12 @@ bool control_polygon_flat(const CQB_PointD* w) {
     return std::max(x1, x2) - std::min(x1, x2) < kFlatEpsilon;
 }
 
-double chord_x_intercept(const CQB_PointD* w) {
+double chord_x_intercept(const CQB_Point<double>* w) {
     double dx = w[kNearestDegree].x - w[0].x, dy = w[kNearestDegree].y - w[0].y;
     return (dx * w[0].y - dy * w[0].x) / -dy;
 }
 
-void find_roots(const CQB_PointD* w, int depth, RootList* roots) {
+void find_roots(const CQB_Point<double>* w, int depth, RootList* roots) {
     int changes = sign_changes(w);
     if (changes == 0) {
         return;
@@ -129,7 +138,7 @@ void find_roots(const CQB_PointD* w, int depth, RootList* roots) {
             return;
         }
     }
-    CQB_PointD tri[kNearestDegree + 1][kNearestDegree + 1];
+    CQB_Point<double> tri[kNearestDegree + 1][kNearestDegree + 1];
     for (int j = 0; j <= kNearestDegree; ++j) {
         tri[0][j] = w[j];
     }
@@ -138,7 +147,7 @@ void find_roots(const CQB_PointD* w, int depth, RootList* roots) {
             tri[i][j] = lerp(tri[i - 1][j], tri[i - 1][j + 1], 0.5);
         }
     }
-    CQB_PointD left[kNearestDegree + 1], right[kNearestDegree + 1];
+    CQB_Point<double> left[kNearestDegree + 1], right[kNearestDegree + 1];
     for (int j = 0; j <= kNearestDegree; ++j) {
         left[j] = tri[j][0];
         right[j] = tri[kNearestDegree - j][j];
@@ -149,37 +158,51 @@ void find_roots(const CQB_PointD* w, int depth, RootList* roots) {
 
 }  // namespace
 
-CQB_PointD CQB_VemoCubicBezier::PointAt(double t) const {
+CQB_Point<double> CQB_VemoCubicBezier::PointAt(double t) const {
     return PointAt(p0, p1, p2, p3, static_cast<float>(t));
 }
 
-CQB_PointD CQB_VemoCubicBezier::PointAt(const CQB_PointD& p0, const CQB_PointD& p1,
-                                        const CQB_PointD& p2, const CQB_PointD& p3, float t) {
-    return de_casteljau(p0, p1, p2, p3, static_cast<double>(t));
-}
-
+// The fifty curve points are computed side by side so the loops vectorise.
 double CQB_VemoCubicBezier::ComputeLength() {
-    CQB_PointD running = p0;
-    double param = 0.02;
+    // The parameters 0.02, 0.04, ... held at 1.0, each rounded to single precision.
+    static const std::array<double, kLengthChords> params = [] {
+        std::array<double, kLengthChords> t{};
+        double param = 0.02;
+        for (double& v : t) {
+            v = static_cast<float>(param);
+            param = std::min(param + 0.02, 1.0);
+        }
+        return t;
+    }();
+    double xs[kLengthChords + 1], ys[kLengthChords + 1];
+    xs[0] = p0.x;
+    ys[0] = p0.y;
+    for (int i = 0; i < kLengthChords; ++i) {
+        double t = params[i];
+        xs[i + 1] = de_casteljau_1d(p0.x, p1.x, p2.x, p3.x, t);
+        ys[i + 1] = de_casteljau_1d(p0.y, p1.y, p2.y, p3.y, t);
+    }
+    float chords[kLengthChords];
+    for (int i = 0; i < kLengthChords; ++i) {
+        double dx = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
+        chords[i] = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    }
     double sum = 0;
-    for (int i = 0; i < 50; ++i) {
-        CQB_PointD pt = PointAt(p0, p1, p2, p3, static_cast<float>(param));
-        sum += single_chord(running, pt);
-        running = pt;
-        param = std::min(param + 0.02, 1.0);
+    for (float chord : chords) {
+        sum += chord;
     }
     length = sum;
     return sum;
 }
 
 bool CQB_VemoCubicBezier::GetParamAtLength(double distance, double* t, bool fromEnd) {
-    const CQB_PointD forward[4] = {p0, p1, p2, p3};
-    const CQB_PointD backward[4] = {p3, p2, p1, p0};
-    const CQB_PointD* pts = fromEnd ? backward : forward;
+    const CQB_Point<double> forward[4] = {p0, p1, p2, p3};
+    const CQB_Point<double> backward[4] = {p3, p2, p1, p0};
+    const CQB_Point<double>* pts = fromEnd ? backward : forward;
     double t0 = 0, cur = 0.02, sum = 0;
-    CQB_PointD running = pts[0];
+    CQB_Point<double> running = pts[0];
     for (int i = 0; i < 50; ++i) {
-        CQB_PointD pt = bernstein(pts, cur);
+        CQB_Point<double> pt = bernstein(pts, cur);
         double chord = single_chord(running, pt);
         sum += chord;
         if (distance < sum) {
@@ -196,10 +219,10 @@ bool CQB_VemoCubicBezier::GetParamAtLength(double distance, double* t, bool from
 
 void CQB_VemoCubicBezier::Split(double t, CQB_VemoCubicBezier* first,
                                 CQB_VemoCubicBezier* second) const {
-    CQB_PointD q01 = lerp(p0, p1, t), q12 = lerp(p1, p2, t), q23 = lerp(p2, p3, t);
-    CQB_PointD q012 = lerp(q01, q12, t), q123 = lerp(q12, q23, t);
-    CQB_PointD q0123 = lerp(q012, q123, t);
-    CQB_PointD end = p3;
+    CQB_Point<double> q01 = lerp(p0, p1, t), q12 = lerp(p1, p2, t), q23 = lerp(p2, p3, t);
+    CQB_Point<double> q012 = lerp(q01, q12, t), q123 = lerp(q12, q23, t);
+    CQB_Point<double> q0123 = lerp(q012, q123, t);
+    CQB_Point<double> end = p3;
     first->p0 = p0;
     first->p1 = q01;
     first->p2 = q012;
@@ -221,16 +244,16 @@ void CQB_VemoCubicBezier::ComputeBounds(Box* box) const {
     b.widen(p0.x, p0.y);
     b.widen(p3.x, p3.y);
     for (double t : roots) {
-        CQB_PointD pt;
-        CQB_PointD unused;
+        CQB_Point<double> pt;
+        CQB_Point<double> unused;
         EvaluateCubicWithTangent(*this, t, &pt, &unused, false);
         b.widen(pt.x, pt.y);
     }
     *box = b;
 }
 
-int CQB_VemoCubicBezier::IntersectSegment(const CQB_PointD& p, const CQB_PointD& q,
-                                          std::vector<CQB_PointD>* points,
+int CQB_VemoCubicBezier::IntersectSegment(const CQB_Point<double>& p, const CQB_Point<double>& q,
+                                          std::vector<CQB_Point<double>>* points,
                                           std::vector<double>* parameters) const {
     points->clear();
     parameters->clear();
@@ -270,7 +293,7 @@ int CQB_VemoCubicBezier::IntersectSegment(const CQB_PointD& p, const CQB_PointD&
         if (!(t >= 0 && t <= 1)) {
             continue;
         }
-        CQB_PointD pt = de_casteljau(p0, p1, p2, p3, t);
+        CQB_Point<double> pt = de_casteljau(p0, p1, p2, p3, t);
         bool in_x = pt.x >= min_x && pt.x <= max_x;
         bool in_y = pt.y >= min_y && pt.y <= max_y;
         bool accepted = p.x == q.x ? in_y : (p.y == q.y ? in_x : in_x && in_y);
@@ -282,12 +305,12 @@ int CQB_VemoCubicBezier::IntersectSegment(const CQB_PointD& p, const CQB_PointD&
     return static_cast<int>(points->size());
 }
 
-void EvaluateCubicWithTangent(const CQB_VemoCubicBezier& curve, double t, CQB_PointD* point,
-                              CQB_PointD* derivative, bool reversed) {
-    const CQB_PointD& q0 = reversed ? curve.p3 : curve.p0;
-    const CQB_PointD& q1 = reversed ? curve.p2 : curve.p1;
-    const CQB_PointD& q2 = reversed ? curve.p1 : curve.p2;
-    const CQB_PointD& q3 = reversed ? curve.p0 : curve.p3;
+void EvaluateCubicWithTangent(const CQB_VemoCubicBezier& curve, double t, CQB_Point<double>* point,
+                              CQB_Point<double>* derivative, bool reversed) {
+    const CQB_Point<double>& q0 = reversed ? curve.p3 : curve.p0;
+    const CQB_Point<double>& q1 = reversed ? curve.p2 : curve.p1;
+    const CQB_Point<double>& q2 = reversed ? curve.p1 : curve.p2;
+    const CQB_Point<double>& q3 = reversed ? curve.p0 : curve.p3;
     auto eval = [t](double v0, double v1, double v2, double v3, double* pos, double* der) {
         double a = v3 - 3 * v2 + 3 * v1 - v0;
         double b = 3 * v2 - 6 * v1 + 3 * v0;
@@ -299,12 +322,13 @@ void EvaluateCubicWithTangent(const CQB_VemoCubicBezier& curve, double t, CQB_Po
     eval(q0.y, q1.y, q2.y, q3.y, &point->y, &derivative->y);
 }
 
-void EvaluateBezierOfDegree(CQB_PointD* out, int degree, const CQB_PointD* controls, double t) {
+void EvaluateBezierOfDegree(CQB_Point<double>* out, int degree, const CQB_Point<double>* controls,
+                            double t) {
     out->SetZero();
     if (degree < 0 || degree > 3) {
         return;
     }
-    CQB_PointD work[4];
+    CQB_Point<double> work[4];
     for (int i = 0; i <= degree; ++i) {
         work[i] = controls[i];
     }
@@ -347,12 +371,12 @@ int SolveCubic(std::span<const double> c, std::vector<double>* roots) {
     return static_cast<int>(roots->size());
 }
 
-void NearestPointOnCubic(const CQB_VemoCubicBezier& curve, const CQB_PointD& query, CQB_PointD* out,
-                         double* t_out) {
+void NearestPointOnCubic(const CQB_VemoCubicBezier& curve, const CQB_Point<double>& query,
+                         CQB_Point<double>* out, double* t_out) {
     static const double z[3][4] = {
         {1.0, 0.6, 0.3, 0.1}, {0.4, 0.6, 0.6, 0.4}, {0.1, 0.3, 0.6, 1.0}};
-    const CQB_PointD v[4] = {curve.p0, curve.p1, curve.p2, curve.p3};
-    CQB_PointD c[4], d[3];
+    const CQB_Point<double> v[4] = {curve.p0, curve.p1, curve.p2, curve.p3};
+    CQB_Point<double> c[4], d[3];
     for (int i = 0; i < 4; ++i) {
         c[i] = v[i] - query;
     }
@@ -365,7 +389,7 @@ void NearestPointOnCubic(const CQB_VemoCubicBezier& curve, const CQB_PointD& que
             cd[r][col] = d[r].Dot(c[col]);
         }
     }
-    CQB_PointD w[kNearestDegree + 1];
+    CQB_Point<double> w[kNearestDegree + 1];
     for (int i = 0; i <= kNearestDegree; ++i) {
         w[i] = {static_cast<double>(i) / kNearestDegree, 0.0};
     }
@@ -382,7 +406,7 @@ void NearestPointOnCubic(const CQB_VemoCubicBezier& curve, const CQB_PointD& que
     double best_t = 0;
     double best = (query - v[0]).SquaredLength();
     for (int i = 0; i < roots.count; ++i) {
-        CQB_PointD pt = de_casteljau(v[0], v[1], v[2], v[3], roots.t[i]);
+        CQB_Point<double> pt = de_casteljau(v[0], v[1], v[2], v[3], roots.t[i]);
         double dist = (query - pt).SquaredLength();
         if (dist < best) {
             best = dist;

@@ -67,7 +67,7 @@ bool InvertAffineMatrix(CQB_Matrix3x3* matrix) {
     return true;
 }
 
-void MakeRotationMatrix3D(CQB_Matrix4x4* matrix, double a, double b, double c) {
+void MakeRotationMatrix3D(tarnix::geometry::Matrix4x4* matrix, double a, double b, double c) {
     double ca = std::cos(a * kRadiansPerDegree), sa = std::sin(a * kRadiansPerDegree);
     double cb = std::cos(b * kRadiansPerDegree), sb = std::sin(b * kRadiansPerDegree);
     double cc = std::cos(c * kRadiansPerDegree), sc = std::sin(c * kRadiansPerDegree);

@@ -13,11 +13,15 @@ struct CQB_Matrix3x3 {
     void Rotate(double degrees);
 };
 
+namespace tarnix::geometry {
+
 // Sixteen doubles row by row, points as row vectors (x, y, z, 1).
-struct CQB_Matrix4x4 {
+struct Matrix4x4 {
     std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+}  // namespace tarnix::geometry
+
 // Inverts the affine part in place; false (matrix unchanged) when it is singular for its scale.
 bool InvertAffineMatrix(CQB_Matrix3x3* matrix);
-void MakeRotationMatrix3D(CQB_Matrix4x4* matrix, double a, double b, double c);
+void MakeRotationMatrix3D(tarnix::geometry::Matrix4x4* matrix, double a, double b, double c);

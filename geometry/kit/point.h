@@ -26,8 +26,6 @@ struct CQB_Point {
     CQB_Point operator*(T s) const { return {x * s, y * s}; }
 };
 
-using CQB_PointD = CQB_Point<double>;
-
 template <typename T>
 CQB_Point<T>* CopyPoint(CQB_Point<T>* destination, const CQB_Point<T>& source) {
     *destination = source;

@@ -6,12 +6,15 @@
 
 #include "geometry/kit/cubic_bezier.h"
 
-void PushBackNewPoint(CQB_PointList* list, double x, double y) {
-    list->push_back(std::make_unique<CQB_PointD>(CQB_PointD{x, y}));
+using tarnix::geometry::BorrowedPointList;
+using tarnix::geometry::PointList;
+
+void PushBackNewPoint(PointList* list, double x, double y) {
+    list->push_back(std::make_unique<CQB_Point<double>>(CQB_Point<double>{x, y}));
 }
 
-void InsertNewPointAt(CQB_PointList* list, double x, double y, int index) {
-    auto point = std::make_unique<CQB_PointD>(CQB_PointD{x, y});
+void InsertNewPointAt(PointList* list, double x, double y, int index) {
+    auto point = std::make_unique<CQB_Point<double>>(CQB_Point<double>{x, y});
     if (index <= 0) {
         list->insert(list->begin(), std::move(point));
     } else if (static_cast<size_t>(index) < list->size()) {
@@ -21,10 +24,10 @@ void InsertNewPointAt(CQB_PointList* list, double x, double y, int index) {
     }
 }
 
-void AppendPointCopies(CQB_PointList* list, const CQB_PointList& other) {
+void AppendPointCopies(PointList* list, const PointList& other) {
     list->reserve(list->size() + other.size());
     for (const auto& p : other) {
-        list->push_back(std::make_unique<CQB_PointD>(*p));
+        list->push_back(std::make_unique<CQB_Point<double>>(*p));
     }
 }
 
@@ -47,11 +50,11 @@ int IntersectSegments(double x1, double y1, double x2, double y2, double x3, dou
     return (na == 0 || nb == 0) ? 2 : -1;
 }
 
-double DistancePointToSegment(const CQB_PointD& p, const CQB_PointD& a, const CQB_PointD& b,
-                              CQB_PointD* closest) {
-    CQB_PointD ab = b - a;
+double DistancePointToSegment(const CQB_Point<double>& p, const CQB_Point<double>& a,
+                              const CQB_Point<double>& b, CQB_Point<double>* closest) {
+    CQB_Point<double> ab = b - a;
     double len2 = ab.SquaredLength();
-    CQB_PointD near = a;
+    CQB_Point<double> near = a;
     if (len2 != 0) {
         double t = ab.Dot(p - a) / len2;
         if (t < 0) {
@@ -68,9 +71,9 @@ double DistancePointToSegment(const CQB_PointD& p, const CQB_PointD& a, const CQ
     return std::sqrt((p - near).SquaredLength());
 }
 
-void PointAlongDirection(const CQB_PointD& a, const CQB_PointD& b, const CQB_PointD& base,
-                         double distance, CQB_PointD* out) {
-    CQB_PointD d = b - a;
+void PointAlongDirection(const CQB_Point<double>& a, const CQB_Point<double>& b,
+                         const CQB_Point<double>& base, double distance, CQB_Point<double>* out) {
+    CQB_Point<double> d = b - a;
     double len = std::sqrt(d.SquaredLength());
     *out = len != 0 ? base + d * (distance / len) : base;
 }
@@ -82,8 +85,9 @@ double AngleBetweenVectorsDegrees(double x1, double y1, double x2, double y2, do
            std::atan2(y2 - y1, x2 - x1) * kDegreesPerRadian;
 }
 
-int CQB_VemoCubicBezier::IntersectSegmentByChords(const CQB_PointD& start, const CQB_PointD& end,
-                                                  std::vector<CQB_PointD>* points,
+int CQB_VemoCubicBezier::IntersectSegmentByChords(const CQB_Point<double>& start,
+                                                  const CQB_Point<double>& end,
+                                                  std::vector<CQB_Point<double>>* points,
                                                   std::vector<double>* parameters) {
     points->clear();
     parameters->clear();
@@ -97,9 +101,9 @@ int CQB_VemoCubicBezier::IntersectSegmentByChords(const CQB_PointD& start, const
     int n = static_cast<int>(std::min(chords, 1.0e7));
     double step = 1.0 / n;
     double t = step;
-    CQB_PointD previous = p0;
+    CQB_Point<double> previous = p0;
     for (int i = 0; i < n; ++i) {
-        CQB_PointD pt = PointAt(p0, p1, p2, p3, static_cast<float>(t));
+        CQB_Point<double> pt = PointAt(p0, p1, p2, p3, static_cast<float>(t));
         if (PointsDiffer(pt, previous)) {
             double x, y;
             if (IntersectSegments(start.x, start.y, end.x, end.y, previous.x, previous.y, pt.x,
@@ -116,24 +120,27 @@ int CQB_VemoCubicBezier::IntersectSegmentByChords(const CQB_PointD& start, const
 
 namespace {
 
+using tarnix::geometry::BorrowedPointList;
+using tarnix::geometry::PointList;
+
 // Douglas-Peucker on the index range [first, last], appending all but the range's last point.
-void simplify_range(const CQB_PointList& list, size_t first, size_t last, double tolerance,
-                    CQB_BorrowedPointList* out) {
+void simplify_range(const PointList& list, size_t first, size_t last, double tolerance,
+                    BorrowedPointList* out) {
     if (last - first + 1 <= 2) {
         for (size_t i = first; i < last; ++i) {
             out->push_back(list[i].get());
         }
         return;
     }
-    const CQB_PointD& f = *list[first];
-    const CQB_PointD& e = *list[last];
+    const CQB_Point<double>& f = *list[first];
+    const CQB_Point<double>& e = *list[last];
     double dmax = 0;
     size_t index = 0;
     bool vertical = f.x == e.x;
     double m = vertical ? 0 : (e.y - f.y) / (e.x - f.x);
     double root = std::sqrt(m * m + 1);
     for (size_t i = first + 1; i < last; ++i) {
-        const CQB_PointD& p = *list[i];
+        const CQB_Point<double>& p = *list[i];
         double d =
             vertical ? std::fabs(p.x - f.x) : std::fabs(m * p.x - p.y + (f.y - f.x * m)) / root;
         if (d > dmax) {
@@ -151,8 +158,8 @@ void simplify_range(const CQB_PointList& list, size_t first, size_t last, double
 
 }  // namespace
 
-CQB_BorrowedPointList SimplifyPolyline(const CQB_PointList& list, double tolerance) {
-    CQB_BorrowedPointList out;
+BorrowedPointList SimplifyPolyline(const PointList& list, double tolerance) {
+    BorrowedPointList out;
     if (list.size() <= 2) {
         for (const auto& p : list) {
             out.push_back(p.get());
@@ -168,13 +175,13 @@ namespace {
 
 // Polygon classification after Graphics Gems IV.
 struct ConvexityScan {
-    CQB_PointD current;
-    CQB_PointD previous_edge;
+    CQB_Point<double> current;
+    CQB_Point<double> previous_edge;
     int direction = 0;
     int changes = 0;
     int sign = 0;
 
-    static int direction_code(const CQB_PointD& d) {
+    static int direction_code(const CQB_Point<double>& d) {
         if (d.x > 0)
             return -1;
         if (d.x < 0)
@@ -187,7 +194,7 @@ struct ConvexityScan {
     }
 
     // False when the turn contradicts the recorded sign (not convex).
-    bool check(const CQB_PointD& e) {
+    bool check(const CQB_Point<double>& e) {
         int code = direction_code(e);
         if (code == -direction) {
             ++changes;
@@ -208,7 +215,7 @@ struct ConvexityScan {
 
 }  // namespace
 
-int CheckPolygonConvexity(const CQB_PointList& list) {
+int CheckPolygonConvexity(const PointList& list) {
     size_t n = list.size();
     if (n == 0) {
         return 0;
@@ -216,7 +223,7 @@ int CheckPolygonConvexity(const CQB_PointList& list) {
     if (n < 3) {
         return 3;
     }
-    const CQB_PointD first = *list[0];
+    const CQB_Point<double> first = *list[0];
     size_t index = 1;
     while (index < n && !PointsDiffer(*list[index], first)) {
         ++index;
@@ -226,11 +233,11 @@ int CheckPolygonConvexity(const CQB_PointList& list) {
     }
     ConvexityScan scan;
     scan.current = *list[index];
-    const CQB_PointD second = scan.current;
+    const CQB_Point<double> second = scan.current;
     scan.previous_edge = scan.current - first;
     scan.direction = ConvexityScan::direction_code(scan.previous_edge);
     for (++index; index < n; ++index) {
-        CQB_PointD e = *list[index] - scan.current;
+        CQB_Point<double> e = *list[index] - scan.current;
         if (e.x == 0 && e.y == 0) {
             continue;
         }
@@ -240,7 +247,7 @@ int CheckPolygonConvexity(const CQB_PointList& list) {
         scan.current = *list[index];
         scan.previous_edge = e;
     }
-    CQB_PointD closing = first - scan.current;
+    CQB_Point<double> closing = first - scan.current;
     if (closing.x != 0 || closing.y != 0) {
         if (!scan.check(closing)) {
             return 1;
@@ -261,13 +268,14 @@ namespace tarnix::geometry {
 
 bool degenerate_segments_touch(double x1, double y1, double x2, double y2, double x3, double y3,
                                double x4, double y4) {
-    CQB_PointD a{x1, y1}, b{x2, y2}, c{x3, y3}, d{x4, y4};
-    CQB_PointD ab = b - a, cd = d - c;
+    CQB_Point<double> a{x1, y1}, b{x2, y2}, c{x3, y3}, d{x4, y4};
+    CQB_Point<double> ab = b - a, cd = d - c;
     bool a_point = ab.x == 0 && ab.y == 0;
     bool c_point = cd.x == 0 && cd.y == 0;
-    auto on_segment = [](const CQB_PointD& p, const CQB_PointD& s, const CQB_PointD& e) {
-        CQB_PointD se = e - s;
-        CQB_PointD sp = p - s;
+    auto on_segment = [](const CQB_Point<double>& p, const CQB_Point<double>& s,
+                         const CQB_Point<double>& e) {
+        CQB_Point<double> se = e - s;
+        CQB_Point<double> sp = p - s;
         if (se.x * sp.y - se.y * sp.x != 0) {
             return false;
         }

@@ -16,10 +16,17 @@ struct CQB_VemoPathHit {
     CQB_VemoPathNode* endNode = nullptr;
     CQB_VemoPathNode* control1 = nullptr;
     CQB_VemoPathNode* control2 = nullptr;
-    CQB_PointD point;
+    CQB_Point<double> point;
     double parameter = 0;
     std::unique_ptr<CQB_VemoCubicBezier> curve;
-    CQB_PointD dragStart;
+    CQB_Point<double> dragStart;
 
     void FreeCurve() { curve.reset(); }
+
+    // Segment drag, pointer positions in display units.
+    void BeginDrag(double x, double y);
+    void Drag(double x, double y);
+    // The hit cubic's four positions; false unless both of its controls are in place.
+    bool GetCubic(CQB_VemoCubicBezier* cubic) const;
+    void Assign(const CQB_VemoPathHit& other);
 };

@@ -1,6 +1,7 @@
 // One node of a sub-path's chain, and the node helpers the text and node-editing code share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,11 +25,16 @@ struct CQB_VemoPathNode {
     int32_t joinType = kJoinCusp;
 
     bool IsControl() const { return kind == kNodeControl; }
+
+    // Nodes are made and freed by the hundred thousand when outlines are flattened; they come
+    // from per-thread slabs.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
-using CQB_NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
-
 namespace tarnix::geometry {
+
+using NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
 
 // A new unlinked node with current and base position at (x, y).
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind = kNodePoint);

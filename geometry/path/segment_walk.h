@@ -6,7 +6,7 @@
 
 namespace tarnix::geometry {
 
-inline size_t first_point_index(const CQB_NodeVector& nodes) {
+inline size_t first_point_index(const tarnix::geometry::NodeVector& nodes) {
     size_t i = 0;
     while (i < nodes.size() && nodes[i]->IsControl()) {
         ++i;
@@ -16,7 +16,8 @@ inline size_t first_point_index(const CQB_NodeVector& nodes) {
 
 // line(from, end) and cubic(from, c1, c2, end) receive the previous segment's end as `from`.
 template <class Line, class Cubic>
-void walk_segments(const CQB_NodeVector& nodes, size_t start, Line&& line, Cubic&& cubic) {
+void walk_segments(const tarnix::geometry::NodeVector& nodes, size_t start, Line&& line,
+                   Cubic&& cubic) {
     size_t n = nodes.size();
     if (start >= n) {
         return;

@@ -15,6 +15,8 @@ using tarnix::geometry::walk_segments;
 
 namespace {
 
+using tarnix::geometry::NodeVector;
+
 constexpr double kCloseDistance = 0.01;
 constexpr double kEndsMeet = 0.5;
 constexpr double kRepeatedEnd = 0.1;
@@ -48,7 +50,7 @@ double snap(double v) {
     return std::fabs(v) < kSnapToZero ? 0.0 : v;
 }
 
-void relink(CQB_NodeVector& nodes) {
+void relink(NodeVector& nodes) {
     CQB_VemoPathNode* prev = nullptr;
     for (auto& node : nodes) {
         node->prev = prev;
@@ -62,7 +64,7 @@ void relink(CQB_NodeVector& nodes) {
 
 // Both boxes over the walked segments, positions taken by `pos`.
 template <class Pos>
-void compute_boxes(const CQB_NodeVector& nodes, Pos pos, Box* node_box, Box* exact_box) {
+void compute_boxes(const NodeVector& nodes, Pos pos, Box* node_box, Box* exact_box) {
     size_t start = first_point_index(nodes);
     if (start >= nodes.size()) {
         *node_box = Box{};
@@ -404,7 +406,7 @@ bool CQB_VemoSubPath::MakeStartNode(CQB_VemoPathNode* node) {
     if (k == nodes.size()) {
         return true;
     }
-    CQB_NodeVector rotated;
+    NodeVector rotated;
     rotated.reserve(nodes.size());
     for (size_t i = k; i < nodes.size(); ++i) {
         rotated.push_back(std::move(nodes[i]));

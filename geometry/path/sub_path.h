@@ -5,13 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/text/color.h"
 #include "geometry/kit/box.h"
 #include "geometry/path/path_node.h"
 
 struct CQB_Matrix3x3;
 struct CQB_VemoPathHit;
+class CQB_VemoPathCommand;
 
 namespace tarnix::geometry {
+
+class CutCommandSink;
+class DeviceMapping;
+using PathCommandList = std::vector<std::unique_ptr<CQB_VemoPathCommand>>;
 
 // The path list a sub-path belongs to; the list implements it and is told when bounds change.
 class SubPathListLink {
@@ -34,14 +40,12 @@ protected:
     ~StrokeSink() = default;
 };
 
-// The stroke colour stamp in the component layout of the program's colour value.
-struct ColorStamp {
-    double red = 1, green = 1, blue = 1;
-    double cyan = 0, magenta = 0, yellow = 0, black = 0;
-    double alpha = 1;
-    int32_t model = 1;  // 0 CMYK, 1 RGB, 2 HSV, 3 grey
-    bool operator==(const ColorStamp&) const = default;
-};
+// The stroke colour stamp of a new sub-path: white in RGB, CMYK all 0.
+inline CQB_Color default_stroke_stamp() {
+    CQB_Color white;
+    white.red = white.green = white.blue = 1;
+    return white;
+}
 
 }  // namespace tarnix::geometry
 
@@ -51,8 +55,8 @@ struct CQB_VemoSubPath {
     enum CloneOption { kCloneSkipInner = 1, kCloneResetBase = 2 };
     enum HitOption { kHitSkipInner = 1, kHitIgnoreLastSegment = 4 };
 
-    tarnix::geometry::ColorStamp colour;
-    CQB_NodeVector nodes;
+    CQB_Color colour = tarnix::geometry::default_stroke_stamp();
+    tarnix::geometry::NodeVector nodes;
     int32_t nestingState = kNestingOuter;
     int32_t attribute = 0;
     uint8_t closed = 0;
@@ -123,8 +127,9 @@ struct CQB_VemoSubPath {
     void StrokeWithCairo(tarnix::geometry::StrokeSink* sink) const;
 
     // Flattening, hit tests and containment.
-    double FlattenToPoints(CQB_NodeVector* out, double step, double scale, bool split) const;
-    void FlattenBaseToPoints(CQB_NodeVector* out, double step, double scale) const;
+    double FlattenToPoints(tarnix::geometry::NodeVector* out, double step, double scale,
+                           bool split) const;
+    void FlattenBaseToPoints(tarnix::geometry::NodeVector* out, double step, double scale) const;
     std::unique_ptr<CQB_VemoSubPath> FlattenToLines(double step, double scale, bool split) const;
     std::unique_ptr<CQB_VemoSubPath> FlattenBaseToLines(double step, double scale) const;
     void ResampleFreehand(double step, double scale, bool split);
@@ -135,6 +140,28 @@ struct CQB_VemoSubPath {
                         int options) const;
     bool ContainsSubPath(CQB_VemoSubPath* other) const;
     bool IntersectsSubPath(const CQB_VemoSubPath& other) const;
+
+    // Node editing.
+    bool ConvertNode(CQB_VemoPathNode* node, int mode);
+    void MoveControlNode(CQB_VemoPathNode* control, double x, double y);
+    bool DeleteNode(CQB_VemoPathNode* node);
+    bool RemoveLastSegment();
+
+    // Pen drawing: the sub-path ends in a provisional cubic that follows the pointer.
+    void BeginPen(double x, double y);
+    void AppendPenCurve(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void AddPenHandle(double x, double y);
+    void AppendDrawPoint(double x, double y, bool drop);
+    void MovePenNode(double dx, double dy);
+    CQB_VemoPathNode* EndPenStep(bool keepCurve, bool close);
+    void FinishDrawing(bool trim);
+    void RemoveFirstCurveSegment();
+
+    // Output segment by segment.
+    void AppendPathCommands(tarnix::geometry::PathCommandList* list) const;
+    // False without a cutter or a builder.
+    bool SendToPlugin(const tarnix::geometry::DeviceMapping* cutter,
+                      tarnix::geometry::CutCommandSink* builder) const;
 
 private:
     void link_last(CQB_VemoPathNode* node);

@@ -14,6 +14,8 @@ using tarnix::geometry::walk_segments;
 
 namespace {
 
+using tarnix::geometry::NodeVector;
+
 constexpr double kSameSpot = 0.5;           // flattened points closer than this in both axes merge
 constexpr double kBaseSameSpot = 0.1;       // the same for the fine base-position flattening
 constexpr double kContainsFlatness = 0.01;  // chord deviation of the outline ContainsPoint tests
@@ -36,12 +38,15 @@ bool differs(Pt a, Pt b) {
     return a.x != b.x || a.y != b.y;
 }
 
-Pt current(const CQB_VemoPathNode* n) {
-    return {n->x, n->y};
-}
-Pt base(const CQB_VemoPathNode* n) {
-    return {n->x0, n->y0};
-}
+// Position readers, as function objects so that the walks inline them.
+struct CurrentPos {
+    Pt operator()(const CQB_VemoPathNode* n) const { return {n->x, n->y}; }
+};
+struct BasePos {
+    Pt operator()(const CQB_VemoPathNode* n) const { return {n->x0, n->y0}; }
+};
+constexpr CurrentPos current;
+constexpr BasePos base;
 
 CQB_VemoCubicBezier make_cubic(Pt a, Pt b, Pt c, Pt d) {
     return {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}};
@@ -70,7 +75,8 @@ void curve_interior(const CQB_VemoCubicBezier& c, int n, Emit&& emit) {
         if (t >= 1.0) {
             return;
         }
-        CQB_PointD p = CQB_VemoCubicBezier::PointAt(c.p0, c.p1, c.p2, c.p3, static_cast<float>(t));
+        CQB_Point<double> p =
+            CQB_VemoCubicBezier::PointAt(c.p0, c.p1, c.p2, c.p3, static_cast<float>(t));
         emit(Pt{p.x, p.y});
     }
 }
@@ -87,8 +93,8 @@ void split_points(Pt r, Pt e, double length, double step, Emit&& emit) {
 
 // The point walk shared by FlattenToPoints and FlattenBaseToPoints.
 template <class Pos>
-double flatten_points(const CQB_NodeVector& nodes, Pos pos, CQB_NodeVector* out, double step,
-                      double scale, bool split, bool retracted_shortcut) {
+double flatten_points(const NodeVector& nodes, Pos pos, NodeVector* out, double step, double scale,
+                      bool split, bool retracted_shortcut) {
     size_t start = first_point_index(nodes);
     if (start >= nodes.size()) {
         return 0;
@@ -106,7 +112,7 @@ double flatten_points(const CQB_NodeVector& nodes, Pos pos, CQB_NodeVector* out,
             }
             double d = std::hypot(e.x - r.x, e.y - r.y);
             total += d;
-            if (split && d > step) {
+            if (split && step > 0 && d > step) {
                 Pt last = r;
                 split_points(r, e, d, step, [&](Pt p) {
                     emit(p);
@@ -151,7 +157,7 @@ double flatten_points(const CQB_NodeVector& nodes, Pos pos, CQB_NodeVector* out,
 template <class Pos>
 std::unique_ptr<CQB_VemoSubPath> flatten_lines(const CQB_VemoSubPath& source, Pos pos, double step,
                                                double scale, bool split, double curve_merge) {
-    const CQB_NodeVector& nodes = source.nodes;
+    const NodeVector& nodes = source.nodes;
     if (nodes.empty()) {
         return nullptr;
     }
@@ -168,7 +174,7 @@ std::unique_ptr<CQB_VemoSubPath> flatten_lines(const CQB_VemoSubPath& source, Po
         [&](CQB_VemoPathNode* from, CQB_VemoPathNode* end) {
             Pt p = pos(from), e = pos(end);
             double d = std::hypot(e.x - p.x, e.y - p.y);
-            if (split && d > step) {
+            if (split && step > 0 && d > step) {
                 split_points(p, e, d, step, add);
                 if (differs(last, e)) {
                     add(e);
@@ -221,7 +227,7 @@ bool on_edge(double x, double y, const CQB_VemoPathNode& a, const CQB_VemoPathNo
 
 // Even-odd test against a closed polyline; points on the polyline itself count as inside, so that
 // an outline nests in an identical one.
-bool polygon_contains_or_touches(const CQB_NodeVector& polygon, double x, double y) {
+bool polygon_contains_or_touches(const NodeVector& polygon, double x, double y) {
     bool inside = false;
     size_t n = polygon.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -294,12 +300,12 @@ double hit_distance_to_segment(Pt s, Pt e, Pt q) {
 
 }  // namespace
 
-double CQB_VemoSubPath::FlattenToPoints(CQB_NodeVector* out, double step, double scale,
+double CQB_VemoSubPath::FlattenToPoints(NodeVector* out, double step, double scale,
                                         bool split) const {
     return flatten_points(nodes, current, out, step, scale, split, true);
 }
 
-void CQB_VemoSubPath::FlattenBaseToPoints(CQB_NodeVector* out, double step, double scale) const {
+void CQB_VemoSubPath::FlattenBaseToPoints(NodeVector* out, double step, double scale) const {
     flatten_points(nodes, base, out, step, scale, false, false);
 }
 
@@ -314,7 +320,7 @@ std::unique_ptr<CQB_VemoSubPath> CQB_VemoSubPath::FlattenBaseToLines(double step
 }
 
 void CQB_VemoSubPath::ResampleFreehand(double step, double scale, bool split) {
-    CQB_NodeVector points;
+    NodeVector points;
     double total = FlattenToPoints(&points, step, scale, split);
     DeleteNodes();
     nodes.reserve(points.size());
@@ -363,11 +369,11 @@ bool CQB_VemoSubPath::FindNearestPoint(double x, double y, CQB_VemoPathHit* hit,
     if (start + 1 >= nodes.size()) {
         return false;
     }
-    const CQB_PointD query{x, y};
+    const CQB_Point<double> query{x, y};
     double best = kNoNearest;
     bool any = false;
     bool found_close = false;
-    auto consider = [&](double d, const CQB_PointD& point, int kind, CQB_VemoPathNode* from,
+    auto consider = [&](double d, const CQB_Point<double>& point, int kind, CQB_VemoPathNode* from,
                         CQB_VemoPathNode* c1, CQB_VemoPathNode* c2, CQB_VemoPathNode* end) {
         any = true;
         if (found_close || !(d < best)) {
@@ -395,7 +401,7 @@ bool CQB_VemoSubPath::FindNearestPoint(double x, double y, CQB_VemoPathHit* hit,
             if (found_close) {
                 return;
             }
-            CQB_PointD closest;
+            CQB_Point<double> closest;
             double d =
                 DistancePointToSegment(query, {from->x, from->y}, {end->x, end->y}, &closest);
             consider(d, closest, CQB_VemoPathHit::kStraight, from, nullptr, nullptr, end);
@@ -407,7 +413,7 @@ bool CQB_VemoSubPath::FindNearestPoint(double x, double y, CQB_VemoPathHit* hit,
             }
             CQB_VemoCubicBezier curve =
                 make_cubic(current(from), current(c1), current(c2), current(end));
-            CQB_PointD closest;
+            CQB_Point<double> closest;
             NearestPointOnCubic(curve, query, &closest);
             double d = std::hypot(closest.x - x, closest.y - y);
             consider(d, closest, CQB_VemoPathHit::kCubic, from, c1, c2, end);
@@ -458,7 +464,7 @@ bool CQB_VemoSubPath::HitTestOutline(double x, double y, double zoom, CQB_VemoPa
             if (hit_now) {
                 return;
             }
-            CQB_PointD closest;
+            CQB_Point<double> closest;
             NearestPointOnCubic(make_cubic(current(from), current(c1), current(c2), current(end)),
                                 {x, y}, &closest);
             consider(std::hypot(closest.x - x, closest.y - y), from, end);
@@ -484,7 +490,7 @@ bool CQB_VemoSubPath::ContainsSubPath(CQB_VemoSubPath* other) const {
             return false;
         }
     }
-    CQB_NodeVector outline, points;
+    NodeVector outline, points;
     FlattenToPoints(&outline, 5, 1, false);
     other->FlattenToPoints(&points, 5, 1, false);
     for (const auto& p : points) {
@@ -502,7 +508,7 @@ bool CQB_VemoSubPath::IntersectsSubPath(const CQB_VemoSubPath& other) const {
     if (b.x1 > a.x2 || a.x1 > b.x2 || b.y1 > a.y2 || a.y1 > b.y2) {
         return false;
     }
-    CQB_NodeVector mine, theirs;
+    NodeVector mine, theirs;
     FlattenToPoints(&mine, 5, 1, false);
     other.FlattenToPoints(&theirs, 5, 1, false);
     for (size_t i = 1; i < theirs.size(); ++i) {

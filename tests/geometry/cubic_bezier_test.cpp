@@ -48,7 +48,7 @@ TEST(CubicBezier, PointAtRoundsTheParameterToSinglePrecision) {
 }
 
 TEST(CubicBezier, EvaluationForms) {
-    CQB_PointD point, derivative;
+    CQB_Point<double> point, derivative;
     EvaluateCubicWithTangent(kStraight, 0.5, &point, &derivative, false);
     EXPECT_DOUBLE_EQ(point.x, 50);
     EXPECT_DOUBLE_EQ(derivative.x, 112.5);  // x'(t) = 75 + 150t - 150t^2
@@ -56,20 +56,20 @@ TEST(CubicBezier, EvaluationForms) {
     EXPECT_DOUBLE_EQ(point.x, 100 - (75 * 0.25 + 75 * 0.0625 - 50 * 0.015625));
     EXPECT_LT(derivative.x, 0);
 
-    const CQB_PointD quad[3] = {{0, 0}, {1, 2}, {2, 0}};
+    const CQB_Point<double> quad[3] = {{0, 0}, {1, 2}, {2, 0}};
     struct Case {
         int degree;
         double t;
-        CQB_PointD expected;
+        CQB_Point<double> expected;
     };
     const Case cases[] = {{2, 0.5, {1, 1}},
                           {1, 0.25, {0.25, 0.5}},
                           {0, 0.7, {0, 0}},
                           {-1, 0.5, {0, 0}},
                           {3, 1.0, {0, 0}}};
-    const CQB_PointD cubic[4] = {{0, 0}, {1, 2}, {2, 0}, {0, 0}};
+    const CQB_Point<double> cubic[4] = {{0, 0}, {1, 2}, {2, 0}, {0, 0}};
     for (const Case& c : cases) {
-        CQB_PointD out{9, 9};
+        CQB_Point<double> out{9, 9};
         EvaluateBezierOfDegree(&out, c.degree, c.degree == 3 ? cubic : quad, c.t);
         EXPECT_NEAR(out.x, c.expected.x, 1e-12) << c.degree;
         EXPECT_NEAR(out.y, c.expected.y, 1e-12) << c.degree;
@@ -80,10 +80,10 @@ TEST(CubicBezier, SplitAtHalf) {
     CQB_VemoCubicBezier first, second;
     first.length = second.length = 7;
     kArch.Split(0.5, &first, &second);
-    const CQB_PointD expected_first[4] = {{0, 0}, {0, 50}, {25, 75}, {50, 75}};
-    const CQB_PointD expected_second[4] = {{50, 75}, {75, 75}, {100, 50}, {100, 0}};
-    const CQB_PointD* got_first[4] = {&first.p0, &first.p1, &first.p2, &first.p3};
-    const CQB_PointD* got_second[4] = {&second.p0, &second.p1, &second.p2, &second.p3};
+    const CQB_Point<double> expected_first[4] = {{0, 0}, {0, 50}, {25, 75}, {50, 75}};
+    const CQB_Point<double> expected_second[4] = {{50, 75}, {75, 75}, {100, 50}, {100, 0}};
+    const CQB_Point<double>* got_first[4] = {&first.p0, &first.p1, &first.p2, &first.p3};
+    const CQB_Point<double>* got_second[4] = {&second.p0, &second.p1, &second.p2, &second.p3};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(PointsDiffer(*got_first[i], expected_first[i])) << i;
         EXPECT_FALSE(PointsDiffer(*got_second[i], expected_second[i])) << i;
@@ -113,7 +113,7 @@ TEST(CubicBezier, ExactBounds) {
 }
 
 TEST(CubicBezier, IntersectSegmentOrdersRootsAsFound) {
-    std::vector<CQB_PointD> points{{1, 1}};
+    std::vector<CQB_Point<double>> points{{1, 1}};
     std::vector<double> params{5};
     ASSERT_EQ(kArch.IntersectSegment({-10, 50}, {110, 50}, &points, &params), 2);
     EXPECT_NEAR(params[0], 0.78868, 1e-5);
@@ -128,6 +128,10 @@ TEST(CubicBezier, IntersectSegmentOrdersRootsAsFound) {
     // A vertical segment checks only its y range.
     ASSERT_EQ(kArch.IntersectSegment({50, 0}, {50, 100}, &points, &params), 1);
     EXPECT_NEAR(points[0].y, 75, 1e-9);
+
+    // The line y = 75 touches the apex: one root where the discriminant is exactly zero.
+    ASSERT_EQ(kArch.IntersectSegment({-10, 75}, {110, 75}, &points, &params), 1);
+    EXPECT_DOUBLE_EQ(params[0], 0.5);
 
     EXPECT_EQ(kArch.IntersectSegment({-10, 200}, {110, 200}, &points, &params), 0);
     EXPECT_TRUE(points.empty());
@@ -159,8 +163,8 @@ TEST(CubicBezier, SolveCubic) {
 
 TEST(CubicBezier, NearestPoint) {
     struct Case {
-        CQB_PointD query;
-        CQB_PointD expected;
+        CQB_Point<double> query;
+        CQB_Point<double> expected;
         double t;
     };
     const Case cases[] = {
@@ -170,7 +174,7 @@ TEST(CubicBezier, NearestPoint) {
         {{105, -3}, {100, 0}, 1.0},
     };
     for (const Case& c : cases) {
-        CQB_PointD out;
+        CQB_Point<double> out;
         double t = -1;
         NearestPointOnCubic(kArch, c.query, &out, &t);
         EXPECT_NEAR(out.x, c.expected.x, 1e-6);
@@ -178,7 +182,7 @@ TEST(CubicBezier, NearestPoint) {
         EXPECT_NEAR(t, c.t, 1e-6);
     }
     // A point off the side of the arch: the foot of the perpendicular.
-    CQB_PointD out;
+    CQB_Point<double> out;
     NearestPointOnCubic(kStraight, {30, 10}, &out);
     EXPECT_NEAR(out.x, 30, 1e-6);
     EXPECT_NEAR(out.y, 0, 1e-9);
@@ -186,23 +190,23 @@ TEST(CubicBezier, NearestPoint) {
 
 TEST(Point, OperationsAndComparison) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE(PointsDiffer(CQB_PointD{1, nan}, CQB_PointD{1, nan}));
-    EXPECT_FALSE(PointsDiffer(CQB_PointD{1, 2}, CQB_PointD{1, 2}));
-    EXPECT_TRUE(PointsDiffer(CQB_PointD{1, 2}, CQB_PointD{1, 3}));
+    EXPECT_TRUE(PointsDiffer(CQB_Point<double>{1, nan}, CQB_Point<double>{1, nan}));
+    EXPECT_FALSE(PointsDiffer(CQB_Point<double>{1, 2}, CQB_Point<double>{1, 2}));
+    EXPECT_TRUE(PointsDiffer(CQB_Point<double>{1, 2}, CQB_Point<double>{1, 3}));
 
-    CQB_PointD p{3, 4};
+    CQB_Point<double> p{3, 4};
     EXPECT_EQ(p.SquaredLength(), 25);
     p.Scale(2);
     EXPECT_EQ(p.x, 6);
-    CQB_PointD d;
+    CQB_Point<double> d;
     p.Difference({1, 1}, &d);
     EXPECT_EQ(d.x, 5);
     EXPECT_EQ(d.y, 7);
     EXPECT_EQ(d.Dot({1, 2}), 19);
-    CQB_PointD mid = CQB_PointD::Interpolate({0, 0}, {10, 20}, 0.25);
+    CQB_Point<double> mid = CQB_Point<double>::Interpolate({0, 0}, {10, 20}, 0.25);
     EXPECT_EQ(mid.x, 2.5);
     EXPECT_EQ(mid.y, 5);
-    CQB_PointD copy;
+    CQB_Point<double> copy;
     EXPECT_EQ(CopyPoint(&copy, mid), &copy);
     EXPECT_FALSE(PointsDiffer(copy, mid));
     copy.SetZero();

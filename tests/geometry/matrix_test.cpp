@@ -7,6 +7,8 @@
 
 namespace {
 
+using tarnix::geometry::Matrix4x4;
+
 CQB_Matrix3x3 affine(double m00, double m01, double m10, double m11, double tx, double ty) {
     return CQB_Matrix3x3{{m00, m01, 0, m10, m11, 0, tx, ty, 1}};
 }
@@ -79,20 +81,20 @@ TEST(Matrix, InverseUndoesAGeneralAffineMap) {
 }
 
 TEST(Matrix, Rotation3D) {
-    CQB_Matrix4x4 m;
+    Matrix4x4 m;
     m.m = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const auto original = m.m;
     MakeRotationMatrix3D(&m, 0, 0, 0);
     EXPECT_EQ(m.m, original);
 
-    CQB_Matrix4x4 z;
+    Matrix4x4 z;
     MakeRotationMatrix3D(&z, 0, 0, 90);
     const double rz[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(z.m[i], rz[i], 1e-15) << i;
     }
 
-    CQB_Matrix4x4 x;
+    Matrix4x4 x;
     MakeRotationMatrix3D(&x, 90, 0, 0);
     EXPECT_NEAR(x.m[6], 1, 1e-15);   // row 1: (0, ca, sa, 0)
     EXPECT_NEAR(x.m[9], -1, 1e-15);  // row 2: (0, -sa, ca, 0)

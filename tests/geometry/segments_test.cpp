@@ -10,26 +10,31 @@
 
 namespace {
 
-CQB_PointList make_list(std::initializer_list<CQB_PointD> points) {
-    CQB_PointList list;
-    for (const CQB_PointD& p : points) {
+using tarnix::geometry::BorrowedPointList;
+using tarnix::geometry::PackedPoint;
+using tarnix::geometry::PointList;
+
+PointList make_list(std::initializer_list<CQB_Point<double>> points) {
+    PointList list;
+    for (const CQB_Point<double>& p : points) {
         PushBackNewPoint(&list, p.x, p.y);
     }
     return list;
 }
 
-std::vector<CQB_PointD> values(const CQB_PointList& list) {
-    std::vector<CQB_PointD> out;
+std::vector<CQB_Point<double>> values(const PointList& list) {
+    std::vector<CQB_Point<double>> out;
     for (const auto& p : list) {
         out.push_back(*p);
     }
     return out;
 }
 
-void expect_points(const std::vector<CQB_PointD>& got, std::initializer_list<CQB_PointD> expected) {
+void expect_points(const std::vector<CQB_Point<double>>& got,
+                   std::initializer_list<CQB_Point<double>> expected) {
     ASSERT_EQ(got.size(), expected.size());
     size_t i = 0;
-    for (const CQB_PointD& e : expected) {
+    for (const CQB_Point<double>& e : expected) {
         EXPECT_DOUBLE_EQ(got[i].x, e.x) << i;
         EXPECT_DOUBLE_EQ(got[i].y, e.y) << i;
         ++i;
@@ -40,7 +45,7 @@ TEST(Segments, IntersectSegments) {
     struct Case {
         double s[8];
         int code;
-        CQB_PointD crossing;
+        CQB_Point<double> crossing;
     };
     const Case cases[] = {
         {{0, 0, 10, 10, 0, 10, 10, 0}, 1, {5, 5}},
@@ -89,9 +94,9 @@ TEST(Segments, DegenerateSegmentsTouch) {
 
 TEST(Segments, DistancePointToSegment) {
     struct Case {
-        CQB_PointD p, a, b;
+        CQB_Point<double> p, a, b;
         double distance;
-        CQB_PointD closest;
+        CQB_Point<double> closest;
     };
     const Case cases[] = {
         {{5, 5}, {0, 0}, {10, 0}, 5, {5, 0}},
@@ -100,7 +105,7 @@ TEST(Segments, DistancePointToSegment) {
         {{1, 1}, {0, 0}, {0, 0}, std::sqrt(2.0), {0, 0}},
     };
     for (const Case& c : cases) {
-        CQB_PointD closest{-1, -1};
+        CQB_Point<double> closest{-1, -1};
         EXPECT_DOUBLE_EQ(DistancePointToSegment(c.p, c.a, c.b, &closest), c.distance);
         EXPECT_DOUBLE_EQ(closest.x, c.closest.x);
         EXPECT_DOUBLE_EQ(closest.y, c.closest.y);
@@ -109,7 +114,7 @@ TEST(Segments, DistancePointToSegment) {
 }
 
 TEST(Segments, DirectionsAndAngles) {
-    CQB_PointD out;
+    CQB_Point<double> out;
     PointAlongDirection({0, 0}, {3, 4}, {1, 1}, 10, &out);
     EXPECT_DOUBLE_EQ(out.x, 7);
     EXPECT_DOUBLE_EQ(out.y, 9);
@@ -123,7 +128,7 @@ TEST(Segments, DirectionsAndAngles) {
 
 TEST(Segments, ChordCrossingsOfACubic) {
     CQB_VemoCubicBezier arch{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    std::vector<CQB_PointD> points;
+    std::vector<CQB_Point<double>> points;
     std::vector<double> params;
     ASSERT_EQ(arch.IntersectSegmentByChords({-10, 50}, {110, 50}, &points, &params), 2);
     EXPECT_GT(arch.length, 0);  // the walk measured the curve
@@ -141,12 +146,12 @@ TEST(Segments, ChordCrossingsOfACubic) {
 }
 
 TEST(Segments, PointListOperations) {
-    CQB_PointList list = make_list({{1, 1}, {2, 2}});
+    PointList list = make_list({{1, 1}, {2, 2}});
     InsertNewPointAt(&list, 0, 0, -3);
     InsertNewPointAt(&list, 9, 9, 1);
     InsertNewPointAt(&list, 5, 5, 99);
     expect_points(values(list), {{0, 0}, {9, 9}, {1, 1}, {2, 2}, {5, 5}});
-    CQB_PointList other = make_list({{7, 7}});
+    PointList other = make_list({{7, 7}});
     AppendPointCopies(&other, list);
     EXPECT_EQ(other.size(), 6u);
     EXPECT_NE(other[1].get(), list[0].get());
@@ -154,9 +159,9 @@ TEST(Segments, PointListOperations) {
 
 TEST(Segments, SimplifyPolyline) {
     struct Case {
-        std::initializer_list<CQB_PointD> input;
+        std::initializer_list<CQB_Point<double>> input;
         double tolerance;
-        std::initializer_list<CQB_PointD> expected;
+        std::initializer_list<CQB_Point<double>> expected;
     };
     const Case cases[] = {
         {{{0, 0}, {5, 0}, {10, 0}}, 0, {{0, 0}, {10, 0}}},
@@ -167,10 +172,10 @@ TEST(Segments, SimplifyPolyline) {
         {{{0, 0}, {3, 3}}, 1, {{0, 0}, {3, 3}}},
     };
     for (const Case& c : cases) {
-        CQB_PointList list = make_list(c.input);
-        CQB_BorrowedPointList result = SimplifyPolyline(list, c.tolerance);
-        std::vector<CQB_PointD> got;
-        for (const CQB_PointD* p : result) {
+        PointList list = make_list(c.input);
+        BorrowedPointList result = SimplifyPolyline(list, c.tolerance);
+        std::vector<CQB_Point<double>> got;
+        for (const CQB_Point<double>* p : result) {
             got.push_back(*p);
         }
         expect_points(got, c.expected);
@@ -180,7 +185,7 @@ TEST(Segments, SimplifyPolyline) {
 
 TEST(Segments, CheckPolygonConvexity) {
     struct Case {
-        std::initializer_list<CQB_PointD> points;
+        std::initializer_list<CQB_Point<double>> points;
         int expected;
     };
     const Case cases[] = {
@@ -199,15 +204,15 @@ TEST(Segments, CheckPolygonConvexity) {
 }
 
 TEST(ConvexHull, FivePointExample) {
-    CQB_PointList input = make_list({{0.9, 0.9}, {10.7, 0.2}, {10.1, 10.9}, {0.5, 10.5}, {5, 5}});
-    CQB_PointList output = make_list({{-1, -1}});  // the ring is appended after what is there
+    PointList input = make_list({{0.9, 0.9}, {10.7, 0.2}, {10.1, 10.9}, {0.5, 10.5}, {5, 5}});
+    PointList output = make_list({{-1, -1}});  // the ring is appended after what is there
     ASSERT_TRUE(ComputeConvexHull(input, &output));
     expect_points(values(output), {{-1, -1}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 }
 
 TEST(ConvexHull, TooFewPointsLeaveTheOutputAlone) {
-    CQB_PointList input = make_list({{1, 1}, {5, 5}});
-    CQB_PointList output = make_list({{3, 3}});
+    PointList input = make_list({{1, 1}, {5, 5}});
+    PointList output = make_list({{3, 3}});
     EXPECT_FALSE(ComputeConvexHull(input, &output));
     expect_points(values(output), {{3, 3}});
 }
@@ -219,17 +224,16 @@ TEST(ConvexHull, SpansBeyondThirtyTwoBitProducts) {
     };
     for (const Case& c : {Case{50000}, Case{100000}, Case{3000000}}) {
         double s = c.side;
-        CQB_PointList input =
-            make_list({{0, 0}, {s, 0}, {s, s}, {0, s}, {s / 2, s / 2}, {s / 3, 1}});
-        CQB_PointList output;
+        PointList input = make_list({{0, 0}, {s, 0}, {s, s}, {0, s}, {s / 2, s / 2}, {s / 3, 1}});
+        PointList output;
         ASSERT_TRUE(ComputeConvexHull(input, &output));
         expect_points(values(output), {{0, 0}, {s, 0}, {s, s}, {0, s}, {0, 0}});
     }
 }
 
 TEST(ConvexHull, CollinearPointsOnTheHullAreDropped) {
-    CQB_PointList input = make_list({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
-    CQB_PointList output;
+    PointList input = make_list({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
+    PointList output;
     ASSERT_TRUE(ComputeConvexHull(input, &output));
     expect_points(values(output), {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 }
@@ -238,10 +242,10 @@ TEST(ConvexHull, BuilderSplitsAtTheExtremes) {
     CQB_ConvexHullBuilder builder;
     builder.input = {{10, 10}, {0, 10}, {0, 0}, {5, 5}, {10, 0}};
     builder.SplitPoints();
-    EXPECT_EQ(builder.left, (CQB_PackedPoint{0, 0}));
-    EXPECT_EQ(builder.right, (CQB_PackedPoint{10, 10}));
-    EXPECT_EQ(builder.setA, (std::vector<CQB_PackedPoint>{{0, 10}}));
-    EXPECT_EQ(builder.setB, (std::vector<CQB_PackedPoint>{{5, 5}, {10, 0}}));
+    EXPECT_EQ(builder.left, (PackedPoint{0, 0}));
+    EXPECT_EQ(builder.right, (PackedPoint{10, 10}));
+    EXPECT_EQ(builder.setA, (std::vector<PackedPoint>{{0, 10}}));
+    EXPECT_EQ(builder.setB, (std::vector<PackedPoint>{{5, 5}, {10, 0}}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 namespace {
 
+using tarnix::geometry::NodeVector;
+
 using tarnix::geometry::make_node;
 
 struct Pos {
@@ -52,7 +54,7 @@ std::unique_ptr<CQB_VemoSubPath> cubic(Pos a, Pos b, Pos c, Pos d) {
     return sp;
 }
 
-std::vector<Pos> positions(const CQB_NodeVector& nodes) {
+std::vector<Pos> positions(const NodeVector& nodes) {
     std::vector<Pos> out;
     for (const auto& n : nodes) {
         out.push_back({n->x, n->y});
@@ -96,6 +98,7 @@ TEST(Flatten, ToPointsKeepsEverySegmentEnd) {
          false,
          5,
          {{0, 0}, {3, 4}}},
+        {"a step of 0 never splits", polyline({{0, 0}, {10, 0}}), 0, true, 10, {{0, 0}, {10, 0}}},
         {"retracted handles: a line, never split",
          cubic({0, 0}, {0, 0}, {10, 0}, {10, 0}),
          3,
@@ -104,7 +107,7 @@ TEST(Flatten, ToPointsKeepsEverySegmentEnd) {
          {{0, 0}, {10, 0}}},
     };
     for (Case& c : cases) {
-        CQB_NodeVector out;
+        NodeVector out;
         double length = c.path->FlattenToPoints(&out, c.step, 1, c.split);
         EXPECT_NEAR(length, c.length, 1e-12) << c.name;
         std::vector<Pos> got = positions(out);
@@ -133,7 +136,7 @@ TEST(Flatten, ToPointsOfCubics) {
         {"straight, ten steps", cubic({0, 0}, {25, 0}, {75, 0}, {100, 0}), 11, {100, 0}},
     };
     for (Case& c : cases) {
-        CQB_NodeVector out;
+        NodeVector out;
         double step = c.name == "straight, ten steps" ? 9.5 : 5;
         c.path->FlattenToPoints(&out, step, 1, false);
         ASSERT_EQ(out.size(), c.count) << c.name;
@@ -141,7 +144,7 @@ TEST(Flatten, ToPointsOfCubics) {
         EXPECT_EQ(out.back()->y, c.last.y) << c.name;
     }
 
-    CQB_NodeVector out;
+    NodeVector out;
     auto straight = cubic({0, 0}, {25, 0}, {75, 0}, {100, 0});
     EXPECT_NEAR(straight->FlattenToPoints(&out, 9.5, 2, false), 100, 1e-6);
     // x(t) = 75t + 75t^2 - 50t^3 at t = 0.1, scaled by 2.
@@ -155,7 +158,7 @@ TEST(Flatten, BaseToPointsUsesBasePositions) {
     for (auto& n : sp->nodes) {
         n->x += 100;
     }
-    CQB_NodeVector out;
+    NodeVector out;
     sp->FlattenBaseToPoints(&out, 5, 1);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1]->x, 10);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/kit/matrix.h"
@@ -113,6 +114,29 @@ TEST(PathNode, AnchorsAndJoinTypes) {
     SetNodeJoinType(sp.nodes[3].get(), kJoinSmooth);
     EXPECT_EQ(c2->flags[3], 1);
     EXPECT_EQ(sp.nodes[4]->flags[3], 1);  // point neighbours are left alone
+}
+
+TEST(PathNode, NodesMadeOnOneThreadAndFreedOnAnother) {
+    for (int round = 0; round < 3; ++round) {
+        tarnix::geometry::NodeVector made;
+        std::thread worker([&] {
+            for (int i = 0; i < 20000; ++i) {
+                made.push_back(make_node(i, -i));
+            }
+        });
+        worker.join();
+        for (int i = 0; i < 20000; i += 997) {
+            EXPECT_EQ(made[i]->x, i);
+            EXPECT_EQ(made[i]->y0, -i);
+        }
+        made.clear();
+        tarnix::geometry::NodeVector again;
+        for (int i = 0; i < 30000; ++i) {
+            again.push_back(make_node(1, 2, kNodeControl));
+        }
+        EXPECT_EQ(again[29999]->kind, kNodeControl);
+        EXPECT_EQ(again[12345]->flags[3], 1);
+    }
 }
 
 TEST(SubPath, BuildingKeepsChainAndBoxes) {
@@ -306,7 +330,11 @@ TEST(SubPath, Clones) {
     EXPECT_EQ(sp->Clone(CQB_VemoSubPath::kCloneSkipInner), nullptr);
     auto copy = sp->Clone();
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->colour, tarnix::geometry::ColorStamp{});  // the stamp is not copied
+    // The stamp is not copied: the clone is white.
+    EXPECT_TRUE(copy->colour.IsEqual(tarnix::geometry::default_stroke_stamp()));
+    EXPECT_EQ(copy->colour.red, 1);
+    EXPECT_EQ(copy->colour.cyan, 0);
+    EXPECT_EQ(copy->colour.model, CQB_Color::kModelRgb);
     EXPECT_EQ(copy->length, 0);
     EXPECT_EQ(copy->nestingState, kNestingInner);
     EXPECT_TRUE(copy->closed);
@@ -413,15 +441,19 @@ TEST(SubPath, QuarterTurnSnapsLineEndsToZero) {
 }
 
 TEST(SubPath, StrokeWalksSegments) {
+    struct Call {
+        char op;
+        double x, y;
+        bool operator==(const Call&) const = default;
+    };
     struct RecordingSink : tarnix::geometry::StrokeSink {
-        std::vector<std::string> calls;
-        void MoveTo(double x, double y) override { calls.push_back("M" + fmt(x) + "," + fmt(y)); }
-        void LineTo(double x, double y) override { calls.push_back("L" + fmt(x) + "," + fmt(y)); }
+        std::vector<Call> calls;
+        void MoveTo(double x, double y) override { calls.push_back({'M', x, y}); }
+        void LineTo(double x, double y) override { calls.push_back({'L', x, y}); }
         void CurveTo(double, double, double, double, double x, double y) override {
-            calls.push_back("C" + fmt(x) + "," + fmt(y));
+            calls.push_back({'C', x, y});
         }
-        void Stroke() override { calls.push_back("S"); }
-        static std::string fmt(double v) { return std::to_string(static_cast<int>(v)); }
+        void Stroke() override { calls.push_back({'S', 0, 0}); }
     } sink;
 
     CQB_VemoSubPath sp;
@@ -431,7 +463,8 @@ TEST(SubPath, StrokeWalksSegments) {
     sp.CurveTo(10, 5, 5, 10, 0, 10);
     sp.closed = 1;
     sp.StrokeWithCairo(&sink);
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"M0,0", "L10,0", "C0,10", "S"}));
+    EXPECT_EQ(sink.calls,
+              (std::vector<Call>{{'M', 0, 0}, {'L', 10, 0}, {'C', 0, 10}, {'S', 0, 0}}));
 }
 
 }  // namespace

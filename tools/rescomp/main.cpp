@@ -1,5 +1,6 @@
 // rescomp: build-time compiler of the program's resources into C++ source.
 //   rescomp strings OUTPUT.cpp FILE.str...   the string table
+//   rescomp pack OUTPUT.cpp FOLDER           dialogs, accelerators and icons
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "resources/string_file.h"
+#include "tools/rescomp/pack.h"
 
 namespace {
 
@@ -108,6 +110,10 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "strings") {
         return compile_strings(argv[2], argc - 3, argv + 3);
     }
-    std::cerr << "usage: rescomp strings OUTPUT.cpp FILE.str...\n";
+    if (argc == 4 && std::string(argv[1]) == "pack") {
+        return tarnix::rescomp::compile_pack(argv[2], argv[3]);
+    }
+    std::cerr << "usage: rescomp strings OUTPUT.cpp FILE.str...\n"
+              << "       rescomp pack OUTPUT.cpp RESOURCE_FOLDER\n";
     return 2;
 }

@@ -180,6 +180,7 @@ TEST(FilePathRelative, ResolveAgainstBaseFile) {
         {L"C:\\abs\\p.svg", L"/x/p.txt", L"C:\\abs\\p.svg"},
         {L"", L"/x/p.txt", L""},
         {L"../a.svg", L"p.txt", L"a.svg"},
+        {L"a.svg", L"/x/../y/./p.txt", L"/y/a.svg"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CQB_FilePath(c.relative).ResolveRelativePath(CQB_FilePath(c.base)), c.expected)

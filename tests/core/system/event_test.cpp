@@ -34,9 +34,10 @@ TEST(Event, HandlersRunInSubscriptionOrder) {
     event.Subscribe(a.get(), &Recorder::OnEvent);
     g_plain_calls.clear();
     event.Subscribe(&plain_handler);
+    event.Subscribe([](int value) { g_plain_calls.push_back(-value); });
     event.Fire(5);
     EXPECT_EQ(log, (std::vector<std::string>{"b5", "c5", "a5"}));
-    EXPECT_EQ(g_plain_calls, std::vector<int>{5});
+    EXPECT_EQ(g_plain_calls, (std::vector<int>{5, -5}));
     EXPECT_EQ(event.UnsubscribeObject(c.get()), 1u);
     log.clear();
     event.Fire(6);

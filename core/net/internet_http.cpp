@@ -1,0 +1,326 @@
+// The libcurl client: options, the plain request, multipart uploads and the request thread.
+#include "core/net/internet_http.h"
+
+#include "core/net/url_encoding.h"
+#include "core/system/debug_log.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+CURL* easy(void* handle) {
+    return static_cast<CURL*>(handle);
+}
+
+std::size_t write_function(char* data, std::size_t size, std::size_t count, void* user) {
+    return static_cast<CQB_InternetHttp_Curl*>(user)->OnData(data, size, count);
+}
+
+std::size_t header_function(char* data, std::size_t size, std::size_t count, void* user) {
+    return static_cast<CQB_InternetHttp_Curl*>(user)->OnHeader(data, size, count);
+}
+
+int progress_function(void* user, curl_off_t download_total, curl_off_t downloaded,
+                      curl_off_t upload_total, curl_off_t uploaded) {
+    return static_cast<CQB_InternetHttp_Curl*>(user)->OnProgress(
+        static_cast<double>(download_total), static_cast<double>(downloaded),
+        static_cast<double>(upload_total), static_cast<double>(uploaded));
+}
+
+}  // namespace
+
+void FormFieldVectorClear(CQB_HttpFormFieldVector& fields) {
+    fields.clear();
+}
+
+CQB_InternetHttp::~CQB_InternetHttp() {
+    JoinRequestThread();
+}
+
+void CQB_InternetHttp::NotifyRequestDone() {
+    if (request_done_callback != nullptr) {
+        request_done_callback(request_id, request_data, request_done_context);
+    }
+}
+
+void CQB_InternetHttp::NotifyUploadDone() {
+    if (upload_done_callback != nullptr) {
+        upload_done_callback(request_id, request_data, upload_done_context);
+    }
+}
+
+void CQB_InternetHttp::JoinRequestThread() {
+    if (!request_thread_.joinable()) {
+        return;
+    }
+    // A done callback that deletes the client runs on the request thread itself.
+    if (request_thread_.get_id() == std::this_thread::get_id()) {
+        request_thread_.detach();
+    } else {
+        request_thread_.join();
+    }
+}
+
+CQB_InternetHttp_Curl::CQB_InternetHttp_Curl() {
+    static std::once_flag global_init;
+    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CQB_InternetHttp_Curl::~CQB_InternetHttp_Curl() {
+    // The thread runs this object's overrides: it must end before any member goes.
+    JoinRequestThread();
+    Close();
+}
+
+bool CQB_InternetHttp_Curl::Init() {
+    Close();
+    CURL* h = curl_easy_init();
+    if (h == nullptr) {
+        return false;
+    }
+    handle_ = h;
+    // An empty cookie file switches the cookie engine on with the session's cookies in memory.
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    error_text_[0] = '\0';
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text_);
+    curl_easy_setopt(h, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_function);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    // Requests may run on their own thread: no signals for time-outs.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // The account and store carry credentials: the server must prove who it is.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    apply_protocols();
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::Close() {
+    JoinRequestThread();
+    if (handle_ != nullptr) {
+        curl_easy_cleanup(easy(handle_));
+        handle_ = nullptr;
+    }
+    return true;
+}
+
+void CQB_InternetHttp_Curl::SetHttpsOnly(bool https_only) {
+    https_only_ = https_only;
+    apply_protocols();
+}
+
+void CQB_InternetHttp_Curl::apply_protocols() {
+    if (handle_ == nullptr) {
+        return;
+    }
+    const char* allowed = https_only_ ? "https" : "http,https";
+    curl_easy_setopt(easy(handle_), CURLOPT_PROTOCOLS_STR, allowed);
+    curl_easy_setopt(easy(handle_), CURLOPT_REDIR_PROTOCOLS_STR, allowed);
+}
+
+bool CQB_InternetHttp_Curl::SetUrl(const char* base, const char* path) {
+    if (handle_ == nullptr || base == nullptr) {
+        return false;
+    }
+    std::string url = base;
+    if (path != nullptr) {
+        url += path;
+    }
+    return curl_easy_setopt(easy(handle_), CURLOPT_URL, url.c_str()) == CURLE_OK;
+}
+
+bool CQB_InternetHttp_Curl::SetPostData(const char* text, std::uint32_t mode) {
+    if (handle_ == nullptr || text == nullptr) {
+        return false;
+    }
+    post_data_ = (mode & kEscapePostData) ? tarnix::core::encode_form_body(text) : text;
+    // libcurl reads the body from our copy during the transfer.
+    curl_easy_setopt(easy(handle_), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(post_data_.size()));
+    curl_easy_setopt(easy(handle_), CURLOPT_POSTFIELDS, post_data_.c_str());
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::SetMethod(std::int32_t code) {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    if (code == kMethodGet) {
+        curl_easy_setopt(easy(handle_), CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::Start(std::int32_t id, std::uint32_t flags, void* data) {
+    JoinRequestThread();
+    request_id = id;
+    request_flags = flags;
+    request_data = data;
+    if (flags & kRunOnThread) {
+        request_thread_ = std::thread([this] { Perform(); });
+    } else {
+        Perform();
+    }
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::StartUpload(std::int32_t id, std::uint32_t flags, void* data) {
+    JoinRequestThread();
+    request_id = id;
+    request_flags = flags;
+    request_data = data;
+    if (flags & kRunOnThread) {
+        request_thread_ = std::thread([this] { PerformUpload(); });
+    } else {
+        PerformUpload();
+    }
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::Perform() {
+    CURL* h = easy(handle_);
+    const std::uint32_t flags = request_flags;
+    cancel_flag = false;
+    last_status_ = 0;
+    if (h == nullptr) {
+        last_result_ = CURLE_FAILED_INIT;
+        NotifyRequestDone();
+        return false;
+    }
+    if (flags & kCaptureHeaders) {
+        response_headers.Clear();
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_function);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    }
+    if (flags & kReportProgress) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
+    if (timeout_seconds > 0) {
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(timeout_seconds));
+    }
+    error_text_[0] = '\0';
+    const CURLcode result = curl_easy_perform(h);
+    last_result_ = result;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &last_status_);
+    if (flags & kCaptureHeaders) {
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, nullptr);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
+    }
+    if (flags & kReportProgress) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, nullptr);
+    }
+    NotifyRequestDone();
+    if (result != CURLE_OK) {
+        log_failure(result);
+        return false;
+    }
+    return true;
+}
+
+bool CQB_InternetHttp_Curl::run_upload() {
+    CURL* h = easy(handle_);
+    cancel_flag = false;
+    last_status_ = 0;
+    if (h == nullptr) {
+        last_result_ = CURLE_FAILED_INIT;
+        return false;
+    }
+    curl_mime* form = curl_mime_init(h);
+    bool parts_ok = form != nullptr;
+    for (const auto& field : form_fields) {
+        if (!parts_ok) {
+            break;
+        }
+        curl_mimepart* part = curl_mime_addpart(form);
+        const std::string name = field->name.ToUtf8StdString();
+        const std::string value = field->value.ToUtf8StdString();
+        parts_ok = part != nullptr && curl_mime_name(part, name.c_str()) == CURLE_OK &&
+                   (field->kind == CQB_HttpFormField::kFile
+                        ? curl_mime_filedata(part, value.c_str())
+                        : curl_mime_data(part, value.data(), value.size())) == CURLE_OK;
+    }
+    // No waiting for an interim "100 Continue" before the body.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    CURLcode result = CURLE_OUT_OF_MEMORY;
+    if (parts_ok && headers != nullptr) {
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, form);
+        error_text_[0] = '\0';
+        result = curl_easy_perform(h);
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &last_status_);
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, nullptr);
+    }
+    curl_mime_free(form);
+    curl_slist_free_all(headers);
+    last_result_ = result;
+    if (result != CURLE_OK) {
+        log_failure(result);
+        return false;
+    }
+    return last_status_ < 400;
+}
+
+bool CQB_InternetHttp_Curl::PerformUpload() {
+    const bool ok = run_upload();
+    // The owner learns of the end either way; the result stays readable in the object.
+    NotifyUploadDone();
+    return ok;
+}
+
+bool CQB_InternetHttp_Curl::UploadNow() {
+    return run_upload();
+}
+
+bool CQB_InternetHttp_Curl::Cancel() {
+    if (handle_ == nullptr) {
+        return false;
+    }
+    cancel_flag = true;
+    return true;
+}
+
+std::size_t CQB_InternetHttp_Curl::OnData(const char* data, std::size_t size, std::size_t count) {
+    const std::size_t bytes = size * count;
+    if (data_callback != nullptr) {
+        data_callback(data, bytes, data_context);
+    }
+    return bytes;
+}
+
+std::size_t CQB_InternetHttp_Curl::OnHeader(const char* data, std::size_t size, std::size_t count) {
+    const std::size_t bytes = size * count;
+    response_headers.Feed(data, bytes);
+    return bytes;
+}
+
+int CQB_InternetHttp_Curl::OnProgress(double download_total, double downloaded, double upload_total,
+                                      double uploaded) {
+    if (cancel_flag) {
+        return -1;
+    }
+    if (progress_callback != nullptr) {
+        progress_callback(download_total, downloaded, upload_total, uploaded, progress_context);
+    }
+    return 0;
+}
+
+void CQB_InternetHttp_Curl::log_failure(int result) {
+    if (log == nullptr) {
+        return;
+    }
+    LogMessage(log, "CURL Err: %d", result);
+    LogMessage(log, "%s", error_text_);
+}

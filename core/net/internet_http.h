@@ -1,0 +1,147 @@
+// The HTTP client of the online account and store: an interface and its libcurl implementation.
+#pragma once
+
+#include "core/files/file_path.h"
+#include "core/net/http_headers.h"
+#include "core/text/wstring.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CQB_LogFile;
+
+// One field of a multipart upload: a text field, or (kind 1) the file named by the value.
+class CQB_HttpFormField {
+public:
+    static constexpr std::int32_t kFile = 1;
+
+    CQB_HttpFormField() = default;
+
+    CQB_WString name;
+    CQB_WString value;
+    CQB_FilePath path;
+    std::int32_t kind = 0;
+};
+
+using CQB_HttpFormFieldVector = std::vector<std::unique_ptr<CQB_HttpFormField>>;
+
+// Deletes every field and empties the vector.
+void FormFieldVectorClear(CQB_HttpFormFieldVector& fields);
+
+using HttpDataCallback = void (*)(const void* data, std::size_t count, void* context);
+using HttpProgressCallback = void (*)(double download_total, double downloaded, double upload_total,
+                                      double uploaded, void* context);
+using HttpDoneCallback = void (*)(std::int32_t request_id, void* request_data, void* context);
+
+// The state every implementation shares. The owner sets callbacks, contexts, log, time-out and
+// form fields directly before it starts a request; every callback is optional.
+class CQB_InternetHttp {
+public:
+    // Request flags.
+    static constexpr std::uint32_t kCaptureHeaders = 1;
+    static constexpr std::uint32_t kReportProgress = 2;
+    static constexpr std::uint32_t kRunOnThread = 4;
+    // SetPostData mode: escape the form values.
+    static constexpr std::uint32_t kEscapePostData = 1;
+    // SetMethod code.
+    static constexpr std::int32_t kMethodGet = 1;
+
+    CQB_InternetHttp() = default;
+    CQB_InternetHttp(const CQB_InternetHttp&) = delete;
+    CQB_InternetHttp& operator=(const CQB_InternetHttp&) = delete;
+    virtual ~CQB_InternetHttp();
+
+    virtual bool Init() { return true; }
+    virtual bool Close() { return true; }
+    virtual void* GetHandle() { return nullptr; }
+    virtual bool SetUrl(const char* base, const char* path) { return false; }
+    virtual bool SetPostData(const char* text, std::uint32_t mode) { return false; }
+    virtual bool SetMethod(std::int32_t code) { return false; }
+    virtual bool Start(std::int32_t request_id, std::uint32_t flags, void* request_data) {
+        return false;
+    }
+    virtual bool Perform() { return false; }
+    virtual bool StartUpload(std::int32_t request_id, std::uint32_t flags, void* request_data) {
+        return false;
+    }
+    virtual bool PerformUpload() { return false; }
+    virtual bool UploadNow() { return false; }
+    virtual bool Cancel() { return false; }
+    virtual void NotifyRequestDone();
+    virtual void NotifyUploadDone();
+
+    // Waits for the request thread, if one was started (not when called on that thread).
+    void JoinRequestThread();
+
+    HttpDataCallback data_callback = nullptr;
+    void* data_context = nullptr;
+    HttpProgressCallback progress_callback = nullptr;
+    void* progress_context = nullptr;
+    HttpDoneCallback request_done_callback = nullptr;
+    void* request_done_context = nullptr;
+    HttpDoneCallback upload_done_callback = nullptr;
+    void* upload_done_context = nullptr;
+    CQB_LogFile* log = nullptr;
+    CQB_HttpFormFieldVector form_fields;
+    CQB_HttpHeaderList response_headers;
+    std::int32_t timeout_seconds = 0;
+    std::int32_t request_id = 0;
+    std::uint32_t request_flags = 0;
+    void* request_data = nullptr;
+    std::atomic<bool> cancel_flag{false};
+
+protected:
+    std::thread request_thread_;
+};
+
+// The libcurl client: one easy handle per object, reused request after request.
+class CQB_InternetHttp_Curl : public CQB_InternetHttp {
+public:
+    CQB_InternetHttp_Curl();
+    ~CQB_InternetHttp_Curl() override;
+
+    bool Init() override;
+    bool Close() override;
+    void* GetHandle() override { return handle_; }
+    bool SetUrl(const char* base, const char* path) override;
+    // Mode bit 0 percent-encodes every name and value of an "a=b&c=d" body.
+    bool SetPostData(const char* text, std::uint32_t mode) override;
+    bool SetMethod(std::int32_t code) override;
+    bool Start(std::int32_t request_id, std::uint32_t flags, void* request_data) override;
+    bool Perform() override;
+    bool StartUpload(std::int32_t request_id, std::uint32_t flags, void* request_data) override;
+    // True only when the transfer worked and the server did not answer with an error status.
+    bool PerformUpload() override;
+    bool UploadNow() override;
+    bool Cancel() override;
+
+    virtual std::size_t OnData(const char* data, std::size_t size, std::size_t count);
+    virtual std::size_t OnHeader(const char* data, std::size_t size, std::size_t count);
+    virtual int OnProgress(double download_total, double downloaded, double upload_total,
+                           double uploaded);
+
+    // Only "https" URLs, redirects included (the default); tests of loopback servers and other
+    // plain-HTTP users turn it off. Applies to the open handle and to later ones.
+    void SetHttpsOnly(bool https_only);
+    // libcurl's result code and the HTTP status of the last request (0 when none was received).
+    int GetLastResult() const { return last_result_; }
+    long GetLastStatus() const { return last_status_; }
+    const char* GetErrorText() const { return error_text_; }
+
+private:
+    bool run_upload();
+    void apply_protocols();
+    void log_failure(int result);
+
+    char error_text_[256] = {};
+    void* handle_ = nullptr;
+    std::string post_data_;
+    bool https_only_ = true;
+    int last_result_ = 0;
+    long last_status_ = 0;
+};

@@ -1,0 +1,328 @@
+// The local network server: DNS-SD registration and browse, the listening socket and its clients.
+#include "core/net/local_network_server.h"
+
+#include "platform/net/dns_sd.h"
+#include "platform/net/event_loop.h"
+#include "platform/net/sockets.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+using tarnix::platform::DnsSd;
+using tarnix::platform::EventLoop;
+namespace net = tarnix::platform;
+
+CQB_LocalNetworkService* CQB_LocalNetworkServiceList::FindByName(
+    const CQB_LocalNetworkServiceVector& services, const wchar_t* name) {
+    for (const auto& service : services) {
+        if (service->name.Equals(name, true)) {
+            return service.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CQB_LocalNetworkServer::SendText(const char* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    return Send(text, std::strlen(text));
+}
+
+void CQB_LocalNetworkServer::NotifyConnected() {
+    connected = true;
+    state = kStateConnected;
+    if (connected_callback != nullptr) {
+        connected_callback(user_data);
+    }
+}
+
+void CQB_LocalNetworkServer::reset(void (*callback)(void*)) {
+    state = 0;
+    connected = false;
+    if (callback != nullptr) {
+        callback(user_data);
+    }
+}
+
+void CQB_LocalNetworkServer::NotifyReset1() {
+    reset(reset_callback_1);
+}
+void CQB_LocalNetworkServer::NotifyReset2() {
+    reset(reset_callback_2);
+}
+void CQB_LocalNetworkServer::NotifyReset3() {
+    reset(reset_callback_3);
+}
+
+void CQB_LocalNetworkServer::NotifyData(const void* bytes, std::int32_t count) {
+    if (data_callback != nullptr) {
+        data_callback(bytes, count, user_data);
+    }
+}
+
+void CQB_LocalNetworkServer::NotifyD(std::int32_t a, std::int32_t b, std::int32_t c) {
+    if (callback_d != nullptr) {
+        callback_d(user_data, a, b, c);
+    }
+}
+
+void CQB_LocalNetworkServer::NotifyE(std::int32_t value) {
+    if (callback_e != nullptr) {
+        callback_e(value, user_data);
+    }
+}
+
+void CQB_LocalNetworkServer::NotifyF(void* pointer) {
+    if (callback_f != nullptr) {
+        callback_f(pointer, user_data);
+    }
+}
+
+void CQB_LocalNetworkServer::NotifyG() {
+    if (callback_g != nullptr) {
+        callback_g(user_data);
+    }
+}
+
+bool CQB_LocalNetworkServer::AddService(const CQB_WString& name, const CQB_WString& address,
+                                        std::int32_t port) {
+    auto service = std::make_unique<CQB_LocalNetworkService>();
+    service->name = name;
+    service->address = address;
+    service->port = port;
+    services.push_back(std::move(service));
+    return true;
+}
+
+bool CQB_LocalNetworkServer::RemoveService(const CQB_WString& name, const CQB_WString& address) {
+    for (auto it = services.begin(); it != services.end(); ++it) {
+        if ((*it)->name.Equals(name.c_str(), true) &&
+            (*it)->address.Equals(address.c_str(), true)) {
+            if (current_service == it->get()) {
+                current_service = nullptr;
+            }
+            services.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+CQB_LocalNetworkServerBonjour::CQB_LocalNetworkServerBonjour(const DnsSd* dns_sd)
+    : dns_sd_(dns_sd != nullptr ? *dns_sd : net::system_dns_sd()),
+      receive_buffer_(std::make_unique<unsigned char[]>(kReceiveBytes)) {}
+
+CQB_LocalNetworkServerBonjour::~CQB_LocalNetworkServerBonjour() {
+    Stop();
+}
+
+bool CQB_LocalNetworkServerBonjour::SetServiceType(const CQB_WString& type) {
+    std::string utf8 = type.ToUtf8StdString();
+    if (utf8.size() > kMaxServiceTypeBytes) {
+        return false;
+    }
+    service_type_ = std::move(utf8);
+    return true;
+}
+
+void CQB_LocalNetworkServerBonjour::SetListenAddress(const std::string& dotted,
+                                                     std::uint16_t port) {
+    listen_address_ = dotted;
+    listen_port_ = port;
+}
+
+void CQB_LocalNetworkServerBonjour::watch_dns_sd(net::DnsSdRefOpaque* ref, bool& ok) {
+    const int fd = dns_sd_.socket_of(ref);
+    ok = fd >= 0 && loop_->watch(fd, net::kSocketRead | net::kSocketClose,
+                                 [this](int socket, unsigned event, int error) {
+                                     OnSocketMessage(kDnsSdMessage, socket, event, error);
+                                 });
+}
+
+bool CQB_LocalNetworkServerBonjour::Start(EventLoop* loop, unsigned flags) {
+    Stop();
+    loop_ = loop;
+    if (loop_ == nullptr) {
+        return false;
+    }
+    const bool publish = (flags & kPublish) != 0;
+    const bool browse = (flags & kBrowse) != 0;
+    if (publish) {
+        // Listen before publishing, so that the published port is the one really open.
+        int error = 0;
+        listening_socket_ = net::open_tcp_listener(listen_address_, listen_port_, 1, error);
+        if (listening_socket_ < 0) {
+            return false;
+        }
+        listening_port_ = net::local_port(listening_socket_);
+        loop_->watch(listening_socket_, net::kSocketAccept | net::kSocketClose,
+                     [this](int socket, unsigned event, int error) {
+                         OnSocketMessage(kSocketMessage, socket, event, error);
+                     });
+        if (dns_sd_.register_service(registration_, service_type_, listening_port_) !=
+            net::kDnsSdNoError) {
+            registration_ = nullptr;
+            return false;
+        }
+    }
+    stopped_ = false;
+    if (browse && dns_sd_.browse(browse_, service_type_) != net::kDnsSdNoError) {
+        browse_ = nullptr;
+        return false;
+    }
+    bool ok = true;
+    if (publish) {
+        watch_dns_sd(registration_, ok);
+        if (!ok) {
+            return false;
+        }
+    }
+    if (browse) {
+        watch_dns_sd(browse_, ok);
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::Stop() {
+    stopped_ = true;
+    if (loop_ != nullptr && listening_socket_ >= 0) {
+        loop_->unwatch(listening_socket_);
+    }
+    net::close_socket(listening_socket_);
+    listening_port_ = 0;
+    for (int socket : clients_) {
+        if (loop_ != nullptr) {
+            loop_->unwatch(socket);
+        }
+        net::close_socket(socket);
+    }
+    clients_.clear();
+    client_socket_ = -1;
+    for (net::DnsSdRefOpaque** ref : {&registration_, &browse_}) {
+        if (*ref == nullptr) {
+            continue;
+        }
+        const int fd = dns_sd_.socket_of(*ref);
+        if (loop_ != nullptr && fd >= 0) {
+            loop_->unwatch(fd);
+        }
+        dns_sd_.deallocate(*ref);
+        *ref = nullptr;
+    }
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::SelectService(CQB_LocalNetworkService* service,
+                                                  CQB_NetworkPrinterInfo& info) {
+    current_service = service;
+    if (service == nullptr) {
+        return false;
+    }
+    info.address = service->address;
+    info.port = service->port;
+    return true;
+}
+
+void CQB_LocalNetworkServerBonjour::ProcessBrowseResults() {
+    if (browse_ != nullptr) {
+        dns_sd_.process_result(browse_);
+    }
+}
+
+void CQB_LocalNetworkServerBonjour::OnSocketMessage(unsigned message, int socket, unsigned event,
+                                                    int error) {
+    if (message == kDnsSdMessage) {
+        // Only the reference whose socket is ready: processing an idle one would block.
+        for (net::DnsSdRefOpaque* ref : {registration_, browse_}) {
+            if (ref != nullptr && dns_sd_.socket_of(ref) == socket &&
+                dns_sd_.process_result(ref) != net::kDnsSdNoError && loop_ != nullptr) {
+                // A dead daemon connection stays readable; stop watching it.
+                loop_->unwatch(socket);
+            }
+        }
+        return;
+    }
+    if (message != kSocketMessage) {
+        return;
+    }
+    if (socket == listening_socket_) {
+        if (error == 0 && event == net::kSocketAccept) {
+            accept_client();
+        }
+        return;
+    }
+    if (std::find(clients_.begin(), clients_.end(), socket) == clients_.end()) {
+        return;
+    }
+    if (error != 0) {
+        close_client(socket);
+        return;
+    }
+    on_client_event(socket, event);
+}
+
+void CQB_LocalNetworkServerBonjour::on_client_event(int socket, unsigned event) {
+    if (event == net::kSocketRead) {
+        const long n = net::receive_bytes(socket, receive_buffer_.get(), kReceiveBytes);
+        if (n > 0) {
+            received_ = static_cast<std::size_t>(n);
+            NotifyData(receive_buffer_.get(), static_cast<std::int32_t>(received_));
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // The peer has gone.
+            close_client(socket);
+        }
+    } else if (event == net::kSocketClose) {
+        close_client(socket);
+    }
+}
+
+void CQB_LocalNetworkServerBonjour::accept_client() {
+    int socket = net::accept_nonblocking(listening_socket_);
+    if (socket < 0) {
+        return;
+    }
+    if (clients_.size() >= kMaxClients) {
+        net::close_socket(socket);
+        return;
+    }
+    // A later client becomes the current one; earlier ones stay open and keep delivering.
+    clients_.push_back(socket);
+    client_socket_ = socket;
+    loop_->watch(socket, net::kSocketRead | net::kSocketWrite | net::kSocketClose,
+                 [this](int s, unsigned event, int error) {
+                     OnSocketMessage(kSocketMessage, s, event, error);
+                 });
+    NotifyConnected();
+}
+
+void CQB_LocalNetworkServerBonjour::close_client(int socket) {
+    auto it = std::find(clients_.begin(), clients_.end(), socket);
+    if (it == clients_.end()) {
+        return;
+    }
+    clients_.erase(it);
+    if (loop_ != nullptr) {
+        loop_->unwatch(socket);
+    }
+    if (client_socket_ == socket) {
+        client_socket_ = -1;
+    }
+    net::close_socket(socket);
+}
+
+bool AddLocalNetworkServicesToDeviceList(const CQB_LocalNetworkServer& server,
+                                         const LocalNetworkPortSink& add_port) {
+    if (!add_port) {
+        return true;
+    }
+    std::int32_t index = 0;
+    for (const auto& service : server.services) {
+        add_port(kLocalNetworkPortType, index++, service->name);
+    }
+    return true;
+}

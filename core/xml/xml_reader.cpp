@@ -1,0 +1,410 @@
+// CQB_XmlReader over libxml2, with the guards the program's XML needs, and CQB_XmlNode's getters.
+#include "core/xml/xml_reader.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/streams/base64.h"
+#include "core/text/color.h"
+
+namespace {
+
+// libxml2's global state is set up once and torn down at exit, never in mid-run.
+void ensure_libxml_initialised() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        std::atexit(xmlCleanupParser);
+    });
+}
+
+struct ParseGuard {
+    bool refused = false;
+};
+
+ParseGuard* guard_of(void* ctx) {
+    return static_cast<ParseGuard*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+// The program's XML never declares entities: a DTD internal subset is refused as soon as its
+// "[" is seen, before any declaration in it could be expanded.
+void on_internal_subset(void* ctx, const xmlChar* name, const xmlChar* external_id,
+                        const xmlChar* system_id) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (ctxt->input != nullptr && ctxt->input->cur != nullptr && *ctxt->input->cur == '[') {
+        guard_of(ctx)->refused = true;
+        xmlStopParser(ctxt);
+        return;
+    }
+    xmlSAX2InternalSubset(ctx, name, external_id, system_id);
+}
+
+void on_entity_decl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    guard_of(ctx)->refused = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+void ignore_error(void*, xmlErrorPtr) {}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool equals_ignoring_case(const std::string& text, const char* word) {
+    const std::size_t n = std::strlen(word);
+    if (text.size() != n) {
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace tarnix::core {
+
+double parse_double(const char* text, std::size_t* consumed) {
+    if (consumed != nullptr) {
+        *consumed = 0;
+    }
+    if (text == nullptr) {
+        return 0.0;
+    }
+    const char* p = text;
+    while (is_space(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* end = p + std::strlen(p);
+    double value = 0.0;
+    std::from_chars_result r{};
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        r = std::from_chars(p + 2, end, value, std::chars_format::hex);
+        if (r.ec == std::errc::invalid_argument) {
+            // "0x" alone reads as the zero before it.
+            r.ptr = p + 1;
+            r.ec = std::errc();
+            value = 0.0;
+        }
+    } else {
+        r = std::from_chars(p, end, value, std::chars_format::general);
+    }
+    if (r.ec == std::errc::invalid_argument) {
+        return 0.0;
+    }
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone then; strtod's answer is what callers expect.
+        value = std::strtod(std::string(p, r.ptr).c_str(), nullptr);
+    }
+    if (consumed != nullptr) {
+        *consumed = static_cast<std::size_t>(r.ptr - text);
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace tarnix::core
+
+CQB_XmlReader::CQB_XmlReader() = default;
+
+CQB_XmlReader::~CQB_XmlReader() {
+    Close();
+}
+
+void CQB_XmlReader::Close() {
+    if (doc_ != nullptr) {
+        xmlFreeDoc(doc_);
+        doc_ = nullptr;
+    }
+    path_.SetPath(L"");
+}
+
+bool CQB_XmlReader::Load(const CQB_FilePath& path) {
+    path_.Assign(path);
+    std::uint32_t size = 0;
+    const std::unique_ptr<std::uint8_t[]> bytes = path.ReadFile(size);
+    if (!bytes) {
+        return false;
+    }
+    return parse(reinterpret_cast<const char*>(bytes.get()), size) && GetRootElement() != nullptr;
+}
+
+bool CQB_XmlReader::LoadMemory(const void* data, std::size_t length) {
+    return parse(static_cast<const char*>(data), length);
+}
+
+bool CQB_XmlReader::parse(const char* data, std::size_t length) {
+    if (data == nullptr || length == 0 || length > static_cast<std::size_t>(INT_MAX)) {
+        return false;
+    }
+    if (source_ == Source::kDownloaded && length > kDownloadedMaxBytes) {
+        return false;
+    }
+    ensure_libxml_initialised();
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(length));
+    if (ctxt == nullptr) {
+        return false;
+    }
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (source_ == Source::kOwnFile) {
+        options |= XML_PARSE_HUGE;
+    }
+    xmlCtxtUseOptions(ctxt, options);
+    ParseGuard guard;
+    ctxt->_private = &guard;
+    ctxt->sax->internalSubset = on_internal_subset;
+    ctxt->sax->entityDecl = on_entity_decl;
+    ctxt->sax->serror = ignore_error;
+    ctxt->sax->error = nullptr;
+    ctxt->sax->warning = nullptr;
+    xmlParseDocument(ctxt);
+    xmlDocPtr doc = ctxt->myDoc;
+    ctxt->myDoc = nullptr;
+    const bool ok = ctxt->wellFormed != 0 && !guard.refused && doc != nullptr;
+    xmlFreeParserCtxt(ctxt);
+    if (!ok) {
+        if (doc != nullptr) {
+            xmlFreeDoc(doc);
+        }
+        return false;
+    }
+    if (doc_ != nullptr) {
+        xmlFreeDoc(doc_);
+    }
+    doc_ = doc;
+    read_encoding();
+    return true;
+}
+
+_xmlNode* CQB_XmlReader::GetRootElement() const {
+    if (doc_ == nullptr) {
+        return nullptr;
+    }
+    for (xmlNodePtr n = doc_->children; n != nullptr; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+void CQB_XmlReader::read_encoding() {
+    xmlNodePtr root = GetRootElement();
+    if (root == nullptr) {
+        return;
+    }
+    xmlChar* value = xmlGetProp(root, BAD_CAST "encoding");
+    if (value == nullptr) {
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(value);
+    if (std::strcmp(text, "UTF-8") == 0) {
+        encoding_ = kEncodingUtf8;
+    } else if (std::strcmp(text, "UTF-16") == 0) {
+        encoding_ = kEncodingUtf16;
+    } else {
+        encoding_ = kEncodingOther;
+    }
+    xmlFree(value);
+}
+
+namespace {
+
+// The node's text as UTF-8: false only for a node-less value with an empty fallback; `found` is
+// false when an element had nothing to contribute.
+bool node_text_utf8(xmlNodePtr node, const CQB_WString& fallback, std::string& out, bool& found) {
+    found = false;
+    out.clear();
+    if (node == nullptr) {
+        if (fallback.IsEmpty()) {
+            return false;
+        }
+        out = fallback.ToUtf8StdString();
+        found = true;
+        return true;
+    }
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        const xmlChar* part = nullptr;
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+            part = child->content;
+        } else if (child->type == XML_ENTITY_REF_NODE) {
+            xmlEntityPtr entity = xmlGetDocEntity(node->doc, child->name);
+            part =
+                entity != nullptr && entity->content != nullptr ? entity->content : child->content;
+        }
+        if (part != nullptr) {
+            out += reinterpret_cast<const char*>(part);
+            found = true;
+        }
+    }
+    found = found && !out.empty();
+    return true;
+}
+
+}  // namespace
+
+bool CQB_XmlNode::GetText(CQB_WString& out) const {
+    std::string utf8;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, utf8, found)) {
+        out.Set(L"");
+        return false;
+    }
+    if (found) {
+        if (node_ == nullptr) {
+            out.Assign(fallback_);
+        } else {
+            out.SetUtf8(utf8.c_str());
+        }
+    }
+    return true;
+}
+
+std::wstring CQB_XmlNode::GetStdWString() const {
+    CQB_WString text;
+    if (!GetText(text)) {
+        return {};
+    }
+    return text.ToStdWString();
+}
+
+std::int32_t CQB_XmlNode::GetInt(std::int32_t default_value) const {
+    std::string text;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, text, found)) {
+        return default_value;
+    }
+    const long long v = std::strtoll(text.c_str(), nullptr, 0);
+    if (v > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (v < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+std::uint32_t CQB_XmlNode::GetUInt() const {
+    std::string text;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, text, found)) {
+        return 0;
+    }
+    const char* p = text.c_str();
+    while (is_space(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p == '+' || *p == '-') {
+        return 0;
+    }
+    unsigned long long magnitude = std::strtoull(p, nullptr, 0);
+    if (magnitude > UINT32_MAX) {
+        magnitude = UINT32_MAX;
+    }
+    const auto v = static_cast<std::uint32_t>(magnitude);
+    return negative ? static_cast<std::uint32_t>(0u - v) : v;
+}
+
+double CQB_XmlNode::GetDouble(double default_value) const {
+    std::string text;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, text, found)) {
+        return default_value;
+    }
+    return tarnix::core::parse_double(text.c_str());
+}
+
+bool CQB_XmlNode::GetBool() const {
+    std::string text;
+    bool found = false;
+    return node_text_utf8(node_, fallback_, text, found) && equals_ignoring_case(text, "true");
+}
+
+std::unique_ptr<std::uint8_t[]> CQB_XmlNode::GetBase64Bytes(std::uint32_t& size,
+                                                            bool terminate) const {
+    size = 0;
+    std::string text;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, text, found)) {
+        return nullptr;
+    }
+    CQB_Base64Buffer decoded;
+    decoded.Decode(text.data(), text.size());
+    if (decoded.Size() > UINT32_MAX - 1) {
+        return nullptr;
+    }
+    size = static_cast<std::uint32_t>(decoded.Size());
+    auto block = std::make_unique<std::uint8_t[]>(decoded.Size() + (terminate ? 1 : 0));
+    if (decoded.Size() != 0) {
+        std::memcpy(block.get(), decoded.Data(), decoded.Size());
+    }
+    return block;
+}
+
+bool CQB_XmlNode::GetColor(CQB_Color& color) const {
+    std::string text;
+    bool found = false;
+    if (!node_text_utf8(node_, fallback_, text, found)) {
+        return false;
+    }
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const std::size_t semi = text.find(';', start);
+        fields.push_back(text.substr(start, semi == std::string::npos ? semi : semi - start));
+        if (semi == std::string::npos) {
+            break;
+        }
+        start = semi + 1;
+    }
+    if (fields.empty()) {
+        return true;
+    }
+    double v[4] = {0, 0, 0, 0};
+    if (fields[0] == "rgb") {
+        color.model = CQB_Color::kModelRgb;
+        if (fields.size() < 4) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            v[i] = tarnix::core::parse_double(fields[i + 1].c_str());
+        }
+        color.SetRgb(v[0], v[1], v[2]);
+    } else if (fields[0] == "cmyk") {
+        color.model = CQB_Color::kModelCmyk;
+        if (fields.size() < 5) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            v[i] = tarnix::core::parse_double(fields[i + 1].c_str());
+        }
+        color.SetCmyk(v[0], v[1], v[2], v[3]);
+    }
+    return true;
+}

@@ -1,0 +1,164 @@
+// Worker runs: start the thread, show the progress window, wait for the end, report on the UI
+// thread.
+#include "framework/dialogs/worker_thread.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/progress_window.h"
+#include "platform/win/event.h"
+#include "platform/win/window.h"
+
+namespace {
+
+bool start_std_thread(std::thread& out, std::function<void()> body) {
+    try {
+        out = std::thread(std::move(body));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+CQB_ThreadStarter& thread_starter() {
+    static CQB_ThreadStarter starter = start_std_thread;
+    return starter;
+}
+
+}  // namespace
+
+void SetThreadStarter(CQB_ThreadStarter starter) {
+    thread_starter() = starter ? std::move(starter) : CQB_ThreadStarter(start_std_thread);
+}
+
+CQB_WorkerThread::CQB_WorkerThread()
+    : ended_(std::make_unique<tarnix::platform::WaitableEvent>()) {}
+
+CQB_WorkerThread::~CQB_WorkerThread() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+bool CQB_WorkerThread::Start(std::function<void()> body) {
+    if (thread_.joinable()) {
+        return false;
+    }
+    ended_->reset();
+    tarnix::platform::WaitableEvent* ended = ended_.get();
+    bool started = thread_starter()(thread_, [body = std::move(body), ended] {
+        body();
+        ended->set();
+    });
+    id_ = started ? static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread_.get_id())) : 0;
+    return started && thread_.joinable();
+}
+
+void CQB_WorkerThread::WaitAndJoin() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    tarnix::platform::wait_handling_sent(*ended_, -1);
+    thread_.join();
+    id_ = 0;
+}
+
+CQB_WorkerThreadParams::CQB_WorkerThreadParams() {
+    CQB_WorkerThreadParams::Reset();
+}
+
+CQB_WorkerThreadParams::~CQB_WorkerThreadParams() {
+    thread.WaitAndJoin();
+    progress_event.ClearHandlers();
+    work_event.ClearHandlers();
+    finished_event.ClearHandlers();
+}
+
+void CQB_WorkerThreadParams::Reset() {
+    for (auto& w : words) {
+        w = 0;
+    }
+    progress.reset();
+    user_data.reset();
+    progress_event.ClearHandlers();
+    work_event.ClearHandlers();
+    finished_event.ClearHandlers();
+}
+
+unsigned WorkerThreadMain(CQB_WorkerThreadParams* params) {
+    CQB_ProgressHUD* progress = params->progress.get();
+    // Bounded: a window that cannot show must not hold the job for ever.
+    if (progress) {
+        progress->WaitUntilShown(std::chrono::milliseconds(kProgressWindowWaitMs));
+    }
+    params->work_event.Fire(params);
+    if (progress) {
+        progress->Close();
+    }
+    return 0;
+}
+
+void RunWorkerThread(CQB_WorkerThreadParams* params) {
+    bool started = params->thread.Start([params] { WorkerThreadMain(params); });
+    if (params->progress) {
+        // A job that never started closes its window as soon as it shows.
+        if (!started) {
+            params->progress->Close();
+        }
+        params->progress->Show();
+    }
+    params->thread.WaitAndJoin();
+    params->progress.reset();
+    std::unique_ptr<CQB_WorkerUserData> user_data = std::move(params->user_data);
+    params->finished_event.Fire(params);
+}
+
+CQB_DialogWorkerThreadParams::~CQB_DialogWorkerThreadParams() {
+    thread.WaitAndJoin();
+}
+
+void CQB_DialogWorkerThreadParams::Reset() {
+    thread.WaitAndJoin();
+    user_pointer1 = nullptr;
+    user_pointer2 = nullptr;
+    user_value1 = 0;
+    user_value2 = 0;
+    user_value3 = 0;
+    dialog = nullptr;
+    user_value4 = 0;
+    result = 0;
+    progress.reset();
+}
+
+unsigned DialogWorkerThreadMain(CQB_DialogWorkerThreadParams* params) {
+    CQB_ProgressHUD* progress = params->progress.get();
+    if (progress) {
+        progress->WaitUntilShown(std::chrono::milliseconds(kProgressWindowWaitMs));
+    }
+    if (params->dialog) {
+        params->dialog->WorkerThreadRun(params);
+    }
+    if (progress) {
+        progress->Close();
+    }
+    return 0;
+}
+
+std::intptr_t CQB_Dialog::RunWorkerThread(CQB_DialogWorkerThreadParams* params) {
+    if (!params) {
+        return 0;
+    }
+    bool started = params->thread.Start([params] { DialogWorkerThreadMain(params); });
+    if (!params->progress) {
+        // The worker runs on alone; the record waits for it when it is reset or destroyed.
+        return started ? static_cast<std::intptr_t>(params->thread.Id() | 1u) : 0;
+    }
+    if (!started) {
+        params->progress->Close();
+    }
+    params->progress->Show();
+    params->thread.WaitAndJoin();
+    params->progress.reset();
+    return WorkerThreadDone(params);
+}

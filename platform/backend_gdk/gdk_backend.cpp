@@ -1,0 +1,443 @@
+// The GTK3 backend: GtkWindows with a drawing area per top-level, input into our queue, and a
+// GLib main context iterated only from inside our message retrieval.
+#include "platform/backend_gdk/gdk_backend.h"
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+#include "platform/res/dialog_template.h"
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/message.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+
+// GTK last: GLib's TRUE and FALSE macros would shadow ours in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace tarnix::platform {
+
+namespace {
+
+struct Peer {
+    GtkWidget* window = nullptr;
+    GtkWidget* area = nullptr;
+    GtkIMContext* im = nullptr;
+    ::win::HWND hwnd;
+    // Text an input method commits while a key press is being filtered.
+    std::wstring pending;
+    bool collecting = false;
+    // Set while the layer follows a move or resize made by the window manager.
+    bool following = false;
+};
+
+std::wstring from_utf8(const char* text) {
+    std::wstring out;
+    tarnix::res::from_utf8(text ? text : "", &out);
+    return out;
+}
+
+gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    cairo_surface_t* surface = backing_surface(peer->hwnd);
+    if (surface) {
+        cairo_surface_flush(surface);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+    }
+    return TRUE;
+}
+
+::win::POINT point_of(double x, double y) {
+    return {static_cast<::win::LONG>(x), static_cast<::win::LONG>(y)};
+}
+
+gboolean on_button(GtkWidget*, GdkEventButton* e, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    // Double clicks are recognised by the layer itself, from the clock.
+    if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) {
+        return TRUE;
+    }
+    MouseButton b = e->button == 3 ? MouseButton::Right
+                                   : (e->button == 2 ? MouseButton::Middle : MouseButton::Left);
+    if (e->button >= 1 && e->button <= 3) {
+        inject_mouse_button(peer->hwnd, point_of(e->x, e->y), b, e->type == GDK_BUTTON_PRESS);
+    }
+    return TRUE;
+}
+
+gboolean on_motion(GtkWidget*, GdkEventMotion* e, gpointer data) {
+    inject_mouse_move(static_cast<Peer*>(data)->hwnd, point_of(e->x, e->y));
+    return TRUE;
+}
+
+gboolean on_leave(GtkWidget*, GdkEventCrossing*, gpointer data) {
+    inject_mouse_leave(static_cast<Peer*>(data)->hwnd);
+    return TRUE;
+}
+
+gboolean on_scroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
+    int delta = 0;
+    if (e->direction == GDK_SCROLL_UP) {
+        delta = 120;
+    } else if (e->direction == GDK_SCROLL_DOWN) {
+        delta = -120;
+    } else if (e->direction == GDK_SCROLL_SMOOTH) {
+        delta = static_cast<int>(-e->delta_y * 120);
+    }
+    if (delta) {
+        inject_mouse_wheel(static_cast<Peer*>(data)->hwnd, point_of(e->x, e->y), delta);
+    }
+    return TRUE;
+}
+
+void on_commit(GtkIMContext*, const char* text, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    if (peer->collecting) {
+        peer->pending += from_utf8(text);
+    } else {
+        inject_text(from_utf8(text));
+    }
+}
+
+gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    bool down = e->type == GDK_KEY_PRESS;
+    int vk = virtual_key_from_keysym(e->keyval);
+    // The input method sees the key first; what it commits becomes the key's text, so that
+    // TranslateMessage turns it into WM_CHAR after the key-down, in order.
+    peer->pending.clear();
+    peer->collecting = true;
+    bool filtered = peer->im && gtk_im_context_filter_keypress(peer->im, e);
+    peer->collecting = false;
+    std::wstring chars = peer->pending;
+    if (!filtered && down && chars.empty()) {
+        guint32 c = gdk_keyval_to_unicode(e->keyval);
+        bool control = (e->state & GDK_CONTROL_MASK) != 0;
+        if (c >= 0x20 && c != 0x7f && !control) {
+            chars.push_back(static_cast<wchar_t>(c));
+        } else if (vk == ::win::VK_RETURN || vk == ::win::VK_TAB || vk == ::win::VK_ESCAPE ||
+                   vk == ::win::VK_BACK) {
+            chars.push_back(vk == ::win::VK_RETURN ? L'\r' : static_cast<wchar_t>(vk));
+        }
+    }
+    if (vk) {
+        inject_key(vk, down, down ? chars : std::wstring());
+    } else if (!chars.empty()) {
+        inject_text(chars);
+    }
+    return TRUE;
+}
+
+// The window manager moved or resized the window: the layer's rectangles follow.
+gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+    auto* peer = static_cast<Peer*>(data);
+    GdkWindow* area = gtk_widget_get_window(peer->area);
+    if (!area || peer->following) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(area, &x, &y);
+    int width = gtk_widget_get_allocated_width(peer->area);
+    int height = gtk_widget_get_allocated_height(peer->area);
+    ::win::RECT client;
+    ::win::GetClientRect(peer->hwnd, &client);
+    ::win::POINT origin{0, 0};
+    ::win::ClientToScreen(peer->hwnd, &origin);
+    if (origin.x == x && origin.y == y && client.right == width && client.bottom == height) {
+        return FALSE;
+    }
+    ::win::RECT frame{x, y, x + width, y + height};
+    ::win::AdjustWindowRectEx(
+        &frame, static_cast<::win::DWORD>(::win::GetWindowLongW(peer->hwnd, ::win::GWL_STYLE)), 0,
+        static_cast<::win::DWORD>(::win::GetWindowLongW(peer->hwnd, ::win::GWL_EXSTYLE)));
+    peer->following = true;
+    ::win::SetWindowPos(peer->hwnd, nullptr, frame.left, frame.top, frame.right - frame.left,
+                        frame.bottom - frame.top, ::win::SWP_NOZORDER | ::win::SWP_NOACTIVATE);
+    peer->following = false;
+    return FALSE;
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    ::win::PostMessageW(static_cast<Peer*>(data)->hwnd, ::win::WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+class GdkBackend : public Backend {
+public:
+    ~GdkBackend() override {
+        for (auto& [value, peer] : peers_) {
+            destroy(*peer);
+        }
+    }
+
+    void create_peer(::win::HWND hwnd) override {
+        auto peer = std::make_unique<Peer>();
+        peer->hwnd = hwnd;
+        peer->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        peer->area = gtk_drawing_area_new();
+        gtk_widget_set_can_focus(peer->area, TRUE);
+        gtk_widget_add_events(peer->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                              GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                              GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                                              GDK_KEY_RELEASE_MASK);
+        gtk_container_add(GTK_CONTAINER(peer->window), peer->area);
+        peer->im = gtk_im_multicontext_new();
+        Peer* p = peer.get();
+        g_signal_connect(peer->area, "draw", G_CALLBACK(on_draw), p);
+        g_signal_connect(peer->area, "button-press-event", G_CALLBACK(on_button), p);
+        g_signal_connect(peer->area, "button-release-event", G_CALLBACK(on_button), p);
+        g_signal_connect(peer->area, "motion-notify-event", G_CALLBACK(on_motion), p);
+        g_signal_connect(peer->area, "leave-notify-event", G_CALLBACK(on_leave), p);
+        g_signal_connect(peer->area, "scroll-event", G_CALLBACK(on_scroll), p);
+        g_signal_connect(peer->window, "key-press-event", G_CALLBACK(on_key), p);
+        g_signal_connect(peer->window, "key-release-event", G_CALLBACK(on_key), p);
+        g_signal_connect(peer->window, "delete-event", G_CALLBACK(on_delete), p);
+        g_signal_connect(peer->window, "configure-event", G_CALLBACK(on_configure), p);
+        g_signal_connect(peer->im, "commit", G_CALLBACK(on_commit), p);
+        gtk_widget_realize(peer->window);
+        gtk_im_context_set_client_window(peer->im, gtk_widget_get_window(peer->window));
+        place(*peer);
+        peers_[hwnd.value] = std::move(peer);
+    }
+
+    void destroy_peer(::win::HWND hwnd) override {
+        auto it = peers_.find(hwnd.value);
+        if (it != peers_.end()) {
+            destroy(*it->second);
+            peers_.erase(it);
+        }
+    }
+
+    void show_peer(::win::HWND hwnd, bool visible) override {
+        if (Peer* p = find(hwnd)) {
+            if (visible) {
+                place(*p);
+                gtk_widget_show_all(p->window);
+                // Without a window manager nobody else gives the new window the keyboard.
+                gdk_window_focus(gtk_widget_get_window(p->window), GDK_CURRENT_TIME);
+                gtk_widget_grab_focus(p->area);
+                gtk_im_context_focus_in(p->im);
+            } else {
+                gtk_widget_hide(p->window);
+            }
+        }
+    }
+
+    void move_peer(::win::HWND hwnd, const ::win::RECT&) override {
+        Peer* p = find(hwnd);
+        if (p && !p->following) {
+            place(*p);
+        }
+    }
+
+    void set_peer_title(::win::HWND hwnd, const std::wstring& title) override {
+        if (Peer* p = find(hwnd)) {
+            gtk_window_set_title(GTK_WINDOW(p->window), tarnix::res::to_utf8(title).c_str());
+        }
+    }
+
+    void present(::win::HWND hwnd, const ::win::RECT& dirty) override {
+        if (Peer* p = find(hwnd)) {
+            gtk_widget_queue_draw_area(p->area, dirty.left, dirty.top, dirty.right - dirty.left,
+                                       dirty.bottom - dirty.top);
+        }
+    }
+
+    std::vector<Monitor> monitors() const override {
+        std::vector<Monitor> out;
+        GdkDisplay* display = gdk_display_get_default();
+        int n = display ? gdk_display_get_n_monitors(display) : 0;
+        for (int i = 0; i < n; ++i) {
+            GdkMonitor* m = gdk_display_get_monitor(display, i);
+            GdkRectangle g;
+            GdkRectangle w;
+            gdk_monitor_get_geometry(m, &g);
+            gdk_monitor_get_workarea(m, &w);
+            Monitor mon;
+            mon.rect = {g.x, g.y, g.x + g.width, g.y + g.height};
+            mon.work = {w.x, w.y, w.x + w.width, w.y + w.height};
+            mon.primary = gdk_monitor_is_primary(m) || (i == 0 && n == 1);
+            out.push_back(mon);
+        }
+        return out.empty() ? Backend::monitors() : out;
+    }
+
+    WaitResult wait(std::optional<std::uint64_t> deadline_ms) override {
+        if (std::this_thread::get_id() != gtk_thread_) {
+            long timeout = -1;
+            if (deadline_ms && !clock().is_manual()) {
+                std::uint64_t now = clock().now_ms();
+                timeout = *deadline_ms > now ? static_cast<long>(*deadline_ms - now) : 0;
+            }
+            return wait_for_work(timeout) ? WaitResult::Ready : WaitResult::Timeout;
+        }
+        if (thread_has_work()) {
+            return WaitResult::Ready;
+        }
+        guint timer = 0;
+        bool fired = false;
+        if (deadline_ms && !clock().is_manual()) {
+            std::uint64_t now = clock().now_ms();
+            guint ms = *deadline_ms > now ? static_cast<guint>(*deadline_ms - now) : 0;
+            timer = g_timeout_add(ms, on_timeout, &fired);
+        }
+        g_main_context_iteration(nullptr, TRUE);
+        if (timer && !fired) {
+            g_source_remove(timer);
+        }
+        return thread_has_work() ? WaitResult::Ready : WaitResult::Timeout;
+    }
+
+    void set_cursor(::win::HWND hwnd, int standard_cursor) override {
+        Peer* p = find(hwnd);
+        GdkWindow* window = p ? gtk_widget_get_window(p->area) : nullptr;
+        if (!window) {
+            return;
+        }
+        struct Name {
+            int id;
+            const char* name;
+        };
+        static const Name names[] = {
+            {32512, "default"},     {32513, "text"},        {32514, "wait"},
+            {32515, "crosshair"},   {32642, "nwse-resize"}, {32643, "nesw-resize"},
+            {32644, "ew-resize"},   {32645, "ns-resize"},   {32646, "move"},
+            {32648, "not-allowed"}, {32649, "pointer"},
+        };
+        const char* name = "default";
+        for (const auto& n : names) {
+            if (n.id == standard_cursor) {
+                name = n.name;
+            }
+        }
+        GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(window), name);
+        gdk_window_set_cursor(window, cursor);
+        if (cursor) {
+            g_object_unref(cursor);
+        }
+    }
+
+    void wake() override { g_main_context_wakeup(nullptr); }
+
+    void poll() override {
+        if (std::this_thread::get_id() != gtk_thread_) {
+            return;
+        }
+        // Bounded, so a flood of events cannot keep PeekMessage from answering.
+        for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
+        }
+    }
+
+private:
+    static gboolean on_timeout(gpointer data) {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+    }
+
+    Peer* find(::win::HWND hwnd) {
+        auto it = peers_.find(hwnd.value);
+        return it == peers_.end() ? nullptr : it->second.get();
+    }
+
+    // The GtkWindow shows the client area; the frame around it is the window manager's.
+    void place(Peer& p) {
+        ::win::RECT client;
+        ::win::GetClientRect(p.hwnd, &client);
+        ::win::POINT origin{0, 0};
+        ::win::ClientToScreen(p.hwnd, &origin);
+        gtk_widget_set_size_request(p.area, std::max<::win::LONG>(1, client.right),
+                                    std::max<::win::LONG>(1, client.bottom));
+        gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, client.right),
+                          std::max<::win::LONG>(1, client.bottom));
+        gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
+    }
+
+    static void destroy(Peer& p) {
+        if (p.im) {
+            g_object_unref(p.im);
+            p.im = nullptr;
+        }
+        if (p.window) {
+            gtk_widget_destroy(p.window);
+            p.window = nullptr;
+        }
+    }
+
+    std::map<std::uint64_t, std::unique_ptr<Peer>> peers_;
+    std::thread::id gtk_thread_ = std::this_thread::get_id();
+};
+
+Display* x_display() {
+    GdkDisplay* d = gdk_display_get_default();
+    return d && GDK_IS_X11_DISPLAY(d) ? gdk_x11_display_get_xdisplay(d) : nullptr;
+}
+
+bool x_warp(::win::HWND top, ::win::POINT point) {
+    Display* d = x_display();
+    if (!d) {
+        return false;
+    }
+    ::win::ClientToScreen(top, &point);
+    XTestFakeMotionEvent(d, -1, point.x, point.y, CurrentTime);
+    XFlush(d);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> create_gdk_backend(std::string* error) {
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) {
+        if (error) {
+            *error = "cannot open an X display";
+        }
+        return nullptr;
+    }
+    return std::make_unique<GdkBackend>();
+}
+
+bool x_move_pointer(::win::HWND top, ::win::POINT point) {
+    return x_warp(top, point);
+}
+
+bool x_click(::win::HWND top, ::win::POINT point, int button) {
+    if (!x_warp(top, point)) {
+        return false;
+    }
+    Display* d = x_display();
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(d);
+    return true;
+}
+
+bool x_key(unsigned keysym, bool shift) {
+    Display* d = x_display();
+    if (!d) {
+        return false;
+    }
+    KeyCode code = XKeysymToKeycode(d, keysym);
+    KeyCode shift_code = XKeysymToKeycode(d, XK_Shift_L);
+    if (!code) {
+        return false;
+    }
+    if (shift) {
+        XTestFakeKeyEvent(d, shift_code, True, CurrentTime);
+    }
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift) {
+        XTestFakeKeyEvent(d, shift_code, False, CurrentTime);
+    }
+    XFlush(d);
+    return true;
+}
+
+}  // namespace tarnix::platform

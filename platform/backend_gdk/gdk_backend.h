@@ -1,0 +1,22 @@
+// The GTK3 backend on X11: each top-level window is a GtkWindow presenting its backing surface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/win/backend.h"
+
+namespace tarnix::platform {
+
+// Creates the backend when an X display can be opened; null with a message otherwise.
+// GTK then runs only inside GetMessage and PeekMessage of the thread that created it.
+std::unique_ptr<Backend> create_gdk_backend(std::string* error);
+
+// Synthesizes X input through the XTest extension, as a user would give it; for tests.
+// Points are in the client coordinates of the top-level window. Answer false without XTest.
+bool x_move_pointer(::win::HWND top, ::win::POINT point);
+bool x_click(::win::HWND top, ::win::POINT point, int button);
+// A key by its keysym, pressed and released (with Shift when asked).
+bool x_key(unsigned keysym, bool shift = false);
+
+}  // namespace tarnix::platform

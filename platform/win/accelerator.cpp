@@ -1,0 +1,109 @@
+// Accelerator tables: loading from resources and translating key messages to commands.
+#include <mutex>
+#include <vector>
+
+#include "platform/res/dialog_template.h"
+#include "platform/res/resource_pack.h"
+#include "platform/win/detail/state.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+
+namespace win {
+
+namespace {
+
+struct Tables {
+    std::mutex mutex;
+    tarnix::platform::HandleTable<std::vector<ACCEL>> tables;
+};
+
+Tables& tables() {
+    static Tables* t = new Tables;
+    return *t;
+}
+
+}  // namespace
+
+HACCEL CreateAcceleratorTableW(const ACCEL* entries, int count) {
+    if (!entries || count <= 0 || count > 4096) {
+        return nullptr;
+    }
+    auto table = std::make_unique<std::vector<ACCEL>>(entries, entries + count);
+    std::lock_guard<std::mutex> lock(tables().mutex);
+    return handle_cast<HACCEL>(static_cast<std::intptr_t>(tables().tables.add(std::move(table))));
+}
+
+HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
+    if (!IS_INTRESOURCE(name)) {
+        return nullptr;
+    }
+    const tarnix::res::ResourcePack* pack = tarnix::platform::resource_module_pack(
+        instance ? instance : tarnix::platform::program_module());
+    if (!pack) {
+        return nullptr;
+    }
+    bool found = false;
+    auto data =
+        pack->find({RT_ACCELERATOR, {}},
+                   static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name)), &found);
+    std::vector<tarnix::res::Accelerator> decoded;
+    if (!found || !tarnix::res::decode_accelerators(data, &decoded, nullptr) || decoded.empty()) {
+        return nullptr;
+    }
+    std::vector<ACCEL> entries;
+    for (const auto& a : decoded) {
+        entries.push_back({a.flags, a.key, a.command});
+    }
+    return CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) {
+    std::lock_guard<std::mutex> lock(tables().mutex);
+    return tables().tables.remove(table.value) ? TRUE : FALSE;
+}
+
+int TranslateAcceleratorW(HWND hwnd, HACCEL table, MSG* msg) {
+    if (!msg || !hwnd || !IsWindow(hwnd)) {
+        return 0;
+    }
+    bool keydown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!keydown && !character) {
+        return 0;
+    }
+    std::vector<ACCEL> entries;
+    {
+        std::lock_guard<std::mutex> lock(tables().mutex);
+        auto* t = tables().tables.get(table.value);
+        if (!t) {
+            return 0;
+        }
+        entries = *t;
+    }
+    BYTE mods = 0;
+    if (GetKeyState(VK_SHIFT) < 0) {
+        mods |= FSHIFT;
+    }
+    if (GetKeyState(VK_CONTROL) < 0) {
+        mods |= FCONTROL;
+    }
+    if (GetKeyState(VK_MENU) < 0) {
+        mods |= FALT;
+    }
+    for (const ACCEL& a : entries) {
+        bool virt = (a.fVirt & FVIRTKEY) != 0;
+        bool match = false;
+        if (virt && keydown) {
+            match = a.key == msg->wParam && (a.fVirt & (FSHIFT | FCONTROL | FALT)) == mods;
+        } else if (!virt && character) {
+            match = a.key == msg->wParam && ((a.fVirt & FALT) != 0) == ((mods & FALT) != 0);
+        }
+        if (match) {
+            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace win

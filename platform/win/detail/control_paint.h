@@ -1,0 +1,49 @@
+// Helpers shared by the built-in controls: their style, text, notifications and painting.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/detail/state.h"
+#include "platform/win/paint.h"
+
+namespace tarnix::platform::win_detail {
+
+DWORD style_of(HWND hwnd);
+std::wstring text_of(HWND hwnd);
+// WM_COMMAND with the control's id and the code, sent to its parent.
+void notify_parent(HWND hwnd, WORD code);
+
+// The control's extra state, made on first use; null once the window is gone.
+template <class T>
+std::shared_ptr<T> control_data(HWND hwnd) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    Window* w = find(hwnd);
+    if (!w) {
+        return nullptr;
+    }
+    if (!w->control) {
+        w->control = std::make_shared<T>();
+    }
+    return std::dynamic_pointer_cast<T>(w->control);
+}
+
+// Paints with the window's font selected and the parent's brush asked for (WM_CTLCOLOR*).
+struct Painter {
+    Painter(HWND h, UINT ctlcolor);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    HWND hwnd;
+    PAINTSTRUCT ps;
+    HDC dc;
+    HGDIOBJ old_font;
+    RECT client;
+    HBRUSH background;
+};
+
+void draw_focus(HDC dc, RECT r);
+// The classic sunken frame of edit boxes and lists, one pixel wide.
+void draw_sunken_frame(HDC dc, const RECT& r);
+
+}  // namespace tarnix::platform::win_detail

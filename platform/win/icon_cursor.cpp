@@ -1,0 +1,142 @@
+// Cursors (the standard shapes, shown by the backend) and icons loaded from resource packs.
+#include <cairo.h>
+
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/res/resource_pack.h"
+#include "platform/win/backend.h"
+#include "platform/win/detail/state.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+
+namespace win {
+
+using namespace tarnix::platform::win_detail;
+
+namespace {
+
+// Standard cursors are handle values no table slot can match: a tag above any generation.
+constexpr std::uint64_t kStandardCursorTag = std::uint64_t{0x5c} << 56;
+
+struct PngReader {
+    std::span<const std::uint8_t> data;
+    std::size_t pos = 0;
+};
+
+cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (length > r->data.size() - r->pos) {
+        return CAIRO_STATUS_READ_ERROR;
+    }
+    std::memcpy(out, r->data.data() + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
+    if (instance || !IS_INTRESOURCE(name)) {
+        return nullptr;
+    }
+    auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
+    if (id < 32512 || id > 32650) {
+        return nullptr;
+    }
+    return HCURSOR(kStandardCursorTag | id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    auto q = current_queue();
+    HCURSOR previous = q->cursor_shape;
+    q->cursor_shape = cursor;
+    if (cursor != previous && (cursor.value & kStandardCursorTag) == kStandardCursorTag) {
+        HWND top;
+        {
+            std::lock_guard<std::recursive_mutex> lock(state().mutex);
+            top = top_level_of(q->mouse_window ? q->mouse_window : q->active);
+        }
+        if (top) {
+            tarnix::platform::backend().set_cursor(top, static_cast<int>(cursor.value & 0xffff));
+        }
+    }
+    return previous;
+}
+
+HCURSOR GetCursor() {
+    return current_queue()->cursor_shape;
+}
+
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
+    if (!IS_INTRESOURCE(name)) {
+        return nullptr;
+    }
+    const tarnix::res::ResourcePack* pack = tarnix::platform::resource_module_pack(
+        instance ? instance : tarnix::platform::program_module());
+    if (!pack) {
+        return nullptr;
+    }
+    bool found = false;
+    PngReader reader;
+    reader.data = pack->find(
+        {RT_ICON, {}}, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name)), &found);
+    if (!found) {
+        return nullptr;
+    }
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    int width = cairo_image_surface_get_width(png);
+    int height = cairo_image_surface_get_height(png);
+    // Icons are small; anything else is not an icon.
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
+        width > 1024 || height > 1024) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(png);
+    cairo_surface_flush(argb);
+
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!color || !bits) {
+        cairo_surface_destroy(argb);
+        return nullptr;
+    }
+    // Icon colour bitmaps carry straight (not premultiplied) alpha.
+    const unsigned char* src = cairo_image_surface_get_data(argb);
+    int stride = cairo_image_surface_get_stride(argb);
+    auto* dst = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(src + y * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto channel = [&](int shift) {
+                std::uint32_t c = (p >> shift) & 0xff;
+                return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+            };
+            dst[std::size_t(y) * width + x] =
+                (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    }
+    cairo_surface_destroy(argb);
+    ICONINFO icon;
+    icon.fIcon = TRUE;
+    icon.hbmColor = color;
+    HICON result = CreateIconIndirect(&icon);
+    DeleteObject(color);
+    return result;
+}
+
+}  // namespace win

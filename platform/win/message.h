@@ -1,0 +1,79 @@
+// Messages: the thread queues, sending and posting, window procedures, timers, hooks and input
+// state.
+#pragma once
+
+#include "platform/win/win_defs.h"
+
+namespace win {
+
+struct CBTACTIVATESTRUCT {
+    BOOL fMouse = FALSE;
+    HWND hWndActive = nullptr;
+};
+
+struct CREATESTRUCTW;
+struct CBT_CREATEWNDW {
+    CREATESTRUCTW* lpcs = nullptr;
+    HWND hwndInsertAfter = nullptr;
+};
+
+struct TRACKMOUSEEVENT {
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = nullptr;
+    DWORD dwHoverTime = 0;
+};
+
+BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max);
+BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessageW(const MSG* msg);
+BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+BOOL PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void PostQuitMessage(int exit_code);
+BOOL InSendMessage();
+BOOL WaitMessage();
+DWORD GetMessageTime();
+
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+DWORD GetTickCount();
+std::uint64_t GetTickCount64();
+UINT GetDoubleClickTime();
+
+HHOOK SetWindowsHookExW(int id, HOOKPROC proc, HINSTANCE module, DWORD thread_id);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wparam, LPARAM lparam);
+BOOL CallMsgFilterW(MSG* msg, int code);
+
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+short GetKeyState(int virtual_key);
+short GetAsyncKeyState(int virtual_key);
+BOOL GetCursorPos(POINT* point);
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+
+// Standard cursors (LoadCursorW with a null instance).
+inline LPCWSTR const IDC_ARROW = MAKEINTRESOURCEW(32512);
+inline LPCWSTR const IDC_IBEAM = MAKEINTRESOURCEW(32513);
+inline LPCWSTR const IDC_WAIT = MAKEINTRESOURCEW(32514);
+inline LPCWSTR const IDC_CROSS = MAKEINTRESOURCEW(32515);
+inline LPCWSTR const IDC_SIZENWSE = MAKEINTRESOURCEW(32642);
+inline LPCWSTR const IDC_SIZENESW = MAKEINTRESOURCEW(32643);
+inline LPCWSTR const IDC_SIZEWE = MAKEINTRESOURCEW(32644);
+inline LPCWSTR const IDC_SIZENS = MAKEINTRESOURCEW(32645);
+inline LPCWSTR const IDC_SIZEALL = MAKEINTRESOURCEW(32646);
+inline LPCWSTR const IDC_NO = MAKEINTRESOURCEW(32648);
+inline LPCWSTR const IDC_HAND = MAKEINTRESOURCEW(32649);
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// Icons from a resource module (PNG images in the pack).
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+
+}  // namespace win

@@ -1,0 +1,420 @@
+// Tests of the libcurl client against servers on 127.0.0.1 only.
+#include "core/net/internet_http.h"
+
+#include "core/net/url_encoding.h"
+#include "core/system/debug_log.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/temp_folder.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using tarnix::test::HttpTestRequest;
+using tarnix::test::LoopbackHttpServer;
+
+struct Collected {
+    std::string body;
+    int done = 0;
+    std::int32_t done_id = 0;
+    void* done_data = nullptr;
+};
+
+void collect_data(const void* data, std::size_t count, void* context) {
+    static_cast<Collected*>(context)->body.append(static_cast<const char*>(data), count);
+}
+
+void collect_done(std::int32_t id, void* data, void* context) {
+    auto* c = static_cast<Collected*>(context);
+    ++c->done;
+    c->done_id = id;
+    c->done_data = data;
+}
+
+// A client set up for the loopback servers, which speak plain HTTP.
+struct LoopbackClient {
+    LoopbackClient() {
+        EXPECT_TRUE(http.Init());
+        http.SetHttpsOnly(false);
+        http.data_callback = collect_data;
+        http.data_context = &got;
+        http.request_done_callback = collect_done;
+        http.request_done_context = &got;
+        http.upload_done_callback = collect_done;
+        http.upload_done_context = &got;
+    }
+    CQB_InternetHttp_Curl http;
+    Collected got;
+};
+
+TEST(InternetHttp, GetReadsBodyAndContentLength) {
+    const std::string body(42, 'x');
+    LoopbackHttpServer server([&](const HttpTestRequest&) {
+        return LoopbackHttpServer::answer(
+            200, body, "Content-Disposition: attachment; filename=\"a b.txt\"\r\n");
+    });
+    LoopbackClient c;
+    int tag = 0;
+    ASSERT_TRUE(c.http.SetUrl(server.url().c_str(), "files/1"));
+    ASSERT_TRUE(c.http.SetMethod(CQB_InternetHttp::kMethodGet));
+    ASSERT_TRUE(c.http.Start(7, CQB_InternetHttp::kCaptureHeaders, &tag));
+    EXPECT_EQ(c.got.body, body);
+    EXPECT_EQ(c.got.done, 1);
+    EXPECT_EQ(c.got.done_id, 7);
+    EXPECT_EQ(c.got.done_data, &tag);
+    EXPECT_EQ(c.http.GetLastStatus(), 200);
+    std::uint32_t length = 0;
+    EXPECT_TRUE(c.http.response_headers.GetContentLength(length));
+    EXPECT_EQ(length, 42u);
+    CQB_WString name;
+    EXPECT_TRUE(c.http.response_headers.GetContentDispositionFilename(name));
+    EXPECT_EQ(name.ToStdWString(), L"a b.txt");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].target, "/files/1");
+}
+
+TEST(InternetHttp, PostDataIsSentAsGivenOrFullyEscaped) {
+    LoopbackHttpServer server(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "ok"); });
+    struct Case {
+        const char* text;
+        std::uint32_t mode;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"a=b c+d", 0, "a=b c+d"},
+        {"a=b c+d", 1, "a=b%20c%2Bd"},
+        {"user=j%40x&pass=p=q;r\xC3\xA9", 1, "user=j%2540x&pass=p%3Dq%3Br%C3%A9"},
+        {"note=50/50 #1", 1, "note=50%2F50%20%231"},
+    };
+    for (const Case& k : cases) {
+        LoopbackClient c;
+        ASSERT_TRUE(c.http.SetUrl(server.url("/login").c_str(), nullptr));
+        ASSERT_TRUE(c.http.SetPostData(k.text, k.mode));
+        EXPECT_TRUE(c.http.Start(1, 0, nullptr));
+    }
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].method, "POST");
+        EXPECT_EQ(requests[i].body, cases[i].sent);
+    }
+}
+
+TEST(InternetHttp, FormBodyEncoding) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"a=1&b=2", "a=1&b=2"},
+        {"k=~-._", "k=~-._"},
+        {"k=a b&k2=", "k=a%20b&k2="},
+        {"x y=1", "x%20y=1"},
+        {"k=\n\t", "k=%0A%09"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::core::encode_form_body(c.in), c.out) << c.in;
+    }
+}
+
+TEST(InternetHttp, PlainHttpIsRefusedByDefault) {
+    LoopbackHttpServer server(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "secret"); });
+    CQB_InternetHttp_Curl http;
+    ASSERT_TRUE(http.Init());
+    ASSERT_TRUE(http.SetUrl(server.url().c_str(), nullptr));
+    EXPECT_FALSE(http.Perform());
+    EXPECT_EQ(http.GetLastResult(), CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(InternetHttp, RedirectToPlainHttpIsNotFollowedWhenHttpsOnly) {
+    LoopbackHttpServer target(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "moved"); });
+    LoopbackHttpServer origin([&](const HttpTestRequest&) {
+        return LoopbackHttpServer::answer(302, "", "Location: " + target.url("/x") + "\r\n");
+    });
+    LoopbackClient c;
+    ASSERT_TRUE(c.http.SetUrl(origin.url().c_str(), nullptr));
+    EXPECT_TRUE(c.http.Perform());
+    EXPECT_EQ(c.got.body, "moved");
+    // The same redirect from a client limited to HTTPS is refused.
+    c.http.SetHttpsOnly(true);
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(target.requests().size(), 1u);
+}
+
+// An HTTPS server with a certificate it made itself, run by the openssl tool on 127.0.0.1.
+class SelfSignedHttpsServer {
+public:
+    SelfSignedHttpsServer() {
+        const std::string cert = folder_.at("cert.pem");
+        const std::string key = folder_.at("key.pem");
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+            key + " -out " + cert + " >/dev/null 2>&1";
+        ok_ = std::system(make.c_str()) == 0;
+        port_ = tarnix::test::closed_loopback_port();
+        const std::string accept = "127.0.0.1:" + std::to_string(port_);
+        const std::string log = folder_.at("server.log");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const char* argv[] = {"openssl",    "s_server", "-accept",   accept.c_str(), "-cert",
+                              cert.c_str(), "-key",     key.c_str(), "-www",         nullptr};
+        ok_ = ok_ && posix_spawnp(&pid_, "openssl", &actions, nullptr,
+                                  const_cast<char* const*>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        // Ready once it says it accepts.
+        for (int i = 0; ok_ && i < 200; ++i) {
+            if (folder_.read("server.log").find("ACCEPT") != std::string::npos) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ok_ = false;
+    }
+    ~SelfSignedHttpsServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ok() const { return ok_; }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    tarnix::test::TempFolder folder_;
+    std::uint16_t port_ = 0;
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+TEST(InternetHttp, SelfSignedCertificateIsRefused) {
+    SelfSignedHttpsServer server;
+    ASSERT_TRUE(server.ok());
+    for (bool https_only : {true, false}) {
+        LoopbackClient c;
+        c.http.SetHttpsOnly(https_only);
+        ASSERT_TRUE(c.http.SetUrl(server.url().c_str(), nullptr));
+        EXPECT_TRUE(c.http.Start(1, 0, nullptr));
+        EXPECT_EQ(c.http.GetLastResult(), CURLE_PEER_FAILED_VERIFICATION);
+        EXPECT_EQ(c.got.body, "");
+        EXPECT_EQ(c.got.done, 1);
+    }
+}
+
+// The part of a multipart body named `name`, without its part headers.
+std::string part_named(const std::string& body, const std::string& name) {
+    const std::string marker = "name=\"" + name + "\"";
+    const std::size_t at = body.find(marker);
+    if (at == std::string::npos) {
+        return "<missing>";
+    }
+    const std::size_t start = body.find("\r\n\r\n", at) + 4;
+    const std::size_t end = body.find("\r\n--", start);
+    return body.substr(start, end - start);
+}
+
+TEST(InternetHttp, MultipartUploadArrivesWhole) {
+    tarnix::test::TempFolder folder;
+    std::string file_bytes;
+    for (int i = 0; i < 70000; ++i) {
+        file_bytes.push_back(static_cast<char>(i * 7));
+    }
+    folder.write("cut.svg", file_bytes);
+    LoopbackHttpServer server(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "stored"); });
+    LoopbackClient c;
+    ASSERT_TRUE(c.http.SetUrl(server.url("/upload").c_str(), nullptr));
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+        std::int32_t kind;
+    } fields[] = {
+        {L"title", L"Fl\u00FCgel & Co", 0},
+        {L"empty", L"", 0},
+        {L"file", nullptr, CQB_HttpFormField::kFile},
+    };
+    const std::wstring file_path = folder.wat("cut.svg");
+    for (const auto& f : fields) {
+        auto field = std::make_unique<CQB_HttpFormField>();
+        field->name.Set(f.name);
+        field->value.Set(f.kind == CQB_HttpFormField::kFile ? file_path.c_str() : f.value);
+        field->kind = f.kind;
+        c.http.form_fields.push_back(std::move(field));
+    }
+    EXPECT_TRUE(c.http.StartUpload(3, 0, nullptr));
+    EXPECT_EQ(c.got.done, 1);
+    EXPECT_EQ(c.got.body, "stored");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto requests = server.requests();
+    const HttpTestRequest& r = requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.header("Expect"), "");
+    EXPECT_NE(r.header("Content-Type").find("multipart/form-data"), std::string::npos);
+    EXPECT_EQ(part_named(r.body, "title"), "Fl\xC3\xBCgel & Co");
+    EXPECT_EQ(part_named(r.body, "empty"), "");
+    EXPECT_EQ(part_named(r.body, "file"), file_bytes);
+    EXPECT_NE(r.body.find("filename=\"cut.svg\""), std::string::npos);
+    FormFieldVectorClear(c.http.form_fields);
+    EXPECT_TRUE(c.http.form_fields.empty());
+}
+
+TEST(InternetHttp, FailedUploadIsReportedAsFailed) {
+    LoopbackHttpServer refusing(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(500, "broken"); });
+    const std::string urls[] = {
+        "http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()) + "/",
+        refusing.url("/upload"),
+    };
+    for (const std::string& url : urls) {
+        for (bool now : {false, true}) {
+            LoopbackClient c;
+            auto field = std::make_unique<CQB_HttpFormField>();
+            field->name.Set(L"a");
+            field->value.Set(L"b");
+            c.http.form_fields.push_back(std::move(field));
+            ASSERT_TRUE(c.http.SetUrl(url.c_str(), nullptr));
+            if (now) {
+                EXPECT_FALSE(c.http.UploadNow()) << url;
+                EXPECT_EQ(c.got.done, 0);
+            } else {
+                EXPECT_FALSE(c.http.PerformUpload()) << url;
+                // The owner still learns that the upload ended.
+                EXPECT_EQ(c.got.done, 1);
+            }
+        }
+    }
+}
+
+TEST(InternetHttp, MissingUploadFileFails) {
+    LoopbackHttpServer server(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "ok"); });
+    LoopbackClient c;
+    auto field = std::make_unique<CQB_HttpFormField>();
+    field->name.Set(L"file");
+    field->value.Set(L"/nonexistent/tarnix/upload.bin");
+    field->kind = CQB_HttpFormField::kFile;
+    c.http.form_fields.push_back(std::move(field));
+    ASSERT_TRUE(c.http.SetUrl(server.url().c_str(), nullptr));
+    EXPECT_FALSE(c.http.UploadNow());
+}
+
+TEST(InternetHttp, ThreadedRequestIsJoinedBeforeTheClientGoes) {
+    LoopbackHttpServer server([](const HttpTestRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return LoopbackHttpServer::answer(200, "late");
+    });
+    Collected got;
+    {
+        CQB_InternetHttp_Curl http;
+        ASSERT_TRUE(http.Init());
+        http.SetHttpsOnly(false);
+        http.data_callback = collect_data;
+        http.data_context = &got;
+        http.request_done_callback = collect_done;
+        http.request_done_context = &got;
+        ASSERT_TRUE(http.SetUrl(server.url().c_str(), nullptr));
+        EXPECT_TRUE(http.Start(9, CQB_InternetHttp::kRunOnThread, nullptr));
+    }
+    EXPECT_EQ(got.done, 1);
+    EXPECT_EQ(got.body, "late");
+}
+
+struct CancelOnProgress {
+    CQB_InternetHttp* http = nullptr;
+    int reports = 0;
+};
+
+TEST(InternetHttp, CancelEndsTheTransferAtTheNextProgressReport) {
+    const std::string big(4 * 1024 * 1024, 'z');
+    LoopbackHttpServer server(
+        [&](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, big); });
+    LoopbackClient c;
+    CancelOnProgress cancel{&c.http, 0};
+    c.http.progress_context = &cancel;
+    c.http.progress_callback = [](double, double downloaded, double, double, void* context) {
+        auto* k = static_cast<CancelOnProgress*>(context);
+        ++k->reports;
+        if (downloaded > 0) {
+            k->http->Cancel();
+        }
+    };
+    ASSERT_TRUE(c.http.SetUrl(server.url().c_str(), nullptr));
+    c.http.request_flags = CQB_InternetHttp::kReportProgress;
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.http.GetLastResult(), CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_LT(c.got.body.size(), big.size());
+    EXPECT_GT(cancel.reports, 0);
+    // The next request starts with the flag cleared.
+    c.http.progress_callback = nullptr;
+    c.got.body.clear();
+    EXPECT_TRUE(c.http.Start(2, CQB_InternetHttp::kReportProgress, nullptr));
+    EXPECT_EQ(c.http.GetLastResult(), CURLE_OK);
+    EXPECT_EQ(c.got.body.size(), big.size());
+}
+
+TEST(InternetHttp, TimeOutEndsASilentServer) {
+    LoopbackHttpServer server([](const HttpTestRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+        return LoopbackHttpServer::answer(200, "too late");
+    });
+    LoopbackClient c;
+    c.http.timeout_seconds = 1;
+    ASSERT_TRUE(c.http.SetUrl(server.url().c_str(), nullptr));
+    c.http.request_flags = 0;
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.http.GetLastResult(), CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST(InternetHttp, FailedRequestIsLogged) {
+    tarnix::test::TempFolder folder;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(folder.wat("http.log"))));
+    LoopbackClient c;
+    c.http.log = &log;
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()) + "/";
+    ASSERT_TRUE(c.http.SetUrl(url.c_str(), nullptr));
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.got.done, 1);
+    const std::string text = folder.read("http.log");
+    EXPECT_EQ(text.rfind("CURL Err: 7\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
+}
+
+TEST(InternetHttp, OperationsWithoutAHandle) {
+    CQB_InternetHttp_Curl http;
+    EXPECT_EQ(http.GetHandle(), nullptr);
+    EXPECT_FALSE(http.SetUrl("https://127.0.0.1/", nullptr));
+    EXPECT_FALSE(http.SetMethod(CQB_InternetHttp::kMethodGet));
+    EXPECT_FALSE(http.Cancel());
+    EXPECT_FALSE(http.Perform());
+    CQB_InternetHttp base;
+    EXPECT_TRUE(base.Init());
+    EXPECT_FALSE(base.Perform());
+}
+
+}  // namespace

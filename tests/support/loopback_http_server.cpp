@@ -1,0 +1,157 @@
+// The loopback test server: accept, read one request (headers and Content-Length body), answer.
+#include "tests/support/loopback_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tarnix::test {
+
+namespace {
+
+int bind_loopback(std::uint16_t& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        throw std::runtime_error("cannot bind 127.0.0.1");
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+std::string HttpTestRequest::header(const std::string& name) const {
+    std::size_t start = 0;
+    while (start < headers.size()) {
+        std::size_t end = headers.find("\r\n", start);
+        if (end == std::string::npos) {
+            end = headers.size();
+        }
+        const std::string line = headers.substr(start, end - start);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos && colon == name.size() &&
+            ::strncasecmp(line.c_str(), name.c_str(), name.size()) == 0) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            value.erase(value.find_last_not_of(" \t") + 1);
+            return value;
+        }
+        start = end + 2;
+    }
+    return std::string();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+    listener_ = bind_loopback(port_);
+    ::listen(listener_, 16);
+    thread_ = std::thread([this] { serve(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+}
+
+std::string LoopbackHttpServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<HttpTestRequest> LoopbackHttpServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+std::string LoopbackHttpServer::answer(int status, const std::string& body,
+                                       const std::string& extra_headers) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Answer\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extra_headers + "\r\n" + body;
+}
+
+void LoopbackHttpServer::serve() {
+    for (;;) {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        serve_one(client);
+        ::close(client);
+    }
+}
+
+void LoopbackHttpServer::serve_one(int client) {
+    HttpTestRequest request;
+    std::size_t header_end = std::string::npos;
+    std::size_t wanted = 0;
+    char buffer[65536];
+    for (;;) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) {
+            break;
+        }
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            break;
+        }
+        request.raw.append(buffer, static_cast<std::size_t>(n));
+        if (header_end == std::string::npos) {
+            header_end = request.raw.find("\r\n\r\n");
+            if (header_end == std::string::npos) {
+                continue;
+            }
+            const std::size_t line_end = request.raw.find("\r\n");
+            const std::string line = request.raw.substr(0, line_end);
+            const std::size_t sp1 = line.find(' ');
+            const std::size_t sp2 = line.find(' ', sp1 + 1);
+            if (sp1 == std::string::npos || sp2 == std::string::npos) {
+                break;
+            }
+            request.method = line.substr(0, sp1);
+            request.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+            request.headers = request.raw.substr(line_end + 2, header_end + 2 - (line_end + 2));
+            wanted = std::strtoul(request.header("Content-Length").c_str(), nullptr, 10);
+        }
+        if (request.raw.size() >= header_end + 4 + wanted) {
+            request.body = request.raw.substr(header_end + 4, wanted);
+            break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+    }
+    if (request.method.empty()) {
+        return;
+    }
+    const std::string reply = handler_(request);
+    std::size_t sent = 0;
+    while (sent < reply.size()) {
+        const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+std::uint16_t closed_loopback_port() {
+    std::uint16_t port = 0;
+    const int fd = bind_loopback(port);
+    ::close(fd);
+    return port;
+}
+
+}  // namespace tarnix::test

@@ -1,0 +1,58 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests: answers each request through a handler.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tarnix::test {
+
+struct HttpTestRequest {
+    std::string method;
+    std::string target;
+    std::string headers;  // the header lines as received, CR LF included
+    std::string body;
+    std::string raw;  // every byte read from the connection
+    // The value of header `name` (ASCII case ignored), trimmed; empty when absent.
+    std::string header(const std::string& name) const;
+};
+
+// Listens on 127.0.0.1 on a free port from construction to destruction; one thread serves the
+// connections one after another, each closed after its answer.
+class LoopbackHttpServer {
+public:
+    // Returns the whole answer, status line included; empty closes without answering.
+    using Handler = std::function<std::string(const HttpTestRequest&)>;
+
+    explicit LoopbackHttpServer(Handler handler);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    std::string url(const std::string& path = "/") const;
+    std::vector<HttpTestRequest> requests() const;
+
+    // A plain answer with a Content-Length.
+    static std::string answer(int status, const std::string& body,
+                              const std::string& extra_headers = "");
+
+private:
+    void serve();
+    void serve_one(int client);
+
+    Handler handler_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<HttpTestRequest> requests_;
+    std::thread thread_;
+};
+
+// A loopback port on which nothing listens (bound once, then released).
+std::uint16_t closed_loopback_port();
+
+}  // namespace tarnix::test

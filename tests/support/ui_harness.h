@@ -1,0 +1,97 @@
+// Drives windows headless in tests: input, pumping, time, modal dialogs, message spies, images.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "platform/win/input.h"
+#include "platform/win/win_defs.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace tarnix::platform {
+class HeadlessBackend;
+}
+
+namespace tarnix::test {
+
+// Installs the headless backend and a manual clock for its lifetime; a wait that could never
+// end fails the test and ends the loop that waited instead of hanging.
+class UiHarness {
+public:
+    UiHarness();
+    ~UiHarness();
+    UiHarness(const UiHarness&) = delete;
+    UiHarness& operator=(const UiHarness&) = delete;
+
+    platform::ManualClock& clock() { return clock_; }
+    platform::HeadlessBackend& backend() { return *backend_; }
+
+    // Handles every message, paint and due timer until none is left. Inside an action it does
+    // nothing: the loop that waited (a modal dialog's) handles what the action injected.
+    void pump();
+    // Moves the clock on (firing the timers that fall due) and pumps.
+    void advance(std::uint64_t ms);
+
+    // Points are in the client coordinates of hwnd.
+    void move(::win::HWND hwnd, ::win::POINT at);
+    void click(::win::HWND hwnd, ::win::POINT at,
+               platform::MouseButton button = platform::MouseButton::Left);
+    void double_click(::win::HWND hwnd, ::win::POINT at);
+    void drag(::win::HWND hwnd, ::win::POINT from, ::win::POINT to);
+    // Clicks the middle of a window.
+    void click(::win::HWND hwnd);
+    // A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU), down and up.
+    void key(int virtual_key, std::vector<int> modifiers = {});
+    // Types text: each character as its key with its committed text.
+    void type(const std::wstring& text);
+
+    // Queues an action for the next time a window other than the one active now becomes
+    // active; it runs inside whatever loop is waiting (a modal dialog, a message box).
+    void when_active(std::function<void(::win::HWND active)> action);
+    // Queues an action to run the next time the UI thread would wait.
+    void when_idle(std::function<void()> action);
+    bool actions_pending() const { return !actions_.empty(); }
+
+    // Renders the top-level window of hwnd and crops it to hwnd's client area.
+    cairo_surface_t* render(::win::HWND hwnd);  // the caller destroys it
+    bool save_png(::win::HWND hwnd, const std::string& path);
+
+private:
+    bool on_idle();
+
+    struct Action {
+        ::win::HWND active_when_queued;
+        bool wait_for_activation;
+        std::function<void(::win::HWND)> run;
+    };
+
+    platform::ManualClock clock_;
+    platform::HeadlessBackend* backend_;
+    std::deque<Action> actions_;
+    bool in_action_ = false;
+};
+
+// Records the messages a window receives (and passes them on).
+class MessageSpy {
+public:
+    explicit MessageSpy(::win::HWND hwnd);
+    ~MessageSpy();
+    const std::vector<::win::MSG>& messages() const { return messages_; }
+    // The message numbers received, in order, keeping only those listed in filter (all when
+    // filter is empty).
+    std::vector<::win::UINT> numbers(const std::vector<::win::UINT>& filter = {}) const;
+    void clear() { messages_.clear(); }
+
+private:
+    static ::win::LRESULT proc(::win::HWND, ::win::UINT, ::win::WPARAM, ::win::LPARAM);
+    ::win::HWND hwnd_;
+    ::win::WNDPROC previous_;
+    std::vector<::win::MSG> messages_;
+};
+
+}  // namespace tarnix::test
