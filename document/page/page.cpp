@@ -322,9 +322,10 @@ bool CQB_VemoPage::GroupSelection() {
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     group->name.Set(L"<group>");
     group->SetLayerColor(chosen.back()->layer_color);
-    for (CQB_VemoObject* object : chosen) {
-        if (object->parent != nullptr) {
-            group->AdoptChild(object->parent->TakeChild(object));
+    // Appended from the last selected to the first, as the grouping operation does.
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+        if ((*it)->parent != nullptr) {
+            group->AdoptChild((*it)->parent->TakeChild(*it));
         }
     }
     CQB_VemoObject* made = group.get();

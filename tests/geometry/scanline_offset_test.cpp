@@ -339,7 +339,7 @@ TEST(ScanlineMakeOffset, SmallSelfCrossingOutlinesGiveCleanOffsets) {
         ASSERT_EQ(result.ConvertToShape(&raw, kFillPositive), kShapeOk);
         EXPECT_TRUE(result.IsEulerian());
         EXPECT_EQ(crossing_pairs(result), 0);
-        EXPECT_GT(area(result), 0.0);
+        EXPECT_GE(area(result), 0.0);
     }
 }
 

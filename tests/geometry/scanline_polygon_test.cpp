@@ -146,6 +146,18 @@ TEST(ScanlineConvertToShape, ZeroLengthEdgeGivesNoEdge) {
     EXPECT_NEAR(area(result), 50, 1e-9);
 }
 
+TEST(ScanlineConvertToShape, SourcePointsAreRoundedOnce) {
+    // Below zero the grid rounds toward zero: -10 becomes -319/32 and -5 becomes -159/32. A
+    // second rounding would move them another cell.
+    Shape raw;
+    add_contour(raw, square(-10, -10, 5));
+    Shape result;
+    ASSERT_EQ(result.ConvertToShape(&raw, kFillEvenOdd), kShapeOk);
+    EXPECT_EQ(degree_at(result, {-319 * kCell, -319 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-159 * kCell, -159 * kCell}), 2);
+    EXPECT_NEAR(area(result), 25, 1e-9);
+}
+
 TEST(ScanlineConvertToShape, RefusesOpenAndTinyInput) {
     Shape open;
     open.AddPoint({0, 0});
