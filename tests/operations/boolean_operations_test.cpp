@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "operations/merge.h"
@@ -211,6 +213,31 @@ TEST(BooleanOperations, SourcesListedTwiceOrNestedAreReplacedOnce) {
     ASSERT_TRUE(result.is_placed());
     ASSERT_EQ(scene.layer->children.size(), 2u) << "the weld and the untouched front square";
     EXPECT_EQ(scene.layer->children[0].get(), result.get());
+}
+
+TEST(BooleanOperations, SmoothedWeldIsRefittedWithCurves) {
+    // Two circles of radius 48 whose centres are 48 apart: the union is 2 pi r^2 less their
+    // lens of r^2 (2 pi / 3 - sqrt(3) / 2). Areas are measured on polygons within 0.4 inside
+    // the curves, hence the 1 % allowance.
+    const double r = 48;
+    const double expected = 2 * M_PI * r * r - r * r * (2 * M_PI / 3 - std::sqrt(3.0) / 2);
+    auto a = circle_shape(0, 0, r, 1);
+    auto b = circle_shape(r, 0, r, 2);
+    CQB_VemoObjectUtilsBoolOp operation;
+    operation.AddObject(a.get(), 0);
+    operation.AddObject(b.get(), 0);
+    OperationResult plain = operation.Union(0);
+    OperationResult result = operation.Union(2);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(result->path_list.subPaths.size(), 1u);
+    int controls = 0;
+    for (const auto& node : result->path_list.subPaths[0]->nodes) {
+        controls += node->kind == kNodeControl ? 1 : 0;
+    }
+    EXPECT_GT(controls, 0) << "the corners of the flattened union are refitted as curves";
+    EXPECT_NEAR(area_of(result.get()), expected, expected * 0.01);
+    EXPECT_NEAR(area_of(plain.get()), expected, expected * 0.01);
 }
 
 TEST(BooleanOperations, WeldOfAGroupWeldsItsShapesHiddenOnesToo) {
