@@ -144,6 +144,11 @@ TEST(BooleanOperations, StatusForNoUsableSourceAndWrongCounts) {
     single.AddObject(scene.back, 0);
     EXPECT_FALSE(single.Union(0)) << "a single shape is not welded";
     EXPECT_EQ(single.status, 0);
+    OperationResult copy = single.Union(0x40);
+    ASSERT_TRUE(copy) << "flag 0x40 converts the single shape instead";
+    EXPECT_NE(copy.get(), scene.back);
+    EXPECT_EQ(name_of(*copy.get()), L"back");
+    EXPECT_NEAR(area_of(copy.get()), 96 * 96, 1e-9);
 }
 
 TEST(BooleanOperations, FlagOnePutsTheResultInPlaceOfTheSources) {
