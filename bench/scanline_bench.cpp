@@ -1,12 +1,18 @@
-// Speed of the scan-line engine's flattening (against cairo's) and of its polyline fitting.
+// Speed of the scan-line engine's flattening (against cairo's), its polyline fitting and its
+// polygon operations (clean polygon, union, offset; against Clipper's on the same grid).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "geometry/scanline/path.h"
+#include "geometry/scanline/shape.h"
 
 namespace {
 
@@ -138,5 +144,366 @@ void BM_SimplifyTracedOutline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(path.polyline().size()));
 }
 BENCHMARK(BM_SimplifyTracedOutline)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Polygon operations. Inputs lie on the engine's 1/32 grid; Clipper gets them scaled by 32, so
+// both work on the same integer grid.
+using tarnix::geometry::kFillEvenOdd;
+using tarnix::geometry::kFillPositive;
+using tarnix::geometry::kJoinMiter;
+using tarnix::geometry::kJoinRound;
+using tarnix::geometry::Shape;
+using Contour = std::vector<EnginePoint>;
+
+constexpr double kGrid = 32.0;
+constexpr double kInch = 96.0;
+
+double on_grid(double v) {
+    return std::round(v * kGrid) / kGrid;
+}
+
+struct Random {
+    std::uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    }
+};
+
+// A ring of n points two units apart, each moved up to 3 units along and across the ring: the
+// polygon crosses itself locally everywhere, about once per edge, as a scribbled outline does.
+// It runs with its filled side on the left, so both rules keep most of it.
+Contour scribble(int n) {
+    Random random{12345};
+    double radius = 2.0 * n / (2.0 * std::numbers::pi);
+    Contour points;
+    for (int i = 0; i < n; ++i) {
+        double a = -2.0 * std::numbers::pi * i / n;
+        double r = radius + 200.0 + 6.0 * (random.next() - 0.5);
+        double along = 6.0 * (random.next() - 0.5) / radius;
+        points.push_back({on_grid(r * std::cos(a + along) + radius + 300.0),
+                          on_grid(r * std::sin(a + along) + radius + 300.0)});
+    }
+    return points;
+}
+
+void fill_shape(Shape& shape, const std::vector<Contour>& contours) {
+    int total = 0;
+    for (const Contour& c : contours) {
+        total += static_cast<int>(c.size());
+    }
+    shape.Reset(total, total);
+    for (const Contour& c : contours) {
+        int first = shape.point_count();
+        for (EnginePoint p : c) {
+            shape.AddPoint(p);
+        }
+        int n = static_cast<int>(c.size());
+        for (int i = 0; i < n; ++i) {
+            shape.AddEdge(first + i, first + (i + 1) % n);
+        }
+    }
+}
+
+ClipperLib::Path to_clipper(const Contour& contour) {
+    ClipperLib::Path path;
+    path.reserve(contour.size());
+    for (EnginePoint p : contour) {
+        path.emplace_back(std::llround(p.x * kGrid), std::llround(p.y * kGrid));
+    }
+    return path;
+}
+
+ClipperLib::Paths to_clipper(const std::vector<Contour>& contours) {
+    ClipperLib::Paths paths;
+    for (const Contour& c : contours) {
+        paths.push_back(to_clipper(c));
+    }
+    return paths;
+}
+
+// The contours of a clean polygon, read back through the engine's path.
+std::vector<Contour> contours_of(Shape& shape) {
+    Path path;
+    shape.ConvertToPath(path);
+    std::vector<Contour> contours;
+    for (const auto& c : path.commands()) {
+        if (c->kind() == tarnix::geometry::kPathMoveTo) {
+            contours.emplace_back();
+            contours.back().push_back(static_cast<const tarnix::geometry::PathDescrMoveTo&>(*c).p);
+        } else if (c->kind() == tarnix::geometry::kPathLineTo) {
+            contours.back().push_back(static_cast<const tarnix::geometry::PathDescrLineTo&>(*c).p);
+        }
+    }
+    return contours;
+}
+
+size_t point_count(const ClipperLib::Paths& paths) {
+    size_t n = 0;
+    for (const auto& p : paths) {
+        n += p.size();
+    }
+    return n;
+}
+
+// Fill rule per argument: 0 even-odd, 2 positive (Clipper's negative winding, since the engine's
+// filled side is on the left of edges in a y-down plane).
+ClipperLib::PolyFillType clipper_rule(int rule) {
+    return rule == kFillEvenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNegative;
+}
+
+void BM_EngineCleanPolygon(benchmark::State& state) {
+    std::vector<Contour> input{scribble(static_cast<int>(state.range(0)))};
+    int rule = static_cast<int>(state.range(1));
+    Shape raw;
+    Shape result;
+    for (auto _ : state) {
+        fill_shape(raw, input);
+        if (result.ConvertToShape(&raw, rule) != tarnix::geometry::kShapeOk) {
+            state.SkipWithError("conversion failed");
+            break;
+        }
+    }
+    state.counters["edges out"] = result.edge_count();
+}
+BENCHMARK(BM_EngineCleanPolygon)
+    ->Args({10000, kFillEvenOdd})
+    ->Args({10000, kFillPositive})
+    ->Args({100000, kFillEvenOdd})
+    ->Args({100000, kFillPositive})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ClipperCleanPolygon(benchmark::State& state) {
+    ClipperLib::Paths input =
+        to_clipper(std::vector<Contour>{scribble(static_cast<int>(state.range(0)))});
+    ClipperLib::PolyFillType rule = clipper_rule(static_cast<int>(state.range(1)));
+    ClipperLib::Paths solution;
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(input, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, solution, rule, rule);
+    }
+    state.counters["edges out"] = static_cast<double>(point_count(solution));
+}
+BENCHMARK(BM_ClipperCleanPolygon)
+    ->Args({10000, kFillEvenOdd})
+    ->Args({10000, kFillPositive})
+    ->Args({100000, kFillEvenOdd})
+    ->Args({100000, kFillPositive})
+    ->Unit(benchmark::kMillisecond);
+
+// Glyph-like outlines (there is no font here): each glyph is a bowl with a counter and a stem
+// that overlaps the bowl, like a "b" or "d", 0.75 in tall; neighbours overlap as in welded script
+// text. Outer contours have their filled area on the left; counters run the other way.
+Contour ellipse(EnginePoint centre, double rx, double ry, int segments, bool outer) {
+    Contour points;
+    for (int i = 0; i < segments; ++i) {
+        double a = 2.0 * std::numbers::pi * i / segments * (outer ? -1.0 : 1.0);
+        points.push_back(
+            {on_grid(centre.x + rx * std::cos(a)), on_grid(centre.y + ry * std::sin(a))});
+    }
+    return points;
+}
+
+std::vector<std::vector<Contour>> glyphs(int count) {
+    Random random{777};
+    std::vector<std::vector<Contour>> out;
+    for (int i = 0; i < count; ++i) {
+        double x = 20.0 + 34.0 * (i % 20);
+        double y = 60.0 + 90.0 * (i / 20);
+        double rx = 16.0 + 2.0 * random.next();
+        double ry = 20.0 + 2.0 * random.next();
+        EnginePoint centre{x + rx, y};
+        double stemLeft = random.next() < 0.5 ? x - 2.0 : x + 2.0 * rx - 5.0;
+        double top = on_grid(y - 50.0);
+        double bottom = on_grid(y + ry);
+        double left = on_grid(stemLeft);
+        double right = on_grid(stemLeft + 7.0);
+        out.push_back({
+            ellipse(centre, rx, ry, 64, true),
+            ellipse(centre, rx - 6.0, ry - 6.0, 48, false),
+            {{left, top}, {left, bottom}, {right, bottom}, {right, top}},
+        });
+    }
+    return out;
+}
+
+// Each glyph's own clean polygon (positive rule, as fonts fill).
+std::vector<std::unique_ptr<Shape>> clean_glyphs(const std::vector<std::vector<Contour>>& input) {
+    std::vector<std::unique_ptr<Shape>> shapes;
+    for (const auto& glyph : input) {
+        Shape raw;
+        fill_shape(raw, glyph);
+        auto shape = std::make_unique<Shape>();
+        if (shape->ConvertToShape(&raw, kFillPositive) != tarnix::geometry::kShapeOk) {
+            return {};
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+// The outlines merged one after the other, as the design objects merge a selection.
+void BM_EngineUnionGlyphsInTurn(benchmark::State& state) {
+    auto shapes = clean_glyphs(glyphs(200));
+    auto merged = std::make_unique<Shape>();
+    for (auto _ : state) {
+        auto accumulated = std::make_unique<Shape>();
+        if (accumulated->CombineShapes(shapes[0].get(), shapes[1].get()) !=
+            tarnix::geometry::kShapeOk) {
+            state.SkipWithError("union failed");
+            break;
+        }
+        for (size_t i = 2; i < shapes.size(); ++i) {
+            if (merged->CombineShapes(accumulated.get(), shapes[i].get()) !=
+                tarnix::geometry::kShapeOk) {
+                state.SkipWithError("union failed");
+                break;
+            }
+            std::swap(merged, accumulated);
+        }
+        std::swap(merged, accumulated);
+    }
+    state.counters["edges out"] = merged->edge_count();
+}
+BENCHMARK(BM_EngineUnionGlyphsInTurn)->Unit(benchmark::kMillisecond);
+
+// All outlines in one sweep: a union of positively filled outlines is their positive fill.
+void BM_EngineUnionGlyphsAtOnce(benchmark::State& state) {
+    auto shapes = clean_glyphs(glyphs(200));
+    std::vector<Contour> all;
+    for (auto& shape : shapes) {
+        for (Contour& c : contours_of(*shape)) {
+            all.push_back(std::move(c));
+        }
+    }
+    Shape raw;
+    Shape result;
+    for (auto _ : state) {
+        fill_shape(raw, all);
+        if (result.ConvertToShape(&raw, kFillPositive) != tarnix::geometry::kShapeOk) {
+            state.SkipWithError("union failed");
+            break;
+        }
+    }
+    state.counters["edges out"] = result.edge_count();
+}
+BENCHMARK(BM_EngineUnionGlyphsAtOnce)->Unit(benchmark::kMillisecond);
+
+ClipperLib::Paths clipper_glyph(Shape& shape) {
+    return to_clipper(contours_of(shape));
+}
+
+void BM_ClipperUnionGlyphsInTurn(benchmark::State& state) {
+    auto shapes = clean_glyphs(glyphs(200));
+    std::vector<ClipperLib::Paths> input;
+    for (auto& shape : shapes) {
+        input.push_back(clipper_glyph(*shape));
+    }
+    ClipperLib::Paths merged;
+    for (auto _ : state) {
+        merged = input[0];
+        for (size_t i = 1; i < input.size(); ++i) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(merged, ClipperLib::ptSubject, true);
+            clipper.AddPaths(input[i], ClipperLib::ptClip, true);
+            clipper.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero);
+        }
+    }
+    state.counters["edges out"] = static_cast<double>(point_count(merged));
+}
+BENCHMARK(BM_ClipperUnionGlyphsInTurn)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperUnionGlyphsAtOnce(benchmark::State& state) {
+    auto shapes = clean_glyphs(glyphs(200));
+    ClipperLib::Paths input;
+    for (auto& shape : shapes) {
+        for (auto& p : clipper_glyph(*shape)) {
+            input.push_back(std::move(p));
+        }
+    }
+    ClipperLib::Paths solution;
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(input, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero,
+                        ClipperLib::pftNonZero);
+    }
+    state.counters["edges out"] = static_cast<double>(point_count(solution));
+}
+BENCHMARK(BM_ClipperUnionGlyphsAtOnce)->Unit(benchmark::kMillisecond);
+
+// The text outline: the 200 glyphs merged into one clean polygon.
+std::unique_ptr<Shape> text_outline() {
+    auto shapes = clean_glyphs(glyphs(200));
+    std::vector<Contour> all;
+    for (auto& shape : shapes) {
+        for (Contour& c : contours_of(*shape)) {
+            all.push_back(std::move(c));
+        }
+    }
+    Shape raw;
+    fill_shape(raw, all);
+    auto text = std::make_unique<Shape>();
+    if (text->ConvertToShape(&raw, kFillPositive) != tarnix::geometry::kShapeOk) {
+        return nullptr;
+    }
+    return text;
+}
+
+// Offset distance in thousandths of an inch, join kind.
+void BM_EngineOffsetText(benchmark::State& state) {
+    double distance = static_cast<double>(state.range(0)) / 1000.0 * kInch;
+    int join = static_cast<int>(state.range(1));
+    auto text = text_outline();
+    Shape raw;
+    Shape result;
+    for (auto _ : state) {
+        if (raw.MakeOffset(text.get(), distance, join, 160) != tarnix::geometry::kShapeOk ||
+            result.ConvertToShape(&raw, kFillPositive) != tarnix::geometry::kShapeOk) {
+            state.SkipWithError("offset failed");
+            break;
+        }
+    }
+    state.counters["edges in"] = text->edge_count();
+    state.counters["raw edges"] = raw.edge_count();
+    state.counters["edges out"] = result.edge_count();
+    // Edges of the uncrossed graph before the fill rule: the crossings the sweep resolved.
+    Shape swept;
+    if (swept.ConvertToShape(&raw, -1) == tarnix::geometry::kShapeOk) {
+        state.counters["swept edges"] = swept.edge_count();
+    }
+}
+
+// Clipper at the same quality: round joins with the arc tolerance of the engine's arcs (the
+// sagitta of one arc step) and the same miter limit.
+void BM_ClipperOffsetText(benchmark::State& state) {
+    double distance = static_cast<double>(state.range(0)) / 1000.0 * kInch;
+    int join = static_cast<int>(state.range(1));
+    auto text = text_outline();
+    ClipperLib::Paths input = to_clipper(contours_of(*text));
+    double width = std::fabs(distance);
+    double step = static_cast<double>(10.0f / (static_cast<float>(width) + 10.0f)) + 0.02;
+    double arcTolerance = width * (1.0 - std::cos(step / 2.0)) * kGrid;
+    ClipperLib::Paths solution;
+    for (auto _ : state) {
+        ClipperLib::ClipperOffset offset(std::max(2.0, 160.0 / width), arcTolerance);
+        offset.AddPaths(input, join == kJoinRound ? ClipperLib::jtRound : ClipperLib::jtMiter,
+                        ClipperLib::etClosedPolygon);
+        offset.Execute(solution, distance * kGrid);
+    }
+    state.counters["edges out"] = static_cast<double>(point_count(solution));
+}
+
+void offset_cases(benchmark::internal::Benchmark* b) {
+    for (int distance : {50, -50, 250, -250}) {
+        for (int join : {kJoinRound, kJoinMiter}) {
+            b->Args({distance, join});
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EngineOffsetText)->Apply(offset_cases);
+BENCHMARK(BM_ClipperOffsetText)->Apply(offset_cases);
 
 }  // namespace

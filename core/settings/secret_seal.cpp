@@ -17,7 +17,7 @@ namespace tarnix::core {
 namespace {
 
 std::unique_ptr<SecretSealer>& sealer_slot() {
-    static std::unique_ptr<SecretSealer> sealer;
+    static std::unique_ptr<SecretSealer> sealer = std::make_unique<UserKeySealer>();
     return sealer;
 }
 
@@ -59,19 +59,19 @@ SecretSealer* secret_sealer() {
 }
 
 void set_secret_sealer(std::unique_ptr<SecretSealer> sealer) {
-    sealer_slot() = std::move(sealer);
+    sealer_slot() = sealer ? std::move(sealer) : std::make_unique<UserKeySealer>();
 }
 
-bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key) {
+bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key, bool create) {
     CQB_FilePath folder;
     folder.SetInUserDataFolder();
     const std::string folder_text = folder.GetPathUtf8();
-    if (!platform::ensure_private_folder(folder_text)) {
-        return false;
-    }
     const std::string path = folder_text + "/settings.key";
     if (read_key_file(path, key)) {
         return true;
+    }
+    if (!create || !platform::ensure_private_folder(folder_text)) {
+        return false;
     }
     // Written beside and linked into place, so a racing process either wins or reads ours.
     std::array<std::uint8_t, kUserSealKeyBytes> fresh{};

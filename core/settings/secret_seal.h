@@ -27,13 +27,23 @@ public:
                       std::vector<std::uint8_t>& plain) = 0;
 };
 
-// The sealer in use; null when none is available (secrets are then neither stored nor read).
+// Sealed blocks (AES-256 in counter mode with a PBKDF2 tag) under the user's key file; the
+// legacy key is derived from the legacy password and salt.
+class UserKeySealer : public SecretSealer {
+public:
+    bool Seal(const std::vector<std::uint8_t>& plain, std::vector<std::uint8_t>& sealed) override;
+    bool Open(const std::vector<std::uint8_t>& sealed, const LegacySealKey& legacy,
+              std::vector<std::uint8_t>& plain) override;
+};
+
+// The sealer in use, a UserKeySealer unless another one was set; null restores it.
 SecretSealer* secret_sealer();
 void set_secret_sealer(std::unique_ptr<SecretSealer> sealer);
 
 inline constexpr std::size_t kUserSealKeyBytes = 32;
-// The user's sealing key in "settings.key" in the user's data folder (0600, owner only),
-// made from the system's random source on first use. False when it can neither be read nor made.
-bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key);
+// The user's sealing key in "settings.key" in the user's data folder (0600, owner only), made
+// from the system's random source on first use when `create` is set. False when it can neither
+// be read nor made.
+bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& key, bool create);
 
 }  // namespace tarnix::core

@@ -382,13 +382,14 @@ std::string utf8_of(const CQB_WString& text) {
     return text.ToUtf8StdString();
 }
 
-tarnix::core::LegacySealKey legacy_wifi_key(const CQB_AppSettings& s) {
-    return {utf8_of(s.legacy_seal_password), utf8_of(s.legacy_seal_salt), kLegacyIterations};
-}
-
 }  // namespace
 
 namespace tarnix::core {
+
+LegacySealKey legacy_wifi_key(const CQB_AppSettings& settings) {
+    return {utf8_of(settings.legacy_seal_password), utf8_of(settings.legacy_seal_salt),
+            kLegacyIterations};
+}
 
 // Accounts of earlier versions sealed their token under a key made from the user name.
 LegacySealKey legacy_token_key(const CQB_WString& user_name) {
@@ -700,7 +701,8 @@ void load_step(CQB_PrefsManager& prefs, CQB_AppSettings& s, Step step) {
         case Step::kWifiPassword: {
             std::vector<std::uint8_t> sealed;
             if (prefs.ReadBinaryWhole(L"wi_val", sealed) > 0) {
-                tarnix::core::open_sealed_text(sealed, legacy_wifi_key(s), s.wifi_password);
+                tarnix::core::open_sealed_text(sealed, tarnix::core::legacy_wifi_key(s),
+                                               s.wifi_password);
             }
             break;
         }

@@ -20,6 +20,9 @@ bool SaveAppSettings(CQB_AppSettings& settings);
 
 namespace tarnix::core {
 struct LegacySealKey;
+// The key under which earlier versions sealed the network password: the legacy password and
+// salt settings.
+LegacySealKey legacy_wifi_key(const CQB_AppSettings& settings);
 // The key under which earlier versions sealed an account's token.
 LegacySealKey legacy_token_key(const CQB_WString& user_name);
 // Opens a sealed text into `out`; false (out unchanged) when it cannot be opened.

@@ -12,6 +12,7 @@
 #include "core/settings/secret_seal.h"
 #include "core/settings/settings_services.h"
 #include "core/settings/settings_store.h"
+#include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "platform/sys/code_page.h"
 #include "platform/sys/files.h"
@@ -97,7 +98,7 @@ bool ReadLanguageCode(CQB_AppSettings& settings) {
 
 std::wstring SetupLanguageCodeFromBytes(const std::uint8_t* bytes, std::size_t size) {
     std::string code;
-    for (std::size_t i = 0; i < size && i < 10 && bytes[i] != ';'; ++i) {
+    for (std::size_t i = 0; i < size && i < 10 && bytes[i] != ';' && bytes[i] != 0; ++i) {
         const char c = static_cast<char>(bytes[i]);
         code.push_back(c == '_' ? '-'
                                 : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c));
@@ -284,5 +285,8 @@ StartupReport RunStartupSteps(CQB_AppSettings& settings) {
     report.cutter_catalog = InitCutterCatalogAndPluginFolder(settings);
     report.settings_loaded = LoadAppSettings(settings);
     ApplyEditionDefaults(settings);
+    LogMessage(GetStartupLog(), "Start-up: folders %s, cutters %s, settings %s, edition %d",
+               report.setup_paths ? "ok" : "FAILED", report.cutter_catalog ? "ok" : "FAILED",
+               report.settings_loaded ? "ok" : "FAILED", static_cast<int>(edition_kind));
     return report;
 }

@@ -25,7 +25,8 @@ bool ReadLanguageCode(CQB_AppSettings& settings);
 // The one-time set-up language file: its code (up to 10 bytes before ";", "_" as "-", upper
 // case) replaces the language code when it is one; the file is deleted afterwards.
 void ReadSetupLanguageCode(CQB_AppSettings& settings, const CQB_FilePath& path);
-// The code a set-up language file's bytes name; empty when they name no language code.
+// The code a set-up language file's bytes name (up to 10 bytes, ending at ";" or a zero byte);
+// empty when they name no language code.
 std::wstring SetupLanguageCodeFromBytes(const std::uint8_t* bytes, std::size_t size);
 // A language code: letters, optionally "-" and a region of letters or digits. Anything else (a
 // path, a dot, a separator) is refused before it can reach a file name.

@@ -188,6 +188,8 @@ void CQB_VemoPathList::ContinueFromEnd(CQB_VemoPathNode* endNode) {
         s->Reverse();
     }
     s->AddPenHandle(endNode->x, endNode->y);
+    // Drawing goes on as if the end node had just been placed after the point before it.
+    s->previousPenNode = PrevAnchorNode(endNode->prev);
 }
 
 bool CQB_VemoPathList::ContinueFromNode(CQB_VemoPathNode* node, bool add) {

@@ -1,6 +1,11 @@
 // Clean polygons from the sweep: conversion of a raw graph under a fill rule and the union of two
 // polygons, with the steps that follow every sweep (duplicate edges, winding numbers).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "geometry/scanline/shape.h"
@@ -38,6 +43,94 @@ void Shape::end_sweep(Shape* first, Shape* second) {
         if (source != nullptr) {
             source->MakeEdgeData(false);
             source->MakeSweepState(false);
+        }
+    }
+}
+
+// Snapping can route an edge piece exactly through a result point whose cell the source edge
+// never entered (the search along a row stops at the first edge that misses). The windings need
+// every such point on the edge, so those pieces are split there. The result points are sorted by
+// row and then by x, so the lattice points along each piece are looked up by binary search.
+void Shape::split_edges_through_points() {
+    auto cell = [](double v) { return static_cast<std::int64_t>(std::llround(v * 32.0)); };
+    auto find_point = [&](std::int64_t x, std::int64_t y) {
+        auto less = [&](const ShapePoint& p, std::pair<std::int64_t, std::int64_t> key) {
+            std::int64_t py = cell(p.y);
+            return py < key.second || (py == key.second && cell(p.x) < key.first);
+        };
+        auto it = std::lower_bound(points.begin(), points.end(), std::pair{x, y}, less);
+        if (it == points.end() || cell(it->x) != x || cell(it->y) != y || it->degree() == 0) {
+            return -1;
+        }
+        return static_cast<int>(it - points.begin());
+    };
+    // Pieces of a split edge follow each other from its start: next[piece].
+    std::vector<int> next;
+    for (int e = 0; e < edge_count(); ++e) {
+        int a = edges[e].start;
+        int b = edges[e].end;
+        std::int64_t ax = cell(points[a].x);
+        std::int64_t ay = cell(points[a].y);
+        std::int64_t dx = cell(points[b].x) - ax;
+        std::int64_t dy = cell(points[b].y) - ay;
+        std::int64_t steps = std::gcd(std::llabs(dx), std::llabs(dy));
+        for (std::int64_t k = 1; k < steps; ++k) {
+            int m = find_point(ax + k * dx / steps, ay + k * dy / steps);
+            if (m < 0) {
+                continue;
+            }
+            EdgeBackData back = hasBackData ? backData[e] : EdgeBackData{};
+            DisconnectEnd(e);
+            ConnectEnd(m, e);
+            edges[e].dx = points[m].x - points[a].x;
+            edges[e].dy = points[m].y - points[a].y;
+            edgeData[e].rdx = edges[e].dx;
+            edgeData[e].rdy = edges[e].dy;
+            int rest = AddEdge(m, b);
+            edgeData[rest].weight = edgeData[e].weight;
+            if (hasBackData) {
+                double t = back.tStart + (back.tEnd - back.tStart) * static_cast<double>(k) /
+                                             static_cast<double>(steps);
+                backData[e].tEnd = t;
+                backData[rest] = {back.pathId, back.pieceId, t, back.tEnd};
+            }
+            next.resize(static_cast<size_t>(edge_count()), -1);
+            next[rest] = next[e];
+            next[e] = rest;
+            break;
+        }
+    }
+    if (next.empty()) {
+        return;
+    }
+    // A point linked to a split edge moves to the piece that spans its row (the lower piece when
+    // the row passes through a split point).
+    next.resize(static_cast<size_t>(edge_count()), -1);
+    auto piece_at = [&](int e, double y) {
+        bool down = points[edges[e].start].y < points[edges[e].end].y;
+        bool up = points[edges[e].start].y > points[edges[e].end].y;
+        while (next[e] >= 0) {
+            double endY = points[edges[e].end].y;
+            if (!((down && endY <= y) || (up && endY > y))) {
+                break;
+            }
+            e = next[e];
+        }
+        return e;
+    };
+    for (int e = 0; e < edge_count(); ++e) {
+        if (next[e] < 0) {
+            continue;
+        }
+        int p = sweepState[e].firstLinkedPoint;
+        sweepState[e].firstLinkedPoint = -1;
+        while (p >= 0) {
+            int following = pointData[p].nextLinkedPoint;
+            int piece = piece_at(e, points[p].y);
+            pointData[p].windingEdge = piece;
+            pointData[p].nextLinkedPoint = sweepState[piece].firstLinkedPoint;
+            sweepState[piece].firstLinkedPoint = p;
+            p = following;
         }
     }
 }
@@ -92,6 +185,7 @@ int Shape::ConvertToShape(Shape* source, int fillRule) {
         Reset(0, 0);
         return code;
     }
+    split_edges_through_points();
     MergeDuplicateEdges(fillRule);
     needEdgeSort = true;
     ComputeWindings();
@@ -129,6 +223,7 @@ int Shape::CombineShapes(Shape* first, Shape* second) {
         Reset(0, 0);
         return code;
     }
+    split_edges_through_points();
     MergeDuplicateEdges(kFillPositive);
     needEdgeSort = true;
     ComputeWindings();

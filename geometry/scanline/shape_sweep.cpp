@@ -156,7 +156,9 @@ bool PointSnapsToEdge(const Shape& shape, int edge, EnginePoint position, int po
     if (!(distance > -3.0 && distance < 3.0)) {
         return false;
     }
-    constexpr double h = 0.501 / 32.0;
+    // Half a cell exactly: a line that only touches a corner of the square does not pass through
+    // it (the side values are exact on the grid).
+    constexpr double h = 0.5 / 32.0;
     auto side = [r](EnginePoint c) { return c.y * r.x - c.x * r.y; };
     auto opposite = [](double p, double q) { return (p < 0.0 && q > 0.0) || (p > 0.0 && q < 0.0); };
     bool through = opposite(side(d - EnginePoint{h, h}), side(d + EnginePoint{h, h})) ||

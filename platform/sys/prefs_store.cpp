@@ -297,26 +297,33 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-enum class ReadResult { kOk, kMissing, kBad };
+// kBad: the text is not a preferences file; kUnreadable: the file could not be read at all.
+enum class ReadResult { kOk, kMissing, kBad, kUnreadable };
 
 ReadResult read_prefs_file(const std::string& file, std::vector<PrefsEntry>& entries) {
     entries.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kBad;
+        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
     }
     std::string text;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) <= kPrefsMaxFileBytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::kUnreadable;
+    }
+    bool ok = static_cast<std::uint64_t>(st.st_size) <= kPrefsMaxFileBytes;
     char buffer[65536];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            ok = n == 0;
+        if (n < 0) {
+            ::close(fd);
+            return ReadResult::kUnreadable;
+        }
+        if (n == 0) {
             break;
         }
         text.append(buffer, static_cast<std::size_t>(n));
@@ -674,7 +681,13 @@ std::uint32_t PrefsKeyData::save_locked() {
     }
     // Under the lock: what is on disk now is the base, so other processes' values survive.
     std::vector<PrefsEntry> merged;
-    if (read_prefs_file(file, merged) == ReadResult::kBad) {
+    const ReadResult on_disk = read_prefs_file(file, merged);
+    if (on_disk == ReadResult::kUnreadable) {
+        ::flock(lock_fd, LOCK_UN);
+        ::close(lock_fd);
+        return kPrefsAccessDenied;
+    }
+    if (on_disk == ReadResult::kBad) {
         ::rename(file.c_str(), (folder + "/" + kBadName).c_str());
         merged.clear();
     }
@@ -737,7 +750,12 @@ std::unique_ptr<PrefsKey> PrefsKey::open(PrefsRoot root, std::wstring_view sub_k
     if (!data) {
         data = std::make_shared<PrefsKeyData>();
         data->file = file;
-        data->file_was_bad = read_prefs_file(file, data->entries) == ReadResult::kBad;
+        const ReadResult read = read_prefs_file(file, data->entries);
+        if (read == ReadResult::kUnreadable) {
+            error = kPrefsAccessDenied;
+            return nullptr;
+        }
+        data->file_was_bad = read == ReadResult::kBad;
         keys[file] = data;
     }
     if (data->file_was_bad && !writable) {

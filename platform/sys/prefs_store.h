@@ -78,7 +78,8 @@ class PrefsKeyData;
 class PrefsKey {
 public:
     // A missing user key opens empty and is created by its first write; machine keys are read
-    // only (a writable open answers kPrefsAccessDenied). A file that cannot be parsed fails a
+    // only (a writable open answers kPrefsAccessDenied), and so is a file that exists but cannot
+    // be read. A file that cannot be parsed fails a
     // read-only open with kPrefsBadFile; a writable open starts empty and the bad file is kept
     // aside as "preferences.bad" when the first change is written.
     static std::unique_ptr<PrefsKey> open(PrefsRoot root, std::wstring_view sub_key, bool writable,

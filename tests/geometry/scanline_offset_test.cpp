@@ -290,6 +290,59 @@ TEST(ScanlineMakeOffset, HoleShrinksWhileTheOutlineGrows) {
     EXPECT_EQ(result.edge_count(), 16);
 }
 
+TEST(ScanlineMakeOffset, SmallSelfCrossingOutlinesGiveCleanOffsets) {
+    // Outlines a few cells across (in grid cells) whose offsets route a snapped piece exactly
+    // through a result point that its edge never met in the sweep; the piece is split there, so
+    // the windings agree and the cleaned offset is a closed outline.
+    struct Case {
+        std::vector<std::pair<int, int>> cells;
+        double distance;
+        int kind;
+    };
+    const Case cases[] = {
+        {{{332, 322},
+          {329, 324},
+          {322, 322},
+          {326, 326},
+          {333, 325},
+          {328, 320},
+          {323, 328},
+          {334, 335}},
+         -0.7,
+         kJoinRound},
+        {{{376, 365},
+          {357, 348},
+          {338, 326},
+          {332, 331},
+          {346, 329},
+          {327, 336},
+          {364, 360},
+          {348, 331},
+          {356, 337},
+          {343, 369},
+          {346, 381},
+          {327, 321}},
+         0.7,
+         kJoinBevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Contour polygon;
+        for (auto [x, y] : c.cells) {
+            polygon.push_back({x / 32.0, y / 32.0});
+        }
+        auto cleaned = clean({polygon});
+        ASSERT_TRUE(cleaned);
+        Shape raw;
+        ASSERT_EQ(raw.MakeOffset(cleaned.get(), c.distance, c.kind, 160), kShapeOk);
+        Shape result;
+        ASSERT_EQ(result.ConvertToShape(&raw, kFillPositive), kShapeOk);
+        EXPECT_TRUE(result.IsEulerian());
+        EXPECT_EQ(crossing_pairs(result), 0);
+        EXPECT_GE(area(result), 0.0);
+    }
+}
+
 TEST(ScanlineMakeOffset, ZeroDistanceCopiesAndBadSourcesAreRefused) {
     auto cleaned = clean({square(10, 10, 10)});
     Shape& source = *cleaned;

@@ -104,6 +104,27 @@ TEST(ScanlineConvertToShape, VertexNearAnEdgeSplitsIt) {
     EXPECT_TRUE(has_edge(result, {10.25, 5.03125}, {10, 0}));
 }
 
+TEST(ScanlineConvertToShape, EdgesThroughAPixelCornerDoNotCross) {
+    // In grid cells: the edges (329, 331) -> (324, 336) and (335, 333) -> (322, 330) both pass
+    // exactly through the corner (328.5, 331.5) of the cells around it, where they cross. A line
+    // that only touches a cell's corner must not be routed through that cell, or the two edges
+    // come out as an X of one-cell diagonals.
+    const int cells[][2] = {{335, 333}, {322, 330}, {334, 336}, {321, 326},
+                            {329, 331}, {324, 336}, {324, 323}, {329, 329}};
+    Contour polygon;
+    for (const auto& c : cells) {
+        polygon.push_back({c[0] * kCell, c[1] * kCell});
+    }
+    for (int rule : {kFillEvenOdd, kFillPositive}) {
+        SCOPED_TRACE(rule);
+        Shape raw;
+        add_contour(raw, polygon);
+        Shape result;
+        ASSERT_EQ(result.ConvertToShape(&raw, rule), kShapeOk);
+        expect_clean(result);
+    }
+}
+
 TEST(ScanlineConvertToShape, OneCellDiagonalStepsAroundAPointBelow) {
     // The edge (5, 5) -> (5 + 1/32, 5 + 1/32) meets its second row beside the point (5, 5 + 1/32).
     Shape raw;
@@ -123,6 +144,18 @@ TEST(ScanlineConvertToShape, ZeroLengthEdgeGivesNoEdge) {
     ASSERT_EQ(result.ConvertToShape(&raw, kKeepAll), kShapeOk);
     EXPECT_EQ(result.edge_count(), 3);
     EXPECT_NEAR(area(result), 50, 1e-9);
+}
+
+TEST(ScanlineConvertToShape, SourcePointsAreRoundedOnce) {
+    // Below zero the grid rounds toward zero: -10 becomes -319/32 and -5 becomes -159/32. A
+    // second rounding would move them another cell.
+    Shape raw;
+    add_contour(raw, square(-10, -10, 5));
+    Shape result;
+    ASSERT_EQ(result.ConvertToShape(&raw, kFillEvenOdd), kShapeOk);
+    EXPECT_EQ(degree_at(result, {-319 * kCell, -319 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-159 * kCell, -159 * kCell}), 2);
+    EXPECT_NEAR(area(result), 25, 1e-9);
 }
 
 TEST(ScanlineConvertToShape, RefusesOpenAndTinyInput) {

@@ -217,6 +217,30 @@ TEST_F(PrefsStoreTest, ABadFileFailsReadingAndIsKeptAsideByTheNextSave) {
     EXPECT_EQ(dword_of(*key, L"a"), 1u);
 }
 
+TEST_F(PrefsStoreTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
+    temp_.mkdir("user");
+    temp_.mkdir("user/Holvane");
+    temp_.mkdir("user/Holvane/Tarnix2");
+    temp_.mkdir("user/Holvane/Tarnix2/preferences");
+    std::uint32_t error = 0;
+    EXPECT_EQ(PrefsKey::open(PrefsRoot::kUser, L"SOFTWARE\\Holvane\\Tarnix2", true, error),
+              nullptr);
+    EXPECT_EQ(error, kPrefsAccessDenied);
+    EXPECT_FALSE(temp_.exists("user/Holvane/Tarnix2/preferences.bad"));
+}
+
+TEST_F(PrefsStoreTest, ALinkedFileIsReadThroughTheLink) {
+    temp_.mkdir("dotfiles");
+    temp_.write("dotfiles/prefs", "tarnix-prefs 1\ndword \"a\" 9\n");
+    temp_.mkdir("user");
+    temp_.mkdir("user/Holvane");
+    temp_.mkdir("user/Holvane/Tarnix2");
+    ASSERT_EQ(::symlink(temp_.at("dotfiles/prefs").c_str(), file().c_str()), 0);
+    auto key = open(false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(dword_of(*key, L"a"), 9u);
+}
+
 void die_now(PrefsSaveStage stage) {
     ::raise(SIGKILL);
 }
@@ -288,9 +312,10 @@ TEST_F(PrefsStoreTest, AKillAtAnyMomentOfRepeatedSavesLeavesOneWholeVersion) {
     }
     ::close(ready[1]);
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const ssize_t got = ::read(ready[0], &c, 1);
     ::close(ready[0]);
     ::kill(pid, SIGKILL);
+    ASSERT_EQ(got, 1);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     auto key = open(false);

@@ -1,11 +1,13 @@
 // Tests of the settings record, its loader and saver: round trips, older values, secrets.
 #include "core/settings/settings_store.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <limits>
 
 #include "core/files/program_folders.h"
+#include "core/security/digests.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/workspace_layout.h"
 #include "tests/core/settings/settings_fixture.h"
@@ -342,7 +344,19 @@ TEST_F(SettingsStoreTest, SecretsSealedTheOldWayStillOpen) {
               "SEAL");
 }
 
+class FailingSealer : public core::SecretSealer {
+public:
+    bool Seal(const std::vector<std::uint8_t>&, std::vector<std::uint8_t>&) override {
+        return false;
+    }
+    bool Open(const std::vector<std::uint8_t>&, const core::LegacySealKey&,
+              std::vector<std::uint8_t>&) override {
+        return false;
+    }
+};
+
 TEST_F(SettingsStoreTest, WithoutSealingNoSecretIsStored) {
+    core::set_secret_sealer(std::make_unique<FailingSealer>());
     store({{L"wi_val", {platform::kPrefsBinary, {1, 2, 3}}}});
     CQB_AppSettings record;
     ASSERT_TRUE(LoadAppSettings(record));
@@ -353,6 +367,76 @@ TEST_F(SettingsStoreTest, WithoutSealingNoSecretIsStored) {
     Store saved = dump_store();
     EXPECT_EQ(saved.count(L"wi_val"), 0u);
     EXPECT_EQ(saved.count(L"stoken"), 0u);
+}
+
+platform::PrefsValue sealed_the_old_way(const core::LegacySealKey& legacy,
+                                        const std::wstring& secret) {
+    auto key =
+        DeriveKeyFromPassword(legacy.password.c_str(), legacy.salt.c_str(), legacy.iterations);
+    EXPECT_TRUE(key);
+    std::vector<std::uint8_t> plain;
+    platform::append_utf16le(secret, plain);
+    std::unique_ptr<std::uint8_t[]> block;
+    std::uint32_t length = 0;
+    EXPECT_TRUE(EncryptBufferWithMac(key.get(), plain.data(),
+                                     static_cast<std::uint32_t>(plain.size()), block, &length));
+    return {platform::kPrefsBinary, std::vector<std::uint8_t>(block.get(), block.get() + length)};
+}
+
+TEST_F(SettingsStoreTest, SecretsAreSealedUnderTheUsersOwnKey) {
+    {
+        CQB_AppSettings record;
+        record.wifi_password.Set(L"hunter2");
+        record.share_username.Set(L"ann");
+        record.stoken.Set(L"token-one");
+        ASSERT_TRUE(SaveAppSettings(record));
+    }
+    std::vector<std::uint8_t> file;
+    ASSERT_TRUE(platform::read_file(temp_.at("config/Holvane/Tarnix2/preferences"), file, 1 << 20));
+    for (const std::wstring secret : {L"hunter2", L"token-one"}) {
+        std::vector<std::uint8_t> utf16;
+        platform::append_utf16le(secret, utf16);
+        EXPECT_FALSE(contains(file, utf16));
+        EXPECT_FALSE(contains(file, std::vector<std::uint8_t>(secret.begin(), secret.end())));
+    }
+    EXPECT_EQ(dump_store()[L"wi_val"].bytes.size(), 14u + 48u);
+    EXPECT_TRUE(temp_.exists("data/Holvane/settings.key"));
+    CQB_AppSettings loaded;
+    ASSERT_TRUE(LoadAppSettings(loaded));
+    EXPECT_STREQ(loaded.wifi_password.c_str(), L"hunter2");
+    EXPECT_STREQ(loaded.stoken.c_str(), L"token-one");
+
+    // Another user's key (or a lost key file) opens nothing.
+    ASSERT_EQ(std::remove(temp_.at("data/Holvane/settings.key").c_str()), 0);
+    CQB_AppSettings without_key;
+    ASSERT_TRUE(LoadAppSettings(without_key));
+    EXPECT_TRUE(without_key.wifi_password.IsEmpty());
+    EXPECT_TRUE(without_key.stoken.IsEmpty());
+}
+
+TEST_F(SettingsStoreTest, SecretsSealedUnderTheBuiltInKeysOpenAndAreSealedAgain) {
+    CQB_AppSettings defaults;
+    const platform::PrefsValue old_wifi =
+        sealed_the_old_way(core::legacy_wifi_key(defaults), L"wifi");
+    store({{L"wi_val", old_wifi},
+           {L"share_username2", sz(L"bob")},
+           {L"stoken2", sealed_the_old_way(core::legacy_token_key(CQB_WString(L"bob")), L"tok")}});
+    CQB_AppSettings record;
+    ASSERT_TRUE(LoadAppSettings(record));
+    EXPECT_STREQ(record.wifi_password.c_str(), L"wifi");
+    EXPECT_STREQ(record.stoken2.c_str(), L"tok");
+    ASSERT_TRUE(SaveAppSettings(record));
+    EXPECT_NE(dump_store()[L"wi_val"].bytes, old_wifi.bytes);
+    CQB_AppSettings again;
+    ASSERT_TRUE(LoadAppSettings(again));
+    EXPECT_STREQ(again.wifi_password.c_str(), L"wifi");
+    // The built-in password is a setting now: another value no longer opens the old block.
+    store({{L"wi_val", old_wifi}});
+    CQB_AppSettings changed;
+    changed.legacy_seal_password.Set(L"0000000000000");
+    ASSERT_EQ(std::remove(temp_.at("data/Holvane/settings.key").c_str()), 0);
+    ASSERT_TRUE(LoadAppSettings(changed));
+    EXPECT_TRUE(changed.wifi_password.IsEmpty());
 }
 
 class FakeRecentProjects : public CQB_VemoRecentProjectsUI {

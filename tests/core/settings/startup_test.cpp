@@ -52,6 +52,13 @@ TEST_F(StartupTest, TheSetupLanguageFileSetsTheCodeOnceWhenItIsALanguageCode) {
         {"", L"EN"},
         {"a-b-c", L"EN"},
     };
+    {
+        const std::string file = setup_file("Setup_Lang.xml");
+        temp_.write(file, std::string("it\0../", 6));
+        CQB_AppSettings record;
+        ReadSetupLanguageCode(record, CQB_FilePath(temp_.wat(file)));
+        EXPECT_STREQ(record.lang_code.c_str(), L"IT");
+    }
     for (const Case& c : cases) {
         const std::string file = setup_file("Setup_Lang.xml");
         temp_.write(file, c.contents);

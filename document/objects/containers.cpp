@@ -1,0 +1,998 @@
+// Containers: consensus getters and fan-out setters, group and layer transforms, drawing,
+// duplication, conversion between group and layer, and flattening.
+#include "document/objects/containers.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/draw/draw_context.h"
+#include "document/fills/gradient.h"
+#include "document/fills/pen.h"
+#include "document/objects/cut_records.h"
+#include "document/objects/object_render.h"
+
+namespace {
+
+using Children = std::vector<std::unique_ptr<CQB_VemoObject>>;
+
+// The consensus rule: the first child's value, then any child that differs makes it mixed.
+template <typename T, typename Get, typename Same>
+int consensus(const Children& children, T* out, Get get, Same same) {
+    if (children.empty()) {
+        return 1;
+    }
+    if (get(*children.front(), out) == 2) {
+        return 2;
+    }
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        T value{};
+        if (get(*children[i], &value) == 2 || !same(*out, value)) {
+            return 2;
+        }
+    }
+    return 0;
+}
+
+template <typename T, typename Get>
+int consensus(const Children& children, T* out, Get get) {
+    return consensus(children, out, get, [](const T& a, const T& b) { return a == b; });
+}
+
+bool same_gradient(const CQB_VemoGradient& a, const CQB_VemoGradient& b) {
+    if (a.type != b.type || a.stops.size() != b.stops.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.stops.size(); ++i) {
+        const CQB_VemoGradientStop& p = *a.stops[i];
+        const CQB_VemoGradientStop& q = *b.stops[i];
+        if (p.offset != q.offset || p.opacity != q.opacity || !p.color.IsEqual(q.color)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename F>
+void each_child(const Children& children, F f) {
+    for (const auto& child : children) {
+        f(*child);
+    }
+}
+
+// Fan-out of a setter answering bool: true only when every child answers true.
+template <typename F>
+bool all_children(const Children& children, F f) {
+    bool all = true;
+    for (const auto& child : children) {
+        all = f(*child) && all;
+    }
+    return all;
+}
+
+}  // namespace
+
+bool IsPathText(const CQB_VemoObject* object) {
+    return object != nullptr && object->kind == kKindText && object->text_path_link != nullptr;
+}
+
+bool IsTextOnPathPair(const CQB_VemoObject* object) {
+    return object != nullptr && object->children.size() == 2 &&
+           (IsPathText(object->children[0].get()) || IsPathText(object->children[1].get()));
+}
+
+// ---- container base ----
+
+CQB_VemoObjectGroup_Base::~CQB_VemoObjectGroup_Base() {
+    for (const auto& child : children) {
+        child->SetParent(nullptr);
+    }
+    children.clear();
+}
+
+bool CQB_VemoObjectGroup_Base::IsContainer() const {
+    return true;
+}
+
+CQB_VemoObject* CQB_VemoObjectGroup_Base::path_text_of_pair() const {
+    if (children.size() != 2) {
+        return nullptr;
+    }
+    for (const auto& child : children) {
+        if (IsPathText(child.get())) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+int CQB_VemoObjectGroup_Base::GetSizeLinkValue(void** out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, void** v) { return c.GetSizeLinkValue(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::CheckSubtree() const {
+    return all_children(children, [](CQB_VemoObject& c) { return c.CheckSubtree(); });
+}
+
+int CQB_VemoObjectGroup_Base::GetSizeFlagA(std::uint8_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint8_t* v) { return c.GetSizeFlagA(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetSizeFlagA(std::uint8_t value) {
+    size_flag_a = value;
+    each_child(children, [value](CQB_VemoObject& c) { c.SetSizeFlagA(value); });
+}
+
+int CQB_VemoObjectGroup_Base::GetSizeFlagB(std::uint8_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint8_t* v) { return c.GetSizeFlagB(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetSizeFlagB(std::uint8_t value) {
+    size_flag_b = value;
+    each_child(children, [value](CQB_VemoObject& c) { c.SetSizeFlagB(value); });
+}
+
+int CQB_VemoObjectGroup_Base::GetWidthMode(std::int32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetWidthMode(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetWidthMode(std::int32_t mode) {
+    return all_children(children, [mode](CQB_VemoObject& c) { return c.SetWidthMode(mode); });
+}
+
+int CQB_VemoObjectGroup_Base::GetTargetWidth(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetTargetWidth(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetTargetWidth(double width) {
+    return all_children(children, [width](CQB_VemoObject& c) { return c.SetTargetWidth(width); });
+}
+
+int CQB_VemoObjectGroup_Base::GetHeightMode(std::int32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetHeightMode(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetHeightMode(std::int32_t mode) {
+    return all_children(children, [mode](CQB_VemoObject& c) { return c.SetHeightMode(mode); });
+}
+
+int CQB_VemoObjectGroup_Base::GetTargetHeight(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetTargetHeight(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetTargetHeight(double height) {
+    return all_children(children,
+                        [height](CQB_VemoObject& c) { return c.SetTargetHeight(height); });
+}
+
+int CQB_VemoObjectGroup_Base::GetTextOption(bool* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, bool* v) { return c.GetTextOption(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetTextOption(bool value) {
+    each_child(children, [value](CQB_VemoObject& c) { c.SetTextOption(value); });
+}
+
+int CQB_VemoObjectGroup_Base::CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const {
+    if (children.empty()) {
+        return 1;
+    }
+    const int first = children.front()->CopyMaterialPresetTo(out);
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        std::unique_ptr<tarnix::document::CutMaterialPreset> other = out.NewDefault();
+        const int code = children[i]->CopyMaterialPresetTo(*other);
+        if (code != first || (code == 0 && !other->IsSameAs(out))) {
+            return 2;
+        }
+    }
+    return first;
+}
+
+bool CQB_VemoObjectGroup_Base::SetMaterialPreset(
+    const tarnix::document::CutMaterialPreset* preset) {
+    each_child(children, [preset](CQB_VemoObject& c) { c.SetMaterialPreset(preset); });
+    return true;
+}
+
+void CQB_VemoObjectGroup_Base::SwapFillAndStroke() {
+    each_child(children, [](CQB_VemoObject& c) { c.SwapFillAndStroke(); });
+}
+
+int CQB_VemoObjectGroup_Base::GetFillColor(CQB_Color* out) const {
+    return consensus(
+        children, out, [](const CQB_VemoObject& c, CQB_Color* v) { return c.GetFillColor(v); },
+        [](const CQB_Color& a, const CQB_Color& b) { return a.IsEqual(b); });
+}
+
+void CQB_VemoObjectGroup_Base::SetFillColor(const CQB_Color& color) {
+    each_child(children, [&color](CQB_VemoObject& c) { c.SetFillColor(color); });
+}
+
+int CQB_VemoObjectGroup_Base::GetFillType(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetFillType(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetFillType(std::uint32_t type) {
+    each_child(children, [type](CQB_VemoObject& c) { c.SetFillType(type); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeColor(CQB_Color* out) const {
+    return consensus(
+        children, out, [](const CQB_VemoObject& c, CQB_Color* v) { return c.GetStrokeColor(v); },
+        [](const CQB_Color& a, const CQB_Color& b) { return a.IsEqual(b); });
+}
+
+void CQB_VemoObjectGroup_Base::SetStrokeColor(const CQB_Color& color) {
+    each_child(children, [&color](CQB_VemoObject& c) { c.SetStrokeColor(color); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeType(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeType(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetStrokeType(std::uint32_t type) {
+    each_child(children, [type](CQB_VemoObject& c) { c.SetStrokeType(type); });
+}
+
+int CQB_VemoObjectGroup_Base::GetGradient(CQB_VemoGradient** out) const {
+    *out = nullptr;
+    if (children.empty()) {
+        return 1;
+    }
+    children.front()->GetGradient(out);
+    int answer = 0;
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        CQB_VemoGradient* other = nullptr;
+        children[i]->GetGradient(&other);
+        if (other == nullptr) {
+            answer = 2;
+        } else if (*out == nullptr) {
+            *out = other;
+            answer = 2;
+        } else if (!same_gradient(**out, *other)) {
+            answer = 2;
+        }
+    }
+    return answer;
+}
+
+bool CQB_VemoObjectGroup_Base::SetGradient(const CQB_VemoGradient* g, const double* box) {
+    each_child(children, [g, box](CQB_VemoObject& c) { c.SetGradient(g, box); });
+    return true;
+}
+
+void CQB_VemoObjectGroup_Base::SetGradientAxis(double x1, double y1, double x2, double y2) {
+    each_child(children, [=](CQB_VemoObject& c) { c.SetGradientAxis(x1, y1, x2, y2); });
+}
+
+int CQB_VemoObjectGroup_Base::GetPen(CQB_VemoPen** out) const {
+    *out = nullptr;
+    if (children.empty()) {
+        return 1;
+    }
+    children.front()->GetPen(out);
+    int answer = 0;
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        CQB_VemoPen* other = nullptr;
+        children[i]->GetPen(&other);
+        if (other == nullptr && *out == nullptr) {
+            continue;
+        }
+        if (*out == nullptr) {
+            *out = other;
+            answer = 2;
+        } else if (other == nullptr || other->pen_id != (*out)->pen_id) {
+            answer = 2;
+        }
+    }
+    return answer;
+}
+
+void CQB_VemoObjectGroup_Base::SetPen(const CQB_VemoPen* p) {
+    each_child(children, [p](CQB_VemoObject& c) { c.SetPen(p); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeWidth(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeWidth(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetStrokeWidth(double width) {
+    return all_children(children, [width](CQB_VemoObject& c) { return c.SetStrokeWidth(width); });
+}
+
+int CQB_VemoObjectGroup_Base::GetFillAlpha(double* out) const {
+    if (children.empty()) {
+        *out = fill_alpha;
+        return 1;
+    }
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetFillAlpha(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetFillAlpha(double alpha) {
+    fill_alpha = alpha;
+    return all_children(children, [alpha](CQB_VemoObject& c) { return c.SetFillAlpha(alpha); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeAlpha(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeAlpha(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetStrokeAlpha(double alpha) {
+    return all_children(children, [alpha](CQB_VemoObject& c) { return c.SetStrokeAlpha(alpha); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeCap(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeCap(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetStrokeCap(std::uint32_t cap) {
+    each_child(children, [cap](CQB_VemoObject& c) { c.SetStrokeCap(cap); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeJoin(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeJoin(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetStrokeJoin(std::uint32_t join) {
+    each_child(children, [join](CQB_VemoObject& c) { c.SetStrokeJoin(join); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStrokeMiter(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeMiter(v); });
+}
+
+bool CQB_VemoObjectGroup_Base::SetStrokeMiter(double miter) {
+    return all_children(children, [miter](CQB_VemoObject& c) { return c.SetStrokeMiter(miter); });
+}
+
+int CQB_VemoObjectGroup_Base::GetCutDrawType(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetCutDrawType(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetCutDrawType(std::uint32_t type) {
+    each_child(children, [type](CQB_VemoObject& c) { c.SetCutDrawType(type); });
+}
+
+void CQB_VemoObjectGroup_Base::MakeCut() {
+    each_child(children, [](CQB_VemoObject& c) { c.MakeCut(); });
+}
+
+void CQB_VemoObjectGroup_Base::MakeDraw() {
+    each_child(children, [](CQB_VemoObject& c) { c.MakeDraw(); });
+}
+
+void CQB_VemoObjectGroup_Base::SetStyle(std::uint32_t value, bool rebuild) {
+    if (CQB_VemoObject* text = path_text_of_pair()) {
+        text->SetStyle(value, rebuild);
+        return;
+    }
+    each_child(children, [value, rebuild](CQB_VemoObject& c) { c.SetStyle(value, rebuild); });
+}
+
+int CQB_VemoObjectGroup_Base::GetStyle(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStyle(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetShadowSize(double size) {
+    each_child(children, [size](CQB_VemoObject& c) { c.SetShadowSize(size); });
+    SetTransform(transform, 0);
+}
+
+int CQB_VemoObjectGroup_Base::GetShadowSize(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetShadowSize(v); });
+}
+
+int CQB_VemoObjectGroup_Base::GetShadowMiterLimit(double* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, double* v) { return c.GetShadowMiterLimit(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetShadowMiterLimit(double limit) {
+    each_child(children, [limit](CQB_VemoObject& c) { c.SetShadowMiterLimit(limit); });
+    SetTransform(transform, 0);
+}
+
+int CQB_VemoObjectGroup_Base::GetShadowType(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetShadowType(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetShadowType(std::uint32_t type, bool rebuild) {
+    if (CQB_VemoObject* text = path_text_of_pair()) {
+        text->SetShadowType(type, rebuild);
+    } else {
+        each_child(children,
+                   [type, rebuild](CQB_VemoObject& c) { c.SetShadowType(type, rebuild); });
+    }
+    SetTransform(transform, 0);
+}
+
+int CQB_VemoObjectGroup_Base::GetFillRule(std::int32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetFillRule(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetFillRule(std::int32_t rule) {
+    each_child(children, [rule](CQB_VemoObject& c) { c.SetFillRule(rule); });
+}
+
+int CQB_VemoObjectGroup_Base::GetCompositeMode(std::int32_t* out) const {
+    return consensus(children, out, [](const CQB_VemoObject& c, std::int32_t* v) {
+        return c.GetCompositeMode(v);
+    });
+}
+
+void CQB_VemoObjectGroup_Base::SetCompositeMode(std::int32_t mode) {
+    each_child(children, [mode](CQB_VemoObject& c) { c.SetCompositeMode(mode); });
+}
+
+int CQB_VemoObjectGroup_Base::GetWeld(bool* out) const {
+    return consensus(children, out, [](const CQB_VemoObject& c, bool* v) { return c.GetWeld(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetWeld(bool weld_now) {
+    CQB_VemoObject::SetWeld(weld_now);
+    each_child(children, [weld_now](CQB_VemoObject& c) { c.SetWeld(weld_now); });
+}
+
+int CQB_VemoObjectGroup_Base::GetTool(std::uint32_t* out) const {
+    return consensus(children, out,
+                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetTool(v); });
+}
+
+void CQB_VemoObjectGroup_Base::SetTool(std::int32_t tool_number) {
+    CQB_VemoObject::SetTool(tool_number);
+    each_child(children, [tool_number](CQB_VemoObject& c) { c.SetTool(tool_number); });
+}
+
+void CQB_VemoObjectGroup_Base::SetDash(const CQB_VemoLineStyle* value) {
+    each_child(children, [value](CQB_VemoObject& c) { c.SetDash(value); });
+    SetTransform(transform, 0);
+}
+
+void CQB_VemoObjectGroup_Base::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* s) {
+    each_child(children, [s](CQB_VemoObject& c) { c.SetRhinestoneSettings(s); });
+}
+
+void CQB_VemoObjectGroup_Base::SetLatticeSettings(const CQB_VemoLatticeSettings* s) {
+    each_child(children, [s](CQB_VemoObject& c) { c.SetLatticeSettings(s); });
+}
+
+const CQB_VemoLatticeSettings* CQB_VemoObjectGroup_Base::GetLatticeSettings() const {
+    return nullptr;
+}
+
+void CQB_VemoObjectGroup_Base::SetLineFillSettings(const CQB_VemoLineFillSettings* s) {
+    each_child(children, [s](CQB_VemoObject& c) { c.SetLineFillSettings(s); });
+}
+
+const CQB_VemoLineFillSettings* CQB_VemoObjectGroup_Base::GetLineFillSettings() const {
+    return nullptr;
+}
+
+void CQB_VemoObjectGroup_Base::SetPierceSize(const double* size) {
+    each_child(children, [size](CQB_VemoObject& c) { c.SetPierceSize(size); });
+}
+
+const double* CQB_VemoObjectGroup_Base::GetPierceSize() const {
+    return nullptr;
+}
+
+void CQB_VemoObjectGroup_Base::SetPatternObject(const CQB_VemoObject* pattern) {
+    each_child(children, [pattern](CQB_VemoObject& c) { c.SetPatternObject(pattern); });
+}
+
+void CQB_VemoObjectGroup_Base::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    const std::uint32_t passed = (flags & kTransformNoParentBounds) ? kTransformNoParentBounds : 0;
+    each_child(children, [&m, passed](CQB_VemoObject& c) { c.TransformPaths(m, passed); });
+}
+
+// ---- group ----
+
+CQB_VemoObjectGroup::CQB_VemoObjectGroup() {
+    kind = kKindGroup;
+}
+
+void CQB_VemoObjectGroup::CollectCuttable(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
+}
+
+void CQB_VemoObjectGroup::CollectPrintable(ObjectList& out) {
+    if (clip == 1 || clip == 2) {
+        out.push_back(this);
+        return;
+    }
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
+}
+
+void CQB_VemoObjectGroup::CollectStroked(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
+}
+
+void CQB_VemoObjectGroup::CollectFilled(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
+}
+
+void CQB_VemoObjectGroup::CollectVisibleImages(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
+}
+
+void CQB_VemoObjectGroup::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
+    each_child(children,
+               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
+}
+
+void CQB_VemoObjectGroup::CollectVisible(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::Duplicate(
+    std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
+    std::unique_ptr<CQB_VemoObject> copy = NewInstance();
+    if (copy_flags & kCopyId) {
+        copy->id = id;
+    }
+    if (attribute_flags & kAttrNames) {
+        copy->name.Assign(name);
+        copy->library.Assign(library);
+    }
+    if (attribute_flags & kAttrState) {
+        copy->SetVisible(visible != 0);
+        copy->SetLocked(locked != 0);
+        copy->expanded = copy->kind == kKindText ? 0 : expanded;
+        copy->SetLayerColor(layer_color);
+    }
+    copy->SetPrintCutGroup(print_cut != 0);
+    copy->clip = clip;
+    for (const auto& child : children) {
+        copy->AdoptChild(child->Duplicate(copy_flags, attribute_flags));
+    }
+    if (copy_flags & kCopyGeometry) {
+        copy->transform = transform;
+    }
+    return copy;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::NewInstance() const {
+    return std::make_unique<CQB_VemoObjectGroup>();
+}
+
+bool CQB_VemoObjectGroup::IsPrintCutGroup() const {
+    return print_cut != 0;
+}
+
+void CQB_VemoObjectGroup::SetPrintCutGroup(bool value) {
+    print_cut = value ? 1 : 0;
+}
+
+const CQB_VemoObject::Box& CQB_VemoObjectGroup::GetBounds() const {
+    if (!print_cut) {
+        return bounds;
+    }
+    // The union of every child but printed images: the printed part does not count for the
+    // registration, and every cut part does.
+    bool any = false;
+    for (const auto& child : children) {
+        if (child->kind == kKindImage && child->cutdraw_type == kPrintCutPrint) {
+            continue;
+        }
+        const Box& box = child->GetBounds();
+        if (!any) {
+            print_cut_bounds = box;
+            any = true;
+        } else {
+            print_cut_bounds.widen(box);
+        }
+    }
+    return print_cut_bounds;
+}
+
+void CQB_VemoObjectGroup::GetPosition(double* x, double* y) const {
+    const Box& box = GetBounds();
+    *x = box.x1 / kInternalUnitsPerInch;
+    *y = box.y1 / kInternalUnitsPerInch;
+}
+
+void CQB_VemoObjectGroup::GetSize(double* width, double* height) const {
+    const Box& box = GetBounds();
+    *width = (box.x2 - box.x1) / kInternalUnitsPerInch;
+    *height = (box.y2 - box.y1) / kInternalUnitsPerInch;
+}
+
+bool CQB_VemoObjectGroup::SetPosition(double x, double y) {
+    double left = 0, top = 0;
+    GetPosition(&left, &top);
+    CQB_Matrix3x3 m;
+    m.Translate((x - left) * kInternalUnitsPerInch, (y - top) * kInternalUnitsPerInch);
+    TransformPaths(m, kTransformKeep);
+    UpdateBounds();
+    return true;
+}
+
+bool CQB_VemoObjectGroup::SetSize(double width, double height) {
+    double left = 0, top = 0, current_w = 0, current_h = 0;
+    GetPosition(&left, &top);
+    GetSize(&current_w, &current_h);
+    // A flat side has no size to scale from: it keeps its size, as on a single object.
+    double fx = current_w != 0 ? std::fabs(width / current_w) : 1.0;
+    double fy = current_h != 0 ? std::fabs(height / current_h) : 1.0;
+    if (keep_aspect_ratio) {
+        const double f = (width == current_w) ? fy : fx;
+        fx = fy = f;
+    }
+    if (width < 0) {
+        fx = -fx;
+    }
+    if (height < 0) {
+        fy = -fy;
+    }
+    const double ox = left * kInternalUnitsPerInch;
+    const double oy = top * kInternalUnitsPerInch;
+    CQB_Matrix3x3 m;
+    m.Translate(-ox, -oy);
+    m.Scale(fx, fy);
+    m.Translate(ox, oy);
+    TransformPaths(m, kTransformKeep);
+    UpdateBounds();
+    return true;
+}
+
+void CQB_VemoObjectGroup::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    if (flags & kTransformKeep) {
+        transform = product;
+        flags &= ~kTransformKeep;
+    }
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    // Children refresh this group's box once, at the end, not each on its way up.
+    for (const auto& child : children) {
+        child->TransformPaths(product, flags | kTransformNoParentBounds);
+    }
+    UpdateBoundsFromChildren();
+    if (!(flags & kTransformNoParentBounds)) {
+        UpdateParentBounds();
+    }
+}
+
+void CQB_VemoObjectGroup::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_VemoObjectGroup_Base::SetTransform(m, flags);
+    if (flags & kTransformKeep) {
+        transform = m;
+    }
+}
+
+bool CQB_VemoObjectGroup::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+                               const CQB_Color* given2) {
+    if (!(flags & DRAW_CHILDREN) || (!visible && !(flags & DRAW_HIDDEN))) {
+        return true;
+    }
+    bool all = true;
+    for (const auto& child : children) {
+        all = child->Draw(ctx, flags, given, given2) && all;
+    }
+    return all;
+}
+
+namespace {
+
+struct GroupFit {
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+};
+
+GroupFit fit_group(const CQB_VemoObjectGroup& group, const int rect[4], bool uniform) {
+    double x = 0, y = 0, w = 0, h = 0;
+    group.GetPosition(&x, &y);
+    group.GetSize(&w, &h);
+    if (w == 0) {
+        w = 1;
+    }
+    if (h == 0) {
+        h = 1;
+    }
+    const double big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
+    const double big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
+    double fw = big_w;
+    double fh = h / w * big_w;
+    if (fh > big_h) {
+        fw = w / h * big_h;
+        fh = big_h;
+    }
+    GroupFit fit;
+    fit.sx = fw / w;
+    fit.sy = uniform ? fit.sx : fh / h;
+    fit.tx = -(kInternalUnitsPerInch * x - 48 * (big_w - fw) / fit.sx) + rect[0] / fit.sx;
+    fit.ty = -(kInternalUnitsPerInch * y - 48 * (big_h - fh) / fit.sy) + rect[1] / fit.sy;
+    return fit;
+}
+
+}  // namespace
+
+void CQB_VemoObjectGroup::DrawStretchedToRect(CQB_DrawContext& ctx, const int rect[4],
+                                              std::uint32_t flags, const CQB_Color* given,
+                                              const CQB_Color* given2) {
+    if (ctx.cr == nullptr) {
+        return;
+    }
+    const GroupFit fit = fit_group(*this, rect, true);
+    ctx.zoom = fit.sx;
+    cairo_save(ctx.cr);
+    ++ctx.save_depth;
+    cairo_scale(ctx.cr, fit.sx, fit.sx);
+    cairo_translate(ctx.cr, fit.tx, fit.ty);
+    cairo_set_line_width(ctx.cr, 1 / fit.sx);
+    if (flags & DRAW_CHILDREN) {
+        for (const auto& child : children) {
+            child->Draw(ctx, flags, given, given2);
+        }
+    }
+    cairo_restore(ctx.cr);
+    --ctx.save_depth;
+}
+
+void CQB_VemoObjectGroup::DrawGroupThumbnail(CQB_DrawContext& ctx, const int rect[4]) {
+    if (ctx.cr == nullptr) {
+        return;
+    }
+    const GroupFit fit = fit_group(*this, rect, false);
+    ctx.zoom = std::min(fit.sx, fit.sy);
+    cairo_save(ctx.cr);
+    ++ctx.save_depth;
+    cairo_scale(ctx.cr, fit.sx, fit.sy);
+    cairo_translate(ctx.cr, fit.tx, fit.ty);
+    CQB_Color red;
+    red.red = 1;
+    for (const auto& child : children) {
+        child->Draw(ctx, DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_HAIRLINE | DRAW_NO_DERIVED,
+                    &red, &red);
+    }
+    cairo_restore(ctx.cr);
+    --ctx.save_depth;
+}
+
+std::unique_ptr<CQB_VemoObjectGroupFolder> CQB_VemoObjectGroup::ConvertToLayer() {
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    while (!children.empty()) {
+        CQB_VemoObject* child = children.front().get();
+        layer->AdoptChild(TakeChild(child));
+    }
+    return layer;
+}
+
+bool CQB_VemoObjectGroup::RemoveChildKeepPlacement(CQB_VemoObject* child) {
+    const int index = IndexOfChild(child);
+    if (index < 0) {
+        return false;
+    }
+    CQB_VemoObject* top = this;
+    while (top->parent != nullptr && top->parent->kind != kKindRoot) {
+        top = top->parent;
+    }
+    // RemoveChild folds the ancestors' matrices into the child, so it keeps its place.
+    RemoveChild(child, false, nullptr);
+    top->TransformPaths(CQB_Matrix3x3{}, 0);
+    return true;
+}
+
+void CQB_VemoObjectGroup::BakeMatrixIntoChildren(std::uint32_t flags) {
+    each_child(children, [this, flags](CQB_VemoObject& c) { c.TransformPaths(transform, flags); });
+}
+
+// ---- layer ----
+
+CQB_VemoObjectGroupFolder::CQB_VemoObjectGroupFolder() {
+    kind = kKindLayer;
+}
+
+void CQB_VemoObjectGroupFolder::CollectCuttable(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectPrintable(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectStroked(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectFilled(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectVisibleImages(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
+    each_child(children,
+               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
+}
+
+void CQB_VemoObjectGroupFolder::CollectVisible(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
+}
+
+void CQB_VemoObjectGroupFolder::SetToolData(std::unique_ptr<tarnix::document::CutToolData> data) {
+    for (const auto& child : children) {
+        child->SetToolData(data ? data->Clone() : nullptr);
+    }
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupFolder::Duplicate(
+    std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
+    std::unique_ptr<CQB_VemoObject> copy = NewInstance();
+    if (copy_flags & kCopyId) {
+        copy->id = id;
+    }
+    if (attribute_flags & kAttrNames) {
+        copy->name.Assign(name);
+        copy->library.Assign(library);
+    }
+    if (attribute_flags & kAttrState) {
+        copy->SetVisible(visible != 0);
+        copy->SetLocked(locked != 0);
+        copy->expanded = expanded;
+        copy->SetLayerColor(layer_color);
+    }
+    for (const auto& child : children) {
+        copy->AdoptChild(child->Duplicate(copy_flags, attribute_flags));
+    }
+    return copy;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupFolder::NewInstance() const {
+    return std::make_unique<CQB_VemoObjectGroupFolder>();
+}
+
+void CQB_VemoObjectGroupFolder::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    for (const auto& child : children) {
+        child->TransformPaths(m, flags | kTransformNoParentBounds);
+    }
+    UpdateBoundsFromChildren();
+    if (!(flags & kTransformNoParentBounds)) {
+        UpdateParentBounds();
+    }
+}
+
+void CQB_VemoObjectGroupFolder::SetTransform(const CQB_Matrix3x3& m, std::uint32_t /*flags*/) {
+    each_child(children, [&m](CQB_VemoObject& c) { c.TransformPaths(m, 0); });
+}
+
+bool CQB_VemoObjectGroupFolder::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
+                                     const CQB_Color* given, const CQB_Color* given2) {
+    bool all = true;
+    for (const auto& child : children) {
+        all = child->Draw(ctx, flags, given, given2) && all;
+    }
+    return all;
+}
+
+std::unique_ptr<CQB_VemoObjectGroup> CQB_VemoObjectGroupFolder::ConvertToGroup() {
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    while (!children.empty()) {
+        CQB_VemoObject* child = children.front().get();
+        group->AdoptChild(TakeChild(child));
+    }
+    return group;
+}
+
+void CQB_VemoObjectGroupFolder::RemoveEmptySublayers() {
+    std::vector<CQB_VemoObject*> layers;
+    for (const auto& child : children) {
+        if (child->kind == kKindLayer) {
+            layers.push_back(child.get());
+        }
+    }
+    for (CQB_VemoObject* layer : layers) {
+        static_cast<CQB_VemoObjectGroupFolder*>(layer)->RemoveEmptySublayers();
+        if (layer->children.empty()) {
+            RemoveChild(layer, true, nullptr);
+        }
+    }
+}
+
+void CQB_VemoObjectGroupFolder::MoveLeavesInto(CQB_VemoObject* target) {
+    std::vector<CQB_VemoObject*> snapshot;
+    for (const auto& child : children) {
+        snapshot.push_back(child.get());
+    }
+    for (CQB_VemoObject* child : snapshot) {
+        if (child->kind == kKindLayer) {
+            static_cast<CQB_VemoObjectGroupFolder*>(child)->MoveLeavesInto(target);
+        } else {
+            target->AdoptChild(TakeChild(child));
+        }
+    }
+}
+
+void CQB_VemoObjectGroupFolder::Flatten() {
+    MoveLeavesInto(this);
+    RemoveEmptySublayers();
+}
+
+// ---- text-on-path group ----
+
+CQB_VemoObjectGroupPath::CQB_VemoObjectGroupPath() {
+    kind = kKindTextOnPath;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::NewInstance() const {
+    return std::make_unique<CQB_VemoObjectGroupPath>();
+}
+
+CQB_VemoObject* CQB_VemoObjectGroupPath::GetText() const {
+    if (children.size() != 2) {
+        return nullptr;
+    }
+    for (const auto& child : children) {
+        if (child->kind == kKindText) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
+    std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
+    CQB_VemoObject* text = path_text_of_pair();
+    if (text == nullptr) {
+        return nullptr;
+    }
+    CQB_VemoObject* guide = children[0].get() == text ? children[1].get() : children[0].get();
+    std::unique_ptr<CQB_VemoObject> copy = NewInstance();
+    if (copy_flags & kCopyId) {
+        copy->id = id;
+    }
+    copy->name.Assign(name);
+    copy->library.Assign(library);
+    copy->shadow_size = shadow_size;
+    copy->SetStyle(style, true);
+    copy->weld = weld;
+    std::unique_ptr<CQB_VemoObject> guide_copy = guide->Duplicate(kCopyGeometry, 0xFFFF);
+    std::unique_ptr<CQB_VemoObject> text_copy = text->Duplicate(kCopyGeometry, 0xFFFF);
+    // The copied text follows the copied guide, not the original one.
+    text_copy->text_path_link = guide_copy.get();
+    guide_copy->text_path_link = text_copy.get();
+    copy->AdoptChild(std::move(guide_copy));
+    copy->AdoptChild(std::move(text_copy));
+    copy->perm_group = perm_group;
+    if (copy_flags & kCopyGeometry) {
+        copy->transform = transform;
+        copy->TransformPaths(CQB_Matrix3x3{}, 0);
+    }
+    return copy;
+}
+
+bool CQB_VemoObjectGroupPath::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
+                                   const CQB_Color* given, const CQB_Color* given2) {
+    bool all = true;
+    for (const auto& child : children) {
+        const std::uint32_t own =
+            child->kind == kKindText ? flags : ((flags & ~DRAW_FILL) | DRAW_STROKE);
+        all = child->Draw(ctx, own, given, given2) && all;
+    }
+    return all;
+}

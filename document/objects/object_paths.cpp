@@ -1,0 +1,172 @@
+// The object's path list: which geometry stands for it, what is cut, and baking derived geometry.
+#include <utility>
+
+#include "document/objects/derived_settings.h"
+#include "document/objects/object.h"
+
+namespace tarnix::document {
+
+void PathOwnerLink::UpdateBoundsFromPaths() {
+    object_.UpdateBoundsFromPaths();
+}
+
+void PathOwnerLink::RelayTextOnPath() {
+    object_.UpdateTextPathLink();
+}
+
+void PathOwnerLink::GetStrokeColor(CQB_Color* colour) {
+    object_.GetStrokeColor(colour);
+}
+
+void PathOwnerLink::GetFillType(int* fill_type) {
+    std::uint32_t type = 0;
+    object_.GetFillType(&type);
+    *fill_type = static_cast<int>(type);
+}
+
+}  // namespace tarnix::document
+
+const CQB_VemoPathList* CQB_VemoObject::GetEffectivePathList(std::uint32_t flags) const {
+    if ((flags & 1) && rhinestone_object) {
+        return &rhinestone_object->path_list;
+    }
+    if ((flags & 2) && lattice_object) {
+        return &lattice_object->path_list;
+    }
+    if ((flags & 8) && line_fill_object) {
+        return &line_fill_object->path_list;
+    }
+    if ((flags & 16) && pierce_object) {
+        return &pierce_object->path_list;
+    }
+    if ((flags & 4) && (style == kStyleShadow || style == kStyleShadowBlackout) && style_outline) {
+        return &style_outline->path_list;
+    }
+    return &path_list;
+}
+
+CQB_VemoPathList* CQB_VemoObject::GetEffectivePathList(std::uint32_t flags) {
+    return const_cast<CQB_VemoPathList*>(std::as_const(*this).GetEffectivePathList(flags));
+}
+
+bool CQB_VemoObject::IsCuttable() const {
+    return !path_object && visible && cutdraw_type != kPrintCutPrint &&
+           GetEffectivePathList(0xFFFF)->HasMultiNodeSubPath();
+}
+
+void CQB_VemoObject::CollectCutPaths(CQB_VemoPathListReference& out) {
+    out.Clear();
+    if (!IsCuttable()) {
+        return;
+    }
+    if (rhinestone_object) {
+        rhinestone_object->CollectCutPaths(out);
+        return;
+    }
+    if (lattice_object) {
+        lattice_object->CollectCutPaths(out);
+        return;
+    }
+    if (line_fill_object) {
+        line_fill_object->CollectCutPaths(out);
+        if (line_fill_settings && !line_fill_settings->keep_outline) {
+            return;
+        }
+    }
+    if (pierce_object) {
+        pierce_object->CollectCutPaths(out);
+        return;
+    }
+    CQB_VemoPathList* shown = GetEffectivePathList(4);
+    shown->ClassifyNesting();
+    if (style == kStyleShadow && style_outline) {
+        style_outline->CollectCutPaths(out);
+    } else if (style == kStyleBlackout) {
+        path_list.CopyEffectivePathsTo(&out, CQB_VemoPathList::kCopySkipInner);
+    } else if (style == kStyleShadowBlackout && style_outline) {
+        style_outline->path_list.CopyEffectivePathsTo(&out, CQB_VemoPathList::kCopySkipInner);
+    } else {
+        path_list.CopyEffectivePathsTo(&out, 0);
+    }
+}
+
+void CQB_VemoObject::SetPathsFrom(const CQB_VemoPathList& list, std::uint32_t flags) {
+    path_list.Clear();
+    path_list.AppendCopiesFrom(&list, static_cast<int>(flags));
+}
+
+void CQB_VemoObject::take_paths_of(CQB_VemoObject& derived) {
+    path_list.Clear();
+    for (auto& slot : derived.path_list.subPaths) {
+        if (!slot.get_deleter().owned) {
+            continue;
+        }
+        path_list.AddSubPath(std::unique_ptr<CQB_VemoSubPath>(slot.release()));
+    }
+    derived.path_list.subPaths.clear();
+    derived.path_list.openSubPath = nullptr;
+    derived.path_list.Clear();
+    path_list.RefreshBoundsAndNotify();
+}
+
+bool CQB_VemoObject::BakeDerivedGeometry() {
+    if (IsContainer()) {
+        for (const auto& child : children) {
+            child->BakeDerivedGeometry();
+        }
+        return true;
+    }
+    if (rhinestone_object) {
+        take_paths_of(*rhinestone_object);
+        MarkModified();
+        transform = CQB_Matrix3x3{};
+        rhinestone_settings.reset();
+        rhinestone_object.reset();
+    } else if (lattice_object) {
+        take_paths_of(*lattice_object);
+        ++g_change_counter;
+        transform = lattice_object->transform;
+        lattice_object.reset();
+        lattice_settings.reset();
+    } else if (style_outline) {
+        take_paths_of(*style_outline);
+        MarkModified();
+        style_outline.reset();
+    } else {
+        return true;
+    }
+    style = kStyleNormal;
+    return true;
+}
+
+int CQB_VemoObject::CountSubPathsDeep(bool with_children) {
+    int count = static_cast<int>(GetEffectivePathList(0xFFFF)->subPaths.size());
+    if (with_children) {
+        for (const auto& child : children) {
+            count += child->CountSubPathsDeep(true);
+        }
+    }
+    return count;
+}
+
+int CQB_VemoObject::CountNodesDeep(bool with_children) {
+    int count = static_cast<int>(CountPathListNodes(*GetEffectivePathList(0xFFFF)));
+    if (with_children) {
+        for (const auto& child : children) {
+            count += child->CountNodesDeep(true);
+        }
+    }
+    return count;
+}
+
+int CQB_VemoObject::CountAnchorsDeep(bool with_children) {
+    int count = static_cast<int>(CountPathListAnchors(*GetEffectivePathList(0xFFFF)));
+    if (with_children) {
+        for (const auto& child : children) {
+            count += child->CountAnchorsDeep(true);
+        }
+    }
+    return count;
+}
+
+void CQB_VemoObject::UpdateTextPathLink() {}

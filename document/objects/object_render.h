@@ -1,0 +1,37 @@
+// Draw flags and the process-wide values that object drawing reads.
+#pragma once
+
+#include <cstdint>
+
+enum DrawFlag : std::uint32_t {
+    DRAW_STROKE = 0x1,
+    DRAW_FILL = 0x2,
+    DRAW_CHILDREN = 0x4,
+    DRAW_GIVEN_FILL = 0x8,
+    DRAW_GIVEN_STROKE = 0x10,
+    DRAW_DIM_FILL = 0x20,
+    DRAW_NODE_MARKS = 0x40,
+    DRAW_SMALL_MARKS = 0x80,
+    DRAW_LAYER_COLOR = 0x200,
+    DRAW_NO_RHINESTONE = 0x400,
+    DRAW_HAIRLINE = 0x1000,
+    DRAW_CUT_COLORS = 0x2000,
+    DRAW_GREY_IF_NO_STROKE = 0x4000,
+    DRAW_END_MARKS = 0x8000,
+    DRAW_HIDDEN = 0x10000,
+    DRAW_NO_DERIVED = 0x20000,
+    DRAW_NO_PEN_BAND = 0x40000,
+    DRAW_OUTPUT = 0x80000,
+    DRAW_PATH_ONLY = 0x100000,
+    DRAW_ONLY_SELECTED = 0x200000,
+    DRAW_ONLY_UNSELECTED = 0x400000,
+    DRAW_LUMINANCE = 0x1000000,
+};
+
+// Factor of the fill alpha with DRAW_DIM_FILL and of every gradient fill.
+extern double g_fill_opacity;
+// When set, a filled object's open sub-paths are stroked on their own instead of filled.
+extern std::uint8_t g_fill_skips_open_subpaths;
+
+// Selected byte of a path node: set by the node selection, read by the node markers.
+inline constexpr int kNodeSelectedFlag = 0;

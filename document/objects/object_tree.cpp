@@ -1,0 +1,378 @@
+// The object tree: inserting, removing, reordering and finding children, and the collectors.
+#include <algorithm>
+
+#include "document/objects/object.h"
+
+bool CQB_VemoObject::AdoptChild(std::unique_ptr<CQB_VemoObject> child, int index) {
+    return InsertChild(child.release(), index);
+}
+
+bool CQB_VemoObject::AdoptChild(std::unique_ptr<CQB_VemoObject> child) {
+    return AppendChild(child.release());
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObject::TakeChild(CQB_VemoObject* child) {
+    if (IndexOfChild(child) < 0) {
+        return nullptr;
+    }
+    RemoveChild(child, false, nullptr);
+    return std::unique_ptr<CQB_VemoObject>(child);
+}
+
+bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
+    if (child == nullptr) {
+        return false;
+    }
+    if (IndexOfChild(child) >= 0) {
+        return true;
+    }
+    if (kind != kKindLayer && kind != kKindRoot) {
+        child->SetLayerColor(layer_color);
+    }
+    child->SetParent(this);
+    child->SetPage(page);
+    const int count = static_cast<int>(children.size());
+    const int position = std::clamp(index, 0, count);
+    children.insert(children.begin() + position, std::unique_ptr<CQB_VemoObject>(child));
+
+    const bool empty_container =
+        (child->kind == kKindGroup || child->kind == kKindLayer) && child->children.empty();
+    if (!empty_container) {
+        const Box& child_nodes = child->GetNodeBounds();
+        const Box& child_bounds = child->GetBounds();
+        if (node_bounds.is_zero() || children.size() == 1) {
+            node_bounds = child_nodes;
+            bounds = child_bounds;
+        } else if (!child_nodes.is_zero()) {
+            node_bounds.widen(child_nodes);
+            bounds.widen(child_bounds);
+        }
+        UpdateBounds();
+    }
+    MarkModified();
+    return true;
+}
+
+bool CQB_VemoObject::AppendChild(CQB_VemoObject* child) {
+    return InsertChild(child, static_cast<int>(children.size()));
+}
+
+bool CQB_VemoObject::ReplaceChild(CQB_VemoObject* old_child, CQB_VemoObject* new_child) {
+    if (old_child == nullptr || new_child == nullptr) {
+        return false;
+    }
+    const int index = IndexOfChild(old_child);
+    if (index < 0) {
+        return false;
+    }
+    if (!InsertChild(new_child, index)) {
+        return false;
+    }
+    return RemoveChild(old_child, false, nullptr);
+}
+
+void CQB_VemoObject::detach_child(CQB_VemoObject* child, const CQB_Matrix3x3& parent_product) {
+    child->TransformPaths(parent_product, kTransformKeep);
+    child->SetParent(nullptr);
+}
+
+bool CQB_VemoObject::RemoveChild(CQB_VemoObject* child, bool delete_child, int* index_out) {
+    if (child == nullptr) {
+        return false;
+    }
+    const auto it = std::find_if(children.begin(), children.end(),
+                                 [child](const auto& entry) { return entry.get() == child; });
+    // Not a child: nothing to remove and nothing changed.
+    if (it == children.end()) {
+        return false;
+    }
+    const int position = static_cast<int>(it - children.begin());
+    if (delete_child) {
+        std::unique_ptr<CQB_VemoObject> gone = std::move(*it);
+        children.erase(it);
+        gone->parent = nullptr;
+    } else {
+        // Keep it where it shows on the page while its ancestors are still known.
+        const CQB_Matrix3x3 product = child->ComputeParentTransform();
+        detach_child(child, product);
+        it->release();
+        children.erase(it);
+    }
+    if (index_out != nullptr) {
+        *index_out = position;
+    }
+    MarkModified();
+    UpdateParentBounds();
+    return true;
+}
+
+bool CQB_VemoObject::RemoveFromParent() {
+    if (parent == nullptr) {
+        return false;
+    }
+    return parent->RemoveChild(this, false, nullptr);
+}
+
+void CQB_VemoObject::RemoveAllChildren(bool delete_children) {
+    if (!children.empty() && !delete_children) {
+        const CQB_Matrix3x3 product = children.front()->ComputeParentTransform();
+        for (const auto& child : children) {
+            detach_child(child.get(), product);
+        }
+        for (auto& child : children) {
+            child.release();
+        }
+    }
+    std::vector<std::unique_ptr<CQB_VemoObject>> gone = std::move(children);
+    children.clear();
+    for (auto& child : gone) {
+        if (child) {
+            child->parent = nullptr;
+        }
+    }
+    gone.clear();
+    MarkModified();
+    UpdateParentBounds();
+}
+
+void CQB_VemoObject::DeleteEmptyContainers(bool delete_them,
+                                           std::vector<std::unique_ptr<CQB_VemoObject>>* removed) {
+    std::vector<CQB_VemoObject*> snapshot;
+    snapshot.reserve(children.size());
+    for (const auto& child : children) {
+        snapshot.push_back(child.get());
+    }
+    for (CQB_VemoObject* entry : snapshot) {
+        if (entry->kind != kKindGroup && entry->kind != kKindLayer) {
+            continue;
+        }
+        if (!entry->children.empty()) {
+            entry->DeleteEmptyContainers(delete_them, removed);
+        } else if (delete_them || removed == nullptr) {
+            RemoveChild(entry, true, nullptr);
+        } else {
+            RemoveChild(entry, false, nullptr);
+            removed->emplace_back(entry);
+        }
+    }
+}
+
+int CQB_VemoObject::IndexOfChild(const CQB_VemoObject* child) const {
+    if (child == nullptr) {
+        return -1;
+    }
+    return IndexOfChildPlain(child);
+}
+
+int CQB_VemoObject::IndexOfChildPlain(const CQB_VemoObject* child) const {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i].get() == child) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+CQB_VemoObject* CQB_VemoObject::GetChild(int index) const {
+    if (index < 0 || index >= static_cast<int>(children.size())) {
+        return nullptr;
+    }
+    return children[index].get();
+}
+
+CQB_VemoObject* CQB_VemoObject::FindChildById(std::uint32_t child_id, int* index_out) const {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->id == child_id) {
+            if (index_out != nullptr) {
+                *index_out = static_cast<int>(i);
+            }
+            return children[i].get();
+        }
+    }
+    return nullptr;
+}
+
+bool CQB_VemoObject::IsAncestorOf(const CQB_VemoObject* other) const {
+    if (other == nullptr) {
+        return false;
+    }
+    for (const auto& child : children) {
+        if (child.get() == other || child->IsAncestorOf(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQB_VemoObject::SetParent(CQB_VemoObject* new_parent) {
+    parent = new_parent;
+}
+
+void CQB_VemoObject::move_among_siblings(std::size_t from, std::size_t to) {
+    auto& siblings = parent->children;
+    std::unique_ptr<CQB_VemoObject> self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+    ++g_change_counter;
+}
+
+void CQB_VemoObject::BringToFront() {
+    if (parent == nullptr || parent->children.size() < 2) {
+        return;
+    }
+    const int index = parent->IndexOfChild(this);
+    const int last = static_cast<int>(parent->children.size()) - 1;
+    if (index < 0 || index == last) {
+        return;
+    }
+    move_among_siblings(index, last);
+}
+
+void CQB_VemoObject::BringForward() {
+    if (parent == nullptr || parent->children.size() < 2) {
+        return;
+    }
+    const int index = parent->IndexOfChild(this);
+    const int last = static_cast<int>(parent->children.size()) - 1;
+    if (index < 0 || index == last) {
+        return;
+    }
+    move_among_siblings(index, index + 1);
+}
+
+void CQB_VemoObject::SendBackward() {
+    if (parent == nullptr || parent->children.size() < 2) {
+        return;
+    }
+    const int index = parent->IndexOfChild(this);
+    if (index <= 0) {
+        return;
+    }
+    move_among_siblings(index, index - 1);
+}
+
+void CQB_VemoObject::SendToBack() {
+    if (parent == nullptr || parent->children.size() < 2) {
+        return;
+    }
+    const int index = parent->IndexOfChild(this);
+    if (index <= 0) {
+        return;
+    }
+    move_among_siblings(index, 0);
+}
+
+void CQB_VemoObject::SetPage(CQB_VemoPage* new_page) {
+    page = new_page;
+    for (const auto& child : children) {
+        child->SetPage(new_page);
+    }
+}
+
+CQB_VemoObject* CQB_VemoObject::GetParentLayer() const {
+    for (CQB_VemoObject* up = parent; up != nullptr; up = up->parent) {
+        if (up->kind == kKindLayer) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
+CQB_VemoObject* CQB_VemoObject::GetEnclosingTopContainer() const {
+    if (parent == nullptr || parent->kind == kKindRoot || !parent->IsContainer()) {
+        return nullptr;
+    }
+    CQB_VemoObject* top = parent;
+    while (top->parent != nullptr && top->parent->kind != kKindRoot) {
+        top = top->parent;
+    }
+    return top;
+}
+
+int CQB_VemoObject::GetNestingDepth() const {
+    int depth = 0;
+    for (const CQB_VemoObject* up = parent; up != nullptr; up = up->parent) {
+        if (up->kind != kKindRoot) {
+            ++depth;
+        }
+    }
+    return depth;
+}
+
+CQB_VemoObject* CQB_VemoObject::GetPreviousSibling() const {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    const int index = parent->IndexOfChild(this);
+    return index > 0 ? parent->children[index - 1].get() : nullptr;
+}
+
+void CQB_VemoObject::SetExpandedRecursive(bool expanded_now, bool recursive) {
+    expanded = (kind == kKindText) ? 0 : (expanded_now ? 1 : 0);
+    if (recursive) {
+        for (const auto& child : children) {
+            child->SetExpandedRecursive(expanded_now, true);
+        }
+    }
+}
+
+void CQB_VemoObject::CollectLeaves(ObjectList& out, std::uint32_t flags) {
+    if (children.empty()) {
+        if ((flags & 2) && locked) {
+            return;
+        }
+        if ((flags & 1) && !visible) {
+            return;
+        }
+        out.push_back(this);
+        return;
+    }
+    for (const auto& child : children) {
+        child->CollectLeaves(out, flags);
+    }
+}
+
+// Collectors: the base tests only the object itself.
+
+void CQB_VemoObject::CollectCuttable(ObjectList& out) {
+    if (IsCuttable()) {
+        out.push_back(this);
+    }
+}
+
+void CQB_VemoObject::CollectPrintable(ObjectList& out) {
+    if (IsPrintable()) {
+        out.push_back(this);
+    }
+}
+
+void CQB_VemoObject::CollectStroked(ObjectList& out) {
+    if (HasVisibleStroke()) {
+        out.push_back(this);
+    }
+}
+
+void CQB_VemoObject::CollectFilled(ObjectList& out) {
+    if (HasVisibleFill()) {
+        out.push_back(this);
+    }
+}
+
+void CQB_VemoObject::CollectVisibleImages(ObjectList& out) {
+    if (visible && kind == kKindImage) {
+        out.push_back(this);
+    }
+}
+
+void CQB_VemoObject::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
+    if (!visible || ((flags & 1) && kind == kKindImage)) {
+        return;
+    }
+    out.push_back(this);
+}
+
+void CQB_VemoObject::CollectVisible(ObjectList& out) {
+    if (visible) {
+        out.push_back(this);
+    }
+}

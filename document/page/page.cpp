@@ -1,0 +1,421 @@
+// The page: construction and reset, the layer colour table, adding, deleting, duplicating,
+// grouping and moving objects with their undo items, and selection walks over the tree.
+#include "document/page/page.h"
+
+#include <algorithm>
+
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/undo/object_undo_items.h"
+#include "document/undo/undo_links.h"
+
+std::uint8_t g_page_guides_default = 1;
+
+namespace {
+
+constexpr int kLayerColors[17][3] = {
+    {221, 0, 0},     {0, 221, 0},     {0, 0, 221},     {221, 0, 221},   {0, 221, 221},
+    {221, 221, 0},   {255, 150, 112}, {180, 217, 140}, {110, 150, 207}, {143, 110, 176},
+    {237, 133, 181}, {233, 85, 65},   {126, 190, 51},  {0, 93, 73},     {225, 0, 122},
+    {185, 163, 136}, {76, 43, 17},
+};
+
+void renumber(CQB_VemoObject& object, std::int32_t& next) {
+    object.order = next++;
+    for (const auto& child : object.children) {
+        renumber(*child, next);
+    }
+}
+
+bool contains_clip_mode(const CQB_VemoObject* object, std::uint32_t mode) {
+    if (object == nullptr) {
+        return false;
+    }
+    std::uint32_t value = 0;
+    if (object->GetClipMode(&value) == 0 && value == mode) {
+        return true;
+    }
+    return std::any_of(object->children.begin(), object->children.end(),
+                       [mode](const auto& child) { return contains_clip_mode(child.get(), mode); });
+}
+
+// Refreshes the boxes of the container that holds the object directly under the root.
+void refresh_top_container(CQB_VemoObject* object) {
+    CQB_VemoObject* top = object != nullptr ? object->GetEnclosingTopContainer() : nullptr;
+    if (top != nullptr) {
+        top->TransformPaths(CQB_Matrix3x3{}, 0);
+    }
+}
+
+}  // namespace
+
+CQB_Color PageLayerColor(int index) {
+    const int* rgb = kLayerColors[((index % 17) + 17) % 17];
+    CQB_Color color;
+    color.SetRgb(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
+    return color;
+}
+
+CQB_VemoPage::CQB_VemoPage(tarnix::document::DocumentContext* owning_document)
+    : selection(this), document(owning_document), guides_flag(g_page_guides_default) {
+    if (document != nullptr) {
+        id = document->TakePageId();
+    }
+    Reset();
+    guides = std::make_unique<CQB_VemoGuidelineList>();
+}
+
+CQB_VemoPage::~CQB_VemoPage() {
+    // The selection points into the tree; it must not be read while the tree goes.
+    selection.objects.clear();
+    selection.nodes.entries.clear();
+}
+
+void CQB_VemoPage::AddPendingObject(CQB_VemoObject* object, int list) {
+    if (object != nullptr && list >= 0 && list <= 2) {
+        pending[list].push_back(object);
+    }
+}
+
+void CQB_VemoPage::ClearPendingObjects(bool delete_them) {
+    for (auto& list : pending) {
+        if (delete_them) {
+            for (CQB_VemoObject* object : list) {
+                delete object;
+            }
+        }
+        list.clear();
+    }
+}
+
+void CQB_VemoPage::Reset() {
+    selection.objects.clear();
+    root = std::make_unique<CQB_VemoObjectRoot>(this);
+    regmark_kind = 0;
+    std::fill(std::begin(rect_margins), std::end(rect_margins), 0.0);
+    use_segments[0] = use_segments[1] = 0;
+    segment_sizes[0] = segment_sizes[1] = 0;
+    if (document != nullptr) {
+        document->DefaultPageName(name);
+    }
+    // Every entry of the documents' page colour table is white.
+    color.SetRgb(1, 1, 1);
+}
+
+void CQB_VemoPage::SetName(const CQB_WString& new_name) {
+    if (!name.Equals(new_name.c_str(), true)) {
+        name.Assign(new_name);
+        ++g_change_counter;
+    }
+}
+
+void CQB_VemoPage::SetColor(const CQB_Color& new_color) {
+    if (!color.IsEqual(new_color)) {
+        ++g_change_counter;
+        color = new_color;
+    }
+}
+
+std::unique_ptr<CQB_VemoPage> CQB_VemoPage::Duplicate() const {
+    auto copy = std::make_unique<CQB_VemoPage>(document);
+    copy->CopyObjectsFrom(this);
+    return copy;
+}
+
+bool CQB_VemoPage::CopyObjectsFrom(const CQB_VemoPage* source) {
+    if (source == nullptr || !source->root || !root) {
+        return false;
+    }
+    for (const auto& child : source->root->children) {
+        root->AdoptChild(child->Duplicate(kCopyGeometry, 0xFFFF));
+    }
+    root->TransformPaths(CQB_Matrix3x3{}, 0);
+    return true;
+}
+
+void CQB_VemoPage::RenumberObjects() {
+    if (!root) {
+        return;
+    }
+    std::int32_t next = 1;
+    renumber(*root, next);
+}
+
+void CQB_VemoPage::SetCanvasObject(std::unique_ptr<CQB_VemoObject> canvas) {
+    canvas_object = std::move(canvas);
+}
+
+bool CQB_VemoPage::ContainsClipModeP(const CQB_VemoObject* object) {
+    return contains_clip_mode(object, 1);
+}
+
+bool CQB_VemoPage::ContainsClipModeM(const CQB_VemoObject* object) {
+    return contains_clip_mode(object, 2);
+}
+
+bool CQB_VemoPage::AddObject(CQB_VemoObject* object, std::uint32_t flags,
+                             tarnix::document::UndoAction* undo) {
+    // Glyphs go into texts, which this page cannot make yet.
+    if (object == nullptr || !root || object->kind == kKindGlyph) {
+        return false;
+    }
+    object->SetPage(this);
+    if (flags & kAddLayerColor) {
+        object->SetLayerColor(PageLayerColor(layer_color_index));
+        layer_color_index = (layer_color_index + 1) % 17;
+    }
+    CQB_VemoObject* target = root.get();
+    if ((flags & kAddToSelectedLayer) && !selection.objects.empty()) {
+        CQB_VemoObject* last = selection.objects.back();
+        CQB_VemoObject* layer = last->kind == kKindLayer ? last : last->GetParentLayer();
+        if (layer != nullptr) {
+            target = layer;
+        }
+    }
+    target->AppendChild(object);
+    if (target->kind == kKindLayer) {
+        target->expanded = 1;
+    }
+    if (undo != nullptr) {
+        undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(object));
+    }
+    return true;
+}
+
+bool CQB_VemoPage::DeleteObject(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
+                                tarnix::document::UndoAction* undo) {
+    // An object outside any tree is not the page's to delete.
+    if (object == nullptr || object->parent == nullptr) {
+        return false;
+    }
+    bool whole_pair = false;
+    if (object->parent->kind == kKindTextOnPath) {
+        object = object->parent;
+        whole_pair = true;
+        if (object->parent == nullptr) {
+            return false;
+        }
+    }
+    CQB_VemoObject* former_parent = object->parent;
+    const int index = former_parent->IndexOfChild(object);
+    std::unique_ptr<CQB_UndoActionItem_Vemo_DeleteLayer> item;
+    if (undo != nullptr) {
+        item = std::make_unique<CQB_UndoActionItem_Vemo_DeleteLayer>(object, former_parent, index);
+    }
+    if (fonts != nullptr) {
+        fonts->RemoveFontsOf(*object);
+    }
+    std::unique_ptr<CQB_VemoObject> gone = former_parent->TakeChild(object);
+    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
+        former_parent->children.empty()) {
+        DeleteObject(former_parent, fonts, undo);
+    }
+    if (item) {
+        item->kept = std::move(gone);
+        undo->AppendItem(std::move(item));
+    }
+    return true;
+}
+
+void CQB_VemoPage::DeleteObjects(tarnix::document::FontUseList* fonts,
+                                 tarnix::document::UndoAction* undo) {
+    const std::vector<CQB_VemoObject*> chosen = selection.objects;
+    selection.Clear();
+    for (CQB_VemoObject* object : chosen) {
+        DeleteObject(object, fonts, undo);
+    }
+    if (!chosen.empty()) {
+        ++g_change_counter;
+    }
+}
+
+int CQB_VemoPage::RemoveEmptyContainers(CQB_VemoObject* object, std::uint32_t flags,
+                                        tarnix::document::UndoAction* undo) {
+    if (object == nullptr) {
+        return 0;
+    }
+    if (!object->children.empty()) {
+        std::vector<CQB_VemoObject*> snapshot;
+        for (const auto& child : object->children) {
+            snapshot.push_back(child.get());
+        }
+        int sum = 0;
+        for (CQB_VemoObject* child : snapshot) {
+            sum += RemoveEmptyContainers(child, flags, undo);
+        }
+        return sum;
+    }
+    const bool empty_kind = (object->kind == kKindGroup && (flags & kEmptyGroups)) ||
+                            (object->kind == kKindLayer && (flags & kEmptyLayers)) ||
+                            (object->kind == kKindText && (flags & kEmptyTexts));
+    if (!empty_kind) {
+        return 0;
+    }
+    selection.Remove(object);
+    selection.objects.erase(std::remove(selection.objects.begin(), selection.objects.end(), object),
+                            selection.objects.end());
+    return DeleteObject(object, nullptr, undo) ? 1 : 0;
+}
+
+bool CQB_VemoPage::DuplicateInPlace(CQB_VemoObject* object, tarnix::document::UndoAction* undo) {
+    if (object == nullptr) {
+        const std::vector<CQB_VemoObject*> chosen = selection.objects;
+        bool all = true;
+        for (CQB_VemoObject* each : chosen) {
+            all = DuplicateInPlace(each, undo) && all;
+        }
+        return all;
+    }
+    std::unique_ptr<CQB_VemoObject> copy = object->Duplicate(kCopyGeometry, 0xFFFF);
+    if (!copy || object->parent == nullptr) {
+        return false;
+    }
+    CQB_VemoObject* placed = copy.get();
+    object->parent->AdoptChild(std::move(copy));
+    refresh_top_container(placed);
+    if (undo != nullptr) {
+        undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(placed));
+    }
+    return true;
+}
+
+int CQB_VemoPage::InsertObjectBehind(CQB_VemoObject* object, CQB_VemoObject* reference) {
+    if (object == nullptr || reference == nullptr || reference->parent == nullptr) {
+        return 0;
+    }
+    CQB_VemoObject* holder = reference->parent;
+    const int index = std::max(0, holder->IndexOfChild(reference) - 1);
+    return holder->InsertChild(object, index) ? 1 : 0;
+}
+
+bool CQB_VemoPage::MoveSelectionInto(CQB_VemoObject* container, CQB_VemoObject* reference) {
+    if (container == nullptr) {
+        return false;
+    }
+    CQB_VemoObject* top = container;
+    while (top->parent != nullptr && top->parent->kind != kKindRoot) {
+        top = top->parent;
+    }
+    top->TransformPaths(CQB_Matrix3x3{}, 0);
+    const std::vector<CQB_VemoObject*> chosen = selection.objects;
+    selection.Clear();
+    std::vector<std::unique_ptr<CQB_VemoObject>> moving;
+    for (CQB_VemoObject* object : chosen) {
+        if (object->parent != nullptr) {
+            moving.push_back(object->parent->TakeChild(object));
+        }
+    }
+    const int index = reference != nullptr ? container->IndexOfChild(reference) + 1 : 0;
+    for (auto& object : moving) {
+        container->AdoptChild(std::move(object), index);
+    }
+    return true;
+}
+
+bool CQB_VemoPage::GroupSelection() {
+    const std::vector<CQB_VemoObject*> chosen = selection.objects;
+    selection.Clear();
+    if (chosen.empty()) {
+        return false;
+    }
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    group->name.Set(L"<group>");
+    group->SetLayerColor(chosen.back()->layer_color);
+    // Appended from the last selected to the first, as the grouping operation does.
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+        if ((*it)->parent != nullptr) {
+            group->AdoptChild((*it)->parent->TakeChild(*it));
+        }
+    }
+    CQB_VemoObject* made = group.get();
+    if (!AddObject(group.release(), 0, nullptr)) {
+        return false;
+    }
+    selection.Add(made, false, false);
+    return true;
+}
+
+void CQB_VemoPage::ReleaseSelectionForTextToPath() {
+    selection.Clear();
+}
+
+void CQB_VemoPage::ResetSelection(bool select_all) {
+    selection.Clear();
+    if (!select_all || !root) {
+        return;
+    }
+    for (auto it = root->children.rbegin(); it != root->children.rend(); ++it) {
+        CQB_VemoObject* object = it->get();
+        if (!object->visible || object->locked) {
+            continue;
+        }
+        auto& list = selection.objects;
+        if (std::find(list.begin(), list.end(), object) != list.end() ||
+            (!selection.quiet && object->IsSelected())) {
+            continue;
+        }
+        list.push_back(object);
+        if (!selection.quiet) {
+            object->SetSelected(true, true);
+        }
+        selection.DropDescendants(object);
+    }
+    if (selection.objects.size() > 1) {
+        selection.pivotMode = 5;
+    }
+}
+
+CQB_VemoObject* CQB_VemoPage::SelectNextObject(int direction) {
+    if (!root) {
+        return nullptr;
+    }
+    if (selection.objects.empty()) {
+        return root->children.empty() ? nullptr : root->children.back().get();
+    }
+    auto sibling = [](CQB_VemoObject* holder, CQB_VemoObject* of, int step) {
+        const int count = static_cast<int>(holder->children.size());
+        const int index = holder->IndexOfChild(of);
+        return holder->children[((index + step) % count + count) % count].get();
+    };
+    CQB_VemoObject* current = selection.objects.front();
+    CQB_VemoObject* found = nullptr;
+    bool upward = direction >= 1;
+    if (!upward) {
+        if (current->kind == kKindLayer && !current->children.empty()) {
+            found = current->children.back().get();
+        } else if (current->parent == nullptr) {
+            return nullptr;
+        } else if (current->parent->children.size() >= 2) {
+            found = sibling(current->parent, current, 1);
+        } else {
+            current = current->parent;
+            upward = true;
+        }
+    }
+    while (found == nullptr && upward) {
+        CQB_VemoObject* holder = current->parent;
+        if (holder == nullptr) {
+            return nullptr;
+        }
+        if (holder->children.size() >= 2) {
+            found = sibling(holder, current, -1);
+        } else if (holder->kind == kKindLayer) {
+            found = current;
+        } else {
+            CQB_VemoObject* grand = holder->parent;
+            if (grand == nullptr) {
+                return nullptr;
+            }
+            if (grand->children.size() >= 2) {
+                found = sibling(grand, holder, 1);
+            } else {
+                current = grand;
+            }
+        }
+    }
+    selection.nodes.ClearNodeFlags();
+    selection.Clear();
+    selection.Add(found, false, true);
+    return found;
+}

@@ -1,0 +1,95 @@
+// CQB_VemoPage: one page of a document: its object tree, selection, guide lines, canvas and
+// registration-mark settings, and the edits that add and remove objects with undo items.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/text/color.h"
+#include "core/text/wstring.h"
+#include "document/page/guide_lines.h"
+#include "document/page/selection_list.h"
+
+class CQB_VemoObject;
+class CQB_VemoObjectRoot;
+
+namespace tarnix::document {
+class DocumentContext;
+class UndoAction;
+// The fonts a deleted text used; the font list implements it.
+class FontUseList {
+public:
+    virtual ~FontUseList() = default;
+    virtual void RemoveFontsOf(const CQB_VemoObject& object) = 0;
+};
+}  // namespace tarnix::document
+
+// The guides default that the main window takes from the settings.
+extern std::uint8_t g_page_guides_default;
+
+class CQB_VemoPage {
+public:
+    // Flags of AddObject.
+    enum AddFlag : std::uint32_t { kAddLayerColor = 1, kAddToSelectedLayer = 2 };
+    // Flags of RemoveEmptyContainers.
+    enum EmptyFlag : std::uint32_t { kEmptyGroups = 1, kEmptyLayers = 2, kEmptyTexts = 4 };
+
+    explicit CQB_VemoPage(tarnix::document::DocumentContext* owning_document);
+    virtual ~CQB_VemoPage();
+    CQB_VemoPage(const CQB_VemoPage&) = delete;
+    CQB_VemoPage& operator=(const CQB_VemoPage&) = delete;
+
+    virtual void AddPendingObject(CQB_VemoObject* object, int list);
+    virtual void ClearPendingObjects(bool delete_them);
+
+    void Reset();
+    void SetName(const CQB_WString& new_name);
+    void SetColor(const CQB_Color& new_color);
+    std::unique_ptr<CQB_VemoPage> Duplicate() const;
+    bool CopyObjectsFrom(const CQB_VemoPage* source);
+    void RenumberObjects();
+    void SetCanvasObject(std::unique_ptr<CQB_VemoObject> canvas);
+    static bool ContainsClipModeP(const CQB_VemoObject* object);
+    static bool ContainsClipModeM(const CQB_VemoObject* object);
+
+    // The page takes the object when the answer is true.
+    bool AddObject(CQB_VemoObject* object, std::uint32_t flags, tarnix::document::UndoAction* undo);
+    // Deletes the object, and the groups and layers it leaves empty; with an undo action the
+    // action keeps what was deleted. An object without a parent is not the page's: false.
+    bool DeleteObject(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
+                      tarnix::document::UndoAction* undo);
+    void DeleteObjects(tarnix::document::FontUseList* fonts, tarnix::document::UndoAction* undo);
+    int RemoveEmptyContainers(CQB_VemoObject* object, std::uint32_t flags,
+                              tarnix::document::UndoAction* undo);
+    bool DuplicateInPlace(CQB_VemoObject* object, tarnix::document::UndoAction* undo);
+    int InsertObjectBehind(CQB_VemoObject* object, CQB_VemoObject* reference);
+    bool MoveSelectionInto(CQB_VemoObject* container, CQB_VemoObject* reference);
+    bool GroupSelection();
+    void ReleaseSelectionForTextToPath();
+    void ResetSelection(bool select_all);
+    CQB_VemoObject* SelectNextObject(int direction);
+
+    CQB_VemoObjectRoot* GetRoot() const { return root.get(); }
+
+    CQB_WString name;
+    CQB_Color color;
+    std::unique_ptr<CQB_VemoGuidelineList> guides;
+    CQB_VemoSelectionList selection;
+    std::unique_ptr<CQB_VemoObject> canvas_object;
+    std::unique_ptr<CQB_VemoObjectRoot> root;
+    std::int32_t regmark_kind = 0;  // 0 none "n", 1 rectangle "r", 2 four points "a"
+    double four_point_marks[8] = {};
+    double rect_margins[4] = {};
+    std::uint8_t use_segments[2] = {0, 0};
+    double segment_sizes[2] = {0, 0};
+    std::int32_t layer_color_index = 0;
+    std::uint32_t id = 0;
+    tarnix::document::DocumentContext* document;
+    std::uint8_t canvas_flag = 0;
+    std::uint8_t guides_flag;
+    std::vector<CQB_VemoObject*> pending[3];
+};
+
+// The layer colour the page hands out at `index` (wrapping after 17).
+CQB_Color PageLayerColor(int index);

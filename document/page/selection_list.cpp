@@ -1,0 +1,476 @@
+// The selection list: membership rules, saved ids, structural queries and edits of members.
+#include "document/page/selection_list.h"
+
+#include <algorithm>
+
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_render.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "geometry/path/sub_path.h"
+
+bool CQB_VemoNodeSelection::AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node,
+                                    CQB_VemoSubPath* sub_path, std::uint32_t flags) {
+    if (node == nullptr || ((flags & 2) && node->IsControl())) {
+        return false;
+    }
+    for (const Entry& entry : entries) {
+        if (entry.node == node) {
+            return false;
+        }
+    }
+    node->flags[kNodeSelectedFlag] = 1;
+    entries.push_back({object, node, sub_path});
+    return true;
+}
+
+void CQB_VemoNodeSelection::ClearNodeFlags() {
+    for (const Entry& entry : entries) {
+        entry.node->flags[kNodeSelectedFlag] = 0;
+    }
+    entries.clear();
+}
+
+namespace {
+
+bool is_text_on_path_group(const CQB_VemoObject* object) {
+    if (object == nullptr || object->children.size() != 2) {
+        return false;
+    }
+    return IsPathText(object->children[0].get()) || IsPathText(object->children[1].get());
+}
+
+CQB_VemoObject* text_of_pair(const CQB_VemoObject* object) {
+    for (const auto& child : object->children) {
+        if (child->kind == kKindText) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+CQB_VemoObject* top_level_of(CQB_VemoObject* object) {
+    if (object->parent == nullptr || object->parent->kind == kKindRoot) {
+        return object;
+    }
+    CQB_VemoObject* up = object;
+    while (up->parent != nullptr && up->parent->kind != kKindRoot) {
+        up = up->parent;
+    }
+    return up->parent != nullptr ? up : object->parent;
+}
+
+void set_dragging_deep(CQB_VemoObject& object, std::int32_t value) {
+    object.dragging = value;
+    for (const auto& child : object.children) {
+        set_dragging_deep(*child, value);
+    }
+}
+
+}  // namespace
+
+CQB_VemoSelectionList::CQB_VemoSelectionList(CQB_VemoPage* owning_page)
+    : quiet(owning_page == nullptr ? 1 : 0), page(owning_page) {}
+
+void CQB_VemoSelectionList::Add(CQB_VemoObject* object, bool toggle, bool force) {
+    if (object == nullptr || object->locked) {
+        return;
+    }
+    if (!object->IsVisible() && !force) {
+        return;
+    }
+    if (toggle && Remove(object)) {
+        return;
+    }
+    if (!quiet && object->IsSelected()) {
+        return;
+    }
+    if (std::find(objects.begin(), objects.end(), object) != objects.end()) {
+        return;
+    }
+    objects.push_back(object);
+    if (!quiet) {
+        object->SetSelected(true, true);
+    }
+    DropDescendants(object);
+    if (objects.size() >= 2) {
+        pivotMode = 5;
+    }
+}
+
+bool CQB_VemoSelectionList::Remove(CQB_VemoObject* object) {
+    if (object == nullptr || !object->IsSelected()) {
+        return false;
+    }
+    object->SetSelected(false, true);
+    SplitSelectedAncestors(object);
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    if (it != objects.end()) {
+        objects.erase(it);
+    }
+    return true;
+}
+
+void CQB_VemoSelectionList::Clear() {
+    nodes.ClearNodeFlags();
+    if (!quiet) {
+        for (CQB_VemoObject* object : objects) {
+            object->SetSelected(false, true);
+        }
+    }
+    objects.clear();
+}
+
+void CQB_VemoSelectionList::SelectExclusive(CQB_VemoObject* object) {
+    if (std::find(objects.begin(), objects.end(), object) != objects.end()) {
+        return;
+    }
+    Clear();
+    objects.push_back(object);
+}
+
+void CQB_VemoSelectionList::SplitSelectedAncestors(CQB_VemoObject* object) {
+    for (CQB_VemoObject* up = object->parent; up != nullptr; up = up->parent) {
+        if (!up->IsSelected()) {
+            continue;
+        }
+        up->SetSelected(false, false);
+        const auto it = std::find(objects.begin(), objects.end(), up);
+        if (it != objects.end()) {
+            objects.erase(it);
+        }
+        for (const auto& child : up->children) {
+            if (child->IsSelected()) {
+                objects.push_back(child.get());
+            }
+        }
+    }
+}
+
+void CQB_VemoSelectionList::DropDescendants(CQB_VemoObject* object) {
+    for (const auto& child : object->children) {
+        if (!child) {
+            continue;
+        }
+        DropDescendants(child.get());
+        objects.erase(std::remove(objects.begin(), objects.end(), child.get()), objects.end());
+    }
+}
+
+bool CQB_VemoSelectionList::ContainsOrContainsAncestor(const CQB_VemoObject* object) const {
+    for (const CQB_VemoObject* member : objects) {
+        if (member == object || member->IsAncestorOf(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint8_t CQB_VemoSelectionList::SaveSelectedIds(int which) {
+    const int slot = which != 0 ? 1 : 0;
+    ids[slot].clear();
+    for (const CQB_VemoObject* object : objects) {
+        ids[slot].push_back(object->id);
+    }
+    savedTextCursor[slot] = textCursorFlag;
+    return textCursorFlag;
+}
+
+void CQB_VemoSelectionList::RestoreSelectionFromIds(int which) {
+    if (page == nullptr || page->GetRoot() == nullptr) {
+        return;
+    }
+    const int slot = which != 0 ? 1 : 0;
+    CQB_VemoObject* root = page->GetRoot();
+    for (const std::uint32_t wanted : ids[slot]) {
+        CQB_VemoObject* found = nullptr;
+        if (root->id == wanted) {
+            found = root;
+        } else if ((found = root->FindChildById(wanted, nullptr)) == nullptr) {
+            for (const auto& child : root->children) {
+                found = CQB_VemoObject::FindObjectById(child.get(), wanted);
+                if (found != nullptr) {
+                    break;
+                }
+            }
+        }
+        Add(found, false, false);
+    }
+    ids[slot].clear();
+}
+
+void CQB_VemoSelectionList::SortByOrder() {
+    if (page != nullptr) {
+        page->RenumberObjects();
+    }
+    std::stable_sort(
+        objects.begin(), objects.end(),
+        [](const CQB_VemoObject* a, const CQB_VemoObject* b) { return a->order < b->order; });
+}
+
+int CQB_VemoSelectionList::CountLeafObjects(CQB_VemoObject** last) const {
+    int count = 0;
+    for (CQB_VemoObject* member : objects) {
+        if (member->kind != kKindLayer) {
+            ++count;
+            if (last != nullptr) {
+                *last = member;
+            }
+            continue;
+        }
+        for (const auto& child : member->children) {
+            if (child->kind == kKindLayer) {
+                count += child->CountLeafObjects(nullptr);
+            } else {
+                ++count;
+                if (last != nullptr) {
+                    *last = child.get();
+                }
+            }
+        }
+    }
+    return count;
+}
+
+CQB_VemoObject* CQB_VemoSelectionList::GetSingleText() const {
+    CQB_VemoObject* last = nullptr;
+    if (CountLeafObjects(&last) != 1 || last == nullptr) {
+        return nullptr;
+    }
+    if (last->kind == kKindText) {
+        return last;
+    }
+    if (last->kind == kKindTextOnPath && last->children.size() == 2) {
+        for (const auto& child : last->children) {
+            if (child->kind == kKindText) {
+                return child.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool CQB_VemoSelectionList::AllTextual() const {
+    if (objects.empty()) {
+        return false;
+    }
+    return std::all_of(objects.begin(), objects.end(), [](const CQB_VemoObject* o) {
+        return o->kind == kKindText || is_text_on_path_group(o);
+    });
+}
+
+bool CQB_VemoSelectionList::AllTextOnPath() const {
+    return !objects.empty() && std::all_of(objects.begin(), objects.end(), is_text_on_path_group);
+}
+
+bool CQB_VemoSelectionList::CanUngroup() const {
+    return std::any_of(objects.begin(), objects.end(), [](const CQB_VemoObject* o) {
+        return (o->kind == kKindGroup || o->kind == 4 || o->kind == kKindText) &&
+               !is_text_on_path_group(o);
+    });
+}
+
+bool CQB_VemoSelectionList::IsMultiple() const {
+    if (objects.size() >= 2) {
+        return true;
+    }
+    if (objects.empty()) {
+        return false;
+    }
+    const CQB_VemoObject* current = objects.front();
+    while (current->IsContainer()) {
+        if (current->children.size() >= 2) {
+            return true;
+        }
+        if (current->children.empty()) {
+            return false;
+        }
+        current = current->children.front().get();
+    }
+    return false;
+}
+
+bool CQB_VemoSelectionList::HasSeveralSubPaths() const {
+    int sum = 0;
+    for (CQB_VemoObject* member : objects) {
+        sum += member->CountSubPathsDeep(true);
+        if (sum > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CQB_VemoObject* CQB_VemoSelectionList::GetShadowSourceObject() const {
+    CQB_VemoObject* best = nullptr;
+    for (CQB_VemoObject* member : objects) {
+        if (best == nullptr || member->order < best->order) {
+            best = member;
+        }
+    }
+    if (best != nullptr && best->parent != nullptr && best->parent->kind != kKindRoot &&
+        best->parent->IsContainer()) {
+        return top_level_of(best);
+    }
+    return best;
+}
+
+bool CQB_VemoSelectionList::GetBounds(Box* rect, bool first_only) const {
+    if (objects.empty()) {
+        *rect = Box{};
+        return false;
+    }
+    bool any = false;
+    for (const CQB_VemoObject* member : objects) {
+        const Box& box = member->GetBounds();
+        if (box.is_zero()) {
+            continue;
+        }
+        if (!any) {
+            *rect = box;
+            any = true;
+            if (first_only) {
+                return true;
+            }
+        } else {
+            rect->widen(box);
+        }
+    }
+    return any;
+}
+
+bool CQB_VemoSelectionList::GetTopLeft(double* x, double* y) const {
+    Box box;
+    const bool any = GetBounds(&box, false);
+    *x = box.x1 / 96.0;
+    *y = box.y1 / 96.0;
+    return any;
+}
+
+bool CQB_VemoSelectionList::GetSize(double* width, double* height) const {
+    Box box;
+    const bool any = GetBounds(&box, false);
+    *width = (box.x2 - box.x1) / 96.0;
+    *height = (box.y2 - box.y1) / 96.0;
+    return any;
+}
+
+bool CQB_VemoSelectionList::GetCenter(double* x, double* y) const {
+    Box box;
+    const bool any = GetBounds(&box, false);
+    *x = (box.x1 + (box.x2 - box.x1) / 2) / 96.0;
+    *y = (box.y1 + (box.y2 - box.y1) / 2) / 96.0;
+    return any;
+}
+
+void CQB_VemoSelectionList::SetDragging(std::int32_t value) {
+    for (CQB_VemoObject* member : objects) {
+        set_dragging_deep(*member, value);
+    }
+}
+
+void CQB_VemoSelectionList::DrawSelected(CQB_DrawContext& ctx, std::uint32_t flags) {
+    CQB_Color green;
+    green.green = 1;
+    for (CQB_VemoObject* member : objects) {
+        const bool marks = member->kind == kKindShape || is_text_on_path_group(member);
+        std::uint32_t own = marks ? flags : (flags & ~DRAW_NODE_MARKS);
+        if (is_text_on_path_group(member) && (flags & DRAW_NODE_MARKS)) {
+            if (CQB_VemoObject* text = text_of_pair(member)) {
+                text->Draw(ctx, DRAW_NODE_MARKS, &green, &member->layer_color);
+            }
+        }
+        member->Draw(ctx, own, &green, &member->layer_color);
+    }
+}
+
+bool CQB_VemoSelectionList::RemoveEmptyTexts(CQB_VemoPage* on_page,
+                                             tarnix::document::UndoAction* undo) {
+    std::vector<CQB_VemoObject*> empty;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        CQB_VemoObject* member = *it;
+        if (member->kind == kKindText && member->children.empty()) {
+            member->SetSelected(false, true);
+            empty.push_back(member);
+        }
+    }
+    if (empty.empty()) {
+        return false;
+    }
+    // The list is emptied: the members that stay must not keep a selected mark the list no
+    // longer accounts for.
+    for (CQB_VemoObject* member : objects) {
+        member->SetSelected(false, true);
+    }
+    objects.clear();
+    bool deleted = false;
+    for (CQB_VemoObject* text : empty) {
+        if (on_page != nullptr && on_page->DeleteObject(text, nullptr, undo)) {
+            deleted = true;
+        }
+    }
+    return deleted;
+}
+
+namespace {
+
+void select_shown_nodes(CQB_VemoNodeSelection& nodes, CQB_VemoObject* object,
+                        CQB_VemoSubPath* sub) {
+    // The first node of a closed sub-path coincides with the last.
+    const bool skip_first = sub->closed && sub->nodes.size() > 1;
+    for (std::size_t i = skip_first ? 1 : 0; i < sub->nodes.size(); ++i) {
+        CQB_VemoPathNode* node = sub->nodes[i].get();
+        if (node->flags[CQB_VemoPathNode::kFlagVisible]) {
+            nodes.AddNode(object, node, sub, 2);
+        }
+    }
+}
+
+}  // namespace
+
+void CQB_VemoSelectionList::SelectAllNodes() {
+    for (CQB_VemoObject* member : objects) {
+        for (const auto& sub : member->GetEffectivePathList(4)->subPaths) {
+            select_shown_nodes(nodes, member, sub.get());
+        }
+    }
+}
+
+void CQB_VemoSelectionList::SelectAllNodesOf(const std::vector<NodeSource>& list) {
+    for (const NodeSource& entry : list) {
+        if (entry.object != nullptr && entry.sub_path != nullptr) {
+            select_shown_nodes(nodes, entry.object, entry.sub_path);
+        }
+    }
+}
+
+void CQB_VemoSelectionList::SelectNodesInRect(double x, double y, double width, double height) {
+    nodes.ClearNodeFlags();
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    const double x1 = x * 96.0, y1 = y * 96.0, x2 = (x + width) * 96.0, y2 = (y + height) * 96.0;
+    for (CQB_VemoObject* member : objects) {
+        const bool skip_holes =
+            member->style == kStyleBlackout || member->style == kStyleShadowBlackout;
+        for (const auto& sub : member->GetEffectivePathList(4)->subPaths) {
+            if (skip_holes && sub->nestingState == kNestingInner) {
+                continue;
+            }
+            const std::size_t start = sub->closed ? 1 : 0;
+            for (std::size_t i = start; i < sub->nodes.size(); ++i) {
+                CQB_VemoPathNode* node = sub->nodes[i].get();
+                if (node->flags[CQB_VemoPathNode::kFlagVisible] && node->x >= x1 && node->x <= x2 &&
+                    node->y >= y1 && node->y <= y2) {
+                    nodes.AddNode(member, node, sub.get(), 2);
+                }
+            }
+        }
+    }
+}

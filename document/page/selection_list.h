@@ -1,0 +1,93 @@
+// CQB_VemoSelectionList: the selected objects of a page, their saved ids for undo, and the
+// queries and edits that treat them together.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/kit/box.h"
+
+class CQB_DrawContext;
+class CQB_VemoObject;
+class CQB_VemoPage;
+struct CQB_VemoPathNode;
+struct CQB_VemoSubPath;
+
+namespace tarnix::document {
+class UndoAction;
+}
+
+// The selected nodes of the node tool; a node's selected byte is set while it is listed.
+class CQB_VemoNodeSelection {
+public:
+    struct Entry {
+        CQB_VemoObject* object = nullptr;
+        CQB_VemoPathNode* node = nullptr;
+        CQB_VemoSubPath* sub_path = nullptr;
+    };
+
+    // Flag 2 leaves control nodes out. False when nothing was added.
+    bool AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node, CQB_VemoSubPath* sub_path,
+                 std::uint32_t flags);
+    // Clears the nodes' selected byte and empties the selection.
+    void ClearNodeFlags();
+
+    std::vector<Entry> entries;
+};
+
+class CQB_VemoSelectionList {
+public:
+    using Box = tarnix::geometry::Box;
+
+    explicit CQB_VemoSelectionList(CQB_VemoPage* owning_page);
+
+    void Add(CQB_VemoObject* object, bool toggle, bool force);
+    bool Remove(CQB_VemoObject* object);
+    void Clear();
+    void SelectExclusive(CQB_VemoObject* object);
+    void SplitSelectedAncestors(CQB_VemoObject* object);
+    void DropDescendants(CQB_VemoObject* object);
+    bool ContainsOrContainsAncestor(const CQB_VemoObject* object) const;
+    std::uint8_t SaveSelectedIds(int which);
+    void RestoreSelectionFromIds(int which);
+    void SortByOrder();
+
+    int CountLeafObjects(CQB_VemoObject** last) const;
+    CQB_VemoObject* GetSingleText() const;
+    bool AllTextual() const;
+    bool AllTextOnPath() const;
+    bool CanUngroup() const;
+    bool IsMultiple() const;
+    bool HasSeveralSubPaths() const;
+    CQB_VemoObject* GetShadowSourceObject() const;
+    // The union of the members' boxes (internal units); empty boxes do not count. False when
+    // no member has a box: the rectangle is then left as it was.
+    bool GetBounds(Box* rect, bool first_only) const;
+    bool GetTopLeft(double* x, double* y) const;
+    bool GetSize(double* width, double* height) const;
+    bool GetCenter(double* x, double* y) const;
+
+    void SetDragging(std::int32_t value);
+    void DrawSelected(CQB_DrawContext& ctx, std::uint32_t flags);
+    bool RemoveEmptyTexts(CQB_VemoPage* on_page, tarnix::document::UndoAction* undo);
+    void SelectAllNodes();
+    struct NodeSource {
+        CQB_VemoObject* object;
+        CQB_VemoSubPath* sub_path;
+    };
+    void SelectAllNodesOf(const std::vector<NodeSource>& list);
+    void SelectNodesInRect(double x, double y, double width, double height);
+
+    std::vector<std::uint32_t> ids[2];
+    std::uint8_t savedTextCursor[2] = {0, 0};
+    double pivotX = 0;
+    double pivotY = 0;
+    std::int32_t pivotMode = 5;
+    std::vector<CQB_VemoObject*> objects;
+    CQB_VemoNodeSelection nodes;
+    std::uint8_t mixedFlag = 0;
+    std::uint8_t textCursorFlag = 0;
+    std::uint8_t quiet;
+    CQB_VemoPage* page;
+    std::uint8_t editBegun = 0;
+};

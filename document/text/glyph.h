@@ -1,0 +1,89 @@
+// A glyph object: one character of lettering, its outline from its font, the metrics the
+// text layouts need and the character's own attributes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "document/objects/object.h"
+#include "document/text/font.h"
+#include "document/text/glyph_outline.h"
+
+class CQB_VemoObjectGlyph : public CQB_VemoObject {
+public:
+    enum LayoutKind : int32_t {
+        kLayoutPlain = 0,
+        kLayoutVertical = 1,
+        kLayoutPath = 2,
+        kLayoutArch = 3
+    };
+    enum SizeMode : int32_t { kSizeNone = 0, kSizeStretch = 1, kSizeProportional = 2 };
+
+    CQB_VemoObjectGlyph();
+    ~CQB_VemoObjectGlyph() override;
+
+    std::unique_ptr<CQB_VemoObject> Duplicate(std::uint32_t copy_flags,
+                                              std::uint32_t attribute_flags) const override;
+    std::unique_ptr<CQB_VemoObject> NewInstance() const override;
+    void SetFillType(std::uint32_t type) override;
+    void ResetGlyphSizeFactor() override;
+
+    // Builds the glyph from a request; false leaves it unusable and its maker deletes it.
+    bool LoadOutline(const CQB_VemoGlyphRequest& request);
+    // True when the other glyph exists and its outline signature equals this one's exactly.
+    bool OutlineEquals(const CQB_VemoObjectGlyph* other) const;
+
+    void ApplySizeMode(bool force);
+    bool SetTracking(double value);
+    void SetJustOffset(double x, double y);
+    void SetDistributionOffset(double x, double y);
+    // The turn of arched and path text about the glyph's pivot into transform_d; equal
+    // angles rotate, unequal ones skew.
+    void RotateGlyph(double a, double b);
+
+    CQB_VemoObject* GetHighlightBox() const { return highlight_box.get(); }
+
+    CQB_VemoFont font;
+    double ascent = 0, descent = 0, leading = 0;
+    double left_bearing = 0, right_bearing = 0, advance = 0;
+    Box load_box;
+    double font_size = 1.0;
+    double font_tracking = 1.0;
+    double spacing_factor = 1.0;
+    double font_voffset = 0;
+    double spare_a = 0;
+    double font_rotate = 0, font_skew = 0;
+    double font_width = 1.0;
+    std::uint8_t spare_b = 0;
+    char32_t glyph_id = 0;  // the character (held as a code point; files keep the number)
+    std::int32_t line = 1;
+    std::int32_t design_units_per_em = 0;
+    double outline_scale = 0;
+    double design_height = 0;
+    // The character's box for carets, selection and hit tests (a rectangle object of kind 6).
+    std::unique_ptr<CQB_VemoObject> highlight_box;
+    std::int32_t glyph_type = kLayoutPlain;
+    std::int32_t fixsm = kSizeNone;
+    std::int32_t previous_fixsm = kSizeNone;
+    CQB_VemoGlyphSignature signature;
+    double em = 96.0;
+    double em_xmin = 0, em_xmax = 0, em_ymin = 0, em_ymax = 0;
+    double gdi_outline_scale = 1.0;
+    // The GDI bearings of the last GDI outline (zero for FreeType outlines).
+    double gdi_left_bearing = 0, gdi_right_bearing = 0;
+    CQB_Matrix3x3 transform_glypho;
+    std::uint8_t single_line = 0;
+    double justx = 0, justy = 0;
+    double distribution_x = 0, distribution_y = 0;
+    double spare_c = 0;
+    double depth = 0;
+    double fixsx = 1.0, fixsy = 1.0, fix_shift_x = 0, fixty = 0;
+    std::uint64_t spare_d = 0;
+    double requested_size = 0;
+    double saved_position_x = 0, saved_position_y = 0;
+
+private:
+    void move_outlines(double dx, double dy);
+    void scale_outlines(double sx, double sy);
+    void set_highlight_rect(double width, double height);
+};

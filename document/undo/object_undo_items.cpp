@@ -1,0 +1,10 @@
+// Undo items for objects entering and leaving a page.
+#include "document/undo/object_undo_items.h"
+
+#include "document/objects/object.h"
+
+CQB_UndoActionItem_Vemo_DeleteLayer::CQB_UndoActionItem_Vemo_DeleteLayer(
+    CQB_VemoObject* deleted, CQB_VemoObject* former_parent, int former_index)
+    : object(deleted), parent(former_parent), index(former_index) {}
+
+CQB_UndoActionItem_Vemo_DeleteLayer::~CQB_UndoActionItem_Vemo_DeleteLayer() = default;

@@ -1,0 +1,36 @@
+// Undo items for objects entering and leaving a page.
+#pragma once
+
+#include <memory>
+
+#include "document/undo/undo_links.h"
+
+class CQB_VemoObject;
+
+// An object added to a page; the page owns the object.
+class CQB_UndoActionItem_Vemo_AddLayer : public tarnix::document::UndoItem {
+public:
+    explicit CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObject* added) : object(added) {}
+    tarnix::document::UndoItemKind Kind() const override {
+        return tarnix::document::UndoItemKind::kAddLayer;
+    }
+
+    CQB_VemoObject* object;
+};
+
+// An object deleted from a page, kept with where it stood so that undo can put it back.
+class CQB_UndoActionItem_Vemo_DeleteLayer : public tarnix::document::UndoItem {
+public:
+    CQB_UndoActionItem_Vemo_DeleteLayer(CQB_VemoObject* deleted, CQB_VemoObject* former_parent,
+                                        int former_index);
+    ~CQB_UndoActionItem_Vemo_DeleteLayer() override;
+    tarnix::document::UndoItemKind Kind() const override {
+        return tarnix::document::UndoItemKind::kDeleteLayer;
+    }
+
+    CQB_VemoObject* object;
+    // Owned once the object has left the tree.
+    std::unique_ptr<CQB_VemoObject> kept;
+    CQB_VemoObject* parent;
+    int index;
+};
