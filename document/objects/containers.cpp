@@ -613,6 +613,64 @@ void CQB_VemoObjectGroup::GetPosition(double* x, double* y) const {
     *y = box.y1 / kInternalUnitsPerInch;
 }
 
+double CQB_VemoObjectGroup::GetLeft() const {
+    return GetBounds().x1 / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetTop() const {
+    return GetBounds().y1 / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetWidth() const {
+    const Box& box = GetBounds();
+    return (box.x2 - box.x1) / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetHeight() const {
+    const Box& box = GetBounds();
+    return (box.y2 - box.y1) / kInternalUnitsPerInch;
+}
+
+void CQB_VemoObjectGroup::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    for (const auto& child : children) {
+        child->ApplyMatrix(product, flags);
+    }
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroup::RotateSkew(double angle_a, double angle_b, double cx, double cy,
+                                     std::uint32_t flags) {
+    auto one_turn_less = [](double angle) {
+        if (angle >= 360) {
+            return angle - 360;
+        }
+        if (angle <= -360) {
+            return angle + 360;
+        }
+        return angle;
+    };
+    CQB_VemoObject::RotateSkew(one_turn_less(angle_a), one_turn_less(angle_b), cx, cy, flags);
+}
+
+void CQB_VemoObjectGroup::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+}
+
+bool CQB_VemoObjectGroup::HitTestPaths(double x, double y, std::uint32_t flags) {
+    return std::any_of(children.begin(), children.end(),
+                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+}
+
+int CQB_VemoObjectGroup::CountAnchors() {
+    int sum = 0;
+    for (const auto& child : children) {
+        sum += child->CountAnchors();
+    }
+    return sum;
+}
+
 void CQB_VemoObjectGroup::GetSize(double* width, double* height) const {
     const Box& box = GetBounds();
     *width = (box.x2 - box.x1) / kInternalUnitsPerInch;
@@ -890,6 +948,28 @@ bool CQB_VemoObjectGroupFolder::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
     return all;
 }
 
+void CQB_VemoObjectGroupFolder::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyMatrix(m, flags); });
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroupFolder::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+}
+
+bool CQB_VemoObjectGroupFolder::HitTestPaths(double x, double y, std::uint32_t flags) {
+    return std::any_of(children.begin(), children.end(),
+                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+}
+
+void CQB_VemoObjectGroupFolder::SaveTransformState() {
+    each_child(children, [](CQB_VemoObject& c) { c.SaveTransformState(); });
+}
+
+void CQB_VemoObjectGroupFolder::RestoreTransformState() {
+    each_child(children, [](CQB_VemoObject& c) { c.RestoreTransformState(); });
+}
+
 std::unique_ptr<CQB_VemoObjectGroup> CQB_VemoObjectGroupFolder::ConvertToGroup() {
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     while (!children.empty()) {
@@ -984,6 +1064,28 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
         copy->TransformPaths(CQB_Matrix3x3{}, 0);
     }
     return copy;
+}
+
+void CQB_VemoObjectGroupPath::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    if (children.size() == 2) {
+        for (const auto& child : children) {
+            if (child->kind == kKindText && (flags & kTransformKeep)) {
+                child->transform = CQB_Matrix3x3{};
+            } else {
+                child->ApplyMatrix(product, flags);
+            }
+        }
+    }
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroupPath::RestoreTransformState() {
+    SetTransform(saved_transform, kTransformKeep);
 }
 
 bool CQB_VemoObjectGroupPath::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
