@@ -7,6 +7,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
@@ -194,6 +195,27 @@ TEST_F(RenderTest, GuideOfAPathTextIsStrokedNotFilled) {
     shape->Draw(ctx, DRAW_FILL, nullptr, nullptr);
     EXPECT_EQ(pixel(20, 20).a, 0) << "no fill";
     expect_near(pixel(10, 20), {0, 0, 255, 255}, 1, "stroked although only fill was asked");
+}
+
+TEST_F(RenderTest, DashedObjectIsStrokedInDashesNotFilled) {
+    // A horizontal line along pixel row 20: dashes of 4, gaps of 4 from x = 0.
+    auto line = std::make_unique<CQB_VemoObject>();
+    line->stroke_color = rgb(0, 0, 1);
+    line->stroke_width = 2;
+    line->path_list.MoveTo(0, 20, 0);
+    line->path_list.LineTo(40, 20);
+    line->path_list.LineTo(40, 39);
+    line->path_list.FinishOpenSubPath(1);
+    CQB_VemoLineStyle style;
+    style.lengths[0] = 4;
+    style.lengths[1] = 4;
+    style.count = 2;
+    line->dash_style = &style;
+    line->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+    expect_near(pixel(2, 20), {0, 0, 255, 255}, 1, "dash");
+    EXPECT_EQ(pixel(6, 20).a, 0) << "gap";
+    EXPECT_EQ(pixel(30, 30).a, 0) << "not filled";
+    line->dash_style = nullptr;
 }
 
 TEST_F(RenderTest, CompositeModeOneKeepsTheCallersOperator) {
