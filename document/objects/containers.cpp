@@ -12,6 +12,7 @@
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object_render.h"
+#include "document/objects/path_object.h"
 
 namespace {
 
@@ -1053,9 +1054,18 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
     copy->weld = weld;
     std::unique_ptr<CQB_VemoObject> guide_copy = guide->Duplicate(kCopyGeometry, 0xFFFF);
     std::unique_ptr<CQB_VemoObject> text_copy = text->Duplicate(kCopyGeometry, 0xFFFF);
-    // The copied text follows the copied guide, not the original one.
-    text_copy->text_path_link = guide_copy.get();
-    guide_copy->text_path_link = text_copy.get();
+    // The copied text follows a path object of the copied guide, not the original one.
+    auto path = std::make_unique<CQB_VemoObjectPath>();
+    if (path->SetSource(guide_copy.get())) {
+        if (const auto* old_path =
+                dynamic_cast<const CQB_VemoObjectPath*>(guide->path_object.get())) {
+            path->wraps = old_path->wraps;
+            path->start_offset = old_path->start_offset;
+        }
+        path->owner_text = text_copy.get();
+        text_copy->text_path_link = path.get();
+        guide_copy->path_object = std::move(path);
+    }
     copy->AdoptChild(std::move(guide_copy));
     copy->AdoptChild(std::move(text_copy));
     copy->perm_group = perm_group;
@@ -1086,6 +1096,31 @@ void CQB_VemoObjectGroupPath::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t 
 
 void CQB_VemoObjectGroupPath::RestoreTransformState() {
     SetTransform(saved_transform, kTransformKeep);
+}
+
+bool CQB_VemoObjectGroupPath::SetTextOnPath(double offset, std::uint32_t /*flags*/) {
+    CQB_VemoObject* text = GetText();
+    if (text == nullptr) {
+        return false;
+    }
+    CQB_VemoObject* guide = children[0].get() == text ? children[1].get() : children[0].get();
+    if (!guide->path_object && guide->GetEffectivePathList(4)->subPaths.size() == 1) {
+        auto built = std::make_unique<CQB_VemoObjectPath>();
+        if (built->SetSource(guide)) {
+            guide->path_object = std::move(built);
+        }
+    }
+    auto* path = dynamic_cast<CQB_VemoObjectPath*>(guide->path_object.get());
+    if (path == nullptr) {
+        return false;
+    }
+    path->owner_text = text;
+    path->start_offset = offset;
+    text->text_path_link = path;
+    if (auto* follower = dynamic_cast<tarnix::document::PathFollower*>(text)) {
+        follower->Relayout();
+    }
+    return true;
 }
 
 bool CQB_VemoObjectGroupPath::Draw(CQB_DrawContext& ctx, std::uint32_t flags,

@@ -195,6 +195,10 @@ public:
     void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     void RestoreTransformState() override;
 
+    // Lays the text child along the other child: a path object is built from the other child's
+    // one outline when it has none, and the two are linked. False without a text and one other.
+    bool SetTextOnPath(double offset, std::uint32_t flags);
+
     // The text child of a complete pair, else null.
     CQB_VemoObject* GetText() const;
 };

@@ -217,6 +217,35 @@ TEST(Containers, CountLeafObjectsCountsThroughLayers) {
     EXPECT_EQ(last, top);
 }
 
+TEST(Containers, TextOnPathLinksTheTextToABuiltPathObject) {
+    CQB_VemoObjectGroupPath pair;
+    EXPECT_FALSE(pair.SetTextOnPath(0, 0)) << "empty";
+    CQB_VemoObject* guide = add_square(pair, 0, 0, 96, 96);
+    CQB_VemoObject* text = add_square(pair, 0, 0, 10, 10, kKindText);
+    ASSERT_TRUE(pair.SetTextOnPath(12, 0));
+    ASSERT_NE(guide->path_object, nullptr);
+    EXPECT_EQ(text->text_path_link, guide->path_object.get());
+    EXPECT_EQ(pair.GetText(), text);
+    EXPECT_TRUE(IsTextOnPathPair(&pair));
+
+    // The style goes to the text alone; the guide keeps its own.
+    pair.SetStyle(kStyleShadow, false);
+    EXPECT_EQ(text->style, kStyleShadow);
+    EXPECT_EQ(guide->style, kStyleNormal);
+
+    std::unique_ptr<CQB_VemoObject> copy = pair.Duplicate(kCopyGeometry, 0xFFFF);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->children.size(), 2u);
+    // Guide first, text second.
+    EXPECT_NE(copy->children[1]->text_path_link, nullptr);
+    EXPECT_EQ(copy->children[1]->text_path_link, copy->children[0]->path_object.get());
+    EXPECT_NE(copy->children[0]->path_object, nullptr);
+
+    CQB_VemoObjectGroupPath lone;
+    add_square(lone, 0, 0, 1, 1);
+    EXPECT_EQ(lone.Duplicate(kCopyGeometry, 0xFFFF), nullptr);
+}
+
 TEST(Containers, DuplicateCopiesChildrenAndPrintCutFlag) {
     CQB_VemoObjectGroup group;
     group.SetPrintCutGroup(true);
