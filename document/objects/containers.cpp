@@ -1098,6 +1098,22 @@ void CQB_VemoObjectGroupPath::RestoreTransformState() {
     SetTransform(saved_transform, kTransformKeep);
 }
 
+void CQB_VemoObjectGroupPath::FoldTransformIntoChildren() {
+    // Anything but a text and its guide is not a pair this can speak for.
+    if (children.size() != 2) {
+        return;
+    }
+    for (const auto& child : children) {
+        CQB_Matrix3x3 folded = transform;
+        folded.Multiply(child->transform);
+        child->transform = folded;
+    }
+    transform = CQB_Matrix3x3{};
+    for (const auto& child : children) {
+        child->FoldTransformIntoChildren();
+    }
+}
+
 bool CQB_VemoObjectGroupPath::SetTextOnPath(double offset, std::uint32_t /*flags*/) {
     CQB_VemoObject* text = GetText();
     if (text == nullptr) {

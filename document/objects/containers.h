@@ -194,6 +194,8 @@ public:
               const CQB_Color* given2) override;
     void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     void RestoreTransformState() override;
+    // Each child's matrix becomes the pair's times its own; the pair's becomes the identity.
+    void FoldTransformIntoChildren() override;
 
     // Lays the text child along the other child: a path object is built from the other child's
     // one outline when it has none, and the two are linked. False without a text and one other.

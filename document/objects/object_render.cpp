@@ -634,6 +634,8 @@ void CQB_VemoObject::DrawObjectWithClipping(CQB_DrawContext& ctx, CQB_VemoObject
     }
 }
 
+void CQB_VemoObject::FoldTransformIntoChildren() {}
+
 int CQB_VemoObject::CountLeafObjects(CQB_VemoObject** last_out) const {
     int count = 0;
     for (const auto& child : children) {

@@ -241,6 +241,14 @@ TEST(Containers, TextOnPathLinksTheTextToABuiltPathObject) {
     EXPECT_EQ(copy->children[1]->text_path_link, copy->children[0]->path_object.get());
     EXPECT_NE(copy->children[0]->path_object, nullptr);
 
+    pair.transform.Translate(3, 0);
+    guide->transform.Scale(2, 2);
+    pair.FoldTransformIntoChildren();
+    EXPECT_EQ(pair.transform.m, CQB_Matrix3x3{}.m);
+    // Translate then scale: x' = 2 (x + 3).
+    EXPECT_EQ(guide->transform.m, (std::array<double, 9>{2, 0, 0, 0, 2, 0, 6, 0, 1}));
+    EXPECT_EQ(text->transform.m, (std::array<double, 9>{1, 0, 0, 0, 1, 0, 3, 0, 1}));
+
     CQB_VemoObjectGroupPath lone;
     add_square(lone, 0, 0, 1, 1);
     EXPECT_EQ(lone.Duplicate(kCopyGeometry, 0xFFFF), nullptr);
