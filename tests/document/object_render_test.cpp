@@ -329,4 +329,24 @@ TEST_F(RenderTest, StretchedToRectFitsAndCentres) {
     EXPECT_EQ(ctx.save_depth, 0);
 }
 
+TEST_F(RenderTest, ThumbnailsFitTheObjectIntoThePicture) {
+    CQB_VemoObjectGroup group;
+    auto shape = square(100, 100, 120, 120);
+    shape->fill_color = rgb(0, 0, 1);
+    group.AdoptChild(std::move(shape));
+    const int rect[4] = {0, 0, 40, 40};
+    group.DrawGroupThumbnail(ctx, rect);
+    // The red passed along is not asked for by the thumbnail flags: own colours show.
+    expect_near(pixel(20, 20), {0, 0, 255, 255}, 1, "own fill");
+    expect_near(pixel(2, 20), {0, 0, 255, 255}, 1, "fills the picture");
+    EXPECT_EQ(ctx.save_depth, 0);
+
+    ctx.ClearTransparent();
+    auto single = square(100, 100, 120, 120);
+    single->stroke_type = kStrokeNone;
+    single->DrawThumbnail(ctx, rect, nullptr, nullptr, 0);
+    expect_near(pixel(20, 20), {255, 0, 0, 255}, 1, "own fill, scaled to the picture");
+    expect_near(pixel(2, 2), {255, 0, 0, 255}, 1, "fills the square picture");
+}
+
 }  // namespace
