@@ -300,29 +300,40 @@ std::unique_ptr<CQB_VemoObject> ClipperPathsToShape(const IntPolygons& closedPol
 
 namespace {
 
-// Steps 2 to 5 of the union: the running closed and open results over every object.
+// Steps 2 to 5 of the union in one Clipper run: each operand's closed polygons normalised on
+// their own (even-odd inside the operand), then all operands united. Normalised polygons wind
+// once around what they cover, so the non-zero rule unites them exactly as operand-by-operand
+// runs would, without rerunning the growing result once per object.
 void union_all(const std::vector<CQB_VemoObject*>& objects, CQB_VemoClipperOptions& options,
                IntPolygons* result_closed, IntPolygons* result_open) {
-    IntPolygons c1, o1, c2, o2;
-    ClipperConvertObject(objects[0], &c1, &o1, options);
-    ClipperConvertObject(objects[1], &c2, &o2, options);
-    {
-        ClipperLib::Clipper clipper;
-        add_paths(clipper, o1, ClipperLib::ptSubject, false);
-        add_paths(clipper, normalise(c1), ClipperLib::ptSubject, true);
-        add_paths(clipper, o2, ClipperLib::ptSubject, false);
-        add_paths(clipper, normalise(c2), ClipperLib::ptClip, true);
-        run_into_tree(clipper, ClipperLib::ctUnion, result_closed, result_open);
+    IntPolygons closed_all, open_all;
+    for (CQB_VemoObject* object : objects) {
+        IntPolygons closed, open;
+        ClipperConvertObject(object, &closed, &open, options);
+        IntPolygons normal = normalise(closed);
+        for (IntPolygon& polygon : normal) {
+            closed_all.push_back(std::move(polygon));
+        }
+        for (IntPolygon& polyline : open) {
+            open_all.push_back(std::move(polyline));
+        }
     }
-    for (size_t k = 2; k < objects.size(); ++k) {
-        IntPolygons ck, ok;
-        ClipperConvertObject(objects[k], &ck, &ok, options);
-        ClipperLib::Clipper clipper;
-        add_paths(clipper, *result_closed, ClipperLib::ptSubject, true);
-        add_paths(clipper, *result_open, ClipperLib::ptSubject, false);
-        add_paths(clipper, ok, ClipperLib::ptSubject, false);
-        add_paths(clipper, normalise(ck), ClipperLib::ptClip, true);
-        run_into_tree(clipper, ClipperLib::ctUnion, result_closed, result_open);
+    ClipperLib::Clipper clipper;
+    add_paths(clipper, open_all, ClipperLib::ptSubject, false);
+    add_paths(clipper, closed_all, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree tree;
+    bool done = false;
+    try {
+        done = clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero,
+                               ClipperLib::pftNonZero);
+    } catch (const ClipperLib::clipperException&) {
+        done = false;
+    }
+    result_closed->clear();
+    result_open->clear();
+    if (done) {
+        ClipperLib::ClosedPathsFromPolyTree(tree, *result_closed);
+        ClipperLib::OpenPathsFromPolyTree(tree, *result_open);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "operations/object_services.h"
 
 namespace {
@@ -61,11 +63,11 @@ void CQB_VemoObjectUtilsBase::AddObjects(const ObjectList& objects, std::uint32_
     }
 }
 
-void CQB_VemoObjectUtilsBase::AddPage(CQB_VemoObject* pageRoot, std::uint32_t flags) {
-    if (pageRoot == nullptr) {
+void CQB_VemoObjectUtilsBase::AddPage(CQB_VemoPage* page, std::uint32_t flags) {
+    if (page == nullptr || page->GetRoot() == nullptr) {
         return;
     }
-    AddObjects(child_pointers(*pageRoot), flags);
+    AddObjects(child_pointers(*page->GetRoot()), flags);
 }
 
 void CQB_VemoObjectUtilsBase::AddObject(CQB_VemoObject* object, std::uint32_t flags) {

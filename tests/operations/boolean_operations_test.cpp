@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "operations/merge.h"
 #include "tests/operations/operation_fixtures.h"
 
@@ -164,6 +166,36 @@ TEST(BooleanOperations, FlagOnePutsTheResultInPlaceOfTheSources) {
     }
 }
 
+TEST(BooleanOperations, WeldAcrossLayersLandsInTheFirstSourcesLayer) {
+    CQB_VemoPage page(nullptr);
+    CQB_VemoObject* root = page.GetRoot();
+    root->RemoveAllChildren(true);
+    auto lower = new_layer();
+    auto upper = new_layer();
+    auto in_upper = square_shape(5, 0, 15, 10);
+    auto in_lower = square_shape(0, 0, 10, 10);
+    CQB_VemoObject* upper_square = in_upper.get();
+    CQB_VemoObject* lower_square = in_lower.get();
+    lower->AdoptChild(std::move(in_lower));
+    upper->AdoptChild(std::move(in_upper));
+    CQB_VemoObject* upper_layer = upper.get();
+    CQB_VemoObject* lower_layer = lower.get();
+    root->AdoptChild(std::move(lower));
+    root->AdoptChild(std::move(upper));
+    page.RenumberObjects();
+    ASSERT_GT(upper_square->order, lower_square->order);
+
+    CQB_VemoObjectUtilsBoolOp operation;
+    operation.AddObject(upper_square, 0);
+    operation.AddObject(lower_square, 0);
+    OperationResult result = operation.Union(1);
+    ASSERT_TRUE(result.is_placed());
+    EXPECT_TRUE(lower_layer->children.empty());
+    ASSERT_EQ(upper_layer->children.size(), 1u);
+    EXPECT_EQ(upper_layer->children[0].get(), result.get());
+    EXPECT_NEAR(area_of(result.get()), 150, 1e-9);
+}
+
 TEST(BooleanOperations, WeldOfAGroupWeldsItsShapesHiddenOnesToo) {
     auto group = group_of(square_shape(0, 0, 10, 10, 1), square_shape(5, 0, 15, 10, 2));
     group->children[1]->SetVisible(false);
@@ -272,8 +304,9 @@ TEST(Merge, CopiesEveryOutlineIntoOneShape) {
 }
 
 TEST(OperationBase, LayersExpandAndFiltersApply) {
-    auto page_root = std::make_unique<CQB_VemoObject>();
-    page_root->kind = kKindRoot;
+    CQB_VemoPage page(nullptr);
+    CQB_VemoObject* page_root = page.GetRoot();
+    page_root->RemoveAllChildren(true);
     auto hidden = new_layer();
     hidden->SetVisible(false);
     auto nested = new_layer();
@@ -296,7 +329,7 @@ TEST(OperationBase, LayersExpandAndFiltersApply) {
     EXPECT_EQ(skipping.changed, 0);
 
     CQB_VemoObjectUtilsBase base;
-    base.AddPage(page_root.get(), 0);
+    base.AddPage(&page, 0);
     EXPECT_EQ(base.sources, (CQB_VemoObjectUtilsBase::ObjectList{hidden_ptr, group_ptr}));
     ASSERT_EQ(base.leafObjects.size(), 3u) << "two shapes of the hidden layers and the group";
     EXPECT_EQ(base.leafObjects[2], group_ptr);
@@ -311,7 +344,7 @@ TEST(OperationBase, LayersExpandAndFiltersApply) {
     EXPECT_EQ(paths.back(), group_ptr->children[1].get()) << "children before their parent";
 
     EXPECT_EQ(base.FindSourceAncestor(group_ptr->children[0].get()), group_ptr);
-    EXPECT_EQ(base.FindSourceAncestor(page_root.get()), nullptr);
+    EXPECT_EQ(base.FindSourceAncestor(page_root), nullptr);
 }
 
 TEST(OperationBase, ObjectsBoundsAndEmptyTexts) {

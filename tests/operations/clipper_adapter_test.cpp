@@ -54,6 +54,18 @@ TEST(ClipperAdapter, UnionOfASquareWithOneInsideItIsTheOuterSquare) {
     EXPECT_FALSE(ClipperMergeObjects({outer.get()}, options));
 }
 
+TEST(ClipperAdapter, UnionOfSeveralObjectsKeepsHolesTheOthersLeaveOpen) {
+    // A frame of 30 with a hole of 10, a square of 6 inside the hole, a square reaching out.
+    auto frame = framed_shape(0, 0, 30, 30, 10);
+    auto island = square_shape(12, 12, 18, 18);
+    auto reach = square_shape(25, 0, 40, 10);
+    CQB_VemoClipperOptions options;
+    auto shape = ClipperMergeObjects({frame.get(), island.get(), reach.get()}, options);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->path_list.subPaths.size(), 3u);
+    EXPECT_NEAR(area_of(shape.get()), 800 + 36 + 100, 1e-9);
+}
+
 TEST(ClipperAdapter, TwoObjectModesGiveTheirAreas) {
     // Squares of 10 overlapping in a 5 by 5 corner.
     struct Case {
