@@ -204,6 +204,14 @@ bool CQB_VemoObjectGroup_Base::SetMaterialPreset(
     return true;
 }
 
+void CQB_VemoObjectGroup_Base::ReverseSubPaths() {
+    each_child(children, [](CQB_VemoObject& c) { c.ReverseSubPaths(); });
+}
+
+void CQB_VemoObjectGroup_Base::CloseOpenSubPaths() {
+    each_child(children, [](CQB_VemoObject& c) { c.CloseOpenSubPaths(); });
+}
+
 void CQB_VemoObjectGroup_Base::SwapFillAndStroke() {
     each_child(children, [](CQB_VemoObject& c) { c.SwapFillAndStroke(); });
 }

@@ -35,6 +35,8 @@ public:
     int CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const override;
     bool SetMaterialPreset(const tarnix::document::CutMaterialPreset* preset) override;
 
+    void ReverseSubPaths() override;
+    void CloseOpenSubPaths() override;
     void SwapFillAndStroke() override;
     int GetFillColor(CQB_Color* out) const override;
     void SetFillColor(const CQB_Color& color) override;

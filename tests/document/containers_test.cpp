@@ -96,6 +96,16 @@ TEST(Containers, SettersReachChildrenAndSomeStayOnTheContainer) {
     EXPECT_EQ(width, 4);
     b->stroke_width = 5;
     EXPECT_EQ(group.GetStrokeWidth(&width), 2);
+
+    auto open_line = std::make_unique<CQB_VemoObject>();
+    open_line->path_list.MoveTo(0, 0, 0);
+    open_line->path_list.LineTo(10, 0);
+    open_line->path_list.LineTo(10, 10);
+    open_line->path_list.FinishOpenSubPath(0);
+    CQB_VemoObject* line = open_line.get();
+    group.AdoptChild(std::move(open_line));
+    group.CloseOpenSubPaths();
+    EXPECT_TRUE(line->path_list.subPaths.front()->closed) << "reaches the children";
 }
 
 TEST(Containers, PrintAndCutBoundsAreTheUnionOfTheCutParts) {
