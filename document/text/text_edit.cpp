@@ -115,7 +115,9 @@ bool CQB_VemoObjectGroupText::delete_plain(int mode, tarnix::document::UndoActio
             move_text_entry(-GlyphAt(start)->advance, 0);
         }
     }
-    const double x_start = GlyphAt(start)->PlacedX();
+    const CQB_VemoObjectGlyph* first = GlyphAt(start);
+    const double x_start = first->PlacedX();
+    const double baseline_start = first->PlacedY() / kUnits + first->ascent + first->font_voffset;
     int breaks = 0;
     const double removed = remove_glyphs(start, end, undo, &breaks, nullptr);
     if (breaks > 0 && !single_line) {
@@ -125,10 +127,14 @@ bool CQB_VemoObjectGroupText::delete_plain(int mode, tarnix::document::UndoActio
         }
         const CQB_VemoObjectGlyph* joined = GlyphAt(start);
         if (joined != nullptr) {
+            // Everything after the range moves up by the lines it ended; the joined run also
+            // moves along to where the range began.
             const int line = joined->line;
             const double dx = (x_start - joined->PlacedX()) / kUnits;
-            for (int i = start; i < GetGlyphCount() && GlyphAt(i)->line == line; ++i) {
-                GlyphAt(i)->TranslateBy(dx, 0, kTransformKeep | 1);
+            const double dy = baseline_start -
+                              (joined->PlacedY() / kUnits + joined->ascent + joined->font_voffset);
+            for (int i = start; i < GetGlyphCount(); ++i) {
+                GlyphAt(i)->TranslateBy(GlyphAt(i)->line == line ? dx : 0, dy, kTransformKeep | 1);
             }
         }
     } else if (start < GetGlyphCount()) {
