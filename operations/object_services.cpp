@@ -1,30 +1,22 @@
 // The object-model services of the operations, built on the object base.
 #include "operations/object_services.h"
 
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/shape_object.h"
 
 namespace tarnix::operations {
 
-namespace {
-
-std::unique_ptr<CQB_VemoObject> new_of_kind(std::uint32_t kind) {
-    auto object = std::make_unique<CQB_VemoObject>();
-    object->kind = kind;
-    return object;
-}
-
-}  // namespace
-
 std::unique_ptr<CQB_VemoObject> new_shape() {
-    return new_of_kind(kKindShape);
+    return std::make_unique<CQB_VemoObjectShape>();
 }
 
 std::unique_ptr<CQB_VemoObject> new_group() {
-    return new_of_kind(kKindGroup);
+    return std::make_unique<CQB_VemoObjectGroup>();
 }
 
 std::unique_ptr<CQB_VemoObject> new_layer() {
-    return new_of_kind(kKindLayer);
+    return std::make_unique<CQB_VemoObjectGroupFolder>();
 }
 
 bool is_text_kind(const CQB_VemoObject& object) {
@@ -75,25 +67,13 @@ std::unique_ptr<CQB_VemoObject> convert_to_shape(CQB_VemoObject& object, std::ui
 }
 
 void bake_transforms(CQB_VemoObject* object) {
-    if (object == nullptr) {
-        return;
-    }
-    object->path_list.RefreshNodes();
-    object->transform = CQB_Matrix3x3{};
-    for (const auto& child : object->children) {
-        bake_transforms(child.get());
+    if (object != nullptr) {
+        object->ApplyIdentity(2);
     }
 }
 
 CQB_VemoObject* root_child(CQB_VemoObject* object) {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    CQB_VemoObject* top = object;
-    while (top->parent != nullptr && top->parent->kind != kKindRoot) {
-        top = top->parent;
-    }
-    return top;
+    return object == nullptr ? nullptr : CQB_VemoObject::GetRootChild(object);
 }
 
 tarnix::geometry::Box path_bounds(const CQB_VemoObject& object) {

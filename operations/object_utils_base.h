@@ -9,6 +9,7 @@
 #include "geometry/kit/box.h"
 
 class CQB_VemoObject;
+class CQB_VemoPage;
 
 class CQB_VemoObjectUtilsBase {
 public:
@@ -27,8 +28,8 @@ public:
 
     virtual void Reset();
     virtual void AddObjects(const ObjectList& objects, std::uint32_t flags);
-    // The layers under a page's root object.
-    virtual void AddPage(CQB_VemoObject* pageRoot, std::uint32_t flags);
+    // The layers under the page's root object.
+    virtual void AddPage(CQB_VemoPage* page, std::uint32_t flags);
     virtual void AddObject(CQB_VemoObject* object, std::uint32_t flags);
     virtual void CollectLeafDescendants(ObjectList* out, std::uint32_t flags);
     virtual void BakeContainerTransforms(const ObjectList& objects);

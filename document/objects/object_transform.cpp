@@ -4,6 +4,8 @@
 
 #include "document/objects/object.h"
 
+#include "document/fills/gradient.h"
+
 namespace {
 
 bool is_identity(const CQB_Matrix3x3& m) {
@@ -214,15 +216,18 @@ void CQB_VemoObject::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
             }
         }
         reset_matrices(*this);
-        return;
-    }
-    if (!(flags & 1)) {
-        path_list.Transform(combined);
-        if (style_outline) {
-            style_outline->path_list.Transform(combined);
+    } else {
+        if (!(flags & 1)) {
+            path_list.Transform(combined);
+            if (style_outline) {
+                style_outline->path_list.Transform(combined);
+            }
         }
+        transform = combined;
     }
-    transform = combined;
+    if (gradient) {
+        gradient->SyncControlPoints();
+    }
 }
 
 void CQB_VemoObject::ApplyIdentity(std::uint32_t flags) {
@@ -413,6 +418,9 @@ void CQB_VemoObject::SaveTransformState() {
     for (const auto& child : children) {
         child->SaveTransformState();
     }
+    if (gradient) {
+        gradient->SavePlacement();
+    }
     if (rhinestone_object) {
         rhinestone_object->SaveTransformState();
     }
@@ -430,6 +438,9 @@ void CQB_VemoObject::RestoreTransformState() {
     rotation_center = saved_rotation_center;
     SetTransform(saved_transform, kTransformKeep | kTransformNoParentBounds);
     UpdateBounds();
+    if (gradient) {
+        gradient->RestoreSavedPlacement();
+    }
     if (rhinestone_object) {
         rhinestone_object->RestoreTransformState();
     }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "document/objects/object_render.h"
+
 namespace {
 
 constexpr double kFlattenStep = 5.0;
@@ -38,6 +40,11 @@ bool CQB_VemoObjectPath::IsCuttable() const {
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectPath::NewInstance() const {
     return std::make_unique<CQB_VemoObjectPath>();
+}
+
+bool CQB_VemoObjectPath::Draw(CQB_DrawContext& ctx, std::uint32_t, const CQB_Color* given,
+                              const CQB_Color* given2) {
+    return CQB_VemoObjectShape::Draw(ctx, ~static_cast<std::uint32_t>(DRAW_FILL), given, given2);
 }
 
 void CQB_VemoObjectPath::UpdateTextPathLink() {}

@@ -23,6 +23,9 @@ public:
 
     bool IsCuttable() const override;
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
+    // Draws with every flag but the fill, both selection filters among them: nothing shows.
+    bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
+              const CQB_Color* given2) override;
     void UpdateTextPathLink() override;
     void SetDash(const CQB_VemoLineStyle* style) override;
     void SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) override;

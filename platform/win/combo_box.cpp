@@ -166,6 +166,17 @@ void choose(HWND hwnd, int index) {
     notify_parent(hwnd, CBN_SELCHANGE);
 }
 
+// The height given at creation is the open list's; the box itself is one line tall.
+void fit_height(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    int height = item_height(hwnd) + 6;
+    if (r.bottom - r.top != height) {
+        SetWindowPos(hwnd, HWND(), 0, 0, r.right - r.left, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 LRESULT item_text(const DropListModel& model, int index, wchar_t* out) {
     const std::wstring* t = model.text(index);
     if (!t) {
@@ -330,6 +341,14 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 choose(hwnd, m.find_by_initial(static_cast<wchar_t>(wparam)));
             }
             return 0;
+        case WM_CREATE:
+            fit_height(hwnd);
+            return 0;
+        case WM_SETFONT: {
+            LRESULT r = DefWindowProcW(hwnd, message, wparam, lparam);
+            fit_height(hwnd);
+            return r;
+        }
         case WM_SETFOCUS:
             InvalidateRect(hwnd, nullptr, TRUE);
             notify_parent(hwnd, CBN_SETFOCUS);

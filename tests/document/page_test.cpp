@@ -199,6 +199,8 @@ TEST(Page, GroupSelectionMakesATopLevelGroup) {
     EXPECT_EQ(group->kind, kKindGroup);
     EXPECT_TRUE(group->name.Equals(L"<group>", true));
     EXPECT_EQ(a->parent, group);
+    ASSERT_EQ(group->children.size(), 2u);
+    EXPECT_EQ(group->children[0].get(), b) << "appended from the last selected to the first";
     ASSERT_EQ(page.selection.objects.size(), 1u);
     EXPECT_EQ(page.selection.objects[0], group);
 }

@@ -1,9 +1,12 @@
 // Shape, path and highlight box objects.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/draw/draw_context.h"
 #include "document/objects/box_object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
 
@@ -68,6 +71,26 @@ TEST(PathObjectTest, SetSourceFlattensTheOnlyOutline) {
     EXPECT_NEAR(path.bounds.x2, 200, 0.5);
     EXPECT_FALSE(path.IsCuttable());
     EXPECT_EQ(path.GetKind(), kKindPath);
+}
+
+TEST(PathObjectTest, DrawsNothing) {
+    CQB_DrawContext ctx;
+    ASSERT_TRUE(ctx.CreateSurface(20, 20, 1));
+    ctx.ClearTransparent();
+    auto path = guide(open_path({{0, 10}, {20, 10}}));
+    path->stroke_width = 4;
+    EXPECT_TRUE(path->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr));
+    cairo_surface_flush(ctx.surface);
+    const unsigned char* data = cairo_image_surface_get_data(ctx.surface);
+    const int stride = cairo_image_surface_get_stride(ctx.surface);
+    EXPECT_EQ(data[10 * stride + 10 * 4 + 3], 0);
+    // The same line as a plain shape does paint.
+    CQB_VemoObjectShape shape;
+    shape.path_list.AddSubPath(open_path({{0, 10}, {20, 10}}));
+    shape.stroke_width = 4;
+    shape.Draw(ctx, DRAW_STROKE, nullptr, nullptr);
+    cairo_surface_flush(ctx.surface);
+    EXPECT_NE(data[10 * stride + 10 * 4 + 3], 0);
 }
 
 TEST(PathObjectTest, SetSourceRefusesNullAndSeveralOutlines) {

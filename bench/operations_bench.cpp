@@ -1,0 +1,268 @@
+// Weld of glyph outlines and of rhinestone circles, and the offset of a text outline, each beside
+// one direct Clipper union of the same polygons.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "document/objects/object.h"
+#include "operations/boolean_operations.h"
+#include "operations/clipper_adapter.h"
+#include "operations/object_services.h"
+#include "operations/offset.h"
+
+namespace {
+
+using namespace tarnix::operations;
+
+constexpr double kInch = 96;
+
+// Glyph-like outlines half an inch high, each touching its neighbours as script letters do:
+// a ring (o), a stem with a bowl (b), an s-curve and a pointed arch with a counter (A).
+std::unique_ptr<CQB_VemoObject> glyph(int index, double x, double y) {
+    auto shape = new_shape();
+    CQB_VemoPathList& list = shape->path_list;
+    const double w = 0.4 * kInch, h = 0.5 * kInch;
+    switch (index % 4) {
+        case 0:
+            list.AddEllipse({x, y + 0.2 * h, x + w, y + h});
+            list.AddEllipse({x + 0.25 * w, y + 0.35 * h, x + 0.75 * w, y + 0.85 * h});
+            break;
+        case 1:
+            list.AddRectangle(x, y, x + 0.2 * w, y + h);
+            list.AddEllipse({x + 0.1 * w, y + 0.4 * h, x + w, y + h});
+            list.AddEllipse({x + 0.35 * w, y + 0.55 * h, x + 0.8 * w, y + 0.9 * h});
+            break;
+        case 2: {
+            list.MoveTo(x + w, y + 0.25 * h, 0);
+            CQB_VemoSubPath* s = list.openSubPath;
+            s->CurveTo(x + w, y, x, y, x, y + 0.3 * h);
+            s->CurveTo(x, y + 0.55 * h, x + w, y + 0.45 * h, x + w, y + 0.75 * h);
+            s->CurveTo(x + w, y + 1.05 * h, x, y + h, x - 0.05 * w, y + 0.8 * h);
+            s->LineTo(x + 0.15 * w, y + 0.75 * h);
+            s->CurveTo(x + 0.2 * w, y + 0.9 * h, x + 0.8 * w, y + 0.9 * h, x + 0.8 * w,
+                       y + 0.75 * h);
+            s->CurveTo(x + 0.8 * w, y + 0.6 * h, x + 0.2 * w, y + 0.65 * h, x + 0.2 * w,
+                       y + 0.3 * h);
+            s->CurveTo(x + 0.2 * w, y + 0.1 * h, x + 0.8 * w, y + 0.1 * h, x + 0.85 * w,
+                       y + 0.3 * h);
+            list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            break;
+        }
+        default:
+            list.MoveTo(x, y + h, 0);
+            list.openSubPath->CurveTo(x + 0.2 * w, y + 0.3 * h, x + 0.35 * w, y, x + 0.5 * w, y);
+            list.openSubPath->CurveTo(x + 0.65 * w, y, x + 0.8 * w, y + 0.3 * h, x + w, y + h);
+            list.LineTo(x + 0.8 * w, y + h);
+            list.LineTo(x + 0.5 * w, y + 0.25 * h);
+            list.LineTo(x + 0.2 * w, y + h);
+            list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            list.AddRectangle(x + 0.3 * w, y + 0.6 * h, x + 0.7 * w, y + 0.7 * h);
+            break;
+    }
+    return shape;
+}
+
+struct Design {
+    std::unique_ptr<CQB_VemoObject> layer = new_layer();
+    std::vector<CQB_VemoObject*> objects;
+
+    void add(std::unique_ptr<CQB_VemoObject> object, int order) {
+        object->order = order;
+        objects.push_back(object.get());
+        layer->AdoptChild(std::move(object));
+    }
+};
+
+// Lines of text: glyphs 0.36 inch apart, rows 0.6 inch apart.
+Design glyphs(int count, int per_line) {
+    Design design;
+    for (int i = 0; i < count; ++i) {
+        design.add(glyph(i, (i % per_line) * 0.36 * kInch, (i / per_line) * 0.6 * kInch), i);
+    }
+    return design;
+}
+
+// A rhinestone template: stones of 0.1 inch on a 0.09 inch grid, so neighbours overlap.
+Design circles(int count) {
+    Design design;
+    const double r = 0.05 * kInch, pitch = 0.09 * kInch;
+    for (int i = 0; i < count; ++i) {
+        auto stone = new_shape();
+        const double cx = (i % 40) * pitch, cy = (i / 40) * pitch;
+        stone->path_list.AddEllipse({cx - r, cy - r, cx + r, cy + r});
+        design.add(std::move(stone), i);
+    }
+    return design;
+}
+
+// The polygons a weld hands to Clipper: each object converted and normalised on its own.
+IntPolygons normalised_polygons(const Design& design) {
+    IntPolygons all;
+    for (CQB_VemoObject* object : design.objects) {
+        IntPolygons closed, open, simple;
+        CQB_VemoClipperOptions options;
+        ClipperConvertObject(object, &closed, &open, options);
+        ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
+        all.insert(all.end(), simple.begin(), simple.end());
+    }
+    return all;
+}
+
+void weld(benchmark::State& state, const Design& design) {
+    size_t contours = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsBoolOp operation;
+        for (CQB_VemoObject* object : design.objects) {
+            operation.AddObject(object, 0);
+        }
+        OperationResult result = operation.Union(0);
+        contours = result ? result->path_list.subPaths.size() : 0;
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.counters["contours"] = static_cast<double>(contours);
+}
+
+void clipper_union(benchmark::State& state, const Design& design) {
+    const IntPolygons polygons = normalised_polygons(design);
+    size_t contours = 0;
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(polygons, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        IntPolygons out;
+        ClipperLib::ClosedPathsFromPolyTree(tree, out);
+        contours = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["contours"] = static_cast<double>(contours);
+}
+
+// The raw polygons of each object, as the adapter's conversion makes them.
+std::vector<IntPolygons> raw_polygons(const Design& design) {
+    std::vector<IntPolygons> all;
+    for (CQB_VemoObject* object : design.objects) {
+        IntPolygons closed, open;
+        CQB_VemoClipperOptions options;
+        ClipperConvertObject(object, &closed, &open, options);
+        all.push_back(std::move(closed));
+    }
+    return all;
+}
+
+// Clipper alone doing what a weld needs of it: each object's polygons made simple (even-odd),
+// then one union.
+void clipper_normalise_and_union(benchmark::State& state, const Design& design) {
+    const std::vector<IntPolygons> raw = raw_polygons(design);
+    for (auto _ : state) {
+        IntPolygons all;
+        for (const IntPolygons& polygons : raw) {
+            IntPolygons simple;
+            ClipperLib::SimplifyPolygons(polygons, simple, ClipperLib::pftEvenOdd);
+            all.insert(all.end(), simple.begin(), simple.end());
+        }
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(all, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        IntPolygons out;
+        ClipperLib::ClosedPathsFromPolyTree(tree, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+const Design& glyph_design() {
+    static const Design design = glyphs(200, 20);
+    return design;
+}
+
+const Design& circle_design() {
+    static const Design design = circles(1000);
+    return design;
+}
+
+const Design& text_design() {
+    static const Design design = glyphs(12, 12);
+    return design;
+}
+
+void BM_WeldGlyphs(benchmark::State& state) {
+    weld(state, glyph_design());
+}
+
+void BM_ClipperUnionGlyphs(benchmark::State& state) {
+    clipper_union(state, glyph_design());
+}
+
+void BM_ClipperNormaliseAndUnionGlyphs(benchmark::State& state) {
+    clipper_normalise_and_union(state, glyph_design());
+}
+
+void BM_WeldCircles(benchmark::State& state) {
+    weld(state, circle_design());
+}
+
+void BM_ClipperUnionCircles(benchmark::State& state) {
+    clipper_union(state, circle_design());
+}
+
+// The path-offset dialog's first run: conversion, union and a round offset of 0.05 inch.
+void BM_OffsetText(benchmark::State& state) {
+    CQB_VemoOffsetSettings settings;
+    settings.join = 1;
+    settings.distance = 0.05 * kInch;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsOffset offset;
+        for (CQB_VemoObject* object : text_design().objects) {
+            offset.AddObject(object, 0);
+        }
+        auto outline = offset.BuildOffsetOutlines(settings);
+        benchmark::DoNotOptimize(outline.get());
+    }
+}
+
+// Later runs with another distance reuse the merged polygons.
+void BM_OffsetTextAgain(benchmark::State& state) {
+    CQB_VemoOffsetSettings settings;
+    settings.join = 1;
+    settings.distance = 0.05 * kInch;
+    CQB_VemoObjectUtilsOffset offset;
+    for (CQB_VemoObject* object : text_design().objects) {
+        offset.AddObject(object, 0);
+    }
+    offset.BuildOffsetOutlines(settings);
+    for (auto _ : state) {
+        auto outline = offset.BuildOffsetOutlines(settings);
+        benchmark::DoNotOptimize(outline.get());
+    }
+}
+
+void BM_ClipperUnionText(benchmark::State& state) {
+    clipper_union(state, text_design());
+}
+
+void BM_ClipperOffsetText(benchmark::State& state) {
+    const IntPolygons polygons = normalised_polygons(text_design());
+    for (auto _ : state) {
+        ClipperLib::ClipperOffset offset;
+        offset.ArcTolerance = 0.25;
+        offset.AddPaths(polygons, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        IntPolygons out;
+        offset.Execute(out, 0.05 * kInch * kPolygonScale);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WeldGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnionGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperNormaliseAndUnionGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnionCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetTextAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnionText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperOffsetText)->Unit(benchmark::kMillisecond);

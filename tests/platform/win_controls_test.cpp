@@ -1,0 +1,139 @@
+// The built-in controls through their messages: the edit box's selection, clipboard keys and
+// notifications, the drop-down list's keys, and the progress bar's marquee.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win/clipboard.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "tests/support/ui_harness.h"
+#include "tests/support/window_recorder.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+std::wstring text_of(HWND hwnd) {
+    wchar_t buffer[128] = {};
+    GetWindowTextW(hwnd, buffer, 128);
+    return buffer;
+}
+
+std::vector<WORD> codes_from(HWND control) {
+    std::vector<WORD> codes;
+    for (const Recorded& r : recorded()) {
+        if (r.message == WM_COMMAND && handle_cast<HWND>(r.lparam) == control) {
+            codes.push_back(HIWORD(r.wparam));
+        }
+    }
+    return codes;
+}
+
+TEST(WinControls, EditBoxSelectionClipboardAndNotifications) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 100});
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 22,
+                                parent, HMENU(std::uint64_t{5}), nullptr, nullptr);
+    ui.click(edit);
+    recorded().clear();
+    ui.type(L"mat");
+    EXPECT_EQ(codes_from(edit), (std::vector<WORD>{EN_CHANGE, EN_CHANGE, EN_CHANGE}));
+    ui.key(VK_LEFT, {VK_SHIFT});
+    ui.key(VK_LEFT, {VK_SHIFT});
+    DWORD a = 9, b = 9;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 3u);
+    ui.key('X', {VK_CONTROL});
+    EXPECT_EQ(text_of(edit), L"m");
+    EXPECT_EQ(platform::clipboard_text(), L"at");
+    ui.key(VK_HOME);
+    ui.key('V', {VK_CONTROL});
+    EXPECT_EQ(text_of(edit), L"atm");
+    ui.key('Z', {VK_CONTROL});
+    EXPECT_EQ(text_of(edit), L"m") << "one step of undo";
+
+    SendMessageW(edit, EM_SETLIMITTEXT, 3, 0);
+    ui.key(VK_END);
+    recorded().clear();
+    ui.type(L"ouse");
+    EXPECT_EQ(text_of(edit), L"mou");
+    std::vector<WORD> codes = codes_from(edit);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+
+    SetWindowTextW(edit, L"single");
+    platform::set_clipboard_text(L"two\nlines");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(edit), L"two") << "a single line takes the first line";
+    DestroyWindow(parent);
+}
+
+TEST(WinControls, DropListKeysAndProgressMarquee) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10,
+                                 10, 120, 150, parent, HMENU(std::uint64_t{6}), nullptr, nullptr);
+    RECT r;
+    GetWindowRect(combo, &r);
+    EXPECT_LT(r.bottom - r.top, 40) << "the box is one line; 150 is the open list's height";
+    for (const wchar_t* s : {L"Basic", L"Card", L"Chipboard"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SetFocus(combo);
+    recorded().clear();
+    ui.key(VK_DOWN);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+    ui.type(L"c");
+    ui.type(L"c");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2) << "typing an initial cycles";
+    EXPECT_EQ(text_of(combo), L"Chipboard");
+    EXPECT_EQ(codes_from(combo), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}));
+    ui.key(VK_F1 + 3);
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ui.key(VK_UP);
+    ui.key(VK_ESCAPE);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2) << "Esc keeps the old choice";
+
+    HWND bar = CreateWindowExW(0, L"msctls_progress32", L"", WS_CHILD | WS_VISIBLE | PBS_MARQUEE,
+                               10, 60, 200, 16, parent, HMENU(std::uint64_t{7}), nullptr, nullptr);
+    SendMessageW(bar, PBM_SETMARQUEE, TRUE, 50);
+    platform::paint_pending();
+    MessageSpy spy(bar);
+    ui.advance(49);
+    EXPECT_TRUE(spy.numbers({WM_TIMER}).empty());
+    ui.advance(1);
+    EXPECT_EQ(spy.numbers({WM_TIMER}).size(), 1u) << "one step every 50 ms";
+    SendMessageW(bar, PBM_SETMARQUEE, FALSE, 0);
+    ui.advance(200);
+    EXPECT_EQ(spy.numbers({WM_TIMER}).size(), 1u);
+    DestroyWindow(parent);
+}
+
+TEST(WinControls, OwnerDrawnButtonsAskTheirParentAndImageButtonsKeepTheirIcon) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 100});
+    CreateWindowExW(0, L"BUTTON", L"Swatch", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 20,
+                    parent, HMENU(std::uint64_t{8}), nullptr, nullptr);
+    recorded().clear();
+    platform::paint_pending();
+    EXPECT_EQ(recorded_numbers({WM_DRAWITEM}), std::vector<UINT>{WM_DRAWITEM});
+
+    HWND image = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 60, 10, 24, 24, parent,
+                                 HMENU(std::uint64_t{9}), nullptr, nullptr);
+    HICON first(std::uint64_t{0x11});
+    EXPECT_EQ(SendMessageW(image, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(first.value)), 0);
+    EXPECT_EQ(SendMessageW(image, BM_GETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value));
+    EXPECT_EQ(SendMessageW(image, BM_SETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value))
+        << "the previous image comes back";
+    DestroyWindow(parent);
+}
+
+}  // namespace
+}  // namespace tarnix::test
