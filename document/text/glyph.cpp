@@ -655,3 +655,13 @@ bool CQB_VemoObjectGlyph::SetFont(const CQB_VemoFont& new_font, void*) {
     advance *= spacing_factor * font_tracking;
     return true;
 }
+
+bool CQB_VemoObjectGlyph::DrawHighlight(CQB_DrawContext& ctx) {
+    const std::uint32_t packed = CQB_Color(fill_color).ToColorRef();
+    const bool dark =
+        (packed & 0xFF) < 171 || ((packed >> 8) & 0xFF) < 171 || ((packed >> 16) & 0xFF) < 171;
+    highlight_box->fill_color =
+        dark ? CQB_Color::FromColorRef(0x00FFD5B5) : CQB_Color::FromColorRef(0x00FF8932);
+    highlight_box->fill_type = kFillColor;
+    return highlight_box->Draw(ctx, 42, nullptr, nullptr);
+}

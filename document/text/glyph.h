@@ -56,6 +56,8 @@ public:
     // -1 before the glyph, 1 after it, 0 when the point (internal units) misses its box.
     int HitSide(double x, double y) const;
     bool BoxContains(double x, double y) const;
+    // The selection highlight: the box filled light blue, or darker blue over a light glyph.
+    bool DrawHighlight(CQB_DrawContext& ctx);
     bool SetTracking(double value);
     void SetJustOffset(double x, double y);
     void SetDistributionOffset(double x, double y);

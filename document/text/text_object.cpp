@@ -361,8 +361,7 @@ bool CQB_VemoObjectGroupText::DrawSelection(CQB_DrawContext& ctx) {
     }
     bool all = true;
     for (int i = start; i < end; ++i) {
-        CQB_VemoObject* box = GlyphAt(i)->GetHighlightBox();
-        all = box->Draw(ctx, 42, nullptr, nullptr) && all;
+        all = GlyphAt(i)->DrawHighlight(ctx) && all;
     }
     return all;
 }
@@ -415,4 +414,19 @@ void CQB_VemoObjectGroupText::CopyAttributesTo(CQB_VemoObject* target, std::uint
     text->SetJustifyOptions(justifyOptions);
     text->SetJustification(justification);
     text->SetLineSpacing(lineSpacing);
+}
+
+void CQB_VemoObjectGroupText::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t) {
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    transform.Multiply(m);
+    apply_text_transform();
+}
+
+void CQB_VemoObjectGroupText::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t) {
+    // The glyphs keep their places on the lines: the text's own matrix takes the change, so
+    // that typing after a move still lays the glyphs out from their line positions.
+    transform.Multiply(m);
+    apply_text_transform();
 }

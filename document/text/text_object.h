@@ -179,6 +179,8 @@ public:
     void RemoveAllChildren(bool delete_children) override;
     void SetSelected(bool selected_now, bool recurse) override;
     void CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flags) const override;
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
 
     double originX = 0;
     double originY = 0;

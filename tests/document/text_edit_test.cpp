@@ -294,3 +294,56 @@ TEST_F(TextEditTest, DuplicateKeepsGlyphsAndParagraph) {
 }
 
 }  // namespace
+
+namespace {
+
+using text_test::make_glyph;
+using text_test::type;
+
+class TextPlacementTest : public text_test::FontFixture {};
+
+TEST_F(TextPlacementTest, AMovedTextKeepsItsGlyphsMovedWhileTyping) {
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"a");
+    text.TranslateBy(1.0, 0.5, kTransformKeep);
+    text.CommitTransform(CQB_Matrix3x3{}, 0);
+    const double x = text.GlyphAt(0)->bounds.x1;
+    type(text, font_, U"b");
+    EXPECT_NEAR(text.GlyphAt(0)->bounds.x1, x, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(1)->GetHighlightBox()->bounds.x1,
+                96.0 * (1.0 + text.GlyphAt(0)->advance), 1e-9);
+    EXPECT_NEAR(text.bounds.x1, x, 1e-9);
+}
+
+TEST_F(TextPlacementTest, InsertedGlyphSizeAppliesToTheGlyphBeforeTheCaret) {
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"ab");
+    auto model = make_glyph(font_, U'x');
+    model->requested_size = 3.0;
+    text.ApplyInsertedGlyphSize(*model);
+    EXPECT_EQ(text.GlyphAt(1)->font_size, 3.0);
+    EXPECT_EQ(text.GlyphAt(0)->font_size, 1.0);
+    EXPECT_EQ(text.selectionCaret, 2);
+    model->requested_size = 1.0;
+    text.SetCaret(1);
+    text.ApplyInsertedGlyphSize(*model);
+    EXPECT_EQ(text.GlyphAt(0)->font_size, 1.0);
+}
+
+TEST_F(TextPlacementTest, ReplaceFontsAppliesOrForgetsByStoredName) {
+    CQB_VemoFont liberation;
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"ab");
+    const std::wstring stored = text.GlyphAt(0)->library.c_str();
+    text.SetCaret(2);
+    text.ReplaceFonts({{stored, &liberation}}, nullptr);
+    EXPECT_TRUE(text.GlyphAt(0)->font.Equals(liberation));
+    EXPECT_TRUE(text.GlyphAt(1)->font.Equals(liberation));
+    EXPECT_EQ(text.selectionCaret, 0);
+    const std::wstring replaced = text.GlyphAt(0)->library.c_str();
+    text.ReplaceFonts({{replaced, nullptr}}, nullptr);
+    EXPECT_STREQ(text.GlyphAt(1)->library.c_str(), L"");
+}
+
+}  // namespace
