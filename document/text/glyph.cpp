@@ -665,3 +665,17 @@ bool CQB_VemoObjectGlyph::DrawHighlight(CQB_DrawContext& ctx) {
     highlight_box->fill_type = kFillColor;
     return highlight_box->Draw(ctx, 42, nullptr, nullptr);
 }
+
+void CQB_VemoObjectGlyph::SaveTransformState() {
+    GetPosition(&saved_position_x, &saved_position_y);
+    CQB_VemoObject::SaveTransformState();
+}
+
+double CQB_VemoObjectGlyph::GetShadowDistance() const {
+    const double load_w = load_box.x2 - load_box.x1;
+    const double load_h = load_box.y2 - load_box.y1;
+    const double sx = load_w != 0 ? (bounds.x2 - bounds.x1) / load_w : 1;
+    const double sy = load_h != 0 ? (bounds.y2 - bounds.y1) / load_h : 1;
+    const double scale = std::max(sx, sy);
+    return scale != 0 ? shadow_size * kInternalUnitsPerInch / scale : 0;
+}

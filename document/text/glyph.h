@@ -34,6 +34,9 @@ public:
     void CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) override;
     void RotateSkew(double angle_a, double angle_b, double, double, std::uint32_t flags) override;
     void SetRotationCenter(double x, double y) override;
+    void SaveTransformState() override;
+    // The shadow size over the larger of the glyph's two scales since loading.
+    double GetShadowDistance() const override;
     // Only the glyph's own box: its text refreshes its union once per edit.
     void UpdateBoundsFromPaths() override;
 

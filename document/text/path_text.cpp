@@ -309,3 +309,7 @@ bool CQB_VemoObjectGroupTextPath::SetSkew(double angle, bool all) {
     Relayout();
     return true;
 }
+
+void CQB_VemoObjectGroupTextPath::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_VemoObjectGroupText::TransformPaths(m, flags & ~static_cast<std::uint32_t>(kTransformKeep));
+}

@@ -37,6 +37,8 @@ public:
     bool SetRotation(double angle, bool all) override;
     bool SetSkew(double angle, bool all) override;
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
+    // The guide places the text: a move is shown but never stored in the text's matrix.
+    void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     // Glyphs read from a file before the guide was linked join the text.
     void AdoptPendingGlyphs();
 

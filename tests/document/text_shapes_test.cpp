@@ -279,3 +279,48 @@ TEST_F(VerticalTextTest, BackSpaceAtTheTopAndTheCaretAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class GlyphPlacementTest : public text_test::FontFixture {};
+
+TEST_F(GlyphPlacementTest, SizeWidthOffsetAndShadowScale) {
+    auto glyph = make_glyph(font_, U'H');
+    const double advance = glyph->advance;
+    const double bearing = glyph->left_bearing;
+    const double width = glyph->bounds.x2 - glyph->bounds.x1;
+    ASSERT_TRUE(glyph->SetFontSize(2.0, false, 0));
+    EXPECT_NEAR(glyph->advance, 2 * advance, 1e-12);
+    EXPECT_EQ(glyph->left_bearing, bearing);  // bearings stay
+    EXPECT_NEAR(glyph->bounds.x2 - glyph->bounds.x1, 2 * width, 1e-9);
+    glyph->shadow_size = 0.1;
+    EXPECT_NEAR(glyph->GetShadowDistance(), 0.1 * kU / 2, 1e-9);
+    ASSERT_TRUE(glyph->SetFontWidth(0.5, true));
+    EXPECT_NEAR(glyph->bounds.x2 - glyph->bounds.x1, width, 1e-9);
+    EXPECT_NEAR(glyph->advance, 2 * advance, 1e-12);  // the width factor leaves the advance
+    const double top = glyph->PlacedY();
+    ASSERT_TRUE(glyph->SetVOffset(0.25));
+    EXPECT_NEAR(glyph->PlacedY(), top - 0.25 * kU, 1e-9);
+    // A point in the box's left half is before the glyph.
+    glyph->TranslateBy(0, 0, 0);
+    const auto& box = glyph->GetHighlightBox()->bounds;
+    EXPECT_EQ(glyph->HitSide(box.x1 + 1, (box.y1 + box.y2) / 2), -1);
+    EXPECT_EQ(glyph->HitSide(box.x2 - 1, (box.y1 + box.y2) / 2), 1);
+    EXPECT_EQ(glyph->HitSide(box.x2 + 50, box.y1), 0);
+}
+
+TEST_F(GlyphPlacementTest, ReloadingAnotherFontKeepsTheSize) {
+    CQB_VemoFont liberation;
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+    auto glyph = make_glyph(font_, U'H', 2.0);
+    const double baseline = glyph->PlacedY() / kU + glyph->ascent;
+    ASSERT_TRUE(glyph->SetFont(liberation, nullptr));
+    EXPECT_TRUE(glyph->font.Equals(liberation));
+    EXPECT_EQ(glyph->font_size, 2.0);
+    // Liberation Sans "H": advance 1479 of 2048 units.
+    EXPECT_NEAR(glyph->advance, 2.0 * 1479 / 2048, 1e-9);
+    // The baseline stays where it was.
+    EXPECT_NEAR(glyph->PlacedY() / kU + glyph->ascent, baseline, 1e-9);
+}
+
+}  // namespace
