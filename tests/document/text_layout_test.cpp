@@ -198,3 +198,37 @@ TEST_F(TextLayoutTest, LineWidthAndInkExtent) {
 }
 
 }  // namespace
+
+namespace {
+
+class TextFitTest : public text_test::FontFixture {};
+
+TEST_F(TextFitTest, CharWidthAndCharSizeStretchTheCharacters) {
+    struct Case {
+        int mode;
+        double width_factor, size;
+    };
+    for (const Case& c : {Case{CQB_VemoTextJustifyOptions::kCharWidth, 2.0, 1.0},
+                          Case{CQB_VemoTextJustifyOptions::kCharSize, 1.0, 2.0}}) {
+        CQB_VemoObjectGroupText text;
+        type(text, font_, U"ab");
+        text.SetCaret(1);
+        const double width = text.GetWidestLine(nullptr, nullptr);
+        CQB_VemoTextJustifyOptions options;
+        options.adjustMode = c.mode;
+        options.widthMode = 0;
+        options.customWidth = 2 * width;
+        text.SetJustifyOptions(options);
+        ASSERT_TRUE(text.SetJustification(CQB_VemoObjectGroupText::kFull));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(text.GlyphAt(i)->font_width, c.width_factor, 1e-12) << c.mode;
+            EXPECT_NEAR(text.GlyphAt(i)->font_size, c.size, 1e-12) << c.mode;
+        }
+        // Both ways the advances double and the second glyph follows the first.
+        EXPECT_NEAR(text.GlyphAt(1)->PlacedX(), text.GlyphAt(0)->advance * kU, 1e-9) << c.mode;
+        EXPECT_EQ(text.selectionAnchor, 1);
+        EXPECT_EQ(text.selectionCaret, 1);
+    }
+}
+
+}  // namespace
