@@ -424,15 +424,32 @@ int CQB_VemoObjectGroupText::for_each_in_range(bool all, bool move_rest, Change 
     int start = 0, end = 0;
     range_of(all, &start, &end);
     int first_line = 0;
-    for (int i = start; i < end; ++i) {
+    // One walk: the change of advance is carried along each line instead of moving the rest
+    // of the line once per changed glyph.
+    double carried = 0;
+    int line = 0;
+    for (int i = start; i < GetGlyphCount(); ++i) {
         CQB_VemoObjectGlyph* glyph = GlyphAt(i);
-        if (first_line == 0) {
-            first_line = std::max(1, glyph->line);
+        if (glyph->line != line) {
+            if (i >= end) {
+                break;
+            }
+            line = glyph->line;
+            carried = 0;
         }
-        const double before = glyph->advance;
-        change(*glyph);
-        if (move_rest) {
-            move_rest_of_line(i, glyph->advance - before);
+        if (i >= end && carried == 0) {
+            break;
+        }
+        if (move_rest && carried != 0) {
+            glyph->TranslateBy(carried, 0, kTransformKeep | 1);
+        }
+        if (i < end) {
+            if (first_line == 0) {
+                first_line = std::max(1, glyph->line);
+            }
+            const double before = glyph->advance;
+            change(*glyph);
+            carried += glyph->advance - before;
         }
     }
     return first_line;
