@@ -324,3 +324,43 @@ TEST_F(GlyphPlacementTest, ReloadingAnotherFontKeepsTheSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class GlyphTurnTest : public text_test::FontFixture {};
+
+TEST_F(GlyphTurnTest, RotationTurnsAboutTheEmBoxCentreAndSkewFollowsUnlessSkewType) {
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"Hi");
+    const double i_before = text.GlyphAt(1)->PlacedX();
+    const auto before = text.GlyphAt(0)->bounds;
+    text.SetSelection(0, 1);
+    ASSERT_TRUE(text.SetRotation(90, false));
+    const CQB_VemoObjectGlyph& h = *text.GlyphAt(0);
+    EXPECT_EQ(h.font_rotate, 90);
+    EXPECT_EQ(h.font_skew, 90);  // rotate type angle: the skew follows
+    // A quarter turn about the centre swaps width and height and keeps the centre.
+    EXPECT_NEAR(h.bounds.x2 - h.bounds.x1, before.y2 - before.y1, 1e-6);
+    EXPECT_NEAR(h.bounds.y2 - h.bounds.y1, before.x2 - before.x1, 1e-6);
+    EXPECT_NEAR(h.bounds.x1 + h.bounds.x2, before.x1 + before.x2, 1e-6);
+    EXPECT_EQ(text.GlyphAt(1)->PlacedX(), i_before);  // rotation moves no later glyph
+
+    ASSERT_TRUE(text.SetRotateType(kRotateSkew, false));
+    ASSERT_TRUE(text.SetRotation(0, false));
+    EXPECT_EQ(h.font_skew, 90);  // skew type: the skew stays
+    ASSERT_TRUE(text.SetSkew(0, false));
+    EXPECT_NEAR(h.bounds.x1, before.x1, 1e-6);
+    EXPECT_NEAR(h.bounds.y2, before.y2, 1e-6);
+}
+
+TEST_F(GlyphTurnTest, AngleTurnsAboutTheBaselineOrigin) {
+    auto glyph = make_glyph(font_, U'l', 1.0, CQB_VemoObjectGlyph::kLayoutArch);
+    ASSERT_TRUE(glyph->SetAngle(180));
+    EXPECT_EQ(glyph->TurnAngle(), 180);
+    glyph->TranslateBy(0, 0, 0);
+    // Half a turn about (em_xmin, ascent): the ink now hangs below the baseline, to the left.
+    EXPECT_NEAR(glyph->bounds.y1, glyph->ascent * kU, 1e-6);
+    EXPECT_NEAR(glyph->bounds.x2, glyph->em_xmin, 1e-6);
+}
+
+}  // namespace
