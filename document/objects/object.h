@@ -21,6 +21,7 @@ class CQB_DrawContext;
 struct CQB_VemoPathNode;
 struct CQB_VemoSubPath;
 class CQB_VemoGradient;
+class CQB_VemoFontCache;
 class CQB_VemoPage;
 struct CQB_VemoPen;
 struct CQB_VemoLineStyle;
@@ -205,6 +206,8 @@ public:
     virtual bool SetTargetHeight(double height);
     virtual int GetTextOption(bool* out) const;
     virtual void SetTextOption(bool value);
+    // Passes the font lists to every child when `descend` is set; glyphs add their fonts.
+    virtual void CollectFonts(CQB_VemoFontCache* lists, bool descend);
 
     // Collectors: append the object when it has the property (containers descend).
     virtual void CollectCuttable(ObjectList& out);

@@ -376,3 +376,12 @@ void CQB_VemoObject::CollectVisible(ObjectList& out) {
         out.push_back(this);
     }
 }
+
+void CQB_VemoObject::CollectFonts(CQB_VemoFontCache* lists, bool descend) {
+    if (!descend) {
+        return;
+    }
+    for (const auto& child : children) {
+        child->CollectFonts(lists, descend);
+    }
+}

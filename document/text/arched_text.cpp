@@ -145,7 +145,51 @@ bool CQB_VemoObjectGroupTextArch::SetArchKind(std::int32_t arch_kind, bool relay
     return true;
 }
 
-void CQB_VemoObjectGroupTextArch::LayoutLines(int) {}
+void CQB_VemoObjectGroupTextArch::LayoutLines(int first) {
+    // Texts read from files may carry several lines; each is moved off the arc's line so that
+    // the lines stand on concentric circles. Other stacking modes are set by nothing.
+    if (archStackMode != 0 || children.empty()) {
+        return;
+    }
+    const std::vector<CQB_VemoTextLineInfo> lines = collect_lines();
+    const double s = lineSpacing * kUnits;
+    auto exists = [&lines](int line) {
+        return line >= 1 && static_cast<std::size_t>(line) < lines.size() &&
+               lines[static_cast<std::size_t>(line)].count > 0;
+    };
+    if (std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.count > 0; }) < 2) {
+        return;
+    }
+    auto info_of = [&lines](int line) -> const CQB_VemoTextLineInfo& {
+        return lines[static_cast<std::size_t>(line)];
+    };
+    if (archKind == kUpperArc) {
+        // Upwards from the last line, which stays on the circle.
+        const int last = GlyphAt(GetGlyphCount() - 1)->line;
+        if (!exists(last)) {
+            return;
+        }
+        double v = (info_of(last).baseline - info_of(last).ascent) * kUnits - s;
+        for (int line = last - 1; exists(line); --line) {
+            const CQB_VemoTextLineInfo& info = info_of(line);
+            v -= (info.leading + info.descent) * kUnits;
+            move_glyphs(info.first, info.first + info.count, 0, v / kUnits);
+            v -= info.ascent * kUnits + s;
+        }
+    } else if (archKind == kLowerArc) {
+        double v = 0;
+        for (int line = std::max(first, 1); exists(line); ++line) {
+            const CQB_VemoTextLineInfo& info = info_of(line);
+            v = line == 1 ? info.inkHeight * kUnits : v + info.ascent * kUnits;
+            for (int i = info.first; i < info.first + info.count; ++i) {
+                CQB_VemoObjectGlyph* glyph = GlyphAt(i);
+                const double top = v / kUnits - glyph->ascent - glyph->font_voffset;
+                glyph->TranslateBy(0, top - glyph->PlacedY() / kUnits, kTransformKeep | 1);
+            }
+            v += (info.descent + info.leading) * kUnits + s;
+        }
+    }
+}
 
 void CQB_VemoObjectGroupTextArch::ApplyJustification() {
     for (int i = 0; i < GetGlyphCount(); ++i) {
@@ -160,7 +204,6 @@ void CQB_VemoObjectGroupTextArch::LayoutArc() {
     for (int i = 0; i < count; ++i) {
         CQB_VemoObjectGlyph* glyph = GlyphAt(i);
         glyph->ResetLayoutTransform();
-        glyph->line = 1;
         // The baseline offset stays in the glyph's own layout matrix.
         glyph->TranslateBy(x - glyph->PlacedX() / kUnits,
                            -glyph->ascent - glyph->PlacedY() / kUnits, kTransformKeep | 1);

@@ -20,7 +20,9 @@ public:
     bool InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                             tarnix::document::UndoAction* undo) override;
     bool DeleteAtCaret(int mode, tarnix::document::UndoAction* undo) override;
-    // The arc places the glyphs: the straight line is neither stacked nor justified.
+    // Several lines (texts read from files) stand on concentric circles, the last line on the
+    // arc's circle for the upper arc, the first line innermost for the lower arc; one line is
+    // left where the arc put it.
     void LayoutLines(int first) override;
     void ApplyJustification() override;
     void Relayout() override;

@@ -10,6 +10,7 @@
 
 #include "document/fills/gradient.h"
 #include "document/objects/box_object.h"
+#include "document/text/font_cache.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 
@@ -669,6 +670,69 @@ bool CQB_VemoObjectGlyph::DrawHighlight(CQB_DrawContext& ctx) {
 void CQB_VemoObjectGlyph::SaveTransformState() {
     GetPosition(&saved_position_x, &saved_position_y);
     CQB_VemoObject::SaveTransformState();
+    highlight_box->SaveTransformState();
+}
+
+void CQB_VemoObjectGlyph::RestoreTransformState() {
+    RestoreStrokeWidth();
+    rotation_center = saved_rotation_center;
+    transform = saved_transform;
+    highlight_box->rotation_center = highlight_box->saved_rotation_center;
+    highlight_box->transform = highlight_box->saved_transform;
+    // The base would show the outline through `transform` alone, without the layout matrices.
+    show_through(ComputeParentTransform());
+    if (gradient) {
+        gradient->RestoreSavedPlacement();
+    }
+    if (rhinestone_object) {
+        rhinestone_object->RestoreTransformState();
+    }
+}
+
+void CQB_VemoObjectGlyph::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t) {
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    transform.Multiply(m);
+}
+
+void CQB_VemoObjectGlyph::StretchBy(double sx, double sy, std::uint32_t flags) {
+    if (sx != 1 || sy != 1) {
+        MarkModified();
+    }
+    const CQB_Matrix3x3 step = scaling(sx, sy);
+    transform.Multiply(step);
+    highlight_box->transform.Multiply(step);
+    if (!(flags & 1)) {
+        show_through(ComputeParentTransform());
+        if (!(flags & kTransformNoParentBounds)) {
+            UpdateParentBounds();
+        }
+    }
+    rotation_center = {0, 0};
+}
+
+void CQB_VemoObjectGlyph::ResetTransforms() {
+    show_through(ComputeParentTransform());
+    for (CQB_VemoObject* object : {static_cast<CQB_VemoObject*>(this), highlight_box.get()}) {
+        object->path_list.RefreshNodes();
+        object->transform = CQB_Matrix3x3{};
+        object->transform_b = CQB_Matrix3x3{};
+        object->transform_c = CQB_Matrix3x3{};
+        object->transform_d = CQB_Matrix3x3{};
+        object->transform_e = CQB_Matrix3x3{};
+    }
+}
+
+void CQB_VemoObjectGlyph::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_VemoObject::CommitTransform(m, flags);
+    highlight_box->CommitTransform(m, flags);
+}
+
+void CQB_VemoObjectGlyph::CollectFonts(CQB_VemoFontCache* lists, bool) {
+    if (lists != nullptr) {
+        lists->AddDocumentFont(&font);
+    }
 }
 
 double CQB_VemoObjectGlyph::GetShadowDistance() const {

@@ -35,6 +35,17 @@ public:
     void RotateSkew(double angle_a, double angle_b, double, double, std::uint32_t flags) override;
     void SetRotationCenter(double x, double y) override;
     void SaveTransformState() override;
+    // The saved matrices of the glyph and its box, shown through the parents' matrices.
+    void RestoreTransformState() override;
+    // Only the placement matrix takes the change; the outline is shown by the next step.
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void StretchBy(double sx, double sy, std::uint32_t flags) override;
+    // The outline shown through every matrix and the parents' becomes its base; the glyph's and
+    // its box's matrices become the identity.
+    void ResetTransforms() override;
+    void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    // Adds the glyph's font to the document fonts.
+    void CollectFonts(CQB_VemoFontCache* lists, bool descend) override;
     // The shadow size over the larger of the glyph's two scales since loading.
     double GetShadowDistance() const override;
     // Only the glyph's own box: its text refreshes its union once per edit.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "document/fills/gradient.h"
 #include "document/objects/object_render.h"
 #include "document/text/glyph.h"
 #include "document/undo/text_undo_items.h"
@@ -416,12 +417,42 @@ void CQB_VemoObjectGroupText::CopyAttributesTo(CQB_VemoObject* target, std::uint
     text->SetLineSpacing(lineSpacing);
 }
 
+void CQB_VemoObjectGroupText::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_VemoObjectGroup::TransformPaths(m, flags);
+    for (int i = 0; i < GetGlyphCount(); ++i) {
+        if (CQB_VemoGradient* gradient = GlyphAt(i)->gradient.get()) {
+            gradient->Transform(m, flags);
+        }
+    }
+}
+
 void CQB_VemoObjectGroupText::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t) {
     if (m.m != CQB_Matrix3x3{}.m) {
         MarkModified();
     }
     transform.Multiply(m);
-    apply_text_transform();
+    CQB_VemoObjectGroup::TransformPaths(CQB_Matrix3x3{}, 0);
+    for (int i = 0; i < GetGlyphCount(); ++i) {
+        if (CQB_VemoGradient* gradient = GlyphAt(i)->gradient.get()) {
+            gradient->Transform(m, 0);
+            gradient->SyncControlPoints();
+        }
+    }
+}
+
+void CQB_VemoObjectGroupText::RestoreTransformState() {
+    RestoreStrokeWidth();
+    rotation_center = saved_rotation_center;
+    transform = saved_transform;
+    // Each glyph takes back its matrices and its gradient's saved placement.
+    for (int i = 0; i < GetGlyphCount(); ++i) {
+        GlyphAt(i)->RestoreTransformState();
+    }
+    TransformPaths(CQB_Matrix3x3{}, kTransformNoParentBounds);
+    UpdateBounds();
+    if (rhinestone_object) {
+        rhinestone_object->RestoreTransformState();
+    }
 }
 
 void CQB_VemoObjectGroupText::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t) {

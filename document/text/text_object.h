@@ -179,7 +179,11 @@ public:
     void RemoveAllChildren(bool delete_children) override;
     void SetSelected(bool selected_now, bool recurse) override;
     void CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flags) const override;
+    // The glyphs' gradients keep their points where the glyphs are shown: they follow the
+    // change `m` only, never the text's whole matrix.
+    void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void RestoreTransformState() override;
     void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
 
     double originX = 0;
