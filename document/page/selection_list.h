@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "geometry/kit/box.h"
@@ -24,13 +25,24 @@ public:
         CQB_VemoObject* object = nullptr;
         CQB_VemoPathNode* node = nullptr;
         CQB_VemoSubPath* sub_path = nullptr;
+        // The handle the user picked; `node` is then the point node it belongs to.
+        CQB_VemoPathNode* control = nullptr;
     };
 
-    // Flag 2 leaves control nodes out. False when nothing was added.
+    // Flag 1 toggles a listed node off; flag 2 leaves control nodes out. False when nothing
+    // was added.
     bool AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node, CQB_VemoSubPath* sub_path,
                  std::uint32_t flags);
     // Clears the nodes' selected byte and empties the selection.
     void ClearNodeFlags();
+    // Offsets in inches; the two ends of a closed sub-path stay together.
+    void MoveSelectedNodes(double dx, double dy);
+    // Objects left without sub-paths are appended to `emptied` for the caller to delete; spent
+    // sub-paths leave `owners` when given.
+    void DeleteSelectedNodes(std::vector<CQB_VemoObject*>* emptied,
+                             std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners);
+    int MakeSelectedCorners();
+    int ConvertSelectedNodes(int mode);
 
     std::vector<Entry> entries;
 };
