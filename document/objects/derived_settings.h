@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Each derived-object builder gives its record the fields it reads; the object only owns,
 // copies and deletes them.
@@ -10,6 +11,48 @@ struct CQB_VemoRhinestoneSettings {};
 struct CQB_VemoLatticeSettings {};
 
 struct CQB_VemoLineFillSettings {
+    enum Kind : std::int32_t {
+        kContour = 0,
+        kGraduatedLines = 1,
+        kGraduatedRings = 2,
+        kHatch = 3,
+        kRays = 4
+    };
+
+    CQB_VemoLineFillSettings() = default;
+    // Copies leave out the working steps and the area, which every build sets afresh.
+    CQB_VemoLineFillSettings(const CQB_VemoLineFillSettings& other);
+    CQB_VemoLineFillSettings& operator=(const CQB_VemoLineFillSettings& other);
+
+    // Lengths must be positive and finite, the growth positive: zero or less never ends a
+    // build. False leaves the value as it was.
+    bool SetSpacing(double inches);
+    bool SetFirstStep(double inches);
+    bool SetGrowth(double percent);
+    // Whether the values a build reads can end (checked again on every build, since a
+    // project file may carry anything).
+    bool IsUsable() const;
+
+    std::vector<double> steps;              // working step lengths, internal units
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the area of the last build
+    std::int32_t kind = kHatch;
+    double angle = 0;       // degrees
+    double spacing = 0.05;  // inches
+    std::int32_t extra_directions = 0;
+    double unused[3] = {0, 0, 15.0};
+    double first_step = 0.05;  // inches
+    double growth = 30.0;      // percent
+    double extent = 0;         // inches
+    std::uint8_t bidirectional = 1;
     // The object's own outline is cut beside the fill lines.
     std::uint8_t keep_outline = 1;
+    std::int32_t adjust_mode = 0;  // 0 grow or shrink, 1 only shrink, 2 only grow
+    std::uint8_t adjust = 0;
+    std::int32_t tolerance = 50;  // percent of the spacing
+    double spacing_copy = 0.05;
+    std::int32_t anchor = 1;              // 0 centre, 1..4 corners
+    double anchor_dx = 0, anchor_dy = 0;  // inches
+    std::uint8_t keep_own_bounds = 0;
+    std::uint8_t reverse = 0;
+    std::uint8_t center = 1;
 };
