@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "document/derived/derived_geometry.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
@@ -15,8 +16,6 @@
 
 namespace tarnix::document {
 namespace {
-
-ContourOffsetter* g_offsetter = nullptr;
 
 bool positive(double value) {
     return std::isfinite(value) && value > 0;
@@ -182,10 +181,6 @@ double adjusted_spacing(const CQB_VemoLineFillSettings& s, double h, double spac
 }
 
 }  // namespace
-
-void set_contour_offsetter(ContourOffsetter* offsetter) {
-    g_offsetter = offsetter;
-}
 
 }  // namespace tarnix::document
 
@@ -398,8 +393,9 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& s,
 }
 
 std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& s,
-                                                 const CQB_VemoObject& object) {
-    if (g_offsetter == nullptr || !positive(s.spacing)) {
+                                                 CQB_VemoObject& object) {
+    DerivedGeometry* geometry = derived_geometry();
+    if (geometry == nullptr || !positive(s.spacing)) {
         return nullptr;
     }
     const double distance = 96 * s.spacing;
@@ -413,15 +409,15 @@ std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& s,
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     std::unique_ptr<CQB_VemoObject> source;
     for (int round = 0; round < rounds; ++round) {
-        const CQB_VemoObject& from = source ? *source : object;
-        std::unique_ptr<CQB_VemoObject> next = g_offsetter->Offset(from, -distance);
+        CQB_VemoObject& from = source ? *source : object;
+        std::unique_ptr<CQB_VemoObject> next = geometry->Offset(from, -distance);
         if (!next || CountPathListNodes(next->path_list) < 2) {
             break;
         }
         shape->path_list.AppendCopiesFrom(&next->path_list, 0);
         source = std::move(next);
         if (round == 0 && last_round) {
-            if (auto centre = g_offsetter->Offset(object, -(h / 2) + 0.5)) {
+            if (auto centre = geometry->Offset(object, -(h / 2) + 0.5)) {
                 shape->path_list.AppendCopiesFrom(&centre->path_list, 0);
             }
             break;

@@ -8,17 +8,6 @@ struct CQB_VemoLineFillSettings;
 
 namespace tarnix::document {
 
-// Inward offsets of an object's outline; the operations layer hands one in. Null or an empty
-// answer ends a contour fill.
-class ContourOffsetter {
-public:
-    virtual ~ContourOffsetter() = default;
-    virtual std::unique_ptr<CQB_VemoObject> Offset(const CQB_VemoObject& source,
-                                                   double distance) = 0;
-};
-
-void set_contour_offsetter(ContourOffsetter* offsetter);
-
 // No build makes more lines, rays or rings than this, whatever the settings say.
 inline constexpr int kMaxFillLines = 100000;
 
@@ -36,7 +25,8 @@ std::unique_ptr<CQB_VemoObject> BuildRays(CQB_VemoLineFillSettings& settings,
                                           const CQB_VemoObject& object);
 std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& settings,
                                                     const CQB_VemoObject& object);
+// Needs the installed derived geometry (tarnix::document::derived_geometry).
 std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& settings,
-                                                 const CQB_VemoObject& object);
+                                                 CQB_VemoObject& object);
 // Appends to the settings' steps; false (and only the step 0) when the settings cannot end.
 bool ComputeSteps(CQB_VemoLineFillSettings& settings, double extent);

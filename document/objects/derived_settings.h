@@ -8,7 +8,22 @@
 // copies and deletes them.
 struct CQB_VemoRhinestoneSettings {};
 
-struct CQB_VemoLatticeSettings {};
+struct CQB_VemoLatticeSettings {
+    enum Lines : std::int32_t { kHorizontal = 0x1, kVertical = 0x2 };
+
+    // A bar must have width and the pitch (width plus gap) must be positive: a pitch of zero
+    // or less makes the bar count overflow. False leaves the value as it was.
+    bool SetWidth(double inches);
+    bool SetGap(double inches);
+    bool IsUsable() const;
+
+    double width = 0.1;   // inches
+    double gap = 0.3;     // inches
+    double angle = 30.0;  // degrees the vertical bars turn
+    double rotate = 0.0;  // degrees the whole grid turns
+    std::uint8_t inverse = 0;
+    std::int32_t lines = kHorizontal | kVertical;
+};
 
 struct CQB_VemoLineFillSettings {
     enum Kind : std::int32_t {
