@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/derived/derived_geometry.h"
+#include "document/fills/polygon_clip.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
@@ -21,86 +22,19 @@ bool positive(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-struct Pt {
-    double x, y;
-};
-
-struct Edge {
-    Pt a, b;
-};
-
-// The object's outline as straight edges, curves flattened.
-std::vector<Edge> outline_edges(const CQB_VemoObject& object) {
-    std::vector<Edge> edges;
-    const auto& list = object.path_list;
-    for (const auto& slot : list.subPaths) {
-        std::unique_ptr<CQB_VemoSubPath> flat = slot->FlattenToLines(1.0, 1.0, false);
-        const CQB_VemoSubPath& sub = flat ? *flat : *slot;
-        if (sub.nodes.size() < 2) {
-            continue;
-        }
-        for (size_t i = 0; i + 1 < sub.nodes.size(); ++i) {
-            edges.push_back(
-                {{sub.nodes[i]->x, sub.nodes[i]->y}, {sub.nodes[i + 1]->x, sub.nodes[i + 1]->y}});
-        }
-        // Every outline is taken as closed for the fill.
-        const auto& first = *sub.nodes.front();
-        const auto& last = *sub.nodes.back();
-        if (first.x != last.x || first.y != last.y) {
-            edges.push_back({{last.x, last.y}, {first.x, first.y}});
-        }
-    }
-    return edges;
-}
-
-bool inside(const std::vector<Edge>& edges, Pt p) {
-    bool in = false;
-    for (const Edge& e : edges) {
-        if ((e.a.y > p.y) != (e.b.y > p.y)) {
-            const double x = e.a.x + (p.y - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x);
-            if (x > p.x) {
-                in = !in;
-            }
-        }
-    }
-    return in;
-}
+using Pt = ClipPoint;
 
 // Appends the pieces of segment a-b that lie inside the outline, each an open sub-path.
-void clip_segment(const std::vector<Edge>& edges, Pt a, Pt b, std::vector<double>& scratch,
-                  CQB_VemoPathList& out) {
-    scratch.clear();
-    scratch.push_back(0);
-    scratch.push_back(1);
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    for (const Edge& e : edges) {
-        const double ex = e.b.x - e.a.x, ey = e.b.y - e.a.y;
-        const double den = dx * ey - dy * ex;
-        if (den == 0) {
-            continue;
-        }
-        const double wx = e.a.x - a.x, wy = e.a.y - a.y;
-        const double t = (wx * ey - wy * ex) / den;
-        const double u = (wx * dy - wy * dx) / den;
-        if (t > 0 && t < 1 && u >= 0 && u <= 1) {
-            scratch.push_back(t);
-        }
-    }
-    std::sort(scratch.begin(), scratch.end());
-    for (size_t i = 0; i + 1 < scratch.size(); ++i) {
-        const double t0 = scratch[i], t1 = scratch[i + 1];
-        if (t1 - t0 < 1e-12) {
-            continue;
-        }
-        const double tm = (t0 + t1) / 2;
-        if (!inside(edges, {a.x + tm * dx, a.y + tm * dy})) {
-            continue;
-        }
-        auto piece = std::make_unique<CQB_VemoSubPath>();
-        piece->MoveTo(a.x + t0 * dx, a.y + t0 * dy);
-        piece->LineTo(a.x + t1 * dx, a.y + t1 * dy);
-        piece->UpdateBounds();
-        out.AddSubPath(std::move(piece));
+void clip_segment(const std::vector<ClipEdge>& edges, Pt a, Pt b, std::vector<double>& scratch,
+                  std::vector<ClipPiece>& pieces, CQB_VemoPathList& out) {
+    pieces.clear();
+    clip_to_outline(edges, a, b, scratch, &pieces);
+    for (const ClipPiece& piece : pieces) {
+        auto line = std::make_unique<CQB_VemoSubPath>();
+        line->MoveTo(piece.from.x, piece.from.y);
+        line->LineTo(piece.to.x, piece.to.y);
+        line->UpdateBounds();
+        out.AddSubPath(std::move(line));
     }
 }
 
@@ -110,7 +44,7 @@ public:
     explicit Clipped(const CQB_VemoObject& object)
         : edges_(outline_edges(object)), shape_(std::make_unique<CQB_VemoObjectShape>()) {}
 
-    void add(Pt a, Pt b) { clip_segment(edges_, a, b, scratch_, shape_->path_list); }
+    void add(Pt a, Pt b) { clip_segment(edges_, a, b, scratch_, pieces_, shape_->path_list); }
     std::unique_ptr<CQB_VemoObject> take() {
         shape_->path_list.UpdateBounds();
         return std::move(shape_);
@@ -118,8 +52,9 @@ public:
     bool empty() const { return edges_.empty(); }
 
 private:
-    std::vector<Edge> edges_;
+    std::vector<ClipEdge> edges_;
     std::vector<double> scratch_;
+    std::vector<ClipPiece> pieces_;
     std::unique_ptr<CQB_VemoObject> shape_;
 };
 

@@ -6,7 +6,43 @@
 
 // Each derived-object builder gives its record the fields it reads; the object only owns,
 // copies and deletes them.
-struct CQB_VemoRhinestoneSettings {};
+struct CQB_VemoStoneHolder;
+
+struct CQB_VemoRhinestoneSettings {
+    // Sizes of zero or less (or a pitch of zero or less) never advance a layout; the setters
+    // refuse them and builds refuse records read with them. False leaves the value as it was.
+    bool SetSize(double mm);
+    bool SetSpacing(double mm);
+    bool IsUsable() const;
+    bool Equals(const CQB_VemoRhinestoneSettings& other) const;
+
+    double sizemm = 3.2;
+    double spacingmm = 2.0;
+    std::int32_t aat = 50;  // auto-adjust range, percent of the pitch
+    std::int32_t aast = 0;  // 0 both ways, 1 smaller, 2 larger
+    std::uint8_t fill = 0;
+    std::uint8_t aa = 0;
+    CQB_VemoStoneHolder* stone = nullptr;  // not owned
+    std::uint8_t outline = 1;
+    std::int32_t fill_pat = 3;
+    double sizemm_f = 3.2;
+    double spacingmm_f = 2.0;
+    std::int32_t out_sz = 1;
+    double out_szmm = 2.0;
+    double fade_l = 0.0;
+    double fade_gap1 = 4 / 25.4;
+    std::int32_t fade_a = 30;
+    std::uint8_t stag = 0;
+    std::int32_t org = 1;
+    double orgx = 0.0;
+    double orgy = 0.0;
+    std::int32_t ang_f = 0;
+    std::uint8_t corner = 0;
+    std::uint8_t corner_f = 0;
+    std::uint8_t aa_f = 1;
+    std::int32_t aat_f = 30;
+    std::int32_t aast_f = 0;
+};
 
 struct CQB_VemoLatticeSettings {
     enum Lines : std::int32_t { kHorizontal = 0x1, kVertical = 0x2 };
