@@ -15,11 +15,12 @@ public:
         return BooleanTwoObjectsWithClipper(&first, &second, mode, false);
     }
 
-    std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double distance) override {
+    std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double distance, int join,
+                                           double miter_limit) override {
         CQB_VemoClipperOptions options;
-        options.joinType = 2;
+        options.joinType = join;
         options.offsetDistance = distance;
-        options.miterLimit = 8.0;
+        options.miterLimit = miter_limit;
         options.tolerance = 0.1;
         std::unique_ptr<CQB_VemoObject> result = ClipperOffsetObject(&source, options);
         DestroyClipperPolygonLists(&options);

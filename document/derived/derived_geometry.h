@@ -14,12 +14,14 @@ public:
     // Modes: 0 union, 1 intersection, 2 the second minus the first. Null when nothing is left.
     virtual std::unique_ptr<CQB_VemoObject> BooleanTwo(CQB_VemoObject& first,
                                                        CQB_VemoObject& second, int mode) = 0;
-    // The outline grown (positive, internal units) or shrunk with mitred joins; null or a
-    // shape without sub-paths when nothing is left.
-    virtual std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double distance) = 0;
+    // The outline grown (positive, internal units) or shrunk; joins 0 square, 1 round, 2
+    // mitred up to `miter_limit`. Null or a shape without sub-paths when nothing is left.
+    virtual std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double distance,
+                                                   int join, double miter_limit) = 0;
 };
 
-// Null until the operations layer installs one; lattices and contour fills are then not built.
+// Null until the operations layer installs one; lattices, contour fills and
+// style outlines are then not built.
 void set_derived_geometry(DerivedGeometry* geometry);
 DerivedGeometry* derived_geometry();
 

@@ -345,14 +345,14 @@ std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& s,
     std::unique_ptr<CQB_VemoObject> source;
     for (int round = 0; round < rounds; ++round) {
         CQB_VemoObject& from = source ? *source : object;
-        std::unique_ptr<CQB_VemoObject> next = geometry->Offset(from, -distance);
+        std::unique_ptr<CQB_VemoObject> next = geometry->Offset(from, -distance, 2, 8.0);
         if (!next || CountPathListNodes(next->path_list) < 2) {
             break;
         }
         shape->path_list.AppendCopiesFrom(&next->path_list, 0);
         source = std::move(next);
         if (round == 0 && last_round) {
-            if (auto centre = geometry->Offset(object, -(h / 2) + 0.5)) {
+            if (auto centre = geometry->Offset(object, -(h / 2) + 0.5, 2, 8.0)) {
                 shape->path_list.AppendCopiesFrom(&centre->path_list, 0);
             }
             break;

@@ -149,3 +149,13 @@ int CQB_VemoNodeSelection::ConvertSelectedNodes(int mode) {
     }
     return changed;
 }
+
+void CQB_VemoNodeSelection::ApplyOwnerStyles() {
+    std::vector<CQB_VemoObject*> owners;
+    for (const Entry& entry : entries) {
+        note_once(owners, entry.object);
+    }
+    for (CQB_VemoObject* owner : owners) {
+        owner->ApplyStyleToPaths();
+    }
+}

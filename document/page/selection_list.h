@@ -43,6 +43,8 @@ public:
                              std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners);
     int MakeSelectedCorners();
     int ConvertSelectedNodes(int mode);
+    // Makes each listed object's shadow or blackout permanent in its own paths.
+    void ApplyOwnerStyles();
 
     std::vector<Entry> entries;
 };

@@ -59,3 +59,23 @@ TEST_F(DerivedGeometryTest, ContourFillShrinksUntilNothingIsLeft) {
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->path_list.subPaths.size(), 4u);
 }
+
+TEST_F(DerivedGeometryTest, ShadowOutlineLiesTheShadowSizeOut) {
+    auto object = square_shape(0, 0, 96, 96);
+    object->UpdateBounds();
+    object->SetStyle(kStyleShadow, true);
+    object->SetShadowSize(0.25);
+    ASSERT_TRUE(object->style_outline);
+    tarnix::geometry::Box box;
+    object->style_outline->path_list.ComputeExactBounds(&box);
+    // 0.25 inch is 24 units on every side.
+    EXPECT_NEAR(box.x1, -24, 0.5);
+    EXPECT_NEAR(box.y1, -24, 0.5);
+    EXPECT_NEAR(box.x2, 120, 0.5);
+    EXPECT_NEAR(box.y2, 120, 0.5);
+    object->ApplyStyleToPaths();
+    EXPECT_EQ(object->style, kStyleNormal);
+    EXPECT_FALSE(object->style_outline);
+    object->path_list.ComputeExactBounds(&box);
+    EXPECT_NEAR(box.x1, -24, 0.5) << "the outline is now the object's own";
+}
