@@ -327,6 +327,45 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& s,
     return out.take();
 }
 
+std::unique_ptr<CQB_VemoObject> BuildGraduatedLines(CQB_VemoLineFillSettings& s,
+                                                    const CQB_VemoObject& object) {
+    const double h = s.y2 - s.y1;
+    double d = std::fmod(s.angle, 360.0);
+    if (d < 0) {
+        d += 360;
+    }
+    // The start corner and a point the lines advance towards; 0 degrees points up and angles
+    // turn clockwise on the mat.
+    Pt start{s.x1, s.y2}, toward{s.x1, s.y1};
+    if (d < 90) {
+        toward = {d == 0 ? s.x1 : s.x1 + h / std::tan(radians(90 - d)), s.y1};
+    } else if (d < 180) {
+        start = {s.x1, s.y1};
+        toward = d == 90 ? Pt{s.x2, s.y1} : Pt{s.x1 - h / std::tan(radians(-90 - d)), s.y2};
+    } else if (d < 270) {
+        start = {s.x2, s.y1};
+        toward = d == 180 ? Pt{s.x2, s.y2} : Pt{s.x2 - h / std::tan(radians(270 - d)), s.y2};
+    } else {
+        start = {s.x2, s.y2};
+        toward = d == 270 ? Pt{s.x1, s.y2} : Pt{s.x2 + h / std::tan(radians(-270 - d)), s.y1};
+    }
+    const double length = std::hypot(toward.x - start.x, toward.y - start.y);
+    if (!positive(length) || !ComputeSteps(s, 96 * s.extent)) {
+        return nullptr;
+    }
+    const Pt u{(toward.x - start.x) / length, (toward.y - start.y) / length};
+    const Pt n{-u.y, u.x};
+    const double reach = std::hypot(s.x2 - s.x1, h) + 20;
+    Clipped out(object);
+    double run = 0;
+    for (double step : s.steps) {
+        run += step;
+        const Pt p{start.x + run * u.x, start.y + run * u.y};
+        out.add({p.x + reach * n.x, p.y + reach * n.y}, {p.x - reach * n.x, p.y - reach * n.y});
+    }
+    return out.take();
+}
+
 std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& s,
                                                  CQB_VemoObject& object) {
     DerivedGeometry* geometry = derived_geometry();
@@ -373,6 +412,9 @@ std::unique_ptr<CQB_VemoObject> BuildLineFill(CQB_VemoLineFillSettings& s, CQB_V
     switch (s.kind) {
         case CQB_VemoLineFillSettings::kContour:
             result = BuildContourFill(s, *object);
+            break;
+        case CQB_VemoLineFillSettings::kGraduatedLines:
+            result = BuildGraduatedLines(s, *object);
             break;
         case CQB_VemoLineFillSettings::kGraduatedRings:
             result = BuildGraduatedRings(s, *object);

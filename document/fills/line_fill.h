@@ -23,6 +23,8 @@ std::unique_ptr<CQB_VemoObject> BuildHatchDirection(CQB_VemoLineFillSettings& se
                                                     const CQB_VemoObject& object, double angle);
 std::unique_ptr<CQB_VemoObject> BuildRays(CQB_VemoLineFillSettings& settings,
                                           const CQB_VemoObject& object);
+std::unique_ptr<CQB_VemoObject> BuildGraduatedLines(CQB_VemoLineFillSettings& settings,
+                                                    const CQB_VemoObject& object);
 std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& settings,
                                                     const CQB_VemoObject& object);
 // Needs the installed derived geometry (tarnix::document::derived_geometry).

@@ -174,3 +174,31 @@ TEST(LineFill, CopiesLeaveOutTheWorkingState) {
     EXPECT_EQ(copy.x2, 0);
     EXPECT_EQ(copy.angle, 30);
 }
+
+TEST(LineFill, GraduatedLinesRunAcrossTheirDirection) {
+    struct Case {
+        double angle;
+        bool horizontal;  // lines perpendicular to an upward or downward direction
+    };
+    const Case cases[] = {{0, true}, {90, false}, {180, true}, {270, false}};
+    for (const Case& c : cases) {
+        auto object = square(0, 0, 96, 96);
+        CQB_VemoLineFillSettings s;
+        s.kind = CQB_VemoLineFillSettings::kGraduatedLines;
+        s.angle = c.angle;
+        s.extent = 1;
+        s.keep_outline = 0;
+        auto fill = BuildLineFill(s, object.get(), nullptr);
+        ASSERT_TRUE(fill) << c.angle;
+        ASSERT_GT(fill->path_list.subPaths.size(), 2u);
+        for (const auto& line : fill->path_list.subPaths) {
+            const auto& a = *line->nodes.front();
+            const auto& b = *line->nodes.back();
+            if (c.horizontal) {
+                EXPECT_NEAR(a.y, b.y, 1e-9) << c.angle;
+            } else {
+                EXPECT_NEAR(a.x, b.x, 1e-9) << c.angle;
+            }
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "document/objects/containers.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -259,4 +260,39 @@ TEST(StoneSet, DefaultAndLookupByName) {
     EXPECT_EQ(AddStoneSet(), nullptr) << "one set at most";
     ClearStoneSets();
     EXPECT_EQ(CurrentStoneSet(), nullptr);
+}
+
+TEST(StoneSet, LoadFolderTakesSvgFilesAndPrefersTheRoundStone) {
+    tarnix::test::TempFolder folder;
+    for (const char* name :
+         {"Stone Heart.svg", "Stone Round.svg", "Other.SVG", "Packed.svgz", "notes.txt"}) {
+        folder.write(name, "<svg/>");
+    }
+    // Stands in for the SVG importer: a group named after the file, holding one square, or two
+    // for "Other.SVG".
+    std::vector<std::wstring> imported;
+    auto importer = [&](const CQB_FilePath& file) -> std::unique_ptr<CQB_VemoObject> {
+        const std::wstring name = file.GetFileName();
+        imported.push_back(name);
+        auto group = std::make_unique<CQB_VemoObjectGroup>();
+        group->name = CQB_WString(name.c_str());
+        group->library = CQB_WString(name.c_str());
+        const int parts = name == L"Other.SVG" ? 2 : 1;
+        for (int i = 0; i < parts; ++i) {
+            auto part = std::make_unique<CQB_VemoObjectShape>();
+            part->path_list.AddRectangle(0, 0, 10, 10);
+            group->AdoptChild(std::move(part));
+        }
+        return group;
+    };
+    CQB_VemoStoneSet set;
+    ASSERT_TRUE(set.LoadFolder(CQB_FilePath(folder.wpath()), importer));
+    EXPECT_EQ(imported.size(), 3u) << "svg in any case, not svgz or other files";
+    ASSERT_EQ(set.stones.size(), 3u);
+    ASSERT_NE(set.default_stone, nullptr);
+    EXPECT_EQ(std::wstring(set.default_stone->shape->name.c_str()), L"Stone Round.svg");
+    const CQB_VemoStoneHolder* other = set.Find(L"Other.SVG");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->shape->children.size(), 2u) << "two parts keep their group";
+    EXPECT_TRUE(set.Find(L"Stone Heart.svg")->shape->children.empty()) << "one part is the shape";
 }
