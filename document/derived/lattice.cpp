@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/derived/derived_geometry.h"
+#include "document/derived/path_smoother.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
@@ -129,6 +130,8 @@ std::unique_ptr<CQB_VemoObject> ApplyToObject(const CQB_VemoLatticeSettings& s,
     if (!result) {
         return nullptr;
     }
+    CQB_VemoPathSmoother smoother;
+    smoother.Run({result.get()}, 0.1, nullptr);
     object->CopyAttributesTo(result.get(), 0x1 | 0x2);
     result->source_object = object;
     return result;

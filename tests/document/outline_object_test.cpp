@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "document/derived/outline_object.h"
+#include "document/derived/path_smoother.h"
+#include "document/objects/containers.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "geometry/scanline/shape.h"
@@ -106,4 +108,29 @@ TEST(OutlineObject, SmoothingStraightensCubicsAlongTheirChord) {
     for (const auto& node : smooth.path_list.subPaths[0]->nodes) {
         EXPECT_FALSE(node->IsControl());
     }
+}
+
+TEST(PathSmoother, SmoothsEveryLeafButPathObjects) {
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    for (int i = 0; i < 2; ++i) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        auto sub = std::make_unique<CQB_VemoSubPath>();
+        sub->MoveTo(0, 0);
+        sub->CurveTo(32, 0, 64, 0, 96, 0);
+        sub->LineTo(96, 96);
+        sub->Close();
+        shape->path_list.AddSubPath(std::move(sub));
+        group->AdoptChild(std::move(shape));
+    }
+    group->children[1]->kind = kKindPath;
+    CQB_VemoPathSmoother smoother;
+    smoother.Run({group.get()}, 1.0, nullptr);
+    ASSERT_EQ(smoother.pairs.size(), 1u);
+    EXPECT_EQ(smoother.pairs[0].leaf, group->children[0].get());
+    for (const auto& node : group->children[0]->path_list.subPaths[0]->nodes) {
+        EXPECT_FALSE(node->IsControl()) << "the straight cubic became a line";
+    }
+    EXPECT_TRUE(group->children[1]->path_list.subPaths[0]->nodes[1]->IsControl());
+    smoother.Reset();
+    EXPECT_TRUE(smoother.smoothed.empty());
 }
