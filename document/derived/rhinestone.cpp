@@ -99,6 +99,42 @@ bool CQB_VemoObjectRhinestone::IsCuttable() const {
            (!path_list.subPaths.empty() || single);
 }
 
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectRhinestone::Duplicate(
+    std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
+    std::unique_ptr<CQB_VemoObject> copy =
+        CQB_VemoObjectShape::Duplicate(copy_flags, attribute_flags);
+    auto* layout = static_cast<CQB_VemoObjectRhinestone*>(copy.get());
+    // Copying the colours rebuilt the copy's (still empty) stone outlines: copy them again.
+    layout->path_list.Clear();
+    if (copy_flags & kCopyGeometry) {
+        layout->path_list.AppendCopiesFrom(&path_list, 0);
+        layout->path_list.UpdateBounds();
+        layout->SetTransform(transform, 4);
+    } else {
+        layout->RefreshGeometry(0);
+    }
+    layout->stones = stones;
+    layout->fill_stones = fill_stones;
+    layout->pitch = pitch;
+    layout->pitch_f = pitch_f;
+    std::copy(std::begin(spacing), std::end(spacing), std::begin(layout->spacing));
+    layout->diameter = diameter;
+    layout->diameter_f = diameter_f;
+    layout->stone_graphic =
+        stone_graphic ? stone_graphic->Duplicate(kCopyGeometry, 0xffff) : nullptr;
+    layout->fill_stone_graphic =
+        fill_stone_graphic ? fill_stone_graphic->Duplicate(kCopyGeometry, 0xffff) : nullptr;
+    layout->graphic_offset_x = graphic_offset_x;
+    layout->graphic_offset_y = graphic_offset_y;
+    layout->settings = settings;
+    layout->fill_type = fill_type;
+    layout->fill_color = fill_color;
+    layout->stroke_type = stroke_type;
+    layout->stroke_color = stroke_color;
+    layout->single = single;
+    return copy;
+}
+
 int CQB_VemoObjectRhinestone::CountStones() const {
     return static_cast<int>(stones.size() + fill_stones.size());
 }

@@ -20,6 +20,10 @@ public:
 
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
     bool IsCuttable() const override;
+    // Stones, graphics and settings come along; the work outline and the source do not, so a
+    // copy cannot rebuild itself until it is given a source.
+    std::unique_ptr<CQB_VemoObject> Duplicate(std::uint32_t copy_flags,
+                                              std::uint32_t attribute_flags) const override;
     void SetFillColor(const CQB_Color& color) override;
     void SetStrokeColor(const CQB_Color& color) override;
     // One factor both ways, whichever differs more from 1, so stones stay round.

@@ -296,3 +296,23 @@ TEST(StoneSet, LoadFolderTakesSvgFilesAndPrefersTheRoundStone) {
     EXPECT_EQ(other->shape->children.size(), 2u) << "two parts keep their group";
     EXPECT_TRUE(set.Find(L"Stone Heart.svg")->shape->children.empty()) << "one part is the shape";
 }
+
+TEST_F(RhinestoneTest, DuplicatesKeepStonesAndGraphicsButNoSource) {
+    auto source = polyline({{0, 0}, {200, 0}}, false);
+    CQB_VemoRhinestoneSettings s;
+    s.stone = set.default_stone;
+    CQB_VemoObjectRhinestone layout;
+    ASSERT_TRUE(layout.Build(source.get(), &s));
+    auto copy = layout.Duplicate(kCopyGeometry, 0xffff);
+    auto* twin = dynamic_cast<CQB_VemoObjectRhinestone*>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->kind, kKindRhinestone);
+    EXPECT_EQ(twin->CountStones(), layout.CountStones());
+    EXPECT_EQ(twin->path_list.subPaths.size(), layout.path_list.subPaths.size());
+    EXPECT_TRUE(twin->stone_graphic);
+    EXPECT_NE(twin->stone_graphic.get(), layout.stone_graphic.get());
+    EXPECT_EQ(twin->stone_source, nullptr);
+    EXPECT_FALSE(twin->work_outline);
+    EXPECT_TRUE(twin->settings.Equals(layout.settings));
+    EXPECT_TRUE(twin->IsCuttable());
+}
