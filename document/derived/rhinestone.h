@@ -26,6 +26,10 @@ public:
                                               std::uint32_t attribute_flags) const override;
     void SetFillColor(const CQB_Color& color) override;
     void SetStrokeColor(const CQB_Color& color) override;
+    // The stone outlines in the cut colour or the layout's colours, then a stone graphic at
+    // each outline.
+    bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given_fill,
+              const CQB_Color* given_stroke) override;
     // One factor both ways, whichever differs more from 1, so stones stay round.
     void StretchBy(double sx, double sy, std::uint32_t flags) override;
     // Makes the layout a single stone at its position.

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <set>
 
+#include <cairo.h>
+
+#include "core/draw/draw_context.h"
 #include "core/files/file_path.h"
 #include "document/derived/rhinestone.h"
 #include "document/derived/stone_set.h"
 #include "document/objects/containers.h"
+#include "document/objects/object_render.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "tests/support/temp_folder.h"
@@ -315,4 +319,31 @@ TEST_F(RhinestoneTest, DuplicatesKeepStonesAndGraphicsButNoSource) {
     EXPECT_FALSE(twin->work_outline);
     EXPECT_TRUE(twin->settings.Equals(layout.settings));
     EXPECT_TRUE(twin->IsCuttable());
+}
+
+TEST_F(RhinestoneTest, DrawingShowsTheStoneGraphicAtEveryStone) {
+    CQB_DrawContext ctx;
+    ASSERT_TRUE(ctx.CreateSurface(80, 40, 1));
+    ctx.ClearTransparent();
+    auto source = polyline({{10, 20}, {70, 20}}, false);
+    CQB_VemoRhinestoneSettings s;
+    s.stone = set.default_stone;
+    CQB_VemoObjectRhinestone layout;
+    layout.fill_color.SetRgb(0, 0, 1);
+    source->fill_color.SetRgb(0, 0, 1);
+    ASSERT_TRUE(layout.Build(source.get(), &s));
+    ASSERT_GE(layout.stones.size(), 3u);
+    layout.Draw(ctx, DRAW_FILL | DRAW_STROKE, nullptr, nullptr);
+    cairo_surface_flush(ctx.surface);
+    const unsigned char* data = cairo_image_surface_get_data(ctx.surface);
+    const int stride = cairo_image_surface_get_stride(ctx.surface);
+    for (const auto& stone : layout.stones) {
+        auto [cx, cy] = centre(stone);
+        const auto v = *reinterpret_cast<const std::uint32_t*>(
+            data + static_cast<int>(cy) * stride + static_cast<int>(cx) * 4);
+        EXPECT_EQ(v >> 24, 255u) << "the stone's centre is covered at " << cx;
+    }
+    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(data + 5 * stride + 40 * 4) >> 24, 0u)
+        << "nothing between the rows";
+    EXPECT_EQ(ctx.save_depth, 0);
 }
