@@ -307,10 +307,21 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& s,
         return nullptr;
     }
     const Pt centre = anchor_point(s);
+    // Rings beyond the object's farthest corner cannot meet it: the ring count stays within
+    // the object's size over the steps, whatever the extent asks.
+    const tarnix::geometry::Box& own = object.GetBounds();
+    double farthest = 0;
+    for (Pt corner :
+         {Pt{own.x1, own.y1}, Pt{own.x2, own.y1}, Pt{own.x1, own.y2}, Pt{own.x2, own.y2}}) {
+        farthest = std::max(farthest, std::hypot(corner.x - centre.x, corner.y - centre.y));
+    }
     Clipped out(object);
     double r = 0;
     for (double step : s.steps) {
         r += step;
+        if (r > farthest) {
+            break;
+        }
         if (!(r > 0)) {
             continue;
         }
@@ -356,10 +367,20 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedLines(CQB_VemoLineFillSettings& s,
     const Pt u{(toward.x - start.x) / length, (toward.y - start.y) / length};
     const Pt n{-u.y, u.x};
     const double reach = std::hypot(s.x2 - s.x1, h) + 20;
+    // Lines past the object's farthest corner along the direction cannot meet it.
+    const tarnix::geometry::Box& own = object.GetBounds();
+    double farthest = 0;
+    for (Pt corner :
+         {Pt{own.x1, own.y1}, Pt{own.x2, own.y1}, Pt{own.x1, own.y2}, Pt{own.x2, own.y2}}) {
+        farthest = std::max(farthest, (corner.x - start.x) * u.x + (corner.y - start.y) * u.y);
+    }
     Clipped out(object);
     double run = 0;
     for (double step : s.steps) {
         run += step;
+        if (run > farthest) {
+            break;
+        }
         const Pt p{start.x + run * u.x, start.y + run * u.y};
         out.add({p.x + reach * n.x, p.y + reach * n.y}, {p.x - reach * n.x, p.y - reach * n.y});
     }

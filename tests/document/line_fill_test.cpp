@@ -202,3 +202,21 @@ TEST(LineFill, GraduatedLinesRunAcrossTheirDirection) {
         }
     }
 }
+
+TEST(LineFill, RingsStopBeyondTheObject) {
+    // An extent of 1000 inches asks for rings far past a 1-inch square; only those that can
+    // meet it are drawn, and the build still ends quickly.
+    auto object = square(0, 0, 96, 96);
+    CQB_VemoLineFillSettings s;
+    s.kind = CQB_VemoLineFillSettings::kGraduatedRings;
+    s.anchor = 0;
+    s.extent = 1000;
+    s.keep_outline = 0;
+    auto fill = BuildLineFill(s, object.get(), nullptr);
+    ASSERT_TRUE(fill);
+    for (const auto& piece : fill->path_list.subPaths) {
+        for (const auto& node : piece->nodes) {
+            EXPECT_LE(std::hypot(node->x - 48, node->y - 48), 48 * std::sqrt(2.0) + 1e-6);
+        }
+    }
+}
