@@ -40,6 +40,10 @@ CQB_VemoObject::~CQB_VemoObject() {
     kind = kKindObject;
     tool_data.reset();
     thumbnail.reset();
+    // The job map owns the per-job substitutes.
+    for (auto& entry : job_map) {
+        std::unique_ptr<CQB_VemoObject> substitute(entry.second);
+    }
     job_map.clear();
     // Children go before the rest of this object so that none of them sees a half-gone parent.
     while (!children.empty()) {
