@@ -135,7 +135,7 @@ gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
 }
 
 // The window manager moved or resized the window: the layer's rectangles follow.
-gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
     GdkWindow* area = gtk_widget_get_window(peer->area);
     if (!area || peer->following) {
@@ -144,8 +144,10 @@ gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     int x = 0;
     int y = 0;
     gdk_window_get_origin(area, &x, &y);
-    int width = gtk_widget_get_allocated_width(peer->area);
-    int height = gtk_widget_get_allocated_height(peer->area);
+    // The area fills the window; its own allocation only follows after this event, so the
+    // event's size is the one to take (the allocation may still be the initial 1 x 1).
+    int width = e->width;
+    int height = e->height;
     ::win::RECT client;
     ::win::GetClientRect(peer->hwnd, &client);
     ::win::POINT origin{0, 0};

@@ -6,8 +6,10 @@
 
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "document/objects/selection_list_sink.h"
 #include "document/objects/selection_sink.h"
 #include "document/objects/shape_object.h"
+#include "document/page/selection_list.h"
 
 namespace {
 
@@ -234,6 +236,23 @@ TEST(ObjectHitTest, CollectAlongSegmentFindsCrossedBoxes) {
     EXPECT_EQ(root.CollectAlongSegment(-0.5, 0.25, 1.5, 0.25, &sink), 1);
     EXPECT_EQ(root.CollectAlongSegment(0.25, 0.625, 0.3, 0.625, &sink), 2);
     EXPECT_EQ(sink.members.size(), 3u);
+}
+
+TEST(ObjectHitTest, SearchesFillASelectionList) {
+    CQB_VemoObjectRoot root;
+    auto* layer = adopt(root, std::make_unique<Container>(kKindLayer));
+    auto* a = adopt(*layer, rectangle(10, 10, 50, 50));
+    auto* b = adopt(*layer, rectangle(60, 10, 90, 50));
+    CQB_VemoSelectionList list(nullptr);
+    tarnix::document::SelectionListSink sink(list);
+    EXPECT_EQ(root.CollectInRectangle(0, 0, 1, 1, &sink, 0), 2);
+    ASSERT_EQ(list.objects.size(), 2u);
+    EXPECT_EQ(list.objects[0], b);
+    EXPECT_EQ(list.objects[1], a);
+    EXPECT_EQ(list.pivotMode, 5);
+    // Already a member: not added twice.
+    EXPECT_EQ(root.FindTopmostAt(0.3, 0.3, &sink, 0, 0, 0), a);
+    EXPECT_EQ(list.objects.size(), 2u);
 }
 
 TEST(ObjectHitTest, FindObjectAtAsksTheChildrenFirst) {

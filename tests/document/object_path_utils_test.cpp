@@ -54,6 +54,24 @@ TEST_F(ObjectPathUtilsTest, ShowingInsideAHiddenLayerIsRefused) {
     EXPECT_TRUE(shape->IsVisible());
 }
 
+TEST_F(ObjectPathUtilsTest, SelectionReachesDerivedObjectsAndChildren) {
+    Container group(kKindGroup);
+    auto* child = adopt(group, line(0, 0, 1, 1));
+    child->dash_object = std::make_unique<CQB_VemoObjectShape>();
+    child->dash_object->source_object = child;
+    g_change_counter = 0;
+    group.SetSelected(true, false);
+    EXPECT_TRUE(group.IsSelected());
+    EXPECT_FALSE(child->IsSelected());
+    group.SetSelected(true, true);
+    EXPECT_TRUE(child->IsSelected());
+    EXPECT_TRUE(child->dash_object->selected);
+    // A derived object answers for its source.
+    child->selected = 0;
+    EXPECT_FALSE(child->dash_object->IsSelected());
+    EXPECT_EQ(g_change_counter, 0u);
+}
+
 TEST_F(ObjectPathUtilsTest, ToggleVisibleInvertsEachChild) {
     Container group(kKindGroup);
     auto* a = adopt(group, line(0, 0, 1, 1));

@@ -312,4 +312,60 @@ TEST_F(ObjectTransformTest, PerspectiveMapsFromTheBase) {
     EXPECT_NEAR(shape->bounds.x2, 48, kTolerance);
 }
 
+TEST_F(ObjectTransformTest, ComposeAndApplyWrapsTheGlyphLayoutMatrices) {
+    auto shape = polyline({{0, 0}, {10, 0}});
+    shape->transform_b.Scale(2, 2);      // before the edit
+    shape->transform_e.Translate(0, 5);  // after it
+    shape->TranslateRaw(1, 0, kTransformKeep);
+    EXPECT_NEAR(shape->transform.m[6], 96, kTolerance);
+    // (10, 0) scaled by 2, moved by 96, then by (0, 5).
+    EXPECT_NEAR(node(*shape, 1)->x, 116, kTolerance);
+    EXPECT_NEAR(node(*shape, 1)->y, 5, kTolerance);
+    shape->StretchRaw(1, 1, 1);
+    EXPECT_NEAR(node(*shape, 1)->x, 116, kTolerance);
+}
+
+TEST_F(ObjectTransformTest, SkewWithTwoAnglesAboutTheCentre) {
+    auto shape = polyline({{96, 0}, {96, 96}});
+    shape->SetRotationCenter(1, 0);
+    // b = 0: a horizontal skew; x takes y * sin a, scaled by cos a about the centre.
+    shape->Skew(30, 0);
+    EXPECT_NEAR(node(*shape, 1)->x, 96 + 96 * 0.5, 1e-9);
+    EXPECT_NEAR(node(*shape, 1)->y, 96, 1e-9);
+    EXPECT_NEAR(node(*shape, 0)->x, 96, 1e-9);
+}
+
+TEST_F(ObjectTransformTest, TransformNodeListsBakesTheGivenNodes) {
+    auto shape = polyline({{0, 0}, {10, 0}});
+    shape->transform.Translate(5, 5);
+    CQB_VemoPathNode* end = node(*shape, 1);
+    shape->TransformNodeLists({{end, nullptr}});
+    EXPECT_EQ(end->x0, 15);
+    EXPECT_EQ(end->y, 5);
+    EXPECT_EQ(node(*shape, 0)->x0, 0);
+}
+
+TEST_F(ObjectTransformTest, UpdateBoundsDeepUnitesEveryChild) {
+    Container group(kKindGroup);
+    auto* inner = adopt(group, std::make_unique<Container>(kKindGroup));
+    adopt(*inner, rectangle(96, 96, 192, 192));
+    adopt(group, std::make_unique<CQB_VemoObjectShape>());
+    inner->bounds = {};
+    group.bounds = {};
+    group.UpdateBoundsDeep(true);
+    expect_box(inner->bounds, 96, 96, 192, 192);
+    // The empty child counts here: the box reaches the origin.
+    expect_box(group.bounds, 0, 0, 192, 192);
+}
+
+TEST_F(ObjectTransformTest, APointNearTheNodeBeingDrawnIsNearTheObject) {
+    CQB_VemoObjectShape shape;
+    shape.path_list.MoveTo(0, 0, 0);
+    shape.UpdateBoundsFromPaths();
+    EXPECT_FALSE(shape.IsNearPoint(5 / 96.0, 0, 0, 0));
+    shape.path_list.LineTo(10, 0);
+    ASSERT_NE(shape.path_list.openSubPath, nullptr);
+    EXPECT_TRUE(shape.IsNearPoint(5 / 96.0, 0, 0, 0));
+}
+
 }  // namespace

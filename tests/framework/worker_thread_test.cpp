@@ -72,6 +72,27 @@ TEST_F(FrameworkTest, AJobRunsOnTheWorkerAndFinishesOnTheUiThread) {
     EXPECT_FALSE(job.thread.IsRunning());
 }
 
+TEST_F(FrameworkTest, ThePleaseWaitTextIsTheMessageOrEmpty) {
+    for (const wchar_t* message : {L"Tracing...", L""}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(message)));
+        CQB_WorkerThreadParams job;
+        std::atomic<bool> looked{false};
+        std::wstring shown = L"(not seen)";
+        auto params = std::make_unique<CQB_ProgressParams>();
+        params->message.Set(message);
+        job.progress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+        // The worker holds the window open until the test has read it.
+        job.work_event.Subscribe(
+            [&](CQB_WorkerThreadParams*) { eventually([&] { return looked.load(); }); });
+        ui_.when_active([&](HWND dlg) {
+            shown = text_of(GetDlgItem(dlg, kPleaseWaitText));
+            looked = true;
+        });
+        RunWorkerThread(&job);
+        EXPECT_EQ(shown, message);
+    }
+}
+
 TEST_F(FrameworkTest, CancelClosesTheWindowAndTheWorkerSeesIt) {
     struct Case {
         const char* name;

@@ -69,6 +69,7 @@ struct Script {
     int ticks = 0;
     HWND dialog;
     std::wstring text;
+    RECT client{};
 };
 Script* g_script = nullptr;
 
@@ -125,13 +126,17 @@ TEST_F(GdkDisplay, DialogFromAPackTakesTypingAndEnter) {
     platform::set_program_module(module_);
     Script script;
     script.steps = {
-        [](HWND d) { platform::x_click(d, centre_of(d, kEdit), 1); },
+        [&script](HWND d) {
+            GetClientRect(d, &script.client);
+            platform::x_click(d, centre_of(d, kEdit), 1);
+        },
         [](HWND) { platform::x_key(XK_h); },
         [](HWND) { platform::x_key(XK_i, true); },
         [](HWND) { platform::x_key(XK_Return); },
     };
     EXPECT_EQ(run(script), IDOK);
     EXPECT_EQ(script.text, L"hI");
+    EXPECT_GT(script.client.right, 100) << "the window keeps its size once the server maps it";
     EXPECT_TRUE(IsWindowVisible(script.dialog) == FALSE);
 }
 

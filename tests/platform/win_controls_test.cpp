@@ -116,5 +116,24 @@ TEST(WinControls, DropListKeysAndProgressMarquee) {
     DestroyWindow(parent);
 }
 
+TEST(WinControls, OwnerDrawnButtonsAskTheirParentAndImageButtonsKeepTheirIcon) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 100});
+    CreateWindowExW(0, L"BUTTON", L"Swatch", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 20,
+                    parent, HMENU(std::uint64_t{8}), nullptr, nullptr);
+    recorded().clear();
+    platform::paint_pending();
+    EXPECT_EQ(recorded_numbers({WM_DRAWITEM}), std::vector<UINT>{WM_DRAWITEM});
+
+    HWND image = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 60, 10, 24, 24, parent,
+                                 HMENU(std::uint64_t{9}), nullptr, nullptr);
+    HICON first(std::uint64_t{0x11});
+    EXPECT_EQ(SendMessageW(image, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(first.value)), 0);
+    EXPECT_EQ(SendMessageW(image, BM_GETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value));
+    EXPECT_EQ(SendMessageW(image, BM_SETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value))
+        << "the previous image comes back";
+    DestroyWindow(parent);
+}
+
 }  // namespace
 }  // namespace tarnix::test
