@@ -17,6 +17,7 @@
 #include "core/text/wstring.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
+#include "operations/curve_fitter.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -129,6 +130,8 @@ bool read_script(const std::string& path) {
 int main(int argc, char** argv) {
     // Texts follow the user's character set; numbers stay in the C locale everywhere.
     std::setlocale(LC_CTYPE, "");
+    // Path lists refit their outlines with the operations' curve fitter.
+    tarnix::operations::register_curve_fitter();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

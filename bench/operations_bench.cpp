@@ -140,6 +140,39 @@ void clipper_union(benchmark::State& state, const Design& design) {
     state.counters["contours"] = static_cast<double>(contours);
 }
 
+// The raw polygons of each object, as the adapter's conversion makes them.
+std::vector<IntPolygons> raw_polygons(const Design& design) {
+    std::vector<IntPolygons> all;
+    for (CQB_VemoObject* object : design.objects) {
+        IntPolygons closed, open;
+        CQB_VemoClipperOptions options;
+        ClipperConvertObject(object, &closed, &open, options);
+        all.push_back(std::move(closed));
+    }
+    return all;
+}
+
+// Clipper alone doing what a weld needs of it: each object's polygons made simple (even-odd),
+// then one union.
+void clipper_normalise_and_union(benchmark::State& state, const Design& design) {
+    const std::vector<IntPolygons> raw = raw_polygons(design);
+    for (auto _ : state) {
+        IntPolygons all;
+        for (const IntPolygons& polygons : raw) {
+            IntPolygons simple;
+            ClipperLib::SimplifyPolygons(polygons, simple, ClipperLib::pftEvenOdd);
+            all.insert(all.end(), simple.begin(), simple.end());
+        }
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(all, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        IntPolygons out;
+        ClipperLib::ClosedPathsFromPolyTree(tree, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 const Design& glyph_design() {
     static const Design design = glyphs(200, 20);
     return design;
@@ -161,6 +194,10 @@ void BM_WeldGlyphs(benchmark::State& state) {
 
 void BM_ClipperUnionGlyphs(benchmark::State& state) {
     clipper_union(state, glyph_design());
+}
+
+void BM_ClipperNormaliseAndUnionGlyphs(benchmark::State& state) {
+    clipper_normalise_and_union(state, glyph_design());
 }
 
 void BM_WeldCircles(benchmark::State& state) {
@@ -222,6 +259,7 @@ void BM_ClipperOffsetText(benchmark::State& state) {
 
 BENCHMARK(BM_WeldGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnionGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperNormaliseAndUnionGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnionCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetText)->Unit(benchmark::kMillisecond);

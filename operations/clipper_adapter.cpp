@@ -33,14 +33,19 @@ struct Pt {
 // Control points within the tolerance of the chord: the cubic counts as flat.
 bool flat_enough(Pt a, Pt b, Pt c, Pt d, double tolerance) {
     const double dx = d.x - a.x, dy = d.y - a.y;
-    const double length = std::hypot(dx, dy);
-    auto distance = [&](Pt p) {
-        if (length < 1e-12) {
-            return std::hypot(p.x - a.x, p.y - a.y);
-        }
-        return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+    const double length2 = dx * dx + dy * dy;
+    const double limit = tolerance * tolerance;
+    if (length2 < 1e-24) {
+        auto far = [&](Pt p) {
+            return (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y) > limit;
+        };
+        return !far(b) && !far(c);
+    }
+    auto far = [&](Pt p) {
+        const double cross = (p.x - a.x) * dy - (p.y - a.y) * dx;
+        return cross * cross > limit * length2;
     };
-    return distance(b) <= tolerance && distance(c) <= tolerance;
+    return !far(b) && !far(c);
 }
 
 template <class Emit>
@@ -64,8 +69,46 @@ void append_rounded(IntPolygon* out, double x, double y) {
     }
 }
 
+// A polygon that turns one way only and once around is simple and convex.
+bool is_convex_ring(const IntPolygon& polygon) {
+    const size_t n = polygon.size();
+    if (n < 3) {
+        return false;
+    }
+    int sign = 0;
+    double turning = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& a = polygon[i];
+        const ClipperLib::IntPoint& b = polygon[(i + 1) % n];
+        const ClipperLib::IntPoint& c = polygon[(i + 2) % n];
+        const double ux = double(b.X - a.X), uy = double(b.Y - a.Y);
+        const double vx = double(c.X - b.X), vy = double(c.Y - b.Y);
+        const double cross = ux * vy - uy * vx;
+        const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (s == 0) {
+            return false;
+        }
+        if (sign == 0) {
+            sign = s;
+        } else if (s != sign) {
+            return false;
+        }
+        turning += std::atan2(cross, ux * vx + uy * vy);
+    }
+    return std::fabs(std::fabs(turning) - 2 * M_PI) < 1e-6;
+}
+
+// An operand's closed polygons united with themselves (even-odd), which resolves overlaps and
+// makes inner polygons holes; a lone convex polygon is already so, once turned outer-positive.
 IntPolygons normalise(const IntPolygons& closed) {
     IntPolygons out;
+    if (closed.size() == 1 && is_convex_ring(closed.front())) {
+        out = closed;
+        if (!ClipperLib::Orientation(out.front())) {
+            ClipperLib::ReversePath(out.front());
+        }
+        return out;
+    }
     if (!closed.empty()) {
         ClipperLib::SimplifyPolygons(closed, out, ClipperLib::pftEvenOdd);
     }
@@ -152,18 +195,37 @@ bool execute_offset(const IntPolygons& closed, const IntPolygons& open,
     return true;
 }
 
+std::unique_ptr<CQB_VemoSubPath> polygon_to_sub_path(const IntPolygon& polygon, bool closed) {
+    auto sub_path = std::make_unique<CQB_VemoSubPath>();
+    sub_path->nodes.reserve(polygon.size() + 1);
+    sub_path->MoveTo(polygon.front().X / kPolygonScale, polygon.front().Y / kPolygonScale);
+    for (size_t i = 1; i < polygon.size(); ++i) {
+        sub_path->LineTo(polygon[i].X / kPolygonScale, polygon[i].Y / kPolygonScale);
+    }
+    if (closed) {
+        sub_path->Close();
+    }
+    return sub_path;
+}
+
+// Every polygon appended as by ClipperAppendPolygon, with the bounds refreshed once at the end.
 std::unique_ptr<CQB_VemoObject> paths_to_shape(const IntPolygons& closed, const IntPolygons& open,
                                                const CQB_VemoClipperOptions& options) {
     auto shape = new_shape();
-    CQB_VemoClipperOptions quiet;
-    quiet.smoothResult = 0;
+    shape->path_list.subPaths.reserve(closed.size() + open.size());
     for (const IntPolygon& polygon : closed) {
-        ClipperAppendPolygon(polygon, shape.get(), quiet, true);
+        if (!polygon.empty()) {
+            shape->path_list.AddSubPath(polygon_to_sub_path(polygon, true));
+        }
     }
     for (const IntPolygon& polyline : open) {
-        ClipperAppendPolygon(polyline, shape.get(), quiet, false);
+        if (!polyline.empty()) {
+            shape->path_list.AddSubPath(polygon_to_sub_path(polyline, false));
+        }
     }
     smooth_if_asked(shape.get(), options);
+    shape->transform = CQB_Matrix3x3{};
+    shape->path_list.RefreshBoundsAndNotify();
     return shape;
 }
 
@@ -269,16 +331,7 @@ void ClipperAppendPolygon(const IntPolygon& polygon, CQB_VemoObject* shape,
     if (polygon.empty() || shape == nullptr) {
         return;
     }
-    auto sub_path = std::make_unique<CQB_VemoSubPath>();
-    sub_path->nodes.reserve(polygon.size() + 1);
-    sub_path->MoveTo(polygon.front().X / kPolygonScale, polygon.front().Y / kPolygonScale);
-    for (size_t i = 1; i < polygon.size(); ++i) {
-        sub_path->LineTo(polygon[i].X / kPolygonScale, polygon[i].Y / kPolygonScale);
-    }
-    if (closed) {
-        sub_path->Close();
-    }
-    shape->path_list.AddSubPath(std::move(sub_path));
+    shape->path_list.AddSubPath(polygon_to_sub_path(polygon, closed));
     smooth_if_asked(shape, options);
     shape->transform = CQB_Matrix3x3{};
     shape->path_list.RefreshBoundsAndNotify();

@@ -174,27 +174,15 @@ bool CQB_VemoObjectUtilsPath::ConvertRhinestoneObject(CQB_VemoObject* object) {
         stone->path_list.RefreshBoundsAndNotify();
         stones->AdoptChild(std::move(stone));
     }
+    // The folder's setters reach every stone.
     stones->SetFillColor(fill);
-    for (const auto& stone : stones->children) {
-        stone->SetFillColor(fill);
-    }
-    const bool white = fill.red == 1.0 && fill.green == 1.0 && fill.blue == 1.0;
-    CQB_Color black;
-    black.SetRgb(0, 0, 0);
-    black.alpha = 1;
-    for (CQB_VemoObject* holder : {stones.get()}) {
-        if (!white) {
-            holder->SetStrokeType(kStrokeNone);
-        } else {
-            holder->SetStrokeColor(black);
-        }
-        for (const auto& stone : holder->children) {
-            if (!white) {
-                stone->SetStrokeType(kStrokeNone);
-            } else {
-                stone->SetStrokeColor(black);
-            }
-        }
+    if (fill.red == 1.0 && fill.green == 1.0 && fill.blue == 1.0) {
+        CQB_Color black;
+        black.SetRgb(0, 0, 0);
+        black.alpha = 1;
+        stones->SetStrokeColor(black);
+    } else {
+        stones->SetStrokeType(kStrokeNone);
     }
     named->AdoptChild(std::move(stones));
     replace_in_parent(object, std::move(named));

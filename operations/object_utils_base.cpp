@@ -180,10 +180,28 @@ bool CQB_VemoObjectUtilsBase::ReplaceSources(std::unique_ptr<CQB_VemoObject> new
     if (placed != nullptr) {
         *placed = object;
     }
-    for (CQB_VemoObject*& source : sources) {
-        if (source != nullptr && tarnix::operations::delete_from_parent(source)) {
-            source = nullptr;
+    // A source listed twice, or inside another source, goes with the first or outer entry.
+    ObjectList doomed;
+    for (CQB_VemoObject* source : sources) {
+        if (source == nullptr || std::find(doomed.begin(), doomed.end(), source) != doomed.end()) {
+            continue;
         }
+        bool inside_another = false;
+        for (CQB_VemoObject* up = source->parent; up != nullptr; up = up->parent) {
+            if (std::find(sources.begin(), sources.end(), up) != sources.end()) {
+                inside_another = true;
+                break;
+            }
+        }
+        if (!inside_another) {
+            doomed.push_back(source);
+        }
+    }
+    for (CQB_VemoObject* source : doomed) {
+        tarnix::operations::delete_from_parent(source);
+    }
+    for (CQB_VemoObject*& source : sources) {
+        source = nullptr;
     }
     return true;
 }

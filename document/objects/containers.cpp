@@ -12,6 +12,7 @@
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object_render.h"
+#include "document/objects/path_object.h"
 
 namespace {
 
@@ -201,6 +202,14 @@ bool CQB_VemoObjectGroup_Base::SetMaterialPreset(
     const tarnix::document::CutMaterialPreset* preset) {
     each_child(children, [preset](CQB_VemoObject& c) { c.SetMaterialPreset(preset); });
     return true;
+}
+
+void CQB_VemoObjectGroup_Base::ReverseSubPaths() {
+    each_child(children, [](CQB_VemoObject& c) { c.ReverseSubPaths(); });
+}
+
+void CQB_VemoObjectGroup_Base::CloseOpenSubPaths() {
+    each_child(children, [](CQB_VemoObject& c) { c.CloseOpenSubPaths(); });
 }
 
 void CQB_VemoObjectGroup_Base::SwapFillAndStroke() {
@@ -613,6 +622,64 @@ void CQB_VemoObjectGroup::GetPosition(double* x, double* y) const {
     *y = box.y1 / kInternalUnitsPerInch;
 }
 
+double CQB_VemoObjectGroup::GetLeft() const {
+    return GetBounds().x1 / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetTop() const {
+    return GetBounds().y1 / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetWidth() const {
+    const Box& box = GetBounds();
+    return (box.x2 - box.x1) / kInternalUnitsPerInch;
+}
+
+double CQB_VemoObjectGroup::GetHeight() const {
+    const Box& box = GetBounds();
+    return (box.y2 - box.y1) / kInternalUnitsPerInch;
+}
+
+void CQB_VemoObjectGroup::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    for (const auto& child : children) {
+        child->ApplyMatrix(product, flags);
+    }
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroup::RotateSkew(double angle_a, double angle_b, double cx, double cy,
+                                     std::uint32_t flags) {
+    auto one_turn_less = [](double angle) {
+        if (angle >= 360) {
+            return angle - 360;
+        }
+        if (angle <= -360) {
+            return angle + 360;
+        }
+        return angle;
+    };
+    CQB_VemoObject::RotateSkew(one_turn_less(angle_a), one_turn_less(angle_b), cx, cy, flags);
+}
+
+void CQB_VemoObjectGroup::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+}
+
+bool CQB_VemoObjectGroup::HitTestPaths(double x, double y, std::uint32_t flags) {
+    return std::any_of(children.begin(), children.end(),
+                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+}
+
+int CQB_VemoObjectGroup::CountAnchors() {
+    int sum = 0;
+    for (const auto& child : children) {
+        sum += child->CountAnchors();
+    }
+    return sum;
+}
+
 void CQB_VemoObjectGroup::GetSize(double* width, double* height) const {
     const Box& box = GetBounds();
     *width = (box.x2 - box.x1) / kInternalUnitsPerInch;
@@ -890,6 +957,28 @@ bool CQB_VemoObjectGroupFolder::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
     return all;
 }
 
+void CQB_VemoObjectGroupFolder::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyMatrix(m, flags); });
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroupFolder::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+}
+
+bool CQB_VemoObjectGroupFolder::HitTestPaths(double x, double y, std::uint32_t flags) {
+    return std::any_of(children.begin(), children.end(),
+                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+}
+
+void CQB_VemoObjectGroupFolder::SaveTransformState() {
+    each_child(children, [](CQB_VemoObject& c) { c.SaveTransformState(); });
+}
+
+void CQB_VemoObjectGroupFolder::RestoreTransformState() {
+    each_child(children, [](CQB_VemoObject& c) { c.RestoreTransformState(); });
+}
+
 std::unique_ptr<CQB_VemoObjectGroup> CQB_VemoObjectGroupFolder::ConvertToGroup() {
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     while (!children.empty()) {
@@ -973,9 +1062,18 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
     copy->weld = weld;
     std::unique_ptr<CQB_VemoObject> guide_copy = guide->Duplicate(kCopyGeometry, 0xFFFF);
     std::unique_ptr<CQB_VemoObject> text_copy = text->Duplicate(kCopyGeometry, 0xFFFF);
-    // The copied text follows the copied guide, not the original one.
-    text_copy->text_path_link = guide_copy.get();
-    guide_copy->text_path_link = text_copy.get();
+    // The copied text follows a path object of the copied guide, not the original one.
+    auto path = std::make_unique<CQB_VemoObjectPath>();
+    if (path->SetSource(guide_copy.get())) {
+        if (const auto* old_path =
+                dynamic_cast<const CQB_VemoObjectPath*>(guide->path_object.get())) {
+            path->wraps = old_path->wraps;
+            path->start_offset = old_path->start_offset;
+        }
+        path->owner_text = text_copy.get();
+        text_copy->text_path_link = path.get();
+        guide_copy->path_object = std::move(path);
+    }
     copy->AdoptChild(std::move(guide_copy));
     copy->AdoptChild(std::move(text_copy));
     copy->perm_group = perm_group;
@@ -984,6 +1082,69 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
         copy->TransformPaths(CQB_Matrix3x3{}, 0);
     }
     return copy;
+}
+
+void CQB_VemoObjectGroupPath::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    if (children.size() == 2) {
+        for (const auto& child : children) {
+            if (child->kind == kKindText && (flags & kTransformKeep)) {
+                child->transform = CQB_Matrix3x3{};
+            } else {
+                child->ApplyMatrix(product, flags);
+            }
+        }
+    }
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
+void CQB_VemoObjectGroupPath::RestoreTransformState() {
+    SetTransform(saved_transform, kTransformKeep);
+}
+
+void CQB_VemoObjectGroupPath::FoldTransformIntoChildren() {
+    // Anything but a text and its guide is not a pair this can speak for.
+    if (children.size() != 2) {
+        return;
+    }
+    for (const auto& child : children) {
+        CQB_Matrix3x3 folded = transform;
+        folded.Multiply(child->transform);
+        child->transform = folded;
+    }
+    transform = CQB_Matrix3x3{};
+    for (const auto& child : children) {
+        child->FoldTransformIntoChildren();
+    }
+}
+
+bool CQB_VemoObjectGroupPath::SetTextOnPath(double offset, std::uint32_t /*flags*/) {
+    CQB_VemoObject* text = GetText();
+    if (text == nullptr) {
+        return false;
+    }
+    CQB_VemoObject* guide = children[0].get() == text ? children[1].get() : children[0].get();
+    if (!guide->path_object && guide->GetEffectivePathList(4)->subPaths.size() == 1) {
+        auto built = std::make_unique<CQB_VemoObjectPath>();
+        if (built->SetSource(guide)) {
+            guide->path_object = std::move(built);
+        }
+    }
+    auto* path = dynamic_cast<CQB_VemoObjectPath*>(guide->path_object.get());
+    if (path == nullptr) {
+        return false;
+    }
+    path->owner_text = text;
+    path->start_offset = offset;
+    text->text_path_link = path;
+    if (auto* follower = dynamic_cast<tarnix::document::PathFollower*>(text)) {
+        follower->Relayout();
+    }
+    return true;
 }
 
 bool CQB_VemoObjectGroupPath::Draw(CQB_DrawContext& ctx, std::uint32_t flags,

@@ -35,6 +35,8 @@ public:
     int CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const override;
     bool SetMaterialPreset(const tarnix::document::CutMaterialPreset* preset) override;
 
+    void ReverseSubPaths() override;
+    void CloseOpenSubPaths() override;
     void SwapFillAndStroke() override;
     int GetFillColor(CQB_Color* out) const override;
     void SetFillColor(const CQB_Color& color) override;
@@ -125,11 +127,22 @@ public:
                              const CQB_Color* given, const CQB_Color* given2) override;
 
     // Top-left corner and size in display units, from the bounds query.
-    void GetPosition(double* x, double* y) const;
-    void GetSize(double* width, double* height) const;
+    void GetPosition(double* x, double* y) const override;
+    double GetLeft() const override;
+    double GetTop() const override;
+    double GetWidth() const override;
+    double GetHeight() const override;
+    void GetSize(double* width, double* height) const override;
     // Moves and scales about the top-left corner; a side of size 0 scales by 1.
-    bool SetPosition(double x, double y);
-    bool SetSize(double width, double height);
+    bool SetPosition(double x, double y) override;
+    bool SetSize(double width, double height) override;
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    // Angles of a full turn or more lose one turn first.
+    void RotateSkew(double angle_a, double angle_b, double cx, double cy,
+                    std::uint32_t flags) override;
+    void ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    bool HitTestPaths(double x, double y, std::uint32_t flags) override;
+    int CountAnchors() override;
 
     std::unique_ptr<CQB_VemoObjectGroupFolder> ConvertToLayer();
     bool RemoveChildKeepPlacement(CQB_VemoObject* child);
@@ -160,6 +173,11 @@ public:
     void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
               const CQB_Color* given2) override;
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    bool HitTestPaths(double x, double y, std::uint32_t flags) override;
+    void SaveTransformState() override;
+    void RestoreTransformState() override;
 
     std::unique_ptr<CQB_VemoObjectGroup> ConvertToGroup();
     void RemoveEmptySublayers();
@@ -176,6 +194,14 @@ public:
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
     bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
               const CQB_Color* given2) override;
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void RestoreTransformState() override;
+    // Each child's matrix becomes the pair's times its own; the pair's becomes the identity.
+    void FoldTransformIntoChildren() override;
+
+    // Lays the text child along the other child: a path object is built from the other child's
+    // one outline when it has none, and the two are linked. False without a text and one other.
+    bool SetTextOnPath(double offset, std::uint32_t flags);
 
     // The text child of a complete pair, else null.
     CQB_VemoObject* GetText() const;

@@ -182,6 +182,8 @@ public:
     void ClearShownHandleFlags();
     // Whether node markers are shown for the object (and for one node of it, when given).
     virtual bool ShowsNodes(const CQB_VemoPathNode* node) const;
+    // Folds a container's own matrix into its children's; only text-on-path pairs do this.
+    virtual void FoldTransformIntoChildren();
     // The children counted through layers; `last_out` gets the last counted non-layer child.
     int CountLeafObjects(CQB_VemoObject** last_out) const;
 

@@ -10,6 +10,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
 #include "document/fills/pen.h"
 #include "document/objects/object.h"
 #include "geometry/path/sub_path.h"
@@ -343,10 +344,18 @@ bool CQB_VemoObject::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_C
             }
             set_rgb255(cr, rgb[0], rgb[1], rgb[2]);
         }
+        const bool dashed = dash_style != nullptr && dash_style->count > 0;
+        if (dashed) {
+            cairo_set_dash(cr, dash_style->lengths,
+                           std::min(dash_style->count, CQB_VemoLineStyle::kMaxCount), 0);
+        }
         if (flags & DRAW_HAIRLINE) {
             cairo_set_line_width(cr, unit);
         }
         cairo_stroke(cr);
+        if (dashed) {
+            cairo_set_dash(cr, nullptr, 0, 0);
+        }
         for (const CQB_VemoSubPath* sub : open_paths) {
             StrokeSubPath(ctx, *sub);
         }
@@ -624,6 +633,8 @@ void CQB_VemoObject::DrawObjectWithClipping(CQB_DrawContext& ctx, CQB_VemoObject
         }
     }
 }
+
+void CQB_VemoObject::FoldTransformIntoChildren() {}
 
 int CQB_VemoObject::CountLeafObjects(CQB_VemoObject** last_out) const {
     int count = 0;

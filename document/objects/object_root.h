@@ -19,6 +19,8 @@ public:
     void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     bool IsContainer() const override;
     bool IsSelected() const override;
+    // Like a group: the product with the root's matrix goes to every child.
+    void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     // Draws the layers and top-level objects in order, like a layer.
     bool Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_Color* given,
               const CQB_Color* given2) override;

@@ -44,7 +44,7 @@ bool contains_clip_mode(const CQB_VemoObject* object, std::uint32_t mode) {
 void refresh_top_container(CQB_VemoObject* object) {
     CQB_VemoObject* top = object != nullptr ? object->GetEnclosingTopContainer() : nullptr;
     if (top != nullptr) {
-        top->TransformPaths(CQB_Matrix3x3{}, 0);
+        top->RefreshGeometry(0);
     }
 }
 
@@ -130,7 +130,7 @@ bool CQB_VemoPage::CopyObjectsFrom(const CQB_VemoPage* source) {
     for (const auto& child : source->root->children) {
         root->AdoptChild(child->Duplicate(kCopyGeometry, 0xFFFF));
     }
-    root->TransformPaths(CQB_Matrix3x3{}, 0);
+    root->RefreshGeometry(0);
     return true;
 }
 
@@ -293,11 +293,7 @@ bool CQB_VemoPage::MoveSelectionInto(CQB_VemoObject* container, CQB_VemoObject* 
     if (container == nullptr) {
         return false;
     }
-    CQB_VemoObject* top = container;
-    while (top->parent != nullptr && top->parent->kind != kKindRoot) {
-        top = top->parent;
-    }
-    top->TransformPaths(CQB_Matrix3x3{}, 0);
+    container->ApplyIdentityToTopContainer(0);
     const std::vector<CQB_VemoObject*> chosen = selection.objects;
     selection.Clear();
     std::vector<std::unique_ptr<CQB_VemoObject>> moving;

@@ -69,6 +69,15 @@ public:
     void ReleaseSelectionForTextToPath();
     void ResetSelection(bool select_all);
     CQB_VemoObject* SelectNextObject(int direction);
+    // Points in display units, tolerances in internal units.
+    CQB_VemoObject* FindObjectAt(double x, double y, double tol_x, double tol_y);
+    int SelectAllAt(double x, double y, double tol_x, double tol_y);
+    // Into `list`, the page's selection when null.
+    int SelectObjectsCrossingLine(double x1, double y1, double x2, double y2,
+                                  CQB_VemoSelectionList* list);
+    // The eraser tool; both need the boolean utility the operations layer installs.
+    int MergeWithObjectBelow(CQB_VemoObject* object);
+    int EraseWithObject(CQB_VemoObject* eraser, bool mode_flag, tarnix::document::UndoAction* undo);
 
     CQB_VemoObjectRoot* GetRoot() const { return root.get(); }
 

@@ -96,6 +96,16 @@ TEST(Containers, SettersReachChildrenAndSomeStayOnTheContainer) {
     EXPECT_EQ(width, 4);
     b->stroke_width = 5;
     EXPECT_EQ(group.GetStrokeWidth(&width), 2);
+
+    auto open_line = std::make_unique<CQB_VemoObject>();
+    open_line->path_list.MoveTo(0, 0, 0);
+    open_line->path_list.LineTo(10, 0);
+    open_line->path_list.LineTo(10, 10);
+    open_line->path_list.FinishOpenSubPath(0);
+    CQB_VemoObject* line = open_line.get();
+    group.AdoptChild(std::move(open_line));
+    group.CloseOpenSubPaths();
+    EXPECT_TRUE(line->path_list.subPaths.front()->closed) << "reaches the children";
 }
 
 TEST(Containers, PrintAndCutBoundsAreTheUnionOfTheCutParts) {
@@ -215,6 +225,43 @@ TEST(Containers, CountLeafObjectsCountsThroughLayers) {
     CQB_VemoObject* last = nullptr;
     EXPECT_EQ(root.CountLeafObjects(&last), 3);
     EXPECT_EQ(last, top);
+}
+
+TEST(Containers, TextOnPathLinksTheTextToABuiltPathObject) {
+    CQB_VemoObjectGroupPath pair;
+    EXPECT_FALSE(pair.SetTextOnPath(0, 0)) << "empty";
+    CQB_VemoObject* guide = add_square(pair, 0, 0, 96, 96);
+    CQB_VemoObject* text = add_square(pair, 0, 0, 10, 10, kKindText);
+    ASSERT_TRUE(pair.SetTextOnPath(12, 0));
+    ASSERT_NE(guide->path_object, nullptr);
+    EXPECT_EQ(text->text_path_link, guide->path_object.get());
+    EXPECT_EQ(pair.GetText(), text);
+    EXPECT_TRUE(IsTextOnPathPair(&pair));
+
+    // The style goes to the text alone; the guide keeps its own.
+    pair.SetStyle(kStyleShadow, false);
+    EXPECT_EQ(text->style, kStyleShadow);
+    EXPECT_EQ(guide->style, kStyleNormal);
+
+    std::unique_ptr<CQB_VemoObject> copy = pair.Duplicate(kCopyGeometry, 0xFFFF);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->children.size(), 2u);
+    // Guide first, text second.
+    EXPECT_NE(copy->children[1]->text_path_link, nullptr);
+    EXPECT_EQ(copy->children[1]->text_path_link, copy->children[0]->path_object.get());
+    EXPECT_NE(copy->children[0]->path_object, nullptr);
+
+    pair.transform.Translate(3, 0);
+    guide->transform.Scale(2, 2);
+    pair.FoldTransformIntoChildren();
+    EXPECT_EQ(pair.transform.m, CQB_Matrix3x3{}.m);
+    // Translate then scale: x' = 2 (x + 3).
+    EXPECT_EQ(guide->transform.m, (std::array<double, 9>{2, 0, 0, 0, 2, 0, 6, 0, 1}));
+    EXPECT_EQ(text->transform.m, (std::array<double, 9>{1, 0, 0, 0, 1, 0, 3, 0, 1}));
+
+    CQB_VemoObjectGroupPath lone;
+    add_square(lone, 0, 0, 1, 1);
+    EXPECT_EQ(lone.Duplicate(kCopyGeometry, 0xFFFF), nullptr);
 }
 
 TEST(Containers, DuplicateCopiesChildrenAndPrintCutFlag) {

@@ -7,6 +7,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
@@ -196,6 +197,27 @@ TEST_F(RenderTest, GuideOfAPathTextIsStrokedNotFilled) {
     expect_near(pixel(10, 20), {0, 0, 255, 255}, 1, "stroked although only fill was asked");
 }
 
+TEST_F(RenderTest, DashedObjectIsStrokedInDashesNotFilled) {
+    // A horizontal line along pixel row 20: dashes of 4, gaps of 4 from x = 0.
+    auto line = std::make_unique<CQB_VemoObject>();
+    line->stroke_color = rgb(0, 0, 1);
+    line->stroke_width = 2;
+    line->path_list.MoveTo(0, 20, 0);
+    line->path_list.LineTo(40, 20);
+    line->path_list.LineTo(40, 39);
+    line->path_list.FinishOpenSubPath(1);
+    CQB_VemoLineStyle style;
+    style.lengths[0] = 4;
+    style.lengths[1] = 4;
+    style.count = 2;
+    line->dash_style = &style;
+    line->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+    expect_near(pixel(2, 20), {0, 0, 255, 255}, 1, "dash");
+    EXPECT_EQ(pixel(6, 20).a, 0) << "gap";
+    EXPECT_EQ(pixel(30, 30).a, 0) << "not filled";
+    line->dash_style = nullptr;
+}
+
 TEST_F(RenderTest, CompositeModeOneKeepsTheCallersOperator) {
     ctx.Clear(0x00FFFFFF);
     auto shape = square(10, 10, 30, 30);
@@ -305,6 +327,26 @@ TEST_F(RenderTest, StretchedToRectFitsAndCentres) {
     expect_near(pixel(12, 2), {255, 0, 0, 255}, 1, "full height");
     EXPECT_DOUBLE_EQ(ctx.zoom, 2.0);
     EXPECT_EQ(ctx.save_depth, 0);
+}
+
+TEST_F(RenderTest, ThumbnailsFitTheObjectIntoThePicture) {
+    CQB_VemoObjectGroup group;
+    auto shape = square(100, 100, 120, 120);
+    shape->fill_color = rgb(0, 0, 1);
+    group.AdoptChild(std::move(shape));
+    const int rect[4] = {0, 0, 40, 40};
+    group.DrawGroupThumbnail(ctx, rect);
+    // The red passed along is not asked for by the thumbnail flags: own colours show.
+    expect_near(pixel(20, 20), {0, 0, 255, 255}, 1, "own fill");
+    expect_near(pixel(2, 20), {0, 0, 255, 255}, 1, "fills the picture");
+    EXPECT_EQ(ctx.save_depth, 0);
+
+    ctx.ClearTransparent();
+    auto single = square(100, 100, 120, 120);
+    single->stroke_type = kStrokeNone;
+    single->DrawThumbnail(ctx, rect, nullptr, nullptr, 0);
+    expect_near(pixel(20, 20), {255, 0, 0, 255}, 1, "own fill, scaled to the picture");
+    expect_near(pixel(2, 2), {255, 0, 0, 255}, 1, "fills the square picture");
 }
 
 }  // namespace

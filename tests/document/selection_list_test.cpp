@@ -222,6 +222,21 @@ TEST(SelectionList, AllNodesSkipTheRepeatedStartAndControlNodes) {
     EXPECT_EQ(page.selection.nodes.entries.size(), 4u);
 }
 
+TEST(SelectionList, SortByOrderAndShadowSource) {
+    CQB_VemoPage page(nullptr);
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    CQB_VemoObject* g = group.get();
+    CQB_VemoObject* inner = add_to(*group);
+    page.GetRoot()->AdoptChild(std::move(group));
+    CQB_VemoObject* b = add_to(*page.GetRoot());
+    page.selection.Add(b, false, false);
+    page.selection.Add(inner, false, false);
+    page.selection.SortByOrder();
+    EXPECT_EQ(page.selection.objects, (Objects{inner, b}));
+    EXPECT_EQ(page.selection.GetShadowSourceObject(), g) << "the top-level ancestor of the first";
+    EXPECT_TRUE(page.selection.IsMultiple());
+}
+
 TEST(SelectionList, DraggingReachesDescendants) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "operations/merge.h"
@@ -142,6 +144,11 @@ TEST(BooleanOperations, StatusForNoUsableSourceAndWrongCounts) {
     single.AddObject(scene.back, 0);
     EXPECT_FALSE(single.Union(0)) << "a single shape is not welded";
     EXPECT_EQ(single.status, 0);
+    OperationResult copy = single.Union(0x40);
+    ASSERT_TRUE(copy) << "flag 0x40 converts the single shape instead";
+    EXPECT_NE(copy.get(), scene.back);
+    EXPECT_EQ(name_of(*copy.get()), L"back");
+    EXPECT_NEAR(area_of(copy.get()), 96 * 96, 1e-9);
 }
 
 TEST(BooleanOperations, FlagOnePutsTheResultInPlaceOfTheSources) {
@@ -194,6 +201,48 @@ TEST(BooleanOperations, WeldAcrossLayersLandsInTheFirstSourcesLayer) {
     ASSERT_EQ(upper_layer->children.size(), 1u);
     EXPECT_EQ(upper_layer->children[0].get(), result.get());
     EXPECT_NEAR(area_of(result.get()), 150, 1e-9);
+}
+
+TEST(BooleanOperations, SourcesListedTwiceOrNestedAreReplacedOnce) {
+    Scene scene;
+    auto group = group_of(square_shape(200, 0, 210, 10, 5), square_shape(205, 0, 215, 10, 6));
+    CQB_VemoObject* group_ptr = group.get();
+    CQB_VemoObject* inner = group->children[0].get();
+    scene.layer->AdoptChild(std::move(group));
+    CQB_VemoObjectUtilsBoolOp operation;
+    operation.AddObject(scene.back, 0);
+    operation.AddObject(scene.back, 0);
+    operation.AddObject(group_ptr, 0);
+    operation.AddObject(inner, 0);
+    OperationResult result = operation.Union(1);
+    ASSERT_TRUE(result.is_placed());
+    ASSERT_EQ(scene.layer->children.size(), 2u) << "the weld and the untouched front square";
+    EXPECT_EQ(scene.layer->children[0].get(), result.get());
+}
+
+TEST(BooleanOperations, SmoothedWeldIsRefittedWithCurves) {
+    // Two circles of radius 48 whose centres are 48 apart: the union is 2 pi r^2 less their
+    // lens of r^2 (2 pi / 3 - sqrt(3) / 2). Areas are measured on polygons within 0.4 inside
+    // the curves, hence the 1 % allowance.
+    const double r = 48;
+    const double expected = 2 * M_PI * r * r - r * r * (2 * M_PI / 3 - std::sqrt(3.0) / 2);
+    auto a = circle_shape(0, 0, r, 1);
+    auto b = circle_shape(r, 0, r, 2);
+    CQB_VemoObjectUtilsBoolOp operation;
+    operation.AddObject(a.get(), 0);
+    operation.AddObject(b.get(), 0);
+    OperationResult plain = operation.Union(0);
+    OperationResult result = operation.Union(2);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(result->path_list.subPaths.size(), 1u);
+    int controls = 0;
+    for (const auto& node : result->path_list.subPaths[0]->nodes) {
+        controls += node->kind == kNodeControl ? 1 : 0;
+    }
+    EXPECT_GT(controls, 0) << "the corners of the flattened union are refitted as curves";
+    EXPECT_NEAR(area_of(result.get()), expected, expected * 0.01);
+    EXPECT_NEAR(area_of(plain.get()), expected, expected * 0.01);
 }
 
 TEST(BooleanOperations, WeldOfAGroupWeldsItsShapesHiddenOnesToo) {
@@ -355,6 +404,11 @@ TEST(OperationBase, ObjectsBoundsAndEmptyTexts) {
     EXPECT_EQ(box, (tarnix::geometry::Box{1, 2, 3, 4}));
     EXPECT_TRUE(GetObjectsBounds({a.get(), b.get()}, &box));
     EXPECT_EQ(box, (tarnix::geometry::Box{-5, 0, 10, 20}));
+
+    auto holder = group_of(new_shape(), square_shape(0, 0, 1, 1));
+    CQB_VemoObjectUtilsBase cleaner;
+    EXPECT_FALSE(cleaner.RemoveEmptyObjects(holder.get()));
+    EXPECT_EQ(holder->children.size(), 1u) << "the empty shape is gone";
 
     auto layer = new_layer();
     auto text = new_group();

@@ -42,6 +42,23 @@ TEST(ClipperAdapter, ConvertsNestedSquaresAndDropsHolesUnderBlackout) {
     EXPECT_EQ(closed.size(), 1u);
 }
 
+TEST(ClipperAdapter, EachOperandIsNormalisedBeforeTheUnion) {
+    // A bow-tie outline fills two triangles of 25; a square drawn the other way round fills 100.
+    auto bow_tie = line_shape(0, 0, 10, 10);
+    bow_tie->path_list.subPaths[0]->LineTo(10, 0);
+    bow_tie->path_list.subPaths[0]->LineTo(0, 10);
+    bow_tie->path_list.subPaths[0]->Close();
+    auto reversed = line_shape(20, 0, 20, 10);
+    reversed->path_list.subPaths[0]->LineTo(30, 10);
+    reversed->path_list.subPaths[0]->LineTo(30, 0);
+    reversed->path_list.subPaths[0]->Close();
+    auto square = square_shape(25, 0, 35, 10);
+    CQB_VemoClipperOptions options;
+    auto shape = ClipperMergeObjects({bow_tie.get(), reversed.get(), square.get()}, options);
+    ASSERT_TRUE(shape);
+    EXPECT_NEAR(area_of(shape.get()), 50 + 150, 1e-9);
+}
+
 TEST(ClipperAdapter, UnionOfASquareWithOneInsideItIsTheOuterSquare) {
     auto outer = square_shape(0, 0, 10, 10);
     auto inner = square_shape(2, 2, 8, 8);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/objects/containers.h"
 #include "operations/shape_copy.h"
 #include "tests/operations/operation_fixtures.h"
 
@@ -108,6 +109,25 @@ TEST(ConvertToPath, StylesImagesAndRhinestones) {
     std::uint32_t stroke = 9;
     folder->children[0]->GetStrokeType(&stroke);
     EXPECT_EQ(stroke, kStrokeNone) << "grey stones are not outlined";
+}
+
+TEST(ConvertToPath, TextOnAPathKeepsTheGlyphsAndDropsTheGuide) {
+    auto layer = new_layer();
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    pair->AdoptChild(text_of({0, 20, 40}, L"abc"));
+    pair->AdoptChild(line_shape(0, 30, 60, 30));
+    CQB_VemoObject* pair_ptr = pair.get();
+    layer->AdoptChild(std::move(pair));
+    CQB_VemoObjectUtilsPath convert;
+    convert.AddObject(pair_ptr, 0);
+    convert.ConvertSources();
+    ASSERT_EQ(layer->children.size(), 1u);
+    CQB_VemoObject* made = layer->children[0].get();
+    EXPECT_EQ(made->kind, kKindGroup);
+    EXPECT_EQ(name_of(*made), L"abc");
+    EXPECT_EQ(made->children.size(), 3u);
+    ASSERT_EQ(convert.converted.size(), 1u);
+    EXPECT_EQ(convert.converted[0], made);
 }
 
 TEST(ShapeCopy, CopiesLeavesAsPlainShapes) {
