@@ -1,8 +1,10 @@
 // Derived objects, cut substitutes, dash objects, pierce rows, shape splitting and clusters.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/draw/draw_context.h"
 #include "document/fills/line_style.h"
 #include "document/objects/dash_object.h"
 #include "document/objects/derived_objects.h"
@@ -521,4 +523,44 @@ TEST(OverlapClusters, ChainMergedByMergeStep) {
     MergeOverlappingClusters(clusters);
     ASSERT_EQ(clusters.size(), 1u);
     EXPECT_EQ(clusters[0]->objects.size(), 5u);
+}
+
+TEST(DashObject, EachSubPathStartsAfresh) {
+    auto two = shape_with({{0, 0}, {7, 0}}, false);
+    auto second = std::make_unique<CQB_VemoSubPath>();
+    second->MoveTo(0, 10);
+    second->LineTo(7, 10);
+    two->path_list.AddSubPath(std::move(second));
+    CQB_VemoLineStyle style = style_of({5, 5});
+    two->dash_style = &style;
+    std::vector<std::unique_ptr<CQB_VemoObject>> extra;
+    ASSERT_TRUE(RebuildDashObject(*two, &extra));
+    ASSERT_EQ(extra.size(), 1u);
+    auto pieces = pieces_of(*two->dash_object);
+    ASSERT_EQ(pieces.size(), 2u);  // each sub-path ends inside its first gap
+    EXPECT_NEAR(pieces[0][2], 5, 1e-4);
+    EXPECT_NEAR(pieces[1][1], 10, 1e-9);
+    EXPECT_NEAR(pieces[1][2], 5, 1e-4);
+    two->weld = 1;
+    EXPECT_FALSE(RebuildDashObject(*two, nullptr));
+    EXPECT_EQ(two->dash_object, nullptr);
+}
+
+TEST(PierceMarks, DrawsOnlyWhenAsked) {
+    auto line = shape_with({{10, 10}, {60, 10}}, false);
+    CQB_VemoObjectPierce pierce;
+    ASSERT_TRUE(pierce.Build(line.get(), 0.25));
+    CQB_DrawContext ctx;
+    ASSERT_TRUE(ctx.CreateSurface(80, 30, 1));
+    ctx.ClearTransparent();
+    auto alpha_at = [&ctx](int x, int y) {
+        cairo_surface_flush(ctx.surface);
+        const unsigned char* data = cairo_image_surface_get_data(ctx.surface);
+        const int stride = cairo_image_surface_get_stride(ctx.surface);
+        return data[y * stride + x * 4 + 3];
+    };
+    EXPECT_TRUE(pierce.Draw(ctx, DRAW_NODE_MARKS, nullptr, nullptr));
+    EXPECT_EQ(alpha_at(10, 10), 0);
+    EXPECT_TRUE(pierce.Draw(ctx, DRAW_STROKE, nullptr, nullptr));
+    EXPECT_GT(alpha_at(10, 10), 0);
 }
