@@ -452,6 +452,10 @@ const CQB_VemoLineStyle* CQB_VemoObject::GetDashStyle() const {
 
 void CQB_VemoObject::SetDash(const CQB_VemoLineStyle* new_style) {
     dash_style = new_style;
+    // A dashed copy left behind by a cleared style would still be cut dashed.
+    if (new_style == nullptr) {
+        dash_object.reset();
+    }
 }
 
 void CQB_VemoObject::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) {

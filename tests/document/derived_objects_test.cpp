@@ -564,3 +564,33 @@ TEST(PierceMarks, DrawsOnlyWhenAsked) {
     EXPECT_TRUE(pierce.Draw(ctx, DRAW_STROKE, nullptr, nullptr));
     EXPECT_GT(alpha_at(10, 10), 0);
 }
+
+TEST(DerivedObjects, MemberSetDashDropsTheCopy) {
+    auto line = shape_with({{0, 0}, {20, 0}}, false);
+    CQB_VemoLineStyle dashed = style_of({5, 5});
+    SetDash(*line, &dashed, true);
+    ASSERT_NE(line->dash_object, nullptr);
+    line->SetDash(nullptr);
+    EXPECT_EQ(line->dash_object, nullptr);
+}
+
+TEST(DashObject, CubicSplitAtDashEnds) {
+    // A straight cubic from 0 to 30 dashed 10, 10: one piece from 0 to 10 and one from 20 to 30.
+    auto curve = std::make_unique<CQB_VemoObjectShape>();
+    auto sub = std::make_unique<CQB_VemoSubPath>();
+    sub->MoveTo(0, 0);
+    sub->CurveTo(10, 0, 20, 0, 30, 0);
+    sub->UpdateBounds();
+    curve->path_list.AddSubPath(std::move(sub));
+    curve->UpdateBoundsFromPaths();
+    CQB_VemoLineStyle style = style_of({10, 10});
+    curve->dash_style = &style;
+    CQB_VemoObjectDash dash;
+    ASSERT_TRUE(dash.BuildFromObject(curve.get()));
+    auto pieces = pieces_of(dash);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(pieces[0][0], 0, 1e-6);
+    EXPECT_NEAR(pieces[0][2], 10, 0.05);
+    EXPECT_NEAR(pieces[1][0], 20, 0.05);
+    EXPECT_NEAR(pieces[1][2], 30, 0.05);
+}

@@ -302,3 +302,31 @@ TEST(CanvasObject, ApplyCanvasSize) {
     EXPECT_NEAR(canvas.GetWidth(), 4, 1e-6);
     EXPECT_NEAR(canvas.GetLeft(), 1, 1e-6);
 }
+
+TEST(SelectionTransforms, SkewAndFlip) {
+    // One member skews with its own Skew; two turn each about its own rotation centre.
+    Scene one;
+    one.add(0, 0, 1, 1);
+    ASSERT_TRUE(Skew(one.page.selection, 20, 0));
+    EXPECT_GT(one.shapes[0]->GetWidth(), 1.0);
+
+    Scene two;
+    two.add(0, 0, 1, 1);
+    two.add(3, 0, 1, 1);
+    for (CQB_VemoObject* s : two.shapes) {
+        double cx = 0, cy = 0;
+        s->GetCenter(&cx, &cy);
+        s->SetRotationCenter(cx, cy);
+    }
+    ASSERT_TRUE(Rotate(two.page.selection, 90));
+    double x = 0, y = 0;
+    two.shapes[1]->GetPosition(&x, &y);
+    EXPECT_NEAR(x, 3, 1e-6);
+    EXPECT_NEAR(y, 0, 1e-6);
+
+    Scene flip;
+    flip.add(1, 0, 1, 1);
+    FlipHorizontal(flip.page.selection, 3, 0);
+    flip.shapes[0]->GetPosition(&x, &y);
+    EXPECT_NEAR(x, 4, 1e-6);
+}
