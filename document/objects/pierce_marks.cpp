@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/draw/draw_context.h"
+#include "document/fills/pen.h"
 #include "document/objects/object_render.h"
 #include "geometry/path/sub_path.h"
 
@@ -116,20 +117,25 @@ bool CQB_VemoObjectPierce::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const
         green = given->green;
         blue = given->blue;
     }
-    double width = ctx.zoom > 0 ? 1 / ctx.zoom : 1;
+    const double alpha = (flags & DRAW_DIM_FILL) ? g_fill_opacity : 1.0;
+    const double scale = ctx.zoom > 0 ? ctx.zoom : 1;
+    // The pen band under a draw-type row shows the pen colour.
+    bool band = false;
+    double band_red = 0, band_green = 0, band_blue = 0;
     if (flags & DRAW_CUT_COLORS) {
         red = cutdraw_type == kCut ? 1 : 0;
         blue = cutdraw_type == kDraw ? 1 : 0;
         green = (cutdraw_type != kCut && cutdraw_type != kDraw) ? 1 : 0;
-    }
-    cairo_set_source_rgba(cr, red, green, blue, 1.0);
-    cairo_set_line_width(cr, width);
-    for (const auto& sub_path : path_list.subPaths) {
-        if (sub_path->nestingState == kNestingInner &&
-            (style == kStyleBlackout || style == kStyleShadowBlackout)) {
-            continue;
+        if (cutdraw_type == kDraw && (flags & DRAW_NO_PEN_BAND) == 0) {
+            band = true;
+            const CQB_Color colour = pen != nullptr ? pen->color : stroke_color;
+            band_red = colour.red;
+            band_green = colour.green;
+            band_blue = colour.blue;
         }
-        for (const auto& node : sub_path->nodes) {
+    }
+    auto crosses = [this, cr](const CQB_VemoSubPath& sub_path) {
+        for (const auto& node : sub_path.nodes) {
             if (node->IsControl()) {
                 continue;
             }
@@ -138,6 +144,23 @@ bool CQB_VemoObjectPierce::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const
             cairo_move_to(cr, node->x + 4, node->y - 4);
             cairo_line_to(cr, node->x - 4, node->y + 4);
         }
+    };
+    for (const auto& sub_path : path_list.subPaths) {
+        if (sub_path->nestingState == kNestingInner &&
+            (style == kStyleBlackout || style == kStyleShadowBlackout)) {
+            continue;
+        }
+        if (band) {
+            cairo_set_source_rgba(cr, band_red, band_green, band_blue, 0.6);
+            cairo_set_line_width(cr, 10 / scale);
+            cairo_set_miter_limit(cr, 5);
+            crosses(*sub_path);
+            cairo_stroke(cr);
+            cairo_set_miter_limit(cr, 10);
+        }
+        cairo_set_source_rgba(cr, red, green, blue, alpha);
+        cairo_set_line_width(cr, 1 / scale);
+        crosses(*sub_path);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

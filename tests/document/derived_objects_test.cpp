@@ -594,3 +594,29 @@ TEST(DashObject, CubicSplitAtDashEnds) {
     EXPECT_NEAR(pieces[1][0], 20, 0.05);
     EXPECT_NEAR(pieces[1][2], 30, 0.05);
 }
+
+TEST(PierceMarks, CutColoursFollowTheCutType) {
+    auto line = shape_with({{10, 10}, {60, 10}}, false);
+    struct Case {
+        std::uint32_t type;
+        int channel;  // 2 red, 0 blue, 1 green in the surface's BGRA bytes
+    };
+    for (const Case& c : {Case{kCut, 2}, Case{kDraw, 0}, Case{kScore, 1}}) {
+        CQB_VemoObjectPierce pierce;
+        ASSERT_TRUE(pierce.Build(line.get(), 0.25));
+        pierce.cutdraw_type = c.type;
+        CQB_DrawContext ctx;
+        ASSERT_TRUE(ctx.CreateSurface(80, 30, 1));
+        ctx.ClearTransparent();
+        pierce.Draw(ctx, DRAW_CUT_COLORS | DRAW_NO_PEN_BAND, nullptr, nullptr);
+        cairo_surface_flush(ctx.surface);
+        const unsigned char* px = cairo_image_surface_get_data(ctx.surface) +
+                                  10 * cairo_image_surface_get_stride(ctx.surface) + 10 * 4;
+        EXPECT_GT(px[c.channel], 0) << c.type;
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.channel) {
+                EXPECT_EQ(px[other], 0) << c.type;
+            }
+        }
+    }
+}
