@@ -5,6 +5,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "document/page/guide_lines.h"
+#include "document/page/page.h"
 #include "document/page/preview_snap.h"
 
 using namespace tarnix::document;
@@ -173,4 +174,25 @@ TEST(Preview, TileGridDrawsOnSurface) {
     double all[4];
     ASSERT_TRUE(tiling.TilesBounds(all));
     EXPECT_DOUBLE_EQ(all[2], 192);
+}
+
+TEST(Snap, DrawSnapLinesSpansSelectionAndEdge) {
+    SnapValues values;
+    CQB_VemoPage page(nullptr);
+    auto moved = rect_in(1, 2, 1, 1);
+    CQB_VemoObject* raw = moved.get();
+    ASSERT_TRUE(page.AddObject(moved.release(), 0, nullptr));
+    page.selection.Add(raw, false, true);
+    CQB_VemoSnapEdge edge{96, 0, 100, nullptr};  // x = 96 from y 0 to 100
+    CQB_VemoSnapResult result;
+    result.x1 = &edge;
+    CQB_DrawContext ctx;
+    ASSERT_TRUE(ctx.CreateSurface(300, 300, 1));
+    int dirty[4] = {};
+    CQB_VemoSnapIndex index;
+    EXPECT_EQ(index.DrawSnapLines(page.selection, result, ctx, dirty), 1);
+    EXPECT_EQ(dirty[0], 96);
+    EXPECT_EQ(dirty[1], 0);
+    EXPECT_EQ(dirty[3], 288);  // the selection's bottom edge
+    EXPECT_EQ(index.DrawSnapLines(page.selection, CQB_VemoSnapResult{}, ctx, dirty), 0);
 }
