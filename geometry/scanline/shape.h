@@ -241,7 +241,9 @@ private:
     int sweep(Shape* first, Shape* second, bool onlyDifferent);
     void close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touchedEdge);
     void end_sweep(Shape* first, Shape* second);
-    void split_edges_through_points();
+    bool split_edges_through_points();
+    bool windings_consistent() const;
+    void merge_and_wind(int fillRule);
     void apply_fill_rule(int fillRule);
     int join_edge(int from, int to, int pathId, int pieceId, double t);
     void resize_point_arrays();

@@ -51,7 +51,8 @@ void Shape::end_sweep(Shape* first, Shape* second) {
 // never entered (the search along a row stops at the first edge that misses). The windings need
 // every such point on the edge, so those pieces are split there. The result points are sorted by
 // row and then by x, so the lattice points along each piece are looked up by binary search.
-void Shape::split_edges_through_points() {
+// Answers whether any piece was split.
+bool Shape::split_edges_through_points() {
     auto cell = [](double v) { return static_cast<std::int64_t>(std::llround(v * 32.0)); };
     auto find_point = [&](std::int64_t x, std::int64_t y) {
         auto less = [&](const ShapePoint& p, std::pair<std::int64_t, std::int64_t> key) {
@@ -101,7 +102,7 @@ void Shape::split_edges_through_points() {
         }
     }
     if (next.empty()) {
-        return;
+        return false;
     }
     // A point linked to a split edge moves to the piece that spans its row (the lower piece when
     // the row passes through a split point).
@@ -132,6 +133,41 @@ void Shape::split_edges_through_points() {
             sweepState[piece].firstLinkedPoint = p;
             p = following;
         }
+    }
+    return true;
+}
+
+// Around every point the face between two neighbouring edges of the ring must have one winding
+// seen from both edges. The ring runs clockwise, so the face after an edge is on the right of an
+// edge leaving the point and on the left of one arriving.
+bool Shape::windings_consistent() const {
+    for (int p = 0; p < point_count(); ++p) {
+        int first = points[p].firstEdge;
+        if (first < 0 || points[p].degree() < 2) {
+            continue;
+        }
+        for (int e = first; e >= 0; e = next_at(p, e)) {
+            int f = cyclic_next_at(p, e);
+            int after = edges[e].start == p ? walkState[e].rightWinding : walkState[e].leftWinding;
+            int before = edges[f].start == p ? walkState[f].leftWinding : walkState[f].rightWinding;
+            if (after != before) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The steps after a sweep. Only when the windings disagree somewhere are pieces that pass through
+// result points looked for, since that search costs as much as the sweep's own row work.
+void Shape::merge_and_wind(int fillRule) {
+    MergeDuplicateEdges(fillRule);
+    needEdgeSort = true;
+    ComputeWindings();
+    if (!windings_consistent() && split_edges_through_points()) {
+        MergeDuplicateEdges(fillRule);
+        needEdgeSort = true;
+        ComputeWindings();
     }
 }
 
@@ -185,10 +221,7 @@ int Shape::ConvertToShape(Shape* source, int fillRule) {
         Reset(0, 0);
         return code;
     }
-    split_edges_through_points();
-    MergeDuplicateEdges(fillRule);
-    needEdgeSort = true;
-    ComputeWindings();
+    merge_and_wind(fillRule);
     apply_fill_rule(fillRule);
     end_sweep(source, nullptr);
     type = kShapePolygon;
@@ -223,10 +256,7 @@ int Shape::CombineShapes(Shape* first, Shape* second) {
         Reset(0, 0);
         return code;
     }
-    split_edges_through_points();
-    MergeDuplicateEdges(kFillPositive);
-    needEdgeSort = true;
-    ComputeWindings();
+    merge_and_wind(kFillPositive);
     apply_fill_rule(kFillPositive);
     end_sweep(first, second);
     if (!IsEulerian()) {

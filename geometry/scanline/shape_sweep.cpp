@@ -306,6 +306,17 @@ void Shape::CollectPointsOnEdges(int rowEnd, int rowStart) {
                 for (int i = hi + 1; i < rowEnd && test(i); ++i) {
                 }
             }
+            // An edge that crosses the row's run of points may pass through points beyond the
+            // far end of the run as well.
+            if (any) {
+                if (step < 0) {
+                    for (int i = hi + 1; i < rowEnd && test(i); ++i) {
+                    }
+                } else {
+                    for (int i = lo - 1; i >= rowStart && test(i); --i) {
+                    }
+                }
+            }
             if (!any) {
                 return;
             }

@@ -324,6 +324,26 @@ TEST(ScanlineMakeOffset, SmallSelfCrossingOutlinesGiveCleanOffsets) {
           {327, 321}},
          0.7,
          kJoinBevel},
+        // A shallow moved edge crosses a row's run of points and passes through a point beyond
+        // its far end; it must be routed through that point too.
+        {{{350, 340},
+          {336, 345},
+          {331, 328},
+          {342, 325},
+          {347, 352},
+          {348, 345},
+          {346, 328},
+          {339, 340},
+          {348, 348},
+          {348, 350},
+          {323, 334},
+          {329, 340},
+          {349, 332},
+          {341, 345},
+          {346, 330},
+          {345, 349}},
+         -0.7,
+         kJoinBevel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
