@@ -159,3 +159,14 @@ void CQB_VemoNodeSelection::ApplyOwnerStyles() {
         owner->ApplyStyleToPaths();
     }
 }
+
+void CQB_VemoNodeSelection::SetSegmentHit(CQB_VemoObject* object, const CQB_VemoPathHit* hit) {
+    segment_hit.reset();
+    segment_hit_object = nullptr;
+    if (hit == nullptr) {
+        return;
+    }
+    segment_hit = std::make_unique<CQB_VemoPathHit>();
+    segment_hit->Assign(*hit);
+    segment_hit_object = object;
+}

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "geometry/kit/box.h"
+#include "geometry/path/path_hit.h"
 
 class CQB_DrawContext;
 class CQB_VemoObject;
@@ -45,8 +47,12 @@ public:
     int ConvertSelectedNodes(int mode);
     // Makes each listed object's shadow or blackout permanent in its own paths.
     void ApplyOwnerStyles();
+    // Keeps a copy of the node tool's last segment hit (without its curve); null forgets it.
+    void SetSegmentHit(CQB_VemoObject* object, const CQB_VemoPathHit* hit);
 
     std::vector<Entry> entries;
+    std::unique_ptr<CQB_VemoPathHit> segment_hit;
+    CQB_VemoObject* segment_hit_object = nullptr;
 };
 
 class CQB_VemoSelectionList {

@@ -185,3 +185,23 @@ TEST(NodeSelection, CornersAndJoinConversion) {
     EXPECT_EQ(nodes.MakeSelectedCorners(), 0);
     nodes.ClearNodeFlags();
 }
+
+TEST(NodeSelection, SegmentHitIsACopyWithoutItsCurve) {
+    auto shape = triangle();
+    CQB_VemoSubPath* sub = shape->path_list.subPaths.front().get();
+    CQB_VemoPathHit hit;
+    hit.startNode = sub->nodes[0].get();
+    hit.endNode = sub->nodes[1].get();
+    hit.parameter = 0.5;
+    hit.curve = std::make_unique<CQB_VemoCubicBezier>();
+    CQB_VemoNodeSelection nodes;
+    nodes.SetSegmentHit(shape.get(), &hit);
+    ASSERT_TRUE(nodes.segment_hit);
+    EXPECT_NE(nodes.segment_hit.get(), &hit);
+    EXPECT_EQ(nodes.segment_hit->endNode, sub->nodes[1].get());
+    EXPECT_FALSE(nodes.segment_hit->curve);
+    EXPECT_EQ(nodes.segment_hit_object, shape.get());
+    nodes.SetSegmentHit(shape.get(), nullptr);
+    EXPECT_FALSE(nodes.segment_hit);
+    EXPECT_EQ(nodes.segment_hit_object, nullptr);
+}
