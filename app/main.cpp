@@ -18,6 +18,7 @@
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
+#include "operations/derived_geometry_service.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     // Path lists refit their outlines with the operations' curve fitter.
     tarnix::operations::register_curve_fitter();
+    tarnix::operations::install_derived_geometry();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
