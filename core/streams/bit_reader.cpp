@@ -51,6 +51,14 @@ void CQB_BitReader::reset_counts(std::uint32_t flags) {
     overrun_ = false;
 }
 
+void CQB_BitReader::start_over(std::uint32_t flags) {
+    CloseFile();
+    release_buffer();
+    reset_counts(flags);
+    total_size_ = 0;
+    base_offset_ = 0;
+}
+
 void CQB_BitReader::CloseFile() {
     if (file_ != nullptr && !file_borrowed_) {
         std::fclose(file_);
@@ -63,11 +71,7 @@ bool CQB_BitReader::OpenMemory(std::uint8_t* data, std::uint32_t size, std::uint
     if (data == nullptr || size == 0) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    total_size_ = 0;
-    base_offset_ = 0;
+    start_over(flags);
     if (flags & kCopy) {
         owned_ = std::make_unique<std::uint8_t[]>(size);
         std::memcpy(owned_.get(), data, size);
@@ -86,10 +90,7 @@ bool CQB_BitReader::OpenStream(std::FILE* file, std::uint32_t size, std::uint32_
     if (file == nullptr) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    base_offset_ = 0;
+    start_over(flags);
     file_ = file;
     file_borrowed_ = true;
     // Never trust a size beyond what the file holds.
@@ -108,10 +109,7 @@ bool CQB_BitReader::OpenFile(const CQB_FilePath& path, std::uint32_t flags) {
         std::fclose(file);
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    base_offset_ = 0;
+    start_over(flags);
     file_ = file;
     file_borrowed_ = false;
     total_size_ = static_cast<std::uint32_t>(length);
@@ -133,10 +131,7 @@ bool CQB_BitReader::OpenSubReader(CQB_BitReader& parent, std::uint32_t size) {
     if (!parent.ensure(size)) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(kBorrowed);
-    total_size_ = 0;
+    start_over(kBorrowed);
     data_ = parent.data_ + parent.position_;
     base_offset_ = parent.base_offset_ + parent.position_;
     size_ = capacity_ = size;
@@ -337,11 +332,7 @@ std::unique_ptr<std::uint8_t[]> CQB_BitReader::DetachBuffer(std::uint32_t& size)
         out = std::make_unique<std::uint8_t[]>(size_);
         std::memcpy(out.get(), data_, size_);
     }
-    release_buffer();
-    reset_counts(0);
-    total_size_ = 0;
-    base_offset_ = 0;
-    CloseFile();
+    start_over(0);
     return out;
 }
 
