@@ -131,8 +131,12 @@ bool CQB_BitReader::OpenSubReader(CQB_BitReader& parent, std::uint32_t size) {
     if (!parent.ensure(size)) {
         return false;
     }
-    start_over(kBorrowed);
-    data_ = parent.data_ + parent.position_;
+    // A copy, not a view: the parent replaces its buffer when it reads on from its file or
+    // takes appended bytes, which would leave a view pointing at freed memory.
+    start_over(0);
+    owned_ = std::make_unique<std::uint8_t[]>(size);
+    std::memcpy(owned_.get(), parent.data_ + parent.position_, size);
+    data_ = owned_.get();
     base_offset_ = parent.base_offset_ + parent.position_;
     size_ = capacity_ = size;
     return true;
