@@ -323,6 +323,8 @@ const std::array<double, 4>& CQB_VemoObject::GetTransformedExtent() const {
     return transformed_extent;
 }
 
+void CQB_VemoObject::ComputeTransformedExtent(const CQB_Matrix3x3&) {}
+
 CQB_VemoObject* CQB_VemoObject::GetClipChild() const {
     return nullptr;
 }
