@@ -939,6 +939,13 @@ void CQB_VemoObjectGroup::BakeMatrixIntoChildren(std::uint32_t flags) {
     each_child(children, [this, flags](CQB_VemoObject& c) { c.TransformPaths(transform, flags); });
 }
 
+void CQB_VemoObjectGroup::PassGlyphLayoutToChildren() {
+    each_child(children, [this](CQB_VemoObject& c) {
+        c.SetGlyphLayoutA(glyph_factors[2]);
+        c.SetGlyphLayoutB(glyph_factors[3]);
+    });
+}
+
 // ---- layer ----
 
 CQB_VemoObjectGroupFolder::CQB_VemoObjectGroupFolder() {

@@ -156,6 +156,8 @@ public:
     std::unique_ptr<CQB_VemoObjectGroupFolder> ConvertToLayer();
     bool RemoveChildKeepPlacement(CQB_VemoObject* child);
     void BakeMatrixIntoChildren(std::uint32_t flags);
+    // Gives every child the group's third and fourth glyph layout values.
+    void PassGlyphLayoutToChildren();
     void DrawGroupThumbnail(CQB_DrawContext& ctx, const int rect[4]);
 
     std::uint8_t print_cut = 0;

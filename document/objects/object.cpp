@@ -315,6 +315,14 @@ void CQB_VemoObject::ResetGlyphSizeFactor() {
     glyph_size_factor = 1.0;
 }
 
+void CQB_VemoObject::SetGlyphLayoutA(double value) {
+    glyph_factors[2] = value;
+}
+
+void CQB_VemoObject::SetGlyphLayoutB(double value) {
+    glyph_factors[3] = value;
+}
+
 void CQB_VemoObject::CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) {
     to = from;
 }

@@ -302,6 +302,9 @@ public:
     virtual bool GetKeepAspectRatio() const;
     virtual void SetKeepAspectRatio(bool keep);
     virtual void ResetGlyphSizeFactor();
+    // The third and fourth glyph layout values (texts pass theirs on to their glyphs).
+    virtual void SetGlyphLayoutA(double value);
+    virtual void SetGlyphLayoutB(double value);
 
     // Applies `transform`·m to the geometry; with kTransformKeep the product becomes the
     // object's transform.

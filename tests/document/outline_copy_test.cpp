@@ -1,4 +1,5 @@
-// Outline copies, guides for texts on a path, copies from children and transformed extents.
+// Outline copies, guides for texts on a path, copies from children, transformed extents and the
+// glyph layout values a group passes on.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -230,6 +231,21 @@ TEST(TransformedExtent, ChildrenUnderTheGroupsMatrixAndTheGivenOne) {
     shape.transformed_extent = {1, 2, 3, 4};
     shape.ComputeTransformedExtent(down);
     EXPECT_EQ(shape.transformed_extent, (std::array<double, 4>{1, 2, 3, 4}));
+}
+
+TEST(GlyphLayout, GroupPassesItsThirdAndFourthValues) {
+    CQB_VemoObjectGroup group;
+    CQB_VemoObject* a = add(group, square(0, 0, 1, 1));
+    auto inner = std::make_unique<CQB_VemoObjectGroup>();
+    CQB_VemoObject* deep = add(*inner, square(0, 0, 1, 1));
+    CQB_VemoObject* b = add(group, std::move(inner));
+    group.SetGlyphLayoutA(0.25);
+    group.SetGlyphLayoutB(3);
+    group.PassGlyphLayoutToChildren();
+    for (CQB_VemoObject* child : {a, b}) {
+        EXPECT_EQ(child->glyph_factors, (std::array<double, 4>{1, 1, 0.25, 3}));
+    }
+    EXPECT_EQ(deep->glyph_factors, (std::array<double, 4>{1, 1, 1, 1})) << "children only";
 }
 
 }  // namespace
