@@ -40,6 +40,10 @@ CQB_VemoObject::~CQB_VemoObject() {
     kind = kKindObject;
     tool_data.reset();
     thumbnail.reset();
+    // The job map owns the per-job substitutes.
+    for (auto& entry : job_map) {
+        std::unique_ptr<CQB_VemoObject> substitute(entry.second);
+    }
     job_map.clear();
     // Children go before the rest of this object so that none of them sees a half-gone parent.
     while (!children.empty()) {
@@ -458,6 +462,10 @@ const CQB_VemoLineStyle* CQB_VemoObject::GetDashStyle() const {
 
 void CQB_VemoObject::SetDash(const CQB_VemoLineStyle* new_style) {
     dash_style = new_style;
+    // A dashed copy left behind by a cleared style would still be cut dashed.
+    if (new_style == nullptr) {
+        dash_object.reset();
+    }
 }
 
 void CQB_VemoObject::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) {

@@ -8,12 +8,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/fills/gradient.h"
+#include "document/objects/box_object.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+CQB_Matrix3x3 translation(double dx, double dy) {
+    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
+}
+
+CQB_Matrix3x3 scaling(double sx, double sy) {
+    return CQB_Matrix3x3{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
+}
+
+CQB_Matrix3x3 product(CQB_Matrix3x3 a, const CQB_Matrix3x3& b) {
+    a.Multiply(b);
+    return a;
+}
 
 tarnix::geometry::Box exact_bounds(const CQB_VemoPathList& paths) {
     tarnix::geometry::Box box;
@@ -28,8 +43,7 @@ CQB_VemoObjectGlyph::CQB_VemoObjectGlyph() {
     glyph_size_factor = 96.0 / em;
     glyph_layout_extra = 0;
     glyph_layout = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    highlight_box = std::make_unique<CQB_VemoObject>();
-    highlight_box->kind = kKindHiliteBox;
+    highlight_box = std::make_unique<CQB_VemoObjectHiliteBox>();
 }
 
 CQB_VemoObjectGlyph::~CQB_VemoObjectGlyph() {
@@ -120,6 +134,9 @@ void CQB_VemoObjectGlyph::ResetGlyphSizeFactor() {
 }
 
 void CQB_VemoObjectGlyph::move_outlines(double dx, double dy) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
     path_list.Translate(dx, dy);
     highlight_box->path_list.Translate(dx, dy);
 }
@@ -132,8 +149,7 @@ void CQB_VemoObjectGlyph::scale_outlines(double sx, double sy) {
 }
 
 void CQB_VemoObjectGlyph::set_highlight_rect(double width, double height) {
-    highlight_box->path_list.Clear();
-    highlight_box->path_list.AddRectangle(0, 0, width, height);
+    static_cast<CQB_VemoObjectHiliteBox&>(*highlight_box).SetBox(width, height);
 }
 
 bool CQB_VemoObjectGlyph::LoadOutline(const CQB_VemoGlyphRequest& request) {
@@ -318,4 +334,348 @@ void CQB_VemoObjectGlyph::RotateGlyph(double a, double b) {
     turn.Translate(px, py);
     transform_d = turn;
     highlight_box->transform_d = turn;
+}
+
+// Placement.
+
+void CQB_VemoObjectGlyph::UpdateBoundsFromPaths() {
+    node_bounds = path_list.nodeBoxUnion;
+    bounds = path_list.exactBoxUnion;
+}
+
+void CQB_VemoObjectGlyph::CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) {
+    to = product(from, transform_d);
+}
+
+void CQB_VemoObjectGlyph::show_through(const CQB_Matrix3x3& outer) {
+    for (CQB_VemoObject* object : {static_cast<CQB_VemoObject*>(this), highlight_box.get()}) {
+        CQB_Matrix3x3 shown = object->transform_b;
+        shown.Multiply(object->transform_c);
+        shown.Multiply(object->transform);
+        shown.Multiply(transform_d);
+        shown.Multiply(outer);
+        shown.Multiply(object->transform_e);
+        object->path_list.Transform(shown);
+        object->node_bounds = object->path_list.nodeBoxUnion;
+        object->bounds = object->path_list.exactBoxUnion;
+    }
+}
+
+void CQB_VemoObjectGlyph::TranslateBy(double dx, double dy, std::uint32_t flags) {
+    if (dx != 0 || dy != 0) {
+        MarkModified();
+    }
+    if (flags & kTransformKeep) {
+        const CQB_Matrix3x3 step =
+            translation(dx * kInternalUnitsPerInch, dy * kInternalUnitsPerInch);
+        transform.Multiply(step);
+        highlight_box->transform.Multiply(step);
+    }
+    if (!(flags & 1)) {
+        show_through(ComputeParentTransform());
+        if (!(flags & kTransformNoParentBounds)) {
+            UpdateParentBounds();
+        }
+    }
+    rotation_center = {0, 0};
+}
+
+void CQB_VemoObjectGlyph::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    if (m.m != CQB_Matrix3x3{}.m) {
+        MarkModified();
+    }
+    if (flags & kTransformKeep) {
+        transform.Multiply(m);
+        highlight_box->transform.Multiply(m);
+        show_through(CQB_Matrix3x3{});
+    } else {
+        show_through(m);
+    }
+    if (gradient) {
+        gradient->Transform(m, flags);
+    }
+    if (!(flags & kTransformNoParentBounds)) {
+        UpdateParentBounds();
+    }
+}
+
+void CQB_VemoObjectGlyph::SetRotationCenter(double x, double y) {
+    rotation_center = {x, y};
+    highlight_box->rotation_center = {x, y};
+}
+
+void CQB_VemoObjectGlyph::RotateSkew(double angle_a, double angle_b, double, double,
+                                     std::uint32_t) {
+    // Text on a path turns about the baseline origin, everything else about the em box centre.
+    double px = (em_xmin + em_xmax) / 2 + justx;
+    double py = (em_ymin + em_ymax) / 2;
+    if (glyph_type == kLayoutPath) {
+        px = em_xmin + justx;
+        py = font_size != 0 ? em * ascent / font_size : 0;
+    }
+    const double alpha = -angle_a * kRadiansPerDegree;
+    const double beta = -angle_b * kRadiansPerDegree;
+    CQB_Matrix3x3 turn = translation(-px, -py);
+    turn.Multiply(CQB_Matrix3x3{
+        {std::cos(alpha), -std::sin(beta), 0, std::sin(alpha), std::cos(beta), 0, 0, 0, 1}});
+    turn.Multiply(translation(px, py));
+    transform_c = turn;
+    highlight_box->transform_c = turn;
+}
+
+// Character attributes.
+
+bool CQB_VemoObjectGlyph::SetFontSize(double size, bool force, std::uint32_t flags) {
+    if (!force && size == font_size) {
+        return true;
+    }
+    MarkModified();
+    if (flags & 2) {
+        font_size = 1.0;
+    }
+    if (font_size == 0 || !std::isfinite(size) || size <= 0) {
+        return true;
+    }
+    const double r = size / font_size;
+    ApplySizeMode(size != font_size);
+    const double old_ascent = ascent;
+    font_size = size;
+    descent *= r;
+    leading *= r;
+    depth *= r;
+    ascent *= r;
+    advance *= r;
+    const CQB_Matrix3x3 s = scaling(r, r);
+    const CQB_Matrix3x3 t = translation(0, -(ascent - old_ascent) * kInternalUnitsPerInch);
+    transform = product(product(s, transform), t);
+    transform_glypho = product(s, transform_glypho);
+    highlight_box->transform = product(product(s, highlight_box->transform), t);
+    show_through(ComputeParentTransform());
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::SetFontWidth(double factor, bool reposition) {
+    if (factor == font_width) {
+        return true;
+    }
+    MarkModified();
+    const double old = font_width;
+    font_width = factor;
+    if (!reposition || old == 0 || glyph_type < kLayoutPlain || glyph_type > kLayoutArch) {
+        return true;
+    }
+    // Stretch about the glyph's left edge.
+    const double px = transform.m[6];
+    CQB_Matrix3x3 step = translation(-px, 0);
+    step.Multiply(scaling(factor / old, 1));
+    step.Multiply(translation(px, 0));
+    transform.Multiply(step);
+    highlight_box->transform.Multiply(step);
+    show_through(ComputeParentTransform());
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::SetVOffset(double offset) {
+    if (offset == font_voffset) {
+        return true;
+    }
+    MarkModified();
+    const double d = offset - font_voffset;
+    font_voffset = offset;
+    if (glyph_type == kLayoutVertical) {
+        TranslateBy(d, 0, kTransformKeep | 1);
+    } else if (glyph_type >= kLayoutPlain && glyph_type <= kLayoutArch) {
+        TranslateBy(0, -d, kTransformKeep | 1);
+    }
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::SetRotate(double angle) {
+    if (angle == font_rotate && angle == font_skew) {
+        return true;
+    }
+    MarkModified();
+    font_rotate = angle;
+    if (rotate_type != kRotateSkew) {
+        font_skew = angle;
+    }
+    SetRotationCenter(rotation_center.x - justx / kInternalUnitsPerInch, rotation_center.y);
+    RotateSkew(font_rotate, font_skew, 0, 0, 5);
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::SetSkew(double angle) {
+    if (angle == font_rotate && angle == font_skew) {
+        return true;
+    }
+    MarkModified();
+    font_skew = angle;
+    highlight_box->rotation_center = rotation_center;
+    RotateSkew(font_rotate, font_skew, 0, 0, 5);
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::SetAngle(double angle) {
+    if (angle != glyph_layout_extra) {
+        MarkModified();
+    }
+    glyph_layout_extra = angle;
+    rotation_center = {0, ascent * kInternalUnitsPerInch};
+    highlight_box->rotation_center = {PlacedX(), ascent + PlacedY()};
+    RotateGlyph(angle, angle);
+    return true;
+}
+
+void CQB_VemoObjectGlyph::ResetLayoutTransform() {
+    transform = transform_glypho;
+    transform_d = CQB_Matrix3x3{};
+    transform_e = CQB_Matrix3x3{};
+    const double shift = font_size != 0 ? -em * font_voffset / font_size : 0;
+    transform_b = product(scaling(font_width, 1), translation(0, shift));
+    highlight_box->transform = transform;
+    highlight_box->transform_b = transform_b;
+    highlight_box->transform_c = transform_c;
+    highlight_box->transform_d = transform_d;
+    highlight_box->transform_e = transform_e;
+    glyph_layout_extra = 0;
+}
+
+bool CQB_VemoObjectGlyph::BoxContains(double x, double y) const {
+    // The box may be turned: a point-in-quadrilateral test on its four shown corners.
+    const CQB_VemoPathList& box = highlight_box->path_list;
+    if (box.subPaths.empty() || box.subPaths.front()->nodes.size() < 4) {
+        return false;
+    }
+    const auto& nodes = box.subPaths.front()->nodes;
+    bool inside = false;
+    for (std::size_t i = 0, j = 3; i < 4; j = i++) {
+        const double xi = nodes[i]->x, yi = nodes[i]->y, xj = nodes[j]->x, yj = nodes[j]->y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+            inside = !inside;
+        }
+    }
+    if (inside) {
+        return true;
+    }
+    // Edges count as inside.
+    const Box& b = highlight_box->bounds;
+    const bool axis_aligned = nodes[0]->y == nodes[1]->y && nodes[1]->x == nodes[2]->x;
+    return axis_aligned && x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2;
+}
+
+int CQB_VemoObjectGlyph::HitSide(double x, double y) const {
+    if (!BoxContains(x, y)) {
+        return 0;
+    }
+    const Box& b = highlight_box->bounds;
+    if (glyph_type == kLayoutPlain) {
+        return x < b.x1 + (b.x2 - b.x1) * 0.5 ? -1 : 1;
+    }
+    if (glyph_type == kLayoutVertical) {
+        return y < b.y1 + (b.y2 - b.y1) * 0.5 ? -1 : 1;
+    }
+    const double turn = std::fmod(std::fmod(glyph_layout_extra, 360.0) + 360.0, 360.0);
+    const bool upside_down = turn >= 90 && turn <= 270;
+    const bool left_half = x < b.x1 + (b.x2 - b.x1) * 0.5;
+    if (left_half) {
+        return upside_down ? 1 : -1;
+    }
+    return upside_down ? -1 : 1;
+}
+
+bool CQB_VemoObjectGlyph::SetFont(const CQB_VemoFont& new_font, void*) {
+    if (font.Differs(new_font) || font.bold != new_font.bold || font.italic != new_font.italic) {
+        MarkModified();
+    }
+    single_line = new_font.singleLine;
+    if (single_line) {
+        fill_type = kFillNone;
+    }
+    ClearPaths();
+    const double old_ascent = ascent;
+    font.AssignWithSize(new_font, static_cast<int>(em));
+    tarnix::document::OutlineMetrics metrics;
+    FT_Face face = font.kind == CQB_VemoFont::kKindFile ? font.GetFace() : nullptr;
+    bool read = false;
+    if (face) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, new_font.GetSizePx())));
+        design_units_per_em = face->units_per_EM;
+        design_height = face->units_per_EM;
+        outline_scale = em / face->units_per_EM;
+        read = tarnix::document::read_file_outline(face, glyph_id, font.glyphMap, outline_scale,
+                                                   design_height, single_line != 0, &path_list,
+                                                   &signature, &metrics);
+    } else {
+        read = tarnix::document::read_installed_outline(font, glyph_id, nullptr, &path_list,
+                                                        &signature, &metrics);
+        gdi_outline_scale = metrics.gdiScale;
+    }
+    if (!read) {
+        ClearPaths();
+        return false;
+    }
+    double new_ascent = 0, new_descent = 0, new_leading = 0;
+    font.GetLineMetrics(&new_ascent, &new_descent, &new_leading);
+    library.Assign(font.faceName);
+    new_descent = std::fabs(new_descent);
+    path_list.Translate(0, metrics.fromFreeType ? -new_descent : new_ascent);
+    if (path_list.subPaths.empty()) {
+        em_xmin = 0;
+        em_xmax = metrics.advance;
+        em_ymin = 0;
+        em_ymax = new_ascent;
+    } else {
+        const Box box = exact_bounds(path_list);
+        em_xmin = box.x1;
+        em_xmax = box.x2;
+        em_ymin = box.y1;
+        em_ymax = box.y2;
+    }
+    glyph_factors[0] = metrics.advance / em;
+    set_highlight_rect(metrics.advance, new_ascent + new_descent);
+    // A fresh outline carries no size-mode fit and no justification shift.
+    fixsx = fixsy = 1.0;
+    fix_shift_x = fixty = 0;
+    justx = justy = distribution_x = distribution_y = 0;
+    if (glyph_size_factor != 1.0) {
+        scale_outlines(glyph_size_factor, glyph_size_factor);
+    }
+    load_box = path_list.subPaths.empty() ? Box{} : exact_bounds(path_list);
+    descent = new_descent / em * font_size;
+    leading = new_leading / em * font_size;
+    right_bearing = metrics.rightBearing / em * font_size;
+    advance = metrics.advance / em * font_size;
+    ascent = new_ascent / em * font_size;
+    left_bearing = metrics.leftBearing / em * font_size;
+    TranslateBy(0, old_ascent - ascent, kTransformKeep | 1);
+    show_through(ComputeParentTransform());
+    if (glyph_type == kLayoutVertical) {
+        advance = font_size;
+    }
+    advance *= spacing_factor * font_tracking;
+    return true;
+}
+
+bool CQB_VemoObjectGlyph::DrawHighlight(CQB_DrawContext& ctx) {
+    const std::uint32_t packed = CQB_Color(fill_color).ToColorRef();
+    const bool dark =
+        (packed & 0xFF) < 171 || ((packed >> 8) & 0xFF) < 171 || ((packed >> 16) & 0xFF) < 171;
+    highlight_box->fill_color =
+        dark ? CQB_Color::FromColorRef(0x00FFD5B5) : CQB_Color::FromColorRef(0x00FF8932);
+    highlight_box->fill_type = kFillColor;
+    return highlight_box->Draw(ctx, 42, nullptr, nullptr);
+}
+
+void CQB_VemoObjectGlyph::SaveTransformState() {
+    GetPosition(&saved_position_x, &saved_position_y);
+    CQB_VemoObject::SaveTransformState();
+}
+
+double CQB_VemoObjectGlyph::GetShadowDistance() const {
+    const double load_w = load_box.x2 - load_box.x1;
+    const double load_h = load_box.y2 - load_box.y1;
+    const double sx = load_w != 0 ? (bounds.x2 - bounds.x1) / load_w : 1;
+    const double sy = load_h != 0 ? (bounds.y2 - bounds.y1) / load_h : 1;
+    const double scale = std::max(sx, sy);
+    return scale != 0 ? shadow_size * kInternalUnitsPerInch / scale : 0;
 }

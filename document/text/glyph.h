@@ -27,13 +27,40 @@ public:
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
     void SetFillType(std::uint32_t type) override;
     void ResetGlyphSizeFactor() override;
+    // The glyph and its highlight box move together. The arc matrix transform_d is folded in
+    // when the nodes are shown, never into `transform`.
+    void TranslateBy(double dx, double dy, std::uint32_t flags) override;
+    void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    void CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) override;
+    void RotateSkew(double angle_a, double angle_b, double, double, std::uint32_t flags) override;
+    void SetRotationCenter(double x, double y) override;
+    void SaveTransformState() override;
+    // The shadow size over the larger of the glyph's two scales since loading.
+    double GetShadowDistance() const override;
+    // Only the glyph's own box: its text refreshes its union once per edit.
+    void UpdateBoundsFromPaths() override;
 
     // Builds the glyph from a request; false leaves it unusable and its maker deletes it.
     bool LoadOutline(const CQB_VemoGlyphRequest& request);
     // True when the other glyph exists and its outline signature equals this one's exactly.
     bool OutlineEquals(const CQB_VemoObjectGlyph* other) const;
 
+    // Reloads the outline from another font keeping the character's attributes.
+    bool SetFont(const CQB_VemoFont& new_font, void* context);
+    bool SetFontSize(double size, bool force, std::uint32_t flags);
     void ApplySizeMode(bool force);
+    bool SetFontWidth(double factor, bool reposition);
+    bool SetVOffset(double offset);
+    bool SetRotate(double angle);
+    bool SetSkew(double angle);
+    // The turn of arched and path text (degrees) about the glyph's baseline origin.
+    bool SetAngle(double angle);
+    void ResetLayoutTransform();
+    // -1 before the glyph, 1 after it, 0 when the point (internal units) misses its box.
+    int HitSide(double x, double y) const;
+    bool BoxContains(double x, double y) const;
+    // The selection highlight: the box filled light blue, or darker blue over a light glyph.
+    bool DrawHighlight(CQB_DrawContext& ctx);
     bool SetTracking(double value);
     void SetJustOffset(double x, double y);
     void SetDistributionOffset(double x, double y);
@@ -42,6 +69,11 @@ public:
     void RotateGlyph(double a, double b);
 
     CQB_VemoObject* GetHighlightBox() const { return highlight_box.get(); }
+    // Where the text placed the glyph's top-left corner, internal units.
+    double PlacedX() const { return transform.m[6]; }
+    double PlacedY() const { return transform.m[7]; }
+    // The turn angle of arched and path text, degrees.
+    double TurnAngle() const { return glyph_layout_extra; }
 
     CQB_VemoFont font;
     double ascent = 0, descent = 0, leading = 0;
@@ -86,4 +118,8 @@ private:
     void move_outlines(double dx, double dy);
     void scale_outlines(double sx, double sy);
     void set_highlight_rect(double width, double height);
+    // Maps the base nodes of the glyph and its box through the layout matrices and `outer`.
+    void show_through(const CQB_Matrix3x3& outer);
+    bool read_outline(const CQB_VemoFont& request_font, char32_t character,
+                      tarnix::document::OutlineMetrics* metrics);
 };
