@@ -327,8 +327,8 @@ public:
     // When this object guides the text of a text-on-path pair, the text's path object is rebuilt
     // from it so that the text follows an edited guide.
     virtual void UpdateTextPathLink();
-    // A new shape holding copies of GetEffectivePathList(path_flags) at their page place; kind
-    // flag 1 asks for a canvas, which the base cannot make (null). The caller owns the copy.
+    // A new shape (kind flag 1: a new canvas) holding copies of GetEffectivePathList(path_flags)
+    // at their page place. The caller owns the copy.
     virtual std::unique_ptr<CQB_VemoObject> CreateOutlineCopy(std::uint32_t kind_flags,
                                                               std::uint32_t path_flags);
     // Makes the object a guide for a text on a path: false unless its geometry is exactly one

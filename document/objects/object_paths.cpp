@@ -1,6 +1,7 @@
 // The object's path list: which geometry stands for it, what is cut, and baking derived geometry.
 #include <utility>
 
+#include "document/objects/canvas_object.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/objects/path_object.h"
@@ -189,10 +190,12 @@ void CQB_VemoObject::UpdateTextPathLink() {
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObject::CreateOutlineCopy(std::uint32_t kind_flags,
                                                                   std::uint32_t path_flags) {
+    std::unique_ptr<CQB_VemoObject> copy;
     if (kind_flags & 1) {
-        return nullptr;
+        copy = std::make_unique<CQB_VemoObjectCanvas>();
+    } else {
+        copy = std::make_unique<CQB_VemoObjectShape>();
     }
-    auto copy = std::make_unique<CQB_VemoObjectShape>();
     copy->SetPathsFrom(*GetEffectivePathList(path_flags), 2);
     return copy;
 }

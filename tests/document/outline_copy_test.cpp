@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "document/objects/canvas_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
@@ -68,7 +69,12 @@ TEST(OutlineCopy, ShapeCopiesTheChosenPathsWhereTheyShow) {
     ASSERT_NE(shadow, nullptr);
     expect_box(shadow->GetBounds(), -10, -10, 106, 106);
 
-    EXPECT_EQ(shape->CreateOutlineCopy(1, 0), nullptr) << "a canvas is not made by a shape";
+    std::unique_ptr<CQB_VemoObject> canvas = shape->CreateOutlineCopy(1, 0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(dynamic_cast<CQB_VemoObjectCanvas*>(canvas.get()), nullptr);
+    EXPECT_EQ(canvas->kind, kKindCanvas);
+    ASSERT_EQ(canvas->path_list.subPaths.size(), 1u);
+    expect_box(canvas->path_list.exactBoxUnion, 96, 0, 192, 96);
     EXPECT_EQ(shape->path_list.subPaths.size(), 1u) << "the source keeps its paths";
 }
 
