@@ -38,6 +38,13 @@ std::unique_ptr<CQB_VemoObject> line(double x1, double y1, double x2, double y2)
 // A text stand-in that counts how often its guide lays it out again.
 struct Follower : CQB_VemoObject, tarnix::document::PathFollower {
     Follower() { kind = kKindText; }
+    // Like a real text, it leaves its path object when it goes.
+    ~Follower() override {
+        if (auto* path = dynamic_cast<CQB_VemoObjectPath*>(text_path_link);
+            path != nullptr && path->owner_text == this) {
+            path->owner_text = nullptr;
+        }
+    }
     int layouts = 0;
     void Relayout() override { ++layouts; }
 };
@@ -144,6 +151,17 @@ TEST(AttachedPath, ReplacingKeepsTheTextOnTheNewPath) {
     EXPECT_EQ(second->owner_text, &text);
     EXPECT_EQ(second->start_offset, 7);
     EXPECT_EQ(text.layouts, 1);
+}
+
+TEST(AttachedPath, GuideDeletedBeforeItsTextUnlinksTheText) {
+    Follower text;
+    auto guide = line(0, 0, 96, 0);
+    ASSERT_TRUE(guide->RebuildAttachedPath(false));
+    auto* path = static_cast<CQB_VemoObjectPath*>(guide->path_object.get());
+    path->owner_text = &text;
+    text.text_path_link = path;
+    guide.reset();
+    EXPECT_EQ(text.text_path_link, nullptr);
 }
 
 TEST(TextPathLink, EditedGuideRebuildsTheTextsPath) {
