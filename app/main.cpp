@@ -18,6 +18,7 @@
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
+#include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     // Path lists refit their outlines with the operations' curve fitter.
     tarnix::operations::register_curve_fitter();
+    tarnix::operations::install_derived_geometry();
     // The eraser tool's merge and erase run through the boolean operations.
     tarnix::operations::register_eraser_booleans();
     bool headless = false;

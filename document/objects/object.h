@@ -292,6 +292,13 @@ public:
     virtual void SetShadowMiterLimit(double limit);
     virtual int GetShadowType(std::uint32_t* out) const;
     virtual void SetShadowType(std::uint32_t type, bool rebuild);
+    // The style outline made permanent in the object's own paths; the style becomes normal.
+    virtual void ApplyStyleToPaths();
+    virtual void RemoveInnerSubPaths();
+    // The shadow outline through the installed offset, or grown in steps by the path engine.
+    virtual void BuildStyleOutline();
+    virtual void BuildStyleOutlineStepwise();
+    virtual void MarkBlackoutHoles(bool use_outline);
 
     virtual void SetParent(CQB_VemoObject* new_parent);
 

@@ -408,24 +408,9 @@ void CQB_VemoObject::SetLayerColor(const CQB_Color& color) {
 
 // Style and shadow.
 
-void CQB_VemoObject::SetStyle(std::uint32_t new_style, bool) {
-    if (new_style == kStyleMixed || new_style == style) {
-        return;
-    }
-    MarkModified();
-    style = new_style;
-}
-
 int CQB_VemoObject::GetStyle(std::uint32_t* out) const {
     *out = style;
     return 0;
-}
-
-void CQB_VemoObject::SetShadowSize(double size) {
-    if (size != shadow_size) {
-        MarkModified();
-        shadow_size = size;
-    }
 }
 
 int CQB_VemoObject::GetShadowSize(double* out) const {
@@ -438,22 +423,9 @@ int CQB_VemoObject::GetShadowMiterLimit(double* out) const {
     return 0;
 }
 
-void CQB_VemoObject::SetShadowMiterLimit(double limit) {
-    shadow_miter = limit;
-}
-
 int CQB_VemoObject::GetShadowType(std::uint32_t* out) const {
     *out = shadow_type;
     return 0;
-}
-
-void CQB_VemoObject::SetShadowType(std::uint32_t type, bool) {
-    // 3 is the mixed value of several objects' shadow types.
-    if (type > kShadowPointed || type == shadow_type) {
-        return;
-    }
-    MarkModified();
-    shadow_type = type;
 }
 
 int CQB_VemoObject::GetRotateType(std::uint32_t* out) const {

@@ -12,22 +12,41 @@
 
 bool CQB_VemoNodeSelection::AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node,
                                     CQB_VemoSubPath* sub_path, std::uint32_t flags) {
-    if (node == nullptr || ((flags & 2) && node->IsControl())) {
+    if (node == nullptr || object == nullptr || ((flags & 2) && node->IsControl())) {
         return false;
     }
-    for (const Entry& entry : entries) {
-        if (entry.node == node) {
+    for (auto at = entries.begin(); at != entries.end(); ++at) {
+        if (at->node == node) {
+            if (flags & 1) {
+                node->flags[kNodeSelectedFlag] = 0;
+                entries.erase(at);
+            }
             return false;
         }
     }
-    node->flags[kNodeSelectedFlag] = 1;
-    entries.push_back({object, node, sub_path});
+    Entry entry{object, node, sub_path, nullptr};
+    if (node->IsControl()) {
+        entry.control = node;
+        entry.node = nullptr;
+        if (node->next != nullptr && !node->next->IsControl()) {
+            entry.node = node->next;
+        } else if (node->prev != nullptr && !node->prev->IsControl()) {
+            entry.node = node->prev;
+        }
+    }
+    if (entry.node == nullptr) {
+        return false;
+    }
+    entry.node->flags[kNodeSelectedFlag] = 1;
+    entries.push_back(entry);
     return true;
 }
 
 void CQB_VemoNodeSelection::ClearNodeFlags() {
     for (const Entry& entry : entries) {
-        entry.node->flags[kNodeSelectedFlag] = 0;
+        if (entry.node != nullptr) {
+            entry.node->flags[kNodeSelectedFlag] = 0;
+        }
     }
     entries.clear();
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "geometry/kit/box.h"
+#include "geometry/path/path_hit.h"
 
 class CQB_DrawContext;
 class CQB_VemoObject;
@@ -24,15 +27,32 @@ public:
         CQB_VemoObject* object = nullptr;
         CQB_VemoPathNode* node = nullptr;
         CQB_VemoSubPath* sub_path = nullptr;
+        // The handle the user picked; `node` is then the point node it belongs to.
+        CQB_VemoPathNode* control = nullptr;
     };
 
-    // Flag 2 leaves control nodes out. False when nothing was added.
+    // Flag 1 toggles a listed node off; flag 2 leaves control nodes out. False when nothing
+    // was added.
     bool AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node, CQB_VemoSubPath* sub_path,
                  std::uint32_t flags);
     // Clears the nodes' selected byte and empties the selection.
     void ClearNodeFlags();
+    // Offsets in inches; the two ends of a closed sub-path stay together.
+    void MoveSelectedNodes(double dx, double dy);
+    // Objects left without sub-paths are appended to `emptied` for the caller to delete; spent
+    // sub-paths leave `owners` when given.
+    void DeleteSelectedNodes(std::vector<CQB_VemoObject*>* emptied,
+                             std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners);
+    int MakeSelectedCorners();
+    int ConvertSelectedNodes(int mode);
+    // Makes each listed object's shadow or blackout permanent in its own paths.
+    void ApplyOwnerStyles();
+    // Keeps a copy of the node tool's last segment hit (without its curve); null forgets it.
+    void SetSegmentHit(CQB_VemoObject* object, const CQB_VemoPathHit* hit);
 
     std::vector<Entry> entries;
+    std::unique_ptr<CQB_VemoPathHit> segment_hit;
+    CQB_VemoObject* segment_hit_object = nullptr;
 };
 
 class CQB_VemoSelectionList {

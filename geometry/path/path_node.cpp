@@ -1,6 +1,7 @@
 // Node creation, copies, anchor lookup and join types.
 #include "geometry/path/path_node.h"
 
+#include <cmath>
 #include <mutex>
 #include <new>
 
@@ -189,4 +190,76 @@ void SetNodeJoinType(CQB_VemoPathNode* node, int32_t joinType) {
             neighbour->flags[CQB_VemoPathNode::kFlagVisible] = visible;
         }
     }
+}
+
+namespace {
+
+bool is_control(const CQB_VemoPathNode* node) {
+    return node != nullptr && node->IsControl();
+}
+
+void shift_node(CQB_VemoPathNode* node, double dx, double dy) {
+    node->x += dx;
+    node->y += dy;
+    node->x0 += dx;
+    node->y0 += dy;
+}
+
+}  // namespace
+
+bool TouchesCubic(const CQB_VemoPathNode* node) {
+    if (node == nullptr) {
+        return false;
+    }
+    const CQB_VemoPathNode* next = node->next;
+    const CQB_VemoPathNode* prev = node->prev;
+    if (is_control(next) && is_control(next->next)) {
+        return true;
+    }
+    if (is_control(prev) && is_control(prev->prev)) {
+        return true;
+    }
+    return is_control(prev) && is_control(next);
+}
+
+void CQB_VemoPathNode::MoveBy(double dx, double dy) {
+    shift_node(this, dx, dy);
+    if (!IsControl()) {
+        if (TouchesCubic(this)) {
+            for (CQB_VemoPathNode* handle : {next, prev}) {
+                if (is_control(handle)) {
+                    shift_node(handle, dx, dy);
+                }
+            }
+        }
+        return;
+    }
+    CQB_VemoPathNode* point = nullptr;
+    CQB_VemoPathNode* opposite = nullptr;
+    if (prev != nullptr && !prev->IsControl()) {
+        point = prev;
+        opposite = point->prev;
+    } else if (next != nullptr && !next->IsControl()) {
+        point = next;
+        opposite = point->next;
+    } else {
+        return;
+    }
+    if (opposite == nullptr ||
+        (point->joinType != kJoinSmooth && point->joinType != kJoinSymmetric)) {
+        return;
+    }
+    const double ux = point->x0 - x0;
+    const double uy = point->y0 - y0;
+    const double own = std::hypot(ux, uy);
+    if (own <= 0) {
+        return;
+    }
+    const double length = point->joinType == kJoinSymmetric
+                              ? own
+                              : std::hypot(opposite->x0 - point->x0, opposite->y0 - point->y0);
+    opposite->x0 = point->x0 + ux / own * length;
+    opposite->y0 = point->y0 + uy / own * length;
+    opposite->x = opposite->x0;
+    opposite->y = opposite->y0;
 }

@@ -25,6 +25,9 @@ struct CQB_VemoPathNode {
     int32_t joinType = kJoinCusp;
 
     bool IsControl() const { return kind == kNodeControl; }
+    // Moves position and base by (dx, dy), carrying the handles of a point node along and
+    // keeping the opposite handle of a smooth or symmetric node in line with a moved handle.
+    void MoveBy(double dx, double dy);
 
     // Nodes are made and freed by the hundred thousand when outlines are flattened; they come
     // from per-thread slabs.
@@ -45,3 +48,6 @@ std::unique_ptr<CQB_VemoPathNode> CopyNode(const CQB_VemoPathNode& source, bool 
 CQB_VemoPathNode* PrevAnchorNode(CQB_VemoPathNode* node);
 CQB_VemoPathNode* NextAnchorNode(CQB_VemoPathNode* node);
 void SetNodeJoinType(CQB_VemoPathNode* node, int32_t joinType);
+// True when a cubic segment starts or ends at the node (two control nodes on one side, or one
+// on each side).
+bool TouchesCubic(const CQB_VemoPathNode* node);

@@ -1,0 +1,81 @@
+// Lattices and contour fills through the installed Clipper operations.
+#include <gtest/gtest.h>
+
+#include "document/derived/lattice.h"
+#include "document/fills/line_fill.h"
+#include "document/objects/derived_settings.h"
+#include "operation_fixtures.h"
+#include "operations/derived_geometry_service.h"
+
+using namespace tarnix::operations::testing;
+
+namespace {
+
+class DerivedGeometryTest : public ::testing::Test {
+protected:
+    void SetUp() override { tarnix::operations::install_derived_geometry(); }
+};
+
+}  // namespace
+
+TEST_F(DerivedGeometryTest, LatticeKeepsBarsOrCutsThemOut) {
+    // A 2 x 2 inch square, unturned bars 0.1 wide every 0.4 inch in both directions.
+    auto object = square_shape(0, 0, 192, 192);
+    object->UpdateBounds();
+    CQB_VemoLatticeSettings s;
+    s.angle = 0;
+    auto kept = ApplyToObject(s, object.get());
+    ASSERT_TRUE(kept);
+    s.inverse = 1;
+    auto holes = ApplyToObject(s, object.get());
+    ASSERT_TRUE(holes);
+    const double whole = 192.0 * 192.0;
+    const double bars = area_of(kept.get());
+    EXPECT_GT(bars, 0);
+    EXPECT_LT(bars, whole);
+    EXPECT_NEAR(area_of(holes.get()) + bars, whole, 1.0) << "the inverse is the rest";
+    EXPECT_GT(holes->path_list.subPaths.size(), 1u) << "the inverse has holes";
+    EXPECT_EQ(holes->source_object, object.get());
+}
+
+TEST_F(DerivedGeometryTest, LatticeWithoutLinesGivesNothing) {
+    auto object = square_shape(0, 0, 96, 96);
+    object->UpdateBounds();
+    CQB_VemoLatticeSettings s;
+    s.lines = 0;
+    EXPECT_FALSE(ApplyToObject(s, object.get()));
+}
+
+TEST_F(DerivedGeometryTest, ContourFillShrinksUntilNothingIsLeft) {
+    // A 1-inch square at spacing 0.1 inch (9.6 units): contours at 9.6, 19.2, 28.8, 38.4 units
+    // in, then the 48-unit half-width is used up.
+    auto object = square_shape(0, 0, 96, 96);
+    object->UpdateBounds();
+    CQB_VemoLineFillSettings s;
+    s.kind = CQB_VemoLineFillSettings::kContour;
+    s.spacing = 0.1;
+    s.keep_outline = 0;
+    auto fill = BuildLineFill(s, object.get(), nullptr);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->path_list.subPaths.size(), 4u);
+}
+
+TEST_F(DerivedGeometryTest, ShadowOutlineLiesTheShadowSizeOut) {
+    auto object = square_shape(0, 0, 96, 96);
+    object->UpdateBounds();
+    object->SetStyle(kStyleShadow, true);
+    object->SetShadowSize(0.25);
+    ASSERT_TRUE(object->style_outline);
+    tarnix::geometry::Box box;
+    object->style_outline->path_list.ComputeExactBounds(&box);
+    // 0.25 inch is 24 units on every side.
+    EXPECT_NEAR(box.x1, -24, 0.5);
+    EXPECT_NEAR(box.y1, -24, 0.5);
+    EXPECT_NEAR(box.x2, 120, 0.5);
+    EXPECT_NEAR(box.y2, 120, 0.5);
+    object->ApplyStyleToPaths();
+    EXPECT_EQ(object->style, kStyleNormal);
+    EXPECT_FALSE(object->style_outline);
+    object->path_list.ComputeExactBounds(&box);
+    EXPECT_NEAR(box.x1, -24, 0.5) << "the outline is now the object's own";
+}
