@@ -64,22 +64,37 @@ TEST_F(EraserBooleans, BrushStrokeAwayFromEverythingMergesNothing) {
 }
 
 TEST_F(EraserBooleans, EraserCutsPartlyCoveredAndRemovesCoveredShapes) {
-    CQB_VemoPage page(nullptr);
-    CQB_VemoObject& root = *page.GetRoot();
-    add(root, square_shape(10, 0, 40, 20));
-    auto layer = new_layer();
-    add(*layer, square_shape(2, 2, 8, 8));
-    add(root, std::move(layer));
-    CQB_VemoObject* far = add(root, square_shape(300, 300, 320, 320));
-    CQB_VemoObject* eraser = add(root, square_shape(0, 0, 20, 20));
+    // With the mode flag the eraser cuts areas; without it outlines are cut as lines, so the
+    // partly covered square keeps the open run of its outline outside the eraser.
+    struct Case {
+        bool mode_flag;
+        bool piece_closed;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        CQB_VemoPage page(nullptr);
+        CQB_VemoObject& root = *page.GetRoot();
+        add(root, square_shape(10, 0, 40, 20));
+        auto layer = new_layer();
+        add(*layer, square_shape(2, 2, 8, 8));
+        add(root, std::move(layer));
+        CQB_VemoObject* far = add(root, square_shape(300, 300, 320, 320));
+        CQB_VemoObject* eraser = add(root, square_shape(0, 0, 20, 20));
 
-    EXPECT_EQ(page.EraseWithObject(eraser, true, nullptr), 2);
-    // The cut square keeps 20..40 by 0..20; the covered one goes and takes its layer with it.
-    ASSERT_EQ(root.children.size(), 3u);
-    EXPECT_NEAR(area_of(root.children[0].get()), 400, 1e-6);
-    EXPECT_EQ(root.children[1].get(), far);
-    EXPECT_EQ(root.children[2].get(), eraser) << "the tool removes its own stroke";
-    EXPECT_NEAR(area_of(far), 400, 1e-6);
+        EXPECT_EQ(page.EraseWithObject(eraser, c.mode_flag, nullptr), 2);
+        // The covered square goes and takes its emptied layer with it.
+        ASSERT_EQ(root.children.size(), 3u) << "mode flag " << c.mode_flag;
+        EXPECT_EQ(root.children[1].get(), far);
+        EXPECT_EQ(root.children[2].get(), eraser) << "the tool removes its own stroke";
+        EXPECT_NEAR(area_of(far), 400, 1e-6);
+        const CQB_VemoObject& piece = *root.children[0];
+        ASSERT_EQ(piece.path_list.subPaths.size(), 1u);
+        EXPECT_EQ(piece.path_list.subPaths[0]->closed != 0, c.piece_closed);
+        EXPECT_NEAR(piece.path_list.exactBoxUnion.x1, 20, 1e-6);
+        EXPECT_NEAR(piece.path_list.exactBoxUnion.x2, 40, 1e-6);
+        if (c.piece_closed) {
+            EXPECT_NEAR(area_of(root.children[0].get()), 400, 1e-6);
+        }
+    }
 }
 
 }  // namespace
