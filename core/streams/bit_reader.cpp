@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,10 @@ std::uint64_t bytes_left(std::FILE* file, std::uint64_t fallback) {
         return 0;
     }
     return static_cast<std::uint64_t>(st.st_size) - static_cast<std::uint64_t>(at);
+}
+
+std::uint32_t load_le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
 }
 
 }  // namespace
@@ -46,6 +51,14 @@ void CQB_BitReader::reset_counts(std::uint32_t flags) {
     overrun_ = false;
 }
 
+void CQB_BitReader::start_over(std::uint32_t flags) {
+    CloseFile();
+    release_buffer();
+    reset_counts(flags);
+    total_size_ = 0;
+    base_offset_ = 0;
+}
+
 void CQB_BitReader::CloseFile() {
     if (file_ != nullptr && !file_borrowed_) {
         std::fclose(file_);
@@ -58,11 +71,7 @@ bool CQB_BitReader::OpenMemory(std::uint8_t* data, std::uint32_t size, std::uint
     if (data == nullptr || size == 0) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    total_size_ = 0;
-    base_offset_ = 0;
+    start_over(flags);
     if (flags & kCopy) {
         owned_ = std::make_unique<std::uint8_t[]>(size);
         std::memcpy(owned_.get(), data, size);
@@ -81,10 +90,7 @@ bool CQB_BitReader::OpenStream(std::FILE* file, std::uint32_t size, std::uint32_
     if (file == nullptr) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    base_offset_ = 0;
+    start_over(flags);
     file_ = file;
     file_borrowed_ = true;
     // Never trust a size beyond what the file holds.
@@ -103,10 +109,7 @@ bool CQB_BitReader::OpenFile(const CQB_FilePath& path, std::uint32_t flags) {
         std::fclose(file);
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(flags);
-    base_offset_ = 0;
+    start_over(flags);
     file_ = file;
     file_borrowed_ = false;
     total_size_ = static_cast<std::uint32_t>(length);
@@ -128,11 +131,12 @@ bool CQB_BitReader::OpenSubReader(CQB_BitReader& parent, std::uint32_t size) {
     if (!parent.ensure(size)) {
         return false;
     }
-    CloseFile();
-    release_buffer();
-    reset_counts(kBorrowed);
-    total_size_ = 0;
-    data_ = parent.data_ + parent.position_;
+    // A copy, not a view: the parent replaces its buffer when it reads on from its file or
+    // takes appended bytes, which would leave a view pointing at freed memory.
+    start_over(0);
+    owned_ = std::make_unique<std::uint8_t[]>(size);
+    std::memcpy(owned_.get(), parent.data_ + parent.position_, size);
+    data_ = owned_.get();
     base_offset_ = parent.base_offset_ + parent.position_;
     size_ = capacity_ = size;
     return true;
@@ -332,11 +336,7 @@ std::unique_ptr<std::uint8_t[]> CQB_BitReader::DetachBuffer(std::uint32_t& size)
         out = std::make_unique<std::uint8_t[]>(size_);
         std::memcpy(out.get(), data_, size_);
     }
-    release_buffer();
-    reset_counts(0);
-    total_size_ = 0;
-    base_offset_ = 0;
-    CloseFile();
+    start_over(0);
     return out;
 }
 
@@ -355,58 +355,41 @@ std::uint32_t CQB_BitReader::read_string(CQB_WString& text, std::uint32_t length
     return length;
 }
 
-std::uint32_t CQB_BitReader::ReadString32(CQB_WString& text, std::uint32_t limit) {
+std::uint32_t CQB_BitReader::read_counted_string(CQB_WString& text, std::uint32_t count_bytes,
+                                                 std::uint32_t limit) {
     AlignToByte();
     const std::uint32_t start = position_;
-    const std::uint8_t* p = take(4);
+    const std::uint8_t* p = take(count_bytes);
     if (p == nullptr) {
         text.Set(L"");
         return 0;
     }
-    const std::uint32_t length = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+    // Only the low four bytes of a longer count are used.
+    std::uint32_t length = 0;
+    for (std::uint32_t i = std::min<std::uint32_t>(count_bytes, 4); i-- > 0;) {
+        length = (length << 8) | p[i];
+    }
     if (length == 0) {
         text.Set(L"");
         return 0;
     }
     return read_string(text, std::min(length, limit), start);
+}
+
+std::uint32_t CQB_BitReader::ReadString32(CQB_WString& text, std::uint32_t limit) {
+    return read_counted_string(text, 4, limit);
 }
 
 std::uint32_t CQB_BitReader::ReadString32Reserved(CQB_WString& text, std::uint32_t limit) {
-    AlignToByte();
-    const std::uint32_t start = position_;
-    const std::uint8_t* p = take(8);
-    if (p == nullptr) {
-        text.Set(L"");
-        return 0;
-    }
-    const std::uint32_t length = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-    if (length == 0) {
-        text.Set(L"");
-        return 0;
-    }
-    return read_string(text, std::min(length, limit), start);
+    return read_counted_string(text, 8, limit);
 }
 
 std::uint32_t CQB_BitReader::ReadString16(CQB_WString& text) {
-    AlignToByte();
-    const std::uint32_t start = position_;
-    const std::uint8_t* p = take(2);
-    if (p == nullptr) {
-        text.Set(L"");
-        return 0;
-    }
-    return read_string(text, p[0] | (p[1] << 8), start);
+    return read_counted_string(text, 2, UINT32_MAX);
 }
 
 std::uint32_t CQB_BitReader::ReadString8(CQB_WString& text) {
-    AlignToByte();
-    const std::uint32_t start = position_;
-    const std::uint8_t* p = take(1);
-    if (p == nullptr) {
-        text.Set(L"");
-        return 0;
-    }
-    return read_string(text, p[0], start);
+    return read_counted_string(text, 1, UINT32_MAX);
 }
 
 std::uint32_t CQB_BitReader::ReadFixedString(CQB_WString& text, std::uint32_t n) {
@@ -426,12 +409,12 @@ void CQB_BitReader::ReadMatrix(double (&matrix)[9]) {
 
 std::uint32_t CQB_BitReaderLittleEndian::ReadUInt32() {
     const std::uint8_t* p = take(4);
-    return p == nullptr ? 0 : p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+    return p == nullptr ? 0 : load_le32(p);
 }
 
 std::uint32_t CQB_BitReaderLittleEndian::ReadInt64Low() {
     const std::uint8_t* p = take(8);
-    return p == nullptr ? 0 : p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+    return p == nullptr ? 0 : load_le32(p);
 }
 
 std::uint16_t CQB_BitReaderLittleEndian::ReadUInt16() {
@@ -440,10 +423,7 @@ std::uint16_t CQB_BitReaderLittleEndian::ReadUInt16() {
 }
 
 float CQB_BitReaderLittleEndian::ReadFloat() {
-    const std::uint32_t bits = ReadUInt32();
-    float f = 0;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
+    return std::bit_cast<float>(ReadUInt32());
 }
 
 double CQB_BitReaderLittleEndian::ReadDouble() {
@@ -455,7 +435,5 @@ double CQB_BitReaderLittleEndian::ReadDouble() {
     for (int i = 7; i >= 0; --i) {
         bits = (bits << 8) | p[i];
     }
-    double d = 0;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return std::bit_cast<double>(bits);
 }

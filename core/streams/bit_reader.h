@@ -84,8 +84,13 @@ protected:
 private:
     void release_buffer();
     void reset_counts(std::uint32_t flags);
+    // Closes the file and drops the buffer and every count, ready for a new source.
+    void start_over(std::uint32_t flags);
     bool grow_and_read(std::uint32_t n, std::uint32_t& read);
     std::uint32_t read_string(CQB_WString& text, std::uint32_t length, std::uint32_t rewind_to);
+    // Reads a string after its little-endian byte count of `count_bytes` bytes.
+    std::uint32_t read_counted_string(CQB_WString& text, std::uint32_t count_bytes,
+                                      std::uint32_t limit);
 
     std::unique_ptr<std::uint8_t[]> owned_;
     std::uint8_t* data_ = nullptr;

@@ -2,8 +2,8 @@
 #include "core/streams/bit_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/text/wstring.h"
@@ -136,15 +136,11 @@ void CQB_BitStream::PadWithRandomBytes(std::uint32_t n) {
 }
 
 void CQB_BitStream::WriteDouble(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    append_be(bits, 8);
+    append_be(std::bit_cast<std::uint64_t>(x), 8);
 }
 
 void CQB_BitStream::WriteFloat(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    append_be(bits, 4);
+    append_be(std::bit_cast<std::uint32_t>(x), 4);
 }
 
 void CQB_BitStream::WriteInt64(std::int64_t v) {
@@ -167,15 +163,11 @@ void CQB_BitStream::WriteByte(std::uint8_t b) {
 }
 
 void CQB_BitStreamLittleEndian::WriteDouble(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    append_le(bits, 8);
+    append_le(std::bit_cast<std::uint64_t>(x), 8);
 }
 
 void CQB_BitStreamLittleEndian::WriteFloat(float x) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    append_le(bits, 4);
+    append_le(std::bit_cast<std::uint32_t>(x), 4);
 }
 
 void CQB_BitStreamLittleEndian::WriteUtf8String8(const CQB_WString& text) {

@@ -5,8 +5,9 @@
 
 namespace {
 
+// NaN becomes 0: a component must never reach an integer conversion as NaN.
 double clamp01(double v) {
-    return std::clamp(v, 0.0, 1.0);
+    return v > 0 ? std::min(v, 1.0) : 0.0;
 }
 
 // Printed colour of each ink corner, indexed by cyan*8 + magenta*4 + yellow*2 + black.
@@ -32,9 +33,9 @@ constexpr Corner kInkCorners[16] = {
     {0, 0, 0},                 // CMYK
 };
 
+// Components may be set directly, so out-of-range and NaN values are clamped here too.
 std::uint32_t to_byte(double v) {
-    const auto b = static_cast<std::uint32_t>(v * 255.0 + 0.5);
-    return std::min<std::uint32_t>(b, 255);
+    return static_cast<std::uint32_t>(clamp01(v) * 255.0 + 0.5);
 }
 
 }  // namespace

@@ -77,6 +77,19 @@ bool equals_ignoring_case(const std::string& text, const char* word) {
     return true;
 }
 
+// Past leading white space and one sign, which sets `negative`.
+const char* skip_space_and_sign(const char* p, bool& negative) {
+    while (is_space(*p)) {
+        ++p;
+    }
+    negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    return p;
+}
+
 }  // namespace
 
 namespace tarnix::core {
@@ -88,15 +101,8 @@ double parse_double(const char* text, std::size_t* consumed) {
     if (text == nullptr) {
         return 0.0;
     }
-    const char* p = text;
-    while (is_space(*p)) {
-        ++p;
-    }
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = skip_space_and_sign(text, negative);
     const char* end = p + std::strlen(p);
     double value = 0.0;
     std::from_chars_result r{};
@@ -311,15 +317,8 @@ std::uint32_t CQB_XmlNode::GetUInt() const {
     if (!node_text_utf8(node_, fallback_, text, found)) {
         return 0;
     }
-    const char* p = text.c_str();
-    while (is_space(*p)) {
-        ++p;
-    }
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = skip_space_and_sign(text.c_str(), negative);
     if (*p == '+' || *p == '-') {
         return 0;
     }

@@ -211,15 +211,7 @@ void erase_nodes(CQB_VemoSubPath* subPath, size_t lo, size_t hi) {
     }
     nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(lo),
                 nodes.begin() + static_cast<std::ptrdiff_t>(hi) + 1);
-    CQB_VemoPathNode* prev = nullptr;
-    for (auto& node : nodes) {
-        node->prev = prev;
-        node->next = nullptr;
-        if (prev) {
-            prev->next = node.get();
-        }
-        prev = node.get();
-    }
+    relink(nodes);
 }
 
 }  // namespace tarnix::geometry::detail

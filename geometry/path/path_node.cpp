@@ -152,6 +152,18 @@ std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind) {
     return node;
 }
 
+void relink(NodeVector& nodes) {
+    CQB_VemoPathNode* prev = nullptr;
+    for (auto& node : nodes) {
+        node->prev = prev;
+        node->next = nullptr;
+        if (prev) {
+            prev->next = node.get();
+        }
+        prev = node.get();
+    }
+}
+
 }  // namespace tarnix::geometry
 
 std::unique_ptr<CQB_VemoPathNode> CopyNode(const CQB_VemoPathNode& source, bool resetBase) {

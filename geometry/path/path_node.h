@@ -42,6 +42,9 @@ using NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
 // A new unlinked node with current and base position at (x, y).
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind = kNodePoint);
 
+// Renews every prev/next link to follow the order of `nodes`.
+void relink(NodeVector& nodes);
+
 }  // namespace tarnix::geometry
 
 std::unique_ptr<CQB_VemoPathNode> CopyNode(const CQB_VemoPathNode& source, bool resetBase);

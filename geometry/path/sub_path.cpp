@@ -11,6 +11,7 @@
 using tarnix::geometry::Box;
 using tarnix::geometry::first_point_index;
 using tarnix::geometry::make_node;
+using tarnix::geometry::relink;
 using tarnix::geometry::walk_segments;
 
 namespace {
@@ -48,18 +49,6 @@ Position affine(const CQB_Matrix3x3& matrix, double x, double y) {
 
 double snap(double v) {
     return std::fabs(v) < kSnapToZero ? 0.0 : v;
-}
-
-void relink(NodeVector& nodes) {
-    CQB_VemoPathNode* prev = nullptr;
-    for (auto& node : nodes) {
-        node->prev = prev;
-        node->next = nullptr;
-        if (prev) {
-            prev->next = node.get();
-        }
-        prev = node.get();
-    }
 }
 
 // Both boxes over the walked segments, positions taken by `pos`.

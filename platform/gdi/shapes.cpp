@@ -162,6 +162,31 @@ void ellipse_path(cairo_t* cr, double l, double t, double r, double b) {
     cairo_restore(cr);
 }
 
+std::vector<win::POINT> to_device_points(const DcState& s, const win::POINT* points, int count) {
+    std::vector<win::POINT> pts;
+    pts.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        pts.push_back(to_device_point(s, points[i].x, points[i].y));
+    }
+    return pts;
+}
+
+// Paints the device rectangle of `rect` in the brush's colour with `draw(cr, device_rect)`.
+template <typename Draw>
+int paint_brush_rect(win::HDC hdc, const win::RECT* rect, win::HBRUSH brush, Draw draw) {
+    Dc* d = dc(hdc);
+    win::COLORREF color;
+    if (!d || !rect || !brush_color(*d, brush, color)) {
+        return 0;
+    }
+    win::RECT r = to_device_rect(d->state, *rect);
+    Target t(*d);
+    if (t.ok() && r.right > r.left && r.bottom > r.top) {
+        paint_rop2(t, win::R2_COPYPEN, color, [&](cairo_t* cr) { draw(cr, r); });
+    }
+    return 1;
+}
+
 }  // namespace
 
 }  // namespace tarnix::platform::gdi_detail
@@ -211,11 +236,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!d || count < 2 || !points) {
         return 0;
     }
-    std::vector<POINT> pts;
-    pts.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        pts.push_back(to_device_point(d->state, points[i].x, points[i].y));
-    }
+    std::vector<POINT> pts = to_device_points(d->state, points, count);
     Target t(*d);
     if (t.ok()) {
         stroke_points(*d, t, resolve_pen(*d), pts, false);
@@ -228,11 +249,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     if (!d || count < 2 || !points) {
         return 0;
     }
-    std::vector<POINT> pts;
-    pts.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        pts.push_back(to_device_point(d->state, points[i].x, points[i].y));
-    }
+    std::vector<POINT> pts = to_device_points(d->state, points, count);
     Target t(*d);
     if (!t.ok()) {
         return 1;
@@ -313,42 +330,22 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    Dc* d = dc(hdc);
-    COLORREF color;
-    if (!d || !rect || !brush_color(*d, brush, color)) {
-        return 0;
-    }
-    RECT r = to_device_rect(d->state, *rect);
-    Target t(*d);
-    if (t.ok() && r.right > r.left && r.bottom > r.top) {
-        paint_rop2(t, R2_COPYPEN, color, [&](cairo_t* cr) {
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-            cairo_fill(cr);
-        });
-    }
-    return 1;
+    return paint_brush_rect(hdc, rect, brush, [](cairo_t* cr, const RECT& r) {
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_fill(cr);
+    });
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    Dc* d = dc(hdc);
-    COLORREF color;
-    if (!d || !rect || !brush_color(*d, brush, color)) {
-        return 0;
-    }
-    RECT r = to_device_rect(d->state, *rect);
-    Target t(*d);
-    if (t.ok() && r.right > r.left && r.bottom > r.top) {
-        paint_rop2(t, R2_COPYPEN, color, [&](cairo_t* cr) {
-            int w = r.right - r.left, h = r.bottom - r.top;
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_rectangle(cr, r.left, r.top, w, 1);
-            cairo_rectangle(cr, r.left, r.bottom - 1, w, 1);
-            cairo_rectangle(cr, r.left, r.top, 1, h);
-            cairo_rectangle(cr, r.right - 1, r.top, 1, h);
-            cairo_fill(cr);
-        });
-    }
-    return 1;
+    return paint_brush_rect(hdc, rect, brush, [](cairo_t* cr, const RECT& r) {
+        int w = r.right - r.left, h = r.bottom - r.top;
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_rectangle(cr, r.left, r.top, w, 1);
+        cairo_rectangle(cr, r.left, r.bottom - 1, w, 1);
+        cairo_rectangle(cr, r.left, r.top, 1, h);
+        cairo_rectangle(cr, r.right - 1, r.top, 1, h);
+        cairo_fill(cr);
+    });
 }
 
 BOOL InvertRect(HDC hdc, const RECT* rect) {

@@ -241,6 +241,17 @@ struct Flow {
     int row_height = 0;
 };
 
+// Takes the line at `pos` and moves past its newline; false once the text is used up.
+bool next_line(std::string_view text, std::size_t& pos, std::string_view& line) {
+    if (pos > text.size()) {
+        return false;
+    }
+    std::size_t end = text.find('\n', pos);
+    line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    return true;
+}
+
 }  // namespace
 
 bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::string* error) {
@@ -253,11 +264,8 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
     std::set<std::int32_t> ids;
     int line_no = 0;
     std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    std::string_view line;
+    while (next_line(text, pos, line)) {
         ++line_no;
         std::vector<Token> t;
         std::string message;
@@ -396,11 +404,8 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
     std::vector<Accelerator> table;
     int line_no = 0;
     std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    std::string_view line;
+    while (next_line(text, pos, line)) {
         ++line_no;
         std::vector<Token> t;
         std::string message;

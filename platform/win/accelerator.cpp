@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/res/dialog_template.h"
-#include "platform/res/resource_pack.h"
 #include "platform/win/detail/state.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -34,20 +33,12 @@ HACCEL CreateAcceleratorTableW(const ACCEL* entries, int count) {
 }
 
 HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
-    if (!IS_INTRESOURCE(name)) {
+    std::span<const std::uint8_t> data;
+    if (!tarnix::platform::find_module_resource(instance, name, RT_ACCELERATOR, data)) {
         return nullptr;
     }
-    const tarnix::res::ResourcePack* pack = tarnix::platform::resource_module_pack(
-        instance ? instance : tarnix::platform::program_module());
-    if (!pack) {
-        return nullptr;
-    }
-    bool found = false;
-    auto data =
-        pack->find({RT_ACCELERATOR, {}},
-                   static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name)), &found);
     std::vector<tarnix::res::Accelerator> decoded;
-    if (!found || !tarnix::res::decode_accelerators(data, &decoded, nullptr) || decoded.empty()) {
+    if (!tarnix::res::decode_accelerators(data, &decoded, nullptr) || decoded.empty()) {
         return nullptr;
     }
     std::vector<ACCEL> entries;

@@ -432,6 +432,22 @@ const tarnix::res::ResourcePack* resource_module_pack(HINSTANCE module) {
     return modules().packs.get(module.value);
 }
 
+bool find_module_resource(HINSTANCE instance, LPCWSTR name, int type,
+                          std::span<const std::uint8_t>& data) {
+    if (!IS_INTRESOURCE(name)) {
+        return false;
+    }
+    const tarnix::res::ResourcePack* pack =
+        resource_module_pack(instance ? instance : program_module());
+    if (!pack) {
+        return false;
+    }
+    bool found = false;
+    data = pack->find({static_cast<std::uint32_t>(type), {}},
+                      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name)), &found);
+    return found;
+}
+
 void set_program_module(HINSTANCE module) {
     std::lock_guard<std::mutex> lock(modules().mutex);
     modules().program = module;

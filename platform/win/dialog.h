@@ -1,7 +1,9 @@
 // The dialog manager: dialogs from templates, modal runs, dialog keys, message boxes, resources.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/win/win_defs.h"
@@ -60,6 +62,10 @@ namespace tarnix::platform {
 ::win::HINSTANCE load_resource_module(std::unique_ptr<tarnix::res::ResourcePack> pack);
 bool free_resource_module(::win::HINSTANCE module);
 const tarnix::res::ResourcePack* resource_module_pack(::win::HINSTANCE module);
+// The data of the resource numbered `name` of `type` in the pack of `instance` (a null instance
+// means the program's module); false for a named resource or none.
+bool find_module_resource(::win::HINSTANCE instance, ::win::LPCWSTR name, int type,
+                          std::span<const std::uint8_t>& data);
 // The module that a null instance means; null until the program installs its pack.
 void set_program_module(::win::HINSTANCE module);
 ::win::HINSTANCE program_module();

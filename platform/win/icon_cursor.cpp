@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/res/resource_pack.h"
 #include "platform/win/backend.h"
 #include "platform/win/detail/state.h"
 #include "platform/win/dialog.h"
@@ -69,19 +68,8 @@ HCURSOR GetCursor() {
 }
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
-    if (!IS_INTRESOURCE(name)) {
-        return nullptr;
-    }
-    const tarnix::res::ResourcePack* pack = tarnix::platform::resource_module_pack(
-        instance ? instance : tarnix::platform::program_module());
-    if (!pack) {
-        return nullptr;
-    }
-    bool found = false;
     PngReader reader;
-    reader.data = pack->find(
-        {RT_ICON, {}}, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(name)), &found);
-    if (!found) {
+    if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, reader.data)) {
         return nullptr;
     }
     cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);

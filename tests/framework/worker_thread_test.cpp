@@ -108,7 +108,10 @@ TEST_F(FrameworkTest, CancelClosesTheWindowAndTheWorkerSeesIt) {
         std::atomic<bool> window_after_cancel{false};
         job.work_event.Subscribe([&](CQB_WorkerThreadParams* p) {
             seen = eventually([&] { return p->progress->IsCancelled(); });
-            window_after_cancel = p->progress->IsVisible();
+            // The flag is raised before the window closes, so a closing window is waited for.
+            window_after_cancel = c.close_on_cancel
+                                      ? !eventually([&] { return !p->progress->IsVisible(); })
+                                      : p->progress->IsVisible();
         });
         ui_.when_active([&](HWND dlg) {
             hud->SetCloseOnCancel(c.close_on_cancel);

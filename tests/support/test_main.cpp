@@ -8,8 +8,12 @@
 #endif
 
 // The sanitizers read these before main runs; the environment can still override them.
-extern "C" const char* __asan_default_options() { return "halt_on_error=1:detect_leaks=1"; }
-extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=1";
+}
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
 extern "C" const char* __lsan_default_options() {
     return "suppressions=" TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }

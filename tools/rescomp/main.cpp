@@ -2,27 +2,19 @@
 //   rescomp strings OUTPUT.cpp FILE.str...   the string table
 //   rescomp pack OUTPUT.cpp FOLDER           dialogs, accelerators and icons
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "resources/string_file.h"
+#include "tools/rescomp/file_io.h"
 #include "tools/rescomp/pack.h"
 
 namespace {
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
-}
+using tarnix::rescomp::read_file;
+using tarnix::rescomp::write_if_changed;
 
 // A C++ string literal; bytes outside printable ASCII become octal escapes (which, unlike hex
 // ones, never swallow a following digit).
@@ -90,18 +82,7 @@ int compile_strings(const std::string& output, int count, char** files) {
          << "const StringEntry* builtin_strings(std::size_t& count) {\n"
          << "    count = " << table.size() << ";\n"
          << "    return kEntries;\n}\n\n}  // namespace tarnix::resources\n";
-    // Rewrite only on change, so an unchanged table does not rebuild its users.
-    std::string previous;
-    if (read_file(output, previous) && previous == code.str()) {
-        return 0;
-    }
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out << code.str();
-    if (!out) {
-        std::cerr << output << ": cannot write\n";
-        return 1;
-    }
-    return 0;
+    return write_if_changed(output, code.str());
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 #include "tools/rescomp/pack.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/res/resource_pack.h"
 #include "platform/res/resource_source.h"
+#include "tools/rescomp/file_io.h"
 
 namespace tarnix::rescomp {
 
@@ -33,19 +32,7 @@ int compile_pack(const std::string& output, const std::string& folder) {
     code << "\n};\n\n}  // namespace\n\n"
          << "std::span<const std::uint8_t> embedded_resource_pack() {\n"
          << "    return {kPack, sizeof kPack};\n}\n\n}  // namespace tarnix::resources\n";
-    // Rewrite only on change, so an unchanged pack does not rebuild its users.
-    std::ifstream in(output, std::ios::binary);
-    std::string previous((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (previous == code.str()) {
-        return 0;
-    }
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out << code.str();
-    if (!out) {
-        std::cerr << output << ": cannot write\n";
-        return 1;
-    }
-    return 0;
+    return write_if_changed(output, code.str());
 }
 
 }  // namespace tarnix::rescomp

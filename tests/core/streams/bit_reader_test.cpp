@@ -225,6 +225,26 @@ TEST(BitReader, SubReaderStaysInsideItsParent) {
     EXPECT_TRUE(too_big.OpenSubReader(parent, 160));
 }
 
+TEST(BitReader, SubReaderOutlivesItsParentReadingOn) {
+    TempFolder tmp;
+    std::string contents(25000, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        contents[i] = static_cast<char>(i % 251);
+    }
+    tmp.write("f.bin", contents);
+    CQB_BitReaderLittleEndian parent;
+    ASSERT_TRUE(parent.OpenFile(CQB_FilePath(tmp.wat("f.bin")), 0));
+    ASSERT_TRUE(parent.Seek(100));
+    CQB_BitReaderLittleEndian sub;
+    ASSERT_TRUE(sub.OpenSubReader(parent, 50));
+    // The parent loads its next chunk into a new buffer; the sub-reader must not care.
+    ASSERT_TRUE(parent.Seek(20000));
+    EXPECT_EQ(parent.ReadByte(), 20000 % 251);
+    EXPECT_EQ(sub.ReadByte(), 100 % 251);
+    ASSERT_TRUE(sub.Seek(49));
+    EXPECT_EQ(sub.ReadByte(), 149 % 251);
+}
+
 TEST(BitReader, AppendDetachAndOwnership) {
     CQB_BitReaderLittleEndian r;
     auto* block = new std::uint8_t[2]{1, 2};

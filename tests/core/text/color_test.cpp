@@ -115,6 +115,16 @@ TEST(Color, SetHsvRejectedGivesBlack) {
     EXPECT_NEAR(c.yellow, 1, kTol);
 }
 
+TEST(Color, NotANumberPacksAsZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CQB_Color c;
+    c.SetRgb(nan, 2.0, -1.0);
+    EXPECT_EQ(c.ToColorRef(), 0x0000FF00u);
+    c.red = nan;  // set directly
+    c.green = 1e300;
+    EXPECT_EQ(c.ToColorRef(), 0x0000FF00u);
+}
+
 TEST(Color, ColorRefPacking) {
     CQB_Color c;
     c.SetRgb(1, 0.5, 0);
