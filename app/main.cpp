@@ -19,6 +19,7 @@
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
 #include "operations/derived_geometry_service.h"
+#include "operations/eraser_booleans.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     // Path lists refit their outlines with the operations' curve fitter.
     tarnix::operations::register_curve_fitter();
     tarnix::operations::install_derived_geometry();
+    // The eraser tool's merge and erase run through the boolean operations.
+    tarnix::operations::register_eraser_booleans();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/draw/draw_context.h"
@@ -555,6 +556,22 @@ void CQB_VemoObjectGroup::CollectVisible(ObjectList& out) {
     each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
 }
 
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::CreateOutlineCopy(std::uint32_t kind_flags,
+                                                                       std::uint32_t path_flags) {
+    auto copy = std::make_unique<CQB_VemoObjectGroup>();
+    copy->name.Assign(name);
+    for (const auto& child : children) {
+        if ((kind_flags & 2) && child->kind == kKindImage) {
+            continue;
+        }
+        if (std::unique_ptr<CQB_VemoObject> outline =
+                child->CreateOutlineCopy(kind_flags, path_flags)) {
+            copy->AdoptChild(std::move(outline));
+        }
+    }
+    return copy;
+}
+
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::Duplicate(
     std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
     std::unique_ptr<CQB_VemoObject> copy = NewInstance();
@@ -678,6 +695,61 @@ int CQB_VemoObjectGroup::CountAnchors() {
         sum += child->CountAnchors();
     }
     return sum;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::CopyFromChildren() {
+    auto copy = std::make_unique<CQB_VemoObjectGroup>();
+    copy->name.Assign(name);
+    for (const auto& child : children) {
+        if (std::unique_ptr<CQB_VemoObject> answer = child->CopyFromChildren()) {
+            copy->AdoptChild(std::move(answer));
+        }
+    }
+    return copy;
+}
+
+namespace {
+
+// Widens `extent` by the object's base nodes shown through its transform followed by m, and by
+// its descendants'.
+void widen_extent(CQB_VemoObject& object, const CQB_Matrix3x3& m, std::array<double, 4>& extent) {
+    CQB_Matrix3x3 shown = object.transform;
+    shown.Multiply(m);
+    if (dynamic_cast<CQB_VemoObjectGroup*>(&object) != nullptr) {
+        object.ComputeTransformedExtent(m);
+        const std::array<double, 4>& inner = object.transformed_extent;
+        extent[0] = std::min(extent[0], inner[0]);
+        extent[1] = std::max(extent[1], inner[1]);
+        extent[2] = std::min(extent[2], inner[2]);
+        extent[3] = std::max(extent[3], inner[3]);
+        return;
+    }
+    const auto& a = shown.m;
+    for (const auto& sub_path : object.path_list.subPaths) {
+        for (const auto& node : sub_path->nodes) {
+            const double x = a[0] * node->x0 + a[3] * node->y0 + a[6];
+            const double y = a[1] * node->x0 + a[4] * node->y0 + a[7];
+            extent[0] = std::min(extent[0], x);
+            extent[1] = std::max(extent[1], x);
+            extent[2] = std::min(extent[2], y);
+            extent[3] = std::max(extent[3], y);
+        }
+    }
+    for (const auto& child : object.children) {
+        widen_extent(*child, shown, extent);
+    }
+}
+
+}  // namespace
+
+void CQB_VemoObjectGroup::ComputeTransformedExtent(const CQB_Matrix3x3& m) {
+    std::array<double, 4> extent{99999999, -99999999, 99999999, -99999999};
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    for (const auto& child : children) {
+        widen_extent(*child, product, extent);
+    }
+    transformed_extent = extent;
 }
 
 void CQB_VemoObjectGroup::GetSize(double* width, double* height) const {
@@ -865,6 +937,13 @@ bool CQB_VemoObjectGroup::RemoveChildKeepPlacement(CQB_VemoObject* child) {
 
 void CQB_VemoObjectGroup::BakeMatrixIntoChildren(std::uint32_t flags) {
     each_child(children, [this, flags](CQB_VemoObject& c) { c.TransformPaths(transform, flags); });
+}
+
+void CQB_VemoObjectGroup::PassGlyphLayoutToChildren() {
+    each_child(children, [this](CQB_VemoObject& c) {
+        c.SetGlyphLayoutA(glyph_factors[2]);
+        c.SetGlyphLayoutB(glyph_factors[3]);
+    });
 }
 
 // ---- layer ----

@@ -113,6 +113,10 @@ public:
     void CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) override;
     void CollectVisible(ObjectList& out) override;
 
+    // A group named like this one of the children's outline copies; kind flag 2 leaves out
+    // images.
+    std::unique_ptr<CQB_VemoObject> CreateOutlineCopy(std::uint32_t kind_flags,
+                                                      std::uint32_t path_flags) override;
     std::unique_ptr<CQB_VemoObject> Duplicate(std::uint32_t copy_flags,
                                               std::uint32_t attribute_flags) const override;
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
@@ -143,10 +147,17 @@ public:
     void ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     bool HitTestPaths(double x, double y, std::uint32_t flags) override;
     int CountAnchors() override;
+    // A group named like this one of the children's non-null answers.
+    std::unique_ptr<CQB_VemoObject> CopyFromChildren() override;
+    // The children's nodes under the group's transform followed by m (x min, x max, y min,
+    // y max); an empty group keeps the start values 99999999 and -99999999.
+    void ComputeTransformedExtent(const CQB_Matrix3x3& m) override;
 
     std::unique_ptr<CQB_VemoObjectGroupFolder> ConvertToLayer();
     bool RemoveChildKeepPlacement(CQB_VemoObject* child);
     void BakeMatrixIntoChildren(std::uint32_t flags);
+    // Gives every child the group's third and fourth glyph layout values.
+    void PassGlyphLayoutToChildren();
     void DrawGroupThumbnail(CQB_DrawContext& ctx, const int rect[4]);
 
     std::uint8_t print_cut = 0;

@@ -320,6 +320,14 @@ void CQB_VemoObject::ResetGlyphSizeFactor() {
     glyph_size_factor = 1.0;
 }
 
+void CQB_VemoObject::SetGlyphLayoutA(double value) {
+    glyph_factors[2] = value;
+}
+
+void CQB_VemoObject::SetGlyphLayoutB(double value) {
+    glyph_factors[3] = value;
+}
+
 void CQB_VemoObject::CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) {
     to = from;
 }
@@ -327,6 +335,8 @@ void CQB_VemoObject::CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) {
 const std::array<double, 4>& CQB_VemoObject::GetTransformedExtent() const {
     return transformed_extent;
 }
+
+void CQB_VemoObject::ComputeTransformedExtent(const CQB_Matrix3x3&) {}
 
 CQB_VemoObject* CQB_VemoObject::GetClipChild() const {
     return nullptr;

@@ -309,6 +309,9 @@ public:
     virtual bool GetKeepAspectRatio() const;
     virtual void SetKeepAspectRatio(bool keep);
     virtual void ResetGlyphSizeFactor();
+    // The third and fourth glyph layout values (texts pass theirs on to their glyphs).
+    virtual void SetGlyphLayoutA(double value);
+    virtual void SetGlyphLayoutB(double value);
 
     // Applies `transform`·m to the geometry; with kTransformKeep the product becomes the
     // object's transform.
@@ -328,8 +331,16 @@ public:
     virtual int CountSubPathsDeep(bool with_children);
     virtual int CountNodesDeep(bool with_children);
     virtual int CountAnchorsDeep(bool with_children);
-    // Rebuilds the guided text's path object when the guide changes; the base has none.
+    // When this object guides the text of a text-on-path pair, the text's path object is rebuilt
+    // from it so that the text follows an edited guide.
     virtual void UpdateTextPathLink();
+    // A new shape (kind flag 1: a new canvas) holding copies of GetEffectivePathList(path_flags)
+    // at their page place. The caller owns the copy.
+    virtual std::unique_ptr<CQB_VemoObject> CreateOutlineCopy(std::uint32_t kind_flags,
+                                                              std::uint32_t path_flags);
+    // Makes the object a guide for a text on a path: false unless its geometry is exactly one
+    // sub-path; an existing path object is kept unless `replace` is set.
+    bool RebuildAttachedPath(bool replace);
 
     // Bounds kept current through the tree.
     virtual void UpdateBoundsFromPaths();
@@ -401,6 +412,8 @@ public:
     virtual CQB_VemoObject* GetPatternObject() const;
     virtual CQB_VemoObject* GetClipChild() const;
     virtual const std::array<double, 4>& GetTransformedExtent() const;
+    // Sets `transformed_extent` to the nodes' extent under m; only groups compute one.
+    virtual void ComputeTransformedExtent(const CQB_Matrix3x3& m);
 
     virtual void CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flags) const;
     virtual void CopyStyleTo(CQB_VemoObject* target) const;
@@ -475,6 +488,8 @@ public:
     virtual void RefreshGeometry(std::uint32_t flags);
     virtual void RefreshTopContainer();
     virtual void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags);
+    // A copy made of the children's own answers; null for everything but a group.
+    virtual std::unique_ptr<CQB_VemoObject> CopyFromChildren();
     virtual void ResetTransforms();
     virtual void PushTransformToChildren();
     virtual void ApplyTransformFromParent(const CQB_Matrix3x3& m);

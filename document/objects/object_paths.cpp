@@ -1,8 +1,11 @@
 // The object's path list: which geometry stands for it, what is cut, and baking derived geometry.
 #include <utility>
 
+#include "document/objects/canvas_object.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
+#include "document/objects/path_object.h"
+#include "document/objects/shape_object.h"
 
 namespace tarnix::document {
 
@@ -171,4 +174,53 @@ int CQB_VemoObject::CountAnchorsDeep(bool with_children) {
     return count;
 }
 
-void CQB_VemoObject::UpdateTextPathLink() {}
+void CQB_VemoObject::UpdateTextPathLink() {
+    if (parent == nullptr || parent->kind != kKindTextOnPath || parent->children.size() != 2) {
+        return;
+    }
+    CQB_VemoObject* other =
+        parent->children[0].get() == this ? parent->children[1].get() : parent->children[0].get();
+    // Only the guide's edits rebuild: the text's own changes come from its relayout and would
+    // start it again.
+    if (kind == kKindText || other->kind != kKindText) {
+        return;
+    }
+    if (auto* path = dynamic_cast<CQB_VemoObjectPath*>(other->text_path_link)) {
+        path->SetSource(this);
+    }
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObject::CreateOutlineCopy(std::uint32_t kind_flags,
+                                                                  std::uint32_t path_flags) {
+    std::unique_ptr<CQB_VemoObject> copy;
+    if (kind_flags & 1) {
+        copy = std::make_unique<CQB_VemoObjectCanvas>();
+    } else {
+        copy = std::make_unique<CQB_VemoObjectShape>();
+    }
+    copy->SetPathsFrom(*GetEffectivePathList(path_flags), 2);
+    return copy;
+}
+
+bool CQB_VemoObject::RebuildAttachedPath(bool replace) {
+    if (GetEffectivePathList(0xFFFF)->subPaths.size() != 1) {
+        return false;
+    }
+    if (path_object && !replace) {
+        return true;
+    }
+    auto fresh = std::make_unique<CQB_VemoObjectPath>();
+    // A text that follows the old path object follows the new one: it must not keep a pointer
+    // to the deleted one.
+    if (auto* old = dynamic_cast<CQB_VemoObjectPath*>(path_object.get())) {
+        fresh->owner_text = old->owner_text;
+        fresh->start_offset = old->start_offset;
+        fresh->wraps = old->wraps;
+        if (fresh->owner_text != nullptr && fresh->owner_text->text_path_link == old) {
+            fresh->owner_text->text_path_link = fresh.get();
+        }
+    }
+    CQB_VemoObjectPath* built = fresh.get();
+    path_object = std::move(fresh);
+    return built->SetSource(this);
+}

@@ -335,6 +335,10 @@ void CQB_VemoObject::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags
     reset_matrices(*this);
 }
 
+std::unique_ptr<CQB_VemoObject> CQB_VemoObject::CopyFromChildren() {
+    return nullptr;
+}
+
 void CQB_VemoObject::ResetTransforms() {
     path_list.RefreshNodes();
     if (style_outline) {

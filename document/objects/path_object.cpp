@@ -32,7 +32,13 @@ CQB_VemoObjectPath::CQB_VemoObjectPath() {
     kind = kKindPath;
 }
 
-CQB_VemoObjectPath::~CQB_VemoObjectPath() = default;
+CQB_VemoObjectPath::~CQB_VemoObjectPath() {
+    // The guide may go before its text (a pair deletes its children in order): the text must not
+    // keep pointing here.
+    if (owner_text != nullptr && owner_text->text_path_link == this) {
+        owner_text->text_path_link = nullptr;
+    }
+}
 
 bool CQB_VemoObjectPath::IsCuttable() const {
     return false;

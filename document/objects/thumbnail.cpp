@@ -7,6 +7,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/objects/object.h"
+#include "document/page/preview_snap.h"
 
 namespace tarnix::document {
 namespace {
@@ -14,6 +15,9 @@ namespace {
 constexpr std::uint32_t kImageSurface = 1;
 constexpr win::COLORREF kWhite = 0x00FFFFFF;
 constexpr win::COLORREF kBlack = 0x00000000;
+// Fill, stroke and children, hidden objects too, without rhinestone graphics: as the other
+// fitted previews draw.
+constexpr std::uint32_t kThumbnailDrawFlags = 0x10807;
 
 ThumbnailPainter& painter() {
     static ThumbnailPainter installed;
@@ -55,6 +59,11 @@ CQB_DrawContext* CQB_VemoObject::GetThumbnail() {
         }
         if (const auto& paint = tarnix::document::painter()) {
             paint(*thumbnail, shown, 2, 2, 24, 24);
+        } else {
+            CQB_VemoPreviewList preview;
+            preview.objects = shown;
+            const int inner[4] = {2, 2, 24, 24};
+            preview.Draw(*thumbnail, inner, tarnix::document::kThumbnailDrawFlags);
         }
         thumbnail_stale = 0;
     }

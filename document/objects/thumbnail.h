@@ -12,8 +12,7 @@ namespace tarnix::document {
 inline constexpr int kThumbnailSize = 26;
 
 // Draws a list of objects fitted into the rectangle (left, top, right, bottom) with the
-// thumbnail drawing options. The fitted-preview code installs it; without one the icon keeps
-// only its frame.
+// thumbnail drawing options. Without one installed the icon is drawn through a preview list.
 using ThumbnailPainter =
     std::function<void(CQB_DrawContext& context, const std::vector<CQB_VemoObject*>& objects,
                        int left, int top, int right, int bottom)>;

@@ -94,13 +94,13 @@ TEST(PathObjectTest, DrawsNothing) {
 }
 
 TEST(PathObjectTest, SetSourceRefusesNullAndSeveralOutlines) {
+    Follower text;
     CQB_VemoObjectPath path;
     EXPECT_FALSE(path.SetSource(nullptr));
 
     CQB_VemoObjectShape two;
     two.path_list.AddRectangle(0, 0, 10, 10);
     two.path_list.AddRectangle(20, 0, 30, 10);
-    Follower text;
     path.owner_text = &text;
     path.path_list.AddSubPath(open_path({{0, 0}, {5, 5}}));
     EXPECT_FALSE(path.SetSource(&two));

@@ -82,4 +82,19 @@ TEST_F(ThumbnailTest, OpenContainersShowTheirChildren) {
     }
 }
 
+TEST(ThumbnailPreview, WithoutAPainterTheObjectIsDrawnFitted) {
+    // A red square far out on the page still fills the icon's inner rectangle.
+    CQB_VemoObject square;
+    square.path_list.AddRectangle(960, 960, 1056, 1056);
+    square.UpdateBoundsFromPaths();
+    CQB_Color red;
+    red.SetRgb(1, 0, 0);
+    square.SetFillColor(red);
+    CQB_DrawContext* icon = square.GetThumbnail();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(pixel(*icon, 13, 13), 0xFFFF0000u);
+    EXPECT_EQ(pixel(*icon, 3, 13), 0xFFFF0000u);
+    EXPECT_NE(pixel(*icon, 1, 13), 0xFFFF0000u) << "the frame's border stays free";
+}
+
 }  // namespace
