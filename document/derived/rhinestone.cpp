@@ -272,6 +272,13 @@ void CQB_VemoObjectRhinestone::fill_layout() {
     }
 }
 
+bool CQB_VemoObjectRhinestone::UpdateRhinestoneObject(std::uint32_t flags) {
+    if (flags & 1) {
+        return true;
+    }
+    return Build(stone_source, &settings);
+}
+
 void CQB_VemoObjectRhinestone::Layout() {
     settings.sizemm_f = settings.sizemm;
     settings.spacingmm_f = settings.spacingmm;

@@ -38,6 +38,9 @@ public:
 
     // False for a null source or settings, unusable settings, or a source without sub-paths.
     bool Build(CQB_VemoObject* source, const CQB_VemoRhinestoneSettings* settings);
+    // Lays the stones out again from the source and settings, unless flag bit 0 (a move, which
+    // the layout follows through its owner's transform) is set.
+    bool UpdateRhinestoneObject(std::uint32_t flags);
     void Layout();
     // Refused when the centre lies closer than the pitch less 1.5 units to a listed stone.
     bool TryPlaceStone(double x, double y, std::vector<Box>& list, bool check_stones);

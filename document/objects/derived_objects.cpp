@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "document/derived/lattice.h"
+#include "document/derived/rhinestone.h"
+#include "document/fills/line_fill.h"
 #include "document/fills/line_style.h"
 #include "document/objects/dash_object.h"
 #include "document/objects/derived_settings.h"
@@ -42,10 +45,31 @@ CQB_VemoObject* dash_or_self(CQB_VemoObject* holder, const CQB_VemoObject& objec
     return with_marks(dash != nullptr ? dash : holder, object);
 }
 
+DerivedObjectBuilders default_builders() {
+    DerivedObjectBuilders builders;
+    builders.rhinestone =
+        [](CQB_VemoObject& object,
+           const CQB_VemoRhinestoneSettings& settings) -> std::unique_ptr<CQB_VemoObject> {
+        auto layout = std::make_unique<CQB_VemoObjectRhinestone>();
+        if (!layout->Build(&object, &settings)) {
+            return nullptr;
+        }
+        return layout;
+    };
+    builders.lattice = [](CQB_VemoObject& object, const CQB_VemoLatticeSettings& settings) {
+        return ApplyToObject(settings, &object);
+    };
+    builders.line_fill = [](CQB_VemoObject& object, CQB_VemoLineFillSettings& settings,
+                            const CQB_VemoObject* reference) {
+        return BuildLineFill(settings, &object, reference);
+    };
+    return builders;
+}
+
 }  // namespace
 
 DerivedObjectBuilders& derived_object_builders() {
-    static DerivedObjectBuilders builders;
+    static DerivedObjectBuilders builders = default_builders();
     return builders;
 }
 
@@ -129,10 +153,19 @@ bool SetRhinestoneSettings(CQB_VemoObject& object, const CQB_VemoRhinestoneSetti
     return true;
 }
 
-void UpdateRhinestoneObject(CQB_VemoObject& object) {
+void UpdateRhinestoneObject(CQB_VemoObject& object, std::uint32_t flags) {
+    if (auto* layout = dynamic_cast<CQB_VemoObjectRhinestone*>(&object)) {
+        layout->UpdateRhinestoneObject(flags);
+        return;
+    }
     if (object.rhinestone_settings == nullptr) {
         return;
     }
+    if ((flags & kRebuildKeepRhinestones) && object.rhinestone_object != nullptr) {
+        return;
+    }
+    // Laid out afresh from the owner's settings: they may have changed since the last layout.
+    object.rhinestone_object.reset();
     const auto& builder = derived_object_builders().rhinestone;
     if (builder) {
         object.rhinestone_object = builder(object, *object.rhinestone_settings);
@@ -285,16 +318,16 @@ bool HasDerivedObjects(const CQB_VemoObject& object) {
            object.line_fill_object != nullptr || object.pierce_object != nullptr;
 }
 
-bool RebuildDerivedObjects(CQB_VemoObject& object) {
+bool RebuildDerivedObjects(CQB_VemoObject& object, std::uint32_t flags) {
     if (!object.children.empty()) {
         bool answer = false;
         for (auto& child : object.children) {
-            answer = RebuildDerivedObjects(*child);
+            answer = RebuildDerivedObjects(*child, flags);
         }
         return answer;
     }
     if (object.rhinestone_settings != nullptr || object.kind == kKindRhinestone) {
-        UpdateRhinestoneObject(object);
+        UpdateRhinestoneObject(object, flags);
     }
     RebuildLatticeObject(object);
     RebuildLineFillObject(object);

@@ -34,8 +34,9 @@ enum CutObjectFlag : std::uint32_t {
     kCutObjectNoDraw = 0x40,
 };
 
-// The builders of the derived objects that other parts of the object model lay out; each answers
-// the new derived object or null when the layout failed. Unset builders build nothing.
+// The builders of the derived objects; each answers the new derived object or null when the
+// layout failed. They start as the object model's own layouts (rhinestones, lattices, line
+// fills); tests may replace them, and an unset builder builds nothing.
 struct DerivedObjectBuilders {
     std::function<std::unique_ptr<CQB_VemoObject>(CQB_VemoObject& object,
                                                   const CQB_VemoRhinestoneSettings& settings)>
@@ -43,8 +44,9 @@ struct DerivedObjectBuilders {
     std::function<std::unique_ptr<CQB_VemoObject>(CQB_VemoObject& object,
                                                   const CQB_VemoLatticeSettings& settings)>
         lattice;
+    // The build records its area and steps in `settings`.
     std::function<std::unique_ptr<CQB_VemoObject>(CQB_VemoObject& object,
-                                                  const CQB_VemoLineFillSettings& settings,
+                                                  CQB_VemoLineFillSettings& settings,
                                                   const CQB_VemoObject* reference)>
         line_fill;
 };
@@ -67,7 +69,15 @@ CQB_VemoObject* GetDashObject(CQB_VemoObject& object, bool detach,
 bool HasRhinestoneObject(const CQB_VemoObject& object);
 bool SetRhinestoneSettings(CQB_VemoObject& object, const CQB_VemoRhinestoneSettings* settings,
                            bool build);
-void UpdateRhinestoneObject(CQB_VemoObject& object);
+// Flags of UpdateRhinestoneObject and RebuildDerivedObjects.
+enum RebuildFlag : std::uint32_t {
+    // A move: an existing rhinestone layout follows its owner's transform instead of being laid
+    // out again.
+    kRebuildKeepRhinestones = 0x1,
+};
+// Lays out the rhinestones again from the owner and its settings (a layout standing by itself
+// from its own source); a layout that cannot be built is dropped.
+void UpdateRhinestoneObject(CQB_VemoObject& object, std::uint32_t flags = 0);
 bool SetLatticeSettings(CQB_VemoObject& object, const CQB_VemoLatticeSettings* settings,
                         bool build);
 void RebuildLatticeObject(CQB_VemoObject& object);
@@ -79,7 +89,7 @@ void RebuildPierceObject(CQB_VemoObject& object);
 
 void RemoveDerivedObjects(CQB_VemoObject& object, std::uint32_t flags);
 bool HasDerivedObjects(const CQB_VemoObject& object);
-bool RebuildDerivedObjects(CQB_VemoObject& object);
+bool RebuildDerivedObjects(CQB_VemoObject& object, std::uint32_t flags = 0);
 
 // Limits in inches; marks and collects the objects that reach beyond them.
 void CheckOutsideArea(CQB_VemoObject& object, double left, double right, double top, double bottom,

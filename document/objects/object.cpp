@@ -5,6 +5,7 @@
 #include "document/fills/gradient.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
 
 std::uint32_t g_next_object_id = 1;
@@ -454,7 +455,7 @@ bool CQB_VemoObject::SetTargetHeight(double height) {
     return true;
 }
 
-// Derived objects' settings: stored as copies here; their builders add the building.
+// Derived objects' settings: each setter builds (or drops) its derived object.
 
 const CQB_VemoLineStyle* CQB_VemoObject::GetDashStyle() const {
     return dash_style;
@@ -469,8 +470,7 @@ void CQB_VemoObject::SetDash(const CQB_VemoLineStyle* new_style) {
 }
 
 void CQB_VemoObject::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) {
-    rhinestone_settings =
-        settings ? std::make_unique<CQB_VemoRhinestoneSettings>(*settings) : nullptr;
+    tarnix::document::SetRhinestoneSettings(*this, settings, true);
 }
 
 const CQB_VemoRhinestoneSettings* CQB_VemoObject::GetRhinestoneSettings() const {
@@ -478,7 +478,7 @@ const CQB_VemoRhinestoneSettings* CQB_VemoObject::GetRhinestoneSettings() const 
 }
 
 void CQB_VemoObject::SetLatticeSettings(const CQB_VemoLatticeSettings* settings) {
-    lattice_settings = settings ? std::make_unique<CQB_VemoLatticeSettings>(*settings) : nullptr;
+    tarnix::document::SetLatticeSettings(*this, settings, true);
 }
 
 const CQB_VemoLatticeSettings* CQB_VemoObject::GetLatticeSettings() const {
@@ -486,7 +486,7 @@ const CQB_VemoLatticeSettings* CQB_VemoObject::GetLatticeSettings() const {
 }
 
 void CQB_VemoObject::SetLineFillSettings(const CQB_VemoLineFillSettings* settings) {
-    line_fill_settings = settings ? std::make_unique<CQB_VemoLineFillSettings>(*settings) : nullptr;
+    tarnix::document::SetLineFillSettings(*this, settings, true, nullptr);
 }
 
 const CQB_VemoLineFillSettings* CQB_VemoObject::GetLineFillSettings() const {
@@ -494,11 +494,7 @@ const CQB_VemoLineFillSettings* CQB_VemoObject::GetLineFillSettings() const {
 }
 
 void CQB_VemoObject::SetPierceSize(const double* size) {
-    if (size != nullptr) {
-        pierce_size = *size;
-    } else {
-        pierce_size.reset();
-    }
+    tarnix::document::SetPierceSize(*this, size, true);
 }
 
 const double* CQB_VemoObject::GetPierceSize() const {
@@ -521,8 +517,13 @@ void CQB_VemoObject::StoreRhinestoneAndLattice(CQB_VemoObject* target) const {
         return;
     }
     const CQB_VemoObject* detail = children.empty() ? this : children.front().get();
-    target->CQB_VemoObject::SetRhinestoneSettings(detail->rhinestone_settings.get());
-    target->CQB_VemoObject::SetLatticeSettings(detail->lattice_settings.get());
+    // Stored only: the target builds nothing from them.
+    const auto* rhinestone = detail->rhinestone_settings.get();
+    target->rhinestone_settings =
+        rhinestone ? std::make_unique<CQB_VemoRhinestoneSettings>(*rhinestone) : nullptr;
+    const auto* lattice = detail->lattice_settings.get();
+    target->lattice_settings =
+        lattice ? std::make_unique<CQB_VemoLatticeSettings>(*lattice) : nullptr;
 }
 
 void CQB_VemoObject::StoreToolAndPreset(CQB_VemoObject* target) const {

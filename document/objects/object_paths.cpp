@@ -72,7 +72,9 @@ void CQB_VemoObject::CollectCutPaths(CQB_VemoPathListReference& out) {
     }
     if (line_fill_object) {
         line_fill_object->CollectCutPaths(out);
-        if (line_fill_settings && !line_fill_settings->keep_outline) {
+        // A fill built to keep the outline already carries a copy of it: cutting the object's
+        // own outline as well would cut it twice.
+        if (line_fill_settings) {
             return;
         }
     }

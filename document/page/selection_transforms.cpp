@@ -160,7 +160,7 @@ void align(CQB_VemoSelectionList& selection, const DisplayRect& rect, Axis axis,
             member->SetTop(want);
         }
         selection.SetDragging(1);
-        RebuildDerivedObjects(*member);
+        RebuildDerivedObjects(*member, kRebuildKeepRhinestones);
         selection.SetDragging(0);
     }
 }
@@ -169,7 +169,7 @@ void nudge_done(CQB_VemoSelectionList& selection) {
     selection.SetDragging(1);
     if (g_change_counter != 0) {
         for (CQB_VemoObject* member : selection.objects) {
-            RebuildDerivedObjects(*member);
+            RebuildDerivedObjects(*member, kRebuildKeepRhinestones);
         }
     }
     selection.SetDragging(0);

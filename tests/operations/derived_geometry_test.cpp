@@ -3,6 +3,7 @@
 
 #include "document/derived/lattice.h"
 #include "document/fills/line_fill.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
 #include "operation_fixtures.h"
 #include "operations/derived_geometry_service.h"
@@ -36,6 +37,32 @@ TEST_F(DerivedGeometryTest, LatticeKeepsBarsOrCutsThemOut) {
     EXPECT_NEAR(area_of(holes.get()) + bars, whole, 1.0) << "the inverse is the rest";
     EXPECT_GT(holes->path_list.subPaths.size(), 1u) << "the inverse has holes";
     EXPECT_EQ(holes->source_object, object.get());
+}
+
+TEST_F(DerivedGeometryTest, LatticeSetOnAnObjectIsWhatItCuts) {
+    // A 2 x 2 inch square, unturned bars 0.1 wide every 0.4 inch: six bars each way, the grid
+    // (2.1 inches) centred, so the outer bars keep 0.05 inch inside. Each direction covers
+    // 0.5 x 2 square inches, 0.25 of it shared: 1.75 square inches, less the grid's corner
+    // that neither last bar reaches (0.05 x 0.05 inside the square).
+    auto object = square_shape(0, 0, 192, 192);
+    object->UpdateBounds();
+    CQB_VemoLatticeSettings s;
+    s.angle = 0;
+    for (int lines : {1, 2}) {
+        s.lines = lines;
+        object->SetLatticeSettings(&s);
+        ASSERT_TRUE(object->lattice_object);
+        EXPECT_NEAR(area_of(object->lattice_object.get()), 1.0 * 96 * 96, 2.0) << lines;
+    }
+    s.lines = 3;
+    object->SetLatticeSettings(&s);
+    ASSERT_TRUE(object->lattice_object);
+    EXPECT_NEAR(area_of(object->lattice_object.get()), (1.75 - 0.05 * 0.05) * 96 * 96, 2.0);
+    CQB_VemoObject* cut = tarnix::document::GetCutObject(*object, 0, nullptr, nullptr);
+    ASSERT_EQ(cut, object.get());
+    CQB_VemoPathListReference out;
+    cut->CollectCutPaths(out);
+    EXPECT_EQ(out.subPaths.size(), object->lattice_object->path_list.subPaths.size());
 }
 
 TEST_F(DerivedGeometryTest, LatticeWithoutLinesGivesNothing) {
