@@ -13,6 +13,7 @@
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/objects/pierce_marks.h"
+#include "document/text/glyph.h"
 #include "geometry/path/sub_path.h"
 
 namespace tarnix::document {
@@ -156,6 +157,10 @@ bool SetRhinestoneSettings(CQB_VemoObject& object, const CQB_VemoRhinestoneSetti
 void UpdateRhinestoneObject(CQB_VemoObject& object, std::uint32_t flags) {
     if (auto* layout = dynamic_cast<CQB_VemoObjectRhinestone*>(&object)) {
         layout->UpdateRhinestoneObject(flags);
+        return;
+    }
+    if (object.kind == kKindGlyph) {
+        static_cast<CQB_VemoObjectGlyph&>(object).UpdateRhinestoneObject(flags);
         return;
     }
     if (object.rhinestone_settings == nullptr) {

@@ -10,6 +10,8 @@
 
 #include "document/fills/gradient.h"
 #include "document/objects/box_object.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/derived_settings.h"
 #include "document/text/font_cache.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
@@ -727,6 +729,29 @@ void CQB_VemoObjectGlyph::ResetTransforms() {
 void CQB_VemoObjectGlyph::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
     CQB_VemoObject::CommitTransform(m, flags);
     highlight_box->CommitTransform(m, flags);
+}
+
+void CQB_VemoObjectGlyph::UpdateRhinestoneObject(std::uint32_t flags) {
+    if (!rhinestone_settings) {
+        if (rhinestone_object || !parent || !parent->rhinestone_settings) {
+            return;
+        }
+        rhinestone_settings =
+            std::make_unique<CQB_VemoRhinestoneSettings>(*parent->rhinestone_settings);
+    }
+    if (rhinestone_object && (flags & 1)) {
+        double x = 0, y = 0;
+        GetPosition(&x, &y);
+        rhinestone_object->TranslateBy(x - saved_position_x, y - saved_position_y,
+                                       kTransformKeep | kTransformNoParentBounds);
+        rhinestone_object->UpdateBounds();
+        return;
+    }
+    rhinestone_object.reset();
+    const auto& build = tarnix::document::derived_object_builders().rhinestone;
+    if (build) {
+        rhinestone_object = build(*this, *rhinestone_settings);
+    }
 }
 
 void CQB_VemoObjectGlyph::CollectFonts(CQB_VemoFontCache* lists, bool) {

@@ -44,6 +44,10 @@ public:
     // its box's matrices become the identity.
     void ResetTransforms() override;
     void CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    // Flag 1 (a move): an existing layout follows the glyph from its saved position; otherwise
+    // the layout is made or laid out again from the glyph's settings, which a glyph without
+    // settings and layout first copies from its text.
+    void UpdateRhinestoneObject(std::uint32_t flags);
     // Adds the glyph's font to the document fonts.
     void CollectFonts(CQB_VemoFontCache* lists, bool descend) override;
     // The shadow size over the larger of the glyph's two scales since loading.

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "document/derived/rhinestone.h"
 #include "document/fills/gradient.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/derived_settings.h"
 #include "document/text/arched_text.h"
 #include "document/text/font_cache.h"
 #include "document/text/glyph.h"
@@ -130,6 +133,35 @@ TEST_F(GlyphTransformTest, GlyphsAddTheirFontsToTheDocumentFonts) {
     EXPECT_EQ(lists.fontUsage.CountOf(font_.faceName.c_str()), 2);
     EXPECT_EQ(lists.fontUsage.CountOf(liberation.faceName.c_str()), 1);
     text.GlyphAt(0)->CollectFonts(nullptr, true);  // no lists: nothing to do
+}
+
+TEST_F(GlyphTransformTest, RhinestonesComeFromTheTextAndFollowAMove) {
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"O");
+    CQB_VemoObjectGlyph& glyph = *text.GlyphAt(0);
+    glyph.UpdateRhinestoneObject(0);
+    EXPECT_EQ(glyph.rhinestone_object, nullptr);  // neither the glyph nor its text has settings
+
+    text.rhinestone_settings = std::make_unique<CQB_VemoRhinestoneSettings>();
+    tarnix::document::UpdateRhinestoneObject(glyph, 0);
+    ASSERT_NE(glyph.rhinestone_settings, nullptr);
+    ASSERT_NE(glyph.rhinestone_object, nullptr);
+    EXPECT_EQ(glyph.rhinestone_object->GetKind(), kKindRhinestone);
+    EXPECT_GT(static_cast<CQB_VemoObjectRhinestone&>(*glyph.rhinestone_object).CountStones(), 0);
+
+    // A move: the layout follows the glyph from its saved position without a new layout.
+    glyph.SaveTransformState();
+    const CQB_VemoObject* layout = glyph.rhinestone_object.get();
+    glyph.TranslateBy(1.0, 0.5, kTransformKeep);
+    glyph.UpdateRhinestoneObject(1);
+    EXPECT_EQ(glyph.rhinestone_object.get(), layout);
+    EXPECT_NEAR(layout->transform.m[6], kU, 1e-9);
+    EXPECT_NEAR(layout->transform.m[7], kU / 2, 1e-9);
+
+    // Otherwise laid out afresh from the glyph's outline.
+    glyph.UpdateRhinestoneObject(0);
+    ASSERT_NE(glyph.rhinestone_object, nullptr);
+    EXPECT_TRUE(is_identity(glyph.rhinestone_object->transform));
 }
 
 class TextGradientTest : public text_test::FontFixture {
