@@ -27,32 +27,32 @@ bool is_conversion(wchar_t c) {
 }
 
 // Copies an optional "digits$" at `i`.
-void copy_position(const wchar_t* f, std::size_t& i, std::wstring& spec) {
+void copy_position(const wchar_t* f, std::size_t& i, std::wstring& directive) {
     std::size_t j = i;
     while (is_digit(f[j])) {
         ++j;
     }
     if (j > i && f[j] == L'$') {
-        spec.append(f + i, j + 1 - i);
+        directive.append(f + i, j + 1 - i);
         i = j + 1;
     }
 }
 
-void copy_count(const wchar_t* f, std::size_t& i, std::wstring& spec) {
+void copy_count(const wchar_t* f, std::size_t& i, std::wstring& directive) {
     if (f[i] == L'*') {
-        spec += f[i++];
-        copy_position(f, i, spec);
+        directive += f[i++];
+        copy_position(f, i, directive);
         return;
     }
     while (is_digit(f[i])) {
-        spec += f[i++];
+        directive += f[i++];
     }
 }
 
 enum class Length { kNone, kShort, kLong, kOther };
 
 // Reads a length modifier at `i`; Windows spellings become the C library's.
-Length read_length(const wchar_t* f, std::size_t& i, std::wstring& spec) {
+Length read_length(const wchar_t* f, std::size_t& i, std::wstring& directive) {
     struct Modifier {
         const wchar_t* text;
         const wchar_t* c_text;
@@ -71,7 +71,7 @@ Length read_length(const wchar_t* f, std::size_t& i, std::wstring& spec) {
         const std::size_t n = std::wcslen(m.text);
         if (std::wcsncmp(f + i, m.text, n) == 0) {
             i += n;
-            spec += m.c_text;
+            directive += m.c_text;
             return m.kind;
         }
     }
@@ -105,19 +105,19 @@ std::wstring translate_wide_format(const wchar_t* f) {
             ++i;
             continue;
         }
-        std::wstring spec = L"%";
-        copy_position(f, i, spec);
-        const std::size_t after_position = spec.size();
+        std::wstring directive = L"%";
+        copy_position(f, i, directive);
+        const std::size_t after_position = directive.size();
         while (is_flag(f[i])) {
-            spec += f[i++];
+            directive += f[i++];
         }
-        copy_count(f, i, spec);
+        copy_count(f, i, directive);
         if (f[i] == L'.') {
-            spec += f[i++];
-            copy_count(f, i, spec);
+            directive += f[i++];
+            copy_count(f, i, directive);
         }
-        const std::size_t before_length = spec.size();
-        const Length length = read_length(f, i, spec);
+        const std::size_t before_length = directive.size();
+        const Length length = read_length(f, i, directive);
         const wchar_t conv = f[i];
         if (!is_conversion(conv)) {
             // Not a conversion: keep the text as it stands.
@@ -138,21 +138,21 @@ std::wstring translate_wide_format(const wchar_t* f) {
             case L'C': {
                 const bool wide =
                     length == Length::kLong || (length == Length::kNone && !is_narrow_spelling);
-                spec.resize(before_length);
-                spec += wide ? L"l" : L"";
-                spec += (conv == L's' || conv == L'S') ? L's' : L'c';
+                directive.resize(before_length);
+                directive += wide ? L"l" : L"";
+                directive += (conv == L's' || conv == L'S') ? L's' : L'c';
                 break;
             }
             case L'n':
                 // Writing through an argument is never wanted; consume the pointer, print nothing.
-                spec.resize(after_position);
-                spec += L".0ls";
+                directive.resize(after_position);
+                directive += L".0ls";
                 break;
             default:
-                spec += conv;
+                directive += conv;
                 break;
         }
-        out += spec;
+        out += directive;
     }
     return out;
 }
