@@ -109,6 +109,31 @@ CQB_VemoObject* CQB_VemoObjectGroup_Base::path_text_of_pair() const {
     return nullptr;
 }
 
+void CQB_VemoObjectGroup_Base::CollectCuttable(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
+}
+
+void CQB_VemoObjectGroup_Base::CollectStroked(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
+}
+
+void CQB_VemoObjectGroup_Base::CollectFilled(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
+}
+
+void CQB_VemoObjectGroup_Base::CollectVisibleImages(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
+}
+
+void CQB_VemoObjectGroup_Base::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
+    each_child(children,
+               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
+}
+
+void CQB_VemoObjectGroup_Base::CollectVisible(ObjectList& out) {
+    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
+}
+
 int CQB_VemoObjectGroup_Base::GetSizeLinkValue(void** out) const {
     return consensus(children, out,
                      [](const CQB_VemoObject& c, void** v) { return c.GetSizeLinkValue(v); });
@@ -523,37 +548,12 @@ CQB_VemoObjectGroup::CQB_VemoObjectGroup() {
     kind = kKindGroup;
 }
 
-void CQB_VemoObjectGroup::CollectCuttable(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
-}
-
 void CQB_VemoObjectGroup::CollectPrintable(ObjectList& out) {
     if (clip == 1 || clip == 2) {
         out.push_back(this);
         return;
     }
     each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
-}
-
-void CQB_VemoObjectGroup::CollectStroked(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
-}
-
-void CQB_VemoObjectGroup::CollectFilled(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
-}
-
-void CQB_VemoObjectGroup::CollectVisibleImages(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
-}
-
-void CQB_VemoObjectGroup::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
-    each_child(children,
-               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
-}
-
-void CQB_VemoObjectGroup::CollectVisible(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::CreateOutlineCopy(std::uint32_t kind_flags,
@@ -952,33 +952,8 @@ CQB_VemoObjectGroupFolder::CQB_VemoObjectGroupFolder() {
     kind = kKindLayer;
 }
 
-void CQB_VemoObjectGroupFolder::CollectCuttable(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
-}
-
 void CQB_VemoObjectGroupFolder::CollectPrintable(ObjectList& out) {
     each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
-}
-
-void CQB_VemoObjectGroupFolder::CollectStroked(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
-}
-
-void CQB_VemoObjectGroupFolder::CollectFilled(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
-}
-
-void CQB_VemoObjectGroupFolder::CollectVisibleImages(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
-}
-
-void CQB_VemoObjectGroupFolder::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
-    each_child(children,
-               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
-}
-
-void CQB_VemoObjectGroupFolder::CollectVisible(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
 }
 
 void CQB_VemoObjectGroupFolder::SetToolData(std::unique_ptr<tarnix::document::CutToolData> data) {

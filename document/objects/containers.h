@@ -16,6 +16,14 @@ public:
 
     bool IsContainer() const override;
 
+    // Collectors gather from the children; a group's clip changes only what it prints.
+    void CollectCuttable(ObjectList& out) override;
+    void CollectStroked(ObjectList& out) override;
+    void CollectFilled(ObjectList& out) override;
+    void CollectVisibleImages(ObjectList& out) override;
+    void CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) override;
+    void CollectVisible(ObjectList& out) override;
+
     int GetSizeLinkValue(void** out) const override;
     bool CheckSubtree() const override;
     int GetSizeFlagA(std::uint8_t* out) const override;
@@ -105,13 +113,7 @@ class CQB_VemoObjectGroup : public CQB_VemoObjectGroup_Base {
 public:
     CQB_VemoObjectGroup();
 
-    void CollectCuttable(ObjectList& out) override;
     void CollectPrintable(ObjectList& out) override;
-    void CollectStroked(ObjectList& out) override;
-    void CollectFilled(ObjectList& out) override;
-    void CollectVisibleImages(ObjectList& out) override;
-    void CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) override;
-    void CollectVisible(ObjectList& out) override;
 
     // A group named like this one of the children's outline copies; kind flag 2 leaves out
     // images.
@@ -169,13 +171,7 @@ class CQB_VemoObjectGroupFolder : public CQB_VemoObjectGroup_Base {
 public:
     CQB_VemoObjectGroupFolder();
 
-    void CollectCuttable(ObjectList& out) override;
     void CollectPrintable(ObjectList& out) override;
-    void CollectStroked(ObjectList& out) override;
-    void CollectFilled(ObjectList& out) override;
-    void CollectVisibleImages(ObjectList& out) override;
-    void CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) override;
-    void CollectVisible(ObjectList& out) override;
     void SetToolData(std::unique_ptr<tarnix::document::CutToolData> tool_data) override;
     std::unique_ptr<CQB_VemoObject> Duplicate(std::uint32_t copy_flags,
                                               std::uint32_t attribute_flags) const override;
