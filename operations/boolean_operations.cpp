@@ -99,14 +99,19 @@ bool CQB_VemoObjectUtilsBoolOp::front_and_back(CQB_VemoObject** front, CQB_VemoO
 
 OperationResult CQB_VemoObjectUtilsBoolOp::finish(std::unique_ptr<CQB_VemoObject> container,
                                                   std::uint32_t flags) {
-    if (!(flags & kPlaceResult)) {
-        return OperationResult(std::move(container));
-    }
-    if (container->children.empty()) {
+    if ((flags & kPlaceResult) && container->children.empty()) {
         return {};
     }
+    return place_or_return(std::move(container), flags);
+}
+
+OperationResult CQB_VemoObjectUtilsBoolOp::place_or_return(std::unique_ptr<CQB_VemoObject> shape,
+                                                           std::uint32_t flags) {
+    if (!(flags & kPlaceResult)) {
+        return OperationResult(std::move(shape));
+    }
     CQB_VemoObject* placed = nullptr;
-    if (!ReplaceSources(std::move(container), &placed)) {
+    if (!ReplaceSources(std::move(shape), &placed)) {
         return {};
     }
     return OperationResult::placed(placed);
@@ -145,14 +150,7 @@ OperationResult CQB_VemoObjectUtilsBoolOp::Union(std::uint32_t flags) {
     if (flags & kSmooth) {
         smooth(shape.get());
     }
-    if (flags & kPlaceResult) {
-        CQB_VemoObject* placed = nullptr;
-        if (ReplaceSources(std::move(shape), &placed)) {
-            return OperationResult::placed(placed);
-        }
-        return {};
-    }
-    return OperationResult(std::move(shape));
+    return place_or_return(std::move(shape), flags);
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::Intersect(std::uint32_t flags) {
@@ -218,14 +216,7 @@ OperationResult CQB_VemoObjectUtilsBoolOp::Exclude(std::uint32_t flags) {
     }
     f.get()->CopyAttributesTo(shape.get(), kPieceAttributes);
     shape->name.Set(L"<Exclude>");
-    if (flags & kPlaceResult) {
-        CQB_VemoObject* placed = nullptr;
-        if (ReplaceSources(std::move(shape), &placed)) {
-            return OperationResult::placed(placed);
-        }
-        return {};
-    }
-    return OperationResult(std::move(shape));
+    return place_or_return(std::move(shape), flags);
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::FrontMinusBack(std::uint32_t flags) {

@@ -37,6 +37,9 @@ private:
     // Places a finished container (or returns it); an empty one gives null under flag 0x1.
     tarnix::operations::OperationResult finish(std::unique_ptr<CQB_VemoObject> container,
                                                std::uint32_t flags);
+    // Places a finished shape in the sources' stead under flag 0x1, else returns it.
+    tarnix::operations::OperationResult place_or_return(std::unique_ptr<CQB_VemoObject> shape,
+                                                        std::uint32_t flags);
 };
 
 // The union of the path objects in an object's tree as one new shape; null below two.
