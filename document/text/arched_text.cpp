@@ -249,13 +249,7 @@ bool CQB_VemoObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyp
         return false;
     }
     glyph->SetLayerColor(layer_color);
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    remove_glyphs(start, end, nullptr, nullptr, nullptr);
-    const double size = glyph->font_size;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
+    const double size = replace_selection(std::move(glyph), nullptr);
     move_text_entry(0, size);
     LayoutArc();
     return true;
@@ -267,13 +261,7 @@ bool CQB_VemoObjectGroupTextArch::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObj
         return false;
     }
     give_appearance(*glyph, true);
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    remove_glyphs(start, end, undo, nullptr, nullptr);
-    const double size = glyph->font_size;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
+    const double size = replace_selection(std::move(glyph), undo);
     MarkModified();
     move_text_entry(0, size);
     LayoutArc();

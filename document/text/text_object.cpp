@@ -181,6 +181,18 @@ void CQB_VemoObjectGroupText::insert_child_at(int index, std::unique_ptr<CQB_Vem
     children.insert(children.begin() + index, std::move(g));
 }
 
+double CQB_VemoObjectGroupText::replace_selection(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
+                                                  tarnix::document::UndoAction* undo) {
+    clamp_caret();
+    int start = 0, end = 0;
+    GetSelectionRange(&start, &end);
+    remove_glyphs(start, end, undo, nullptr, nullptr);
+    const double size = glyph->font_size;
+    insert_child_at(start, std::move(glyph));
+    selectionAnchor = selectionCaret = start + 1;
+    return size;
+}
+
 std::unique_ptr<CQB_VemoObjectGlyph> CQB_VemoObjectGroupText::take_child_at(int index) {
     auto it = children.begin() + index;
     std::unique_ptr<CQB_VemoObjectGlyph> glyph(static_cast<CQB_VemoObjectGlyph*>(it->release()));

@@ -220,6 +220,10 @@ protected:
     // Moves the later glyphs of `index`'s line, from index + 1 on.
     void move_rest_of_line(int index, double dx);
     void insert_child_at(int index, std::unique_ptr<CQB_VemoObjectGlyph> glyph);
+    // Puts the glyph in place of the caret range (removed into `undo` when given) and leaves the
+    // caret after it; answers the glyph's font size.
+    double replace_selection(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
+                             tarnix::document::UndoAction* undo);
     std::unique_ptr<CQB_VemoObjectGlyph> take_child_at(int index);
     // Every line's record in one pass; index 0 is unused.
     std::vector<CQB_VemoTextLineInfo> collect_lines() const;

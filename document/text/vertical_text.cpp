@@ -51,13 +51,7 @@ bool CQB_VemoObjectGroupTextVertical::InsertGlyph(std::unique_ptr<CQB_VemoObject
         return false;
     }
     glyph->SetLayerColor(layer_color);
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    remove_glyphs(start, end, nullptr, nullptr, nullptr);
-    const double size = glyph->font_size;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
+    const double size = replace_selection(std::move(glyph), nullptr);
     StackColumn();
     move_text_entry(0, size);
     return true;
@@ -69,13 +63,7 @@ bool CQB_VemoObjectGroupTextVertical::InsertGlyphAtCaret(std::unique_ptr<CQB_Vem
         return false;
     }
     give_appearance(*glyph, true);
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    remove_glyphs(start, end, undo, nullptr, nullptr);
-    const double size = glyph->font_size;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
+    const double size = replace_selection(std::move(glyph), undo);
     MarkModified();
     StackColumn();
     move_text_entry(0, size);
