@@ -447,11 +447,7 @@ bool CQB_VemoGradient::SaveToFile(const CQB_FilePath* path) {
         return false;
     }
     CQB_XmlWriterMemory writer;
-    CQB_XmlWriterOptions options;
-    options.relative_paths = 0;
-    options.standard_declaration = 0;
-    options.header = 1;
-    writer.Begin(options);
+    tarnix::document::begin_store_file(writer);
     writer.WriteRaw("<gradient name=\"");
     writer.WriteEscapedUtf8(name.ToUtf8StdString().c_str(), true);
     writer.WriteRaw("\" type=\"");
@@ -466,8 +462,7 @@ bool CQB_VemoGradient::SaveToFile(const CQB_FilePath* path) {
         writer.WriteRaw(line.c_str());
     }
     writer.WriteRaw("</gradient>\n");
-    writer.End();
-    return tarnix::document::replace_file_contents(file_path, writer.Data(), writer.Size());
+    return tarnix::document::end_store_file(writer, file_path);
 }
 
 CQB_VemoGradientPresetSet* CQB_VemoGradientPresetSet::CreateDefault() {

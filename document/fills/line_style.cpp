@@ -201,11 +201,7 @@ const CQB_VemoLineStyle* FindEqual(const CQB_VemoLineStyleSet& set,
 
 bool SaveCustomStrokes(const CQB_VemoLineStyleSet& set) {
     CQB_XmlWriterMemory writer;
-    CQB_XmlWriterOptions options;
-    options.relative_paths = 0;
-    options.standard_declaration = 0;
-    options.header = 1;
-    writer.Begin(options);
+    tarnix::document::begin_store_file(writer);
     for (const auto& style : set.styles) {
         if (style->custom == 0) {
             continue;
@@ -224,9 +220,7 @@ bool SaveCustomStrokes(const CQB_VemoLineStyleSet& set) {
         line += " />\n";
         writer.WriteRaw(line.c_str());
     }
-    writer.End();
-    return tarnix::document::replace_file_contents(custom_strokes_path(set), writer.Data(),
-                                                   writer.Size());
+    return tarnix::document::end_store_file(writer, custom_strokes_path(set));
 }
 
 bool LoadCustomStrokes(CQB_VemoLineStyleSet& set) {

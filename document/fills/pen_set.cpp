@@ -100,11 +100,7 @@ bool CQB_VemoPenSet::WriteXml(const CQB_FilePath* path) {
         return false;
     }
     CQB_XmlWriterMemory writer;
-    CQB_XmlWriterOptions options;
-    options.relative_paths = 0;
-    options.standard_declaration = 0;
-    options.header = 1;
-    writer.Begin(options);
+    tarnix::document::begin_store_file(writer);
     writer.WriteRaw("<pen_set name=\"");
     writer.WriteEscapedString(name);
     writer.WriteRaw("\" lock=\"");
@@ -114,8 +110,7 @@ bool CQB_VemoPenSet::WriteXml(const CQB_FilePath* path) {
         pen->WriteXml(writer);
     }
     writer.WriteRaw("</pen_set>\n");
-    writer.End();
-    return tarnix::document::replace_file_contents(file_path, writer.Data(), writer.Size());
+    return tarnix::document::end_store_file(writer, file_path);
 }
 
 bool CQB_VemoPenSet::AddPen(std::unique_ptr<CQB_VemoPen> pen) {

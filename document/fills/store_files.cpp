@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/xml/xml_writer.h"
 #include "platform/sys/code_page.h"
 
 namespace tarnix::document {
@@ -176,6 +177,19 @@ bool replace_file_contents(const CQB_FilePath& path, const void* bytes, std::siz
         unlink(temp.c_str());
     }
     return ok;
+}
+
+void begin_store_file(CQB_XmlWriterMemory& writer) {
+    CQB_XmlWriterOptions options;
+    options.relative_paths = 0;
+    options.standard_declaration = 0;
+    options.header = 1;
+    writer.Begin(options);
+}
+
+bool end_store_file(CQB_XmlWriterMemory& writer, const CQB_FilePath& path) {
+    writer.End();
+    return replace_file_contents(path, writer.Data(), writer.Size());
 }
 
 }  // namespace tarnix::document

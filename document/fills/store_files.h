@@ -5,6 +5,7 @@
 #include <string>
 
 class CQB_FilePath;
+class CQB_XmlWriterMemory;
 
 namespace tarnix::document {
 
@@ -23,5 +24,10 @@ bool store_file_path(const CQB_FilePath& folder, const std::wstring& name, const
 // Writes the bytes to a new temporary file beside `path`, flushes it to disk and renames it over
 // `path`: a failed write leaves an existing file as it was. False on any failure.
 bool replace_file_contents(const CQB_FilePath& path, const void* bytes, std::size_t size);
+
+// Starts a store file's text in memory: the header line, no standard declaration.
+void begin_store_file(CQB_XmlWriterMemory& writer);
+// Ends the text and puts it in place with replace_file_contents.
+bool end_store_file(CQB_XmlWriterMemory& writer, const CQB_FilePath& path);
 
 }  // namespace tarnix::document
