@@ -5,6 +5,7 @@
 #include "document/objects/object.h"
 
 #include "document/fills/gradient.h"
+#include "geometry/kit/matrix.h"
 
 namespace {
 
@@ -12,18 +13,9 @@ bool is_identity(const CQB_Matrix3x3& m) {
     return m.m == CQB_Matrix3x3{}.m;
 }
 
-CQB_Matrix3x3 translation(double dx, double dy) {
-    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
-}
-
-CQB_Matrix3x3 scaling(double sx, double sy) {
-    return CQB_Matrix3x3{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
-}
-
-CQB_Matrix3x3 product(CQB_Matrix3x3 a, const CQB_Matrix3x3& b) {
-    a.Multiply(b);
-    return a;
-}
+using tarnix::geometry::product;
+using tarnix::geometry::scaling;
+using tarnix::geometry::translation;
 
 bool is_group_or_layer(const CQB_VemoObject& object) {
     return object.kind == kKindGroup || object.kind == kKindLayer;

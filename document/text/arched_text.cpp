@@ -7,15 +7,14 @@
 #include <numbers>
 
 #include "document/text/glyph.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/sub_path.h"
 
 namespace {
 
 constexpr double kUnits = kInternalUnitsPerInch;
 
-CQB_Matrix3x3 translation(double dx, double dy) {
-    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
-}
+using tarnix::geometry::translation;
 
 // Rows (cos, -sin, 0), (sin, cos, 0), (0, 0, 1).
 CQB_Matrix3x3 rotation(double phi) {

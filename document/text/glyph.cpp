@@ -20,18 +20,9 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-CQB_Matrix3x3 translation(double dx, double dy) {
-    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
-}
-
-CQB_Matrix3x3 scaling(double sx, double sy) {
-    return CQB_Matrix3x3{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
-}
-
-CQB_Matrix3x3 product(CQB_Matrix3x3 a, const CQB_Matrix3x3& b) {
-    a.Multiply(b);
-    return a;
-}
+using tarnix::geometry::product;
+using tarnix::geometry::scaling;
+using tarnix::geometry::translation;
 
 tarnix::geometry::Box exact_bounds(const CQB_VemoPathList& paths) {
     tarnix::geometry::Box box;

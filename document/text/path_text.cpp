@@ -8,15 +8,14 @@
 
 #include "document/text/arched_text.h"
 #include "document/text/glyph.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/sub_path.h"
 
 namespace {
 
 constexpr double kUnits = kInternalUnitsPerInch;
 
-CQB_Matrix3x3 translation(double dx, double dy) {
-    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
-}
+using tarnix::geometry::translation;
 
 // The direction from p to q in degrees, y down: a segment running right to left lies between
 // 90 and 270 (its slope plus 180). None when the points coincide.

@@ -20,6 +20,20 @@ struct Matrix4x4 {
     std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+inline CQB_Matrix3x3 translation(double dx, double dy) {
+    return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};
+}
+
+inline CQB_Matrix3x3 scaling(double sx, double sy) {
+    return CQB_Matrix3x3{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
+}
+
+// `a` followed by `b`.
+inline CQB_Matrix3x3 product(CQB_Matrix3x3 a, const CQB_Matrix3x3& b) {
+    a.Multiply(b);
+    return a;
+}
+
 }  // namespace tarnix::geometry
 
 // Inverts the affine part in place; false (matrix unchanged) when it is singular for its scale.
