@@ -355,6 +355,16 @@ void CQB_VemoObjectGlyph::show_through(const CQB_Matrix3x3& outer) {
     }
 }
 
+void CQB_VemoObjectGlyph::finish_step(std::uint32_t flags) {
+    if (!(flags & 1)) {
+        show_through(ComputeParentTransform());
+        if (!(flags & kTransformNoParentBounds)) {
+            UpdateParentBounds();
+        }
+    }
+    rotation_center = {0, 0};
+}
+
 void CQB_VemoObjectGlyph::TranslateBy(double dx, double dy, std::uint32_t flags) {
     if (dx != 0 || dy != 0) {
         MarkModified();
@@ -365,13 +375,7 @@ void CQB_VemoObjectGlyph::TranslateBy(double dx, double dy, std::uint32_t flags)
         transform.Multiply(step);
         highlight_box->transform.Multiply(step);
     }
-    if (!(flags & 1)) {
-        show_through(ComputeParentTransform());
-        if (!(flags & kTransformNoParentBounds)) {
-            UpdateParentBounds();
-        }
-    }
-    rotation_center = {0, 0};
+    finish_step(flags);
 }
 
 void CQB_VemoObjectGlyph::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
@@ -696,13 +700,7 @@ void CQB_VemoObjectGlyph::StretchBy(double sx, double sy, std::uint32_t flags) {
     const CQB_Matrix3x3 step = scaling(sx, sy);
     transform.Multiply(step);
     highlight_box->transform.Multiply(step);
-    if (!(flags & 1)) {
-        show_through(ComputeParentTransform());
-        if (!(flags & kTransformNoParentBounds)) {
-            UpdateParentBounds();
-        }
-    }
-    rotation_center = {0, 0};
+    finish_step(flags);
 }
 
 void CQB_VemoObjectGlyph::ResetTransforms() {

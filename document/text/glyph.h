@@ -135,6 +135,9 @@ private:
     void set_highlight_rect(double width, double height);
     // Maps the base nodes of the glyph and its box through the layout matrices and `outer`.
     void show_through(const CQB_Matrix3x3& outer);
+    // After a move or stretch step: shown (unless flag 0x1 defers it) and the rotation centre
+    // cleared.
+    void finish_step(std::uint32_t flags);
     bool read_outline(const CQB_VemoFont& request_font, char32_t character,
                       tarnix::document::OutlineMetrics* metrics);
 };
