@@ -853,12 +853,8 @@ GroupFit fit_group(const CQB_VemoObjectGroup& group, const int rect[4], bool uni
     }
     const double big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
     const double big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double fw = big_w;
-    double fh = h / w * big_w;
-    if (fh > big_h) {
-        fw = w / h * big_h;
-        fh = big_h;
-    }
+    double fw = 0, fh = 0;
+    tarnix::document::fit_size(w, h, big_w, big_h, &fw, &fh);
     GroupFit fit;
     fit.sx = fw / w;
     fit.sy = uniform ? fit.sx : fh / h;

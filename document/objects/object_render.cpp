@@ -518,6 +518,19 @@ void CQB_VemoObject::DrawNodeHandles(CQB_DrawContext& ctx, CQB_VemoPathNode& anc
     }
 }
 
+namespace tarnix::document {
+
+void fit_size(double w, double h, double big_w, double big_h, double* fitted_w, double* fitted_h) {
+    *fitted_w = big_w;
+    *fitted_h = h / w * big_w;
+    if (*fitted_h > big_h) {
+        *fitted_w = w / h * big_h;
+        *fitted_h = big_h;
+    }
+}
+
+}  // namespace tarnix::document
+
 namespace {
 
 // The uniform fit of a box (internal units) into a device rectangle; false for an empty rect.
@@ -539,12 +552,8 @@ Fit fit_box(const tarnix::geometry::Box& box, const int rect[4]) {
     const double y = box.y1 / kInternalUnitsPerInch;
     const double big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
     const double big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double fitted_w = big_w;
-    double fitted_h = h / w * big_w;
-    if (fitted_h > big_h) {
-        fitted_w = w / h * big_h;
-        fitted_h = big_h;
-    }
+    double fitted_w = 0, fitted_h = 0;
+    tarnix::document::fit_size(w, h, big_w, big_h, &fitted_w, &fitted_h);
     Fit fit;
     fit.k = fitted_w / w;
     const double scale = kInternalUnitsPerInch / fit.k;

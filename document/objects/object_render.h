@@ -35,3 +35,10 @@ extern std::uint8_t g_fill_skips_open_subpaths;
 
 // Selected byte of a path node: set by the node selection, read by the node markers.
 inline constexpr int kNodeSelectedFlag = 0;
+
+namespace tarnix::document {
+
+// The largest size with the proportions of `w` by `h` that fits inside `big_w` by `big_h`.
+void fit_size(double w, double h, double big_w, double big_h, double* fitted_w, double* fitted_h);
+
+}  // namespace tarnix::document
