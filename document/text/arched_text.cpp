@@ -291,11 +291,7 @@ bool CQB_VemoObjectGroupTextArch::SetSizeMode(int mode, bool all) {
 bool CQB_VemoObjectGroupTextArch::SetFont(const CQB_VemoFont& font, CQB_VemoFontCache* cache,
                                           bool all) {
     // The arc is its own justification: no switch to left and back.
-    int start = 0, end = 0;
-    range_of(all, &start, &end);
-    for (int i = start; i < end; ++i) {
-        GlyphAt(i)->SetFont(font, cache);
-    }
+    set_range_font(font, cache, all);
     LayoutArc();
     return true;
 }

@@ -260,11 +260,7 @@ bool CQB_VemoObjectGroupTextPath::SetSizeMode(int mode, bool all) {
 
 bool CQB_VemoObjectGroupTextPath::SetFont(const CQB_VemoFont& font, CQB_VemoFontCache* cache,
                                           bool all) {
-    int start = 0, end = 0;
-    range_of(all, &start, &end);
-    for (int i = start; i < end; ++i) {
-        GlyphAt(i)->SetFont(font, cache);
-    }
+    set_range_font(font, cache, all);
     Relayout();
     return true;
 }

@@ -193,6 +193,15 @@ double CQB_VemoObjectGroupText::replace_selection(std::unique_ptr<CQB_VemoObject
     return size;
 }
 
+void CQB_VemoObjectGroupText::set_range_font(const CQB_VemoFont& font, CQB_VemoFontCache* cache,
+                                             bool all) {
+    int start = 0, end = 0;
+    range_of(all, &start, &end);
+    for (int i = start; i < end; ++i) {
+        GlyphAt(i)->SetFont(font, cache);
+    }
+}
+
 std::unique_ptr<CQB_VemoObjectGlyph> CQB_VemoObjectGroupText::take_child_at(int index) {
     auto it = children.begin() + index;
     std::unique_ptr<CQB_VemoObjectGlyph> glyph(static_cast<CQB_VemoObjectGlyph*>(it->release()));

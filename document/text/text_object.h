@@ -224,6 +224,8 @@ protected:
     // caret after it; answers the glyph's font size.
     double replace_selection(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                              tarnix::document::UndoAction* undo);
+    // Gives the caret range's glyphs (or every glyph) the font; the caller lays them out again.
+    void set_range_font(const CQB_VemoFont& font, CQB_VemoFontCache* cache, bool all);
     std::unique_ptr<CQB_VemoObjectGlyph> take_child_at(int index);
     // Every line's record in one pass; index 0 is unused.
     std::vector<CQB_VemoTextLineInfo> collect_lines() const;

@@ -142,11 +142,7 @@ bool CQB_VemoObjectGroupTextVertical::SetSizeMode(int mode, bool all) {
 
 bool CQB_VemoObjectGroupTextVertical::SetFont(const CQB_VemoFont& font, CQB_VemoFontCache* cache,
                                               bool all) {
-    int start = 0, end = 0;
-    range_of(all, &start, &end);
-    for (int i = start; i < end; ++i) {
-        GlyphAt(i)->SetFont(font, cache);
-    }
+    set_range_font(font, cache, all);
     StackColumn();
     return true;
 }
