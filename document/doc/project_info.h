@@ -1,0 +1,52 @@
+// CQB_VemoProjectInfo: a document's notes and help page, as project files store them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+
+// A file carried along with the project; only its keep mark matters to the record itself.
+struct CQB_VemoProjectAttachment {
+    CQB_FilePath path;
+    std::vector<std::uint8_t> first_data;
+    std::vector<std::uint8_t> second_data;
+    bool keep = false;
+};
+
+class CQB_VemoProjectInfo {
+public:
+    enum HelpType : std::int32_t { kHelpNone = 0, kHelpText = 1, kHelpHtml = 2 };
+
+    CQB_VemoProjectInfo();
+    ~CQB_VemoProjectInfo();
+    CQB_VemoProjectInfo(const CQB_VemoProjectInfo&) = delete;
+    CQB_VemoProjectInfo& operator=(const CQB_VemoProjectInfo&) = delete;
+
+    void Clear();
+    // Category, keywords and description alone are not notes worth showing.
+    bool HasNotes() const;
+    void AddHelpFile(const CQB_FilePath& file);
+    // Forgets the help files; the files themselves stay on disk.
+    void ClearHelpFiles();
+    // Drops the records without the keep mark, and of those with it all but the last.
+    void ClearAttachments();
+
+    CQB_FilePath path;
+    std::int32_t cut_type = 0;  // 0 cut, 1 print and cut, 2 pattern, 3 font, 4 draw
+    CQB_WString title;
+    CQB_WString author;
+    CQB_WString category;
+    CQB_WString keywords[4];
+    CQB_WString description;
+    CQB_WString email;
+    CQB_WString website;
+    CQB_WString notes;
+    std::int32_t id = 0;
+    std::vector<std::unique_ptr<CQB_VemoProjectAttachment>> attachments;
+    std::int32_t help_type = kHelpNone;
+    CQB_WString help_text;
+    std::vector<std::unique_ptr<CQB_FilePath>> help_files;
+};
