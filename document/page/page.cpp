@@ -63,6 +63,10 @@ CQB_VemoPage::CQB_VemoPage(tarnix::document::DocumentContext* owning_document)
         id = document->TakePageId();
     }
     Reset();
+    if (document != nullptr) {
+        document->CountPageName();
+        color = CQB_Color::FromColorRef(document->TakePageColor());
+    }
     guides = std::make_unique<CQB_VemoGuidelineList>();
 }
 

@@ -57,6 +57,10 @@ public:
     virtual std::uint32_t TakePageId() = 0;
     // "Page %d" with the document's page counter.
     virtual void DefaultPageName(CQB_WString& out) const = 0;
+    // A new page has taken the default name: the page counter moves on.
+    virtual void CountPageName() {}
+    // The colour (0x00BBGGRR) a new page takes; the document's colour index moves on.
+    virtual std::uint32_t TakePageColor() { return 0x00FFFFFF; }
     virtual void GetTextInsertionPoint(double* x, double* y) const = 0;
     virtual void SetTextInsertionPoint(double x, double y) = 0;
 };

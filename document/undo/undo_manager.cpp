@@ -1,0 +1,147 @@
+// The undo history: adding, undoing and redoing actions, and the undo folders on disk.
+#include "document/undo/undo_manager.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "document/doc/document.h"
+
+std::int32_t g_undo_action_file_counter = 1;
+
+namespace {
+
+constexpr const wchar_t* kUndoRootName = L"ru";
+// Files of a history; anything else in its folder (such as "tmp_cp") is left alone.
+constexpr const wchar_t* kHistoryFilePrefixes[] = {L"_undo", L"_redo", L"_vemoauto", L"_sa_",
+                                                   L"cp_"};
+
+bool is_history_file(const std::wstring& name) {
+    for (const wchar_t* prefix : kHistoryFilePrefixes) {
+        if (name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void set_undo_root(CQB_FilePath& root) {
+    root.SetInTempFolder(kUndoRootName, true);
+}
+
+}  // namespace
+
+CQB_UndoManager::~CQB_UndoManager() = default;
+
+void CQB_UndoManager::Clear() {
+    actions_.clear();
+    position_ = 0;
+    first_mark = 0;
+    state = kIdle;
+}
+
+void CQB_UndoManager::AddAction(std::unique_ptr<CQB_UndoAction> action) {
+    if (action == nullptr) {
+        return;
+    }
+    while (static_cast<std::int32_t>(actions_.size()) > position_ && !actions_.empty()) {
+        actions_.pop_back();
+    }
+    action->ReleaseItems();
+    actions_.push_back(std::move(action));
+    while (static_cast<std::int64_t>(actions_.size()) > limit_ && !actions_.empty()) {
+        actions_.erase(actions_.begin());
+    }
+    first_mark = 0;
+    redo_allowed = 0;
+    position_ = static_cast<std::int32_t>(actions_.size());
+}
+
+bool CQB_UndoManager::Undo() {
+    if (position_ <= 0 || position_ > static_cast<std::int32_t>(actions_.size())) {
+        return false;
+    }
+    state = kUndoing;
+    const bool done = actions_[position_ - 1]->Undo();
+    if (done) {
+        --position_;
+        redo_allowed = 1;
+    }
+    state = kIdle;
+    return done;
+}
+
+bool CQB_UndoManager::Redo() {
+    if (position_ < 0 || position_ >= static_cast<std::int32_t>(actions_.size()) ||
+        redo_allowed == 0) {
+        return false;
+    }
+    state = kRedoing;
+    const bool done = actions_[position_]->Redo();
+    if (done) {
+        ++position_;
+    }
+    state = kIdle;
+    return done;
+}
+
+CQB_UndoAction* CQB_UndoManager::GetUndoAction() const {
+    return position_ > 0 ? GetAction(static_cast<std::size_t>(position_ - 1)) : nullptr;
+}
+
+CQB_UndoAction* CQB_UndoManager::GetRedoAction() const {
+    return redo_allowed != 0 && position_ >= 0 ? GetAction(static_cast<std::size_t>(position_))
+                                               : nullptr;
+}
+
+CQB_UndoManager_Vemo::CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int32_t process_id)
+    : document_(document) {
+    const long pid = process_id > 0 ? process_id : static_cast<long>(::getpid());
+    // The folders hold the user's designs: private to this user.
+    set_undo_root(undo_root_);
+    undo_root_.CreateFolder(true);
+    process_folder_.SetInFolder(undo_root_, std::to_wstring(pid).c_str());
+    process_folder_.CreateFolder(true);
+    if (document_ != nullptr) {
+        document_folder_.SetInFolder(process_folder_, std::to_wstring(document_->id).c_str());
+        if (process_id != -1) {
+            document_folder_.CreateFolder(true);
+        }
+    }
+}
+
+CQB_UndoManager_Vemo::~CQB_UndoManager_Vemo() = default;
+
+void CQB_UndoManager_Vemo::Clear() {
+    CQB_UndoManager::Clear();
+    PurgeFiles(false);
+    g_undo_action_file_counter = 1;
+}
+
+void CQB_UndoManager_Vemo::PurgeFiles(bool remove_folder) {
+    if (document_folder_.IsEmpty()) {
+        return;
+    }
+    CQB_FilePathList entries;
+    document_folder_.ListFolder(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (is_history_file(entries[i].GetFileName(0))) {
+            entries[i].DeleteFile();
+        }
+    }
+    if (remove_folder) {
+        document_folder_.RemoveFolder();
+    }
+}
+
+void PurgeStaleUndoFolders() {
+    CQB_FilePath root;
+    set_undo_root(root);
+    CQB_FilePathList entries;
+    root.ListFolder(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].DeleteFolderContents(false)) {
+            entries[i].RemoveFolder();
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// A document's undo history and the folders on disk that hold its undo and autosave files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "document/undo/undo_action.h"
+
+class CQB_VemoDocument;
+
+// The history: actions oldest first and the position between what can be undone and redone.
+class CQB_UndoManager {
+public:
+    enum State : std::int32_t {
+        kIdle = 0,
+        kUndoAsked = 1,
+        kRedoAsked = 2,
+        kUndoing = 3,
+        kRedoing = 4,
+    };
+
+    CQB_UndoManager() = default;
+    CQB_UndoManager(const CQB_UndoManager&) = delete;
+    CQB_UndoManager& operator=(const CQB_UndoManager&) = delete;
+    virtual ~CQB_UndoManager();
+
+    virtual void Clear();
+    // Takes a finished action; the undone actions after the position go first.
+    virtual void AddAction(std::unique_ptr<CQB_UndoAction> action);
+    // Both answer the action's result; the position moves only when the action succeeded, so a
+    // failed step is neither skipped nor applied twice.
+    virtual bool Undo();
+    virtual bool Redo();
+    virtual void Idle() {}
+
+    void SetLimit(std::int32_t limit) { limit_ = limit; }
+    std::int32_t GetLimit() const { return limit_; }
+    std::int32_t GetPosition() const { return position_; }
+    std::size_t GetCount() const { return actions_.size(); }
+    CQB_UndoAction* GetAction(std::size_t index) const {
+        return index < actions_.size() ? actions_[index].get() : nullptr;
+    }
+    // The action Undo would undo and the one Redo would redo; null when there is none.
+    CQB_UndoAction* GetUndoAction() const;
+    CQB_UndoAction* GetRedoAction() const;
+    bool CanRedo() const { return redo_allowed != 0; }
+
+    std::int32_t state = kIdle;
+    std::uint8_t first_mark = 0;
+    std::uint8_t redo_allowed = 0;
+    std::uint8_t third_mark = 0;
+
+protected:
+    std::vector<std::unique_ptr<CQB_UndoAction>> actions_;
+    std::int32_t limit_ = 5;
+    std::int32_t position_ = 0;
+};
+
+// The history of one document with its folder "ru/<process id>/<document id>" in the program's
+// temporary folder.
+class CQB_UndoManager_Vemo : public CQB_UndoManager {
+public:
+    // A document passes itself and 0 (this process). Without a document the manager only knows
+    // the root and process folders, as the folder purge needs. Process id -1 leaves the document
+    // folder uncreated.
+    CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int32_t process_id);
+    ~CQB_UndoManager_Vemo() override;
+
+    // Also deletes the history's files, keeping the folder and files such as "tmp_cp".
+    void Clear() override;
+
+    const CQB_FilePath& GetFolder() const { return document_folder_; }
+    const CQB_FilePath& GetProcessFolder() const { return process_folder_; }
+    const CQB_FilePath& GetUndoRoot() const { return undo_root_; }
+    // Deletes the undo, redo, action and autosave files; then, when asked, the folder once empty.
+    void PurgeFiles(bool remove_folder);
+
+private:
+    CQB_FilePath document_folder_;
+    CQB_FilePath process_folder_;
+    CQB_FilePath undo_root_;
+    CQB_VemoDocument* document_ = nullptr;
+};
+
+// Cleans the undo root: each entry loses the files directly in it and goes when left empty, so a
+// process folder stays while it still holds document folders.
+void PurgeStaleUndoFolders();
