@@ -146,9 +146,8 @@ bool CQB_VemoDataList::RemoveDocument(std::int32_t document_id) {
     if (documents.empty()) {
         SetCurrentDocument(nullptr);
     } else {
-        SetCurrentDocument(documents[static_cast<std::size_t>(std::max<std::ptrdiff_t>(
-                                         index - 1, 0))]
-                               .get());
+        SetCurrentDocument(
+            documents[static_cast<std::size_t>(std::max<std::ptrdiff_t>(index - 1, 0))].get());
     }
     return true;
 }

@@ -47,8 +47,7 @@ bool to_thousandths(double units, std::int32_t limit, std::int32_t* out) {
 
 }  // namespace
 
-CQB_VemoDocument::CQB_VemoDocument()
-    : id(++g_document_counter), undo_manager(this, 0) {
+CQB_VemoDocument::CQB_VemoDocument() : id(++g_document_counter), undo_manager(this, 0) {
     const CQB_AppSettings& settings = GetAppSettings();
     cut_output.order = settings.cutsort_sort;
     cut_output.min_roll_inch = settings.cutsort_min_roll_inch;

@@ -13,9 +13,8 @@ CQB_VemoProjectInfo::~CQB_VemoProjectInfo() {
 
 void CQB_VemoProjectInfo::Clear() {
     cut_type = 0;
-    for (CQB_WString* text : {&title, &author, &category, &keywords[0], &keywords[1],
-                              &keywords[2], &keywords[3], &description, &email, &website,
-                              &notes}) {
+    for (CQB_WString* text : {&title, &author, &category, &keywords[0], &keywords[1], &keywords[2],
+                              &keywords[3], &description, &email, &website, &notes}) {
         text->Set(L"");
     }
     id = 0;

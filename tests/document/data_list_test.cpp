@@ -7,6 +7,10 @@
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/cut_records.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "tests/document/document_support.h"
 
 namespace tarnix::test {
@@ -146,6 +150,50 @@ TEST_F(DataList, FindDocumentByPathComparesNormalisedPathsAndFiles) {
         EXPECT_EQ(found, c.found ? made[1] : nullptr) << c.opened << " / " << c.asked;
         EXPECT_EQ(list.GetCurrentDocument(), c.found ? made[1] : made[2]);
     }
+}
+
+// A preset known by kind and name, with one value.
+class SpeedPreset : public document::CutMaterialPreset {
+public:
+    SpeedPreset(const wchar_t* name, int speed) : name_(name), speed(speed) {}
+    bool IsSameAs(const CutMaterialPreset& other) const override {
+        return other.GetKind() == kKindCut && other.GetName().Equals(name_.c_str(), true);
+    }
+    void CopyFrom(const CutMaterialPreset& other) override {
+        speed = static_cast<const SpeedPreset&>(other).speed;
+    }
+    std::unique_ptr<CutMaterialPreset> NewDefault() const override {
+        return std::make_unique<SpeedPreset>(L"", 0);
+    }
+    std::int32_t GetKind() const override { return kKindCut; }
+    const CQB_WString& GetName() const override { return name_; }
+    void ClearName() override { name_.Set(L""); }
+    CQB_WString name_;
+    int speed;
+};
+
+TEST_F(DataList, AChangedPresetReachesTheObjectsOfEveryOpenDocument) {
+    CQB_VemoDataList list;
+    std::vector<SpeedPreset*> own;
+    for (const wchar_t* name : {L"Vinyl", L"Vinyl", L"Card"}) {
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        auto shape = std::make_unique<CQB_VemoObject>();
+        auto preset = std::make_unique<SpeedPreset>(name, 1);
+        own.push_back(preset.get());
+        shape->material_preset = std::move(preset);
+        document->pages[0]->GetRoot()->AdoptChild(std::move(shape));
+        list.AddDocument(std::move(document), 0);
+    }
+    SpeedPreset vinyl(L"Vinyl", 1);
+    SpeedPreset faster(L"Vinyl", 7);
+    ApplyMaterialPresetToObject(&list, &vinyl, nullptr);
+    ApplyMaterialPresetToObject(nullptr, &vinyl, &faster);
+    EXPECT_EQ(own[0]->speed, 1);
+    ApplyMaterialPresetToObject(&list, &vinyl, &faster);
+    EXPECT_EQ(own[0]->speed, 7);
+    EXPECT_EQ(own[1]->speed, 7);
+    EXPECT_EQ(own[2]->speed, 1);
 }
 
 TEST_F(DataList, OnlyTheFirstCallBuildsTheRunsList) {

@@ -56,9 +56,7 @@ protected:
     }
     // The cache folder's "_tarnix2/ru" and a path under it.
     std::string undo_root() const { return temp_.at("cache/Holvane/_tarnix2/ru"); }
-    std::string in_root(const std::string& relative) const {
-        return undo_root() + "/" + relative;
-    }
+    std::string in_root(const std::string& relative) const { return undo_root() + "/" + relative; }
 
     FakeCutterCatalog catalog_;
     FakeCutterQueries queries_;

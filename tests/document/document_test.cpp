@@ -73,8 +73,8 @@ TEST_F(Document, MediaSizeSettersKeepBetweenOneInchAndTheLimits) {
         std::int32_t mat_width, mat_height;
     };
     const Case cases[] = {
-        {999, 12000, false, 12000, 12000},       {1000, 1000, true, 1000, 1000},
-        {1200001, 12000, false, 12000, 12000},   {12000, 1200001, false, 12000, 12000},
+        {999, 12000, false, 12000, 12000},          {1000, 1000, true, 1000, 1000},
+        {1200001, 12000, false, 12000, 12000},      {12000, 1200001, false, 12000, 12000},
         {1200000, 1200000, true, 1200000, 1200000}, {12000, 999, false, 12000, 12000},
     };
     for (const Case& c : cases) {
@@ -96,12 +96,9 @@ TEST_F(Document, MediaSizeFromInchesTruncatesAndRefusesWhatIsNotANumber) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {12.0004, 12.0, true, 12000, 12000},
-        {24.9999, 1.0, true, 24999, 1000},
-        {0.9999, 12.0, false, 12000, 12000},
-        {1e300, 12.0, false, 12000, 12000},
-        {nan, 12.0, false, 12000, 12000},
-        {-12.0, 12.0, false, 12000, 12000},
+        {12.0004, 12.0, true, 12000, 12000}, {24.9999, 1.0, true, 24999, 1000},
+        {0.9999, 12.0, false, 12000, 12000}, {1e300, 12.0, false, 12000, 12000},
+        {nan, 12.0, false, 12000, 12000},    {-12.0, 12.0, false, 12000, 12000},
     };
     for (const Case& c : cases) {
         CQB_VemoDocument document;
@@ -228,9 +225,8 @@ TEST_F(Document, CutterOriginFollowsTheCornerAndOrientation) {
         double x, y;
     };
     const Case cases[] = {
-        {0, 0, 0, 24}, {1, 0, 0, 0}, {2, 0, 12, 24}, {3, 0, 12, 0},
-        {0, 1, 0, 0},  {1, 1, 24, 0}, {2, 1, 0, 12},  {3, 1, 24, 12},
-        {7, 0, 0, 0},  {7, 1, 0, 0},
+        {0, 0, 0, 24}, {1, 0, 0, 0},  {2, 0, 12, 24}, {3, 0, 12, 0}, {0, 1, 0, 0},
+        {1, 1, 24, 0}, {2, 1, 0, 12}, {3, 1, 24, 12}, {7, 0, 0, 0},  {7, 1, 0, 0},
     };
     CQB_VemoDocument document;
     document.mat_width = 12000;
@@ -258,8 +254,8 @@ TEST_F(Document, DeletingAPageMakesThePageBeforeItCurrent) {
         std::uint32_t current;  // 0 for none
     };
     const Case cases[] = {
-        {0, true, {2, 3}, 2},       {2, true, {1, 2}, 2},    {1, true, {1, 3}, 1},
-        {-1, false, {1, 2, 3}, 3},  {3, false, {1, 2, 3}, 3},
+        {0, true, {2, 3}, 2},      {2, true, {1, 2}, 2},     {1, true, {1, 3}, 1},
+        {-1, false, {1, 2, 3}, 3}, {3, false, {1, 2, 3}, 3},
     };
     for (const Case& c : cases) {
         CQB_VemoDocument document;
@@ -314,10 +310,9 @@ TEST_F(Document, MovePointerInVectorEndsBeforeTheTargetEntry) {
         std::string order;
     };
     const Case cases[] = {
-        {0, 2, true, "BACD"},  {3, 1, true, "ADBC"},  {0, 4, true, "BCDA"},
-        {1, 1, false, "ABCD"}, {5, 1, true, "ABCD"},  {2, 4, true, "ABDC"},
-        {-1, 2, true, "BACD"}, {1, 0, true, "BACD"},  {0, 0, false, "ABCD"},
-        {2, 7, true, "ABDC"},
+        {0, 2, true, "BACD"},  {3, 1, true, "ADBC"}, {0, 4, true, "BCDA"},  {1, 1, false, "ABCD"},
+        {5, 1, true, "ABCD"},  {2, 4, true, "ABDC"}, {-1, 2, true, "BACD"}, {1, 0, true, "BACD"},
+        {0, 0, false, "ABCD"}, {2, 7, true, "ABDC"},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<char>> entries;
@@ -348,8 +343,8 @@ TEST_F(Document, NewPagesTakeTheColourTableInTurnAndNumberedNames) {
         EXPECT_EQ(page->id, static_cast<std::uint32_t>(i));
     }
     std::fill(std::begin(g_page_color_table), std::end(g_page_color_table), 0x00FFFFFFu);
-    EXPECT_EQ(colours, (std::vector<std::uint32_t>{table[0], table[1], table[2], table[3],
-                                                   table[4], table[5], table[0]}));
+    EXPECT_EQ(colours, (std::vector<std::uint32_t>{table[0], table[1], table[2], table[3], table[4],
+                                                   table[5], table[0]}));
     EXPECT_EQ(document.next_page_number, 8);
     EXPECT_EQ(document.next_page_id, 8);
 }

@@ -109,8 +109,7 @@ TEST_F(UndoManager, AnActionAddedAfterUndosDropsTheUndoneOnes) {
     EXPECT_TRUE(manager.CanRedo());
     journal_.events.clear();
     add(manager, 5, 5);
-    EXPECT_EQ(journal_.events,
-              (std::vector<std::string>{"delete 4", "delete 3", "release 5"}));
+    EXPECT_EQ(journal_.events, (std::vector<std::string>{"delete 4", "delete 3", "release 5"}));
     EXPECT_EQ(manager.GetCount(), 3u);
     EXPECT_EQ(manager.GetPosition(), 3);
     EXPECT_FALSE(manager.CanRedo());
@@ -176,8 +175,8 @@ TEST_F(UndoManager, ClearEmptiesTheHistoryAndItsFilesButKeepsTheDialogCopy) {
     CQB_VemoDocument document;
     CQB_UndoManager_Vemo& manager = document.GetUndoManager();
     const std::string folder = manager.GetFolder().GetPathUtf8();
-    const char* names[] = {"_undo123", "_redo123", "cp_1", "_vemoauto_9", "_sa_1_2", "tmp_cp",
-                           "notes.txt", "Cp_2"};
+    const char* names[] = {"_undo123", "_redo123", "cp_1",      "_vemoauto_9",
+                           "_sa_1_2",  "tmp_cp",   "notes.txt", "Cp_2"};
     for (const char* name : names) {
         CQB_FilePath file;
         file.SetInFolder(manager.GetFolder(), std::wstring(name, name + std::strlen(name)).c_str());
