@@ -1,6 +1,8 @@
 // CQB_VemoAppFolders: default paths, folder creation, the configuration file, stale assets.
 #include "document/instance/app_folders.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -216,6 +218,20 @@ void CQB_VemoAppFolders::PurgeStaleAssetFolders() {
             pf::remove_folder_files(folder);
         }
     }
+}
+
+bool CQB_VemoAppFolders::RemoveAssetsFolderAtExit() {
+    const std::vector<std::uint32_t> ids = ListFamilyProcessIds();
+    std::vector<std::unique_ptr<CQB_VemoProcess>> running;
+    FindFamilyProcesses(running, kThisEdition, ids.data(), ids.size() * sizeof(std::uint32_t));
+    const auto own = static_cast<std::uint32_t>(::getpid());
+    for (const auto& process : running) {
+        if (process->process_id != own) {
+            return false;
+        }
+    }
+    const std::string folder = paths[kAssets].GetPathUtf8();
+    return !folder.empty() && pf::remove_folder_files(folder);
 }
 
 CQB_VemoAppFolders* GetAppFolders() {

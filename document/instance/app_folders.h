@@ -64,6 +64,9 @@ public:
     // Removes the assets folders of runs that have ended, keeping any whose run left an
     // autosave index in "ru" for recovery.
     void PurgeStaleAssetFolders();
+    // At exit: deletes this process's assets folder with its files when no other running
+    // instance of this edition holds a lock; true when it was removed.
+    bool RemoveAssetsFolderAtExit();
 
     std::array<CQB_FilePath, kMemberCount> paths;
     std::uint8_t config[3] = {0, 0, 0};
