@@ -22,7 +22,8 @@ constexpr const wchar_t* kKey = L"SOFTWARE\\Holvane\\CustomMatFuzz";
 struct StoreRoot {
     StoreRoot() {
         const char* base = std::getenv("TMPDIR");
-        path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tarnix-fuzz-XXXXXX";
+        path =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tarnix-fuzz-XXXXXX";
         if (::mkdtemp(path.data()) == nullptr) {
             __builtin_trap();
         }

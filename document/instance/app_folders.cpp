@@ -64,8 +64,7 @@ bool create_folder(const CQB_FilePath& path, bool private_folder) {
 
 // A real folder (not a link) whose entries are listed.
 bool list_real_folder(const std::string& folder, std::vector<std::string>& names) {
-    return pf::is_directory(folder) && !pf::is_symlink(folder) &&
-           pf::list_directory(folder, names);
+    return pf::is_directory(folder) && !pf::is_symlink(folder) && pf::list_directory(folder, names);
 }
 
 // A run of this id left an autosave index in one of its document folders under "ru", which the
@@ -172,13 +171,26 @@ bool CQB_VemoAppFolders::CreateMainFolders() {
     paths[kLogs].SetInFolder(paths[kUserFolder], L"Logs");
     ok = create_folder(paths[kLogs], false) && ok;
 
-    static constexpr int kOrder[] = {kMyProjects,       kMyDesigns,        kMyFonts,
-                                     kMyPatterns,       kMyMats,           kDesignDownloads,
-                                     kPatternDownloads, kFontDownloads,    kProjectDownloads,
-                                     kStoreOneDownloads, kStoreTwoDownloads, kData,
-                                     kFavorites,        kEditionData,      kPrefs,
-                                     kRecovery,         kPens,             kGradients,
-                                     kLineStyles,       kPresets};
+    static constexpr int kOrder[] = {kMyProjects,
+                                     kMyDesigns,
+                                     kMyFonts,
+                                     kMyPatterns,
+                                     kMyMats,
+                                     kDesignDownloads,
+                                     kPatternDownloads,
+                                     kFontDownloads,
+                                     kProjectDownloads,
+                                     kStoreOneDownloads,
+                                     kStoreTwoDownloads,
+                                     kData,
+                                     kFavorites,
+                                     kEditionData,
+                                     kPrefs,
+                                     kRecovery,
+                                     kPens,
+                                     kGradients,
+                                     kLineStyles,
+                                     kPresets};
     for (int member : kOrder) {
         ok = create_folder(paths[member], false) && ok;
     }

@@ -42,8 +42,7 @@ CQB_VemoCustomMatSize* CQB_VemoCustomMatList::FindByName(const wchar_t* name) co
     return nullptr;
 }
 
-CQB_VemoCustomMatSize* CQB_VemoCustomMatList::Append(
-    std::unique_ptr<CQB_VemoCustomMatSize> entry) {
+CQB_VemoCustomMatSize* CQB_VemoCustomMatList::Append(std::unique_ptr<CQB_VemoCustomMatSize> entry) {
     if (!entry) {
         return nullptr;
     }

@@ -118,8 +118,7 @@ void InstanceLock::release() {
     path_.clear();
 }
 
-bool probe_instance_lock(const std::string& folder, std::uint32_t pid,
-                         std::string& product_name) {
+bool probe_instance_lock(const std::string& folder, std::uint32_t pid, std::string& product_name) {
     product_name.clear();
     const std::string path = lock_path(folder, pid);
     const int fd = open_retry(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -179,8 +178,7 @@ std::vector<std::uint32_t> list_instance_lock_ids(const std::string& folder, std
 }
 
 bool remove_folder_files(const std::string& folder) {
-    const int fd = open_retry(folder.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open_retry(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         record_errno();
         return false;

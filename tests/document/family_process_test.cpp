@@ -25,8 +25,8 @@ TEST(FamilyProductTable, LookupMatchesWholeNamesOfTheEditionAsked) {
     const Case cases[] = {
         {L"Tarnix", kThisEdition, kThisProductCode},
         {L"Tarnix 2", kThisEdition, kThisProductCode},
-        {L"tarnix", kThisEdition, 0},          // case counts
-        {L"Tarnix Studio", kThisEdition, 0},   // another edition's name
+        {L"tarnix", kThisEdition, 0},         // case counts
+        {L"Tarnix Studio", kThisEdition, 0},  // another edition's name
         {L"Tarnix Studio", 5, 5115},
         {L"Tarni", kThisEdition, 0},
         {L"", kThisEdition, 0},

@@ -54,7 +54,7 @@ TEST(MatRenderer, TwelveInchMatAtHalfScale) {
     EXPECT_EQ(r.columns, 12);
     EXPECT_EQ(r.rows, 12);
     const Sample samples[] = {
-        {100, 100, kWhite}, {48, 100, kLight}, {100, 48, kLight},  {288, 100, kDark},
+        {100, 100, kWhite}, {48, 100, kLight},  {100, 48, kLight},  {288, 100, kDark},
         {100, 288, kDark},  {240, 300, kLight}, {300, 432, kLight}, {250, 250, kWhite},
     };
     for (const Sample& s : samples) {
@@ -72,8 +72,8 @@ TEST(MatRenderer, ColumnsAndRowsFollowTheOrientation) {
         int dark_column;  // pixel column of the dark middle line
     };
     const Case cases[] = {
-        {9, 12, true, 9, 12, 192},    // odd columns: the middle at 4 cells
-        {9, 12, false, 12, 9, 288},   // upright: the height runs across
+        {9, 12, true, 9, 12, 192},   // odd columns: the middle at 4 cells
+        {9, 12, false, 12, 9, 288},  // upright: the height runs across
         {12.7, 9.9, true, 12, 9, 288},
         {9.9, 12.7, false, 12, 9, 288},
     };
@@ -101,7 +101,8 @@ TEST(MatRenderer, WithoutTheMatFlagTheFramedSurfaceIsWhite) {
     EXPECT_EQ(r.label_size, 5);
     EXPECT_EQ(r.Width(), 576 + 88);
     EXPECT_EQ(r.Height(), 576 + 88);
-    for (const Sample& s : {Sample{0, 0, kWhite}, Sample{332, 332, kWhite}, Sample{92, 5, kWhite}}) {
+    for (const Sample& s :
+         {Sample{0, 0, kWhite}, Sample{332, 332, kWhite}, Sample{92, 5, kWhite}}) {
         EXPECT_EQ(pixel(r, s.x, s.y), s.colour);
     }
 }
@@ -113,11 +114,11 @@ TEST(MatRenderer, FramedPictureHasBackgroundBandsAndGrid) {
     r.DrawMatImage(nullptr);
     // M starts at 18, the grid at 18 + 20 + 6 = 44.
     const Sample samples[] = {
-        {5, 300, kBackground},     // outside the mat
-        {22, 300, kLight},         // the mat body between its rim and the white areas
-        {44, 300, kDark},          // the grid's first line
-        {92, 300, kLight},         // one cell on
-        {44 + 288, 300, kDark},    // the middle
+        {5, 300, kBackground},   // outside the mat
+        {22, 300, kLight},       // the mat body between its rim and the white areas
+        {44, 300, kDark},        // the grid's first line
+        {92, 300, kLight},       // one cell on
+        {44 + 288, 300, kDark},  // the middle
         {100, 300, kWhite},
     };
     for (const Sample& s : samples) {
