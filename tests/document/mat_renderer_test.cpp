@@ -126,6 +126,28 @@ TEST(MatRenderer, FramedPictureHasBackgroundBandsAndGrid) {
     }
 }
 
+TEST(MatRenderer, UnitNumbersSitBesideTheRulers) {
+    CQB_VemoMatRenderer r;
+    r.scale = 1.0;
+    ASSERT_TRUE(DrawCuttingMat(r, 12, 12, true, nullptr));
+    r.DrawMatImage(nullptr);
+    // At scale 1: M from 36, the grid from 36 + 40 + 12 = 88; labels of size 10 sit in the
+    // bands, column 1's above the top ruler centred on x = 88 + 96.
+    auto inked = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Rgb c = pixel(r, x, y);
+                count += c[0] < 180;  // darker than the mat body: ink of a digit
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(inked(176, 60, 192, 76), 0);  // "1" above the top ruler
+    EXPECT_GT(inked(48, 176, 76, 192), 0);  // "1" left of the left ruler
+    EXPECT_EQ(inked(120, 60, 150, 76), 0);  // between two numbers
+}
+
 TEST(MatRenderer, CuttingAreaIsDashedInsideTheCutMargins) {
     CQB_VemoMatRenderer r;
     r.scale = 0.5;
