@@ -15,6 +15,9 @@
 #include "core/settings/settings_services.h"
 #include "core/settings/startup.h"
 #include "core/text/wstring.h"
+#include "document/instance/app_folders.h"
+#include "document/instance/family_process.h"
+#include "document/mat/custom_mats.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
@@ -39,6 +42,8 @@ struct Script {
     std::size_t next = 0;
 };
 Script g_script;
+// This run's folders were set up, so its own assets folder is known.
+bool g_folders_ready = false;
 
 bool save_png(HWND hwnd, const std::string& path) {
     tarnix::platform::paint_pending();
@@ -80,9 +85,22 @@ bool on_app_init(const wchar_t*) {
     services.show_error = [](const CQB_WString& caption, const CQB_WString& text) {
         ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
     };
+    InstallCustomMatHooks();
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.
-    return report.setup_paths;
+    if (!report.setup_paths) {
+        return false;
+    }
+    // The lock comes first: it is what tells other instances that this one's folders are live.
+    if (!TakeInstanceLock()) {
+        std::cerr << "tarnix: the instance lock could not be taken\n";
+    }
+    CQB_VemoAppFolders* folders = GetAppFolders();
+    folders->SetStandardPaths();
+    folders->CreateFolders();
+    folders->PurgeStaleAssetFolders();
+    g_folders_ready = true;
+    return true;
 }
 
 void on_app_run(const wchar_t*) {
@@ -96,7 +114,13 @@ void on_app_run(const wchar_t*) {
     SetMainWindow(HWND());
 }
 
-void on_app_exit() {}
+void on_app_exit() {
+    if (g_folders_ready) {
+        GetAppFolders()->RemoveAssetsFolderAtExit();
+    }
+    ReleaseInstanceLock();
+    ClearCustomMatLists();
+}
 
 // The arguments after the program name as one wide text, each quoted when it holds a space.
 std::wstring command_line_of(const std::vector<std::string>& args) {
