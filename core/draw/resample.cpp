@@ -61,7 +61,28 @@ ContributionList BuildContributions(int n, int m, double s) {
 
 // Weights are non-negative and sum to 1, so the rounded value stays within a byte.
 inline std::uint8_t to_byte(double v) {
-    return std::uint8_t(static_cast<unsigned>(v + 0.5));
+    return std::uint8_t(static_cast<int>(v + 0.5));
+}
+
+// One destination pixel of C channels from N taps (N = 0: `taps` of them), summed in tap order.
+template <int C, int N>
+inline void pixel_taps(const std::uint8_t* p, const double* w, int taps, std::uint8_t* dst) {
+    if constexpr (N > 0) {
+        taps = N;
+    }
+    double acc[C];
+    for (int k = 0; k < C; ++k) {
+        acc[k] = p[k] * w[0];
+    }
+    for (int t = 1; t < taps; ++t) {
+        p += C;
+        for (int k = 0; k < C; ++k) {
+            acc[k] += p[k] * w[t];
+        }
+    }
+    for (int k = 0; k < C; ++k) {
+        dst[k] = to_byte(acc[k]);
+    }
 }
 
 // Filters every row of a C-byte-per-pixel image along its length.
@@ -75,16 +96,31 @@ void ResampleRows(const std::uint8_t* in, int in_w, int rows, const Contribution
             const double* w = list.WeightsOf(std::size_t(x));
             const std::uint8_t* p = src + std::size_t(list.first[std::size_t(x)]) * C;
             int taps = list.count[std::size_t(x)];
-            double acc[C] = {};
-            for (int t = 0; t < taps; ++t, p += C) {
-                for (int k = 0; k < C; ++k) {
-                    acc[k] += p[k] * w[t];
-                }
-            }
-            for (int k = 0; k < C; ++k) {
-                dst[k] = to_byte(acc[k]);
+            switch (taps) {
+                case 2:
+                    pixel_taps<C, 2>(p, w, taps, dst);
+                    break;
+                case 3:
+                    pixel_taps<C, 3>(p, w, taps, dst);
+                    break;
+                default:
+                    pixel_taps<C, 0>(p, w, taps, dst);
+                    break;
             }
         }
+    }
+}
+
+// One output row from N tap rows, summed in tap order in registers.
+template <int N>
+void column_taps(const std::uint8_t* row, std::size_t row_bytes, const double* w,
+                 std::uint8_t* dst) {
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+        double sum = row[i] * w[0];
+        for (int t = 1; t < N; ++t) {
+            sum += row[i + t * row_bytes] * w[t];
+        }
+        dst[i] = to_byte(sum);
     }
 }
 
@@ -92,19 +128,41 @@ void ResampleRows(const std::uint8_t* in, int in_w, int rows, const Contribution
 // the same sum, in the same order, as walking the column, but reads memory row by row.
 void ResampleColumns(const std::uint8_t* in, std::size_t row_bytes, const ContributionList& list,
                      std::uint8_t* out, int out_h) {
-    std::vector<double> acc(row_bytes);
+    std::vector<double> acc;
     for (int y = 0; y < out_h; ++y) {
         const double* w = list.WeightsOf(std::size_t(y));
         const std::uint8_t* row = in + std::size_t(list.first[std::size_t(y)]) * row_bytes;
-        std::fill(acc.begin(), acc.end(), 0.0);
-        for (int t = 0; t < list.count[std::size_t(y)]; ++t, row += row_bytes) {
+        std::uint8_t* dst = out + std::size_t(y) * row_bytes;
+        int taps = list.count[std::size_t(y)];
+        switch (taps) {
+            case 1:
+                column_taps<1>(row, row_bytes, w, dst);
+                continue;
+            case 2:
+                column_taps<2>(row, row_bytes, w, dst);
+                continue;
+            case 3:
+                column_taps<3>(row, row_bytes, w, dst);
+                continue;
+            case 4:
+                column_taps<4>(row, row_bytes, w, dst);
+                continue;
+            default:
+                break;
+        }
+        // Wide shrinking tents: whole rows at a time into an accumulator.
+        acc.resize(row_bytes);
+        for (std::size_t i = 0; i < row_bytes; ++i) {
+            acc[i] = row[i] * w[0];
+        }
+        for (int t = 1; t < taps; ++t) {
+            const std::uint8_t* r = row + std::size_t(t) * row_bytes;
             double weight = w[t];
             double* a = acc.data();
             for (std::size_t i = 0; i < row_bytes; ++i) {
-                a[i] += row[i] * weight;
+                a[i] += r[i] * weight;
             }
         }
-        std::uint8_t* dst = out + std::size_t(y) * row_bytes;
         for (std::size_t i = 0; i < row_bytes; ++i) {
             dst[i] = to_byte(acc[i]);
         }
