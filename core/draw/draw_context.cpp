@@ -690,8 +690,12 @@ bool CQB_DrawContext::SavePngResampled(const CQB_FilePath& path) {
     bool resized = tw != w || th != h;
     if (resized && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
         cairo_surface_flush(surface);
-        auto small = ResampleImagePixels(cairo_image_surface_get_data(surface), w, h, tw, th, 32,
-                                         std::size_t(cairo_image_surface_get_stride(surface)));
+        // Both formats keep 4 bytes a pixel with unpadded rows, as the resampler reads them.
+        std::unique_ptr<std::uint8_t[]> small;
+        if (cairo_image_surface_get_stride(surface) == w * 4) {
+            small = ResampleImagePixels(cairo_image_surface_get_data(surface),
+                                        win::RECT{0, 0, w, h}, win::RECT{0, 0, tw, th}, 32);
+        }
         if (small) {
             int c = format == CAIRO_FORMAT_ARGB32 ? 4 : 3;
             image.pixels.reset(new std::uint8_t[std::size_t(tw) * th * c]);
@@ -723,7 +727,8 @@ bool CQB_DrawContext::SavePngResampled(const CQB_FilePath& path) {
         image.bits_per_pixel = std::uint16_t(bits);
         image.byte_size = image.width * image.height * std::uint32_t(bits / 8);
         if (resized) {
-            auto small = ResampleImagePixels(image.pixels.get(), w, h, tw, th, bits);
+            auto small = ResampleImagePixels(image.pixels.get(), win::RECT{0, 0, w, h},
+                                             win::RECT{0, 0, tw, th}, bits);
             if (small) {
                 image.pixels = std::move(small);
                 image.width = std::uint32_t(tw);

@@ -1,305 +1,579 @@
-// Raster image record, PNG reading and writing through libpng, triangle resampling and sharpening.
+// The raster image's pixel operations: reads, copies, fitting, turns, the alpha mask, the palette,
+// drawing into canvases and building DIB sections.
 #include "core/draw/image.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/draw/memory_canvas.h"
-#include "core/files/file_path.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
-
-constexpr std::uint32_t max_side = 32767;
 
 int channels_of(int bits_per_pixel) {
     return bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : bits_per_pixel == 8 ? 1 : 0;
 }
 
-// Kept free of objects with destructors: libpng reports errors by longjmp.
-bool write_png(std::FILE* file, std::uint32_t width, std::uint32_t height, int channels,
-               const std::uint8_t* pixels, int res_x, int res_y) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) {
-        return false;
+// Bytes per pixel when the buffer holds width x height pixels of a known depth, else 0.
+int checked_channels(const CQB_Image& image) {
+    int c = channels_of(image.bits_per_pixel);
+    if (!c || !image.pixels || !IsImageSizeAllowed(image.width, image.height) ||
+        std::uint64_t(image.width) * image.height * c > image.byte_size) {
+        return 0;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    int type = channels == 4   ? PNG_COLOR_TYPE_RGB_ALPHA
-               : channels == 3 ? PNG_COLOR_TYPE_RGB
-                               : PNG_COLOR_TYPE_GRAY;
-    png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (res_x > 0 && res_y > 0) {
-        png_set_pHYs(png, info, png_uint_32(std::lround(res_x / 0.0254)),
-                     png_uint_32(std::lround(res_y / 0.0254)), PNG_RESOLUTION_METER);
-    }
-    png_write_info(png, info);
-    std::size_t stride = std::size_t(width) * channels;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        png_write_row(png, pixels + stride * y);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return c;
 }
 
-bool write_png_file(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
-                    const std::uint8_t* pixels, const CQB_FilePath& path, int res_x, int res_y) {
-    int channels = channels_of(bits_per_pixel);
-    if (!pixels || !channels || width == 0 || height == 0 || width > max_side ||
-        height > max_side || path.IsEmpty()) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    bool ok = write_png(file, width, height, channels, pixels, res_x, res_y);
-    return std::fclose(file) == 0 && ok;
+std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[bytes]);
 }
 
-}  // namespace
-
-void CQB_Image::FreePixels() {
-    pixels.reset();
-    byte_size = 0;
-    width = 0;
-    height = 0;
-    extra_data.clear();
+// R, G, B, A of a pixel of c bytes; grey and 24-bit pixels are opaque.
+inline void read_rgba(const std::uint8_t* p, int c, std::uint8_t out[4]) {
+    if (c == 1) {
+        out[0] = out[1] = out[2] = p[0];
+        out[3] = 255;
+    } else {
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = c == 4 ? p[3] : 255;
+    }
 }
 
-bool CQB_Image::DrawToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const {
-    if (!canvas.record || !pixels) {
+// The 32-bit bitmap selected into a canvas, as rows of B, G, R, fourth byte.
+struct CanvasBits {
+    std::uint8_t* bits = nullptr;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t row_bytes = 0;
+    bool top_down = true;
+
+    std::uint8_t* Row(std::int64_t y) const {
+        return bits + (top_down ? y : height - 1 - y) * row_bytes;
+    }
+};
+
+bool canvas_bits(const CQB_MemoryCanvas& canvas, CanvasBits& out) {
+    if (!canvas.record) {
         return false;
     }
     win::DIBSECTION ds;
-    if (win::GetObject(canvas.record->bitmap, sizeof ds, &ds) != int(sizeof ds) ||
-        ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits) {
+    win::HGDIOBJ bitmap = win::GetCurrentObject(canvas.record->dc, win::OBJ_BITMAP);
+    if (win::GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBm.bmBitsPixel != 32 ||
+        !ds.dsBm.bmBits || ds.dsBm.bmWidth < 1 || ds.dsBm.bmHeight < 1 ||
+        ds.dsBm.bmWidthBytes < std::int64_t(ds.dsBm.bmWidth) * 4) {
         return false;
     }
-    int channels = channels_of(bits_per_pixel);
-    if (!channels || std::uint64_t(width) * height * channels > byte_size) {
-        return false;
-    }
-    bool top_down = ds.dsBmih.biHeight < 0;
-    auto* bits = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::int64_t ty = std::int64_t(y) + row;
-        if (ty < 0 || ty >= ds.dsBm.bmHeight) {
-            continue;
-        }
-        std::int64_t mem_row = top_down ? ty : ds.dsBm.bmHeight - 1 - ty;
-        std::uint8_t* out = bits + mem_row * ds.dsBm.bmWidthBytes;
-        const std::uint8_t* in = pixels.get() + std::size_t(row) * width * channels;
-        for (std::uint32_t col = 0; col < width; ++col, in += channels) {
-            std::int64_t tx = std::int64_t(x) + col;
-            if (tx < 0 || tx >= ds.dsBm.bmWidth) {
-                continue;
-            }
-            std::uint8_t* p = out + tx * 4;
-            p[0] = channels == 1 ? in[0] : in[2];
-            p[1] = channels == 1 ? in[0] : in[1];
-            p[2] = in[0];
-        }
-    }
+    out.bits = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+    out.width = ds.dsBm.bmWidth;
+    out.height = ds.dsBm.bmHeight;
+    out.row_bytes = ds.dsBm.bmWidthBytes;
+    out.top_down = ds.dsBmih.biHeight < 0;
     return true;
 }
 
-bool CQB_PngPixels::WritePngFile(const CQB_FilePath& path) const {
-    return write_png_file(width, height, bits_per_pixel, pixels, path, resolution_x, resolution_y);
-}
+enum class CanvasWrite { copy, blend };
 
-bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
-                          const std::uint8_t* pixels, const CQB_FilePath& path,
-                          const std::vector<std::vector<std::uint8_t>>&) {
-    return write_png_file(width, height, bits_per_pixel, pixels, path, 0, 0);
-}
-
-bool DecodePngToImage(CQB_Image& image, const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0) {
+// Image pixel (i, j) onto canvas pixel (x + i, y + j), clipped to the canvas.
+bool write_to_canvas(const CQB_Image& image, CQB_MemoryCanvas& canvas, int x, int y,
+                     CanvasWrite mode) {
+    int c = checked_channels(image);
+    CanvasBits cv;
+    if (!c || !canvas_bits(canvas, cv)) {
         return false;
     }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size)) {
-        return false;
-    }
-    if (png.width == 0 || png.height == 0 || png.width > max_side || png.height > max_side) {
-        png_image_free(&png);
-        return false;
-    }
-    int bpp = 8;
-    if (png.format & PNG_FORMAT_FLAG_ALPHA) {
-        png.format = PNG_FORMAT_RGBA;
-        bpp = 32;
-    } else if (png.format & PNG_FORMAT_FLAG_COLOR) {
-        png.format = PNG_FORMAT_RGB;
-        bpp = 24;
-    } else {
-        png.format = PNG_FORMAT_GRAY;
-    }
-    std::size_t bytes = PNG_IMAGE_SIZE(png);
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[bytes]);
-    if (!buffer || !png_image_finish_read(&png, nullptr, buffer.get(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    image.FreePixels();
-    image.width = png.width;
-    image.height = png.height;
-    image.bits_per_pixel = std::uint16_t(bpp);
-    image.byte_size = std::uint32_t(bytes);
-    image.pixels = std::move(buffer);
-    return true;
-}
-
-namespace {
-
-struct Tap {
-    int first;
-    std::vector<float> weights;
-};
-
-// Triangle-filter taps mapping `from` samples onto `to` samples.
-std::vector<Tap> triangle_taps(int from, int to) {
-    std::vector<Tap> taps(static_cast<std::size_t>(to));
-    double scale = double(from) / to;
-    double support = std::max(1.0, scale);
-    for (int i = 0; i < to; ++i) {
-        double centre = (i + 0.5) * scale - 0.5;
-        int lo = std::max(0, int(std::floor(centre - support)) + 1);
-        int hi = std::min(from - 1, int(std::ceil(centre + support)) - 1);
-        if (hi < lo) {
-            lo = hi = std::clamp(int(std::lround(centre)), 0, from - 1);
-        }
-        Tap& tap = taps[std::size_t(i)];
-        tap.first = lo;
-        double total = 0;
-        for (int j = lo; j <= hi; ++j) {
-            double w = std::max(0.0, 1.0 - std::fabs(j - centre) / support);
-            tap.weights.push_back(float(w));
-            total += w;
-        }
-        if (total <= 0) {
-            tap.weights.assign(tap.weights.size(), 0.0f);
-            tap.weights[0] = 1.0f;
-            total = 1;
-        }
-        for (float& w : tap.weights) {
-            w = float(w / total);
-        }
-    }
-    return taps;
-}
-
-}  // namespace
-
-namespace {
-
-// One output row: the source rows under the vertical taps summed at full width (this loop
-// vectorises), then the horizontal taps applied across that sum.
-template <int C>
-void resample_rows(const std::uint8_t* pixels, std::size_t stride, int w,
-                   const std::vector<Tap>& across, const std::vector<Tap>& down,
-                   std::uint8_t* result, int target_w) {
-    std::vector<float> sum(std::size_t(w) * C);
-    for (std::size_t y = 0; y < down.size(); ++y) {
-        const Tap& t = down[y];
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (std::size_t j = 0; j < t.weights.size(); ++j) {
-            const std::uint8_t* row = pixels + std::size_t(t.first + int(j)) * stride;
-            float weight = t.weights[j];
-            float* s = sum.data();
-            for (std::size_t i = 0; i < sum.size(); ++i) {
-                s[i] += weight * float(row[i]);
-            }
-        }
-        std::uint8_t* out = result + y * std::size_t(target_w) * C;
-        for (int x = 0; x < target_w; ++x) {
-            const Tap& h = across[std::size_t(x)];
-            const float* s = sum.data() + std::size_t(h.first) * C;
-            float acc[C] = {};
-            for (std::size_t j = 0; j < h.weights.size(); ++j) {
-                for (int k = 0; k < C; ++k) {
-                    acc[k] += h.weights[j] * s[j * C + k];
+    std::int64_t w = image.width, h = image.height;
+    std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t(x));
+    std::int64_t i1 = std::min<std::int64_t>(w, cv.width - x);
+    std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t(y));
+    std::int64_t j1 = std::min<std::int64_t>(h, cv.height - y);
+    for (std::int64_t j = j0; j < j1; ++j) {
+        std::uint8_t* out = cv.Row(y + j) + (x + i0) * 4;
+        const std::uint8_t* in = image.pixels.get() + (j * w + i0) * c;
+        for (std::int64_t i = i0; i < i1; ++i, in += c, out += 4) {
+            std::uint8_t s[4];
+            read_rgba(in, c, s);
+            if (mode == CanvasWrite::blend && c == 4) {
+                unsigned a = s[3];
+                if (a == 0) {
+                    continue;
                 }
-            }
-            for (int k = 0; k < C; ++k) {
-                out[std::size_t(x) * C + k] =
-                    std::uint8_t(std::clamp(std::lround(acc[k]), 0L, 255L));
-            }
-        }
-    }
-}
-
-}  // namespace
-
-std::unique_ptr<std::uint8_t[]> ResampleImagePixels(const std::uint8_t* pixels, int w, int h,
-                                                    int target_w, int target_h, int bits_per_pixel,
-                                                    std::size_t stride) {
-    int c = channels_of(bits_per_pixel);
-    if (!pixels || !c || w < 1 || h < 1 || target_w < 1 || target_h < 1 ||
-        target_w > int(max_side) || target_h > int(max_side)) {
-        return nullptr;
-    }
-    if (stride == 0) {
-        stride = std::size_t(w) * c;
-    }
-    std::unique_ptr<std::uint8_t[]> result(new (std::nothrow)
-                                               std::uint8_t[std::size_t(target_w) * target_h * c]);
-    if (!result) {
-        return nullptr;
-    }
-    std::vector<Tap> across = triangle_taps(w, target_w);
-    std::vector<Tap> down = triangle_taps(h, target_h);
-    switch (c) {
-        case 4:
-            resample_rows<4>(pixels, stride, w, across, down, result.get(), target_w);
-            break;
-        case 3:
-            resample_rows<3>(pixels, stride, w, across, down, result.get(), target_w);
-            break;
-        default:
-            resample_rows<1>(pixels, stride, w, across, down, result.get(), target_w);
-            break;
-    }
-    return result;
-}
-
-bool CQB_ImageFilterSharpen::Apply(CQB_Image& image) const {
-    int c = channels_of(image.bits_per_pixel);
-    int w = int(image.width), h = int(image.height);
-    if (!c || !image.pixels || std::uint64_t(w) * h * c > image.byte_size) {
-        return false;
-    }
-    int colour = c == 4 ? 3 : c;
-    std::vector<std::uint8_t> src(image.pixels.get(), image.pixels.get() + std::size_t(w) * h * c);
-    auto at = [&](int x, int y, int k) {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        return double(src[(std::size_t(y) * w + x) * c + k]);
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int k = 0; k < colour; ++k) {
-                double v =
-                    at(x, y, k) * (1 + 4 * amount) - amount * (at(x - 1, y, k) + at(x + 1, y, k) +
-                                                               at(x, y - 1, k) + at(x, y + 1, k));
-                image.pixels[(std::size_t(y) * w + x) * c + k] =
-                    std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+                out[0] = std::uint8_t((s[2] * a + out[0] * (255 - a)) / 255);
+                out[1] = std::uint8_t((s[1] * a + out[1] * (255 - a)) / 255);
+                out[2] = std::uint8_t((s[0] * a + out[2] * (255 - a)) / 255);
+                out[3] = 255;
+            } else {
+                out[0] = s[2];
+                out[1] = s[1];
+                out[2] = s[0];
             }
         }
     }
     return true;
+}
+
+// The largest size inside w x h with the image's aspect ratio (truncated; at least 1 a side).
+void fit_inside(std::int64_t image_w, std::int64_t image_h, int w, int h, std::int64_t& out_w,
+                std::int64_t& out_h) {
+    auto whole = [](double v) { return v >= double(INT64_MAX) ? INT64_MAX : std::int64_t(v); };
+    std::int64_t fitted_h = whole(double(w) * double(image_h) / double(image_w));
+    if (h < fitted_h) {
+        out_w = whole(double(image_w) / double(image_h) * h);
+        out_h = h;
+    } else {
+        out_w = w;
+        out_h = fitted_h;
+    }
+    out_w = std::max<std::int64_t>(out_w, 1);
+    out_h = std::max<std::int64_t>(out_h, 1);
+}
+
+win::RECT rect_of(std::int64_t w, std::int64_t h) {
+    return win::RECT{0, 0, win::LONG(w), win::LONG(h)};
+}
+
+}  // namespace
+
+void AssignPaletteFromArray(CQB_Palette& palette, const std::uint8_t* entries, std::size_t count) {
+    palette.clear();
+    if (!entries) {
+        return;
+    }
+    // An 8-bit index reaches only the first 256 entries.
+    count = std::min<std::size_t>(count, 256);
+    try {
+        palette.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = entries + i * 4;
+            palette.push_back(
+                std::make_unique<CQB_PaletteEntry>(CQB_PaletteEntry{e[0], e[1], e[2], 0}));
+        }
+    } catch (const std::bad_alloc&) {
+        palette.clear();
+    }
+}
+
+void AddPaletteColor(CQB_Palette& palette, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue) {
+    try {
+        palette.push_back(
+            std::make_unique<CQB_PaletteEntry>(CQB_PaletteEntry{red, green, blue, 0}));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void CQB_Image::FreePixels() {
+    pixels.reset();
+    palette.reset();
+    byte_size = 0;
+    extra_data.clear();
+}
+
+bool CQB_Image::LoadFile(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_Image::DrawToBitmap(CQB_MemoryCanvas& canvas, int x, int y) const {
+    return write_to_canvas(*this, canvas, x, y, CanvasWrite::blend);
+}
+
+bool CQB_Image::DrawToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const {
+    return write_to_canvas(*this, canvas, x, y, CanvasWrite::copy);
+}
+
+bool CQB_Image::CopyToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const {
+    int c = checked_channels(*this);
+    CanvasBits cv;
+    if (!c || !canvas_bits(canvas, cv)) {
+        return false;
+    }
+    std::int64_t w = width, h = height;
+    std::int64_t cols = std::min({w, cv.width - x, cv.width});
+    std::int64_t rows = std::min({h, cv.height - y, cv.height});
+    for (std::int64_t j = 0; j < rows; ++j) {
+        std::uint8_t* out = cv.Row(j);
+        const std::uint8_t* in = pixels.get() + j * w * c;
+        for (std::int64_t i = 0; i < cols; ++i, in += c, out += 4) {
+            std::uint8_t s[4];
+            read_rgba(in, c, s);
+            out[0] = s[2];
+            out[1] = s[1];
+            out[2] = s[0];
+        }
+    }
+    return true;
+}
+
+bool CQB_Image::PasteInto(CQB_Image& destination, int x, int y) const {
+    int c = checked_channels(*this);
+    int dc = checked_channels(destination);
+    if (!c || dc < 3 || &destination == this) {
+        return false;
+    }
+    std::int64_t w = width, h = height, dw = destination.width, dh = destination.height;
+    std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t(x));
+    std::int64_t i1 = std::min<std::int64_t>(w, dw - x);
+    std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t(y));
+    std::int64_t j1 = std::min<std::int64_t>(h, dh - y);
+    bool with_alpha = c == 4 && dc == 4;
+    for (std::int64_t j = j0; j < j1; ++j) {
+        const std::uint8_t* in = pixels.get() + (j * w + i0) * c;
+        std::uint8_t* out = destination.pixels.get() + ((y + j) * dw + x + i0) * dc;
+        for (std::int64_t i = i0; i < i1; ++i, in += c, out += dc) {
+            std::uint8_t s[4];
+            read_rgba(in, c, s);
+            std::memcpy(out, s, with_alpha ? 4 : 3);
+        }
+    }
+    return true;
+}
+
+bool CQB_Image::BlendFrom(const CQB_Image& source, const win::RECT& rect, double opacity) {
+    int c = checked_channels(*this);
+    int sc = checked_channels(source);
+    std::int64_t tw = std::int64_t(rect.right) - rect.left;
+    std::int64_t th = std::int64_t(rect.bottom) - rect.top;
+    if (c < 3 || !sc || !IsImageSizeAllowed(tw, th)) {
+        return false;
+    }
+    // The source is resampled to the rectangle's size; blending an image into itself reads a
+    // copy.
+    std::unique_ptr<std::uint8_t[]> fitted;
+    const std::uint8_t* src = source.pixels.get();
+    if (source.width != tw || source.height != th) {
+        fitted = ResampleImagePixels(src, rect_of(source.width, source.height), rect_of(tw, th),
+                                     source.bits_per_pixel);
+        if (!fitted) {
+            return false;
+        }
+        src = fitted.get();
+    } else if (&source == this) {
+        std::size_t bytes = std::size_t(tw) * th * sc;
+        fitted = allocate(bytes);
+        if (!fitted) {
+            return false;
+        }
+        std::memcpy(fitted.get(), src, bytes);
+        src = fitted.get();
+    }
+    if (!(opacity >= 0)) {
+        opacity = 0;
+    }
+    opacity = std::min(opacity, 1.0);
+    std::int64_t w = width, h = height;
+    std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t(rect.left));
+    std::int64_t i1 = std::min<std::int64_t>(tw, w - rect.left);
+    std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t(rect.top));
+    std::int64_t j1 = std::min<std::int64_t>(th, h - rect.top);
+    for (std::int64_t j = j0; j < j1; ++j) {
+        const std::uint8_t* in = src + (j * tw + i0) * sc;
+        std::uint8_t* out = pixels.get() + ((rect.top + j) * w + rect.left + i0) * c;
+        for (std::int64_t i = i0; i < i1; ++i, in += sc, out += c) {
+            std::uint8_t s[4];
+            read_rgba(in, sc, s);
+            unsigned k = unsigned(s[3] * opacity);
+            for (int b = 0; b < 3; ++b) {
+                out[b] = std::uint8_t((s[b] * k + out[b] * (255 - k)) / 255);
+            }
+        }
+    }
+    return true;
+}
+
+bool CQB_Image::IsTransparent() const {
+    return transparent_ != 0;
+}
+
+void CQB_Image::SetTransparent(std::uint8_t value) {
+    transparent_ = value;
+}
+
+bool CQB_Image::GetPixel(int x, int y, std::uint32_t& colour) const {
+    int c = checked_channels(*this);
+    if (!c || x < 0 || y < 0 || std::uint32_t(x) >= width || std::uint32_t(y) >= height) {
+        return false;
+    }
+    std::size_t at = std::size_t(y) * width + std::size_t(x);
+    if (palette) {
+        std::uint8_t index = pixels[at];
+        if (index < palette->size() && (*palette)[index]) {
+            const CQB_PaletteEntry& e = *(*palette)[index];
+            colour = e[0] + e[1] * 256u + e[2] * 65536u;
+            return true;
+        }
+        colour = 0;
+        return false;
+    }
+    std::uint8_t s[4];
+    read_rgba(pixels.get() + at * c, c, s);
+    colour = s[0] + s[1] * 256u + s[2] * 65536u;
+    return true;
+}
+
+bool CQB_Image::CopyPixelsFrom(const CQB_Image& source) {
+    if (&source == this) {
+        return true;
+    }
+    std::unique_ptr<std::uint8_t[]> copy;
+    std::size_t bytes = 0;
+    if (source.pixels) {
+        int c = checked_channels(source);
+        if (!c) {
+            return false;
+        }
+        bytes = std::size_t(source.width) * source.height * c;
+        copy = allocate(bytes);
+        if (!copy) {
+            return false;
+        }
+        std::memcpy(copy.get(), source.pixels.get(), bytes);
+    }
+    FreePixels();
+    width = source.width;
+    height = source.height;
+    bits_per_pixel = source.bits_per_pixel;
+    resolution_x = source.resolution_x;
+    resolution_y = source.resolution_y;
+    pixels = std::move(copy);
+    byte_size = std::uint32_t(bytes);
+    return true;
+}
+
+bool CQB_Image::ResampleTo(CQB_Image& destination, int w, int h) const {
+    int c = checked_channels(*this);
+    if (!c) {
+        return false;
+    }
+    if (w < 1 || h < 1) {
+        return false;
+    }
+    if (std::uint32_t(w) == width && std::uint32_t(h) == height) {
+        return true;
+    }
+    std::int64_t fw = 0, fh = 0;
+    fit_inside(width, height, w, h, fw, fh);
+    if (fw == width && fh == height) {
+        return true;
+    }
+    if (!IsImageSizeAllowed(fw, fh)) {
+        return false;
+    }
+    auto buffer =
+        ResampleImagePixels(pixels.get(), rect_of(width, height), rect_of(fw, fh), bits_per_pixel);
+    if (!buffer) {
+        return false;
+    }
+    std::uint16_t depth = bits_per_pixel;
+    destination.FreePixels();
+    destination.width = std::uint32_t(fw);
+    destination.height = std::uint32_t(fh);
+    destination.bits_per_pixel = depth;
+    destination.pixels = std::move(buffer);
+    destination.byte_size = std::uint32_t(fw * fh * c);
+    return true;
+}
+
+bool CQB_Image::Resize(int w, int h, bool keep_aspect) {
+    if (!pixels || (std::uint32_t(w) == width && std::uint32_t(h) == height && w > 0 && h > 0)) {
+        return true;
+    }
+    int c = checked_channels(*this);
+    if (!c) {
+        return false;
+    }
+    std::int64_t fw = w, fh = h;
+    if (keep_aspect && w > 0 && h > 0) {
+        fit_inside(width, height, w, h, fw, fh);
+    }
+    if (fw == width && fh == height) {
+        return true;
+    }
+    if (!IsImageSizeAllowed(fw, fh)) {
+        return false;
+    }
+    auto buffer =
+        ResampleImagePixels(pixels.get(), rect_of(width, height), rect_of(fw, fh), bits_per_pixel);
+    if (!buffer) {
+        return false;
+    }
+    pixels = std::move(buffer);
+    width = std::uint32_t(fw);
+    height = std::uint32_t(fh);
+    byte_size = std::uint32_t(fw * fh * c);
+    return true;
+}
+
+bool CQB_Image::FlipVertical() {
+    int c = checked_channels(*this);
+    if (!c) {
+        return false;
+    }
+    std::size_t row = std::size_t(width) * c;
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels.get() + top * row, pixels.get() + (top + 1) * row,
+                         pixels.get() + bottom * row);
+    }
+    return true;
+}
+
+bool CQB_Image::MirrorHorizontal() {
+    int c = checked_channels(*this);
+    if (!c) {
+        return false;
+    }
+    std::size_t row = std::size_t(width) * c;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* r = pixels.get() + y * row;
+        for (std::size_t left = 0, right = width - 1; left < right; ++left, --right) {
+            std::swap_ranges(r + left * c, r + (left + 1) * c, r + right * c);
+        }
+    }
+    return true;
+}
+
+bool CQB_Image::Rotate(int angle) {
+    int turn = ((angle % 360) + 360) % 360;
+    int c = checked_channels(*this);
+    if (!c || turn % 90 != 0) {
+        return false;
+    }
+    if (turn == 0) {
+        return true;
+    }
+    std::size_t w = width, h = height;
+    std::size_t bytes = w * h * c;
+    auto turned = allocate(bytes);
+    if (!turned) {
+        return false;
+    }
+    std::size_t new_w = turn == 180 ? w : h;
+    const std::uint8_t* in = pixels.get();
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x, in += c) {
+            std::size_t tx = turn == 90 ? h - 1 - y : turn == 180 ? w - 1 - x : y;
+            std::size_t ty = turn == 90 ? x : turn == 180 ? h - 1 - y : w - 1 - x;
+            std::memcpy(turned.get() + (ty * new_w + tx) * c, in, std::size_t(c));
+        }
+    }
+    pixels = std::move(turned);
+    byte_size = std::uint32_t(bytes);
+    if (turn != 180) {
+        std::swap(width, height);
+    }
+    return true;
+}
+
+bool CQB_Image::MakeAlphaMask(int depth, CQB_Image& destination, int threshold) const {
+    int c = checked_channels(*this);
+    int dc = channels_of(depth);
+    if (!c || !dc) {
+        return false;
+    }
+    std::uint32_t w = width, h = height;
+    std::size_t count = std::size_t(w) * h;
+    auto mask = allocate(count * dc);
+    if (!mask) {
+        return false;
+    }
+    if (c == 3) {
+        std::memset(mask.get(), 0, count * dc);
+    } else {
+        const std::uint8_t* in = pixels.get() + (c == 4 ? 3 : 0);
+        std::uint8_t* out = mask.get();
+        for (std::size_t i = 0; i < count; ++i, in += c, out += dc) {
+            int m = 255 - *in;
+            std::memset(out, m > threshold ? 255 : m, std::size_t(dc));
+        }
+    }
+    destination.FreePixels();
+    destination.width = w;
+    destination.height = h;
+    destination.bits_per_pixel = std::uint16_t(depth);
+    destination.pixels = std::move(mask);
+    destination.byte_size = std::uint32_t(count * dc);
+    return true;
+}
+
+void CQB_Image::SetPalette(std::unique_ptr<CQB_Palette> new_palette) {
+    palette = std::move(new_palette);
+}
+
+win::HBITMAP CQB_Image::CreateDibSection(win::HDC dc) const {
+    if (checked_channels(*this) != 4) {
+        return nullptr;
+    }
+    std::int64_t w = width, h = height;
+    std::int64_t row_bytes = ((w * 32 - 1) / 32) * 4 + 4;
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = win::LONG(w);
+    info.bmiHeader.biHeight = win::LONG(h);
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = win::BI_RGB;
+    info.bmiHeader.biSizeImage = win::DWORD(row_bytes * h);
+    void* bits = nullptr;
+    win::HBITMAP bitmap = win::CreateDIBSection(dc, &info, win::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) {
+            win::DeleteObject(bitmap);
+        }
+        return nullptr;
+    }
+    const std::uint8_t* in = pixels.get();
+    for (std::int64_t y = 0; y < h; ++y) {
+        std::uint8_t* out = static_cast<std::uint8_t*>(bits) + y * row_bytes;
+        for (std::int64_t x = 0; x < w; ++x, in += 4, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = in[3];
+        }
+    }
+    return bitmap;
+}
+
+win::HBITMAP CQB_Image::CreateDibSectionSized(win::HDC dc, int bw, int bh) const {
+    int c = checked_channels(*this);
+    if ((!c && pixels) || !IsImageSizeAllowed(bw, bh)) {
+        return nullptr;
+    }
+    std::int64_t row_bytes = ((std::int64_t(bw) * 24 - 1) / 32) * 4 + 4;
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = bw;
+    info.bmiHeader.biHeight = -bh;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = win::BI_RGB;
+    info.bmiHeader.biSizeImage = win::DWORD(row_bytes * bh);
+    void* bits = nullptr;
+    win::HBITMAP bitmap = win::CreateDIBSection(dc, &info, win::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) {
+            win::DeleteObject(bitmap);
+        }
+        return nullptr;
+    }
+    auto* out = static_cast<std::uint8_t*>(bits);
+    std::memset(out, 255, std::size_t(row_bytes * bh));
+    if (!c) {
+        return bitmap;
+    }
+    std::int64_t w = width;
+    std::int64_t start = (std::int64_t(bw) - w) / 2;
+    std::int64_t i0 = std::max<std::int64_t>(0, -start);
+    std::int64_t i1 = std::min<std::int64_t>(w, bw - start);
+    std::int64_t rows = std::min<std::int64_t>(height, bh);
+    for (std::int64_t j = 0; j < rows; ++j) {
+        const std::uint8_t* in = pixels.get() + (j * w + i0) * c;
+        std::uint8_t* o = out + j * row_bytes + (start + i0) * 3;
+        for (std::int64_t i = i0; i < i1; ++i, in += c, o += 3) {
+            std::uint8_t s[4];
+            read_rgba(in, c, s);
+            o[0] = s[2];
+            o[1] = s[1];
+            o[2] = s[0];
+        }
+    }
+    return bitmap;
 }

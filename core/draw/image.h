@@ -1,34 +1,108 @@
-// The raster image record the drawing code reads and writes, with the PNG coding, resampling and
-// sharpening that thumbnails need.
+// The one in-memory raster image of the program, its separable triangle resampler, and the PNG
+// coding and sharpening that thumbnails need.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/draw/resample.h"
+#include "platform/gdi/win_types.h"
+
 class CQB_FilePath;
 class CQB_MemoryCanvas;
 
-// Rows top to bottom without padding; 32-bit pixels are R, G, B, A, 24-bit R, G, B, 8-bit grey.
+// A palette entry: red, green, blue, 0.
+using CQB_PaletteEntry = std::array<std::uint8_t, 4>;
+// Entries may be null; a null entry reads as a missing colour.
+using CQB_Palette = std::vector<std::unique_ptr<CQB_PaletteEntry>>;
+
+// Deletes the palette's entries, then appends (byte 0, byte 1, byte 2, 0) for each of the
+// `count` 4-byte entries of `entries`; their fourth byte is ignored.
+void AssignPaletteFromArray(CQB_Palette& palette, const std::uint8_t* entries, std::size_t count);
+void AddPaletteColor(CQB_Palette& palette, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+// Rows top to bottom without padding; 32-bit pixels are R, G, B, A (not premultiplied), 24-bit
+// R, G, B, 8-bit a palette index when there is a palette, else a grey level.
+//
+// Every operation checks that the buffer holds width x height pixels of its depth and answers
+// false (null for the bitmap builders) otherwise; a new buffer that cannot be allocated or would
+// pass the size caps also answers false and leaves the image as it was. 8-bit images without a
+// palette are read as grey wherever colours are needed.
 class CQB_Image {
 public:
+    CQB_Image() = default;
     virtual ~CQB_Image() = default;
+    CQB_Image(const CQB_Image&) = delete;
+    CQB_Image& operator=(const CQB_Image&) = delete;
 
-    // Frees the pixels and the extra data and resets the size.
-    void FreePixels();
+    // Frees the pixels, the palette and the extra data and sets the byte size to 0; width,
+    // height and depth stay for the caller that attaches a new buffer.
+    virtual void FreePixels();
+    virtual bool LoadFile(const CQB_FilePath& path);
+    // Draws at (x, y) into the 32-bit bitmap selected in the canvas, clipped to it: 32-bit
+    // pixels blend by their alpha (alpha 0 leaves the canvas, others set its fourth byte to
+    // 255); 24- and 8-bit pixels are copied and leave the fourth byte.
+    virtual bool DrawToBitmap(CQB_MemoryCanvas& canvas, int x, int y) const;
+    // Copies the colours into a 24- or 32-bit destination at (x, y), clipped to it; the alpha
+    // goes along only from a 32-bit image into a 32-bit one.
+    virtual bool PasteInto(CQB_Image& destination, int x, int y) const;
+    // Copies B, G, R into the canvas bitmap from its top-left corner; x and y only shorten the
+    // copied area (at most width - x columns and height - y rows).
+    virtual bool CopyToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const;
+    // Blends the source, resampled to the rectangle's size, into this 24- or 32-bit image at
+    // the rectangle's top-left corner, clipped; this image's alpha is not changed.
+    virtual bool BlendFrom(const CQB_Image& source, const win::RECT& rect, double opacity);
+    virtual bool IsTransparent() const;
+    virtual void SetTransparent(std::uint8_t value);
+
     // Copies the pixels into the 32-bit bitmap selected in the canvas at (x, y), clipped to it,
-    // writing B, G, R into each pixel; false when the canvas has no such bitmap.
+    // writing B, G, R into each pixel and leaving the fourth byte.
     bool DrawToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const;
+
+    // The colour at (x, y) packed as red + green * 256 + blue * 65536; false outside the image
+    // (colour untouched) or for an index past the palette (colour 0).
+    bool GetPixel(int x, int y, std::uint32_t& colour) const;
+    // Takes the source's size, depth, resolutions and a copy of its pixels (not its palette).
+    bool CopyPixelsFrom(const CQB_Image& source);
+    // Writes into the destination a resampled copy fitted inside width x height with this
+    // image's aspect ratio; when the fitted size is this image's size the destination is left
+    // as it was (true: nothing to do).
+    bool ResampleTo(CQB_Image& destination, int width, int height) const;
+    // Resamples in place to width x height, or to the fitted size inside it; nothing happens
+    // (true) for an image without pixels or at its current size.
+    bool Resize(int width, int height, bool keep_aspect);
+    bool FlipVertical();
+    bool MirrorHorizontal();
+    // Quarter and half turns, clockwise for positive angles; other angles answer false.
+    bool Rotate(int angle);
+    // Fills the destination (depth 8, 24 or 32) with a grey mask from this image's alpha:
+    // 255 - alpha, or 255 where that passes the threshold. A 24-bit image gives all 0; an
+    // 8-bit image's byte is taken as its alpha.
+    bool MakeAlphaMask(int depth, CQB_Image& destination, int threshold) const;
+    void SetPalette(std::unique_ptr<CQB_Palette> new_palette);
+
+    // A 32-bit bottom-up DIB section with image row i in memory row i (B, G, R, A); 32-bit
+    // images only; null when refused. The caller owns it.
+    win::HBITMAP CreateDibSection(win::HDC dc) const;
+    // A white 24-bit top-down DIB section of the given size with the image centred across and
+    // aligned to the top, clipped; null when refused. The caller owns it.
+    win::HBITMAP CreateDibSectionSized(win::HDC dc, int width, int height) const;
 
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint16_t bits_per_pixel = 32;
+    std::uint16_t bits_per_pixel = 0;
     std::uint32_t byte_size = 0;  // of `pixels`
     std::unique_ptr<std::uint8_t[]> pixels;
     double resolution_x = 72;
     double resolution_y = 72;
+    std::unique_ptr<CQB_Palette> palette;
     std::vector<std::vector<std::uint8_t>> extra_data;
+
+private:
+    std::uint8_t transparent_ = 0;
 };
 
 class CQB_ImagePng : public CQB_Image {
@@ -51,14 +125,8 @@ struct CQB_PngPixels {
 };
 
 // Fills the image (8, 24 or 32 bits per pixel) from PNG bytes; false when they do not decode or
-// the picture is larger than 32767 pixels a side.
+// the picture passes the size caps.
 bool DecodePngToImage(CQB_Image& image, const std::uint8_t* data, std::size_t size);
-
-// A w' x h' copy of a w x h buffer of the same depth through a separable triangle filter; null
-// on failure. The input is not freed; its rows are `stride` bytes apart (0: unpadded).
-std::unique_ptr<std::uint8_t[]> ResampleImagePixels(const std::uint8_t* pixels, int w, int h,
-                                                    int target_w, int target_h, int bits_per_pixel,
-                                                    std::size_t stride = 0);
 
 bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
                           const std::uint8_t* pixels, const CQB_FilePath& path,

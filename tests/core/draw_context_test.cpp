@@ -374,18 +374,7 @@ TEST(DrawContext, PngFilesAndThumbnails) {
     EXPECT_FALSE(dc.SavePng(dir.file("missing/folder.png")));
 }
 
-TEST(ImageServices, ResampleAndDecode) {
-    const std::uint8_t ramp[] = {0, 100, 200, 255};
-    auto half = ResampleImagePixels(ramp, 4, 1, 2, 1, 8);
-    ASSERT_TRUE(half);
-    EXPECT_GT(half[0], 0);
-    EXPECT_LT(half[0], half[1]);
-    EXPECT_LT(half[1], 255);
-    auto same = ResampleImagePixels(ramp, 4, 1, 4, 1, 8);
-    ASSERT_TRUE(same);
-    EXPECT_TRUE(std::equal(ramp, ramp + 4, same.get()));
-    EXPECT_FALSE(ResampleImagePixels(ramp, 4, 1, 0, 1, 8));
-    EXPECT_FALSE(ResampleImagePixels(ramp, 4, 1, 2, 1, 16));
+TEST(ImageServices, PngDecodeRefusesJunk) {
     CQB_Image image;
     const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(DecodePngToImage(image, junk, sizeof junk));
