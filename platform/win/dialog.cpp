@@ -479,7 +479,8 @@ DialogBaseUnits measure_dialog_font(const std::wstring& face, int points) {
 }
 
 RECT map_dialog_units(const RECT& r, DialogBaseUnits u) {
-    return {r.left * u.cx / 4, r.top * u.cy / 8, r.right * u.cx / 4, r.bottom * u.cy / 8};
+    return {MulDiv(r.left, u.cx, 4), MulDiv(r.top, u.cy, 8), MulDiv(r.right, u.cx, 4),
+            MulDiv(r.bottom, u.cy, 8)};
 }
 
 }  // namespace tarnix::platform

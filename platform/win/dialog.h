@@ -76,7 +76,7 @@ struct DialogBaseUnits {
     int cy = 0;
 };
 DialogBaseUnits measure_dialog_font(const std::wstring& face, int points);
-// Dialog units to pixels, as MapDialogRect does: x * cx / 4 and y * cy / 8, rounded down.
+// Dialog units to pixels, as MapDialogRect does: x * cx / 4 and y * cy / 8, rounded (MulDiv).
 ::win::RECT map_dialog_units(const ::win::RECT& rect, DialogBaseUnits units);
 
 }  // namespace tarnix::platform

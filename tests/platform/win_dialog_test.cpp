@@ -422,11 +422,14 @@ TEST(WinDialog, DialogUnits) {
         RECT in;
         RECT out;
     };
-    // x * cx / 4 and y * cy / 8, rounded down: 10 * 7 / 4 = 17.5 -> 17, 10 * 15 / 8 = 18.75 -> 18.
+    // x * cx / 4 and y * cy / 8, rounded to the nearest pixel (halves away from 0):
+    // 10 * 7 / 4 = 17.5 -> 18, 10 * 15 / 8 = 18.75 -> 19, 50 * 7 / 4 = 87.5 -> 88,
+    // 14 * 15 / 8 = 26.25 -> 26, 3 * 13 / 8 = 4.875 -> 5, -10 * 7 / 4 = -17.5 -> -18.
     const Case cases[] = {
         {{6, 13}, {4, 8, 8, 16}, {6, 13, 12, 26}},
-        {{7, 15}, {10, 10, 50, 14}, {17, 18, 87, 26}},
+        {{7, 15}, {10, 10, 50, 14}, {18, 19, 88, 26}},
         {{8, 16}, {0, 0, 200, 110}, {0, 0, 400, 220}},
+        {{7, 13}, {-10, 3, 1, 1}, {-18, 5, 2, 2}},
     };
     for (const Case& c : cases) {
         RECT r = platform::map_dialog_units(c.in, c.units);
@@ -447,16 +450,16 @@ TEST(WinDialog, DialogUnits) {
     HWND dlg = make_dialog(sample_dialog());
     RECT client;
     GetClientRect(dlg, &client);
-    EXPECT_EQ(client.right, 200 * real.cx / 4);
-    EXPECT_EQ(client.bottom, 110 * real.cy / 8);
+    EXPECT_EQ(client.right, MulDiv(200, real.cx, 4));
+    EXPECT_EQ(client.bottom, MulDiv(110, real.cy, 8));
     RECT probe{4, 8, 8, 16};
     ASSERT_TRUE(MapDialogRect(dlg, &probe));
-    EXPECT_EQ(probe.right, 8 * real.cx / 4);
+    EXPECT_EQ(probe.right, MulDiv(8, real.cx, 4));
     RECT edit;
     GetWindowRect(GetDlgItem(dlg, kEdit), &edit);
     POINT origin{0, 0};
     ClientToScreen(dlg, &origin);
-    EXPECT_EQ(edit.left - origin.x, 50 * real.cx / 4);
+    EXPECT_EQ(edit.left - origin.x, MulDiv(50, real.cx, 4));
 }
 
 TEST(WinDialog, RendersToPng) {
