@@ -23,9 +23,10 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The font of dialogs that name none.
-constexpr const wchar_t* kSystemFace = L"Sans";
-constexpr int kSystemPoints = 9;
+// The font of dialogs that name none: a face with the metrics of the system's dialog font, so
+// that layouts in dialog units come out at the sizes they were drawn for (base units 6 x 13).
+constexpr const wchar_t* kSystemFace = L"Liberation Sans";
+constexpr int kSystemPoints = 8;
 
 struct Modules {
     std::mutex mutex;
@@ -476,6 +477,14 @@ DialogBaseUnits measure_dialog_font(const std::wstring& face, int points) {
     DeleteObject(font);
     DeleteDC(dc);
     return units;
+}
+
+const wchar_t* system_dialog_face() {
+    return kSystemFace;
+}
+
+int system_dialog_points() {
+    return kSystemPoints;
 }
 
 RECT map_dialog_units(const RECT& r, DialogBaseUnits u) {

@@ -21,8 +21,6 @@ constexpr int kMaxTextWidthPixels = 420;
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 20;
 constexpr int kIconPixels = 32;
-constexpr const wchar_t* kFace = L"Sans";
-constexpr int kPoints = 9;
 
 struct Button {
     int id;
@@ -106,8 +104,8 @@ INT_PTR message_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 SIZE text_size(const std::wstring& text, tarnix::platform::DialogBaseUnits units) {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTW lf;
-    lf.lfHeight = -MulDiv(kPoints, 96, 72);
-    std::wstring face = kFace;
+    lf.lfHeight = -MulDiv(tarnix::platform::system_dialog_points(), 96, 72);
+    std::wstring face = tarnix::platform::system_dialog_face();
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
@@ -141,7 +139,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::size_t def = (type & MB_DEFMASK) >> 8;
     data.default_id = data.buttons[std::min(def, data.buttons.size() - 1)].id;
 
-    tarnix::platform::DialogBaseUnits units = tarnix::platform::measure_dialog_font(kFace, kPoints);
+    tarnix::platform::DialogBaseUnits units = tarnix::platform::measure_dialog_font(
+        tarnix::platform::system_dialog_face(), tarnix::platform::system_dialog_points());
     std::wstring message = text ? text : L"";
     SIZE ts = text_size(message, units);
     // The icon stands at the top left and the text beside it, centred on the icon when it is
@@ -165,8 +164,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     t.cx = static_cast<std::int16_t>(width);
     t.cy = static_cast<std::int16_t>(height);
     t.caption = caption ? caption : L"Error";
-    t.font_face = kFace;
-    t.font_points = kPoints;
+    t.font_face = tarnix::platform::system_dialog_face();
+    t.font_points = tarnix::platform::system_dialog_points();
     tarnix::res::DialogItem label;
     label.class_name = L"STATIC";
     label.text = message;

@@ -462,6 +462,27 @@ TEST(WinDialog, DialogUnits) {
     EXPECT_EQ(edit.left - origin.x, MulDiv(50, real.cx, 4));
 }
 
+// Dialogs that name no font use an Arial-metric face at 8 points: the base units of the
+// system's dialog font, 6 x 13 pixels at 96 dots per inch.
+TEST(WinDialog, TheDialogFontHasTheSystemsBaseUnits) {
+    UiHarness ui;
+    EXPECT_EQ(GetDialogBaseUnits(), static_cast<LONG>(MAKELPARAM(6, 13)));
+    const platform::DialogBaseUnits units = platform::measure_dialog_font(
+        platform::system_dialog_face(), platform::system_dialog_points());
+    EXPECT_EQ(units.cx, 6);
+    EXPECT_EQ(units.cy, 13);
+    DialogTemplate t = sample_dialog();
+    t.style &= ~DS_SETFONT;
+    t.font_face.clear();
+    t.font_points = 0;
+    HWND dlg = make_dialog(t);
+    RECT client;
+    GetClientRect(dlg, &client);
+    // 200 x 110 dialog units: 200 * 6 / 4 and 110 * 13 / 8 = 178.75.
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 179);
+}
+
 TEST(WinDialog, RendersToPng) {
     UiHarness ui;
     HWND dlg = make_dialog(sample_dialog());
