@@ -258,7 +258,8 @@ double CQB_VemoObjectGroupTextArch::straight_ink_middle() const {
             continue;
         }
         const double centre = glyph.PlacedX() + ink_centre_offset(glyph);
-        const double half = (glyph.advance - glyph.left_bearing - glyph.right_bearing) * 0.5 * kUnits;
+        const double half =
+            (glyph.advance - glyph.left_bearing - glyph.right_bearing) * 0.5 * kUnits;
         left = any ? std::min(left, centre - half) : centre - half;
         right = any ? std::max(right, centre + half) : centre + half;
         any = true;

@@ -228,8 +228,7 @@ bool read_file_outline(FT_FaceRec_* face, char32_t character,
     // glyph without ink keeps 0 and centres on its advance.
     metrics->rightBearing =
         slot->metrics.width > 0
-            ? (slot->metrics.horiAdvance - slot->metrics.horiBearingX - slot->metrics.width) *
-                  scale
+            ? (slot->metrics.horiAdvance - slot->metrics.horiBearingX - slot->metrics.width) * scale
             : 0;
     return true;
 }

@@ -150,7 +150,6 @@ HICON stock_icon(int id) {
 
 }  // namespace
 
-
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
     if (instance || !IS_INTRESOURCE(name)) {
         return nullptr;

@@ -190,7 +190,8 @@ TEST(AppDisplay, MainWindowShowsAndEscEndsTheProgram) {
         setenv("TMPDIR", home.c_str(), 1);
         // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
         setenv("LSAN_OPTIONS",
-               "suppressions=" TARNIX_SOURCE_DIR "/tests/data/display/lsan_gtk.supp"
+               "suppressions=" TARNIX_SOURCE_DIR
+               "/tests/data/display/lsan_gtk.supp"
                ":print_suppressions=0",
                1);
         execl(TARNIX_APP_PATH, TARNIX_APP_PATH, static_cast<char*>(nullptr));

@@ -157,7 +157,6 @@ TEST_F(GlyphTest, SingleLineGlyphIsNeverFilled) {
     EXPECT_EQ(glyph_.fill_type, kFillNone);
 }
 
-
 // A request's character attributes all reach the glyph, its fields and its outline.
 TEST_F(GlyphTest, LoadOutlineAppliesEveryAttributeOfTheRequest) {
     const Box plain = glyph_.bounds;
@@ -205,8 +204,7 @@ public:
     std::unique_ptr<CQB_VemoObject> BooleanTwo(CQB_VemoObject&, CQB_VemoObject&, int) override {
         return nullptr;
     }
-    std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double, int,
-                                           double) override {
+    std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double, int, double) override {
         return source.Duplicate(kCopyGeometry, 0);
     }
 };

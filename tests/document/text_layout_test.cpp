@@ -246,7 +246,6 @@ TEST_F(TextFitTest, CharWidthAndCharSizeStretchTheCharacters) {
     }
 }
 
-
 // An empty line between two fitted lines: the line after it is fitted, the empty one is not.
 TEST_F(TextFitTest, EmptyLineDoesNotShiftTheFittingOfLaterLines) {
     struct Case {

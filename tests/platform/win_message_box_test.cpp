@@ -113,7 +113,6 @@ TEST(WinMessageBox, ButtonsAndKeys) {
     }
 }
 
-
 // The icon item of a box: its static child with the icon style.
 HWND icon_item(HWND box) {
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

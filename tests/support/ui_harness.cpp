@@ -81,7 +81,8 @@ UiHarness::UiHarness() {
         [] { ADD_FAILURE() << "the UI thread would wait forever (no message, no timer)"; });
     platform::set_backend(std::move(backend));
     platform::set_clock(&clock_);
-    platform::reset_input_state();
+    // Whatever ran before without a harness left nothing this test can see.
+    platform::reset_windowing_state();
 }
 
 UiHarness::~UiHarness() {
