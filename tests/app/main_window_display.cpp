@@ -174,6 +174,9 @@ TEST(AppDisplay, MainWindowShowsAndEscEndsTheProgram) {
         GTEST_SKIP() << "no X display could be started";
     }
     Display* d = server.display();
+    // Windows come and go while the tree is walked: an error there is no failure (Xlib's own
+    // handler would end the test program).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int event, error, major, minor;
     if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
         GTEST_SKIP() << "the X server has no XTEST extension";
