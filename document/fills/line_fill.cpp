@@ -45,6 +45,9 @@ public:
         : edges_(outline_edges(object)), shape_(std::make_unique<CQB_VemoObjectShape>()) {}
 
     void add(Pt a, Pt b) { clip_segment(edges_, a, b, scratch_, pieces_, shape_->path_list); }
+    // A closed polyline clipped as one: pieces that touch join, so a ring wholly inside stays
+    // one closed sub-path and one crossing the outline gives one open piece per inside arc.
+    void add_ring(const std::vector<Pt>& points);
     std::unique_ptr<CQB_VemoObject> take() {
         shape_->path_list.UpdateBounds();
         return std::move(shape_);
@@ -57,6 +60,54 @@ private:
     std::vector<ClipPiece> pieces_;
     std::unique_ptr<CQB_VemoObject> shape_;
 };
+
+bool touching(Pt a, Pt b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6;
+}
+
+void Clipped::add_ring(const std::vector<Pt>& points) {
+    if (points.size() < 3) {
+        return;
+    }
+    std::vector<std::vector<Pt>> runs;
+    bool open_end = false;  // the last run reaches the end of the previous edge
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Pt a = points[i];
+        const Pt b = points[(i + 1) % points.size()];
+        pieces_.clear();
+        clip_to_outline(edges_, a, b, scratch_, &pieces_);
+        for (const ClipPiece& piece : pieces_) {
+            if (open_end && touching(runs.back().back(), piece.from)) {
+                runs.back().push_back(piece.to);
+            } else {
+                runs.push_back({piece.from, piece.to});
+            }
+        }
+        open_end = !runs.empty() && touching(runs.back().back(), b);
+    }
+    bool closed = false;
+    if (runs.size() > 1 && touching(runs.back().back(), runs.front().front())) {
+        // The run that crosses the ring's starting point.
+        std::vector<Pt>& last = runs.back();
+        last.insert(last.end(), runs.front().begin() + 1, runs.front().end());
+        runs.front() = std::move(last);
+        runs.pop_back();
+    } else if (runs.size() == 1 && touching(runs.front().back(), runs.front().front())) {
+        closed = true;
+    }
+    for (const std::vector<Pt>& run : runs) {
+        auto line = std::make_unique<CQB_VemoSubPath>();
+        line->MoveTo(run.front().x, run.front().y);
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            line->LineTo(run[i].x, run[i].y);
+        }
+        if (closed) {
+            line->Close();
+        }
+        line->UpdateBounds();
+        shape_->path_list.AddSubPath(std::move(line));
+    }
+}
 
 void take_area(CQB_VemoLineFillSettings& s, const CQB_VemoObject& object) {
     const tarnix::geometry::Box& box = object.GetBounds();
@@ -316,6 +367,7 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& s,
         farthest = std::max(farthest, std::hypot(corner.x - centre.x, corner.y - centre.y));
     }
     Clipped out(object);
+    std::vector<Pt> ring;
     double r = 0;
     for (double step : s.steps) {
         r += step;
@@ -327,13 +379,12 @@ std::unique_ptr<CQB_VemoObject> BuildGraduatedRings(CQB_VemoLineFillSettings& s,
         }
         // Chords no longer than about 2 units keep the ring within a tenth of a unit.
         const int sides = std::clamp(static_cast<int>(2 * std::numbers::pi * r / 2), 16, 4096);
-        Pt last{centre.x + r, centre.y};
-        for (int i = 1; i <= sides; ++i) {
+        ring.clear();
+        for (int i = 0; i < sides; ++i) {
             const double phi = 2 * std::numbers::pi * i / sides;
-            const Pt next{centre.x + r * std::cos(phi), centre.y + r * std::sin(phi)};
-            out.add(last, next);
-            last = next;
+            ring.push_back({centre.x + r * std::cos(phi), centre.y + r * std::sin(phi)});
         }
+        out.add_ring(ring);
     }
     return out.take();
 }
@@ -406,15 +457,19 @@ std::unique_ptr<CQB_VemoObject> BuildContourFill(CQB_VemoLineFillSettings& s,
     for (int round = 0; round < rounds; ++round) {
         CQB_VemoObject& from = source ? *source : object;
         std::unique_ptr<CQB_VemoObject> next = geometry->Offset(from, -distance, 2, 8.0);
-        if (!next || CountPathListNodes(next->path_list) < 2) {
-            break;
+        const bool empty = !next || CountPathListNodes(next->path_list) < 2;
+        if (!empty) {
+            shape->path_list.AppendCopiesFrom(&next->path_list, 0);
+            source = std::move(next);
         }
-        shape->path_list.AppendCopiesFrom(&next->path_list, 0);
-        source = std::move(next);
+        // A thin shape's first inset is often empty: its centre line is drawn all the same.
         if (round == 0 && last_round) {
             if (auto centre = geometry->Offset(object, -(h / 2) + 0.5, 2, 8.0)) {
                 shape->path_list.AppendCopiesFrom(&centre->path_list, 0);
             }
+            break;
+        }
+        if (empty) {
             break;
         }
     }

@@ -30,8 +30,9 @@ void set_arc_matrix(CQB_VemoObjectGlyph& glyph, const CQB_Matrix3x3& arc) {
 }  // namespace
 
 double ink_centre_offset(const CQB_VemoObjectGlyph& glyph) {
-    const double lb = std::fabs(glyph.left_bearing);
-    const double rb = std::fabs(glyph.right_bearing);
+    // Signed bearings: an ink overhanging its advance (a negative bearing) still centres.
+    const double lb = glyph.left_bearing;
+    const double rb = glyph.right_bearing;
     return ((glyph.advance - lb - rb) * 0.5 + lb) * kUnits;
 }
 
@@ -70,9 +71,18 @@ void turned_caret_line(const CQB_VemoObjectGroupText& text, double* x1, double* 
 }
 
 CQB_VemoObjectGroupTextArch::CQB_VemoObjectGroupTextArch(double radius, std::int32_t arch_kind)
-    : archRadius(std::isfinite(radius) && radius > 0 ? radius : 1.0), archKind(arch_kind) {
+    : archKind(arch_kind) {
     layoutKind = kArch;
     justification = kCentre;
+    SetArchRadius(radius, false);
+}
+
+std::unique_ptr<CQB_VemoObjectGroupTextArch> CQB_VemoObjectGroupTextArch::Create(
+    double radius, std::int32_t arch_kind) {
+    if (!std::isfinite(radius) || radius <= 0) {
+        return nullptr;
+    }
+    return std::make_unique<CQB_VemoObjectGroupTextArch>(radius, arch_kind);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupTextArch::NewInstance() const {
@@ -208,9 +218,10 @@ void CQB_VemoObjectGroupTextArch::LayoutArc() {
                            -glyph->ascent - glyph->PlacedY() / kUnits, kTransformKeep | 1);
         x += glyph->advance;
     }
-    // 2. The width of the straight text.
+    // 2. The width of the straight text, and the middle of its ink on the line.
     apply_text_transform();
     const double width = bounds.x2 - bounds.x1;
+    const double middle = straight_ink_middle();
     if (archKind != kUpperArc && archKind != kLowerArc) {
         return;
     }
@@ -223,7 +234,7 @@ void CQB_VemoObjectGroupTextArch::LayoutArc() {
         const double along = glyph->PlacedX() + ink_centre_offset(*glyph);
         double theta = -along / r - alpha;
         if (justification == kCentre) {
-            theta += width * 0.5 / r;
+            theta += middle / r;
         } else if (justification == kRight) {
             theta += width / r;
         }
@@ -236,6 +247,32 @@ void CQB_VemoObjectGroupTextArch::LayoutArc() {
     }
     // 4. Shown through the text's transform.
     apply_text_transform();
+}
+
+double CQB_VemoObjectGroupTextArch::straight_ink_middle() const {
+    double left = 0, right = 0;
+    bool any = false;
+    for (int i = 0; i < GetGlyphCount(); ++i) {
+        const CQB_VemoObjectGlyph& glyph = *GlyphAt(i);
+        if (glyph.path_list.subPaths.empty()) {
+            continue;
+        }
+        const double centre = glyph.PlacedX() + ink_centre_offset(glyph);
+        const double half =
+            (glyph.advance - glyph.left_bearing - glyph.right_bearing) * 0.5 * kUnits;
+        left = any ? std::min(left, centre - half) : centre - half;
+        right = any ? std::max(right, centre + half) : centre + half;
+        any = true;
+    }
+    if (!any) {
+        // Nothing inked: the middle of the advances.
+        double sum = 0;
+        for (int i = 0; i < GetGlyphCount(); ++i) {
+            sum += GlyphAt(i)->advance;
+        }
+        return sum * 0.5 * kUnits;
+    }
+    return (left + right) * 0.5;
 }
 
 void CQB_VemoObjectGroupTextArch::Relayout() {

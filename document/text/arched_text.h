@@ -7,7 +7,11 @@ class CQB_VemoObjectGroupTextArch : public CQB_VemoObjectGroupText {
 public:
     enum ArchKind : std::int32_t { kUpperArc = 0, kLowerArc = 1 };
 
+    // A radius the setter refuses leaves the default of 1 inch.
     explicit CQB_VemoObjectGroupTextArch(double radius = 1.0, std::int32_t arch_kind = kUpperArc);
+    // Null for a radius that is not finite or not above 0.
+    static std::unique_ptr<CQB_VemoObjectGroupTextArch> Create(double radius,
+                                                               std::int32_t arch_kind);
 
     bool SetJustification(int value) override;
     // The angle is brought into (-360, 360); a value that is not finite is refused.
@@ -43,6 +47,10 @@ public:
     double archAngle = 0;
     std::int32_t archKind = kUpperArc;
     std::int32_t archStackMode = 0;
+
+private:
+    // The middle of the glyphs' ink on the straight line, internal units from its start.
+    double straight_ink_middle() const;
 };
 
 // The caret of arched and path text: the turned left edge of the glyph after the caret, or the

@@ -237,7 +237,13 @@ bool CQB_VemoObjectGlyph::LoadOutline(const CQB_VemoGlyphRequest& request) {
         ApplySizeMode(true);
         previous_fixsm = fixsm;
     }
+    SetVOffset(request.baselineOffset);
     SetTracking(request.tracking);
+    SetFontWidth(request.widthFactor, true);
+    SetRotate(request.rotation);
+    SetSkew(request.skew);
+    // The offset, rotation and skew steps defer showing the outline.
+    show_through(ComputeParentTransform());
     requested_size = request.size;
     return true;
 }
@@ -651,6 +657,7 @@ bool CQB_VemoObjectGlyph::SetFont(const CQB_VemoFont& new_font, void*) {
         advance = font_size;
     }
     advance *= spacing_factor * font_tracking;
+    SetStyle(style, true);
     return true;
 }
 

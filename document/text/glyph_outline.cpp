@@ -224,7 +224,12 @@ bool read_file_outline(FT_FaceRec_* face, char32_t character,
     }
     metrics->advance = slot->metrics.horiAdvance * scale;
     metrics->leftBearing = slot->metrics.horiBearingX * scale;
-    metrics->rightBearing = 0;
+    // What the advance leaves right of the ink, so that the bearings place the ink centre; a
+    // glyph without ink keeps 0 and centres on its advance.
+    metrics->rightBearing =
+        slot->metrics.width > 0
+            ? (slot->metrics.horiAdvance - slot->metrics.horiBearingX - slot->metrics.width) * scale
+            : 0;
     return true;
 }
 

@@ -292,6 +292,9 @@ void CQB_VemoObjectGroupText::FitLineByWidth(const GlyphList& glyphs, double wid
 
 void CQB_VemoObjectGroupText::FitLineBySize(const GlyphList& glyphs, double width, double target) {
     if (width == 0) {
+        // The running glyph counter still passes the skipped line.
+        fitGlyphIndex += static_cast<std::int32_t>(glyphs.size());
+        fitGlyphEnd += static_cast<std::int32_t>(glyphs.size());
         return;
     }
     const int anchor = selectionAnchor;

@@ -392,6 +392,13 @@ INT_PTR CQB_Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
         return TRUE;
     }
     CQB_Dialog* dialog = FromHandle(hwnd);
+    // The dialog's own hook comes first, scroll messages of its controls included.
+    if (dialog) {
+        MSG msg{hwnd, message, wparam, lparam, 0, POINT{}};
+        if (dialog->OnMessage(&msg)) {
+            return TRUE;
+        }
+    }
     if ((message == WM_HSCROLL || message == WM_VSCROLL) && lparam) {
         if (CQB_Control* control = CQB_Control::FromHandle(handle_cast<HWND>(lparam))) {
             if (control->HandleScrollMessage(message, wparam)) {
@@ -401,10 +408,6 @@ INT_PTR CQB_Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     }
     if (!dialog) {
         return FALSE;
-    }
-    MSG msg{hwnd, message, wparam, lparam, 0, POINT{}};
-    if (dialog->OnMessage(&msg)) {
-        return TRUE;
     }
     return dialog->handle_message(hwnd, message, wparam, lparam);
 }

@@ -326,6 +326,12 @@ public:
         }
     }
 
+    void beep(unsigned) override {
+        if (GdkDisplay* display = gdk_display_get_default()) {
+            gdk_display_beep(display);
+        }
+    }
+
     void wake() override { g_main_context_wakeup(nullptr); }
 
     void poll() override {

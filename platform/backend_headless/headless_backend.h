@@ -25,8 +25,11 @@ public:
     std::vector<Monitor> monitors() const override { return monitors_; }
     WaitResult wait(std::optional<std::uint64_t> deadline_ms) override;
     void present(::win::HWND hwnd, const ::win::RECT& dirty) override { ++presents_; }
+    void beep(unsigned type) override { beeps_.push_back(type); }
 
     int presents() const { return presents_; }
+    // The alerts sounded, by type, in order.
+    const std::vector<unsigned>& beeps() const { return beeps_; }
 
 private:
     std::function<bool()> idle_;
@@ -34,6 +37,7 @@ private:
     long grace_ms_ = 10000;
     std::vector<Monitor> monitors_;
     int presents_ = 0;
+    std::vector<unsigned> beeps_;
     // Only the thread that made the backend is driven by the idle handler; others just wait.
     std::thread::id ui_thread_;
 };

@@ -34,6 +34,18 @@ public:
         return slot ? slot->object.get() : nullptr;
     }
 
+    // The handle values of the objects held now.
+    std::vector<std::uint64_t> handles() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::uint64_t> out;
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            if (slots_[i].object) {
+                out.push_back((std::uint64_t(slots_[i].generation) << 32) | (i + 1u));
+            }
+        }
+        return out;
+    }
+
     std::unique_ptr<T> remove(std::uint64_t value) {
         std::lock_guard lock(mutex_);
         Slot* slot = find(value);

@@ -48,6 +48,21 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
     return CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
 }
 
+}  // namespace win
+
+namespace tarnix::platform::win_detail {
+
+void destroy_accelerator_tables() {
+    std::lock_guard<std::mutex> lock(::win::tables().mutex);
+    for (std::uint64_t handle : ::win::tables().tables.handles()) {
+        ::win::tables().tables.remove(handle);
+    }
+}
+
+}  // namespace tarnix::platform::win_detail
+
+namespace win {
+
 BOOL DestroyAcceleratorTable(HACCEL table) {
     std::lock_guard<std::mutex> lock(tables().mutex);
     return tables().tables.remove(table.value) ? TRUE : FALSE;

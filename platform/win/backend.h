@@ -35,6 +35,8 @@ public:
     virtual std::vector<Monitor> monitors() const;
     // Shows a standard cursor (its IDC_ number) over the top-level window.
     virtual void set_cursor(::win::HWND top, int standard_cursor) {}
+    // Sounds the alert of a message-box icon type (MB_ICON... or MB_OK).
+    virtual void beep(unsigned type) {}
 
     // Called on a thread whose queue is empty: waits until has_work() turns true, until the
     // clock reaches deadline_ms (when given), or answers Stuck when neither can ever happen.

@@ -38,6 +38,11 @@ struct ButtonData : ControlData {
     std::uintptr_t image = 0;
 };
 
+// An icon static's icon (not owned: its setter keeps it alive).
+struct StaticData : ControlData {
+    HICON icon;
+};
+
 void paint_owner_drawn(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -171,8 +176,15 @@ void click(HWND hwnd) {
 void paint_static(HWND hwnd) {
     Painter p(hwnd, WM_CTLCOLORSTATIC);
     FillRect(p.dc, &p.client, p.background);
-    std::wstring text = text_of(hwnd);
     DWORD style = style_of(hwnd);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+        auto data = control_data<StaticData>(hwnd);
+        if (data && data->icon) {
+            DrawIconEx(p.dc, 0, 0, data->icon, 0, 0, 0, HBRUSH(), DI_NORMAL);
+        }
+        return;
+    }
+    std::wstring text = text_of(hwnd);
     UINT format = DT_WORDBREAK | ((style & 0x3) == SS_CENTER  ? DT_CENTER
                                   : (style & 0x3) == SS_RIGHT ? DT_RIGHT
                                                               : DT_LEFT);
@@ -305,6 +317,20 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT:
             paint_static(hwnd);
             return 0;
+        case STM_SETICON: {
+            auto data = control_data<StaticData>(hwnd);
+            if (!data) {
+                return 0;
+            }
+            auto previous = static_cast<LRESULT>(data->icon.value);
+            data->icon = HICON(static_cast<std::uint64_t>(wparam));
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return previous;
+        }
+        case STM_GETICON: {
+            auto data = control_data<StaticData>(hwnd);
+            return data ? static_cast<LRESULT>(data->icon.value) : 0;
+        }
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;

@@ -23,9 +23,10 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The font of dialogs that name none.
-constexpr const wchar_t* kSystemFace = L"Sans";
-constexpr int kSystemPoints = 9;
+// The font of dialogs that name none: a face with the metrics of the system's dialog font, so
+// that layouts in dialog units come out at the sizes they were drawn for (base units 6 x 13).
+constexpr const wchar_t* kSystemFace = L"Liberation Sans";
+constexpr int kSystemPoints = 8;
 
 struct Modules {
     std::mutex mutex;
@@ -478,8 +479,17 @@ DialogBaseUnits measure_dialog_font(const std::wstring& face, int points) {
     return units;
 }
 
+const wchar_t* system_dialog_face() {
+    return kSystemFace;
+}
+
+int system_dialog_points() {
+    return kSystemPoints;
+}
+
 RECT map_dialog_units(const RECT& r, DialogBaseUnits u) {
-    return {r.left * u.cx / 4, r.top * u.cy / 8, r.right * u.cx / 4, r.bottom * u.cy / 8};
+    return {MulDiv(r.left, u.cx, 4), MulDiv(r.top, u.cy, 8), MulDiv(r.right, u.cx, 4),
+            MulDiv(r.bottom, u.cy, 8)};
 }
 
 }  // namespace tarnix::platform

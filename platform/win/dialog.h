@@ -76,7 +76,10 @@ struct DialogBaseUnits {
     int cy = 0;
 };
 DialogBaseUnits measure_dialog_font(const std::wstring& face, int points);
-// Dialog units to pixels, as MapDialogRect does: x * cx / 4 and y * cy / 8, rounded down.
+// The face and size of dialogs that name no font, and of message boxes.
+const wchar_t* system_dialog_face();
+int system_dialog_points();
+// Dialog units to pixels, as MapDialogRect does: x * cx / 4 and y * cy / 8, rounded (MulDiv).
 ::win::RECT map_dialog_units(const ::win::RECT& rect, DialogBaseUnits units);
 
 }  // namespace tarnix::platform

@@ -1,6 +1,8 @@
-// Cursors (the standard shapes, shown by the backend) and icons loaded from resource packs.
+// Cursors (the standard shapes, shown by the backend), icons from resource packs, the stock
+// message-box icons and their alert sounds.
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -31,6 +33,119 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) 
     std::memcpy(out, r->data.data() + r->pos, length);
     r->pos += length;
     return CAIRO_STATUS_SUCCESS;
+}
+
+// Makes an icon of a premultiplied ARGB surface, which it destroys.
+HICON icon_from_argb(cairo_surface_t* argb) {
+    cairo_surface_flush(argb);
+    const int width = cairo_image_surface_get_width(argb);
+    const int height = cairo_image_surface_get_height(argb);
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!color || !bits) {
+        cairo_surface_destroy(argb);
+        return nullptr;
+    }
+    // Icon colour bitmaps carry straight (not premultiplied) alpha.
+    const unsigned char* src = cairo_image_surface_get_data(argb);
+    int stride = cairo_image_surface_get_stride(argb);
+    auto* dst = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(src + y * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto channel = [&](int shift) {
+                std::uint32_t c = (p >> shift) & 0xff;
+                return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+            };
+            dst[std::size_t(y) * width + x] =
+                (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    }
+    cairo_surface_destroy(argb);
+    ICONINFO icon;
+    icon.fIcon = TRUE;
+    icon.hbmColor = color;
+    HICON result = CreateIconIndirect(&icon);
+    DeleteObject(color);
+    return result;
+}
+
+void disc(cairo_t* cr, double r, double g, double b) {
+    cairo_arc(cr, 16, 16, 15, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The four message-box icons, 32 pixels square: a red disc with a white cross (error), a blue
+// disc with a question mark, a yellow triangle with an exclamation mark (warning) and a blue
+// disc with a lower-case i (information).
+HICON stock_icon(int id) {
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (id) {
+        case 32513:
+            disc(cr, 0.82, 0.16, 0.14);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, 3.5);
+            cairo_move_to(cr, 10.5, 10.5);
+            cairo_line_to(cr, 21.5, 21.5);
+            cairo_move_to(cr, 21.5, 10.5);
+            cairo_line_to(cr, 10.5, 21.5);
+            cairo_stroke(cr);
+            break;
+        case 32514:
+            disc(cr, 0.13, 0.40, 0.80);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, 3.5);
+            cairo_arc(cr, 16, 12.5, 4.5, M_PI, 2.25 * M_PI);
+            cairo_line_to(cr, 16, 19);
+            cairo_stroke(cr);
+            cairo_arc(cr, 16, 24.5, 2.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
+        case 32515:
+            cairo_move_to(cr, 16, 1.5);
+            cairo_line_to(cr, 30.5, 29);
+            cairo_line_to(cr, 1.5, 29);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0.98, 0.80, 0.10);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_set_line_width(cr, 3.5);
+            cairo_move_to(cr, 16, 10);
+            cairo_line_to(cr, 16, 19.5);
+            cairo_stroke(cr);
+            cairo_arc(cr, 16, 24.5, 2.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
+        default:
+            disc(cr, 0.13, 0.40, 0.80);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_arc(cr, 16, 9, 2.4, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 3.8);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_move_to(cr, 16, 13.5);
+            cairo_line_to(cr, 16, 25);
+            cairo_stroke(cr);
+            break;
+    }
+    cairo_destroy(cr);
+    return icon_from_argb(argb);
 }
 
 }  // namespace
@@ -68,6 +183,12 @@ HCURSOR GetCursor() {
 }
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
+    if (!instance && IS_INTRESOURCE(name)) {
+        auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+        if (id >= 32513 && id <= 32516) {
+            return stock_icon(id);
+        }
+    }
     PngReader reader;
     if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, reader.data)) {
         return nullptr;
@@ -88,43 +209,12 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(png);
-    cairo_surface_flush(argb);
+    return icon_from_argb(argb);
+}
 
-    BITMAPINFO info;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!color || !bits) {
-        cairo_surface_destroy(argb);
-        return nullptr;
-    }
-    // Icon colour bitmaps carry straight (not premultiplied) alpha.
-    const unsigned char* src = cairo_image_surface_get_data(argb);
-    int stride = cairo_image_surface_get_stride(argb);
-    auto* dst = static_cast<std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(src + y * stride);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t p = row[x];
-            std::uint32_t a = p >> 24;
-            auto channel = [&](int shift) {
-                std::uint32_t c = (p >> shift) & 0xff;
-                return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
-            };
-            dst[std::size_t(y) * width + x] =
-                (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-        }
-    }
-    cairo_surface_destroy(argb);
-    ICONINFO icon;
-    icon.fIcon = TRUE;
-    icon.hbmColor = color;
-    HICON result = CreateIconIndirect(&icon);
-    DeleteObject(color);
-    return result;
+BOOL MessageBeep(UINT type) {
+    tarnix::platform::backend().beep(type);
+    return TRUE;
 }
 
 }  // namespace win

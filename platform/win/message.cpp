@@ -136,19 +136,24 @@ bool take_message(ThreadQueue& q, MSG* msg, HWND filter, UINT min, UINT max, boo
     }
     if (!found && in_range(WM_TIMER, min, max)) {
         std::uint64_t now = clock().now_ms();
+        // Of the timers due, the one due earliest.
+        Timer* earliest = nullptr;
         for (auto& t : q.timers) {
-            if (t.due <= now && matches_window(t.hwnd, filter)) {
-                *msg = MSG{};
-                msg->hwnd = t.hwnd;
-                msg->message = WM_TIMER;
-                msg->wParam = t.id;
-                msg->lParam = reinterpret_cast<LPARAM>(t.proc);
-                if (remove) {
-                    t.due = now + t.interval;
-                }
-                found = true;
-                break;
+            if (t.due <= now && matches_window(t.hwnd, filter) &&
+                (!earliest || t.due < earliest->due)) {
+                earliest = &t;
             }
+        }
+        if (earliest) {
+            *msg = MSG{};
+            msg->hwnd = earliest->hwnd;
+            msg->message = WM_TIMER;
+            msg->wParam = earliest->id;
+            msg->lParam = reinterpret_cast<LPARAM>(earliest->proc);
+            if (remove) {
+                earliest->due = now + earliest->interval;
+            }
+            found = true;
         }
     }
     if (!found) {

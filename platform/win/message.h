@@ -73,7 +73,18 @@ inline LPCWSTR const IDC_HAND = MAKEINTRESOURCEW(32649);
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-// Icons from a resource module (PNG images in the pack).
+// Stock icons (LoadIconW with a null instance), drawn by us.
+inline LPCWSTR const IDI_HAND = MAKEINTRESOURCEW(32513);
+inline LPCWSTR const IDI_QUESTION = MAKEINTRESOURCEW(32514);
+inline LPCWSTR const IDI_EXCLAMATION = MAKEINTRESOURCEW(32515);
+inline LPCWSTR const IDI_ASTERISK = MAKEINTRESOURCEW(32516);
+inline LPCWSTR const IDI_ERROR = IDI_HAND;
+inline LPCWSTR const IDI_WARNING = IDI_EXCLAMATION;
+inline LPCWSTR const IDI_INFORMATION = IDI_ASTERISK;
+// Icons from a resource module (PNG images in the pack), or a stock icon for a null instance.
+// The caller destroys what it loaded with DestroyIcon.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+// Sounds the system sound of a message-box icon type (MB_ICON...; MB_OK for the plain one).
+BOOL MessageBeep(UINT type);
 
 }  // namespace win

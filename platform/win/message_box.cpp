@@ -19,8 +19,8 @@ constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
 constexpr int kMaxTextWidthPixels = 420;
 constexpr int kTextId = 0xFFFF;
-constexpr const wchar_t* kFace = L"Sans";
-constexpr int kPoints = 9;
+constexpr int kIconId = 20;
+constexpr int kIconPixels = 32;
 
 struct Button {
     int id;
@@ -47,13 +47,34 @@ std::vector<Button> buttons_for(UINT type) {
 struct BoxData {
     std::vector<Button> buttons;
     int default_id = IDOK;
+    HICON icon;
 };
+
+// The stock icon of the type's icon flag; none for a box without one.
+LPCWSTR icon_for(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return IDI_HAND;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONWARNING:
+            return IDI_EXCLAMATION;
+        case MB_ICONINFORMATION:
+            return IDI_ASTERISK;
+        default:
+            return nullptr;
+    }
+}
 
 INT_PTR message_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_INITDIALOG: {
             auto* data = reinterpret_cast<BoxData*>(lparam);
             SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
+            if (data->icon) {
+                SendDlgItemMessageW(hwnd, kIconId, STM_SETICON,
+                                    static_cast<WPARAM>(data->icon.value), 0);
+            }
             SendMessageW(hwnd, DM_SETDEFID, static_cast<WPARAM>(data->default_id), 0);
             SendMessageW(hwnd, WM_NEXTDLGCTL,
                          static_cast<WPARAM>(GetDlgItem(hwnd, data->default_id).value), TRUE);
@@ -83,8 +104,8 @@ INT_PTR message_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 SIZE text_size(const std::wstring& text, tarnix::platform::DialogBaseUnits units) {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTW lf;
-    lf.lfHeight = -MulDiv(kPoints, 96, 72);
-    std::wstring face = kFace;
+    lf.lfHeight = -MulDiv(tarnix::platform::system_dialog_points(), 96, 72);
+    std::wstring face = tarnix::platform::system_dialog_face();
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
@@ -118,33 +139,57 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::size_t def = (type & MB_DEFMASK) >> 8;
     data.default_id = data.buttons[std::min(def, data.buttons.size() - 1)].id;
 
-    tarnix::platform::DialogBaseUnits units = tarnix::platform::measure_dialog_font(kFace, kPoints);
+    tarnix::platform::DialogBaseUnits units = tarnix::platform::measure_dialog_font(
+        tarnix::platform::system_dialog_face(), tarnix::platform::system_dialog_points());
     std::wstring message = text ? text : L"";
     SIZE ts = text_size(message, units);
+    // The icon stands at the top left and the text beside it, centred on the icon when it is
+    // shorter; the buttons go below the taller of the two.
+    LPCWSTR icon_name = icon_for(type);
+    int icon_cx = 0, icon_cy = 0;
+    if (icon_name) {
+        icon_cx = (kIconPixels * 4 + units.cx - 1) / units.cx;
+        icon_cy = (kIconPixels * 8 + units.cy - 1) / units.cy;
+    }
+    int text_x = icon_name ? kMargin + icon_cx + kMargin : kMargin;
+    int text_y = kMargin + std::max<int>(0, (icon_cy - ts.cy) / 2);
+    int body = std::max<int>(ts.cy, icon_cy);
     int count = static_cast<int>(data.buttons.size());
     int row = count * kButtonWidth + (count - 1) * kButtonGap;
-    int width = std::max<int>(ts.cx, row) + 2 * kMargin;
-    int height = kMargin + ts.cy + kMargin + kButtonHeight + kMargin;
+    int width = std::max<int>(text_x + ts.cx + kMargin, row + 2 * kMargin);
+    int height = kMargin + body + kMargin + kButtonHeight + kMargin;
 
     tarnix::res::DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
     t.cx = static_cast<std::int16_t>(width);
     t.cy = static_cast<std::int16_t>(height);
     t.caption = caption ? caption : L"Error";
-    t.font_face = kFace;
-    t.font_points = kPoints;
+    t.font_face = tarnix::platform::system_dialog_face();
+    t.font_points = tarnix::platform::system_dialog_points();
     tarnix::res::DialogItem label;
     label.class_name = L"STATIC";
     label.text = message;
     label.id = kTextId;
     label.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-    label.x = kMargin;
-    label.y = kMargin;
+    label.x = static_cast<std::int16_t>(text_x);
+    label.y = static_cast<std::int16_t>(text_y);
     label.cx = static_cast<std::int16_t>(ts.cx);
     label.cy = static_cast<std::int16_t>(ts.cy);
     t.items.push_back(label);
+    if (icon_name) {
+        tarnix::res::DialogItem icon;
+        icon.class_name = L"STATIC";
+        icon.id = kIconId;
+        icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+        icon.x = kMargin;
+        icon.y = kMargin;
+        icon.cx = static_cast<std::int16_t>(icon_cx);
+        icon.cy = static_cast<std::int16_t>(icon_cy);
+        t.items.push_back(icon);
+        data.icon = LoadIconW(nullptr, icon_name);
+    }
     int x = (width - row) / 2;
-    int y = kMargin + ts.cy + kMargin;
+    int y = kMargin + body + kMargin;
     for (int i = 0; i < count; ++i) {
         tarnix::res::DialogItem b;
         b.class_name = L"BUTTON";
@@ -164,8 +209,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         EnumThreadWindows(GetCurrentThreadId(), CALLBACK_disable,
                           reinterpret_cast<LPARAM>(&disabled));
     }
+    MessageBeep(type & MB_ICONMASK);
     INT_PTR result = DialogBoxIndirectParamW(nullptr, &t, owner, message_box_proc,
                                              reinterpret_cast<LPARAM>(&data));
+    if (data.icon) {
+        DestroyIcon(data.icon);
+    }
     for (HWND h : disabled) {
         EnableWindow(h, TRUE);
     }

@@ -1,12 +1,17 @@
 // The windowing layer's global tables, per-thread queues, clock, backend and last error.
 #include "platform/win/detail/state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
 #include "platform/win/backend.h"
 #include "platform/win/clock.h"
 #include "platform/win/event.h"
+#include "platform/win/input.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "platform/win/windowing_state.h"
 
 namespace tarnix::platform {
 
@@ -185,6 +190,64 @@ bool wait_handling_sent(const WaitableEvent& event, long timeout_ms) {
         }
         q->cv.wait_until(lock, step);
     }
+}
+
+void reset_windowing_state() {
+    using namespace win_detail;
+    auto q = current_queue();
+    // Top-level windows first, so that their children go with them in order; then whatever of
+    // this thread is left (children parked under the message-only parent).
+    std::vector<::win::HWND> tops;
+    ::win::EnumThreadWindows(
+        q->thread_id,
+        [](::win::HWND h, ::win::LPARAM p) {
+            reinterpret_cast<std::vector<::win::HWND>*>(p)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<::win::LPARAM>(&tops));
+    for (::win::HWND h : tops) {
+        if (::win::IsWindow(h)) {
+            ::win::DestroyWindow(h);
+        }
+    }
+    std::vector<::win::HWND> left;
+    {
+        std::lock_guard<std::recursive_mutex> lock(state().mutex);
+        for (std::uint64_t handle : state().windows.handles()) {
+            Window* w = state().windows.get(handle);
+            if (w && !w->is_message_root && w->queue == q) {
+                left.push_back(w->self);
+            }
+        }
+    }
+    for (::win::HWND h : left) {
+        if (::win::IsWindow(h)) {
+            ::win::DestroyWindow(h);
+        }
+    }
+    const std::vector<::win::HHOOK> hooks = q->hooks;
+    for (::win::HHOOK hook : hooks) {
+        ::win::UnhookWindowsHookEx(hook);
+    }
+    ::win::MSG m;
+    while (::win::PeekMessageW(&m, nullptr, 0, 0, ::win::PM_REMOVE)) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(q->mutex);
+        q->quit = false;
+        q->quit_code = 0;
+    }
+    q->timers.clear();
+    q->focus = q->active = nullptr;
+    reset_input_state();
+    {
+        std::lock_guard<std::recursive_mutex> lock(state().mutex);
+        auto& classes = state().classes;
+        classes.erase(std::remove_if(classes.begin(), classes.end(),
+                                     [](const auto& c) { return !c->system; }),
+                      classes.end());
+    }
+    destroy_accelerator_tables();
 }
 
 namespace win_detail {

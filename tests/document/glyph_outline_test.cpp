@@ -62,7 +62,8 @@ TEST_F(GlyphOutlineTest, LetterOFromAFontFileIsTwoClosedSubPathsWithEmMetrics) {
     EXPECT_NEAR(glyph.leading, 0, 1e-12);
     EXPECT_NEAR(glyph.advance, 1612.0 / 2048, 1e-12);
     EXPECT_NEAR(glyph.left_bearing, 115.0 / 2048, 1e-12);
-    EXPECT_EQ(glyph.right_bearing, 0);
+    // What the advance leaves right of the ink: 1612 - 115 - (1497 - 115).
+    EXPECT_NEAR(glyph.right_bearing, 115.0 / 2048, 1e-12);
     EXPECT_EQ(glyph.design_units_per_em, 2048);
     EXPECT_DOUBLE_EQ(glyph.outline_scale, 96.0 / 2048);
     EXPECT_EQ(glyph.glyph_id, U'O');

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "document/derived/derived_geometry.h"
 #include "document/text/font.h"
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
@@ -154,6 +155,86 @@ TEST_F(GlyphTest, SingleLineGlyphIsNeverFilled) {
     glyph_.single_line = 1;
     glyph_.SetFillType(kFillColor);
     EXPECT_EQ(glyph_.fill_type, kFillNone);
+}
+
+// A request's character attributes all reach the glyph, its fields and its outline.
+TEST_F(GlyphTest, LoadOutlineAppliesEveryAttributeOfTheRequest) {
+    const Box plain = glyph_.bounds;
+    CQB_VemoObjectGlyph glyph;
+    CQB_VemoGlyphRequest request;
+    request.character = U'O';
+    request.font = &font_;
+    request.widthFactor = 1.5;
+    request.baselineOffset = 0.1;
+    request.tracking = 1.0;
+    ASSERT_TRUE(glyph.LoadOutline(request));
+    EXPECT_EQ(glyph.font_width, 1.5);
+    EXPECT_EQ(glyph.font_voffset, 0.1);
+    const Box wide = glyph.bounds;
+    EXPECT_NEAR(wide.x2 - wide.x1, 1.5 * (plain.x2 - plain.x1), 1e-6);
+    EXPECT_NEAR(wide.y1, plain.y1 - 9.6, 1e-6);  // 0.1 in raised
+
+    CQB_VemoObjectGlyph turned;
+    request.widthFactor = 1.0;
+    request.baselineOffset = 0;
+    request.rotateType = kRotateSkew;
+    request.rotation = 10;
+    request.skew = 20;
+    ASSERT_TRUE(turned.LoadOutline(request));
+    EXPECT_EQ(turned.font_rotate, 10);
+    EXPECT_EQ(turned.font_skew, 20);
+    const Box slanted = turned.bounds;
+    // The same as a glyph loaded plain and then given the rotation and the skew.
+    CQB_VemoObjectGlyph set_after;
+    request.rotation = request.skew = 0;
+    ASSERT_TRUE(set_after.LoadOutline(request));
+    set_after.SetRotate(10);
+    set_after.SetSkew(20);
+    set_after.TranslateBy(0, 0, 0);
+    EXPECT_NEAR(slanted.x1, set_after.bounds.x1, 1e-9);
+    EXPECT_NEAR(slanted.y1, set_after.bounds.y1, 1e-9);
+    EXPECT_NEAR(slanted.x2, set_after.bounds.x2, 1e-9);
+    EXPECT_NEAR(slanted.y2, set_after.bounds.y2, 1e-9);
+    EXPECT_GT(std::fabs(slanted.x1 - plain.x1), 0.2);
+}
+
+// Stand-in offset: the style outline is a copy of its object's outline.
+class CopyingOffset : public tarnix::document::DerivedGeometry {
+public:
+    std::unique_ptr<CQB_VemoObject> BooleanTwo(CQB_VemoObject&, CQB_VemoObject&, int) override {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double, int, double) override {
+        return source.Duplicate(kCopyGeometry, 0);
+    }
+};
+
+// A font change rebuilds the style outline round the new outline.
+TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
+    CopyingOffset geometry;
+    tarnix::document::set_derived_geometry(&geometry);
+    CQB_VemoFont liberation;
+    ASSERT_TRUE(liberation.CreateFromFile(
+        CQB_FilePath(L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+    CQB_VemoObjectGlyph expected;
+    CQB_VemoGlyphRequest request;
+    request.character = U'O';
+    request.font = &liberation;
+    ASSERT_TRUE(expected.LoadOutline(request));
+    for (CQB_VemoObjectGlyph* glyph : {&glyph_, &expected}) {
+        glyph->shadow_size = 0.1;
+        glyph->shadow_type = kShadowStraight;
+        glyph->SetStyle(kStyleShadow, true);
+        ASSERT_TRUE(glyph->style_outline);
+    }
+    ASSERT_TRUE(glyph_.SetFont(liberation, nullptr));
+    ASSERT_TRUE(glyph_.style_outline);
+    Box got, want;
+    glyph_.style_outline->path_list.ComputeExactBounds(&got);
+    expected.style_outline->path_list.ComputeExactBounds(&want);
+    EXPECT_NEAR(got.x2 - got.x1, want.x2 - want.x1, 0.01);
+    EXPECT_NEAR(got.y2 - got.y1, want.y2 - want.y1, 0.01);
+    tarnix::document::set_derived_geometry(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "document/fills/line_fill.h"
@@ -219,4 +220,42 @@ TEST(LineFill, RingsStopBeyondTheObject) {
             EXPECT_LE(std::hypot(node->x - 48, node->y - 48), 48 * std::sqrt(2.0) + 1e-6);
         }
     }
+}
+
+// Graduated rings about the centre of a 1-inch square: a ring wholly inside (radius below 48
+// units) is one closed sub-path; one crossing the edges (48 to 67.9) leaves an open arc in each
+// of the four corners.
+TEST(LineFill, RingsStayWholeOrBreakOncePerInsideArc) {
+    auto object = square(0, 0, 96, 96);
+    CQB_VemoLineFillSettings s;
+    s.kind = CQB_VemoLineFillSettings::kGraduatedRings;
+    s.anchor = 0;
+    s.extent = 1;
+    s.keep_outline = 0;
+    auto fill = BuildLineFill(s, object.get(), nullptr);
+    ASSERT_TRUE(fill);
+    struct Ring {
+        int closed = 0, open = 0;
+    };
+    std::map<long, Ring> rings;  // by radius, hundredths of a unit
+    for (const auto& piece : fill->path_list.subPaths) {
+        const auto& mid = *piece->nodes[piece->nodes.size() / 2];
+        Ring& ring = rings[std::lround(100 * std::hypot(mid.x - 48, mid.y - 48))];
+        ++(piece->closed ? ring.closed : ring.open);
+    }
+    int inside = 0, crossing = 0;
+    for (const auto& [radius, ring] : rings) {
+        if (radius < 4790) {
+            EXPECT_EQ(ring.closed, 1) << radius;
+            EXPECT_EQ(ring.open, 0) << radius;
+            ++inside;
+        } else if (radius > 4810 && radius < 6780) {
+            EXPECT_EQ(ring.closed, 0) << radius;
+            EXPECT_EQ(ring.open, 4) << radius;
+            ++crossing;
+        }
+    }
+    EXPECT_GT(inside, 1);
+    EXPECT_GT(crossing, 0);
+    EXPECT_LT(fill->path_list.subPaths.size(), 4 * rings.size());
 }

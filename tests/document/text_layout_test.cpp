@@ -187,6 +187,21 @@ TEST_F(TextLayoutTest, WrapToWidthBreaksBeforeLaterWordsOnly) {
     }
 }
 
+// A break that wrapping inserts keeps the width factor and baseline offset of its text.
+TEST_F(TextLayoutTest, WrapToWidthBreaksKeepTheTextsAttributes) {
+    CQB_VemoObjectGroupText text;
+    type(text, font_, U"aa aa");
+    text.SelectAll();
+    ASSERT_TRUE(text.SetWidthFactor(1.5, 0, true));
+    ASSERT_TRUE(text.SetBaselineOffset(0.1, true));
+    const double a = text.GlyphAt(0)->advance;
+    ASSERT_TRUE(text.WrapToWidth(3.5 * a + 0.001));
+    ASSERT_EQ(chars_of(text), U"aa \naa");
+    const CQB_VemoObjectGlyph& wrap = *text.GlyphAt(3);
+    EXPECT_EQ(wrap.font_width, 1.5);
+    EXPECT_EQ(wrap.font_voffset, 0.1);
+}
+
 TEST_F(TextLayoutTest, LineWidthAndInkExtent) {
     CQB_VemoObjectGroupText text;
     type(text, font_, U"a a");
@@ -228,6 +243,33 @@ TEST_F(TextFitTest, CharWidthAndCharSizeStretchTheCharacters) {
         EXPECT_NEAR(text.GlyphAt(1)->PlacedX(), text.GlyphAt(0)->advance * kU, 1e-9) << c.mode;
         EXPECT_EQ(text.selectionAnchor, 1);
         EXPECT_EQ(text.selectionCaret, 1);
+    }
+}
+
+// An empty line between two fitted lines: the line after it is fitted, the empty one is not.
+TEST_F(TextFitTest, EmptyLineDoesNotShiftTheFittingOfLaterLines) {
+    struct Case {
+        int mode;
+        bool by_width;
+    };
+    for (const Case& c : {Case{CQB_VemoTextJustifyOptions::kCharWidth, true},
+                          Case{CQB_VemoTextJustifyOptions::kCharSize, false}}) {
+        CQB_VemoObjectGroupText text;
+        type(text, font_, U"AB\n\nC");
+        ASSERT_EQ(text.GlyphAt(4)->line, 3);
+        const double ab = text.GlyphAt(0)->advance + text.GlyphAt(1)->GetWidth();
+        const double k = ab / text.GlyphAt(4)->GetWidth();
+        const double empty_height = text.GetLineHeight(2, false);
+        CQB_VemoTextJustifyOptions options;
+        options.adjustMode = c.mode;
+        options.widthMode = 1;
+        text.SetJustifyOptions(options);
+        ASSERT_TRUE(text.SetJustification(CQB_VemoObjectGroupText::kFull));
+        const CQB_VemoObjectGlyph& last = *text.GlyphAt(4);
+        EXPECT_NEAR(c.by_width ? last.font_width : last.font_size, k, 1e-9) << c.mode;
+        EXPECT_NEAR(c.by_width ? last.font_size : last.font_width, 1.0, 1e-12) << c.mode;
+        EXPECT_NEAR(text.GlyphAt(3)->font_size, 1.0, 1e-12) << c.mode;
+        EXPECT_NEAR(text.GetLineHeight(2, false), empty_height, 1e-9) << c.mode;
     }
 }
 

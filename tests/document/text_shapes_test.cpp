@@ -55,36 +55,45 @@ TEST_F(ArchedTextTest, AngleIsKeptWithinOneTurnAndBadValuesAreRefused) {
     EXPECT_FALSE(arch.SetArchRadius(-1, true));
     EXPECT_EQ(arch.archRadius, 2.0);
     CQB_VemoObjectGroupTextArch from_file(0.0, 0);
-    EXPECT_GT(from_file.archRadius, 0);
+    EXPECT_EQ(from_file.archRadius, 1.0);
     EXPECT_EQ(arch.GetJustification(), CQB_VemoObjectGroupText::kCentre);
 }
 
 TEST_F(ArchedTextTest, CentredArcIsSymmetricAtAngleZero) {
-    for (int kind : {0, 1}) {
-        CQB_VemoObjectGroupTextArch arch(2.0, kind);
-        type(arch, font_, U"III", 1.0);
-        ASSERT_EQ(arch.GetGlyphCount(), 3);
-        const double first = arch.GlyphAt(0)->TurnAngle();
-        const double middle = arch.GlyphAt(1)->TurnAngle();
-        const double last = arch.GlyphAt(2)->TurnAngle();
-        // Equal advances: the arc angles step evenly from glyph to glyph.
-        EXPECT_NEAR(first + last, 2 * middle, 1e-9) << kind;
-        // The formula centres the advances less the ink's right bearing (FreeType gives 0 for
-        // it): the middle glyph stands off the axis by about one and a half left bearings.
-        const double lb = arch.GlyphAt(0)->left_bearing / 2.0 * 180 / kPi;
-        EXPECT_NEAR(middle, kind == 0 ? -1.5 * lb : 1.5 * lb, 0.5 * lb) << kind;
-        // One advance of arc between neighbours.
-        const double step = arch.GlyphAt(0)->advance / 2.0 * 180 / kPi;
-        EXPECT_NEAR(std::fabs(first - middle), step, 1e-9) << kind;
-        // Over the top the first glyph leans left (positive turn); along the bottom it mirrors.
-        EXPECT_EQ(first > 0, kind == 0) << kind;
-        // The middle glyph sits near the circle's axis: the top (or bottom) of the circle.
-        EXPECT_LT(std::fabs(ink_centre_x(*arch.GlyphAt(1))),
-                  2.0 * kU * std::fabs(middle) * kPi / 180 + 8);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(arch.GlyphAt(i)->line, 1);
+    for (const std::u32string text : {U"HIH", U"AVA"}) {
+        for (int kind : {0, 1}) {
+            CQB_VemoObjectGroupTextArch arch(2.0, kind);
+            type(arch, font_, text, 1.0);
+            ASSERT_EQ(arch.GetGlyphCount(), 3);
+            const double first = arch.GlyphAt(0)->TurnAngle();
+            const double middle = arch.GlyphAt(1)->TurnAngle();
+            const double last = arch.GlyphAt(2)->TurnAngle();
+            EXPECT_NEAR(first, -last, 0.01) << kind;
+            EXPECT_NEAR(middle, 0, 0.01) << kind;
+            // Over the top the first glyph leans left (positive turn); along the bottom it
+            // mirrors.
+            EXPECT_EQ(first > 0, kind == 0) << kind;
+            // The middle glyph's ink stands on the circle's axis.
+            EXPECT_NEAR(ink_centre_x(*arch.GlyphAt(1)), 0, 0.05) << kind;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(arch.GlyphAt(i)->line, 1);
+            }
         }
     }
+}
+
+TEST_F(ArchedTextTest, BadRadiusIsRefused) {
+    for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(CQB_VemoObjectGroupTextArch::Create(bad, 0), nullptr) << bad;
+        CQB_VemoObjectGroupTextArch arch(2.0, 0);
+        EXPECT_FALSE(arch.SetArchRadius(bad, true)) << bad;
+        EXPECT_EQ(arch.archRadius, 2.0) << bad;
+    }
+    auto arch = CQB_VemoObjectGroupTextArch::Create(2.5, 1);
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(arch->archRadius, 2.5);
+    EXPECT_EQ(arch->archKind, 1);
 }
 
 TEST_F(ArchedTextTest, BaselinesLieOnTheCircle) {
@@ -157,6 +166,24 @@ TEST_F(PathTextTest, FirstInkCentreSitsAtItsOffsetAlongTheGuide) {
         EXPECT_EQ(text.GetStartLength(), 100);
     }
     EXPECT_EQ(guide->owner_text, nullptr);
+}
+
+// Each glyph's ink centre stands on the guide at its place along it: the advances before it
+// plus the middle of its own ink.
+TEST_F(PathTextTest, InkCentresLieOnAStraightGuide) {
+    auto guide = guide_through({{0, 0}, {1000, 0}});
+    for (const std::u32string typed : {U"HIH", U"AVA"}) {
+        CQB_VemoObjectGroupTextPath text;
+        text.SetGuide(guide.get());
+        type(text, font_, typed);
+        double before = 0;
+        for (int i = 0; i < text.GetGlyphCount(); ++i) {
+            const CQB_VemoObjectGlyph& glyph = *text.GlyphAt(i);
+            const double own = (glyph.load_box.x1 + glyph.load_box.x2) / 2;
+            EXPECT_NEAR(ink_centre_x(glyph), before + own, 0.05) << i;
+            before += glyph.advance * kU;
+        }
+    }
 }
 
 TEST_F(PathTextTest, TurnFollowsTheSegmentDirection) {

@@ -1,4 +1,5 @@
 // The control base class: binding and detaching, own windows, geometry and notifications.
+#include <string>
 #include <vector>
 
 #include "framework/controls/controls.h"
@@ -20,7 +21,38 @@ public:
         notifies.push_back({code, control});
         return false;
     }
+    // The dialog's own message hook: it sees scroll messages first and may keep them.
+    bool OnMessage(MSG* msg) override {
+        if (msg->message == WM_HSCROLL) {
+            log.push_back("hook");
+            return keep_scrolls;
+        }
+        return false;
+    }
+    bool OnHScroll(WPARAM, HWND) override {
+        log.push_back("dialog");
+        return true;
+    }
     std::vector<std::pair<std::uintptr_t, HWND>> notifies;
+    std::vector<std::string> log;
+    bool keep_scrolls = false;
+};
+
+// A slider: it takes the scroll messages its window sends.
+class Slider : public CQB_Control {
+public:
+    explicit Slider(std::vector<std::string>* log) : log_(log) {}
+    bool OnAttached() override {
+        bind_user_data();
+        return true;
+    }
+    bool HandleScrollMessage(UINT, WPARAM) override {
+        log_->push_back("slider");
+        return true;
+    }
+
+private:
+    std::vector<std::string>* log_;
 };
 
 class ControlTest : public FrameworkTest {
@@ -63,6 +95,25 @@ TEST_F(ControlTest, BoundControlsLeaveTheirWindowAndCreatedOnesDestroyIt) {
         EXPECT_FALSE(GetDlgItem(host_.GetHwnd(), 78));
     }
     EXPECT_FALSE(IsWindow(own));
+}
+
+TEST_F(ControlTest, TheDialogsHookSeesAScrollBeforeTheSlider) {
+    Slider slider(&host_.log);
+    ASSERT_TRUE(slider.AttachToDialogItem(kName, host_.GetHwnd(), 5));
+    struct Case {
+        bool keep;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {false, {"hook", "slider"}},
+        {true, {"hook"}},
+    };
+    for (const Case& c : cases) {
+        host_.keep_scrolls = c.keep;
+        host_.log.clear();
+        SendMessageW(host_.GetHwnd(), WM_HSCROLL, 1, handle_param(slider.GetHwnd()));
+        EXPECT_EQ(host_.log, c.expected) << c.keep;
+    }
 }
 
 TEST_F(ControlTest, GeometryKeepsTheNormalRectangleAndSizesTheWindow) {

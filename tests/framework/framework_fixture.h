@@ -19,7 +19,6 @@ namespace tarnix::test {
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::reset_input_state();
         tarnix::res::ResourcePackWriter writer;
         std::vector<std::string> errors;
         const std::string root = TARNIX_SOURCE_DIR;

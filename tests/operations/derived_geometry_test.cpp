@@ -87,6 +87,27 @@ TEST_F(DerivedGeometryTest, ContourFillShrinksUntilNothingIsLeft) {
     EXPECT_EQ(fill->path_list.subPaths.size(), 4u);
 }
 
+TEST_F(DerivedGeometryTest, ThinContourFillGetsItsCentreLine) {
+    // A 2 x 0.08 inch strip at spacing 0.05 inch: the first inset (4.8 units) leaves nothing,
+    // half the height (3.84 units) is within half the spacing, so one contour 3.34 units in.
+    auto object = square_shape(0, 0, 192, 7.68);
+    object->UpdateBounds();
+    CQB_VemoLineFillSettings s;
+    s.kind = CQB_VemoLineFillSettings::kContour;
+    s.spacing = 0.05;
+    s.adjust = 1;
+    s.keep_outline = 0;
+    auto fill = BuildLineFill(s, object.get(), nullptr);
+    ASSERT_TRUE(fill);
+    ASSERT_EQ(fill->path_list.subPaths.size(), 1u);
+    tarnix::geometry::Box box;
+    fill->path_list.ComputeExactBounds(&box);
+    EXPECT_NEAR(box.x1, 3.34, 0.05);
+    EXPECT_NEAR(box.x2, 192 - 3.34, 0.05);
+    EXPECT_NEAR(box.y1, 3.34, 0.05);
+    EXPECT_NEAR(box.y2, 7.68 - 3.34, 0.05);
+}
+
 TEST_F(DerivedGeometryTest, ShadowOutlineLiesTheShadowSizeOut) {
     auto object = square_shape(0, 0, 96, 96);
     object->UpdateBounds();

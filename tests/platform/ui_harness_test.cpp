@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -14,6 +15,43 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
+
+LRESULT pass_hook(int code, WPARAM wparam, LPARAM lparam) {
+    return CallNextHookEx(HHOOK(), code, wparam, lparam);
+}
+
+// What one test leaves behind is gone before the next: windows (top-level, child and parked),
+// hooks, classes, timers, queued messages, key state and accelerator tables.
+TEST(UiHarness, EndingClearsWhatTheTestLeft) {
+    HWND top, child;
+    HHOOK hook;
+    HACCEL table;
+    {
+        UiHarness ui;
+        top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 100, 100});
+        child = make_recorder(WS_CHILD | WS_VISIBLE, top, {0, 0, 10, 10});
+        ASSERT_NE(SetTimer(top, 3, 100, nullptr), 0u);
+        hook = SetWindowsHookExW(WH_GETMESSAGE, pass_hook, nullptr, GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+        ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'S', 900}};
+        table = CreateAcceleratorTableW(entries, 1);
+        ASSERT_TRUE(table);
+        platform::inject_key(VK_SHIFT, true);
+        ui.pump();
+        ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+    }
+    UiHarness next;
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(UnhookWindowsHookEx(hook)) << "the hook was removed";
+    EXPECT_FALSE(DestroyAcceleratorTable(table)) << "the table was destroyed";
+    WNDCLASSEXW info;
+    EXPECT_FALSE(GetClassInfoExW(nullptr, L"TestRecorder", &info)) << "the class was unregistered";
+    EXPECT_TRUE(GetClassInfoExW(nullptr, L"BUTTON", &info)) << "system classes stay";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
+}
 
 TEST(UiHarness, DragAndSpy) {
     UiHarness ui;
@@ -107,13 +145,14 @@ TEST(UiHarness, ChildrenAndSiblingsAreClippedWhenTheyAsk) {
         {"siblings clipped", 0, WS_CLIPSIBLINGS, 0x0000ff, 0x0000ff},
         {"children clipped too", WS_CLIPCHILDREN, WS_CLIPSIBLINGS, 0x0000ff, 0x0000ff},
     };
-    WNDCLASSEXW wc;
-    wc.lpszClassName = L"TestFill";
-    wc.lpfnWndProc = fill_proc;
-    RegisterClassExW(&wc);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiHarness ui;
+        // Each harness starts without the classes of the one before.
+        WNDCLASSEXW wc;
+        wc.lpszClassName = L"TestFill";
+        wc.lpfnWndProc = fill_proc;
+        RegisterClassExW(&wc);
         HWND top = CreateWindowExW(0, L"TestFill", L"", WS_POPUP | WS_VISIBLE | c.parent_style, 0,
                                    0, 100, 100, nullptr, HMENU(std::uint64_t{1}), nullptr, nullptr);
         CreateWindowExW(0, L"TestFill", L"", WS_CHILD | WS_VISIBLE | c.child_style, 20, 20, 40, 40,

@@ -422,11 +422,14 @@ TEST(WinDialog, DialogUnits) {
         RECT in;
         RECT out;
     };
-    // x * cx / 4 and y * cy / 8, rounded down: 10 * 7 / 4 = 17.5 -> 17, 10 * 15 / 8 = 18.75 -> 18.
+    // x * cx / 4 and y * cy / 8, rounded to the nearest pixel (halves away from 0):
+    // 10 * 7 / 4 = 17.5 -> 18, 10 * 15 / 8 = 18.75 -> 19, 50 * 7 / 4 = 87.5 -> 88,
+    // 14 * 15 / 8 = 26.25 -> 26, 3 * 13 / 8 = 4.875 -> 5, -10 * 7 / 4 = -17.5 -> -18.
     const Case cases[] = {
         {{6, 13}, {4, 8, 8, 16}, {6, 13, 12, 26}},
-        {{7, 15}, {10, 10, 50, 14}, {17, 18, 87, 26}},
+        {{7, 15}, {10, 10, 50, 14}, {18, 19, 88, 26}},
         {{8, 16}, {0, 0, 200, 110}, {0, 0, 400, 220}},
+        {{7, 13}, {-10, 3, 1, 1}, {-18, 5, 2, 2}},
     };
     for (const Case& c : cases) {
         RECT r = platform::map_dialog_units(c.in, c.units);
@@ -447,16 +450,37 @@ TEST(WinDialog, DialogUnits) {
     HWND dlg = make_dialog(sample_dialog());
     RECT client;
     GetClientRect(dlg, &client);
-    EXPECT_EQ(client.right, 200 * real.cx / 4);
-    EXPECT_EQ(client.bottom, 110 * real.cy / 8);
+    EXPECT_EQ(client.right, MulDiv(200, real.cx, 4));
+    EXPECT_EQ(client.bottom, MulDiv(110, real.cy, 8));
     RECT probe{4, 8, 8, 16};
     ASSERT_TRUE(MapDialogRect(dlg, &probe));
-    EXPECT_EQ(probe.right, 8 * real.cx / 4);
+    EXPECT_EQ(probe.right, MulDiv(8, real.cx, 4));
     RECT edit;
     GetWindowRect(GetDlgItem(dlg, kEdit), &edit);
     POINT origin{0, 0};
     ClientToScreen(dlg, &origin);
-    EXPECT_EQ(edit.left - origin.x, 50 * real.cx / 4);
+    EXPECT_EQ(edit.left - origin.x, MulDiv(50, real.cx, 4));
+}
+
+// Dialogs that name no font use an Arial-metric face at 8 points: the base units of the
+// system's dialog font, 6 x 13 pixels at 96 dots per inch.
+TEST(WinDialog, TheDialogFontHasTheSystemsBaseUnits) {
+    UiHarness ui;
+    EXPECT_EQ(GetDialogBaseUnits(), static_cast<LONG>(MAKELPARAM(6, 13)));
+    const platform::DialogBaseUnits units = platform::measure_dialog_font(
+        platform::system_dialog_face(), platform::system_dialog_points());
+    EXPECT_EQ(units.cx, 6);
+    EXPECT_EQ(units.cy, 13);
+    DialogTemplate t = sample_dialog();
+    t.style &= ~DS_SETFONT;
+    t.font_face.clear();
+    t.font_points = 0;
+    HWND dlg = make_dialog(t);
+    RECT client;
+    GetClientRect(dlg, &client);
+    // 200 x 110 dialog units: 200 * 6 / 4 and 110 * 13 / 8 = 178.75.
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 179);
 }
 
 TEST(WinDialog, RendersToPng) {

@@ -1,8 +1,11 @@
 // The message box: buttons by type, the default button, Esc, and captions replaced by a CBT hook.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <string>
 
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -108,6 +111,93 @@ TEST(WinMessageBox, ButtonsAndKeys) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(buttons, expected);
     }
+}
+
+// The icon item of a box: its static child with the icon style.
+HWND icon_item(HWND box) {
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            return c;
+        }
+    }
+    return HWND();
+}
+
+// A window's rectangle in the client coordinates of its dialog.
+RECT in_dialog(HWND box, HWND item) {
+    RECT r;
+    GetWindowRect(item, &r);
+    POINT origin{0, 0};
+    ClientToScreen(box, &origin);
+    return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+TEST(WinMessageBox, IconFlagsShowTheStockIconBesideTheTextAndSoundItsAlert) {
+    struct Case {
+        const char* name;
+        UINT type;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"error, as the error box asks", MB_OK | MB_ICONERROR, true},
+        {"warning", MB_YESNO | MB_ICONWARNING, true},
+        {"question", MB_YESNO | MB_ICONQUESTION, true},
+        {"information", MB_OK | MB_ICONINFORMATION, true},
+        {"no icon", MB_OK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness ui;
+        bool has_icon = false;
+        bool icon_set = false;
+        bool text_beside = false;
+        ui.when_active([&](HWND box) {
+            HWND icon = icon_item(box);
+            has_icon = static_cast<bool>(icon);
+            if (icon) {
+                icon_set = SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+                RECT i = in_dialog(box, icon);
+                RECT t = in_dialog(box, GetDlgItem(box, 0xFFFF));
+                text_beside = t.left >= i.right && t.top < i.bottom;
+                // 32 pixels, rounded up to whole dialog units.
+                EXPECT_GE(i.right - i.left, 32);
+                EXPECT_LT(i.right - i.left, 40);
+            }
+            ui.key(VK_RETURN);
+        });
+        MessageBoxW(nullptr, L"Something went wrong.", L"Tarnix", c.type);
+        EXPECT_EQ(has_icon, c.icon);
+        EXPECT_EQ(icon_set, c.icon);
+        EXPECT_EQ(text_beside, c.icon);
+        EXPECT_EQ(ui.backend().beeps(), std::vector<unsigned>{c.type & MB_ICONMASK});
+    }
+}
+
+TEST(WinMessageBox, TheErrorIconIsDrawn) {
+    UiHarness ui;
+    int red = -1, green = -1, blue = -1;
+    ui.when_active([&](HWND box) {
+        HWND icon = icon_item(box);
+        ASSERT_TRUE(icon);
+        RECT i = in_dialog(box, icon);
+        cairo_surface_t* image = ui.render(box);
+        ASSERT_TRUE(image);
+        cairo_surface_flush(image);
+        // The top of the red disc, clear of the white cross.
+        const int x = i.left + 16, y = i.top + 4;
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+        red = static_cast<int>((pixel >> 16) & 0xff);
+        green = static_cast<int>((pixel >> 8) & 0xff);
+        blue = static_cast<int>(pixel & 0xff);
+        cairo_surface_destroy(image);
+        ui.key(VK_RETURN);
+    });
+    MessageBoxW(nullptr, L"Something went wrong.", L"Tarnix", MB_OK | MB_ICONERROR);
+    EXPECT_GT(red, 160);
+    EXPECT_LT(green, 90);
+    EXPECT_LT(blue, 90);
 }
 
 }  // namespace

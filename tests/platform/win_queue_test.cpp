@@ -101,6 +101,33 @@ TEST(WinQueue, TimersFollowTheClock) {
     EXPECT_FALSE(KillTimer(hwnd, 7));
 }
 
+TEST(WinQueue, TheEarliestDueTimerFiresFirst) {
+    struct Case {
+        UINT first_interval, second_interval;  // ids 1 and 2, set in that order
+        std::vector<WPARAM> expected;
+    };
+    const Case cases[] = {
+        {300, 100, {2, 1}},
+        {100, 300, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        UiHarness ui;
+        HWND hwnd = make_recorder(WS_POPUP, nullptr, {0, 0, 10, 10});
+        ui.pump();
+        ASSERT_NE(SetTimer(hwnd, 1, c.first_interval, nullptr), 0u);
+        ASSERT_NE(SetTimer(hwnd, 2, c.second_interval, nullptr), 0u);
+        ui.clock().advance(300);
+        std::vector<WPARAM> fired;
+        MSG m;
+        while (fired.size() < 2 && PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            fired.push_back(m.wParam);
+        }
+        EXPECT_EQ(fired, c.expected) << c.first_interval;
+        KillTimer(hwnd, 1);
+        KillTimer(hwnd, 2);
+    }
+}
+
 TEST(WinQueue, SendFromWorkerWhileUiWaitsOnIt) {
     UiHarness ui;
     HWND hwnd = make_recorder(WS_POPUP, nullptr, {0, 0, 10, 10});

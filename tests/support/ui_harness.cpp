@@ -12,6 +12,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "platform/win/windowing_state.h"
 
 namespace tarnix::test {
 
@@ -80,28 +81,14 @@ UiHarness::UiHarness() {
         [] { ADD_FAILURE() << "the UI thread would wait forever (no message, no timer)"; });
     platform::set_backend(std::move(backend));
     platform::set_clock(&clock_);
-    platform::reset_input_state();
+    // Whatever ran before without a harness left nothing this test can see.
+    platform::reset_windowing_state();
 }
 
 UiHarness::~UiHarness() {
-    // Windows left by a test go with it, so the next test starts clean.
-    std::vector<HWND> tops;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM p) {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tops));
-    for (HWND h : tops) {
-        if (IsWindow(h)) {
-            DestroyWindow(h);
-        }
-    }
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    platform::reset_input_state();
+    // What a test left (windows, hooks, classes, timers, accelerator tables) goes with it, so
+    // the next test starts clean.
+    platform::reset_windowing_state();
     platform::set_clock(nullptr);
     platform::set_backend(nullptr);
 }

@@ -194,6 +194,8 @@ bool process_sent_messages(ThreadQueue& queue);
 bool queue_has_work(ThreadQueue& queue);
 LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam, bool* called);
 void remove_timers_of(HWND hwnd);
+// Destroys every accelerator table.
+void destroy_accelerator_tables();
 void forget_window_in_queue(HWND hwnd);
 
 // Painting helpers.
