@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/settings/prefs_manager.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/blade_preset.h"
 #include "cutting/catalogue/material_preset.h"
 #include "document/objects/object.h"
+#include "platform/sys/prefs_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -183,6 +185,34 @@ TEST(MaterialPreset, CopyFromTakesMaskedValues) {
     EXPECT_EQ(holder_of.holder.ToStdWString(), L"Deep");
     EXPECT_EQ(holder_of.holder_tool_byte, 0);
     EXPECT_EQ(holder_of.mask, P::kHolder);
+}
+
+TEST(MaterialPreset, SaveAndLoadKeys) {
+    TempFolder tmp;
+    tarnix::platform::set_prefs_roots(tmp.at("user"), tmp.at("machine"));
+    {
+        CQB_PrefsManager store;
+        ASSERT_TRUE(store.Open(L"SOFTWARE\\Test", CQB_PrefsManager::kRootUser,
+                               CQB_PrefsManager::kAccessAll));
+        const std::wstring long_name(400, L'm');
+        const P saved(long_name.c_str(), 31, -2, P::kKindCut);
+        saved.SaveKeys(store, L"mat");
+        P loaded(L"old", 1, 1, P::kKindDraw);
+        loaded.LoadKeys(store, L"mat");
+        EXPECT_EQ(loaded.name.ToStdWString(), long_name);
+        EXPECT_EQ(loaded.speed, 31);
+        EXPECT_EQ(loaded.pressure, -2);
+        EXPECT_EQ(loaded.kind, P::kKindCut);
+        const P draw(L"d", 1, 1, P::kKindDraw);
+        draw.SaveKeys(store, L"pen");
+        loaded.LoadKeys(store, L"pen");
+        EXPECT_EQ(loaded.kind, P::kKindCut);  // "draw" leaves the kind as it was
+        P untouched(L"u", 4, 5, P::kKindDraw);
+        untouched.LoadKeys(store, L"none");
+        EXPECT_EQ(untouched.name.ToStdWString(), L"u");
+        EXPECT_EQ(untouched.speed, 4);
+    }
+    tarnix::platform::set_prefs_roots("", "");
 }
 
 TEST(MaterialPresetManager, CustomEntriesOfANewManager) {
