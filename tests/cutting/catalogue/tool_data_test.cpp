@@ -9,6 +9,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/catalogue/tool_data_owner.h"
+#include "document/objects/object.h"
 
 namespace {
 
@@ -351,6 +352,21 @@ TEST(ToolData, CloneAndCopyKeepEveryField) {
     EXPECT_EQ(copy.GetOwner(), &owner);
     const std::unique_ptr<tarnix::document::CutToolData> as_record = r.Clone();
     EXPECT_NE(dynamic_cast<Record*>(as_record.get()), nullptr);
+}
+
+TEST(ToolData, DesignObjectsOwnCopies) {
+    StandInOwner owner;
+    Record r(Record::kKindCut, 1, &owner);
+    r.speed = 17;
+    CQB_VemoObject object;
+    object.SetToolData(r.Clone());
+    const auto* held = dynamic_cast<const Record*>(object.GetToolData());
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, &r);
+    EXPECT_EQ(held->speed, 17);
+    EXPECT_EQ(held->tool_index, 1);
+    object.SetToolData(nullptr);
+    EXPECT_EQ(object.GetToolData(), nullptr);
 }
 
 TEST(ToolData, FindsItsPresetEntries) {
