@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <libxml/tree.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "core/xml/xml_writer.h"
 #include "cutting/links/comm_settings.h"
 #include "cutting/links/generic_com_io.h"
+#include "platform/serial/serial_line.h"
 #include "platform/sys/prefs_store.h"
 #include "tests/support/temp_folder.h"
 
@@ -400,6 +404,82 @@ TEST(CommSettingsTest, DefaultsAndCopies) {
     target = settings;
     EXPECT_STREQ(target.texts[1].c_str(), L"own");
     EXPECT_STREQ(target.texts[2].c_str(), L"t2");
+}
+
+TEST(CommSettingsTest, FlowControlBitsGiveTheLineHandshake) {
+    struct Case {
+        std::uint32_t flow;
+        bool xon_xoff;
+        bool rts_cts;
+        bool rts;
+        bool dtr;
+    };
+    const Case cases[] = {
+        {0x00, false, false, false, false}, {0x01, false, true, true, false},
+        {0x02, false, false, false, true},  {0x04, true, false, false, false},
+        {0x08, false, true, true, false},   {0x88, false, false, true, false},
+        {0x10, false, false, false, true},  {0x50, false, false, false, true},
+        {0x0C, true, true, true, false},    {0x1F, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        CQB_DeviceCommSettings settings;
+        settings.flowControl = c.flow;
+        settings.baudRate = 200000;
+        settings.xonChar = 0x21;
+        const tarnix::platform::SerialLineSettings line = settings.ToSerialLineSettings();
+        EXPECT_EQ(line.xon_xoff, c.xon_xoff) << c.flow;
+        EXPECT_EQ(line.rts_cts, c.rts_cts) << c.flow;
+        EXPECT_EQ(line.raise_rts, c.rts) << c.flow;
+        EXPECT_EQ(line.raise_dtr, c.dtr) << c.flow;
+        EXPECT_EQ(line.data_bits, 8);
+        EXPECT_EQ(line.baud, 200000u);
+        EXPECT_EQ(line.xon, 0x21);
+    }
+    CQB_DeviceCommSettings settings;
+    settings.readIntervalTimeout = 1;
+    settings.readTotalTimeoutMultiplier = 2;
+    settings.readTotalTimeoutConstant = 3;
+    settings.writeTotalTimeoutMultiplier = 4;
+    settings.writeTotalTimeoutConstant = 5;
+    const tarnix::platform::SerialTimeouts t = settings.ToSerialTimeouts();
+    EXPECT_EQ(t.read_interval + 10 * t.read_multiplier + 100 * t.read_constant +
+                  1000 * t.write_multiplier + 10000 * t.write_constant,
+              54321u);
+}
+
+TEST(CommSettingsTest, TheChipFormSetsRateBitsAndHandshakeOnlyForXonXoff) {
+    struct Case {
+        std::uint32_t flow;
+        bool rts_cts;
+    };
+    const Case cases[] = {{4, true}, {5, false}, {0, false}};
+    for (const Case& c : cases) {
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+        tarnix::platform::SerialLine line;
+        int error = 0;
+        ASSERT_TRUE(line.open(name, error));
+        CQB_DeviceCommSettings settings;
+        settings.flowControl = c.flow;
+        settings.baudRate = 57600;
+        settings.readTotalTimeoutConstant = 77;
+        EXPECT_TRUE(settings.ApplyToHandle(line));
+        struct termios tio {};
+        ASSERT_EQ(::tcgetattr(slave, &tio), 0);
+        EXPECT_EQ((tio.c_cflag & CRTSCTS) != 0, c.rts_cts) << c.flow;
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u) << c.flow;
+        EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B57600));
+        EXPECT_EQ(line.timeouts().read_constant, 77u);
+        line.close();
+        ::close(master);
+        ::close(slave);
+    }
+    // A line without settings still takes the time-outs and answers true.
+    tarnix::platform::SerialLine closed;
+    EXPECT_TRUE(CQB_DeviceCommSettings().ApplyToHandle(closed));
+    EXPECT_EQ(closed.timeouts().read_constant, 500u);
 }
 
 }  // namespace
