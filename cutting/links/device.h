@@ -1,0 +1,44 @@
+// CQB_Device: the byte transport every cutter link derives from.
+#pragma once
+
+#include <cstdint>
+
+#include "core/text/wstring.h"
+#include "cutting/links/comm_settings.h"
+#include "cutting/links/device_port.h"
+
+class CQB_LogFile;
+
+// Used in this order: SetLog; Find or SetPort; Open; Write and Read; Close; destruction (which
+// releases whatever is still open).
+class CQB_Device {
+public:
+    CQB_Device() = default;
+    CQB_Device(const CQB_Device&) = delete;
+    CQB_Device& operator=(const CQB_Device&) = delete;
+    virtual ~CQB_Device() = default;
+
+    // Locates the device by USB ids, name or address and remembers it; false when absent.
+    virtual bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) = 0;
+    // Takes a copy of the settings and opens the port.
+    virtual bool Open(const CQB_DeviceCommSettings& settings) = 0;
+    virtual bool SetCommSettings(const CQB_DeviceCommSettings& settings);
+    virtual bool Close() = 0;
+    virtual bool Reset() { return true; }
+    virtual bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) = 0;
+    virtual bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) = 0;
+    // Not owned; null logs nothing.
+    virtual void SetLog(CQB_LogFile* newLog) { log = newLog; }
+    // A copy of `newPort`; null forgets the port but its kind and serial.
+    virtual void SetPort(const CQB_DevicePort* newPort);
+    virtual bool Control(std::int32_t, std::int32_t) { return false; }
+    // Not empty, and decimal digits only (or ":" as well with `allowColon`).
+    virtual bool IsDigits(const wchar_t* text, bool allowColon) const;
+    virtual bool IsDigitsNarrow(const char* text, bool allowColon) const;
+    // ASCII upper-case letters made lower case.
+    virtual CQB_WString ToLowerCopy(const wchar_t* text) const;
+
+    CQB_DevicePort port;
+    CQB_LogFile* log = nullptr;
+    CQB_DeviceCommSettings commSettings;
+};

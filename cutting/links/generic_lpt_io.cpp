@@ -1,0 +1,68 @@
+// The parallel port transport: the printer port device node with fixed read time-outs.
+#include "cutting/links/generic_lpt_io.h"
+
+#include <cerrno>
+#include <string>
+
+#include "core/system/debug_log.h"
+
+CQB_VemoDevice_GenericLptIO::~CQB_VemoDevice_GenericLptIO() {
+    line_.close();
+}
+
+bool CQB_VemoDevice_GenericLptIO::Find(std::int32_t, std::int32_t, const wchar_t*) {
+    return true;
+}
+
+bool CQB_VemoDevice_GenericLptIO::Open(const CQB_DeviceCommSettings& settings) {
+    commSettings = settings;
+    std::string path;
+    if (!port.path.IsEmpty()) {
+        path = port.path.ToUtf8StdString();
+    } else if (port.index >= 1) {
+        path = "/dev/lp" + std::to_string(port.index - 1);
+    }
+    int error = ENOENT;
+    if (path.empty() || !line_.open(path, error)) {
+        LogMessage(log, "Opening: %s",
+                   path.empty() ? ("LPT" + std::to_string(port.index)).c_str() : path.c_str());
+        LogMessage(log, "Opening failed; %d", error);
+        return false;
+    }
+    // A printer port has no line settings (ENOTTY); they are asked for all the same, for a
+    // serial line standing in for one.
+    tarnix::platform::SerialLineSettings line;
+    line.baud = commSettings.baudRate;
+    line.data_bits = 8;
+    line.raise_dtr = (commSettings.flowControl & CQB_DeviceCommSettings::kDtrDsr) != 0;
+    line.rts_cts = (commSettings.flowControl & CQB_DeviceCommSettings::kRtsCts) != 0;
+    line.raise_rts = line.rts_cts;
+    line.xon_xoff = (commSettings.flowControl & CQB_DeviceCommSettings::kXonXoff) != 0;
+    int ignored = 0;
+    (void)line_.apply(line, ignored);
+    tarnix::platform::SerialTimeouts timeouts;
+    timeouts.read_interval = kReadIntervalMs;
+    line_.set_timeouts(timeouts);
+    return true;
+}
+
+bool CQB_VemoDevice_GenericLptIO::Close() {
+    line_.close();
+    return true;
+}
+
+bool CQB_VemoDevice_GenericLptIO::Write(const void* bytes, std::uint32_t length,
+                                        std::uint32_t& written) {
+    std::size_t done = 0;
+    const bool ok = line_.write(bytes, length, done);
+    written = static_cast<std::uint32_t>(done);
+    return ok;
+}
+
+bool CQB_VemoDevice_GenericLptIO::Read(void* buffer, std::uint32_t capacity,
+                                       std::uint32_t& read) {
+    std::size_t done = 0;
+    const bool ok = line_.read(buffer, capacity, done);
+    read = static_cast<std::uint32_t>(done);
+    return ok;
+}
