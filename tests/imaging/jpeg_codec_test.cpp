@@ -628,18 +628,14 @@ TEST(JpegEncode, DibBecomesAJpegFile) {
     struct Refused {
         const char* name;
         std::size_t at;
-        std::uint8_t value;
+        std::uint32_t value;
     };
     for (const Refused& r : {Refused{"compressed", 16, 1}, Refused{"8 bits", 14, 8},
-                             Refused{"top-down", 11, 0xFF}}) {
-        Bytes bad = dib;
-        bad[r.at] = r.value;
-        if (r.at == 11) {
-            put32(8, std::uint32_t(-h));
-            bad = dib;
-            put32(8, h);
-        }
-        EXPECT_FALSE(CompressDibToJpeg(bad.data(), bad.size(), file_path(temp.at("bad.jpg")))) << r.name;
+                             Refused{"top-down", 8, std::uint32_t(-h)}}) {
+        Bytes kept = dib;
+        put32(r.at, r.value);  // at 14 this also writes the compression's low half: 0
+        EXPECT_FALSE(CompressDibToJpeg(dib.data(), dib.size(), file_path(temp.at("bad.jpg")))) << r.name;
+        dib = kept;
     }
     EXPECT_FALSE(CompressDibToJpeg(dib.data(), dib.size() - 1, file_path(temp.at("short.jpg"))));
 }
