@@ -104,8 +104,9 @@ Bytes noise(std::size_t n, std::uint32_t seed) {
     return b;
 }
 
-// A CMYK output profile whose inks tint the colour, so a transform shows in the result.
-Bytes cmyk_profile_bytes() {
+// A CMYK output profile whose inks tint the colour, so a transform shows in the result; `padding`
+// bytes of a private tag make it as large as a test needs.
+Bytes cmyk_profile_bytes(std::size_t padding = 0) {
     cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
     // Version 2 stores the table as a plain lut16, which Little CMS saves without extra stages.
     cmsSetProfileVersion(p, 2.1);
@@ -128,6 +129,10 @@ Bytes cmyk_profile_bytes() {
     cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
     cmsWriteTag(p, cmsSigAToB0Tag, lut);
     cmsPipelineFree(lut);
+    if (padding > 0) {
+        Bytes filler(padding, 0x5A);
+        cmsWriteRawTag(p, cmsTagSignature(0x74617270), filler.data(), cmsUInt32Number(padding));
+    }
     cmsUInt32Number n = 0;
     cmsSaveProfileToMem(p, nullptr, &n);
     Bytes b(n);
@@ -369,6 +374,30 @@ TEST(JpegDecode, InconsistentProfileChunksGiveNoProfile) {
         // The plain formula's colours, not the profile's.
         expect_near(block_colour(image, 2, 2), {55, 255, 255}, 2, c.name);
         expect_near(block_colour(image, 2, 3), {115, 135, 95}, 2, c.name);
+    }
+}
+
+TEST(JpegDecode, ProfilesPastFourMebibytesAreIgnored) {
+    struct Case {
+        const char* name;
+        std::size_t padding;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"just under the cap", kJpegMaxIccProfileBytes - 4096, true},
+        {"past the cap", kJpegMaxIccProfileBytes + 1, false},
+    };
+    const std::vector<Bytes> stored = {{255, 255, 255, 255}, {55, 255, 255, 255}};
+    for (const Case& c : cases) {
+        Bytes profile = cmyk_profile_bytes(c.padding);
+        ASSERT_EQ(profile.size() > kJpegMaxIccProfileBytes, !c.applied) << profile.size();
+        JpegSpec spec{32, 16, 4, JCS_CMYK, blocks(2, stored)};
+        spec.icc = profile;
+        Bytes jpeg = make_jpeg(spec);
+        CQB_ImageJpg image;
+        ASSERT_TRUE(DecodeJpegToImage(image, jpeg.data(), jpeg.size())) << c.name;
+        Bytes want = c.applied ? through_profile(profile, {200, 0, 0, 0}) : Bytes{55, 255, 255};
+        expect_near(block_colour(image, 2, 1), want, 2, c.name);
     }
 }
 
