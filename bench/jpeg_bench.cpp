@@ -86,7 +86,8 @@ const std::vector<unsigned char>& cmyk_jpeg() {
         jpeg_destroy_compress(&cinfo);
         std::vector<unsigned char> bytes(out, out + size);
         std::free(out);
-        std::string path = (std::filesystem::temp_directory_path() / "tarnix_bench_cmyk.jpg").string();
+        std::string path =
+            (std::filesystem::temp_directory_path() / "tarnix_bench_cmyk.jpg").string();
         if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
@@ -124,8 +125,8 @@ void BM_LibjpegLittleCms_Cmyk(benchmark::State& state) {
         jpeg_read_icc_profile(&cinfo, &icc, &icc_length);
         cmsHPROFILE in = cmsOpenProfileFromMem(icc, icc_length);
         cmsHPROFILE out = cmsCreate_sRGBProfile();
-        cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_CMYK_8_REV, out, TYPE_RGB_8,
-                                             INTENT_PERCEPTUAL, 0);
+        cmsHTRANSFORM t =
+            cmsCreateTransform(in, TYPE_CMYK_8_REV, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
         jpeg_start_decompress(&cinfo);
         std::vector<unsigned char> row(std::size_t(width) * 4);
         std::vector<unsigned char> rgb(std::size_t(width) * height * 3);

@@ -148,8 +148,8 @@ bool run_decode(DecodeJob& job) {
     }
 
     auto pool_row = [&cinfo](std::size_t bytes) {
-        return static_cast<JSAMPLE*>((*cinfo.mem->alloc_large)(
-            reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, bytes));
+        return static_cast<JSAMPLE*>(
+            (*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, bytes));
     };
     JSAMPLE* samples = pool_row(std::size_t(w) * channels);
     std::uint8_t* rgb = channels == 4 ? pool_row(std::size_t(w) * 3) : nullptr;

@@ -31,14 +31,14 @@ Bytes exif_payload(bool big, unsigned tag, unsigned value) {
     b.push_back(big ? 'M' : 'I');
     b.push_back(big ? 'M' : 'I');
     put16(b, 42, big);
-    put32(b, 8, big);   // IFD 0 right after the header
-    put16(b, 1, big);   // one entry
+    put32(b, 8, big);  // IFD 0 right after the header
+    put16(b, 1, big);  // one entry
     put16(b, tag, big);
-    put16(b, 3, big);   // SHORT
-    put32(b, 1, big);   // one value
+    put16(b, 3, big);  // SHORT
+    put32(b, 1, big);  // one value
     put16(b, value, big);
-    put16(b, 0, big);   // padding of the 4-byte value field
-    put32(b, 0, big);   // no next IFD
+    put16(b, 0, big);  // padding of the 4-byte value field
+    put32(b, 0, big);  // no next IFD
     return b;
 }
 

@@ -89,7 +89,8 @@ Bytes blocks(int columns, const std::vector<Bytes>& colours) {
         for (int x = 0; x < columns * 16; ++x) {
             std::size_t b = std::size_t(y / 16) * columns + x / 16;
             const Bytes& colour = b < colours.size() ? colours[b] : colours[0];
-            std::copy(colour.begin(), colour.end(), s.begin() + (std::size_t(y) * columns * 16 + x) * c);
+            std::copy(colour.begin(), colour.end(),
+                      s.begin() + (std::size_t(y) * columns * 16 + x) * c);
         }
     }
     return s;
@@ -236,9 +237,13 @@ TEST(JpegDecode, CmykWithoutProfileUsesThePlainFormula) {
         std::vector<Bytes> rgb;  // red = max(0, 255 - K - C) ... on the inks after inversion
     };
     const Case cases[] = {
-        {"Adobe (inverted)", true, adobe_cmyk,
+        {"Adobe (inverted)",
+         true,
+         adobe_cmyk,
          {{255, 255, 255}, {0, 0, 0}, {55, 255, 255}, {115, 135, 95}}},
-        {"plain", false, {{0, 0, 0, 0}, {0, 0, 0, 255}, {200, 0, 0, 0}, {40, 20, 60, 100}},
+        {"plain",
+         false,
+         {{0, 0, 0, 0}, {0, 0, 0, 255}, {200, 0, 0, 0}, {40, 20, 60, 100}},
          {{255, 255, 255}, {0, 0, 0}, {55, 255, 255}, {115, 135, 95}}},
     };
     for (const Case& c : cases) {
@@ -259,7 +264,8 @@ TEST(JpegDecode, CmykWithoutProfileUsesThePlainFormula) {
 
 TEST(JpegDecode, CmykWithProfileGoesThroughItOnce) {
     const Bytes profile = cmyk_profile_bytes();
-    const std::vector<Bytes> plain = {{0, 0, 0, 0}, {200, 30, 0, 0}, {0, 180, 90, 40}, {20, 40, 220, 120}};
+    const std::vector<Bytes> plain = {
+        {0, 0, 0, 0}, {200, 30, 0, 0}, {0, 180, 90, 40}, {20, 40, 220, 120}};
     Bytes stored_plain;
     for (const Bytes& p : plain) {
         stored_plain.insert(stored_plain.end(), p.begin(), p.end());
@@ -285,7 +291,8 @@ TEST(JpegDecode, CmykWithProfileGoesThroughItOnce) {
         CQB_ImageJpg image;
         ASSERT_TRUE(DecodeJpegToImage(image, jpeg.data(), jpeg.size()));
         for (int b = 0; b < 4; ++b) {
-            expect_near(block_colour(image, 2, b), Bytes(expected.begin() + 3 * b, expected.begin() + 3 * b + 3), 2,
+            expect_near(block_colour(image, 2, b),
+                        Bytes(expected.begin() + 3 * b, expected.begin() + 3 * b + 3), 2,
                         std::string(adobe ? "Adobe" : "plain") + " block " + std::to_string(b));
         }
     }
@@ -297,14 +304,19 @@ TEST(JpegDecode, CmykWithProfileMatchesJpgicc) {
     }
     tarnix::test::TempFolder temp;
     JpegSpec spec{64, 32, 4, JCS_CMYK,
-                  blocks(4, {{255, 255, 255, 255}, {55, 225, 255, 255}, {255, 75, 165, 215},
-                             {235, 215, 35, 135}, {0, 0, 0, 0}, {128, 128, 128, 128},
-                             {255, 255, 255, 0}, {10, 200, 100, 250}})};
+                  blocks(4, {{255, 255, 255, 255},
+                             {55, 225, 255, 255},
+                             {255, 75, 165, 215},
+                             {235, 215, 35, 135},
+                             {0, 0, 0, 0},
+                             {128, 128, 128, 128},
+                             {255, 255, 255, 0},
+                             {10, 200, 100, 250}})};
     spec.icc = cmyk_profile_bytes();
     Bytes jpeg = make_jpeg(spec);
     write_file(temp.at("cmyk.jpg"), jpeg);
-    std::string command = "jpgicc -q 100 '" + temp.at("cmyk.jpg") + "' '" + temp.at("rgb.jpg") +
-                          "' > /dev/null 2>&1";
+    std::string command =
+        "jpgicc -q 100 '" + temp.at("cmyk.jpg") + "' '" + temp.at("rgb.jpg") + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     Bytes reference = read_file(temp.at("rgb.jpg"));
 
@@ -319,7 +331,8 @@ TEST(JpegDecode, CmykWithProfileMatchesJpgicc) {
 }
 
 TEST(JpegDecode, RgbKeepsItsSamplesWhateverTheProfile) {
-    const std::vector<Bytes> colours = {{250, 10, 10}, {10, 200, 30}, {30, 60, 220}, {128, 128, 128}};
+    const std::vector<Bytes> colours = {
+        {250, 10, 10}, {10, 200, 30}, {30, 60, 220}, {128, 128, 128}};
     JpegSpec spec{32, 32, 3, JCS_RGB, blocks(2, colours)};
     spec.icc = cmyk_profile_bytes();
     Bytes with_cmyk_profile = make_jpeg(spec);
@@ -537,8 +550,8 @@ TEST(JpegEncode, SaveWritesTheJfifDensity) {
             options.resolution_x = c.x;
             options.resolution_y = c.y;
             std::string path = temp.at("out" + std::to_string(c.y) + ".jpg");
-            ASSERT_TRUE(options.SaveImageAsJpegFile(16, 16, bits, bits == 24 ? rgb.data() : rgba.data(),
-                                                    file_path(path)));
+            ASSERT_TRUE(options.SaveImageAsJpegFile(
+                16, 16, bits, bits == 24 ? rgb.data() : rgba.data(), file_path(path)));
             Bytes jpeg = read_file(path);
             Density d = read_density(jpeg);
             EXPECT_EQ(d.unit, c.want.unit) << c.x << "x" << c.y;
@@ -553,7 +566,8 @@ TEST(JpegEncode, SaveWritesTheJfifDensity) {
     CQB_JpegSaveOptions options;
     EXPECT_FALSE(options.SaveImageAsJpegFile(16, 16, 24, rgb.data(), CQB_FilePath()));
     EXPECT_FALSE(options.SaveImageAsJpegFile(16, 16, 8, rgb.data(), file_path(temp.at("g.jpg"))));
-    EXPECT_FALSE(options.SaveImageAsJpegFile(16, 16, 24, rgb.data(), file_path(temp.at("no/dir.jpg"))));
+    EXPECT_FALSE(
+        options.SaveImageAsJpegFile(16, 16, 24, rgb.data(), file_path(temp.at("no/dir.jpg"))));
 }
 
 TEST(JpegEncode, MemoryLengthIsExactlyTheData) {
@@ -649,10 +663,12 @@ TEST(JpegEncode, DibBecomesAJpegFile) {
     EXPECT_EQ(d.y, 96);
     CQB_ImageJpg image;
     ASSERT_TRUE(DecodeJpegToImage(image, jpeg.data(), jpeg.size()));
-    expect_near(Bytes(image.pixels.get() + (4 * 16 + 8) * 3, image.pixels.get() + (4 * 16 + 8) * 3 + 3),
-                {220, 0, 0}, 6, "top");
-    expect_near(Bytes(image.pixels.get() + (12 * 16 + 8) * 3, image.pixels.get() + (12 * 16 + 8) * 3 + 3),
-                {0, 0, 220}, 6, "bottom");
+    expect_near(
+        Bytes(image.pixels.get() + (4 * 16 + 8) * 3, image.pixels.get() + (4 * 16 + 8) * 3 + 3),
+        {220, 0, 0}, 6, "top");
+    expect_near(
+        Bytes(image.pixels.get() + (12 * 16 + 8) * 3, image.pixels.get() + (12 * 16 + 8) * 3 + 3),
+        {0, 0, 220}, 6, "bottom");
 
     struct Refused {
         const char* name;
@@ -663,7 +679,8 @@ TEST(JpegEncode, DibBecomesAJpegFile) {
                              Refused{"top-down", 8, std::uint32_t(-h)}}) {
         Bytes kept = dib;
         put32(r.at, r.value);  // at 14 this also writes the compression's low half: 0
-        EXPECT_FALSE(CompressDibToJpeg(dib.data(), dib.size(), file_path(temp.at("bad.jpg")))) << r.name;
+        EXPECT_FALSE(CompressDibToJpeg(dib.data(), dib.size(), file_path(temp.at("bad.jpg"))))
+            << r.name;
         dib = kept;
     }
     EXPECT_FALSE(CompressDibToJpeg(dib.data(), dib.size() - 1, file_path(temp.at("short.jpg"))));
