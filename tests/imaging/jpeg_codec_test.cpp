@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -459,6 +460,36 @@ TEST(JpegDecode, RefusesWithoutTouchingTheImage) {
     EXPECT_FALSE(LoadJpegFileToImage(image, file_path("/nonexistent/picture.jpg")));
 }
 
+namespace {
+
+// A copy that ends right before an inaccessible page: libjpeg is not built with the address
+// sanitizer, so a read past the end must fault instead.
+class GuardedBytes {
+public:
+    GuardedBytes(const std::uint8_t* data, std::size_t size) {
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        pages_ = (size + page - 1) / page * page;
+        mapping_ = mmap(nullptr, pages_ + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1, 0);
+        EXPECT_NE(mapping_, MAP_FAILED);
+        auto* base = static_cast<std::uint8_t*>(mapping_);
+        mprotect(base + pages_, page, PROT_NONE);
+        data_ = base + pages_ - size;
+        std::memcpy(data_, data, size);
+    }
+    ~GuardedBytes() { munmap(mapping_, pages_ + std::size_t(sysconf(_SC_PAGESIZE))); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    const std::uint8_t* data() const { return data_; }
+
+private:
+    void* mapping_ = nullptr;
+    std::size_t pages_ = 0;
+    std::uint8_t* data_ = nullptr;
+};
+
+}  // namespace
+
 TEST(JpegDecode, DataCutAtEveryHundredthByte) {
     for (bool progressive : {false, true}) {
         JpegSpec spec{64, 48, 3, JCS_RGB, noise(64 * 48 * 3, 11)};
@@ -467,11 +498,9 @@ TEST(JpegDecode, DataCutAtEveryHundredthByte) {
         Bytes jpeg = make_jpeg(spec);
         int decoded = 0;
         for (std::size_t cut = 100; cut < jpeg.size(); cut += 100) {
-            // An exact-size copy, so a read past the end shows under the address sanitizer.
-            std::unique_ptr<std::uint8_t[]> part(new std::uint8_t[cut]);
-            std::memcpy(part.get(), jpeg.data(), cut);
+            GuardedBytes part(jpeg.data(), cut);
             CQB_ImageJpg image;
-            if (DecodeJpegToImage(image, part.get(), cut)) {
+            if (DecodeJpegToImage(image, part.data(), cut)) {
                 ++decoded;
                 EXPECT_EQ(image.width, 64u);
                 EXPECT_EQ(image.byte_size, 64u * 48 * 3);
