@@ -1,0 +1,473 @@
+// JPEG decoding and encoding through libjpeg. Every call owns its codec object, source and
+// destination; library errors unwind through one error manager into a false answer.
+#include "imaging/codecs/jpeg_codec.h"
+
+#include <lcms2.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "core/draw/icc_profile.h"
+#include "core/draw/resample.h"
+#include "core/files/file_path.h"
+
+namespace {
+
+// Shared by encoders and decoders: fatal errors jump back to the caller's unwind point, warnings
+// are remembered (the first one), nothing is printed.
+struct JpegError {
+    jpeg_error_mgr manager;  // first: libjpeg hands back its address
+    std::jmp_buf unwind;
+    int code;
+    int warning;
+};
+
+[[noreturn]] void jpeg_error_exit(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    e->code = cinfo->err->msg_code;
+    std::longjmp(e->unwind, 1);
+}
+
+void jpeg_emit_message(j_common_ptr cinfo, int level) {
+    if (level < 0) {
+        auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+        if (e->warning == 0) {
+            e->warning = cinfo->err->msg_code;
+        }
+        ++cinfo->err->num_warnings;
+    }
+}
+
+void jpeg_output_message(j_common_ptr) {}
+
+void install_error_manager(JpegError& e) {
+    jpeg_std_error(&e.manager);
+    e.manager.error_exit = jpeg_error_exit;
+    e.manager.emit_message = jpeg_emit_message;
+    e.manager.output_message = jpeg_output_message;
+    e.code = 0;
+    e.warning = 0;
+}
+
+[[noreturn]] void fail(j_common_ptr cinfo, int code) {
+    cinfo->err->msg_code = code;
+    (*cinfo->err->error_exit)(cinfo);
+    std::abort();  // error_exit never returns
+}
+
+// Progressive data may hold any number of scans, each a full pass over the coefficients.
+void limit_scans(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans) {
+        fail(cinfo, JERR_BAD_SCAN_SCRIPT);
+    }
+}
+
+// Everything a decode holds lives here, outside the frame that calls setjmp, so an unwind loses
+// nothing and the caller releases it all.
+struct DecodeJob {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    jpeg_progress_mgr progress;
+    bool created;
+    std::uint8_t* pixels;  // new[]; taken over by the image on success
+    std::uint32_t width, height, byte_size;
+    int bits_per_pixel;
+    std::uint8_t* icc;  // malloc, from ReadJpegIccProfile
+    std::uint32_t icc_length;
+    CQB_IccProfileSet* profiles;
+    const std::uint8_t* data;  // memory source, or
+    std::FILE* file;           // file source
+    std::size_t length;
+};
+
+// Only plain data in this frame: a longjmp skips destructors.
+bool run_decode(DecodeJob& job) {
+    jpeg_decompress_struct& cinfo = job.cinfo;
+    cinfo.err = &job.err.manager;
+    if (setjmp(job.err.unwind)) {
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    job.created = true;
+    job.progress.progress_monitor = limit_scans;
+    cinfo.progress = &job.progress;
+    if (job.file) {
+        jpeg_stdio_src(&cinfo, job.file);
+    } else {
+        jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.length));
+    }
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    if (!IsImageSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_IMAGE_TOO_BIG);
+    }
+    int channels = cinfo.out_color_space == JCS_GRAYSCALE ? 1
+                   : cinfo.out_color_space == JCS_RGB     ? 3
+                   : cinfo.out_color_space == JCS_CMYK    ? 4
+                                                          : 0;
+    if (channels == 0) {
+        fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_CONVERSION_NOTIMPL);
+    }
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != channels ||
+        !IsImageSizeAllowed(cinfo.output_width, cinfo.output_height)) {
+        fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_CONVERSION_NOTIMPL);
+    }
+    const std::uint32_t w = cinfo.output_width;
+    job.width = w;
+    job.height = cinfo.output_height;
+    job.bits_per_pixel = channels == 4 ? 32 : 24;
+    const std::size_t stride = std::size_t(w) * (job.bits_per_pixel / 8);
+    job.byte_size = std::uint32_t(stride * job.height);
+    job.pixels = new (std::nothrow) std::uint8_t[job.byte_size];
+    if (!job.pixels) {
+        fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
+    }
+
+    // Profiles matter only to CMYK data: grey and RGB samples are taken as they are.
+    if (channels == 4) {
+        if (ReadJpegIccProfile(&cinfo, &job.icc, &job.icc_length) &&
+            job.icc_length <= kJpegMaxIccProfileBytes) {
+            job.profiles->input = cmsOpenProfileFromMem(job.icc, job.icc_length);
+        }
+        std::free(job.icc);
+        job.icc = nullptr;
+        // With a profile that cannot serve as CMYK input this installs the plain formula.
+        job.profiles->CreateTransform(2);
+    }
+
+    auto pool_row = [&cinfo](std::size_t bytes) {
+        return static_cast<JSAMPLE*>(
+            (*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, bytes));
+    };
+    JSAMPLE* samples = pool_row(std::size_t(w) * channels);
+    std::uint8_t* rgb = channels == 4 ? pool_row(std::size_t(w) * 3) : nullptr;
+    const bool inverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        std::uint8_t* out = job.pixels + stride * cinfo.output_scanline;
+        JSAMPROW row = channels == 3 ? out : samples;
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_INPUT_EMPTY);
+        }
+        if (channels == 1) {
+            for (std::uint32_t x = 0; x < w; ++x) {
+                out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = samples[x];
+            }
+        } else if (channels == 4) {
+            // Adobe's CMYK is stored inverted (255 is no ink).
+            if (inverted) {
+                for (std::size_t i = 0, n = std::size_t(w) * 4; i < n; ++i) {
+                    samples[i] = JSAMPLE(255 - samples[i]);
+                }
+            }
+            job.profiles->Convert(samples, rgb, w);
+            for (std::uint32_t x = 0; x < w; ++x) {
+                out[4 * x] = rgb[3 * x];
+                out[4 * x + 1] = rgb[3 * x + 1];
+                out[4 * x + 2] = rgb[3 * x + 2];
+                out[4 * x + 3] = 255;
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, std::FILE* file) {
+    image.error = 0;
+    CQB_IccProfileSet profiles;
+    DecodeJob job{};
+    job.profiles = &profiles;
+    job.data = data;
+    job.length = length;
+    job.file = file;
+    install_error_manager(job.err);
+    bool ok = run_decode(job);
+    if (job.created) {
+        jpeg_destroy_decompress(&job.cinfo);
+    }
+    std::free(job.icc);
+    std::unique_ptr<std::uint8_t[]> pixels(job.pixels);
+    if (!ok) {
+        image.error = job.err.code;
+        return false;
+    }
+    image.error = job.err.warning;
+    image.FreePixels();
+    image.width = job.width;
+    image.height = job.height;
+    image.bits_per_pixel = std::uint16_t(job.bits_per_pixel);
+    image.byte_size = job.byte_size;
+    image.pixels = std::move(pixels);
+    return true;
+}
+
+// A destination that grows in steps of 16384 bytes (malloc, so an unwind cannot leak it past
+// the caller, who frees it).
+struct MemoryDestination {
+    jpeg_destination_mgr pub;  // first: libjpeg hands back its address
+    std::uint8_t* data;
+    std::size_t size;
+};
+
+constexpr std::size_t kMemoryStep = 16384;
+
+void memory_init(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    d->data = static_cast<std::uint8_t*>(std::malloc(kMemoryStep));
+    if (!d->data) {
+        fail(reinterpret_cast<j_common_ptr>(cinfo), JERR_OUT_OF_MEMORY);
+    }
+    d->size = kMemoryStep;
+    d->pub.next_output_byte = d->data;
+    d->pub.free_in_buffer = kMemoryStep;
+}
+
+boolean memory_grow(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    auto* grown = static_cast<std::uint8_t*>(std::realloc(d->data, d->size + kMemoryStep));
+    if (!grown) {
+        fail(reinterpret_cast<j_common_ptr>(cinfo), JERR_OUT_OF_MEMORY);
+    }
+    d->data = grown;
+    d->pub.next_output_byte = grown + d->size;
+    d->pub.free_in_buffer = kMemoryStep;
+    d->size += kMemoryStep;
+    return TRUE;
+}
+
+void memory_term(j_compress_ptr) {}
+
+enum class RowLayout { kRgb, kRgba, kDibBgr };
+
+struct EncodeJob {
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    bool created;
+    MemoryDestination memory;
+    std::FILE* file;  // null: into memory
+    const std::uint8_t* pixels;
+    std::uint32_t width, height;
+    std::size_t stride;
+    RowLayout layout;
+    int quality;
+    bool density;
+    int density_x, density_y;
+};
+
+bool run_encode(EncodeJob& job) {
+    jpeg_compress_struct& cinfo = job.cinfo;
+    cinfo.err = &job.err.manager;
+    if (setjmp(job.err.unwind)) {
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    job.created = true;
+    if (job.file) {
+        jpeg_stdio_dest(&cinfo, job.file);
+    } else {
+        job.memory.pub.init_destination = memory_init;
+        job.memory.pub.empty_output_buffer = memory_grow;
+        job.memory.pub.term_destination = memory_term;
+        cinfo.dest = &job.memory.pub;
+    }
+    cinfo.image_width = job.width;
+    cinfo.image_height = job.height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, job.quality, TRUE);
+    if (job.density) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = UINT16(job.density_x);
+        cinfo.Y_density = UINT16(job.density_y);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    JSAMPLE* scratch =
+        job.layout == RowLayout::kRgb
+            ? nullptr
+            : static_cast<JSAMPLE*>((*cinfo.mem->alloc_large)(
+                  reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, std::size_t(job.width) * 3));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        std::uint32_t y = cinfo.next_scanline;
+        JSAMPROW row;
+        if (job.layout == RowLayout::kRgb) {
+            row = const_cast<JSAMPLE*>(job.pixels + job.stride * y);
+        } else if (job.layout == RowLayout::kRgba) {
+            const std::uint8_t* in = job.pixels + job.stride * y;
+            for (std::uint32_t x = 0; x < job.width; ++x) {
+                std::memcpy(scratch + 3 * x, in + 4 * x, 3);
+            }
+            row = scratch;
+        } else {
+            // Bottom-up rows of B, G, R.
+            const std::uint8_t* in = job.pixels + job.stride * (job.height - 1 - y);
+            for (std::uint32_t x = 0; x < job.width; ++x) {
+                scratch[3 * x] = in[3 * x + 2];
+                scratch[3 * x + 1] = in[3 * x + 1];
+                scratch[3 * x + 2] = in[3 * x];
+            }
+            row = scratch;
+        }
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+bool encode(EncodeJob& job) {
+    install_error_manager(job.err);
+    bool ok = run_encode(job);
+    if (job.created) {
+        jpeg_destroy_compress(&job.cinfo);
+    }
+    return ok;
+}
+
+int clamp_density(long long value) {
+    return value < 1 ? 1 : value > 65535 ? 65535 : int(value);
+}
+
+// Writes the job into the file at the path; a file left broken by a failure is removed.
+bool encode_to_file(EncodeJob& job, const CQB_FilePath& path) {
+    const std::string name = path.GetPathUtf8();
+    job.file = std::fopen(name.c_str(), "wb");
+    if (!job.file) {
+        return false;
+    }
+    bool ok = encode(job);
+    ok = std::fclose(job.file) == 0 && ok;
+    if (!ok) {
+        std::remove(name.c_str());
+    }
+    return ok;
+}
+
+std::uint32_t read_u32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
+bool DecodeJpegToImage(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length) {
+    image.error = 0;
+    // The memory source counts in unsigned long; larger blocks are no JPEG we would take.
+    if (!data || length == 0 || length > 0xFFFFFFFFu) {
+        return false;
+    }
+    return decode(image, data, length, nullptr);
+}
+
+bool LoadJpegFileToImage(CQB_ImageJpg& image, const CQB_FilePath& path) {
+    image.error = 0;
+    if (path.IsEmpty()) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    bool ok = decode(image, nullptr, 0, file);
+    std::fclose(file);
+    return ok;
+}
+
+bool CQB_ImageJpg::LoadFile(const CQB_FilePath& path) {
+    return LoadJpegFileToImage(*this, path);
+}
+
+std::unique_ptr<std::uint8_t[]> EncodeJpegToMemory(const CQB_Image& image, std::uint32_t& length) {
+    length = 0;
+    if (image.bits_per_pixel != 24 || !image.pixels ||
+        !IsImageSizeAllowed(image.width, image.height) ||
+        std::uint64_t(image.width) * image.height * 3 > image.byte_size) {
+        return nullptr;
+    }
+    EncodeJob job{};
+    job.pixels = image.pixels.get();
+    job.width = image.width;
+    job.height = image.height;
+    job.stride = std::size_t(image.width) * 3;
+    job.layout = RowLayout::kRgb;
+    job.quality = 80;
+    bool ok = encode(job);
+    std::size_t written = job.memory.size - job.memory.pub.free_in_buffer;
+    std::unique_ptr<std::uint8_t[]> out;
+    if (ok && written > 0 && written <= 0xFFFFFFFFu) {
+        out.reset(new (std::nothrow) std::uint8_t[written]);
+        if (out) {
+            std::memcpy(out.get(), job.memory.data, written);
+            length = std::uint32_t(written);
+        }
+    }
+    std::free(job.memory.data);
+    return out;
+}
+
+bool CQB_JpegSaveOptions::SaveImageAsJpegFile(std::uint32_t width, std::uint32_t height,
+                                              int bits_per_pixel, const std::uint8_t* pixels,
+                                              const CQB_FilePath& path) const {
+    if (path.IsEmpty() || !pixels || (bits_per_pixel != 24 && bits_per_pixel != 32) ||
+        !IsImageSizeAllowed(width, height)) {
+        return false;
+    }
+    EncodeJob job{};
+    job.pixels = pixels;
+    job.width = width;
+    job.height = height;
+    job.stride = std::size_t(width) * (bits_per_pixel / 8);
+    job.layout = bits_per_pixel == 24 ? RowLayout::kRgb : RowLayout::kRgba;
+    job.quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
+    job.density = !(resolution_x == 72 && resolution_y == 72);
+    job.density_x = clamp_density(resolution_x);
+    job.density_y = clamp_density(resolution_y);
+    return encode_to_file(job, path);
+}
+
+bool CompressDibToJpeg(const std::uint8_t* dib, std::size_t size, const CQB_FilePath& path) {
+    constexpr std::size_t header = 40;
+    if (!dib || size < header || path.IsEmpty()) {
+        return false;
+    }
+    const auto width = std::int32_t(read_u32(dib + 4));
+    const auto height = std::int32_t(read_u32(dib + 8));
+    const int bits = dib[14] | dib[15] << 8;
+    const std::uint32_t compression = read_u32(dib + 16);
+    const auto ppm_x = std::int32_t(read_u32(dib + 24));
+    const auto ppm_y = std::int32_t(read_u32(dib + 28));
+    if (compression != 0 || bits != 24 || width <= 0 || height <= 0 ||
+        !IsImageSizeAllowed(width, height)) {
+        return false;
+    }
+    const std::size_t stride = (std::size_t(width) * bits - 1) / 32 * 4 + 4;
+    if ((size - header) / stride < std::size_t(height)) {
+        return false;
+    }
+    EncodeJob job{};
+    job.pixels = dib + header;
+    job.width = std::uint32_t(width);
+    job.height = std::uint32_t(height);
+    job.stride = stride;
+    job.layout = RowLayout::kDibBgr;
+    job.quality = 80;
+    if (ppm_x > 0) {
+        job.density = true;
+        job.density_x = clamp_density(static_cast<long long>(ppm_x / 39.3701 + 0.5));
+        // A missing vertical figure takes the horizontal one.
+        job.density_y = ppm_y > 0 ? clamp_density(static_cast<long long>(ppm_y / 39.3701 + 0.5))
+                                  : job.density_x;
+    }
+    return encode_to_file(job, path);
+}
