@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "formats/project/plyx.h"
@@ -100,7 +101,12 @@ protected:
                0;
     }
     std::string count_pages(const std::string& name) const {
-        return run("xmllint --huge --xpath 'count(//page)' '" + temp_.at(name) + "' 2>/dev/null");
+        std::string out =
+            run("xmllint --huge --xpath 'count(//page)' '" + temp_.at(name) + "' 2>/dev/null");
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+            out.pop_back();
+        }
+        return out;
     }
     // Runs `body` in a child process whose file-size limit is `limit` bytes (SIGXFSZ ignored);
     // answers the child's exit code.
