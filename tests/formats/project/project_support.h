@@ -17,6 +17,7 @@
 
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_v5.h"
