@@ -604,7 +604,10 @@ bool CQB_VemoPlyxV5::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
         if (mode == 0 || (mode & CQB_VemoPlyxData::kReadAppendPages) != 0) {
             append_current(std::move(page));
         } else if (merge && (mode & CQB_VemoPlyxData::kReadAddAsPages) != 0) {
-            CQB_VemoPage* only = document.pages.size() == 1 ? document.pages.front().get() : nullptr;
+            // Only the first page read may take the place of the empty page: a later empty page
+            // would otherwise replace the one read before it.
+            CQB_VemoPage* only =
+                k == 1 && document.pages.size() == 1 ? document.pages.front().get() : nullptr;
             if (only != nullptr &&
                 (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
                 document.ReplacePage(page, only->id);
