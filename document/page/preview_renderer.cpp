@@ -7,6 +7,24 @@
 #include "document/page/page.h"
 #include "document/page/preview_snap.h"
 
+namespace {
+
+// A rectangle with circular corners of `radius`, filled in an RGB colour.
+void fill_round_rect(cairo_t* cr, double l, double t, double r, double b, double radius,
+                     double red, double green, double blue) {
+    constexpr double kQuarter = 1.5707963267948966;
+    cairo_new_path(cr);
+    cairo_arc(cr, r - radius, t + radius, radius, -kQuarter, 0);
+    cairo_arc(cr, r - radius, b - radius, radius, 0, kQuarter);
+    cairo_arc(cr, l + radius, b - radius, radius, kQuarter, 2 * kQuarter);
+    cairo_arc(cr, l + radius, t + radius, radius, 2 * kQuarter, 3 * kQuarter);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, red, green, blue);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
 void CQB_VemoPreviewRenderer::Render(CQB_DrawContext&) {}
 
 bool CQB_VemoPreviewRenderer::RenderDocument(const CQB_VemoDocument& document, std::int32_t,
@@ -21,9 +39,10 @@ bool CQB_VemoPreviewRenderer::RenderDocument(const CQB_VemoDocument& document, s
     const int h = static_cast<int>(y2 - y1);
     int area[4] = {4, 4, w - 4, h - 4};
     if (framed) {
+        // Circular corners: the frame's outer corner pixels keep the background colour.
         ctx.Clear(win::RGB(255, 248, 219));
-        ctx.FillRoundRect(win::RECT{0, 0, w, h}, 10, win::RGB(195, 218, 234));
-        ctx.FillRoundRect(win::RECT{10, 10, w - 10, h - 10}, 8, win::RGB(255, 255, 255));
+        fill_round_rect(ctx.cr, 0, 0, w, h, 10, 195 / 255.0, 218 / 255.0, 234 / 255.0);
+        fill_round_rect(ctx.cr, 10, 10, w - 10, h - 10, 8, 1, 1, 1);
         area[0] = area[1] = 10;
         area[2] = w - 10;
         area[3] = h - 10;
