@@ -200,3 +200,56 @@ TEST_F(PlyxPages, LoadedIdsRaiseTheCounterOnly) {
 
 }  // namespace
 }  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+std::string fixture(const char* name) {
+    return std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/" + name;
+}
+
+TEST_F(PlyxPages, FixtureFiles) {
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    CQB_WString w;
+    w.SetUtf8(fixture("three_pages.plyx5").c_str());
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
+    ASSERT_EQ(document.pages.size(), 3u);
+    EXPECT_EQ(document.current_page, document.pages[2].get());
+    EXPECT_EQ(document.mat_width, 24000);
+    EXPECT_EQ(document.orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(document.units, CQB_VemoDocument::kMillimetres);
+    EXPECT_EQ(document.tool_data.tool_kind, 23);
+    EXPECT_EQ(document.project_info.id, 17);
+    EXPECT_EQ(document.project_info.cut_type, 1);
+    EXPECT_STREQ(document.project_info.notes.c_str(), L"A <small> test");
+    EXPECT_STREQ(document.project_info.help_text.c_str(), L"Cut slowly.");
+    EXPECT_EQ(document.pages[1]->rect_margins[2], 1.125);
+    EXPECT_EQ(document.pages[2]->id, 5u);
+    EXPECT_EQ(document.pages[2]->color.green, 1.0);
+    EXPECT_EQ(document.pages[2]->four_point_marks[7], 0.8);
+    EXPECT_EQ(document.pages[2]->canvas_flag, 1);
+    EXPECT_EQ(document.next_page_id, 6);
+
+    CQB_VemoSpoolData spool;
+    ASSERT_TRUE(reader.ReadSpoolData(CQB_FilePath(w.c_str()), spool));
+    EXPECT_STREQ(spool.model.c_str(), L"M1");
+    EXPECT_TRUE(spool.segments_y);
+    EXPECT_EQ(spool.segment_y_step, 1.5);
+
+    w.SetUtf8(fixture("segments.plyx6").c_str());
+    CQB_VemoDocument six;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &six, 0));
+    EXPECT_EQ(reader.GetVersion()->GetVersion(), 6);
+    EXPECT_EQ(six.mat_width, 8500);
+    EXPECT_EQ(six.mat_height, 11000);
+    EXPECT_EQ(six.tool_data.tool_kind, kToolShapeArrow);
+    ASSERT_EQ(six.pages.size(), 1u);
+    EXPECT_EQ(six.pages[0]->use_segments[0], 1);
+    EXPECT_EQ(six.pages[0]->segment_sizes[0], 0.5);
+    EXPECT_EQ(six.pages[0]->use_segments[1], 0);
+    EXPECT_EQ(six.pages[0]->segment_sizes[1], 0);
+}
+
+}  // namespace
+}  // namespace tarnix::test
