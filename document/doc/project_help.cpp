@@ -1,6 +1,6 @@
 // The help of a project: the help package of an html help, and the export of either help kind.
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/draw/html_writer.h"

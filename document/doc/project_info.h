@@ -1,8 +1,8 @@
 // CQB_VemoProjectInfo: a document's notes and help page, as project files store them.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

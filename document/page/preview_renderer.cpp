@@ -10,8 +10,8 @@
 namespace {
 
 // A rectangle with circular corners of `radius`, filled in an RGB colour.
-void fill_round_rect(cairo_t* cr, double l, double t, double r, double b, double radius,
-                     double red, double green, double blue) {
+void fill_round_rect(cairo_t* cr, double l, double t, double r, double b, double radius, double red,
+                     double green, double blue) {
     constexpr double kQuarter = 1.5707963267948966;
     cairo_new_path(cr);
     cairo_arc(cr, r - radius, t + radius, radius, -kQuarter, 0);

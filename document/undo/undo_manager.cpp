@@ -97,8 +97,7 @@ CQB_UndoManager_Vemo::CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int3
     : document_(document) {
     // A folder left by an ended run with this process id is never adopted: this process takes
     // its own free name.
-    const std::wstring name =
-        process_id > 0 ? std::to_wstring(process_id) : ProcessFolderName();
+    const std::wstring name = process_id > 0 ? std::to_wstring(process_id) : ProcessFolderName();
     // The folders hold the user's designs: private to this user.
     set_undo_root(undo_root_);
     undo_root_.CreateFolder(true);

@@ -47,11 +47,16 @@ constexpr std::int32_t kVersionMinor = 30;
 constexpr double kMaxMatPreviewPixels = 4096;
 
 constexpr const char* kToolNames[kToolKindCount] = {
-    "arrow",      "arrow_node",   "text",        "text_vert",      "text_path",     nullptr,
-    "zoom",       "zoom_out",     "hand",        "draw_bezier",    "distort",       "cut",
-    nullptr,      "dropper",      "freehand",    "lasso",          "brush",         "erase",
-    "gradient",   "ruler",        "crop",        "shape_rect",     "shape_circle",  "shape_star",
-    "shape_arrow", "shape_triangle", "shape_roundrect", "shape_polygon", "stencil", "text_arch",
+    "arrow",         "arrow_node",     "text",
+    "text_vert",     "text_path",      nullptr,
+    "zoom",          "zoom_out",       "hand",
+    "draw_bezier",   "distort",        "cut",
+    nullptr,         "dropper",        "freehand",
+    "lasso",         "brush",          "erase",
+    "gradient",      "ruler",          "crop",
+    "shape_rect",    "shape_circle",   "shape_star",
+    "shape_arrow",   "shape_triangle", "shape_roundrect",
+    "shape_polygon", "stencil",        "text_arch",
     "shape_spiral"};
 
 constexpr const char* kCutTypes[] = {"cut", "print2cut", "pattern", "font", "draw"};
@@ -200,14 +205,12 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
     if ((flags & kPlyxSaveNoNotes) == 0) {
         WriteProjectHelp(document->project_info, writer);
     }
-    data.write_mode = (flags & kPlyxSaveImagesByReference) != 0
-                          ? CQB_VemoPlyxData::kWriteImagesByReference
-                          : 0;
+    data.write_mode =
+        (flags & kPlyxSaveImagesByReference) != 0 ? CQB_VemoPlyxData::kWriteImagesByReference : 0;
     WriteHeader(*document, writer);
     writer.WriteRaw("</korrand>\n");
     const std::string text = writer.Finish();
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(),
-                                                   text.size())) {
+    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
         last_error = kPlyxNotCreated;
         return false;
     }
@@ -617,8 +620,7 @@ bool CQB_VemoPlyxV5::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
             index = static_cast<std::int32_t>(document.pages.size()) - 1;
         } else if (merge && k == 1) {
             CQB_VemoPage* current = document.current_page;
-            if (current != nullptr && current->GetRoot() != nullptr &&
-                page->GetRoot() != nullptr) {
+            if (current != nullptr && current->GetRoot() != nullptr && page->GetRoot() != nullptr) {
                 auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
                 folder->name.Assign(document.title);
                 CQB_VemoObject* source = page->GetRoot();

@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include "document/objects/containers.h"
 #include "formats/project/plyx_xml.h"
 #include "tests/formats/project/project_support.h"
 
@@ -20,9 +21,9 @@ TEST_F(PlyxBase, VersionsByExtension) {
         int saved_by;  // 0: no writer
     };
     const Case cases[] = {
-        {"Design.PLYX5", 5, 5}, {"Design.plyx5", 5, 5}, {"d.tx5", 5, 5},   {"d.plyx6", 6, 0},
-        {"d.tx6", 6, 0},        {"d.vstate", 3, 5},     {"d.plyx", 1, 0},  {"d.plyx4", 4, 4},
-        {"d.plyx3", 3, 3},      {"d.plyx2", 2, 2},      {"d", 3, 0},       {"d.svg", 3, 0},
+        {"Design.PLYX5", 5, 5}, {"Design.plyx5", 5, 5}, {"d.tx5", 5, 5},  {"d.plyx6", 6, 0},
+        {"d.tx6", 6, 0},        {"d.vstate", 3, 5},     {"d.plyx", 1, 0}, {"d.plyx4", 4, 4},
+        {"d.plyx3", 3, 3},      {"d.plyx2", 2, 2},      {"d", 3, 0},      {"d.svg", 3, 0},
         {"d.TX4", 4, 4},
     };
     for (const Case& c : cases) {
@@ -58,12 +59,13 @@ TEST_F(PlyxBase, ProbeFindsTheRoot) {
     const Case cases[] = {
         {wrapper_only, false, 0, 0},
         {late, true, 5, 0},
-        {"<xml><korrand version_major=\"2\" product=\"pellumsu\"/></xml>", true, 2, kProductPellumSu},
+        {"<xml><korrand version_major=\"2\" product=\"pellumsu\"/></xml>", true, 2,
+         kProductPellumSu},
         {"<xml><korrand product=\"pellumsu\" version_major=\"2\"/></xml>", true, 2, 2798},
         {"<korrand version_major=\"1\" product=\"pellumlt\"/>", true, 1, kProductPellumLt},
         {"<korrand product=\"Pellum\"/>", true, 0, 0},
-        {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><xml><korrand/></xml>", false,
-         0, 0},
+        {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><xml><korrand/></xml>", false, 0,
+         0},
         {"<xml><korrand", false, 0, 0},
     };
     int n = 0;
@@ -81,13 +83,15 @@ TEST_F(PlyxBase, ProbeFindsTheRoot) {
 
 TEST_F(PlyxBase, SiblingFileHeaderIsRepaired) {
     const std::string rest = "<page a=\"1\"/>\n</korrand>\n</xml>\n";
-    temp_.write("bad.plyx", "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
-                            "<korrand version_major=\"1\" version_minor=\"0\" product=\"pellum\"\">\n" +
-                                rest);
+    temp_.write("bad.plyx",
+                "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                "<korrand version_major=\"1\" version_minor=\"0\" product=\"pellum\"\">\n" +
+                    rest);
     temp_.write("good.plyx", "<xml version=\"1.0\">\n<korrand product=\"pellum\">\n" + rest);
     CQB_VemoPlyxV5 plyx;
     EXPECT_FALSE(plyx.ConvertSiblingProductFile(path("good.plyx")));
-    EXPECT_EQ(temp_.read("good.plyx"), "<xml version=\"1.0\">\n<korrand product=\"pellum\">\n" + rest);
+    EXPECT_EQ(temp_.read("good.plyx"),
+              "<xml version=\"1.0\">\n<korrand product=\"pellum\">\n" + rest);
     EXPECT_TRUE(plyx.ConvertSiblingProductFile(path("bad.plyx")));
     EXPECT_EQ(temp_.read("bad.plyx"),
               "<xml version=\"1.0\">\n"
@@ -124,8 +128,8 @@ TEST_F(PlyxBase, IntegersReadWithTheirBasePrefixes) {
         const char* text;
         std::int32_t value;
     };
-    const Case cases[] = {{"010", 8}, {"0x1F", 31}, {"letters", 0}, {"  -12", -12},
-                          {"7abc", 7}, {"", 42}};
+    const Case cases[] = {{"010", 8},     {"0x1F", 31}, {"letters", 0},
+                          {"  -12", -12}, {"7abc", 7},  {"", 42}};
     for (const Case& c : cases) {
         read_from(std::string("v=\"") + c.text + "\"", [&](_xmlNode* e) {
             std::int32_t value = 42;
@@ -180,6 +184,58 @@ TEST_F(PlyxBase, NumbersReadTheSameUnderADecimalCommaLocale) {
     writer.WriteDouble(2.25);
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(writer.Text(), "2.25");
+}
+
+}  // namespace
+}  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+TEST_F(PlyxBase, WorkingDataRecordsAndSelection) {
+    CQB_VemoPlyxData data;
+    EXPECT_FALSE(data.NoteMissingFont(CQB_WString(L"")));
+    EXPECT_TRUE(data.NoteMissingFont(CQB_WString(L"Sans")));
+    EXPECT_FALSE(data.NoteMissingFont(CQB_WString(L"Sans")));
+    int a = 0;
+    int b = 0;
+    auto* first = reinterpret_cast<CQB_VemoObject*>(&a);
+    auto* second = reinterpret_cast<CQB_VemoObject*>(&b);
+    data.NoteMissingImage(CQB_FilePath(L"x.png"), first);
+    data.NoteMissingImage(CQB_FilePath(L"x.png"), second);
+    ASSERT_EQ(data.missing_images.size(), 1u);
+    EXPECT_EQ(data.missing_images.begin()->second->objects.size(), 2u);
+
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    CQB_VemoPage& page = *document.pages[0];
+    std::vector<CQB_VemoObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        auto* layer = new CQB_VemoObjectGroupFolder();
+        ASSERT_TRUE(page.GetRoot()->AdoptChild(std::unique_ptr<CQB_VemoObject>(layer)));
+        objects.push_back(layer);
+    }
+    objects[2]->SetLocked(true);
+    objects[3]->SetVisible(false);
+    CQB_VemoPlyxLinkTable links(data);
+    for (CQB_VemoObject* object : {objects[0], objects[1], objects[2], objects[3]}) {
+        data.AwaitSelection(static_cast<std::int32_t>(object->GetId()));
+    }
+    data.AwaitSelection(static_cast<std::int32_t>(objects[0]->GetId()));
+    data.AwaitSelection(999999);
+    for (CQB_VemoObject* object : objects) {
+        links.ResolveObject(object);
+    }
+    EXPECT_EQ(data.awaited_ids.size(), 2u) << "the duplicate and the unknown id still wait";
+    data.SelectLoadedObjects(page.selection);
+    ASSERT_EQ(page.selection.objects.size(), 2u);
+    EXPECT_EQ(page.selection.objects[0], objects[0]);
+    EXPECT_EQ(page.selection.objects[1], objects[1]);
+    EXPECT_TRUE(objects[0]->IsSelected());
+    EXPECT_FALSE(objects[2]->IsSelected());
+    EXPECT_EQ(page.selection.pivotMode, 5);
+    EXPECT_TRUE(data.selection_records.empty());
+    page.selection.objects.clear();
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST_F(PlyxHeader, ActiveCutterNamesAndLayout) {
     use_cutter();
     ASSERT_TRUE(save(document, "d.plyx5", kPlyxSaveNoPreview));
     const std::string text = temp_.read("d.plyx5");
-    EXPECT_NE(header_line(text).find(" cut_machine=\"Fake\" cut_model=\"Model\" tool_type=\"arrow\" >"),
-              std::string::npos)
+    EXPECT_NE(
+        header_line(text).find(" cut_machine=\"Fake\" cut_model=\"Model\" tool_type=\"arrow\" >"),
+        std::string::npos)
         << header_line(text);
     EXPECT_NE(text.find("\n<regmark ty=\"1\" mg=\"0.5\" ></regmark><pages current=\"0\">\n"),
               std::string::npos);
@@ -81,8 +82,8 @@ TEST_F(PlyxHeader, MatSizesReadAndRefused) {
     int n = 0;
     for (const MatCase& c : cases) {
         const std::string name = "m" + std::to_string(n++) + ".plyx5";
-        write_project(name, std::string("<korrand><vemo5_data ") + c.attributes +
-                                "></vemo5_data></korrand>");
+        write_project(
+            name, std::string("<korrand><vemo5_data ") + c.attributes + "></vemo5_data></korrand>");
         CQB_VemoDocument document;
         ASSERT_TRUE(load(document, name, 0)) << c.attributes;
         EXPECT_EQ(document.mat_width, c.width) << c.attributes;

@@ -65,10 +65,10 @@ TEST_F(PlyxInfo, NotesWrittenAndRead) {
         const char* word;
         std::int32_t type;
     };
-    for (const HelpCase& c : {HelpCase{"text", 1}, HelpCase{"html", 2}, HelpCase{"Text", 0},
-                              HelpCase{"none", 0}}) {
-        write_project("h.plyx5", std::string("<korrand><project_notes help=\"") + c.word +
-                                     "\" /></korrand>");
+    for (const HelpCase& c :
+         {HelpCase{"text", 1}, HelpCase{"html", 2}, HelpCase{"Text", 0}, HelpCase{"none", 0}}) {
+        write_project("h.plyx5",
+                      std::string("<korrand><project_notes help=\"") + c.word + "\" /></korrand>");
         CQB_VemoDocument loaded;
         ASSERT_TRUE(load(loaded, "h.plyx5", 0));
         EXPECT_EQ(loaded.project_info.help_type, c.type) << c.word;
@@ -134,9 +134,9 @@ TEST_F(PlyxInfo, UnsafeHelpNamesAreRefused) {
     temp_.mkdir("box");
     temp_.mkdir("box/inner");
     temp_.mkdir("box/sub");
-    const std::vector<std::string> names = {"../x",     "ok1.html", "/x",  "a/b",
-                                            "..",       "sub\\a.png", std::string("\x01name"),
-                                            ".",        "",         "ok2.png"};
+    const std::vector<std::string> names = {
+        "../x", "ok1.html", "/x",     "a/b", "..", "sub\\a.png", std::string("\x01name"),
+        ".",    "",         "ok2.png"};
     std::vector<std::uint8_t> bytes = package_of(names);
     CQB_VemoProjectInfo info;
     CQB_BitReaderLittleEndian reader;

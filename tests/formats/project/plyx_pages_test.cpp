@@ -72,7 +72,8 @@ TEST_F(PlyxPages, CurrentPageIndex) {
         const char* attributes;
         int current;
     };
-    const Case cases[] = {{"", 0}, {"current=\"2\"", 2}, {"current=\"7\"", 2}, {"current=\"1\"", 1}};
+    const Case cases[] = {
+        {"", 0}, {"current=\"2\"", 2}, {"current=\"7\"", 2}, {"current=\"1\"", 1}};
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "c" + std::to_string(n++) + ".plyx5";
@@ -97,8 +98,10 @@ TEST_F(PlyxPages, PageAttributeForms) {
     const Case cases[] = {
         {"a.plyx6", "id=\"1\" regmark=\"r\" rreg_l=\"1\"", 0, 0, 0, 0, 1},
         {"b.plyx6", "id=\"1\" regmark=\"r\" reg_usesegx=\"false\" reg_segx=\"0.5\"", 0, 0, 0, 0, 0},
-        {"c.plyx6", "id=\"1\" regmark=\"r\" reg_usesegx=\"TRUE\" reg_segx=\"0.5\" "
-                    "reg_usesegy=\"true\" reg_segy=\"2\"", 1, 0.5, 1, 2, 0},
+        {"c.plyx6",
+         "id=\"1\" regmark=\"r\" reg_usesegx=\"TRUE\" reg_segx=\"0.5\" "
+         "reg_usesegy=\"true\" reg_segy=\"2\"",
+         1, 0.5, 1, 2, 0},
         {"d.plyx5", "id=\"1\" regmark=\"r\" reg_usesegx=\"true\" reg_segx=\"0.5\"", 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -113,7 +116,8 @@ TEST_F(PlyxPages, PageAttributeForms) {
         EXPECT_EQ(page.segment_sizes[1], c.seg_y) << c.file;
         EXPECT_EQ(page.rect_margins[0], c.left) << c.file;
     }
-    write_project("red.plyx5", project_of("", page_element("id=\"1\" color=\"255\" regmark=\"x\"")));
+    write_project("red.plyx5",
+                  project_of("", page_element("id=\"1\" color=\"255\" regmark=\"x\"")));
     CQB_VemoDocument document;
     ASSERT_TRUE(load(document, "red.plyx5", 0));
     const CQB_Color& red = document.pages.at(0)->color;
@@ -129,17 +133,18 @@ TEST_F(PlyxPages, SelectionElement) {
     CQB_VemoDocument document;
     add_pages(document, 1);
     ASSERT_TRUE(save(document, "empty.plyx5", kPlyxSaveNoPreview));
-    EXPECT_NE(temp_.read("empty.plyx5").find("\" >\n<selection></selection><objects>\n</objects>"
-                                             "</page>\n"),
+    EXPECT_NE(temp_.read("empty.plyx5")
+                  .find("\" >\n<selection></selection><objects>\n</objects>"
+                        "</page>\n"),
               std::string::npos);
     CQB_VemoPage& page = *document.pages[0];
     auto* layer = new CQB_VemoObjectGroupFolder();
     ASSERT_TRUE(page.GetRoot()->AdoptChild(std::unique_ptr<CQB_VemoObject>(layer)));
     page.selection.objects.push_back(layer);
     ASSERT_TRUE(save(document, "one.plyx5", kPlyxSaveNoPreview));
-    EXPECT_NE(temp_.read("one.plyx5").find("<selection><select id=\"" +
-                                           std::to_string(layer->GetId()) +
-                                           "\" />\n</selection>"),
+    EXPECT_NE(temp_.read("one.plyx5")
+                  .find("<selection><select id=\"" + std::to_string(layer->GetId()) +
+                        "\" />\n</selection>"),
               std::string::npos);
     EXPECT_TRUE(well_formed("one.plyx5"));
     page.selection.objects.clear();

@@ -69,6 +69,10 @@ protected:
         if (code != nullptr) {
             *code = writer.GetVersion() != nullptr ? writer.GetVersion()->last_error : -1;
         }
+        // Every file a test saves passes the outside check of well-formedness.
+        if (ok) {
+            EXPECT_TRUE(well_formed(name)) << name;
+        }
         return ok;
     }
     bool load(CQB_VemoDocument& document, const std::string& name, std::uint32_t flags,
@@ -98,8 +102,8 @@ protected:
     }
     // xmllint's verdict: well formed, with XML_PARSE_HUGE.
     bool well_formed(const std::string& name) const {
-        return std::system(("xmllint --noout --huge '" + temp_.at(name) + "' 2>/dev/null").c_str()) ==
-               0;
+        return std::system(
+                   ("xmllint --noout --huge '" + temp_.at(name) + "' 2>/dev/null").c_str()) == 0;
     }
     std::string count_pages(const std::string& name) const {
         std::string out =
