@@ -165,3 +165,43 @@ TEST_F(PlyxHeader, MergeKeepsTheMatAndTool) {
 
 }  // namespace
 }  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+TEST_F(PlyxHeader, OrientationChangeMarksTheCutterLayout) {
+    int layout = 0;
+    queries_.layout = reinterpret_cast<CQB_VemoRegMarksBase*>(&layout);
+    use_cutter();
+    write_project("h.plyx5",
+                  "<korrand><vemo5_data mat_orientation=\"horizontal\"></vemo5_data>"
+                  "</korrand>");
+    write_project("v.plyx5",
+                  "<korrand><vemo5_data mat_orientation=\"vertical\"></vemo5_data>"
+                  "</korrand>");
+    CQB_VemoDocument document;
+    ASSERT_TRUE(load(document, "v.plyx5", 0));
+    EXPECT_EQ(queries_.changed_marks, 0);
+    ASSERT_TRUE(load(document, "h.plyx5", 0));
+    EXPECT_EQ(queries_.changed_marks, 1);
+    queries_.layout = nullptr;
+}
+
+TEST_F(PlyxHeader, LegacyUndoFrame) {
+    write_project("u.plyx5", "<vemo_undo page_index=\"2\"/><vemo2_data/>");
+    CQB_VemoDocument document;
+    add_pages(document, 2);
+    document.project_info.title.Set(L"kept?");
+    EXPECT_TRUE(load(document, "u.plyx5", 0));
+    EXPECT_TRUE(document.pages.empty()) << "a vemo_undo without page resets the document";
+    EXPECT_TRUE(document.project_info.title.IsEmpty());
+
+    write_project("p.plyx5", "<vemo_undo page=\"1\"/><vemo2_data/>");
+    CQB_VemoDocument other;
+    add_pages(other, 2);
+    EXPECT_TRUE(load(other, "p.plyx5", kPlyxLoadLegacyUndo));
+    EXPECT_EQ(other.pages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarnix::test
