@@ -9,6 +9,7 @@
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/doc/project_info.h"
+#include "document/mat/mat_document_view.h"
 #include "document/undo/undo_links.h"
 #include "document/undo/undo_manager.h"
 
@@ -51,7 +52,7 @@ inline constexpr int kPageColorTableSize = 6;
 extern std::uint32_t g_page_color_table[kPageColorTableSize];
 extern std::int32_t g_page_color_count;
 
-class CQB_VemoDocument : public tarnix::document::DocumentContext {
+class CQB_VemoDocument : public tarnix::document::DocumentContext, public CQB_VemoMatDocumentView {
 public:
     enum Orientation : std::int32_t { kHorizontal = 0, kVertical = 1 };
     enum Units : std::int32_t { kInches = 0, kMillimetres = 1, kCentimetres = 2 };
@@ -68,6 +69,11 @@ public:
     std::uint32_t TakePageColor() override;
     void GetTextInsertionPoint(double* x, double* y) const override;
     void SetTextInsertionPoint(double x, double y) override;
+
+    // What the mat picture reads: the cut area's corner and the orientation.
+    double GetCutAreaLeft() const override { return cut_left; }
+    double GetCutAreaTop() const override { return cut_top; }
+    bool IsVertical() const override { return orientation == kVertical; }
 
     // A new empty design: the counters, mat, material, orientation and tools as built, no pages.
     void Reset();

@@ -22,6 +22,7 @@ void CQB_VemoProjectInfo::Clear() {
     help_type = kHelpNone;
     help_text.Set(L"");
     ClearHelpFiles();
+    help_package.clear();
     path.SetPath(L"");
 }
 

@@ -4,17 +4,7 @@
 #include <cstdint>
 
 #include "core/draw/draw_context.h"
-
-// What the mat picture reads of a document; the document implements it.
-class CQB_VemoMatDocumentView {
-public:
-    virtual ~CQB_VemoMatDocumentView() = default;
-    // The cut area's left and top, in units: the cutter's margins from the mat's edges.
-    virtual double GetCutAreaLeft() const = 0;
-    virtual double GetCutAreaTop() const = 0;
-    // Orientation 1.
-    virtual bool IsVertical() const = 0;
-};
+#include "document/mat/mat_document_view.h"
 
 class CQB_VemoMatRenderer : public CQB_DrawContext {
 public:

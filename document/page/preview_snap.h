@@ -9,6 +9,7 @@
 #include "core/text/color.h"
 
 class CQB_DrawContext;
+class CQB_VemoDocument;
 class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_VemoSelectionList;
@@ -35,11 +36,19 @@ struct CQB_VemoTilingView {
     bool TilesBounds(double out[4]) const;
 };
 
-// Draws into a fitted preview (the fitted scale and translation are in place).
+// Renders a document's first page as a framed thumbnail (project previews), and draws into a
+// fitted preview (the fitted scale and translation are in place) through Render.
 class CQB_VemoPreviewRenderer {
 public:
+    CQB_VemoPreviewRenderer() = default;
     virtual ~CQB_VemoPreviewRenderer() = default;
-    virtual void Render(CQB_DrawContext& ctx) = 0;
+    virtual void Render(CQB_DrawContext& ctx);
+    // The first page's visible objects fitted into the context's clip box; `mode` is not read.
+    bool RenderDocument(const CQB_VemoDocument& document, std::int32_t mode, CQB_DrawContext& ctx);
+
+    bool framed = true;
+    std::uint32_t drawing_flags = 7;
+    double background[3] = {1.0, 248 / 255.0, 219 / 255.0};
 };
 
 namespace tarnix::document {

@@ -1,11 +1,10 @@
 // The undo history: adding, undoing and redoing actions, and the undo folders on disk.
 #include "document/undo/undo_manager.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "document/doc/document.h"
+#include "document/instance/family_process.h"
 
 std::int32_t g_undo_action_file_counter = 1;
 
@@ -96,11 +95,13 @@ CQB_UndoAction* CQB_UndoManager::GetRedoAction() const {
 
 CQB_UndoManager_Vemo::CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int32_t process_id)
     : document_(document) {
-    const long pid = process_id > 0 ? process_id : static_cast<long>(::getpid());
+    // A folder left by an ended run with this process id is never adopted: this process takes
+    // its own free name.
+    const std::wstring name = process_id > 0 ? std::to_wstring(process_id) : ProcessFolderName();
     // The folders hold the user's designs: private to this user.
     set_undo_root(undo_root_);
     undo_root_.CreateFolder(true);
-    process_folder_.SetInFolder(undo_root_, std::to_wstring(pid).c_str());
+    process_folder_.SetInFolder(undo_root_, name.c_str());
     process_folder_.CreateFolder(true);
     if (document_ != nullptr) {
         document_folder_.SetInFolder(process_folder_, std::to_wstring(document_->id).c_str());

@@ -10,6 +10,7 @@
 #include "core/settings/edition.h"
 #include "core/text/wstring.h"
 #include "document/doc/cutter_queries.h"
+#include "document/instance/family_process.h"
 #include "tests/core/settings/settings_fixture.h"
 
 namespace tarnix::test {
@@ -40,11 +41,14 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         ASSERT_TRUE(EnsureProgramTempFolder());
+        // The process folder's name is decided against this test's own temporary folder.
+        ForgetProcessFolderName();
         document::set_cutter_queries(nullptr);
         max_media_width = 1200000;
         max_media_length = 1200000;
     }
     void TearDown() override {
+        ForgetProcessFolderName();
         document::set_cutter_queries(nullptr);
         SettingsTest::TearDown();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/doc/document.h"
+#include "document/instance/family_process.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
@@ -240,6 +241,21 @@ TEST_F(UndoManager, FoldersAreMadeByProcessIdAndDocumentId) {
     EXPECT_EQ(purger.GetProcessFolder().GetPathUtf8(), in_root("777"));
     EXPECT_TRUE(platform::is_directory(in_root("777")));
     EXPECT_EQ(purger.GetUndoRoot().GetPathUtf8(), undo_root());
+}
+
+TEST_F(UndoManager, LeftoverFolderOfAnEndedRunWithOurIdIsNotAdopted) {
+    const std::string own = std::to_string(::getpid());
+    platform::make_directory(undo_root());
+    ASSERT_TRUE(platform::make_directory(in_root(own)));
+    temp_.write(in_root(own + "/_undo1").substr(temp_.path().size() + 1), "old");
+    ForgetProcessFolderName();
+
+    CQB_VemoDocument document;
+    EXPECT_EQ(document.GetUndoManager().GetProcessFolder().GetPathUtf8(), in_root(own + "-1"));
+    EXPECT_EQ(document.GetUndoManager().GetFolder().GetPathUtf8(),
+              in_root(own + "-1/" + std::to_string(document.id)));
+    EXPECT_TRUE(platform::is_directory(in_root(own + "-1/" + std::to_string(document.id))));
+    EXPECT_EQ(temp_.read(in_root(own + "/_undo1").substr(temp_.path().size() + 1)), "old");
 }
 
 TEST_F(UndoManager, StaleFoldersLoseTheirFilesAndGoWhenEmpty) {

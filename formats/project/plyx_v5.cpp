@@ -1,0 +1,819 @@
+// Project files of versions 5 and 6: load and save frame, notes and help, preview, document
+// header, pages and selection.
+#include "formats/project/plyx_v5.h"
+
+#include <cairo.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/streams/base64.h"
+#include "core/streams/bit_stream.h"
+#include "core/xml/xml_reader.h"
+#include "document/doc/cutter_queries.h"
+#include "document/doc/document.h"
+#include "document/doc/project_info.h"
+#include "document/mat/mat_renderer.h"
+#include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/page/preview_snap.h"
+#include "formats/project/plyx_xml.h"
+#include "geometry/kit/matrix.h"
+#include "platform/sys/atomic_file.h"
+
+using tarnix::formats::attribute;
+using tarnix::formats::element_name;
+using tarnix::formats::first_child_element;
+using tarnix::formats::is_element;
+using tarnix::formats::next_sibling_element;
+using tarnix::formats::read_bool;
+using tarnix::formats::read_double;
+using tarnix::formats::read_int;
+using tarnix::formats::read_text;
+using tarnix::formats::read_uint;
+
+namespace {
+
+constexpr const char* kProductWord = "tarnix2";
+constexpr std::int32_t kVersionMajor = 5;
+constexpr std::int32_t kVersionMinor = 30;
+// The mat picture of a preview stays below this many pixels a side.
+constexpr double kMaxMatPreviewPixels = 4096;
+
+constexpr const char* kToolNames[kToolKindCount] = {
+    "arrow",         "arrow_node",     "text",
+    "text_vert",     "text_path",      nullptr,
+    "zoom",          "zoom_out",       "hand",
+    "draw_bezier",   "distort",        "cut",
+    nullptr,         "dropper",        "freehand",
+    "lasso",         "brush",          "erase",
+    "gradient",      "ruler",          "crop",
+    "shape_rect",    "shape_circle",   "shape_star",
+    "shape_arrow",   "shape_triangle", "shape_roundrect",
+    "shape_polygon", "stencil",        "text_arch",
+    "shape_spiral"};
+
+constexpr const char* kCutTypes[] = {"cut", "print2cut", "pattern", "font", "draw"};
+
+// Each loop over the children of an element.
+template <typename F>
+void for_each_child(_xmlNode* element, F&& visit) {
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        visit(child);
+    }
+}
+
+cairo_status_t append_png(void* closure, const unsigned char* bytes, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string encode_png(cairo_surface_t* surface) {
+    std::string png;
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return png;
+    }
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png_stream(surface, append_png, &png) != CAIRO_STATUS_SUCCESS) {
+        png.clear();
+    }
+    return png;
+}
+
+// A mat side in thousandths from the file; false when it is unusable.
+bool mat_side(_xmlNode* element, const char* thousandths_name, const char* inches_name,
+              std::int32_t& out) {
+    std::int32_t value = out;
+    if (read_int(element, thousandths_name, value)) {
+        out = value;
+        return true;
+    }
+    double inches = 0;
+    if (read_double(element, inches_name, inches)) {
+        const double t = std::trunc(inches * 1000);
+        // Outside the 32-bit range the size is refused later like any other bad size.
+        out = std::isfinite(t) && std::fabs(t) < 2e9 ? static_cast<std::int32_t>(t) : 0;
+        return true;
+    }
+    return false;
+}
+
+void write_text_attribute(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
+    writer.WriteRaw(lead);
+    writer.WriteEscapedString(text);
+}
+
+}  // namespace
+
+const char* ToolKindName(std::int32_t code, bool with_arrow) {
+    if (code < 0 || code >= kToolKindCount || (code == kToolShapeArrow && !with_arrow)) {
+        return nullptr;
+    }
+    return kToolNames[code];
+}
+
+std::int32_t ToolKindOfName(const char* name, bool with_arrow) {
+    for (std::int32_t code = 0; name != nullptr && code < kToolKindCount; ++code) {
+        const char* known = ToolKindName(code, with_arrow);
+        if (known != nullptr && std::strcmp(known, name) == 0) {
+            return code;
+        }
+    }
+    return -1;
+}
+
+CQB_VemoPlyxV5::CQB_VemoPlyxV5() = default;
+CQB_VemoPlyxV5::~CQB_VemoPlyxV5() = default;
+
+std::string CQB_VemoPlyxV5::RenderPreviewPng(CQB_VemoDocument& document, std::uint32_t flags) {
+    std::string png;
+    if ((flags & kPlyxSaveRenderedPreview) != 0) {
+        CQB_DrawContext ctx;
+        if (ctx.CreateSurface(240, 240, 1)) {
+            CQB_VemoPreviewRenderer renderer;
+            renderer.RenderDocument(document, 0, ctx);
+            png = encode_png(ctx.surface);
+        }
+        ctx.Release();
+        return png;
+    }
+    const double width = CQB_VemoDocument::ThousandthsToUnits(document.mat_width);
+    const double height = CQB_VemoDocument::ThousandthsToUnits(document.mat_height);
+    CQB_VemoMatRenderer mat;
+    mat.scale = 0.5;
+    // A very large mat would ask for a surface of gigabytes: its picture is made smaller.
+    const double longest = std::max(width, height) * CQB_VemoMatRenderer::kCellPixels;
+    if (longest * mat.scale > kMaxMatPreviewPixels) {
+        mat.scale = kMaxMatPreviewPixels / longest;
+    }
+    mat.draw_mat = 1;
+    const double saved_zoom = document.zoom;
+    document.zoom = 0.5;
+    mat.zoom = 0.5;
+    if (DrawCuttingMat(mat, width, height, document.orientation == CQB_VemoDocument::kHorizontal,
+                       &document)) {
+        png = encode_png(mat.surface);
+    }
+    if (saved_zoom > 0.01 && saved_zoom < 100) {
+        document.zoom = saved_zoom;
+        mat.zoom = saved_zoom;
+    }
+    mat.Release();
+    return png;
+}
+
+bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
+                          std::uint32_t flags) {
+    last_error = kPlyxOk;
+    data.file_path.Assign(path);
+    data.document = document;
+    if (document == nullptr || path.IsEmpty()) {
+        last_error = kPlyxNotCreated;
+        return false;
+    }
+    std::string preview;
+    if ((flags & kPlyxSaveNoPreview) == 0) {
+        preview = RenderPreviewPng(*document, flags);
+        if (preview.empty() && (flags & kPlyxSaveRenderedPreview) != 0) {
+            last_error = kPlyxPreviewNotWritten;
+        }
+    }
+    tarnix::formats::ProjectTextWriter writer;
+    writer.Start();
+    writer.WriteRaw("<korrand version_major=\"").WriteInt32(kVersionMajor);
+    writer.WriteRaw("\" version_minor=\"").WriteInt32(kVersionMinor);
+    writer.WriteRaw("\" product=\"").WriteRaw(kProductWord).WriteRaw("\">\n");
+    if ((flags & kPlyxSaveSpoolData) != 0) {
+        WriteSpoolData(*document, writer);
+    }
+    if ((flags & kPlyxSaveNoNotes) == 0) {
+        WriteProjectNotes(document->project_info, writer);
+        WriteLayerPresets(writer);
+    }
+    if ((flags & kPlyxSaveNoPreview) == 0 && !preview.empty()) {
+        writer.WriteRaw("<preview data=\"");
+        writer.WriteBase64(preview.data(), preview.size());
+        writer.WriteRaw("\" />\n");
+    }
+    if ((flags & kPlyxSaveNoNotes) == 0) {
+        WriteProjectHelp(document->project_info, writer);
+    }
+    data.write_mode =
+        (flags & kPlyxSaveImagesByReference) != 0 ? CQB_VemoPlyxData::kWriteImagesByReference : 0;
+    WriteHeader(*document, writer);
+    writer.WriteRaw("</korrand>\n");
+    const std::string text = writer.Finish();
+    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
+        last_error = kPlyxNotCreated;
+        return false;
+    }
+    last_error = kPlyxOk;
+    return true;
+}
+
+bool CQB_VemoPlyxV5::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
+                          std::uint32_t flags) {
+    return load_frame(path, document, flags, false);
+}
+
+bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* document,
+                                std::uint32_t flags, bool version6) {
+    data.file_path.Assign(path);
+    last_error = kPlyxOk;
+    std::uint32_t mode = 0;
+    if ((flags & kPlyxLoadMerge) != 0) {
+        mode |= CQB_VemoPlyxData::kReadMerge;
+        if ((flags & kPlyxLoadAsPages) != 0) {
+            mode |= CQB_VemoPlyxData::kReadAddAsPages;
+        }
+    }
+    if ((flags & kPlyxLoadAppendPages) != 0) {
+        mode |= CQB_VemoPlyxData::kReadAppendPages;
+    }
+    if ((flags & kPlyxLoadLegacyUndo) != 0) {
+        mode |= CQB_VemoPlyxData::kReadKeepMat;
+    }
+    data.read_mode |= mode;
+    if (version6) {
+        data.owner = this;
+    } else {
+        data.cut_type_conversion = (flags & kPlyxLoadConvertCutType) != 0;
+    }
+    data.document = document;
+    data.status_code = 0;
+    if (document == nullptr) {
+        last_error = kPlyxUnreadable;
+        return false;
+    }
+    // The whole file parses before the document is touched: a damaged file changes nothing.
+    CQB_XmlReader reader;
+    if (!reader.Load(path)) {
+        last_error = kPlyxUnreadable;
+        return false;
+    }
+    _xmlNode* wrapper = reader.GetRootElement();
+    if (wrapper == nullptr) {
+        last_error = kPlyxUnreadable;
+        return false;
+    }
+    if ((flags & kPlyxLoadMerge) != 0) {
+        document->page_name_suffix.Set(L" (");
+        document->page_name_suffix.Append(path.GetFileName(2).c_str());
+        document->page_name_suffix.Append(L")");
+    }
+    bool result = false;
+    std::int32_t marker = 8;
+    for (_xmlNode* child = first_child_element(wrapper); child != nullptr;
+         child = next_sibling_element(child)) {
+        if (is_element(child, "korrand")) {
+            result = true;
+            data.version_major = 0;
+            data.version_minor = 0;
+            read_int(child, "version_major", data.version_major);
+            read_int(child, "version_minor", data.version_minor);
+            for (_xmlNode* item = first_child_element(child); item != nullptr;
+                 item = next_sibling_element(item)) {
+                if (is_element(item, "project_notes")) {
+                    ReadProjectNotes(document->project_info, item);
+                    data.project_id = document->project_info.id;
+                } else if (is_element(item, "project_help")) {
+                    read_help_content(document->project_info, item);
+                } else if (is_element(item, "layer_presets")) {
+                    ReadLayerPresets(item);
+                } else if (is_element(item, "vemo5_data")) {
+                    image_data_counter = 1;
+                    if (!ReadHeader(*document, item)) {
+                        last_error = data.status_code;
+                        return false;
+                    }
+                    return true;
+                }
+            }
+        } else if (is_element(child, "vemo_undo")) {
+            marker = 1;
+            std::string page;
+            if (!attribute(child, "page", page)) {
+                marker = 3;
+            }
+        } else if (is_element(child, "vemo2_data")) {
+            if ((marker & 2) != 0) {
+                document->ResetForLoad();
+            }
+            if ((flags & kPlyxLoadLegacyUndo) != 0) {
+                return true;
+            }
+            result = true;
+        }
+    }
+    return result;
+}
+
+void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element) {
+    std::string type;
+    if (!attribute(element, "type", type)) {
+        return;
+    }
+    if (type == "text") {
+        read_text(element, "txt", info.help_text);
+    } else if (type == "html") {
+        std::string text;
+        if (attribute(element, "data", text)) {
+            CQB_Base64Buffer decoded;
+            decoded.Decode(text.data(), text.size());
+            info.help_package = decoded.Bytes();
+        }
+    }
+}
+
+void CQB_VemoPlyxV5::WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) {
+    write_text_attribute(writer, "<project_notes title=\"", info.title);
+    write_text_attribute(writer, "\" author=\"", info.author);
+    write_text_attribute(writer, "\" email=\"", info.email);
+    write_text_attribute(writer, "\" website=\"", info.website);
+    write_text_attribute(writer, "\" notes=\"", info.notes);
+    if (info.id > 0) {
+        writer.WriteRaw("\" id=\"").WriteUInt32(static_cast<std::uint32_t>(info.id));
+    }
+    write_text_attribute(writer, "\" category=\"", info.category);
+    write_text_attribute(writer, "\" keyword1=\"", info.keywords[0]);
+    write_text_attribute(writer, "\" keyword2=\"", info.keywords[1]);
+    write_text_attribute(writer, "\" keyword3=\"", info.keywords[2]);
+    write_text_attribute(writer, "\" keyword4=\"", info.keywords[3]);
+    write_text_attribute(writer, "\" description=\"", info.description);
+    writer.WriteRaw("\" cut_type=\"");
+    if (info.cut_type >= 0 && info.cut_type < 5) {
+        writer.WriteRaw(kCutTypes[info.cut_type]);
+    }
+    writer.WriteRaw("\" help=\"");
+    writer.WriteRaw(info.help_type == CQB_VemoProjectInfo::kHelpText   ? "text"
+                    : info.help_type == CQB_VemoProjectInfo::kHelpHtml ? "html"
+                                                                       : "none");
+    writer.WriteRaw("\" />\n");
+}
+
+bool CQB_VemoPlyxV5::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) {
+    info.Clear();
+    info.id = 0;
+    read_text(element, "title", info.title);
+    read_text(element, "author", info.author);
+    read_text(element, "email", info.email);
+    read_text(element, "website", info.website);
+    read_text(element, "notes", info.notes);
+    read_text(element, "category", info.category);
+    read_text(element, "keyword1", info.keywords[0]);
+    read_text(element, "keyword2", info.keywords[1]);
+    read_text(element, "keyword3", info.keywords[2]);
+    read_text(element, "keyword4", info.keywords[3]);
+    read_text(element, "description", info.description);
+    std::uint32_t id = 0;
+    if (read_uint(element, "id", id)) {
+        info.id = static_cast<std::int32_t>(id);
+    }
+    std::string text;
+    if (attribute(element, "cut_type", text)) {
+        for (std::int32_t i = 0; i < 5; ++i) {
+            if (text == kCutTypes[i]) {
+                info.cut_type = i;
+            }
+        }
+    }
+    info.help_type = CQB_VemoProjectInfo::kHelpNone;
+    if (attribute(element, "help", text)) {
+        if (text == "text") {
+            info.help_type = CQB_VemoProjectInfo::kHelpText;
+        } else if (text == "html") {
+            info.help_type = CQB_VemoProjectInfo::kHelpHtml;
+        }
+    }
+    return true;
+}
+
+void CQB_VemoPlyxV5::WriteProjectHelp(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) {
+    if (info.help_type == CQB_VemoProjectInfo::kHelpNone) {
+        return;
+    }
+    writer.WriteRaw("<project_help type=\"");
+    if (info.help_type == CQB_VemoProjectInfo::kHelpText) {
+        writer.WriteRaw("text\" txt=\"");
+        writer.WriteEscapedString(info.help_text);
+    } else if (info.help_type == CQB_VemoProjectInfo::kHelpHtml) {
+        writer.WriteRaw("html\" data=\"");
+        if (info.help_files.empty() && !info.help_package.empty()) {
+            writer.WriteBase64(info.help_package.data(), info.help_package.size());
+        } else {
+            CQB_BitStreamLittleEndian package;
+            info.PackHelpFiles(package);
+            writer.WriteBase64(package.Data(), package.GetByteCount());
+        }
+    }
+    writer.WriteRaw("\" />\n");
+}
+
+bool CQB_VemoPlyxV5::ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* element) {
+    info.help_type = CQB_VemoProjectInfo::kHelpNone;
+    std::string type;
+    if (attribute(element, "type", type)) {
+        if (type == "text") {
+            info.help_type = CQB_VemoProjectInfo::kHelpText;
+        } else if (type == "html") {
+            info.help_type = CQB_VemoProjectInfo::kHelpHtml;
+        }
+    }
+    read_text(element, "txt", info.help_text);
+    return true;
+}
+
+void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<vemo5_data mat_wu=\"").WriteInt32(document.mat_width);
+    writer.WriteRaw("\" mat_hu=\"").WriteInt32(document.mat_height);
+    writer.WriteRaw("\" material_wu=\"").WriteInt32(document.material_width);
+    writer.WriteRaw("\" material_hu=\"").WriteInt32(document.material_height);
+    writer.WriteRaw("\" mat_orientation=\"");
+    writer.WriteRaw(document.orientation == CQB_VemoDocument::kHorizontal ? "horizontal"
+                    : document.orientation == CQB_VemoDocument::kVertical ? "vertical"
+                                                                          : "");
+    writer.WriteRaw("\" mat_units=\"");
+    writer.WriteRaw(document.units == CQB_VemoDocument::kInches        ? "in"
+                    : document.units == CQB_VemoDocument::kMillimetres ? "mm"
+                    : document.units == CQB_VemoDocument::kCentimetres ? "cm"
+                                                                       : "");
+    writer.WriteRaw("\" mat_zoom=\"").WriteDouble(document.zoom);
+    writer.WriteRaw("\"");
+    CQB_VemoCutter* cutter = GetActiveCutter();
+    const tarnix::document::CutterQueries* queries = tarnix::document::cutter_queries();
+    if (cutter != nullptr) {
+        CQB_WString maker;
+        CQB_WString model;
+        if (queries != nullptr) {
+            queries->GetName(*cutter, maker);
+            if (!queries->GetModelName(*cutter, model)) {
+                model.Set(L"");
+            }
+        }
+        write_text_attribute(writer, " cut_machine=\"", maker);
+        write_text_attribute(writer, "\" cut_model=\"", model);
+        writer.WriteRaw("\"");
+    }
+    writer.WriteRaw(" tool_type=\"");
+    if (const char* name = ToolKindName(document.tool_data.tool_kind, false)) {
+        writer.WriteRaw(name);
+    }
+    writer.WriteRaw("\" >\n");
+    const CQB_VemoRegMarksAccess* access = GetRegMarksAccess();
+    if (cutter != nullptr && access != nullptr) {
+        if (CQB_VemoRegMarksBase* layout = GetActiveCutterSettings()) {
+            writer.WriteRaw("<regmark ");
+            access->WriteXmlAttributes(*layout, writer);
+            writer.WriteRaw("\" ></regmark>");
+        }
+    }
+    writer.WriteRaw("<pages ");
+    if (document.current_page != nullptr) {
+        writer.WriteRaw("current=\"").WriteInt32(document.GetCurrentPageIndex()).WriteRaw("\"");
+    }
+    writer.WriteRaw(">\n");
+    for (const auto& page : document.pages) {
+        if (page != nullptr) {
+            WritePage(*page, writer);
+        }
+    }
+    writer.WriteRaw("</pages>\n</vemo5_data>\n");
+}
+
+bool CQB_VemoPlyxV5::ReadHeader(CQB_VemoDocument& document, _xmlNode* element) {
+    return read_header(document, element, false);
+}
+
+bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, bool version6) {
+    const std::uint32_t mode = data.read_mode;
+    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
+    const bool keep_mat = (mode & CQB_VemoPlyxData::kReadKeepMat) != 0;
+    if (!merge && !keep_mat) {
+        document.Reset();
+    }
+    data.highest_page_id = 0;
+    data.highest_object_id = 0;
+    if (!merge) {
+        if (!keep_mat) {
+            // A size out of range is refused: the document keeps the mat it had.
+            std::int32_t width = document.mat_width;
+            std::int32_t height = document.mat_height;
+            const std::int32_t old_width = document.mat_width;
+            const std::int32_t old_height = document.mat_height;
+            mat_side(element, "mat_wu", "mat_w", width);
+            mat_side(element, "mat_hu", "mat_h", height);
+            read_int(element, "material_xu", document.material_x);
+            read_int(element, "material_yu", document.material_y);
+            read_int(element, "material_wu", document.material_width);
+            read_int(element, "material_hu", document.material_height);
+            if (!document.SetMediaSizeThousandths(width, old_height)) {
+                width = old_width;
+            }
+            if (!document.SetMediaSizeThousandths(width, height)) {
+                height = old_height;
+            }
+            document.SetMediaSizeThousandths(width, height);
+            std::string text;
+            if (attribute(element, "mat_orientation", text)) {
+                std::int32_t orientation = -1;
+                if (text == "horizontal") {
+                    orientation = CQB_VemoDocument::kHorizontal;
+                } else if (text == "vertical") {
+                    orientation = CQB_VemoDocument::kVertical;
+                }
+                if (orientation >= 0) {
+                    if (orientation != document.orientation) {
+                        MarkActiveRegMarksChanged();
+                    }
+                    document.orientation = orientation;
+                    document.UpdateCutArea();
+                }
+            }
+            if (attribute(element, "mat_units", text)) {
+                if (text == "in") {
+                    document.units = CQB_VemoDocument::kInches;
+                } else if (text == "mm") {
+                    document.units = CQB_VemoDocument::kMillimetres;
+                } else if (text == "cm") {
+                    document.units = CQB_VemoDocument::kCentimetres;
+                }
+            }
+            // The zoom of the file is read and not applied.
+            double zoom = 0;
+            read_double(element, "mat_zoom", zoom);
+        }
+        std::string tool;
+        if (attribute(element, "tool_type", tool)) {
+            const std::int32_t code = ToolKindOfName(tool.c_str(), version6);
+            if (code >= 0) {
+                document.tool_data.tool_kind = code;
+            }
+        }
+    }
+    for_each_child(element, [&](_xmlNode* child) {
+        if (is_element(child, "pages")) {
+            ReadPages(document, child);
+        }
+    });
+    if (document.pages.empty()) {
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        document.current_page = page.get();
+        document.pages.push_back(std::move(page));
+        ++g_change_counter;
+    }
+    document.UpdateCutArea();
+    // The counters only rise: ids of other open documents stay unique.
+    const std::int64_t next_page = static_cast<std::int64_t>(data.highest_page_id) + 1;
+    if (next_page > document.next_page_id && next_page <= INT32_MAX) {
+        document.next_page_id = static_cast<std::int32_t>(next_page);
+    }
+    if (data.highest_object_id < UINT32_MAX) {
+        g_next_object_id = std::max(g_next_object_id, data.highest_object_id + 1);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
+    const std::uint32_t mode = data.read_mode;
+    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
+    std::int32_t index = 0;
+    read_int(element, "current", index);
+    std::int32_t k = 0;
+    auto append_current = [&](std::unique_ptr<CQB_VemoPage> page) {
+        document.current_page = page.get();
+        document.pages.push_back(std::move(page));
+        ++g_change_counter;
+    };
+    for_each_child(element, [&](_xmlNode* child) {
+        if (!is_element(child, "page")) {
+            return;
+        }
+        ++k;
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        ReadPage(*page, child);
+        if (merge) {
+            page->name.AppendString(document.page_name_suffix);
+        }
+        if (page->GetRoot() != nullptr) {
+            page->GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
+        }
+        if (mode == 0 || (mode & CQB_VemoPlyxData::kReadAppendPages) != 0) {
+            append_current(std::move(page));
+        } else if (merge && (mode & CQB_VemoPlyxData::kReadAddAsPages) != 0) {
+            // Only the first page read may take the place of the empty page: a later empty page
+            // would otherwise replace the one read before it.
+            CQB_VemoPage* only =
+                k == 1 && document.pages.size() == 1 ? document.pages.front().get() : nullptr;
+            if (only != nullptr &&
+                (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
+                document.ReplacePage(page, only->id);
+            } else {
+                append_current(std::move(page));
+            }
+            index = static_cast<std::int32_t>(document.pages.size()) - 1;
+        } else if (merge && k == 1) {
+            CQB_VemoPage* current = document.current_page;
+            if (current != nullptr && current->GetRoot() != nullptr && page->GetRoot() != nullptr) {
+                auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+                folder->name.Assign(document.title);
+                CQB_VemoObject* source = page->GetRoot();
+                while (!source->children.empty()) {
+                    std::unique_ptr<CQB_VemoObject> layer =
+                        source->TakeChild(source->children.front().get());
+                    if (layer == nullptr) {
+                        break;
+                    }
+                    folder->AdoptChild(std::move(layer));
+                }
+                current->GetRoot()->AdoptChild(std::move(folder));
+                index = document.GetCurrentPageIndex();
+            }
+        } else if (merge) {
+            append_current(std::move(page));
+            index = static_cast<std::int32_t>(document.pages.size()) - 1;
+        } else {
+            const std::uint32_t id = page->id;
+            document.ReplacePage(page, id);
+        }
+    });
+    if (index >= 0 && index < static_cast<std::int32_t>(document.pages.size())) {
+        document.current_page = document.pages[static_cast<std::size_t>(index)].get();
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
+    return read_page(page, element, false);
+}
+
+bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool version6) {
+    page.ClearPendingObjects(false);
+    std::int32_t id = 0;
+    if (read_int(element, "id", id)) {
+        // In a merge a file id the document already uses is not taken over.
+        const bool taken = (data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0 &&
+                           data.document != nullptr &&
+                           data.document->FindPage(static_cast<std::uint32_t>(id)) != nullptr;
+        if (!taken) {
+            page.id = static_cast<std::uint32_t>(id);
+        }
+    }
+    data.highest_page_id = std::max(data.highest_page_id, page.id);
+    read_text(element, "name", page.name);
+    std::uint32_t packed = 0;
+    if (read_uint(element, "color", packed)) {
+        CQB_Color color;
+        color.red = (packed & 0xFF) / 255.0;
+        color.green = ((packed >> 8) & 0xFF) / 255.0;
+        color.blue = ((packed >> 16) & 0xFF) / 255.0;
+        color.cyan = color.magenta = color.yellow = color.black = 0;
+        color.alpha = 1.0;
+        color.model = CQB_Color::kModelRgb;
+        page.color = color;
+    }
+    std::string regmark;
+    if (attribute(element, "regmark", regmark)) {
+        if (regmark == "n") {
+            page.regmark_kind = 0;
+        } else if (regmark == "r") {
+            page.regmark_kind = 1;
+            const char* const names[] = {"rreg_l", "rreg_r", "rreg_t", "rreg_b"};
+            for (int i = 0; i < 4; ++i) {
+                page.rect_margins[i] = 0;
+                read_double(element, names[i], page.rect_margins[i]);
+            }
+            if (version6) {
+                const char* const use_names[] = {"reg_usesegx", "reg_usesegy"};
+                const char* const size_names[] = {"reg_segx", "reg_segy"};
+                for (int i = 0; i < 2; ++i) {
+                    bool use = false;
+                    read_bool(element, use_names[i], use);
+                    page.use_segments[i] = use ? 1 : 0;
+                    if (use) {
+                        read_double(element, size_names[i], page.segment_sizes[i]);
+                    }
+                }
+            }
+        } else if (regmark == "a") {
+            page.regmark_kind = 2;
+            const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
+                                         "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
+            for (int i = 0; i < 8; ++i) {
+                read_double(element, names[i], page.four_point_marks[i]);
+            }
+        }
+    }
+    bool flag = false;
+    if (read_bool(element, "canvas", flag)) {
+        page.canvas_flag = flag ? 1 : 0;
+    }
+    if (read_bool(element, "guides", flag)) {
+        page.guides_flag = flag ? 1 : 0;
+    }
+    for_each_child(element, [&](_xmlNode* child) {
+        if (is_element(child, "selection")) {
+            ReadSelection(page, child);
+        } else if (is_element(child, "objects") && page.GetRoot() != nullptr) {
+            ReadObjects(*page.GetRoot(), child);
+        }
+    });
+    if (page.GetRoot() != nullptr) {
+        page.GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
+        tarnix::document::RebuildDerivedObjects(*page.GetRoot());
+    }
+    data.SelectLoadedObjects(page.selection);
+    return true;
+}
+
+void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<page id=\"").WriteUInt32(page.id);
+    write_text_attribute(writer, "\" name=\"", page.name);
+    writer.WriteRaw("\" color=\"").WriteUInt32(page.color.ToColorRef());
+    writer.WriteRaw("\" regmark=\"");
+    if (page.regmark_kind == 0) {
+        writer.WriteRaw("n");
+    } else if (page.regmark_kind == 1) {
+        writer.WriteRaw("r");
+        const char* const names[] = {"\" rreg_l=\"", "\" rreg_r=\"", "\" rreg_t=\"",
+                                     "\" rreg_b=\""};
+        for (int i = 0; i < 4; ++i) {
+            writer.WriteRaw(names[i]).WriteDouble(page.rect_margins[i]);
+        }
+    } else if (page.regmark_kind == 2) {
+        writer.WriteRaw("a");
+        const char* const names[] = {"\" areg_tlx=\"", "\" areg_tly=\"", "\" areg_trx=\"",
+                                     "\" areg_try=\"", "\" areg_blx=\"", "\" areg_bly=\"",
+                                     "\" areg_brx=\"", "\" areg_bry=\""};
+        for (int i = 0; i < 8; ++i) {
+            writer.WriteRaw(names[i]).WriteDouble(page.four_point_marks[i]);
+        }
+    }
+    writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
+    writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    writer.WriteRaw("\" >\n");
+    WriteSelection(page, writer);
+    writer.WriteRaw("<objects>\n");
+    if (page.GetRoot() != nullptr) {
+        for (const auto& child : page.GetRoot()->children) {
+            if (child != nullptr) {
+                WriteObject(*child, writer);
+            }
+        }
+    }
+    writer.WriteRaw("</objects></page>\n");
+}
+
+void CQB_VemoPlyxV5::WriteSelection(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<selection>");
+    for (CQB_VemoObject* object : page.selection.objects) {
+        if (object != nullptr) {
+            writer.WriteRaw("<select id=\"").WriteUInt32(object->GetId()).WriteRaw("\" />\n");
+        }
+    }
+    writer.WriteRaw("</selection>");
+}
+
+bool CQB_VemoPlyxV5::ReadSelection(CQB_VemoPage&, _xmlNode* element) {
+    if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
+        return true;
+    }
+    for_each_child(element, [&](_xmlNode* child) {
+        std::int32_t id = 0;
+        if (is_element(child, "select") && read_int(child, "id", id)) {
+            data.AwaitSelection(id);
+        }
+    });
+    return true;
+}
+
+void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject&, CQB_XmlWriter&) {}
+
+bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject&, _xmlNode*) {
+    return true;
+}
+
+bool CQB_VemoPlyxV6::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
+                          std::uint32_t flags) {
+    return load_frame(path, document, flags, true);
+}
+
+bool CQB_VemoPlyxV6::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
+                          std::uint32_t flags) {
+    data.owner = this;
+    return CQB_VemoPlyxV5::Save(path, document, flags);
+}
+
+bool CQB_VemoPlyxV6::ReadHeader(CQB_VemoDocument& document, _xmlNode* element) {
+    return read_header(document, element, true);
+}
+
+bool CQB_VemoPlyxV6::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
+    return read_page(page, element, true);
+}

@@ -1,0 +1,48 @@
+// Helpers of the project element readers and writers: attribute lookup and conversion by the
+// reading conventions, child walks, and the in-memory text writer of a save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/xml/xml_writer.h"
+
+struct _xmlNode;
+class CQB_WString;
+
+namespace tarnix::formats {
+
+// The element's name, "" for a node that is no element.
+const char* element_name(_xmlNode* node);
+bool is_element(_xmlNode* node, const char* name);
+_xmlNode* first_child_element(_xmlNode* node);
+_xmlNode* next_sibling_element(_xmlNode* node);
+
+// The attribute's text (entities resolved); false when it is missing.
+bool attribute(_xmlNode* node, const char* name, std::string& out);
+// Signed integers with the C base prefixes; empty text gives the default.
+bool read_int(_xmlNode* node, const char* name, std::int32_t& value);
+bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value);
+bool read_double(_xmlNode* node, const char* name, double& value);
+// True exactly for "true" in any case.
+bool read_bool(_xmlNode* node, const char* name, bool& value);
+bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
+
+// The document text of a save, collected in memory so that the file is written in one go.
+class ProjectTextWriter : public CQB_XmlWriter {
+public:
+    // Writes the wrapper start line.
+    void Start();
+    // Writes the wrapper end and hands out the text.
+    std::string Finish();
+    const std::string& Text() const { return text_; }
+
+protected:
+    void put(std::string_view bytes) override { text_.append(bytes); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace tarnix::formats

@@ -1,0 +1,51 @@
+// Fuzz target: the project loader, the bytes loaded as a version-5 and as a version-6 file into
+// a document, then probed and their spool data and help read.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/files/file_path.h"
+#include "document/doc/document.h"
+#include "document/doc/project_info.h"
+#include "formats/project/plyx.h"
+
+namespace {
+
+const std::string& work_folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/tarnix_fuzz_project_XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return folder;
+}
+
+CQB_FilePath file_with(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = work_folder() + "/" + name;
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    return CQB_FilePath(std::wstring(path.begin(), path.end()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CQB_VemoDocument document;
+    for (const char* name : {"in.plyx5", "in.plyx6"}) {
+        const CQB_FilePath path = file_with(name, data, size);
+        CQB_VemoPlyxReader reader;
+        if (reader.Load(path, &document, 0) && document.pages.empty()) {
+            __builtin_trap();
+        }
+        reader.ProbeFile(path);
+        CQB_VemoSpoolData spool;
+        reader.ReadSpoolData(path, spool);
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+// replace_file_atomically: mkstemp, write, fsync, rename, fsync of the folder.
+#include "platform/sys/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/sys/files.h"
+#include "platform/sys/last_error.h"
+
+namespace tarnix::platform {
+namespace {
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool replace_file_atomically(const std::string& path, const void* bytes, std::size_t size) {
+    if (path.empty() || path.back() == '/' || (bytes == nullptr && size != 0)) {
+        set_last_file_error(EINVAL);
+        return false;
+    }
+    const std::string folder = folder_of(path);
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        record_errno();
+        return false;
+    }
+    mode_t mode = kFileMode;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char*>(bytes), size) &&
+              ::fsync(fd) == 0;
+    int saved = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(temp.data(), path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.data());
+        set_last_file_error(static_cast<std::uint32_t>(saved));
+        return false;
+    }
+    if (const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return true;
+}
+
+bool write_new_file(const std::string& path, const void* bytes, std::size_t size) {
+    if (path.empty() || (bytes == nullptr && size != 0)) {
+        set_last_file_error(EINVAL);
+        return false;
+    }
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode) || ::unlink(path.c_str()) != 0) {
+            set_last_file_error(S_ISDIR(existing.st_mode) ? EISDIR : errno);
+            return false;
+        }
+    }
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        record_errno();
+        return false;
+    }
+    bool ok = write_all(fd, static_cast<const char*>(bytes), size);
+    int saved = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        set_last_file_error(static_cast<std::uint32_t>(saved));
+    }
+    return ok;
+}
+
+}  // namespace tarnix::platform

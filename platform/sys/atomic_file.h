@@ -1,0 +1,19 @@
+// Whole-file replacement that never leaves a half-written file behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tarnix::platform {
+
+// Writes `bytes` under a temporary name made with mkstemp in the destination's folder, flushes
+// it, renames it over `path` and flushes the folder. The new file takes the old file's mode, or
+// 0644 for a new file. On any failure the temporary file is removed, `path` is as it was, the
+// errno is recorded and the answer is false.
+bool replace_file_atomically(const std::string& path, const void* bytes, std::size_t size);
+
+// Creates `path` afresh with `bytes` (mode 0644), replacing a file or link of that name and
+// never following a link; a folder of that name makes it fail.
+bool write_new_file(const std::string& path, const void* bytes, std::size_t size);
+
+}  // namespace tarnix::platform

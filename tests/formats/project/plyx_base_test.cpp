@@ -1,0 +1,242 @@
+// Version dispatch by extension, the root probe, the repair of a sibling product's file and the
+// value forms of the element readers and writers.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <clocale>
+
+#include "document/objects/containers.h"
+#include "formats/project/plyx_xml.h"
+#include "tests/formats/project/project_support.h"
+
+namespace tarnix::test {
+namespace {
+
+using PlyxBase = ProjectTest;
+
+TEST_F(PlyxBase, VersionsByExtension) {
+    struct Case {
+        const char* name;
+        int read_by;
+        int saved_by;  // 0: no writer
+    };
+    const Case cases[] = {
+        {"Design.PLYX5", 5, 5}, {"Design.plyx5", 5, 5}, {"d.tx5", 5, 5},  {"d.plyx6", 6, 0},
+        {"d.tx6", 6, 0},        {"d.vstate", 3, 5},     {"d.plyx", 1, 0}, {"d.plyx4", 4, 4},
+        {"d.plyx3", 3, 3},      {"d.plyx2", 2, 2},      {"d", 3, 0},      {"d.svg", 3, 0},
+        {"d.TX4", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const CQB_FilePath p = path(c.name);
+        EXPECT_EQ(CreatePlyxVersionForLoad(p)->GetVersion(), c.read_by) << c.name;
+        std::unique_ptr<CQB_VemoPlyx> writer = CreatePlyxVersionForSave(p);
+        EXPECT_EQ(writer != nullptr ? writer->GetVersion() : 0, c.saved_by) << c.name;
+    }
+}
+
+TEST_F(PlyxBase, UnregisteredOlderVersionsFailWithCodeOne) {
+    write_project("d.plyx3", "<korrand version_major=\"3\"></korrand>");
+    CQB_VemoDocument document;
+    std::int32_t code = 0;
+    EXPECT_FALSE(load(document, "d.plyx3", 0, &code));
+    EXPECT_EQ(code, kPlyxUnreadable);
+    EXPECT_FALSE(save(document, "d.svg", 0));
+}
+
+TEST_F(PlyxBase, ProbeFindsTheRoot) {
+    struct Case {
+        std::string text;
+        bool found;
+        int major;
+        int product;
+    };
+    std::string wrapper_only = "<xml version=\"1.0\" encoding=\"UTF-8\"></xml>";
+    wrapper_only.insert(wrapper_only.size() - 6, std::string(100 - wrapper_only.size(), ' '));
+    ASSERT_EQ(wrapper_only.size(), 100u);
+    const std::string late = "<xml version=\"1.0\"><!--" + std::string(300, 'x') +
+                             "--><korrand version_major=\"5\" version_minor=\"30\" "
+                             "product=\"tarnix2\"></korrand></xml>";
+    const Case cases[] = {
+        {wrapper_only, false, 0, 0},
+        {late, true, 5, 0},
+        {"<xml><korrand version_major=\"2\" product=\"pellumsu\"/></xml>", true, 2,
+         kProductPellumSu},
+        {"<xml><korrand product=\"pellumsu\" version_major=\"2\"/></xml>", true, 2, 2798},
+        {"<korrand version_major=\"1\" product=\"pellumlt\"/>", true, 1, kProductPellumLt},
+        {"<korrand product=\"Pellum\"/>", true, 0, 0},
+        {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><xml><korrand/></xml>", false, 0,
+         0},
+        {"<xml><korrand", false, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "probe" + std::to_string(n++) + ".plyx5";
+        temp_.write(name, c.text);
+        CQB_VemoPlyxReader reader;
+        EXPECT_EQ(reader.ProbeFile(path(name)), c.found) << c.text.substr(0, 60);
+        EXPECT_EQ(reader.GetVersion()->file_version_major, c.major) << c.text.substr(0, 60);
+        EXPECT_EQ(reader.GetVersion()->product_code, c.product) << c.text.substr(0, 60);
+    }
+    CQB_VemoPlyxV5 v5;
+    EXPECT_FALSE(v5.ProbeFile(path("missing.plyx5")));
+}
+
+TEST_F(PlyxBase, SiblingFileHeaderIsRepaired) {
+    const std::string rest = "<page a=\"1\"/>\n</korrand>\n</xml>\n";
+    temp_.write("bad.plyx",
+                "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                "<korrand version_major=\"1\" version_minor=\"0\" product=\"pellum\"\">\n" +
+                    rest);
+    temp_.write("good.plyx", "<xml version=\"1.0\">\n<korrand product=\"pellum\">\n" + rest);
+    CQB_VemoPlyxV5 plyx;
+    EXPECT_FALSE(plyx.ConvertSiblingProductFile(path("good.plyx")));
+    EXPECT_EQ(temp_.read("good.plyx"),
+              "<xml version=\"1.0\">\n<korrand product=\"pellum\">\n" + rest);
+    EXPECT_TRUE(plyx.ConvertSiblingProductFile(path("bad.plyx")));
+    EXPECT_EQ(temp_.read("bad.plyx"),
+              "<xml version=\"1.0\">\n"
+              "<korrand version_major=\"1\" version_minor=\"0\" product=\"pellum\">\n" +
+                  rest);
+    EXPECT_FALSE(plyx.ConvertSiblingProductFile(path("missing.plyx")));
+}
+
+TEST_F(PlyxBase, FailedSiblingRepairLeavesTheOriginal) {
+    const std::string original = "<xml>\n<korrand product=\"pellum\"\">\n<x/></korrand></xml>\n";
+    temp_.write("bad.plyx", original);
+    const CQB_FilePath p = path("bad.plyx");
+    const int code = in_limited_child(0, [&] {
+        CQB_VemoPlyxV5 plyx;
+        return plyx.ConvertSiblingProductFile(p) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(temp_.read("bad.plyx"), original);
+}
+
+// One attribute read from an element made of `attribute_text`.
+template <typename Read>
+void read_from(const std::string& attribute_text, Read&& read) {
+    const std::string text = "<e " + attribute_text + "/>";
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr);
+    read(xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+}
+
+TEST_F(PlyxBase, IntegersReadWithTheirBasePrefixes) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {{"010", 8},     {"0x1F", 31}, {"letters", 0},
+                          {"  -12", -12}, {"7abc", 7},  {"", 42}};
+    for (const Case& c : cases) {
+        read_from(std::string("v=\"") + c.text + "\"", [&](_xmlNode* e) {
+            std::int32_t value = 42;
+            EXPECT_TRUE(formats::read_int(e, "v", value));
+            EXPECT_EQ(value, c.value) << c.text;
+            std::int32_t untouched = 5;
+            EXPECT_FALSE(formats::read_int(e, "w", untouched));
+            EXPECT_EQ(untouched, 5);
+        });
+    }
+}
+
+TEST_F(PlyxBase, TextsAreEscapedAndNumbersAreShortest) {
+    formats::ProjectTextWriter writer;
+    CQB_WString text(L"a<b\tc\fd\"e&'>\n");
+    writer.WriteEscapedString(text);
+    EXPECT_EQ(writer.Text(), "a&lt;b&#x09;cd&quot;e&amp;&apos;&gt;&#x0a;");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0.1, "0.1"}, {1234567.0, "1234567"}, {0.00001, "1e-05"}, {-2.5, "-2.5"}};
+    for (const Case& c : cases) {
+        formats::ProjectTextWriter numbers;
+        numbers.WriteDouble(c.value);
+        EXPECT_EQ(numbers.Text(), c.text);
+    }
+}
+
+TEST_F(PlyxBase, NumbersReadTheSameUnderADecimalCommaLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+    bool switched = false;
+    for (const char* name : locales) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            switched = true;
+            break;
+        }
+    }
+    if (!switched) {
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    }
+    read_from("v=\"2.25\" w=\"1e-05\"", [&](_xmlNode* e) {
+        double v = 0;
+        double w = 0;
+        formats::read_double(e, "v", v);
+        formats::read_double(e, "w", w);
+        EXPECT_EQ(v, 2.25);
+        EXPECT_EQ(w, 0.00001);
+    });
+    formats::ProjectTextWriter writer;
+    writer.WriteDouble(2.25);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(writer.Text(), "2.25");
+}
+
+}  // namespace
+}  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+TEST_F(PlyxBase, WorkingDataRecordsAndSelection) {
+    CQB_VemoPlyxData data;
+    EXPECT_FALSE(data.NoteMissingFont(CQB_WString(L"")));
+    EXPECT_TRUE(data.NoteMissingFont(CQB_WString(L"Sans")));
+    EXPECT_FALSE(data.NoteMissingFont(CQB_WString(L"Sans")));
+    int a = 0;
+    int b = 0;
+    auto* first = reinterpret_cast<CQB_VemoObject*>(&a);
+    auto* second = reinterpret_cast<CQB_VemoObject*>(&b);
+    data.NoteMissingImage(CQB_FilePath(L"x.png"), first);
+    data.NoteMissingImage(CQB_FilePath(L"x.png"), second);
+    ASSERT_EQ(data.missing_images.size(), 1u);
+    EXPECT_EQ(data.missing_images.begin()->second->objects.size(), 2u);
+
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    CQB_VemoPage& page = *document.pages[0];
+    std::vector<CQB_VemoObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        auto* layer = new CQB_VemoObjectGroupFolder();
+        ASSERT_TRUE(page.GetRoot()->AdoptChild(std::unique_ptr<CQB_VemoObject>(layer)));
+        objects.push_back(layer);
+    }
+    objects[2]->SetLocked(true);
+    objects[3]->SetVisible(false);
+    CQB_VemoPlyxLinkTable links(data);
+    for (CQB_VemoObject* object : {objects[0], objects[1], objects[2], objects[3]}) {
+        data.AwaitSelection(static_cast<std::int32_t>(object->GetId()));
+    }
+    data.AwaitSelection(static_cast<std::int32_t>(objects[0]->GetId()));
+    data.AwaitSelection(999999);
+    for (CQB_VemoObject* object : objects) {
+        links.ResolveObject(object);
+    }
+    EXPECT_EQ(data.awaited_ids.size(), 2u) << "the duplicate and the unknown id still wait";
+    data.SelectLoadedObjects(page.selection);
+    ASSERT_EQ(page.selection.objects.size(), 2u);
+    EXPECT_EQ(page.selection.objects[0], objects[0]);
+    EXPECT_EQ(page.selection.objects[1], objects[1]);
+    EXPECT_TRUE(objects[0]->IsSelected());
+    EXPECT_FALSE(objects[2]->IsSelected());
+    EXPECT_EQ(page.selection.pivotMode, 5);
+    EXPECT_TRUE(data.selection_records.empty());
+    page.selection.objects.clear();
+}
+
+}  // namespace
+}  // namespace tarnix::test

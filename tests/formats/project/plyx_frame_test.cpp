@@ -1,0 +1,294 @@
+// The frame of version-5 and version-6 files: what a save writes, what a load reads, the spool
+// data, and saves that fail or are cut short leaving the previous project whole.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "tests/formats/project/project_support.h"
+
+namespace tarnix::test {
+namespace {
+
+using PlyxFrame = ProjectTest;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool starts_with(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+TEST_F(PlyxFrame, SaveWritesWrapperRootAndEnd) {
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    std::int32_t code = -1;
+    ASSERT_TRUE(save(document, "d.plyx5", 0, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    const std::string text = temp_.read("d.plyx5");
+    const std::vector<std::string> lines = lines_of(text);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "<xml version=\"1.0\" encoding=\"UTF-8\">");
+    EXPECT_EQ(lines[1], "<korrand version_major=\"5\" version_minor=\"30\" product=\"tarnix2\">");
+    EXPECT_TRUE(starts_with(lines[2], "<project_notes title=\""));
+    EXPECT_TRUE(starts_with(lines[3], "<preview data=\""));
+    EXPECT_TRUE(text.size() > 20 && text.substr(text.size() - 19) == "</korrand>\n\n</xml>\n");
+    EXPECT_TRUE(well_formed("d.plyx5"));
+    EXPECT_EQ(count_pages("d.plyx5"), "1");
+}
+
+TEST_F(PlyxFrame, FlagsLeaveOutNotesAndPreview) {
+    CQB_VemoDocument document;
+    add_pages(document, 2);
+    ASSERT_TRUE(save(document, "d.plyx5", kPlyxSaveNoPreview | kPlyxSaveNoNotes));
+    const std::vector<std::string> lines = lines_of(temp_.read("d.plyx5"));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_TRUE(starts_with(lines[2], "<vemo5_data ")) << lines[2];
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(starts_with(line, "<project_") || starts_with(line, "<preview") ||
+                     starts_with(line, "<spool_data"))
+            << line;
+    }
+    EXPECT_TRUE(well_formed("d.plyx5"));
+    EXPECT_EQ(count_pages("d.plyx5"), "2");
+}
+
+TEST_F(PlyxFrame, SpoolDataAttributesInOrder) {
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    document.application_text.Set(L"App & Co");
+    document.direct_cut = 1;
+    ASSERT_TRUE(save(document, "plain.plyx5", kPlyxSaveSpoolData | kPlyxSaveNoPreview));
+    const std::vector<std::string> plain = lines_of(temp_.read("plain.plyx5"));
+    ASSERT_GE(plain.size(), 3u);
+    EXPECT_EQ(plain[2],
+              "<spool_data name=\"P1\" app=\"App &amp; Co\" directcut=\"true\" regmark=\"false\" "
+              "cutter=\"\" model=\"\" />");
+
+    FakeRegMarksAccess access;
+    access.values = {0.5, 0.25, 1, 2, true, 3.5, false, 0};
+    SetRegMarksAccess(&access);
+    int layout = 0;
+    document.regmarks = reinterpret_cast<CQB_VemoRegMarksBase*>(&layout);
+    use_cutter();
+    ASSERT_TRUE(save(document, "marks.plyx5", kPlyxSaveSpoolData | kPlyxSaveNoPreview));
+    const std::vector<std::string> marks = lines_of(temp_.read("marks.plyx5"));
+    EXPECT_EQ(marks[2],
+              "<spool_data name=\"P1\" app=\"App &amp; Co\" directcut=\"true\" "
+              "directcut_regmark_l=\"0.5\" directcut_regmark_t=\"0.25\" directcut_regmark_r=\"1\" "
+              "directcut_regmark_b=\"2\" directcut_regmark_segx=\"true\" "
+              "directcut_regmark_segx_step=\"3.5\" directcut_regmark_segy=\"false\" "
+              "directcut_regmark_segy_step=\"0\" regmark=\"true\" cutter=\"Fake\" "
+              "model=\"Model\" />");
+    EXPECT_TRUE(well_formed("marks.plyx5"));
+
+    CQB_VemoSpoolData spool;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.ReadSpoolData(path("marks.plyx5"), spool));
+    EXPECT_STREQ(spool.application.c_str(), L"App & Co");
+    EXPECT_STREQ(spool.cutter.c_str(), L"Fake");
+    EXPECT_TRUE(spool.registration_marks);
+    EXPECT_TRUE(spool.direct_cut_marks_valid);
+    EXPECT_EQ(spool.bottom, 2);
+    EXPECT_EQ(spool.segment_x_step, 3.5);
+    document.regmarks = nullptr;
+}
+
+TEST_F(PlyxFrame, SpoolDataReaderCases) {
+    struct Case {
+        const char* element;
+        bool answer;
+        const wchar_t* model;
+        bool direct_cut;
+        bool marks_valid;
+        double left;
+        double right;
+    };
+    const Case cases[] = {
+        {"<spool_data name=\"n\" cutter=\"c\" model=\"m\" />", false, L"m", false, false, 0, 0},
+        {"<spool_data name=\"n\" cutter=\"c\" model=\"m\" app=\"a\" directcut=\"TRUE\" "
+         "directcut_regmark_l=\"1.5\" directcut_regmark_r=\"2\" directcut_regmark_t=\"3\" "
+         "directcut_regmark_b=\"4\" />",
+         true, L"m", true, true, 1.5, 2},
+        {"<spool_data name=\"n\" cutter=\"c\" model=\"m\" app=\"a\" directcut=\"true\" "
+         "directcut_regmark_l=\"1.5\" directcut_regmark_t=\"3\" directcut_regmark_b=\"4\" />",
+         true, L"m", true, false, 1.5, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "s" + std::to_string(n++) + ".plyx5";
+        write_project(name, std::string("<korrand>") + c.element + "</korrand>");
+        CQB_VemoSpoolData spool;
+        CQB_VemoPlyxV5 plyx;
+        EXPECT_EQ(plyx.ReadSpoolData(path(name), spool), c.answer) << c.element;
+        EXPECT_STREQ(spool.name.c_str(), L"n");
+        EXPECT_STREQ(spool.model.c_str(), c.model);
+        EXPECT_EQ(spool.direct_cut, c.direct_cut) << c.element;
+        EXPECT_EQ(spool.direct_cut_marks_valid, c.marks_valid) << c.element;
+        EXPECT_EQ(spool.left, c.left) << c.element;
+        EXPECT_EQ(spool.right, c.right) << c.element;
+        EXPECT_EQ(spool.top, c.answer ? (c.marks_valid ? 3 : 0) : 0) << c.element;
+    }
+    write_project("none.plyx5", "<korrand/>");
+    CQB_VemoSpoolData spool;
+    CQB_VemoPlyxV5 plyx;
+    EXPECT_FALSE(plyx.ReadSpoolData(path("none.plyx5"), spool));
+}
+
+TEST_F(PlyxFrame, LoadWalksTheFrame) {
+    const std::string notes = "<project_notes title=\"T\" author=\"A\" />";
+    const std::string header =
+        "<vemo5_data mat_wu=\"24000\" mat_hu=\"12000\"><pages><page id=\"1\" name=\"N\" >"
+        "</page></pages></vemo5_data>";
+    struct Case {
+        const char* label;
+        std::string inner;
+        bool answer;
+        std::int32_t code;
+        const wchar_t* title;
+        std::int32_t mat_width;
+    };
+    const Case cases[] = {
+        {"header before notes", "<korrand>" + header + notes + "</korrand>", true, 0, L"", 24000},
+        {"notes then header", "<korrand>" + notes + header + "</korrand>", true, 0, L"T", 24000},
+        {"second root read", "<korrand>" + notes + "</korrand><korrand>" + header + "</korrand>",
+         true, 0, L"T", 24000},
+        {"no header", "<korrand>" + notes + "</korrand>", true, 0, L"T", 12000},
+        {"no root", "<other/>", false, 0, L"", 12000},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "f" + std::to_string(n++) + ".plyx5";
+        write_project(name, c.inner);
+        CQB_VemoDocument document;
+        std::int32_t code = -1;
+        EXPECT_EQ(load(document, name, 0, &code), c.answer) << c.label;
+        EXPECT_EQ(code, c.code) << c.label;
+        EXPECT_STREQ(document.project_info.title.c_str(), c.title) << c.label;
+        EXPECT_EQ(document.mat_width, c.mat_width) << c.label;
+    }
+    temp_.write("bare.plyx5", "<korrand>" + notes + header + "</korrand>");
+    CQB_VemoDocument document;
+    std::int32_t code = -1;
+    EXPECT_FALSE(load(document, "bare.plyx5", 0, &code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(PlyxFrame, OlderVersionNumberInAVersionFiveFile) {
+    write_project("old.plyx5",
+                  "<korrand version_major=\"4\" version_minor=\"1\"><vemo5_data mat_wu=\"13000\">"
+                  "</vemo5_data></korrand>");
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(path("old.plyx5"), &document, 0));
+    EXPECT_EQ(reader.GetVersion()->GetVersion(), 5);
+    EXPECT_EQ(reader.GetVersion()->data.version_major, 4);
+    EXPECT_EQ(document.mat_width, 13000);
+}
+
+TEST_F(PlyxFrame, DamagedFileLeavesTheDocumentAlone) {
+    CQB_VemoDocument source;
+    add_pages(source, 3);
+    ASSERT_TRUE(source.SetMediaSizeThousandths(24000, 12000));
+    ASSERT_TRUE(save(source, "whole.plyx5", kPlyxSaveNoPreview));
+    const std::string text = temp_.read("whole.plyx5");
+    temp_.write("cut.plyx5", text.substr(0, text.size() / 2));
+
+    CQB_VemoDocument document;
+    add_pages(document, 2);
+    ASSERT_TRUE(document.SetMediaSizeThousandths(15000, 16000));
+    CQB_VemoPage* current = document.current_page;
+    std::int32_t code = -1;
+    EXPECT_FALSE(load(document, "cut.plyx5", 0, &code));
+    EXPECT_EQ(code, kPlyxUnreadable);
+    EXPECT_EQ(document.pages.size(), 2u);
+    EXPECT_EQ(document.current_page, current);
+    EXPECT_EQ(document.mat_width, 15000);
+    EXPECT_EQ(document.mat_height, 16000);
+    EXPECT_FALSE(load(document, "missing.plyx5", 0, &code));
+    EXPECT_EQ(code, kPlyxUnreadable);
+}
+
+TEST_F(PlyxFrame, SaveIntoMissingFolderFailsWithCodeSeven) {
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    std::int32_t code = 0;
+    EXPECT_FALSE(save(document, "nowhere/d.plyx5", 0, &code));
+    EXPECT_EQ(code, kPlyxNotCreated);
+    EXPECT_FALSE(temp_.exists("nowhere"));
+    EXPECT_FALSE(temp_.exists("nowhere/d.plyx5"));
+}
+
+TEST_F(PlyxFrame, SaveBeyondTheFileSizeLimitKeepsThePreviousProject) {
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    ASSERT_TRUE(save(document, "d.plyx5", kPlyxSaveNoPreview));
+    const std::string previous = temp_.read("d.plyx5");
+    add_pages(document, 40);
+    const CQB_FilePath p = path("d.plyx5");
+    const int code = in_limited_child(previous.size() + 10, [&] {
+        CQB_VemoPlyxWriter writer;
+        const bool ok = writer.Save(p, &document, kPlyxSaveNoPreview);
+        return ok ? 100 : writer.GetVersion()->last_error;
+    });
+    EXPECT_EQ(code, kPlyxNotCreated);
+    EXPECT_EQ(temp_.read("d.plyx5"), previous);
+}
+
+TEST_F(PlyxFrame, SaveKilledAtAnyMomentLeavesOldOrNew) {
+    CQB_VemoDocument old_document;
+    add_pages(old_document, 1);
+    ASSERT_TRUE(save(old_document, "d.plyx5", kPlyxSaveNoPreview));
+    const std::string old_text = temp_.read("d.plyx5");
+    CQB_VemoDocument new_document;
+    add_pages(new_document, 1);
+    new_document.project_info.help_type = CQB_VemoProjectInfo::kHelpText;
+    new_document.project_info.help_text.Set(std::wstring(4'000'000, L'x').c_str());
+    ASSERT_TRUE(save(new_document, "new.plyx5", kPlyxSaveNoPreview));
+    const std::string new_text = temp_.read("new.plyx5");
+    const CQB_FilePath p = path("d.plyx5");
+    std::mt19937 random(29);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            CQB_VemoPlyxWriter writer;
+            for (;;) {
+                writer.Save(p, &new_document, kPlyxSaveNoPreview);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string now = temp_.read("d.plyx5");
+        EXPECT_TRUE(now == old_text || now == new_text) << "round " << round;
+        CQB_VemoDocument loaded;
+        EXPECT_TRUE(load(loaded, "d.plyx5", 0)) << "round " << round;
+    }
+}
+
+TEST_F(PlyxFrame, ExistingModeIsKept) {
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    ASSERT_TRUE(save(document, "d.plyx5", kPlyxSaveNoPreview));
+    struct stat st {};
+    ASSERT_EQ(::stat(temp_.at("d.plyx5").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::chmod(temp_.at("d.plyx5").c_str(), 0600), 0);
+    ASSERT_TRUE(save(document, "d.plyx5", kPlyxSaveNoPreview));
+    ASSERT_EQ(::stat(temp_.at("d.plyx5").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace tarnix::test
