@@ -134,9 +134,9 @@ public:
 struct PngSurfaceData {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::uint16_t bits_per_pixel = 32;   // 8, 24 or 32
+    std::uint16_t bits_per_pixel = 32;     // 8, 24 or 32
     const std::uint8_t* pixels = nullptr;  // packed rows, top first: B, G, R (, A) or 8-bit
-    std::int32_t resolution_x = 72;      // dots per inch
+    std::int32_t resolution_x = 72;        // dots per inch
     std::int32_t resolution_y = 72;
     const std::uint8_t* palette = nullptr;  // 4-byte entries: blue, green, red, unused
     std::int32_t palette_count = 0;

@@ -36,15 +36,15 @@ void on_png_warning(png_structp, png_const_charp) {}
 
 // Owns the read structures in the caller's frame, so a longjmp never skips a destructor.
 struct PngReadStructs {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error,
-                                             on_png_warning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     ~PngReadStructs() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
 struct PngWriteStructs {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error,
-                                              on_png_warning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     ~PngWriteStructs() { png_destroy_write_struct(&png, &info); }
 };
@@ -339,8 +339,7 @@ std::uint8_t CQB_ImagePng::GetAlphaAt(int x, int y) const {
 }
 
 bool CQB_ImagePng::StorePixels(const std::uint8_t* rows, std::size_t row_bytes,
-                               std::uint32_t row_width, std::uint32_t row_count,
-                               int row_channels) {
+                               std::uint32_t row_width, std::uint32_t row_count, int row_channels) {
     int depth = requested_depth != 0 ? requested_depth : row_channels * 8;
     if (!rows || (row_channels != 3 && row_channels != 4) || (depth != 24 && depth != 32) ||
         !IsImageSizeAllowed(row_width, row_count) ||
@@ -422,8 +421,8 @@ bool DecodePngToImage(CQB_ImagePng& image, const std::uint8_t* data, std::size_t
     image.resolution_y = header.resolution_y;
     image.background.reset();
     if (header.has_background) {
-        image.background.reset(new std::uint8_t[3]{header.background[0], header.background[1],
-                                                   header.background[2]});
+        image.background.reset(
+            new std::uint8_t[3]{header.background[0], header.background[1], header.background[2]});
     }
     return true;
 }
@@ -604,9 +603,9 @@ bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path) {
     job.phys_y = pixels_per_metre(surface.resolution_y);
     job.pixels = surface.pixels;
     job.stride = std::size_t(surface.width) * channels;
-    job.form = indexed         ? RowForm::as_is
-               : channels == 1 ? RowForm::grey_to_rgb
-               : channels == 3 ? RowForm::bgr_to_rgb
+    job.form = indexed                 ? RowForm::as_is
+               : channels == 1         ? RowForm::grey_to_rgb
+               : channels == 3         ? RowForm::bgr_to_rgb
                : surface.unpremultiply ? RowForm::bgra_unpremultiply
                                        : RowForm::bgra_to_rgba;
     job.flush_rows = indexed;
