@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csetjmp>
@@ -625,4 +626,180 @@ TEST(PngCodec, PictureResources) {
     }
     tarnix::platform::set_program_module(previous);
     tarnix::platform::free_resource_module(module);
+}
+
+namespace {
+
+// A PAM file's samples as 8-bit R, G, B, A (grey repeated, alpha 255 when absent).
+bool read_pam_rgba(const std::string& path, std::uint32_t& width, std::uint32_t& height,
+                   Bytes& rgba) {
+    Bytes file = read_bytes(path);
+    std::string text(file.begin(), file.end());
+    std::size_t end = text.find("ENDHDR\n");
+    if (text.rfind("P7\n", 0) != 0 || end == std::string::npos) {
+        return false;
+    }
+    unsigned depth = 0, maxval = 0;
+    std::sscanf(text.c_str() + text.find("WIDTH"), "WIDTH %u", &width);
+    std::sscanf(text.c_str() + text.find("HEIGHT"), "HEIGHT %u", &height);
+    std::sscanf(text.c_str() + text.find("DEPTH"), "DEPTH %u", &depth);
+    std::sscanf(text.c_str() + text.find("MAXVAL"), "MAXVAL %u", &maxval);
+    std::size_t sample_bytes = maxval > 255 ? 2 : 1;
+    const std::uint8_t* p = file.data() + end + 7;
+    if (depth < 1 || depth > 4 || maxval == 0 ||
+        file.size() - (end + 7) != std::size_t(width) * height * depth * sample_bytes) {
+        return false;
+    }
+    auto sample = [&]() -> std::uint8_t {
+        unsigned v = sample_bytes == 2 ? unsigned(p[0]) << 8 | p[1] : p[0];
+        p += sample_bytes;
+        return std::uint8_t(maxval == 65535 ? v >> 8 : v * 255 / maxval);
+    };
+    rgba.clear();
+    for (std::size_t i = 0; i < std::size_t(width) * height; ++i) {
+        std::uint8_t s[4];
+        for (unsigned k = 0; k < depth; ++k) {
+            s[k] = sample();
+        }
+        bool colour = depth >= 3;
+        bool alpha = depth == 2 || depth == 4;
+        rgba.insert(rgba.end(), {s[0], colour ? s[1] : s[0], colour ? s[2] : s[0],
+                                 alpha ? s[depth - 1] : std::uint8_t(255)});
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(PngCodec, MatchesNetpbmOnEveryKind) {
+    ASSERT_EQ(std::system("pngtopam -version >/dev/null 2>&1"), 0) << "netpbm is not installed";
+    tarnix::test::TempFolder dir;
+    struct Kind {
+        int colour_type;
+        std::vector<int> depths;
+    };
+    const Kind kinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},  {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+        {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return std::uint8_t(seed >> 16);
+    };
+    int files = 0;
+    for (const Kind& kind : kinds) {
+        for (int depth : kind.depths) {
+            for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+                for (bool trns : {false, true}) {
+                    if (trns && (kind.colour_type & PNG_COLOR_MASK_ALPHA)) {
+                        continue;
+                    }
+                    PngSpec s;
+                    s.width = 13;
+                    s.height = 11;
+                    s.colour_type = kind.colour_type;
+                    s.bit_depth = depth;
+                    s.interlace = interlace;
+                    s.rows.resize(row_bytes_of(s) * s.height);
+                    for (auto& b : s.rows) {
+                        b = next();
+                    }
+                    if (kind.colour_type == PNG_COLOR_TYPE_PALETTE) {
+                        int entries = 1 << depth;
+                        for (int i = 0; i < entries; ++i) {
+                            s.palette.push_back({next(), next(), next()});
+                        }
+                        if (depth == 8) {  // indices past the palette are not allowed
+                            for (auto& b : s.rows) {
+                                b = std::uint8_t(b % entries);
+                            }
+                        }
+                        if (trns) {
+                            s.rows[0] = 0;  // the first pixel takes the clear entry
+                            for (int i = 0; i < std::min(entries, 5); ++i) {
+                                s.trans_alpha.push_back(i == 0 ? 0 : i == 1 ? 255 : next());
+                            }
+                        }
+                    } else if (trns) {
+                        // The first pixel's colour becomes the transparent one.
+                        const std::uint8_t* p = s.rows.data();
+                        auto value = [&](int k) -> std::uint16_t {
+                            if (depth == 16) {
+                                return std::uint16_t(p[2 * k] << 8 | p[2 * k + 1]);
+                            }
+                            return std::uint16_t(depth == 8 ? p[k] : p[0] >> (8 - depth));
+                        };
+                        png_color_16 t{};
+                        if (kind.colour_type == PNG_COLOR_TYPE_RGB) {
+                            t.red = value(0);
+                            t.green = value(1);
+                            t.blue = value(2);
+                        } else {
+                            t.gray = value(0);
+                        }
+                        s.trans = t;
+                    }
+                    std::string name = "k" + std::to_string(kind.colour_type) + "_" +
+                                       std::to_string(depth) + "_" + std::to_string(interlace) +
+                                       (trns ? "_t" : "");
+                    SCOPED_TRACE(name);
+                    Bytes png = make_png(s);
+                    {
+                        std::ofstream out(dir.at(name + ".png"), std::ios::binary);
+                        out.write(reinterpret_cast<const char*>(png.data()),
+                                  std::streamsize(png.size()));
+                    }
+                    std::string command = "pngtopam -alphapam '" + dir.at(name + ".png") + "' > '" +
+                                          dir.at(name + ".pam") + "' 2>/dev/null";
+                    ASSERT_EQ(std::system(command.c_str()), 0);
+                    std::uint32_t w = 0, h = 0;
+                    Bytes want;
+                    ASSERT_TRUE(read_pam_rgba(dir.at(name + ".pam"), w, h, want));
+                    ASSERT_EQ(w, s.width);
+                    ASSERT_EQ(h, s.height);
+                    if (trns && kind.colour_type == PNG_COLOR_TYPE_RGB) {
+                        // netpbm 11.1 leaves a truecolour tRNS colour opaque; the rule is
+                        // that exactly the pixels of that colour are transparent.
+                        std::size_t bytes = std::size_t(depth) / 8 * 3;
+                        const std::uint8_t* first = s.rows.data();
+                        for (std::uint32_t y = 0; y < h; ++y) {
+                            for (std::uint32_t x = 0; x < w; ++x) {
+                                const std::uint8_t* p =
+                                    s.rows.data() + row_bytes_of(s) * y + bytes * x;
+                                bool clear = std::equal(p, p + bytes, first);
+                                want[(std::size_t(y) * w + x) * 4 + 3] = clear ? 0 : 255;
+                            }
+                        }
+                    }
+
+                    CQB_ImagePng image;
+                    ASSERT_TRUE(DecodePngToImage(image, png.data(), png.size()));
+                    int c = image.bits_per_pixel / 8;
+                    bool has_alpha = std::any_of(
+                        want.begin(), want.end(),
+                        [&, i = 0](auto) mutable { return i++ % 4 == 3 && want[i - 1] != 255; });
+                    EXPECT_EQ(c, (kind.colour_type & PNG_COLOR_MASK_ALPHA) || trns ? 4 : 3);
+                    if (trns) {
+                        EXPECT_TRUE(has_alpha);
+                    }
+                    int mismatches = 0;
+                    for (std::size_t i = 0; i < std::size_t(w) * h; ++i) {
+                        const std::uint8_t* ours = image.pixels.get() + i * c;
+                        const std::uint8_t* ref = want.data() + i * 4;
+                        std::uint8_t alpha = c == 4 ? ours[3] : 255;
+                        // Fully transparent pixels are stored black.
+                        bool same = alpha == ref[3] &&
+                                    (alpha == 0 ? ours[0] == 0 && ours[1] == 0 && ours[2] == 0
+                                                : std::equal(ours, ours + 3, ref));
+                        mismatches += same ? 0 : 1;
+                    }
+                    EXPECT_EQ(mismatches, 0);
+                    ++files;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(files, 2 * (5 + 2 + 4 + 2 + 2) + 2 * (5 + 2 + 4));
 }
