@@ -222,6 +222,10 @@ bool run_png_write(png_structp png, png_infop info, const PngWriteJob& job) {
         return false;
     }
     png_set_compression_level(png, job.level);
+    if (job.level == 0) {
+        // Stored data gains nothing from filtering; choosing filters would cost most of the time.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     if (job.memory_level_9) {
         png_set_compression_mem_level(png, 9);
     }
