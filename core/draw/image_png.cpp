@@ -80,7 +80,12 @@ struct PngHeader {
     int out_colour_type;
     int channels;
     std::size_t row_bytes;
+    std::uint64_t raw_bytes;  // the filtered rows before interlacing, as deflate must give them
 };
+
+// Deflate expands at most 1032 times, so data that cannot hold the rows is refused before
+// their buffer is allocated.
+constexpr std::uint64_t max_inflate_ratio = 1032;
 
 double resolution_from_phys(png_uint_32 value, int unit) {
     double dpi = unit == PNG_RESOLUTION_METER ? std::floor(value * 0.0254 + 0.5) : double(value);
@@ -104,6 +109,7 @@ bool read_png_header(png_structp png, png_infop info, PngHeader& header) {
     }
     int colour_type = png_get_color_type(png, info);
     int bit_depth = png_get_bit_depth(png, info);
+    header.raw_bytes = (std::uint64_t(png_get_rowbytes(png, info)) + 1) * header.height;
     header.colour_type = colour_type;
     header.interlace_type = png_get_interlace_type(png, info);
     header.compression_type = png_get_compression_type(png, info);
@@ -395,6 +401,7 @@ bool DecodePngToImage(CQB_ImagePng& image, const std::uint8_t* data, std::size_t
     png_set_read_fn(structs.png, &source, read_from_source);
     PngHeader header{};
     if (!read_png_header(structs.png, structs.info, header) ||
+        header.raw_bytes > std::uint64_t(size) * max_inflate_ratio ||
         (header.channels != 3 && header.channels != 4) ||
         header.row_bytes < std::size_t(header.width) * header.channels) {
         return false;

@@ -400,6 +400,17 @@ TEST(PngCodec, DamagedDataFailsWithoutReadingPastIt) {
     }
     CQB_ImagePng image;
     EXPECT_FALSE(DecodePngToImage(image, nullptr, 100));
+
+    // A flat picture compressed about as far as deflate goes still decodes.
+    PngSpec flat;
+    flat.width = 3000;
+    flat.height = 3000;
+    flat.colour_type = PNG_COLOR_TYPE_GRAY;
+    flat.rows.assign(std::size_t(3000) * 3000, 0);
+    Bytes small = make_png(flat);
+    EXPECT_LT(small.size() * 900, flat.rows.size());
+    ASSERT_TRUE(DecodePngToImage(image, small.data(), small.size()));
+    EXPECT_EQ(image.width, 3000u);
 }
 
 TEST(PngCodec, AlphaAt) {
