@@ -98,6 +98,9 @@ bool read_png_header(png_structp png, png_infop info, PngHeader& header) {
         return false;
     }
     png_set_sig_bytes(png, 8);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_set_user_limits(png, max_side, max_side);
     png_set_chunk_cache_max(png, chunk_cache_max);
     png_set_chunk_malloc_max(png, chunk_malloc_max);
