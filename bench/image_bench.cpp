@@ -1,13 +1,18 @@
 // The triangle resampler against OpenCV's area and bilinear resize on the same 6000 x 4000
 // pixels: a 240 x 160 thumbnail and a 2x enlargement, at 24 and 32 bits per pixel. OpenCV runs
-// on one thread, as the resampler does.
+// on one thread, as the resampler does. Then the stored PNG encoder against libpng's simplified
+// writer to memory on a 4000 x 3000 RGBA picture.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "core/draw/resample.h"
 
 namespace {
@@ -65,8 +70,69 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"channels", "w", "h"})->Unit(benchmark::kMillisecond);
 }
 
+constexpr int png_w = 4000;
+constexpr int png_h = 3000;
+
+// The part of the 6000 x 4000 picture that the PNG encoders read, as a 32-bit image.
+const CQB_Image& png_source() {
+    static CQB_Image image;
+    if (!image.pixels) {
+        const std::vector<std::uint8_t>& in = source_pixels(4);
+        image.width = png_w;
+        image.height = png_h;
+        image.bits_per_pixel = 32;
+        image.byte_size = png_w * png_h * 4;
+        image.pixels = std::make_unique<std::uint8_t[]>(image.byte_size);
+        for (int y = 0; y < png_h; ++y) {
+            std::memcpy(image.pixels.get() + std::size_t(y) * png_w * 4,
+                        in.data() + std::size_t(y) * source_w * 4, std::size_t(png_w) * 4);
+        }
+    }
+    return image;
+}
+
+// Stored deflate (level 0) into one output reserved up front.
+void BM_EncodeImageToPng(benchmark::State& state) {
+    const CQB_Image& image = png_source();
+    std::uint32_t length = 0;
+    for (auto _ : state) {
+        auto out = EncodeImageToPng(image, length);
+        benchmark::DoNotOptimize(out.get());
+    }
+    state.counters["bytes"] = length;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * image.byte_size);
+}
+
+// libpng's simplified writer cannot be asked for level 0; it measures the size with one whole
+// encode and writes with a second, as a caller without a size bound must.
+void BM_LibpngImageWriteToMemory(benchmark::State& state) {
+    const CQB_Image& image = png_source();
+    png_alloc_size_t length = 0;
+    for (auto _ : state) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        png.width = png_w;
+        png.height = png_h;
+        png.format = PNG_FORMAT_RGBA;
+        png.flags = PNG_IMAGE_FLAG_FAST;
+        length = 0;
+        png_image_write_to_memory(&png, nullptr, &length, 0, image.pixels.get(), 0, nullptr);
+        std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[length]);
+        if (!png_image_write_to_memory(&png, out.get(), &length, 0, image.pixels.get(), 0,
+                                       nullptr)) {
+            state.SkipWithError("libpng failed");
+        }
+        benchmark::DoNotOptimize(out.get());
+    }
+    state.counters["bytes"] = double(length);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * image.byte_size);
+}
+
 }  // namespace
 
+BENCHMARK(BM_EncodeImageToPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpngImageWriteToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResampleImagePixels)->Apply(sizes);
 BENCHMARK(BM_OpenCvResize<cv::INTER_AREA>)->Apply(sizes);
 BENCHMARK(BM_OpenCvResize<cv::INTER_LINEAR>)->Apply(sizes);

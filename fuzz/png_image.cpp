@@ -1,16 +1,38 @@
-// Fuzz target: PNG bytes decoded into an image, then resampled, sharpened, turned, masked,
-// pasted, blended and drawn.
+// Fuzz target: PNG bytes decoded (reading only the given length) into an image at each stored
+// depth, encoded again and read back, then resampled, sharpened, turned, masked, pasted,
+// blended and drawn.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CQB_ImagePng png;
+    png.requested_depth = size % 3 == 0 ? 0 : size % 3 == 1 ? 24 : 32;
+    bool decoded = DecodePngToImage(png, data, size);
     CQB_Image image;
-    if (!DecodePngToImage(image, data, size)) {
+    if (DecodePngToImage(image, data, size) != decoded) {
+        std::abort();  // both forms accept the same data
+    }
+    if (!decoded) {
         return 0;
+    }
+    png.GetAlphaAt(0, 0);
+    if (image.width <= 2048 && image.height <= 2048) {
+        // What is encoded decodes back to the same pixels.
+        std::uint32_t length = 0;
+        std::unique_ptr<std::uint8_t[]> again = EncodeImageToPng(png, length);
+        CQB_ImagePng back;
+        back.requested_depth = png.bits_per_pixel;
+        if (!again || !DecodePngToImage(back, again.get(), length) ||
+            back.byte_size != png.byte_size ||
+            std::memcmp(back.pixels.get(), png.pixels.get(), png.byte_size) != 0) {
+            std::abort();
+        }
     }
     if (image.width <= 2048 && image.height <= 2048) {
         win::RECT from{0, 0, win::LONG(image.width), win::LONG(image.height)};

@@ -654,19 +654,43 @@ bool CQB_DrawContext::straight_pixels(std::unique_ptr<std::uint8_t[]>& out, int&
 }
 
 bool CQB_DrawContext::SavePng(const CQB_FilePath& path) {
-    std::unique_ptr<std::uint8_t[]> pixels;
-    int bits = 0;
-    if (!straight_pixels(pixels, bits)) {
+    cairo_surface_t* s = image_view ? image_view : surface;
+    if (!is_image(s)) {
         return false;
     }
-    CQB_PngPixels png;
-    png.width = std::uint32_t(Width());
-    png.height = std::uint32_t(Height());
-    png.bits_per_pixel = std::uint16_t(bits);
+    // The writer takes the surface's own B, G, R, A order, premultiplied, in packed rows.
+    cairo_surface_flush(s);
+    int w = Width(), h = Height();
+    cairo_format_t format = cairo_image_surface_get_format(s);
+    const std::uint8_t* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int c = format == CAIRO_FORMAT_ARGB32 ? 4 : format == CAIRO_FORMAT_RGB24 ? 3 : 1;
+    std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[std::size_t(w) * h * c]);
+    if (!pixels) {
+        return false;
+    }
+    std::uint8_t* o = pixels.get();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data + std::size_t(y) * stride;
+        for (int x = 0; x < w; ++x, o += c) {
+            std::uint8_t p[4];
+            read_bgra(row, format, x, p);
+            if (c == 1) {
+                o[0] = p[3];
+            } else {
+                std::copy(p, p + c, o);
+            }
+        }
+    }
+    PngSurfaceData png;
+    png.width = w;
+    png.height = h;
+    png.bits_per_pixel = std::uint16_t(c * 8);
     png.pixels = pixels.get();
     png.resolution_x = int(resolution[0]);
     png.resolution_y = int(resolution[1]);
-    return png.WritePngFile(path);
+    png.unpremultiply = 1;
+    return WritePngFile(png, path);
 }
 
 bool CQB_DrawContext::SavePngResampled(const CQB_FilePath& path) {

@@ -105,29 +105,69 @@ private:
     std::uint8_t transparent_ = 0;
 };
 
+// An image decoded from PNG, with what its header said and the depth it is stored at.
 class CQB_ImagePng : public CQB_Image {
 public:
     ~CQB_ImagePng() override = default;
+    // Frees the background colour along with the base part.
+    void FreePixels() override;
+    // The alpha byte of (x, y) in a 32-bit image; 0 outside it, without pixels or for 24 bits.
+    std::uint8_t GetAlphaAt(int x, int y) const;
+    // Stores decoded 8-bit rows of 3 or 4 channels at the requested depth (0: the channels'
+    // own depth, which then becomes the requested depth). Fully transparent pixels become
+    // (0, 0, 0, 0); depth 24 drops an alpha channel, depth 32 adds alpha 255. False, with the
+    // image unchanged, for another depth or channel count, a refused size or no memory.
+    bool StorePixels(const std::uint8_t* rows, std::size_t row_bytes, std::uint32_t row_width,
+                     std::uint32_t row_count, int row_channels);
+
+    int colour_type = 0;  // of the decoded rows: 2 RGB or 6 RGBA
+    int interlace_type = 0;
+    int compression_type = 0;
+    int filter_type = 0;
+    std::int16_t channels = 0;
+    std::unique_ptr<std::uint8_t[]> background;  // red, green, blue from bKGD, or null
+    int requested_depth = 0;                     // 0 or 32 (24 drops an alpha channel)
     std::vector<std::uint8_t> encoded;
 };
 
-// The pixel description handed to the PNG writer.
-struct CQB_PngPixels {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint16_t bits_per_pixel = 32;
-    const std::uint8_t* pixels = nullptr;
-    int resolution_x = 72;
-    int resolution_y = 72;
-    int flag = 1;
-
-    bool WritePngFile(const CQB_FilePath& path) const;
+// The input of WritePngFile, filled by the drawing context from its surface.
+struct PngSurfaceData {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bits_per_pixel = 32;     // 8, 24 or 32
+    const std::uint8_t* pixels = nullptr;  // packed rows, top first: B, G, R (, A) or 8-bit
+    std::int32_t resolution_x = 72;        // dots per inch
+    std::int32_t resolution_y = 72;
+    const std::uint8_t* palette = nullptr;  // 4-byte entries: blue, green, red, unused
+    std::int32_t palette_count = 0;
+    std::uint8_t unpremultiply = 1;  // 32-bit colours are premultiplied by their alpha
 };
 
-// Fills the image (8, 24 or 32 bits per pixel) from PNG bytes; false when they do not decode or
-// the picture passes the size caps.
+// Decodes PNG data of `size` bytes, reading nothing past them. Rows become 24-bit RGB or
+// 32-bit RGBA (grey and palette pictures are expanded, 16-bit samples stripped, a gAMA chunk
+// corrected to a 2.2 screen); the resolution comes from pHYs (72 without). False, with the
+// image unchanged, for data that is not a whole valid PNG or a picture past the size caps.
+bool DecodePngToImage(CQB_ImagePng& image, const std::uint8_t* data, std::size_t size);
+// The same for a plain image, decoded at the picture's own depth.
 bool DecodePngToImage(CQB_Image& image, const std::uint8_t* data, std::size_t size);
+// Sets the requested depth to 0 and decodes the whole file.
+bool ReadPngFileToMemory(CQB_ImagePng& image, const CQB_FilePath& path);
+// A picture resource of type "GFXX": a numbered one from the program module's resource pack,
+// a named one from "GFXX/<name>.png" in the installed data folder. False, with the image
+// untouched, when there is none; otherwise decoded with requested depth 0.
+bool LoadPngResource(CQB_ImagePng& image, const wchar_t* name);
 
+// Writes 8-, 24- or 32-bit pixels in the CQB_Image layout at the default compression, without
+// pHYs; 8-bit pixels are palette indices when a palette is given, else grey.
+bool SavePngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
+                 const std::uint8_t* pixels, const CQB_FilePath& path, const CQB_Palette* palette);
+// The image's 24- or 32-bit pixels as stored (level 0) PNG data with a pHYs chunk; null for
+// other depths or no pixels. `length` gets the stream's size.
+std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::uint32_t& length);
+// Writes a drawing surface's pixels as stored PNG data; pHYs unless both resolutions are 72.
+bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path);
+
+// SavePngFile without a palette; the extra data is not written.
 bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
                           const std::uint8_t* pixels, const CQB_FilePath& path,
                           const std::vector<std::vector<std::uint8_t>>& extra_data);

@@ -471,10 +471,12 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
         const char* sub;
         const char* ext;
         std::uint32_t type;
+        const char* type_name;  // for named types
     };
-    const Kind kinds[] = {{"dialogs", ".dlg", kTypeDialog},
-                          {"accelerators", ".acc", kTypeAccelerator},
-                          {"icons", ".png", kTypeIcon}};
+    const Kind kinds[] = {{"dialogs", ".dlg", kTypeDialog, ""},
+                          {"accelerators", ".acc", kTypeAccelerator, ""},
+                          {"icons", ".png", kTypeIcon, ""},
+                          {"pictures", ".png", 0, "GFXX"}};
     for (const auto& kind : kinds) {
         fs::path dir = fs::path(folder) / kind.sub;
         std::error_code ec;
@@ -524,7 +526,8 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                 }
                 data.assign(bytes.begin(), bytes.end());
             }
-            if (!writer.add({kind.type, {}}, static_cast<std::uint32_t>(id), data, &message)) {
+            if (!writer.add({kind.type, kind.type_name}, static_cast<std::uint32_t>(id), data,
+                            &message)) {
                 report(file, message);
             }
         }

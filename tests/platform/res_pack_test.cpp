@@ -208,13 +208,15 @@ TEST(AcceleratorSource, ParsesKeysAndModifiers) {
     EXPECT_FALSE(compile_accelerator_source("\"a\" 70000\n", &table, &error));
 }
 
-TEST(ResourceFolder, CompilesDialogsAcceleratorsAndIcons) {
+TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("tarnix_res_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "dialogs");
     fs::create_directories(dir / "accelerators");
     fs::create_directories(dir / "icons");
+    fs::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures" / "758.png") << "\x89PNG\r\n\x1a\n....";
     std::ofstream(dir / "dialogs" / "300.dlg") << "size 100 40\nitem BUTTON 1 \"OK\"\n";
     std::ofstream(dir / "dialogs" / "301.dlg") << "size 100 40\nitem NOPE 1 \"OK\"\n";
     std::ofstream(dir / "dialogs" / "abc.dlg") << "size 100 40\n";
@@ -234,6 +236,8 @@ TEST(ResourceFolder, CompilesDialogsAcceleratorsAndIcons) {
     pack->find({9, {}}, 128, &found);
     EXPECT_TRUE(found);
     pack->find({3, {}}, 130, &found);
+    EXPECT_TRUE(found);
+    pack->find({0, "GFXX"}, 758, &found);
     EXPECT_TRUE(found);
     pack->find({5, {}}, 301, &found);
     EXPECT_FALSE(found);

@@ -1,6 +1,6 @@
 // rescomp: build-time compiler of the program's resources into C++ source.
 //   rescomp strings OUTPUT.cpp FILE.str...   the string table
-//   rescomp pack OUTPUT.cpp FOLDER           dialogs, accelerators and icons
+//   rescomp pack OUTPUT.cpp FOLDER           dialogs, accelerators, icons, pictures
 #include <cstdio>
 #include <iostream>
 #include <map>
