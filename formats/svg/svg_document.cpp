@@ -67,12 +67,12 @@ SvgElement* SvgIdTable::find(std::string_view id) const {
 }
 
 void SvgDocument::report(const std::string& message) {
-    for (const std::string& m : limits) {
+    for (const std::string& m : cuts) {
         if (m == message) {
             return;
         }
     }
-    limits.push_back(message);
+    cuts.push_back(message);
 }
 
 SvgDocument::SvgDocument() {

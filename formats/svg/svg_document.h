@@ -84,6 +84,19 @@ private:
     std::size_t count_ = 0;
 };
 
+// Bounds on what one document may make the reader do. A parser's copy may be lowered (tests).
+struct SvgLimits {
+    std::uint64_t maxInputBytes = 256ull << 20;
+    std::uint64_t ratioFreeBytes = 1ull << 20;  // input allowed before the ratio applies
+    std::uint64_t maxExpansionRatio = 100;      // decompressed bytes per stored byte
+    int maxNesting = 256;
+    std::int64_t maxElements = 2000000;
+    int maxEntities = 1000;
+    int maxUseDepth = 16;
+    std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
+    int maxRenderDepth = 1024;
+};
+
 struct SvgParseFrame {
     int row = -1;
     SvgElement* parent = nullptr;
@@ -117,8 +130,9 @@ struct SvgDocument {
     const std::uint8_t* sourceData = nullptr;
     std::int32_t sourceLength = 0;
     std::int64_t elementCount = 0;
+    SvgLimits limits;
     // The bounds the reading ran into, one sentence each.
-    std::vector<std::string> limits;
+    std::vector<std::string> cuts;
     void report(const std::string& message);
 };
 

@@ -31,10 +31,12 @@ private:
     int fd_;
 };
 
-std::unique_ptr<SvgDocument> new_document(bool with_second_pass) {
+std::unique_ptr<SvgDocument> new_document(bool with_second_pass, const SvgLimits& limits) {
     auto doc = std::make_unique<SvgDocument>();
+    doc->limits = limits;
     if (with_second_pass) {
         doc->secondPass = std::make_unique<SvgDocument>();
+        doc->secondPass->limits = limits;
     }
     return doc;
 }
@@ -46,7 +48,7 @@ CQB_SvgParser::~CQB_SvgParser() = default;
 
 void CQB_SvgParser::start_walk() {
     limit_report_.clear();
-    for (const std::string& m : document->limits) {
+    for (const std::string& m : document->cuts) {
         report(m);
     }
     use_depth_ = 0;
@@ -68,7 +70,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
         return false;
     }
     document.reset();
-    document = new_document(true);
+    document = new_document(true, limits);
     read_status_ = read_svg_file(*document, file.fd());
     document->sourceFd = -1;
     start_walk();
@@ -77,7 +79,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
 
 bool CQB_SvgParser::ParseMemory(const void* data, std::int32_t length) {
     document.reset();
-    document = new_document(true);
+    document = new_document(true, limits);
     read_status_ = read_svg_memory(*document, static_cast<const std::uint8_t*>(data), length);
     document->sourceData = nullptr;
     document->sourceLength = 0;
@@ -90,7 +92,7 @@ bool CQB_SvgParser::ReadFileOnly(const CQB_FilePath& path) {
     if (file.fd() < 0) {
         return false;
     }
-    auto doc = new_document(false);
+    auto doc = new_document(false, SvgLimits{});
     read_svg_file(*doc, file.fd());
     return true;
 }
@@ -104,6 +106,12 @@ SvgElement* CQB_SvgParser::FindElement(const char* id) const {
 
 int CQB_SvgParser::RenderElement(SvgElement* element) {
     return element != nullptr ? render(element, nullptr) : SvgInvalidValue;
+}
+
+std::string CQB_SvgParser::expansion_message() const {
+    return "Use elements, clip paths and masks copy more than " +
+           std::to_string(limits.maxUseExpansion) +
+           " elements; the rest render as missing targets.";
 }
 
 void CQB_SvgParser::report(const std::string& message) {
@@ -144,14 +152,13 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
     if (!e->style.has(SvgStyleDisplay)) {
         return SvgInvalidValue;
     }
-    if (render_depth_ >= SvgLimits::kMaxRenderDepth) {
-        report("The SVG document nests deeper than 1,024 levels when rendered; the deeper "
-               "elements are left out.");
+    if (render_depth_ >= limits.maxRenderDepth) {
+        report("The SVG document nests deeper than " + std::to_string(limits.maxRenderDepth) +
+               " levels when rendered; the deeper elements are left out.");
         return SvgSuccess;
     }
-    if (expanding_ > 0 && ++expanded_ > SvgLimits::kMaxUseExpansion) {
-        report("Use elements and clip paths copy more than 1,000,000 elements; the rest render "
-               "as missing targets.");
+    if (expanding_ > 0 && ++expanded_ > limits.maxUseExpansion) {
+        report(expansion_message());
         return SvgSuccess;
     }
     struct DepthGuard {
@@ -267,14 +274,13 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
         if (target == nullptr) {
             return SvgSuccess;
         }
-        if (use_depth_ >= SvgLimits::kMaxUseDepth) {
-            report("Use elements nest deeper than 16 levels; the deeper ones render as missing "
-                   "targets.");
+        if (use_depth_ >= limits.maxUseDepth) {
+            report("Use elements nest deeper than " + std::to_string(limits.maxUseDepth) +
+                   " levels; the deeper ones render as missing targets.");
             return SvgSuccess;
         }
-        if (expanded_ >= SvgLimits::kMaxUseExpansion) {
-            report("Use elements and clip paths copy more than 1,000,000 elements; the rest "
-                   "render as missing targets.");
+        if (expanded_ >= limits.maxUseExpansion) {
+            report(expansion_message());
             return SvgSuccess;
         }
         // A nested use restores the outer one's state, so a symbol after it still renders.

@@ -13,19 +13,6 @@
 
 namespace qbsvgparser {
 
-// Bounds on what one document may make the reader do.
-struct SvgLimits {
-    static constexpr std::uint64_t kMaxInputBytes = 256ull << 20;
-    static constexpr std::uint64_t kRatioFreeBytes = 1ull << 20;
-    static constexpr std::uint64_t kMaxExpansionRatio = 100;
-    static constexpr int kMaxNesting = 256;
-    static constexpr std::int64_t kMaxElements = 2000000;
-    static constexpr int kMaxEntities = 1000;
-    static constexpr int kMaxUseDepth = 16;
-    static constexpr std::int64_t kMaxUseExpansion = 1000000;
-    static constexpr int kMaxRenderDepth = 1024;
-};
-
 class CQB_SvgParser {
 public:
     CQB_SvgParser();
@@ -51,6 +38,7 @@ public:
     const std::vector<std::string>& GetLimitReport() const { return limit_report_; }
 
     SvgRenderCallbacks callbacks;
+    SvgLimits limits;
     std::unique_ptr<SvgDocument> document;
     bool insideUse = false;
     CQB_FilePath sourcePath;
@@ -61,6 +49,7 @@ private:
     int render_content(SvgElement* e, int kind, const SvgElement* use_owner);
     void emit_reference_content(const SvgElement* target, bool clip);
     void report(const std::string& message);
+    std::string expansion_message() const;
     void start_walk();
 
     std::int32_t read_status_ = 0;

@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "formats/svg/svg_numbers.h"
-#include "formats/svg/svg_parser.h"
 #include "formats/svg/svg_style.h"
 
 namespace qbsvgparser {
@@ -30,7 +29,7 @@ SvgParseState& state_of(void* user) {
     return *static_cast<SvgParseState*>(user);
 }
 
-void stop_at_bound(SvgParseState& st, const char* message, int status) {
+void stop_at_bound(SvgParseState& st, const std::string& message, int status) {
     st.document->report(message);
     st.status = status;
     XML_StopParser(st.xmlParser, XML_FALSE);
@@ -41,8 +40,10 @@ SvgElement* ensure_root(SvgParseState& st);
 // A new element hung into the tree before any attribute is read.
 SvgElement* create_element(SvgParseState& st, int kind) {
     SvgDocument& doc = *st.document;
-    if (doc.elementCount >= SvgLimits::kMaxElements) {
-        stop_at_bound(st, "The SVG document has more than 2,000,000 elements; the rest is not read.",
+    if (doc.elementCount >= doc.limits.maxElements) {
+        stop_at_bound(st,
+                      "The SVG document has more than " + std::to_string(doc.limits.maxElements) +
+                          " elements; the rest is not read.",
                       SvgParseError);
         return nullptr;
     }
@@ -283,7 +284,7 @@ void read_use_reference(SvgParseState& st, SvgElement& use, const char** atts) {
         const bool first = !doc.secondPassDone;
         const int status = second_reading(doc);
         if (first && doc.secondPass) {
-            for (const std::string& m : doc.secondPass->limits) {
+            for (const std::string& m : doc.secondPass->cuts) {
                 doc.report(m);
             }
         }
@@ -354,8 +355,11 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
 
 void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
     SvgParseState& st = state_of(user);
-    if (++st.depth > SvgLimits::kMaxNesting) {
-        stop_at_bound(st, "SVG elements nest deeper than 256 levels; the rest is not read.",
+    if (++st.depth > st.document->limits.maxNesting) {
+        stop_at_bound(st,
+                      "SVG elements nest deeper than " +
+                          std::to_string(st.document->limits.maxNesting) +
+                          " levels; the rest is not read.",
                       SvgParseError);
         return;
     }
@@ -421,8 +425,11 @@ void XMLCALL on_entity_declaration(void* user, const XML_Char*, int, const XML_C
                                    const XML_Char*, const XML_Char*, const XML_Char*,
                                    const XML_Char*) {
     SvgParseState& st = state_of(user);
-    if (++st.entityCount > SvgLimits::kMaxEntities) {
-        stop_at_bound(st, "The SVG document declares more than 1,000 entities; it is not read further.",
+    if (++st.entityCount > st.document->limits.maxEntities) {
+        stop_at_bound(st,
+                      "The SVG document declares more than " +
+                          std::to_string(st.document->limits.maxEntities) +
+                          " entities; it is not read further.",
                       SvgParseError);
     }
 }
@@ -524,13 +531,17 @@ int read_svg_file(SvgDocument& doc, int fd) {
             mend_namespace_entities(block, n);
         }
         total += static_cast<std::uint64_t>(n);
-        if (total > SvgLimits::kMaxInputBytes) {
-            doc.report("The SVG input is larger than 256 MiB once decompressed; the rest is not read.");
+        const SvgLimits& limits = doc.limits;
+        if (total > limits.maxInputBytes) {
+            doc.report("The SVG input is larger than " + std::to_string(limits.maxInputBytes) +
+                       " bytes once decompressed; the rest is not read.");
             st.status = SvgNoMemory;
             break;
         }
-        if (total > SvgLimits::kRatioFreeBytes && total > stored * SvgLimits::kMaxExpansionRatio) {
-            doc.report("The SVG input expands to more than 100 times its compressed size; the rest is not read.");
+        if (total > limits.ratioFreeBytes && total > stored * limits.maxExpansionRatio) {
+            doc.report("The SVG input expands to more than " +
+                       std::to_string(limits.maxExpansionRatio) +
+                       " times its compressed size; the rest is not read.");
             st.status = SvgNoMemory;
             break;
         }
@@ -547,8 +558,9 @@ int read_svg_memory(SvgDocument& doc, const std::uint8_t* data, std::int32_t len
         doc.sourceData = data;
         doc.sourceLength = length;
     }
-    if (length < 0 || static_cast<std::uint64_t>(length) > SvgLimits::kMaxInputBytes) {
-        doc.report("The SVG input is larger than 256 MiB; it is not read.");
+    if (length < 0 || static_cast<std::uint64_t>(length) > doc.limits.maxInputBytes) {
+        doc.report("The SVG input is larger than " + std::to_string(doc.limits.maxInputBytes) +
+                   " bytes; it is not read.");
         st.status = SvgNoMemory;
         return st.status;
     }

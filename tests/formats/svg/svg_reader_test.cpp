@@ -365,8 +365,8 @@ TEST(SvgReaderBounds, ChainedUsesStopAtTheExpansionBudget) {
     counter.attach(parser.callbacks);
     ASSERT_TRUE(parser.ParseMemory(svg.data(), static_cast<std::int32_t>(svg.size())));
     EXPECT_GT(counter.elements, 100000);
-    EXPECT_LE(counter.elements + counter.groups, SvgLimits::kMaxUseExpansion + 2);
-    EXPECT_TRUE(reports(parser.GetLimitReport(), "1,000,000"));
+    EXPECT_LE(counter.elements + counter.groups, SvgLimits{}.maxUseExpansion + 2);
+    EXPECT_TRUE(reports(parser.GetLimitReport(), "1000000 elements"));
 }
 
 TEST(SvgReaderBounds, UsesNestAtMostSixteenDeep) {
@@ -407,7 +407,7 @@ TEST(SvgReaderBounds, TooManyEntityDeclarations) {
     const Trace run = parse_text(svg);
     EXPECT_TRUE(run.lines.empty());
     EXPECT_EQ(run.status, SvgParseError);
-    EXPECT_TRUE(reports(run.limits, "1,000 entities"));
+    EXPECT_TRUE(reports(run.limits, "1000 entities"));
 }
 
 TEST(SvgReaderBounds, CompressionBombStopsWithStatusOne) {
@@ -419,6 +419,63 @@ TEST(SvgReaderBounds, CompressionBombStopsWithStatusOne) {
     EXPECT_EQ(run.status, SvgNoMemory);
     EXPECT_TRUE(reports(run.limits, "100 times"));
     EXPECT_EQ(run.lines, in_root(rect("-", "1px 1px")));
+}
+
+TEST(SvgReaderBounds, ElementCountAndInputSize) {
+    const std::string svg = R"svg(<svg><rect id="a"/><rect/><rect/><rect/><rect/><rect/></svg>)svg";
+    {
+        CQB_SvgParser parser;
+        parser.limits.maxElements = 5;
+        Counter counter;
+        counter.attach(parser.callbacks);
+        ASSERT_TRUE(parser.ParseMemory(svg.data(), static_cast<std::int32_t>(svg.size())));
+        EXPECT_EQ(counter.elements, 4);  // the root is the fifth
+        EXPECT_EQ(parser.GetReadStatus(), SvgParseError);
+        EXPECT_TRUE(reports(parser.GetLimitReport(), "more than 5 elements"));
+    }
+    {
+        CQB_SvgParser parser;
+        parser.limits.maxInputBytes = 16;
+        Counter counter;
+        counter.attach(parser.callbacks);
+        ASSERT_TRUE(parser.ParseMemory(svg.data(), static_cast<std::int32_t>(svg.size())));
+        EXPECT_EQ(counter.groups + counter.elements, 0);
+        EXPECT_EQ(parser.GetReadStatus(), SvgNoMemory);
+        EXPECT_TRUE(reports(parser.GetLimitReport(), "larger than 16 bytes"));
+    }
+    {
+        // A plain file past the size bound: what the first block held is rendered.
+        TempFolder tmp;
+        tmp.write("big.svg", R"svg(<svg><rect width="1" height="1"/>)svg" + std::string(20000, ' ') +
+                                 "<rect/></svg>");
+        CQB_SvgParser parser;
+        parser.limits.maxInputBytes = 16384;
+        SvgTraceRecorder recorder;
+        recorder.recordStyle = false;
+        recorder.Attach(parser.callbacks);
+        ASSERT_TRUE(parser.ParseFile(CQB_FilePath(tmp.wat("big.svg"))));
+        EXPECT_EQ(parser.GetReadStatus(), SvgNoMemory);
+        EXPECT_EQ(recorder.lines, in_root(rect("-", "1px 1px")));
+        EXPECT_TRUE(reports(parser.GetLimitReport(), "once decompressed"));
+    }
+}
+
+TEST(SvgReaderBounds, RenderDepthIsCapped) {
+    // Clip paths chained through their own content nest the walk without any use.
+    std::string svg = "<svg>";
+    for (int i = 0; i < 40; ++i) {
+        svg += "<clipPath id=\"c" + std::to_string(i) + "\"><rect " +
+               (i > 0 ? "clip-path=\"url(#c" + std::to_string(i - 1) + ")\" " : std::string()) +
+               "width=\"1\" height=\"1\"/></clipPath>";
+    }
+    svg += R"svg(<rect clip-path="url(#c39)"/></svg>)svg";
+    CQB_SvgParser parser;
+    parser.limits.maxRenderDepth = 10;
+    Counter counter;
+    counter.attach(parser.callbacks);
+    ASSERT_TRUE(parser.ParseMemory(svg.data(), static_cast<std::int32_t>(svg.size())));
+    EXPECT_EQ(counter.elements, 9);  // the root takes the first level
+    EXPECT_TRUE(reports(parser.GetLimitReport(), "10 levels"));
 }
 
 }  // namespace
