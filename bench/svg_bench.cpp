@@ -16,14 +16,16 @@ const std::string& bench_file() {
     static const std::string path = [] {
         std::string name = "/tmp/tarnix_svg_bench.svg";
         std::FILE* f = std::fopen(name.c_str(), "wb");
-        std::fputs("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                   "width=\"2000mm\" height=\"2000mm\" viewBox=\"0 0 20000 20000\">\n",
-                   f);
+        std::fputs(
+            "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "width=\"2000mm\" height=\"2000mm\" viewBox=\"0 0 20000 20000\">\n",
+            f);
         for (int i = 0; i < kPaths; ++i) {
             const double x = (i % 300) * 66.5;
             const double y = (i / 300) * 60.25;
-            std::fprintf(f, "<path id=\"p%d\" transform=\"translate(%.3f %.3f)\" "
-                            "style=\"opacity:0.75;stroke-width:0.5mm\" d=\"M0.125 0.25",
+            std::fprintf(f,
+                         "<path id=\"p%d\" transform=\"translate(%.3f %.3f)\" "
+                         "style=\"opacity:0.75;stroke-width:0.5mm\" d=\"M0.125 0.25",
                          i, x, y);
             for (int k = 0; k < 5; ++k) {
                 std::fprintf(f, " C%.3f %.3f %.3f %.3f %.3f %.3f", k * 5.125, k * 2.5 + 1.25,

@@ -44,8 +44,7 @@ struct SvgRenderCallbacks {
     void (*SetStrokeWidth)(void*, const SvgLength*) = nullptr;
     void (*SetVisibility)(void*, bool visible) = nullptr;
     void (*SetTextAnchor)(void*, std::int32_t) = nullptr;
-    void (*Transform)(void*, double a, double b, double c, double d, double e,
-                      double f) = nullptr;
+    void (*Transform)(void*, double a, double b, double c, double d, double e, double f) = nullptr;
     void (*ApplyViewBox)(void*, const SvgViewBox*, const SvgLength* x, const SvgLength* y,
                          const SvgLength* width, const SvgLength* height) = nullptr;
     void (*SetViewportDimension)(void*, const SvgLength* width, const SvgLength* height) = nullptr;
@@ -55,8 +54,7 @@ struct SvgRenderCallbacks {
     void (*RenderEllipse)(void*, const SvgLength* cx, const SvgLength* cy, const SvgLength* rx,
                           const SvgLength* ry) = nullptr;
     void (*RenderRect)(void*, const SvgLength* x, const SvgLength* y, const SvgLength* width,
-                       const SvgLength* height, const SvgLength* rx,
-                       const SvgLength* ry) = nullptr;
+                       const SvgLength* height, const SvgLength* rx, const SvgLength* ry) = nullptr;
     void (*RenderText)(void*, const SvgLength* x, const SvgLength* y, const char* text) = nullptr;
     void (*Reserved)(void*) = nullptr;
     void (*RenderImage)(void*, const std::uint8_t* pixels, std::uint32_t width,

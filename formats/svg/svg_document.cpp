@@ -7,10 +7,9 @@ namespace qbsvgparser {
 
 namespace {
 
-constexpr std::size_t kPrimes[] = {53,        97,        193,       389,       769,
-                                   1543,      3079,      6151,      12289,     24593,
-                                   49157,     98317,     196613,    393241,    786433,
-                                   1572869,   3145739,   6291469,   12582917,  25165843};
+constexpr std::size_t kPrimes[] = {53,     97,      193,     389,     769,      1543,    3079,
+                                   6151,   12289,   24593,   49157,   98317,    196613,  393241,
+                                   786433, 1572869, 3145739, 6291469, 12582917, 25165843};
 constexpr std::size_t kFirstBuckets = 193;
 
 }  // namespace
@@ -20,7 +19,8 @@ SvgIdTable::SvgIdTable() : buckets_(kFirstBuckets) {}
 std::uint64_t SvgIdTable::hash(std::string_view id) {
     std::uint64_t h = 0;
     for (const char c : id) {
-        h = h * 31 + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
+        h = h * 31 +
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
     }
     return h;
 }

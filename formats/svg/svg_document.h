@@ -110,8 +110,8 @@ struct SvgParseState {
     std::vector<SvgParseFrame> frames;
     std::int32_t status = 0;
     std::string elementName;
-    int depth = 0;           // XML nesting, every element counted
-    int entityCount = 0;     // entities declared in the internal subset
+    int depth = 0;                  // XML nesting, every element counted
+    int entityCount = 0;            // entities declared in the internal subset
     SvgElement* created = nullptr;  // the element the running start handler made
 };
 

@@ -21,17 +21,17 @@ SvgMatrix multiply(const SvgMatrix& m, const SvgMatrix& n) {
 
 int path_op_arity(std::uint8_t op) {
     switch (op) {
-    case SvgOpMove:
-    case SvgOpLine:
-        return 2;
-    case SvgOpCubic:
-        return 6;
-    case SvgOpQuadratic:
-        return 4;
-    case SvgOpArc:
-        return 7;
-    default:
-        return 0;
+        case SvgOpMove:
+        case SvgOpLine:
+            return 2;
+        case SvgOpCubic:
+            return 6;
+        case SvgOpQuadratic:
+            return 4;
+        case SvgOpArc:
+            return 7;
+        default:
+            return 0;
     }
 }
 
@@ -298,75 +298,75 @@ void apply_set(char letter, const double* v, bool first, SvgPathData& pd) {
     double s[7];
     std::uint8_t op = SvgOpLine;
     switch (letter) {
-    case 'M':
-    case 'm':
-        s[0] = v[0] + ox;
-        s[1] = v[1] + oy;
-        if (first) {
-            op = SvgOpMove;
-            pd.startX = s[0];
-            pd.startY = s[1];
-        }
-        break;
-    case 'L':
-    case 'l':
-        s[0] = v[0] + ox;
-        s[1] = v[1] + oy;
-        break;
-    case 'H':
-    case 'h':
-        s[0] = v[0] + ox;
-        s[1] = pd.currentY;
-        break;
-    case 'V':
-    case 'v':
-        s[0] = pd.currentX;
-        s[1] = v[0] + oy;
-        break;
-    case 'C':
-    case 'c':
-        op = SvgOpCubic;
-        for (int i = 0; i < 6; i += 2) {
-            s[i] = v[i] + ox;
-            s[i + 1] = v[i + 1] + oy;
-        }
-        break;
-    case 'S':
-    case 's':
-        op = SvgOpCubic;
-        s[0] = pd.lastOp == SvgOpCubic ? pd.cubicReflectX : pd.currentX;
-        s[1] = pd.lastOp == SvgOpCubic ? pd.cubicReflectY : pd.currentY;
-        for (int i = 0; i < 4; i += 2) {
-            s[i + 2] = v[i] + ox;
-            s[i + 3] = v[i + 1] + oy;
-        }
-        break;
-    case 'Q':
-    case 'q':
-        op = SvgOpQuadratic;
-        for (int i = 0; i < 4; i += 2) {
-            s[i] = v[i] + ox;
-            s[i + 1] = v[i + 1] + oy;
-        }
-        break;
-    case 'T':
-    case 't':
-        op = SvgOpQuadratic;
-        s[0] = pd.lastOp == SvgOpQuadratic ? pd.quadReflectX : pd.currentX;
-        s[1] = pd.lastOp == SvgOpQuadratic ? pd.quadReflectY : pd.currentY;
-        s[2] = v[0] + ox;
-        s[3] = v[1] + oy;
-        break;
-    default:  // 'A', 'a'
-        op = SvgOpArc;
-        s[0] = v[0];
-        s[1] = v[1];
-        s[2] = v[2];
-        s[3] = flag_value(v[3]);
-        s[4] = flag_value(v[4]);
-        s[5] = v[5] + ox;
-        s[6] = v[6] + oy;
-        break;
+        case 'M':
+        case 'm':
+            s[0] = v[0] + ox;
+            s[1] = v[1] + oy;
+            if (first) {
+                op = SvgOpMove;
+                pd.startX = s[0];
+                pd.startY = s[1];
+            }
+            break;
+        case 'L':
+        case 'l':
+            s[0] = v[0] + ox;
+            s[1] = v[1] + oy;
+            break;
+        case 'H':
+        case 'h':
+            s[0] = v[0] + ox;
+            s[1] = pd.currentY;
+            break;
+        case 'V':
+        case 'v':
+            s[0] = pd.currentX;
+            s[1] = v[0] + oy;
+            break;
+        case 'C':
+        case 'c':
+            op = SvgOpCubic;
+            for (int i = 0; i < 6; i += 2) {
+                s[i] = v[i] + ox;
+                s[i + 1] = v[i + 1] + oy;
+            }
+            break;
+        case 'S':
+        case 's':
+            op = SvgOpCubic;
+            s[0] = pd.lastOp == SvgOpCubic ? pd.cubicReflectX : pd.currentX;
+            s[1] = pd.lastOp == SvgOpCubic ? pd.cubicReflectY : pd.currentY;
+            for (int i = 0; i < 4; i += 2) {
+                s[i + 2] = v[i] + ox;
+                s[i + 3] = v[i + 1] + oy;
+            }
+            break;
+        case 'Q':
+        case 'q':
+            op = SvgOpQuadratic;
+            for (int i = 0; i < 4; i += 2) {
+                s[i] = v[i] + ox;
+                s[i + 1] = v[i + 1] + oy;
+            }
+            break;
+        case 'T':
+        case 't':
+            op = SvgOpQuadratic;
+            s[0] = pd.lastOp == SvgOpQuadratic ? pd.quadReflectX : pd.currentX;
+            s[1] = pd.lastOp == SvgOpQuadratic ? pd.quadReflectY : pd.currentY;
+            s[2] = v[0] + ox;
+            s[3] = v[1] + oy;
+            break;
+        default:  // 'A', 'a'
+            op = SvgOpArc;
+            s[0] = v[0];
+            s[1] = v[1];
+            s[2] = v[2];
+            s[3] = flag_value(v[3]);
+            s[4] = flag_value(v[4]);
+            s[5] = v[5] + ox;
+            s[6] = v[6] + oy;
+            break;
     }
     pd.add(op, s);
     const int n = path_op_arity(op);

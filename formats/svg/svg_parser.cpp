@@ -127,8 +127,10 @@ void CQB_SvgParser::report(const std::string& message) {
 // into a content already being rendered renders nothing.
 void CQB_SvgParser::emit_reference_content(const SvgElement* target, bool clip) {
     const SvgRenderCallbacks& cb = callbacks;
-    if (clip && cb.BeginClipPath) cb.BeginClipPath(cb.userData, target->id_text());
-    if (!clip && cb.BeginMaskContent) cb.BeginMaskContent(cb.userData, target->id_text());
+    if (clip && cb.BeginClipPath)
+        cb.BeginClipPath(cb.userData, target->id_text());
+    if (!clip && cb.BeginMaskContent)
+        cb.BeginMaskContent(cb.userData, target->id_text());
     bool active = false;
     for (const SvgElement* a : active_references_) {
         active = active || a == target;
@@ -144,8 +146,10 @@ void CQB_SvgParser::emit_reference_content(const SvgElement* target, bool clip) 
         --expanding_;
         active_references_.pop_back();
     }
-    if (clip && cb.EndClipPath) cb.EndClipPath(cb.userData);
-    if (!clip && cb.EndMaskContent) cb.EndMaskContent(cb.userData);
+    if (clip && cb.EndClipPath)
+        cb.EndClipPath(cb.userData);
+    if (!clip && cb.EndMaskContent)
+        cb.EndMaskContent(cb.userData);
 }
 
 int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
@@ -185,8 +189,8 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
     const bool clip = style.has(SvgStyleClipPath) && style.clipPath != nullptr;
     const bool mask = style.has(SvgStyleMask) && style.mask != nullptr;
     const bool group = kind == SvgKindSvg || kind == SvgKindGroup;
-    const bool plain = !group && kind != SvgKindUse && kind != SvgKindDefs &&
-                       kind != SvgKindPattern;
+    const bool plain =
+        !group && kind != SvgKindUse && kind != SvgKindDefs && kind != SvgKindPattern;
     bool transform_done = false;
 
     if (kind == SvgKindClipPath || kind == SvgKindMask) {
@@ -194,27 +198,34 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
     }
     // Opening. With both a mask and a clip path the clip brackets sit inside the mask's.
     if ((group || plain) && (clip || mask)) {
-        if (cb.Transform) cb.Transform(u, m.a, m.b, m.c, m.d, m.e, m.f);
+        if (cb.Transform)
+            cb.Transform(u, m.a, m.b, m.c, m.d, m.e, m.f);
         transform_done = true;
     }
     if (group || kind == SvgKindUse || plain) {
-        if (mask && cb.BeginMask) cb.BeginMask(u, e->id_text());
-        if (clip && cb.BeginClip) cb.BeginClip(u, e->id_text());
+        if (mask && cb.BeginMask)
+            cb.BeginMask(u, e->id_text());
+        if (clip && cb.BeginClip)
+            cb.BeginClip(u, e->id_text());
     }
     if (group) {
         const char* name = e->dataName ? e->dataName->c_str() : e->id_text();
-        if (cb.BeginGroup) cb.BeginGroup(u, style.opacity, name, &style);
+        if (cb.BeginGroup)
+            cb.BeginGroup(u, style.opacity, name, &style);
     } else if (kind == SvgKindUse) {
-        if (cb.BeginGroup) cb.BeginGroup(u, style.opacity, e->id_text(), &style);
+        if (cb.BeginGroup)
+            cb.BeginGroup(u, style.opacity, e->id_text(), &style);
     } else if (plain && !clip && !mask) {
-        if (cb.BeginElement) cb.BeginElement(u, e->id_text(), &style);
+        if (cb.BeginElement)
+            cb.BeginElement(u, e->id_text(), &style);
     }
     if (kind == SvgKindSvg && cb.SetViewportDimension) {
         cb.SetViewportDimension(u, width, height);
     }
     bool view_box = false;
     if (group && e->viewBox.present()) {
-        if (cb.ApplyViewBox) cb.ApplyViewBox(u, &e->viewBox, &e->x, &e->y, width, height);
+        if (cb.ApplyViewBox)
+            cb.ApplyViewBox(u, &e->viewBox, &e->x, &e->y, width, height);
         view_box = true;
     }
     if (kind == SvgKindUse) {
@@ -237,13 +248,17 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
     const int result = render_content(e, kind, use_owner);
 
     if (group || kind == SvgKindUse) {
-        if (cb.EndGroup) cb.EndGroup(u, style.opacity);
+        if (cb.EndGroup)
+            cb.EndGroup(u, style.opacity);
     } else if (plain) {
-        if (cb.EndElement) cb.EndElement(u);
+        if (cb.EndElement)
+            cb.EndElement(u);
     }
     if (group || kind == SvgKindUse || plain) {
-        if (clip && cb.EndClip) cb.EndClip(u);
-        if (mask && cb.EndMask) cb.EndMask(u);
+        if (clip && cb.EndClip)
+            cb.EndClip(u);
+        if (mask && cb.EndMask)
+            cb.EndMask(u);
     }
     return result;
 }
@@ -266,86 +281,95 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
     };
     const SvgLength* s = e->shape;
     switch (kind) {
-    case SvgKindSvg:
-    case SvgKindGroup:
-        return render_children();
-    case SvgKindUse: {
-        const SvgElement* target = e->useTarget;
-        if (target == nullptr) {
-            return SvgSuccess;
-        }
-        if (use_depth_ >= limits.maxUseDepth) {
-            report("Use elements nest deeper than " + std::to_string(limits.maxUseDepth) +
-                   " levels; the deeper ones render as missing targets.");
-            return SvgSuccess;
-        }
-        if (expanded_ >= limits.maxUseExpansion) {
-            report(expansion_message());
-            return SvgSuccess;
-        }
-        // A nested use restores the outer one's state, so a symbol after it still renders.
-        const bool outer = insideUse;
-        insideUse = true;
-        ++use_depth_;
-        ++expanding_;
-        render(const_cast<SvgElement*>(target), e);
-        --expanding_;
-        --use_depth_;
-        insideUse = outer;
-        return SvgSuccess;
-    }
-    case SvgKindSymbol:
-        return insideUse ? render_children() : SvgSuccess;
-    case SvgKindPath: {
-        const SvgPathData& pd = *e->path;
-        const double* n = pd.numbers.data();
-        for (const std::uint8_t op : pd.ops) {
-            switch (op) {
-            case SvgOpMove:
-                if (cb.MoveTo) cb.MoveTo(u, n[0], n[1]);
-                break;
-            case SvgOpLine:
-                if (cb.LineTo) cb.LineTo(u, n[0], n[1]);
-                break;
-            case SvgOpCubic:
-                if (cb.CurveTo) cb.CurveTo(u, n[0], n[1], n[2], n[3], n[4], n[5]);
-                break;
-            case SvgOpQuadratic:
-                if (cb.QuadraticCurveTo) cb.QuadraticCurveTo(u, n[0], n[1], n[2], n[3]);
-                break;
-            case SvgOpArc:
-                if (cb.ArcTo) {
-                    cb.ArcTo(u, n[0], n[1], n[2], static_cast<std::int32_t>(n[3]),
-                             static_cast<std::int32_t>(n[4]), n[5], n[6]);
-                }
-                break;
-            default:
-                if (cb.ClosePath) cb.ClosePath(u);
-                break;
+        case SvgKindSvg:
+        case SvgKindGroup:
+            return render_children();
+        case SvgKindUse: {
+            const SvgElement* target = e->useTarget;
+            if (target == nullptr) {
+                return SvgSuccess;
             }
-            n += path_op_arity(op);
+            if (use_depth_ >= limits.maxUseDepth) {
+                report("Use elements nest deeper than " + std::to_string(limits.maxUseDepth) +
+                       " levels; the deeper ones render as missing targets.");
+                return SvgSuccess;
+            }
+            if (expanded_ >= limits.maxUseExpansion) {
+                report(expansion_message());
+                return SvgSuccess;
+            }
+            // A nested use restores the outer one's state, so a symbol after it still renders.
+            const bool outer = insideUse;
+            insideUse = true;
+            ++use_depth_;
+            ++expanding_;
+            render(const_cast<SvgElement*>(target), e);
+            --expanding_;
+            --use_depth_;
+            insideUse = outer;
+            return SvgSuccess;
         }
-        if (cb.RenderPath) cb.RenderPath(u);
-        return SvgSuccess;
-    }
-    case SvgKindCircle:
-        if (s[2].value != 0 && cb.RenderEllipse) cb.RenderEllipse(u, &s[0], &s[1], &s[2], &s[2]);
-        return SvgSuccess;
-    case SvgKindEllipse:
-        if (s[2].value != 0 && s[3].value != 0 && cb.RenderEllipse) {
-            cb.RenderEllipse(u, &s[0], &s[1], &s[2], &s[3]);
+        case SvgKindSymbol:
+            return insideUse ? render_children() : SvgSuccess;
+        case SvgKindPath: {
+            const SvgPathData& pd = *e->path;
+            const double* n = pd.numbers.data();
+            for (const std::uint8_t op : pd.ops) {
+                switch (op) {
+                    case SvgOpMove:
+                        if (cb.MoveTo)
+                            cb.MoveTo(u, n[0], n[1]);
+                        break;
+                    case SvgOpLine:
+                        if (cb.LineTo)
+                            cb.LineTo(u, n[0], n[1]);
+                        break;
+                    case SvgOpCubic:
+                        if (cb.CurveTo)
+                            cb.CurveTo(u, n[0], n[1], n[2], n[3], n[4], n[5]);
+                        break;
+                    case SvgOpQuadratic:
+                        if (cb.QuadraticCurveTo)
+                            cb.QuadraticCurveTo(u, n[0], n[1], n[2], n[3]);
+                        break;
+                    case SvgOpArc:
+                        if (cb.ArcTo) {
+                            cb.ArcTo(u, n[0], n[1], n[2], static_cast<std::int32_t>(n[3]),
+                                     static_cast<std::int32_t>(n[4]), n[5], n[6]);
+                        }
+                        break;
+                    default:
+                        if (cb.ClosePath)
+                            cb.ClosePath(u);
+                        break;
+                }
+                n += path_op_arity(op);
+            }
+            if (cb.RenderPath)
+                cb.RenderPath(u);
+            return SvgSuccess;
         }
-        return SvgSuccess;
-    case SvgKindLine:
-        if (cb.RenderLine) cb.RenderLine(u, &s[0], &s[1], &s[2], &s[3]);
-        return SvgSuccess;
-    case SvgKindRect:
-        if (cb.RenderRect) cb.RenderRect(u, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5]);
-        return SvgSuccess;
-    case SvgKindDefs:
-        return SvgSuccess;
-    default:
-        return SvgNotRendered;
+        case SvgKindCircle:
+            if (s[2].value != 0 && cb.RenderEllipse)
+                cb.RenderEllipse(u, &s[0], &s[1], &s[2], &s[2]);
+            return SvgSuccess;
+        case SvgKindEllipse:
+            if (s[2].value != 0 && s[3].value != 0 && cb.RenderEllipse) {
+                cb.RenderEllipse(u, &s[0], &s[1], &s[2], &s[3]);
+            }
+            return SvgSuccess;
+        case SvgKindLine:
+            if (cb.RenderLine)
+                cb.RenderLine(u, &s[0], &s[1], &s[2], &s[3]);
+            return SvgSuccess;
+        case SvgKindRect:
+            if (cb.RenderRect)
+                cb.RenderRect(u, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5]);
+            return SvgSuccess;
+        case SvgKindDefs:
+            return SvgSuccess;
+        default:
+            return SvgNotRendered;
     }
 }
 

@@ -326,29 +326,29 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
     e.dataName = text_of(atts, "data-name");
     e.className = text_of(atts, "class");
     switch (e.kind) {
-    case SvgKindSvg:
-    case SvgKindSymbol:
-        read_length_attribute(atts, "width", "100%", 0, e.width);
-        read_length_attribute(atts, "height", "100%", 1, e.height);
-        read_length_attribute(atts, "x", "0", 0, e.x);
-        read_length_attribute(atts, "y", "0", 1, e.y);
-        read_view_box(atts, e.viewBox);
-        break;
-    case SvgKindUse:
-        read_use_reference(st, e, atts);
-        break;
-    case SvgKindPath:
-        if (!e.path->read) {
-            const char* d = find_attribute(atts, "d");
-            if (d == nullptr) {
-                return SvgParseError;
+        case SvgKindSvg:
+        case SvgKindSymbol:
+            read_length_attribute(atts, "width", "100%", 0, e.width);
+            read_length_attribute(atts, "height", "100%", 1, e.height);
+            read_length_attribute(atts, "x", "0", 0, e.x);
+            read_length_attribute(atts, "y", "0", 1, e.y);
+            read_view_box(atts, e.viewBox);
+            break;
+        case SvgKindUse:
+            read_use_reference(st, e, atts);
+            break;
+        case SvgKindPath:
+            if (!e.path->read) {
+                const char* d = find_attribute(atts, "d");
+                if (d == nullptr) {
+                    return SvgParseError;
+                }
+                e.path->read = true;
+                return parse_path_data(d, *e.path);
             }
-            e.path->read = true;
-            return parse_path_data(d, *e.path);
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
     return SvgSuccess;
 }
@@ -495,9 +495,8 @@ void mend_namespace_entities(char* block, int length) {
 int read_svg_file(SvgDocument& doc, int fd) {
     SvgParseState& st = doc.state;
     struct stat info {};
-    const std::uint64_t stored = ::fstat(fd, &info) == 0 && info.st_size > 0
-                                     ? static_cast<std::uint64_t>(info.st_size)
-                                     : 0;
+    const std::uint64_t stored =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     ::lseek(fd, 0, SEEK_SET);
     const int copy = ::dup(fd);
     if (copy < 0) {

@@ -28,11 +28,22 @@ bool number_of(std::string_view text, double& out, const char** after = nullptr)
 }
 
 int parse_display(SvgStyle& s, std::string_view v) {
-    static constexpr std::string_view kShown[] = {
-        "inline",          "block",           "list-item",          "run-in",
-        "compact",         "marker",          "table",              "inline-table",
-        "table-row-group", "table-header-group", "table-footer-group", "table-row",
-        "table-column-group", "table-column", "table-cell",         "table-caption"};
+    static constexpr std::string_view kShown[] = {"inline",
+                                                  "block",
+                                                  "list-item",
+                                                  "run-in",
+                                                  "compact",
+                                                  "marker",
+                                                  "table",
+                                                  "inline-table",
+                                                  "table-row-group",
+                                                  "table-header-group",
+                                                  "table-footer-group",
+                                                  "table-row",
+                                                  "table-column-group",
+                                                  "table-column",
+                                                  "table-cell",
+                                                  "table-caption"};
     if (v == "none") {
         s.flags &= ~SvgStyleDisplay;
         return SvgSuccess;
@@ -327,27 +338,45 @@ void apply_root_defaults(SvgStyle& style) {
 
 void emit_style_setters(const SvgStyle& s, const SvgRenderCallbacks& cb) {
     void* u = cb.userData;
-    if (s.has(SvgStyleColor) && cb.SetColor) cb.SetColor(u, &s.color);
-    if (s.has(SvgStyleFillOpacity) && cb.SetFillOpacity) cb.SetFillOpacity(u, s.fillOpacity);
-    if (s.has(SvgStyleFill) && cb.SetFillPaint) cb.SetFillPaint(u, &s.fill);
-    if (s.has(SvgStyleFillRule) && cb.SetFillRule) cb.SetFillRule(u, s.fillRule);
-    if (s.has(SvgStyleFontFamily) && cb.SetFontFamily) cb.SetFontFamily(u, s.fontFamily.c_str());
-    if (s.has(SvgStyleFontSize) && cb.SetFontSize) cb.SetFontSize(u, s.fontSize.value);
-    if (s.has(SvgStyleFontStyle) && cb.SetFontStyle) cb.SetFontStyle(u, s.fontStyle);
-    if (s.has(SvgStyleFontWeight) && cb.SetFontWeight) cb.SetFontWeight(u, s.fontWeight);
-    if (s.has(SvgStyleOpacity) && cb.SetOpacity) cb.SetOpacity(u, s.opacity);
+    if (s.has(SvgStyleColor) && cb.SetColor)
+        cb.SetColor(u, &s.color);
+    if (s.has(SvgStyleFillOpacity) && cb.SetFillOpacity)
+        cb.SetFillOpacity(u, s.fillOpacity);
+    if (s.has(SvgStyleFill) && cb.SetFillPaint)
+        cb.SetFillPaint(u, &s.fill);
+    if (s.has(SvgStyleFillRule) && cb.SetFillRule)
+        cb.SetFillRule(u, s.fillRule);
+    if (s.has(SvgStyleFontFamily) && cb.SetFontFamily)
+        cb.SetFontFamily(u, s.fontFamily.c_str());
+    if (s.has(SvgStyleFontSize) && cb.SetFontSize)
+        cb.SetFontSize(u, s.fontSize.value);
+    if (s.has(SvgStyleFontStyle) && cb.SetFontStyle)
+        cb.SetFontStyle(u, s.fontStyle);
+    if (s.has(SvgStyleFontWeight) && cb.SetFontWeight)
+        cb.SetFontWeight(u, s.fontWeight);
+    if (s.has(SvgStyleOpacity) && cb.SetOpacity)
+        cb.SetOpacity(u, s.opacity);
     if (s.has(SvgStyleDashArray) && cb.SetStrokeDashArray) {
         cb.SetStrokeDashArray(u, s.dashArray.data(), static_cast<std::int32_t>(s.dashArray.size()));
     }
-    if (s.has(SvgStyleDashOffset) && cb.SetStrokeDashOffset) cb.SetStrokeDashOffset(u, &s.dashOffset);
-    if (s.has(SvgStyleLineCap) && cb.SetStrokeLineCap) cb.SetStrokeLineCap(u, s.lineCap);
-    if (s.has(SvgStyleLineJoin) && cb.SetStrokeLineJoin) cb.SetStrokeLineJoin(u, s.lineJoin);
-    if (s.has(SvgStyleMiterLimit) && cb.SetStrokeMiterLimit) cb.SetStrokeMiterLimit(u, s.miterLimit);
-    if (s.has(SvgStyleStrokeOpacity) && cb.SetStrokeOpacity) cb.SetStrokeOpacity(u, s.strokeOpacity);
-    if (s.has(SvgStyleStroke) && cb.SetStrokePaint) cb.SetStrokePaint(u, &s.stroke);
-    if (s.has(SvgStyleStrokeWidth) && cb.SetStrokeWidth) cb.SetStrokeWidth(u, &s.strokeWidth);
-    if (cb.SetVisibility) cb.SetVisibility(u, s.has(SvgStyleVisible));
-    if (s.has(SvgStyleTextAnchor) && cb.SetTextAnchor) cb.SetTextAnchor(u, s.textAnchor);
+    if (s.has(SvgStyleDashOffset) && cb.SetStrokeDashOffset)
+        cb.SetStrokeDashOffset(u, &s.dashOffset);
+    if (s.has(SvgStyleLineCap) && cb.SetStrokeLineCap)
+        cb.SetStrokeLineCap(u, s.lineCap);
+    if (s.has(SvgStyleLineJoin) && cb.SetStrokeLineJoin)
+        cb.SetStrokeLineJoin(u, s.lineJoin);
+    if (s.has(SvgStyleMiterLimit) && cb.SetStrokeMiterLimit)
+        cb.SetStrokeMiterLimit(u, s.miterLimit);
+    if (s.has(SvgStyleStrokeOpacity) && cb.SetStrokeOpacity)
+        cb.SetStrokeOpacity(u, s.strokeOpacity);
+    if (s.has(SvgStyleStroke) && cb.SetStrokePaint)
+        cb.SetStrokePaint(u, &s.stroke);
+    if (s.has(SvgStyleStrokeWidth) && cb.SetStrokeWidth)
+        cb.SetStrokeWidth(u, &s.strokeWidth);
+    if (cb.SetVisibility)
+        cb.SetVisibility(u, s.has(SvgStyleVisible));
+    if (s.has(SvgStyleTextAnchor) && cb.SetTextAnchor)
+        cb.SetTextAnchor(u, s.textAnchor);
 }
 
 }  // namespace qbsvgparser

@@ -103,7 +103,9 @@ void SvgTraceRecorder::Attach(SvgRenderCallbacks& c) {
                          std::to_string(v->rgb));
     };
     c.SetFillOpacity = [](void* u, double v) { rec(u).add_style("SetFillOpacity " + n(v)); };
-    c.SetFillPaint = [](void* u, const SvgPaint* p) { rec(u).add_style("SetFillPaint " + paint(p)); };
+    c.SetFillPaint = [](void* u, const SvgPaint* p) {
+        rec(u).add_style("SetFillPaint " + paint(p));
+    };
     c.SetFillRule = [](void* u, std::int32_t v) {
         rec(u).add_style("SetFillRule " + std::to_string(v));
     };
@@ -142,7 +144,9 @@ void SvgTraceRecorder::Attach(SvgRenderCallbacks& c) {
     c.SetStrokeWidth = [](void* u, const SvgLength* v) {
         rec(u).add_style("SetStrokeWidth " + l(v));
     };
-    c.SetVisibility = [](void* u, bool v) { rec(u).add_style(v ? "SetVisibility 1" : "SetVisibility 0"); };
+    c.SetVisibility = [](void* u, bool v) {
+        rec(u).add_style(v ? "SetVisibility 1" : "SetVisibility 0");
+    };
     c.SetTextAnchor = [](void* u, std::int32_t v) {
         rec(u).add_style("SetTextAnchor " + std::to_string(v));
     };
@@ -170,8 +174,8 @@ void SvgTraceRecorder::Attach(SvgRenderCallbacks& c) {
     };
     c.RenderRect = [](void* u, const SvgLength* x, const SvgLength* y, const SvgLength* w,
                       const SvgLength* h, const SvgLength* rx, const SvgLength* ry) {
-        rec(u).add("RenderRect " + l(x) + " " + l(y) + " " + l(w) + " " + l(h) + " " + l(rx) +
-                   " " + l(ry));
+        rec(u).add("RenderRect " + l(x) + " " + l(y) + " " + l(w) + " " + l(h) + " " + l(rx) + " " +
+                   l(ry));
     };
     c.RenderText = [](void* u, const SvgLength* x, const SvgLength* y, const char* text) {
         rec(u).add("RenderText " + l(x) + " " + l(y) + " " + t(text));
@@ -180,8 +184,8 @@ void SvgTraceRecorder::Attach(SvgRenderCallbacks& c) {
     c.RenderImage = [](void* u, const std::uint8_t*, std::uint32_t w, std::uint32_t h,
                        const SvgLength* x, const SvgLength* y, const SvgLength* ww,
                        const SvgLength* hh) {
-        rec(u).add("RenderImage " + std::to_string(w) + " " + std::to_string(h) + " " + l(x) +
-                   " " + l(y) + " " + l(ww) + " " + l(hh));
+        rec(u).add("RenderImage " + std::to_string(w) + " " + std::to_string(h) + " " + l(x) + " " +
+                   l(y) + " " + l(ww) + " " + l(hh));
     };
     c.BeginClip = [](void* u, const char* id) { rec(u).add("BeginClip " + t(id)); };
     c.EndClip = [](void* u) { rec(u).add("EndClip"); };

@@ -18,9 +18,9 @@ namespace {
 using namespace qbsvgparser;
 
 std::vector<std::string> segments(const SvgPathData& pd) {
-    static const char* kNames[] = {"MoveTo", "", "LineTo", "", "", "", "", "", "CurveTo",
-                                   "", "", "", "QuadraticCurveTo", "", "", "", "ArcTo", "",
-                                   "ClosePath"};
+    static const char* kNames[] = {
+        "MoveTo", "", "LineTo",           "", "", "", "",      "", "CurveTo",  "",
+        "",       "", "QuadraticCurveTo", "", "", "", "ArcTo", "", "ClosePath"};
     std::vector<std::string> out;
     std::size_t at = 0;
     for (const std::uint8_t op : pd.ops) {
@@ -89,8 +89,8 @@ void check_path_data() {
         {"M0 0 H10 V5 h-3 v-2",
          {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 5", "LineTo 7 5", "LineTo 7 3"},
          0},
-        {"M0 0 Q5 10 10 0 T20 0", {"MoveTo 0 0", "QuadraticCurveTo 5 10 10 0",
-                                   "QuadraticCurveTo 15 -10 20 0"},
+        {"M0 0 Q5 10 10 0 T20 0",
+         {"MoveTo 0 0", "QuadraticCurveTo 5 10 10 0", "QuadraticCurveTo 15 -10 20 0"},
          0},
         {"M0 0 T10 0", {"MoveTo 0 0", "QuadraticCurveTo 0 0 10 0"}, 0},
         {"M0 0 S10 10 20 0", {"MoveTo 0 0", "CurveTo 0 0 10 10 20 0"}, 0},
@@ -125,14 +125,22 @@ void check_lengths() {
         int unit;
     };
     const Case cases[] = {
-        {"50%", true, 50, SvgUnitPercent}, {"10mm", true, 10, SvgUnitMm},
-        {"10 Mm", true, 10, SvgUnitPx},    {"12px  ", true, 12, SvgUnitPx},
-        {"3in", true, 3, SvgUnitIn},       {"2.5cm", true, 2.5, SvgUnitCm},
-        {"1e2pt", true, 100, SvgUnitPt},   {"7pc", true, 7, SvgUnitPc},
-        {"1.5em", true, 1.5, SvgUnitEm},   {"-2ex", true, -2, SvgUnitEx},
-        {" 5", true, 5, SvgUnitPx},        {"5 mm", true, 5, SvgUnitPx},
-        {"5MM", true, 5, SvgUnitPx},       {"abc", false, 0, 0},
-        {"", false, 0, 0},                 {"1,5mm", true, 1, SvgUnitPx},
+        {"50%", true, 50, SvgUnitPercent},
+        {"10mm", true, 10, SvgUnitMm},
+        {"10 Mm", true, 10, SvgUnitPx},
+        {"12px  ", true, 12, SvgUnitPx},
+        {"3in", true, 3, SvgUnitIn},
+        {"2.5cm", true, 2.5, SvgUnitCm},
+        {"1e2pt", true, 100, SvgUnitPt},
+        {"7pc", true, 7, SvgUnitPc},
+        {"1.5em", true, 1.5, SvgUnitEm},
+        {"-2ex", true, -2, SvgUnitEx},
+        {" 5", true, 5, SvgUnitPx},
+        {"5 mm", true, 5, SvgUnitPx},
+        {"5MM", true, 5, SvgUnitPx},
+        {"abc", false, 0, 0},
+        {"", false, 0, 0},
+        {"1,5mm", true, 1, SvgUnitPx},
     };
     for (const Case& c : cases) {
         SvgLength length{-1, -1, 1};
@@ -155,8 +163,7 @@ void check_points() {
     const Case cases[] = {
         {"0,0 10,0 10,10", false, {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 10"}, 0},
         {"0,0 10,0 10,10 5", false, {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 10"}, 6},
-        {"0,0 10,0 10,10", true,
-         {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 10", "ClosePath"}, 0},
+        {"0,0 10,0 10,10", true, {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 10", "ClosePath"}, 0},
         {"0,0 10,0 10,10 5", true, {"MoveTo 0 0", "LineTo 10 0", "LineTo 10 10"}, 6},
         {" 1.5 2.5,-3-4 ", false, {"MoveTo 1.5 2.5", "LineTo -3 -4"}, 0},
         {"0 0 x 1", false, {"MoveTo 0 0"}, 6},
@@ -175,10 +182,9 @@ void check_numbers() {
         std::size_t used;
         double value;
     };
-    const Case cases[] = {{"1.5", 3, 1.5}, {"+0.25x", 5, 0.25}, {"-.5", 3, -0.5},
-                          {"1e3", 3, 1000}, {"1e", 1, 1},        {"1,5", 1, 1},
-                          {".", 0, 0},      {"+-1", 0, 0},       {"inf", 0, 0},
-                          {"nan", 0, 0},    {"0x10", 1, 0},      {"", 0, 0}};
+    const Case cases[] = {{"1.5", 3, 1.5}, {"+0.25x", 5, 0.25}, {"-.5", 3, -0.5}, {"1e3", 3, 1000},
+                          {"1e", 1, 1},    {"1,5", 1, 1},       {".", 0, 0},      {"+-1", 0, 0},
+                          {"inf", 0, 0},   {"nan", 0, 0},       {"0x10", 1, 0},   {"", 0, 0}};
     for (const Case& c : cases) {
         const std::string text = c.text;
         double v = 0;

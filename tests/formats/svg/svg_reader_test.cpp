@@ -86,7 +86,8 @@ TEST(SvgReader, RenderContract) {
                {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement",
                 "BeginElement -", kIdentity, "RenderLine 0px 0px 3px 0px", "EndElement"}})},
         {"shapes inside title are ignored",
-         R"svg(<title>t<rect width="1" height="1"/><g><circle r="1"/></g></title>)svg", {}},
+         R"svg(<title>t<rect width="1" height="1"/><g><circle r="1"/></g></title>)svg",
+         {}},
         {"use of an element defined later renders a copy",
          R"svg(<use xlink:href="#p"/><path id="p" d="M0 0 L1 1"/>)svg",
          {"BeginGroup 1 -", kIdentity, "BeginElement p", kIdentity, "MoveTo 0 0", "LineTo 1 1",
@@ -94,31 +95,37 @@ TEST(SvgReader, RenderContract) {
           "LineTo 1 1", "RenderPath", "EndElement"}},
         {"use of an earlier element moves by x and y",
          R"svg(<defs><rect id="r" width="1" height="1"/></defs><use xlink:href="#r" x="5" y="6"/>)svg",
-         join({{"BeginGroup 1 -", "Transform 1 0 0 1 5 6"}, rect("r", "1px 1px"),
-               {"EndGroup 1"}})},
+         join({{"BeginGroup 1 -", "Transform 1 0 0 1 5 6"}, rect("r", "1px 1px"), {"EndGroup 1"}})},
         {"two elements with one id: references resolve to the first",
          R"svg(<defs><rect id="r" width="1" height="1"/><rect id="r" width="2" height="2"/></defs>)svg"
          R"svg(<use xlink:href="#r"/>)svg",
          join({{"BeginGroup 1 -", kIdentity}, rect("r", "1px 1px"), {"EndGroup 1"}})},
-        {"display none on a group", R"svg(<g display="none"><rect width="1" height="1"/></g>)svg", {}},
+        {"display none on a group",
+         R"svg(<g display="none"><rect width="1" height="1"/></g>)svg",
+         {}},
         {"display none in a style attribute",
-         R"svg(<g style="fill-opacity:0.5; display:none"><rect width="1" height="1"/></g>)svg", {}},
+         R"svg(<g style="fill-opacity:0.5; display:none"><rect width="1" height="1"/></g>)svg",
+         {}},
         {"visibility hidden on a group still renders its children",
          R"svg(<g visibility="hidden"><rect width="1" height="1"/></g>)svg",
          join({{"BeginGroup 1 -", kIdentity}, rect("-", "1px 1px"), {"EndGroup 1"}})},
-        {"symbol outside any use", R"svg(<symbol id="s"><rect width="1" height="1"/></symbol>)svg",
+        {"symbol outside any use",
+         R"svg(<symbol id="s"><rect width="1" height="1"/></symbol>)svg",
          {"BeginElement s", kIdentity, "EndElement"}},
         {"symbol with a view box through a use renders as a group in the use's size",
          R"svg(<symbol id="s" viewBox="0 0 10 10"><rect width="1" height="1"/></symbol>)svg"
          R"svg(<use xlink:href="#s" width="20" height="3cm" x="1" y="2"/>)svg",
-         join({{"BeginElement s", kIdentity, "EndElement", "BeginGroup 1 -",
-                "Transform 1 0 0 1 1 2", "BeginGroup 1 s", "ApplyViewBox 0 0 10 10 1 0px 0px 20px 3cm"},
-               rect("-", "1px 1px"),
-               {"EndGroup 1", "EndGroup 1"}})},
-        {"data-name wins over id", R"svg(<g id="a" data-name="Layer 1"/><g id="b"/>)svg",
+         join(
+             {{"BeginElement s", kIdentity, "EndElement", "BeginGroup 1 -", "Transform 1 0 0 1 1 2",
+               "BeginGroup 1 s", "ApplyViewBox 0 0 10 10 1 0px 0px 20px 3cm"},
+              rect("-", "1px 1px"),
+              {"EndGroup 1", "EndGroup 1"}})},
+        {"data-name wins over id",
+         R"svg(<g id="a" data-name="Layer 1"/><g id="b"/>)svg",
          {"BeginGroup 1 Layer 1", kIdentity, "EndGroup 1", "BeginGroup 1 b", kIdentity,
           "EndGroup 1"}},
-        {"element transform", R"svg(<rect transform="translate(10) scale(2)" width="1" height="1"/>)svg",
+        {"element transform",
+         R"svg(<rect transform="translate(10) scale(2)" width="1" height="1"/>)svg",
          {"BeginElement -", "Transform 2 0 0 2 10 0", "RenderRect 0px 0px 1px 1px 0px 0px",
           "EndElement"}},
         {"a bad transform keeps the element but not its id",
@@ -136,21 +143,24 @@ TEST(SvgReader, RenderContract) {
         {"polyline, odd polyline, polygon, polygon without points",
          R"svg(<polyline points="0,0 10,0 10,10"/><polyline points="0,0 10,0 10,10 5"/>)svg"
          R"svg(<polygon points="0,0 10,0 10,10"/><polygon/>)svg",
-         {"BeginElement -", kIdentity, "MoveTo 0 0", "LineTo 10 0", "LineTo 10 10", "RenderPath",
-          "EndElement", "BeginElement -", kIdentity, "MoveTo 0 0", "LineTo 10 0", "LineTo 10 10",
-          "RenderPath", "EndElement", "BeginElement -", kIdentity, "MoveTo 0 0", "LineTo 10 0",
-          "LineTo 10 10", "ClosePath", "RenderPath", "EndElement"}},
+         {"BeginElement -", kIdentity,      "MoveTo 0 0",     "LineTo 10 0",  "LineTo 10 10",
+          "RenderPath",     "EndElement",   "BeginElement -", kIdentity,      "MoveTo 0 0",
+          "LineTo 10 0",    "LineTo 10 10", "RenderPath",     "EndElement",   "BeginElement -",
+          kIdentity,        "MoveTo 0 0",   "LineTo 10 0",    "LineTo 10 10", "ClosePath",
+          "RenderPath",     "EndElement"}},
         {"path data stops at a bad letter; a path without d stays",
          R"svg(<path d="M0 0 X 5"/><path/>)svg",
-         {"BeginElement -", kIdentity, "MoveTo 0 0", "RenderPath", "EndElement",
-          "BeginElement -", kIdentity, "RenderPath", "EndElement"}},
-        {"an arc goes to ArcTo unchanged", R"svg(<path d="M1 2 A5 10 30 1 0 20 20"/>)svg",
+         {"BeginElement -", kIdentity, "MoveTo 0 0", "RenderPath", "EndElement", "BeginElement -",
+          kIdentity, "RenderPath", "EndElement"}},
+        {"an arc goes to ArcTo unchanged",
+         R"svg(<path d="M1 2 A5 10 30 1 0 20 20"/>)svg",
          {"BeginElement -", kIdentity, "MoveTo 1 2", "ArcTo 5 10 30 1 0 20 20", "RenderPath",
           "EndElement"}},
         {"clip path and mask nest properly",
          R"svg(<clipPath id="c"><rect width="1" height="1"/></clipPath><mask id="m"><circle r="2"/></mask>)svg"
          R"svg(<path id="p" clip-path="url(#c)" mask="url(#m)" d="M0 0"/>)svg",
-         join({{kIdentity, "BeginMask p", "BeginClip p", "BeginClipPath c"}, rect("-", "1px 1px"),
+         join({{kIdentity, "BeginMask p", "BeginClip p", "BeginClipPath c"},
+               rect("-", "1px 1px"),
                {"EndClipPath", "BeginMaskContent m", "BeginElement -", kIdentity,
                 "RenderEllipse 0px 0px 2px 2px", "EndElement", "EndMaskContent", "BeginElement p",
                 "MoveTo 0 0", "RenderPath", "EndElement", "EndClip", "EndMask"}})},
@@ -161,8 +171,8 @@ TEST(SvgReader, RenderContract) {
           "BeginClipPath c", "EndClipPath", "BeginElement r", "RenderRect 0px 0px 1px 1px 0px 0px",
           "EndElement", "EndClip", "EndClipPath", "EndGroup 1", "EndClip"}},
         {"an element name longer than 255 bytes is ignored with its content",
-         "<" + std::string(256, 'n') + R"svg(><rect width="1" height="1"/></)svg" + std::string(256, 'n') +
-             R"svg(><rect width="2" height="2"/>)svg",
+         "<" + std::string(256, 'n') + R"svg(><rect width="1" height="1"/></)svg" +
+             std::string(256, 'n') + R"svg(><rect width="2" height="2"/>)svg",
          rect("-", "2px 2px")},
         {"marker content belongs to the enclosing group",
          R"svg(<marker id="k"><rect width="1" height="1"/></marker>)svg",
@@ -177,11 +187,11 @@ TEST(SvgReader, RenderContract) {
 
 TEST(SvgReader, StyleSetters) {
     const Lines root_style = {
-        "SetFillOpacity 1",       "SetFillRule 0",         "SetFontFamily sans-serif",
-        "SetFontSize 10",         "SetFontStyle 0",        "SetFontWeight 400",
-        "SetOpacity 1",           "SetStrokeDashArray",    "SetStrokeDashOffset 0px",
-        "SetStrokeLineCap 0",     "SetStrokeLineJoin 1",   "SetStrokeMiterLimit 4",
-        "SetStrokeOpacity 1",     "SetStrokeWidth 1px",    "SetVisibility 1",
+        "SetFillOpacity 1",   "SetFillRule 0",       "SetFontFamily sans-serif",
+        "SetFontSize 10",     "SetFontStyle 0",      "SetFontWeight 400",
+        "SetOpacity 1",       "SetStrokeDashArray",  "SetStrokeDashOffset 0px",
+        "SetStrokeLineCap 0", "SetStrokeLineJoin 1", "SetStrokeMiterLimit 4",
+        "SetStrokeOpacity 1", "SetStrokeWidth 1px",  "SetVisibility 1",
         "SetTextAnchor 0"};
     struct Case {
         const char* name;
@@ -220,8 +230,8 @@ TEST(SvgReader, RootAndViewBox) {
          {"BeginGroup 1 -", "SetViewportDimension 10mm 20mm",
           "ApplyViewBox 0 0 100 200 38 0px 0px 10mm 20mm", "EndGroup 1"}},
         {R"svg(<svg width="5in" viewBox="1,2,3,4" preserveAspectRatio="none"/>)svg",
-         {"BeginGroup 1 -", "SetViewportDimension 5in 100%", "ApplyViewBox 1 2 3 4 1 0px 0px 5in 100%",
-          "EndGroup 1"}},
+         {"BeginGroup 1 -", "SetViewportDimension 5in 100%",
+          "ApplyViewBox 1 2 3 4 1 0px 0px 5in 100%", "EndGroup 1"}},
         {R"svg(<svg width="50%" viewBox="0 0 100" transform="scale(2)"/>)svg",
          {"BeginGroup 1 -", "SetViewportDimension 50% 100%", "Transform 2 0 0 2 0 0",
           "EndGroup 1"}},
@@ -263,7 +273,8 @@ TEST(SvgReader, FilesPlainAndCompressedGiveTheSameTrace) {
     EXPECT_EQ(plain.lines, packed.lines);
     EXPECT_EQ(plain.lines, memory.lines);
     EXPECT_EQ(std::count(plain.lines.begin(), plain.lines.end(), "BeginGroup 1 later"), 2);
-    EXPECT_EQ(std::count(plain.lines.begin(), plain.lines.end(), "RenderEllipse 5px 5px 1px 1px"), 2);
+    EXPECT_EQ(std::count(plain.lines.begin(), plain.lines.end(), "RenderEllipse 5px 5px 1px 1px"),
+              2);
     EXPECT_NE(std::find(plain.lines.begin(), plain.lines.end(), "Transform 1 0 0 1 2 0"),
               plain.lines.end());
 }
@@ -345,8 +356,10 @@ bool reports(const std::vector<std::string>& limits, const std::string& part) {
 TEST(SvgReaderBounds, UseNamingItsAncestorRendersNothing) {
     const Trace run = parse_text(
         R"svg(<svg><g id="g"><rect width="1" height="1"/><use xlink:href="#g"/></g></svg>)svg");
-    EXPECT_EQ(run.lines, in_root(join({{"BeginGroup 1 g", kIdentity}, rect("-", "1px 1px"),
-                                       {"BeginGroup 1 -", kIdentity, "EndGroup 1", "EndGroup 1"}})));
+    EXPECT_EQ(run.lines,
+              in_root(join({{"BeginGroup 1 g", kIdentity},
+                            rect("-", "1px 1px"),
+                            {"BeginGroup 1 -", kIdentity, "EndGroup 1", "EndGroup 1"}})));
     EXPECT_TRUE(reports(run.limits, "own ancestor"));
 }
 
@@ -412,7 +425,8 @@ TEST(SvgReaderBounds, TooManyEntityDeclarations) {
 
 TEST(SvgReaderBounds, CompressionBombStopsWithStatusOne) {
     TempFolder tmp;
-    const std::string svg = R"svg(<svg><rect width="1" height="1"/>)svg" + std::string(3 << 20, ' ') +
+    const std::string svg = R"svg(<svg><rect width="1" height="1"/>)svg" +
+                            std::string(3 << 20, ' ') +
                             R"svg(<rect width="2" height="2"/></svg>)svg";
     write_gzip(tmp.at("bomb.svgz"), svg);
     const Trace run = parse_path(tmp.at("bomb.svgz"), false);
@@ -446,8 +460,8 @@ TEST(SvgReaderBounds, ElementCountAndInputSize) {
     {
         // A plain file past the size bound: what the first block held is rendered.
         TempFolder tmp;
-        tmp.write("big.svg", R"svg(<svg><rect width="1" height="1"/>)svg" + std::string(20000, ' ') +
-                                 "<rect/></svg>");
+        tmp.write("big.svg", R"svg(<svg><rect width="1" height="1"/>)svg" +
+                                 std::string(20000, ' ') + "<rect/></svg>");
         CQB_SvgParser parser;
         parser.limits.maxInputBytes = 16384;
         SvgTraceRecorder recorder;
