@@ -14,46 +14,15 @@
 #include "core/system/debug_log.h"
 #include "core/text/c_format.h"
 #include "core/text/wstring.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/temp_folder.h"
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-// glibc keeps the LOCPATH search list it builds for a locale for good; that is not ours.
-#define TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS __lsan::ScopedDisabler lsan_disabler
-#else
-#define TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS
-#endif
 
 namespace {
 
 using tarnix::core::format_c;
 using tarnix::core::parse_c_double;
+using tarnix::test::set_decimal_comma_locale;
 using tarnix::test::TempFolder;
-
-bool decimal_comma_active() {
-    const std::lconv* conv = std::localeconv();
-    return conv != nullptr && std::string(conv->decimal_point) == ",";
-}
-
-// Sets a decimal-comma locale: an installed one, else one compiled into `scratch` with
-// localedef. The locale's name, or empty when none can be had.
-std::string set_decimal_comma_locale(const TempFolder& scratch) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr && decimal_comma_active()) {
-            return name;
-        }
-    }
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + scratch.path() + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    ::setenv("LOCPATH", scratch.path().c_str(), 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && decimal_comma_active()) {
-        return "de_DE.UTF-8";
-    }
-    return {};
-}
 
 class DecimalCommaLocale : public ::testing::Test {
 protected:

@@ -1,0 +1,41 @@
+// CQB_VemoObjectImporter: the base every foreign-file importer builds on (one import per object).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/files/file_path.h"
+#include "document/objects/object.h"
+
+// A caller builds the importer for the file's kind, asks it for the file (or one page of it),
+// takes the returned group and destroys the importer. The base answers "nothing read".
+class CQB_VemoObjectImporter {
+public:
+    CQB_VemoObjectImporter() = default;
+    virtual ~CQB_VemoObjectImporter() = default;
+    CQB_VemoObjectImporter(const CQB_VemoObjectImporter&) = delete;
+    CQB_VemoObjectImporter& operator=(const CQB_VemoObjectImporter&) = delete;
+
+    // The group of everything read, in internal units; null when nothing could be read.
+    virtual std::unique_ptr<CQB_VemoObject> ImportFile(const CQB_FilePath& path,
+                                                       std::uint32_t flags);
+    // For formats with pages (page index from 0); null from importers that read whole files.
+    virtual std::unique_ptr<CQB_VemoObject> ImportPage(const CQB_FilePath& path, int page,
+                                                       std::uint32_t flags);
+    // Whether this importer can take the file.
+    virtual bool ProbeFile(const CQB_FilePath& path);
+    virtual const CQB_FilePath& SetSourcePath(const CQB_FilePath& path);
+
+    const CQB_FilePath& GetSourcePath() const { return source_path_; }
+    double GetUnitScale() const { return unit_scale_; }
+    void SetUnitScale(double scale) { unit_scale_ = scale; }
+
+protected:
+    // Free for a subclass's own options.
+    std::uint64_t option_word_1_ = 0;
+    std::uint64_t option_word_2_ = 0;
+
+private:
+    double unit_scale_ = 72.0;
+    CQB_FilePath source_path_;
+};

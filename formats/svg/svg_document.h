@@ -1,0 +1,139 @@
+// The element tree the SVG reader builds: elements, their kind data, the id table, the document.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/svg/svg_path_data.h"
+#include "formats/svg/svg_types.h"
+
+struct XML_ParserStruct;
+
+namespace qbsvgparser {
+
+enum SvgElementKind : std::int32_t {
+    SvgKindSvg = 0,
+    SvgKindGroup = 1,
+    SvgKindDefs = 2,
+    SvgKindUse = 3,
+    SvgKindSymbol = 4,
+    SvgKindPath = 5,
+    SvgKindCircle = 6,
+    SvgKindEllipse = 7,
+    SvgKindLine = 8,
+    SvgKindRect = 9,
+    SvgKindText = 10,
+    SvgKindGradient = 11,
+    SvgKindPattern = 13,
+    SvgKindImage = 14,
+    SvgKindClipPath = 15,
+    SvgKindMask = 16,
+    SvgKindMarker = 17,
+    SvgKindStyle = 18,
+    SvgKindTspan = 19,
+};
+
+struct SvgElement {
+    SvgElement* parent = nullptr;
+    SvgDocument* document = nullptr;
+    SvgMatrix transform;
+    SvgStyle style;
+    std::int32_t kind = SvgKindGroup;
+    std::unique_ptr<std::string> id;
+    std::unique_ptr<std::string> dataName;
+    std::unique_ptr<std::string> className;
+
+    // Group record (svg, g, defs, symbol, clipPath, mask).
+    std::vector<std::unique_ptr<SvgElement>> children;
+    SvgLength width, height;  // the viewport; a use's width and height
+    SvgViewBox viewBox;
+    SvgLength x, y;
+    // Use record: the element it names, or null when that was not found. Rendered in place of
+    // a copy, so a reference never duplicates a subtree.
+    const SvgElement* useTarget = nullptr;
+    // Shapes: path data, or the shape's lengths (circle cx cy r r, ellipse cx cy rx ry, line
+    // x1 y1 x2 y2, rect x y width height rx ry).
+    std::unique_ptr<SvgPathData> path;
+    SvgLength shape[6];
+
+    const char* id_text() const { return id ? id->c_str() : nullptr; }
+};
+
+// Ids to the first element read with them. Buckets are primes about doubling; the table grows
+// when its entries outnumber its buckets.
+class SvgIdTable {
+public:
+    SvgIdTable();
+    // False when the id is already taken (the first element keeps it).
+    bool add(const std::string& id, SvgElement* element);
+    SvgElement* find(std::string_view id) const;
+    std::size_t size() const { return count_; }
+
+private:
+    struct Entry {
+        std::string id;
+        SvgElement* element;
+    };
+    static std::uint64_t hash(std::string_view id);
+    void rebuild(std::size_t buckets);
+
+    std::vector<std::vector<Entry>> buckets_;
+    std::size_t count_ = 0;
+};
+
+// Bounds on what one document may make the reader do. A parser's copy may be lowered (tests).
+struct SvgLimits {
+    std::uint64_t maxInputBytes = 256ull << 20;
+    std::uint64_t ratioFreeBytes = 1ull << 20;  // input allowed before the ratio applies
+    std::uint64_t maxExpansionRatio = 100;      // decompressed bytes per stored byte
+    int maxNesting = 256;
+    std::int64_t maxElements = 2000000;
+    int maxEntities = 1000;
+    int maxUseDepth = 16;
+    std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
+    int maxRenderDepth = 1024;
+};
+
+struct SvgParseFrame {
+    int row = -1;
+    SvgElement* parent = nullptr;
+};
+
+// The reading state handed to expat as its user data.
+struct SvgParseState {
+    SvgDocument* document = nullptr;
+    XML_ParserStruct* xmlParser = nullptr;
+    int skipDepth = 0;
+    std::vector<SvgParseFrame> frames;
+    std::int32_t status = 0;
+    std::string elementName;
+    int depth = 0;                  // XML nesting, every element counted
+    int entityCount = 0;            // entities declared in the internal subset
+    SvgElement* created = nullptr;  // the element the running start handler made
+};
+
+struct SvgDocument {
+    SvgDocument();
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    std::unique_ptr<SvgElement> root;
+    SvgIdTable ids;
+    SvgParseState state;
+    std::unique_ptr<SvgDocument> secondPass;
+    bool secondPassDone = false;
+    int sourceFd = -1;  // the open input file (not owned), kept for the second reading
+    const std::uint8_t* sourceData = nullptr;
+    std::int32_t sourceLength = 0;
+    std::int64_t elementCount = 0;
+    SvgLimits limits;
+    // The bounds the reading ran into, one sentence each.
+    std::vector<std::string> cuts;
+    void report(const std::string& message);
+};
+
+}  // namespace qbsvgparser

@@ -1,0 +1,577 @@
+// Reading SVG into the element tree: gzip input, expat handlers, element table, use references.
+#include "formats/svg/svg_reading.h"
+
+#include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "formats/svg/svg_numbers.h"
+#include "formats/svg/svg_style.h"
+
+namespace qbsvgparser {
+
+namespace {
+
+constexpr int kBlockSize = 8192;
+constexpr std::size_t kMaxElementName = 255;
+
+using Handler = int (*)(SvgParseState&, const char**);
+
+SvgParseState& state_of(void* user) {
+    return *static_cast<SvgParseState*>(user);
+}
+
+void stop_at_bound(SvgParseState& st, const std::string& message, int status) {
+    st.document->report(message);
+    st.status = status;
+    XML_StopParser(st.xmlParser, XML_FALSE);
+}
+
+SvgElement* ensure_root(SvgParseState& st);
+
+// A new element hung into the tree before any attribute is read.
+SvgElement* create_element(SvgParseState& st, int kind) {
+    SvgDocument& doc = *st.document;
+    if (doc.elementCount >= doc.limits.maxElements) {
+        stop_at_bound(st,
+                      "The SVG document has more than " + std::to_string(doc.limits.maxElements) +
+                          " elements; the rest is not read.",
+                      SvgParseError);
+        return nullptr;
+    }
+    auto e = std::make_unique<SvgElement>();
+    ++doc.elementCount;
+    e->document = &doc;
+    e->kind = kind;
+    e->style.document = &doc;
+    e->width.orientation = 0;
+    e->height.orientation = 1;
+    e->x.orientation = 0;
+    e->y.orientation = 1;
+    SvgElement* parent = st.frames.back().parent;
+    SvgElement* raw = e.get();
+    if (parent == nullptr && kind == SvgKindSvg && !doc.root) {
+        apply_root_defaults(e->style);
+        doc.root = std::move(e);
+        return raw;
+    }
+    if (parent == nullptr) {
+        parent = ensure_root(st);
+        if (parent == nullptr) {
+            return nullptr;
+        }
+    }
+    e->parent = parent;
+    parent->children.push_back(std::move(e));
+    return raw;
+}
+
+// A document whose first element is not `svg` gets a root without a size to hold it.
+SvgElement* ensure_root(SvgParseState& st) {
+    SvgDocument& doc = *st.document;
+    if (!doc.root) {
+        auto root = std::make_unique<SvgElement>();
+        ++doc.elementCount;
+        root->document = &doc;
+        root->kind = SvgKindSvg;
+        root->style.document = &doc;
+        root->height.orientation = 1;
+        root->y.orientation = 1;
+        apply_root_defaults(root->style);
+        doc.root = std::move(root);
+    }
+    return doc.root.get();
+}
+
+// An element whose children attach to it while its frame is on top.
+SvgElement* begin_group(SvgParseState& st, int kind) {
+    SvgElement* e = create_element(st, kind);
+    if (e != nullptr) {
+        st.frames.back().parent = e;
+    }
+    return e;
+}
+
+int start_transparent(SvgParseState&, const char**) {
+    return SvgNotRendered;
+}
+
+int start_svg(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindSvg)) ? SvgSuccess : SvgNoMemory;
+}
+int start_g(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindGroup)) ? SvgSuccess : SvgNoMemory;
+}
+int start_defs(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindDefs)) ? SvgSuccess : SvgNoMemory;
+}
+int start_symbol(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindSymbol)) ? SvgSuccess : SvgNoMemory;
+}
+int start_clip_path(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindClipPath)) ? SvgSuccess : SvgNoMemory;
+}
+int start_mask(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindMask)) ? SvgSuccess : SvgNoMemory;
+}
+int start_marker(SvgParseState& st, const char**) {
+    return (st.created = create_element(st, SvgKindMarker)) ? SvgSuccess : SvgNoMemory;
+}
+int start_use(SvgParseState& st, const char**) {
+    return (st.created = create_element(st, SvgKindUse)) ? SvgSuccess : SvgNoMemory;
+}
+
+int start_path(SvgParseState& st, const char**) {
+    st.created = create_element(st, SvgKindPath);
+    if (st.created == nullptr) {
+        return SvgNoMemory;
+    }
+    st.created->path = std::make_unique<SvgPathData>();
+    return SvgSuccess;
+}
+
+int start_points(SvgParseState& st, const char** atts, bool close) {
+    const char* points = find_attribute(atts, "points");
+    if (points == nullptr) {
+        return SvgParseError;
+    }
+    st.created = create_element(st, SvgKindPath);
+    if (st.created == nullptr) {
+        return SvgNoMemory;
+    }
+    st.created->path = std::make_unique<SvgPathData>();
+    st.created->path->read = true;
+    return parse_points(points, *st.created->path, close);
+}
+int start_polygon(SvgParseState& st, const char** atts) {
+    return start_points(st, atts, true);
+}
+int start_polyline(SvgParseState& st, const char** atts) {
+    return start_points(st, atts, false);
+}
+
+int start_line(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindLine)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "x1", "0", 0, s[0]);
+    read_length_attribute(atts, "y1", "0", 1, s[1]);
+    read_length_attribute(atts, "x2", "0", 0, s[2]);
+    read_length_attribute(atts, "y2", "0", 1, s[3]);
+    return SvgSuccess;
+}
+
+int start_rect(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindRect)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "x", "0", 0, s[0]);
+    read_length_attribute(atts, "y", "0", 1, s[1]);
+    read_length_attribute(atts, "width", "0", 0, s[2]);
+    read_length_attribute(atts, "height", "0", 1, s[3]);
+    const bool rx = read_length_attribute(atts, "rx", "0", 0, s[4]) == SvgSuccess;
+    const bool ry = read_length_attribute(atts, "ry", "0", 1, s[5]) == SvgSuccess;
+    if (rx && !ry) {
+        s[5] = {s[4].value, s[4].unit, 1};
+    } else if (ry && !rx) {
+        s[4] = {s[5].value, s[5].unit, 0};
+    }
+    return SvgSuccess;
+}
+
+int start_circle(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindCircle)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "cx", "0", 0, s[0]);
+    read_length_attribute(atts, "cy", "0", 1, s[1]);
+    read_length_attribute(atts, "r", "100%", 0, s[2]);
+    read_length_attribute(atts, "r", "100%", 1, s[3]);
+    return s[2].value < 0 ? SvgParseError : SvgSuccess;
+}
+
+int start_ellipse(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindEllipse)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "cx", "0", 0, s[0]);
+    read_length_attribute(atts, "cy", "0", 1, s[1]);
+    read_length_attribute(atts, "rx", "100%", 0, s[2]);
+    read_length_attribute(atts, "ry", "100%", 1, s[3]);
+    return s[2].value < 0 || s[3].value < 0 ? SvgParseError : SvgSuccess;
+}
+
+struct Row {
+    const char* name;
+    Handler start;  // null: not read yet, skipped with its content
+};
+
+// Text, images, gradients and patterns, and style sheets come with their own readers; until
+// then their rows skip the element and its content.
+constexpr Row kRows[] = {
+    {"a", start_transparent},
+    {"svg", start_svg},
+    {"g", start_g},
+    {"path", start_path},
+    {"line", start_line},
+    {"rect", start_rect},
+    {"circle", start_circle},
+    {"ellipse", start_ellipse},
+    {"defs", start_defs},
+    {"use", start_use},
+    {"symbol", start_symbol},
+    {"polygon", start_polygon},
+    {"polyline", start_polyline},
+    {"text", nullptr},
+    {"image", nullptr},
+    {"linearGradient", nullptr},
+    {"radialGradient", nullptr},
+    {"stop", nullptr},
+    {"pattern", nullptr},
+    {"switch", start_transparent},
+    {"clipPath", start_clip_path},
+    {"mask", start_mask},
+    {"marker", start_marker},
+    {"style", nullptr},
+    {"tspan", nullptr},
+};
+
+bool is_ancestor(const SvgElement* candidate, const SvgElement* e) {
+    for (const SvgElement* p = e->parent; p != nullptr; p = p->parent) {
+        if (p == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole input once more into the second-pass document, for references to later elements.
+int second_reading(SvgDocument& doc) {
+    if (!doc.secondPass || doc.secondPassDone) {
+        return doc.secondPassDone ? SvgSuccess : SvgFileNotFound;
+    }
+    doc.secondPassDone = true;
+    if (doc.sourceFd >= 0) {
+        const off_t position = ::lseek(doc.sourceFd, 0, SEEK_CUR);
+        const int status = read_svg_file(*doc.secondPass, doc.sourceFd);
+        ::lseek(doc.sourceFd, position, SEEK_SET);
+        return status;
+    }
+    if (doc.sourceData != nullptr) {
+        return read_svg_memory(*doc.secondPass, doc.sourceData, doc.sourceLength);
+    }
+    return SvgFileNotFound;
+}
+
+void read_use_reference(SvgParseState& st, SvgElement& use, const char** atts) {
+    const char* href = find_attribute(atts, "xlink:href");
+    const std::string_view reference = href != nullptr && href[0] != 0 ? href + 1 : "";
+    SvgDocument& doc = *st.document;
+    SvgElement* target = doc.ids.find(reference);
+    if (target == nullptr) {
+        const bool first = !doc.secondPassDone;
+        const int status = second_reading(doc);
+        if (first && doc.secondPass) {
+            for (const std::string& m : doc.secondPass->cuts) {
+                doc.report(m);
+            }
+        }
+        if (status == SvgSuccess && doc.secondPass) {
+            target = doc.secondPass->ids.find(reference);
+        }
+    }
+    if (target == nullptr) {
+        return;
+    }
+    if (target == &use || is_ancestor(target, &use)) {
+        doc.report("A use element names its own ancestor; it renders nothing.");
+        return;
+    }
+    read_length_attribute(atts, "width", "100%", 0, use.width);
+    read_length_attribute(atts, "height", "100%", 1, use.height);
+    read_length_attribute(atts, "x", "0", 0, use.x);
+    read_length_attribute(atts, "y", "0", 1, use.y);
+    use.useTarget = target;
+}
+
+std::unique_ptr<std::string> text_of(const char** atts, const char* name) {
+    const char* value = find_attribute(atts, name);
+    return value != nullptr ? std::make_unique<std::string>(value) : nullptr;
+}
+
+int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) {
+    int status = SvgSuccess;
+    if (const char* transform = find_attribute(atts, "transform")) {
+        status = parse_transform(transform, e.transform);
+    }
+    if (status == SvgSuccess) {
+        status = apply_style_attributes(e.style, atts);
+    }
+    if (status != SvgSuccess) {
+        return status;
+    }
+    e.id = text_of(atts, "id");
+    e.dataName = text_of(atts, "data-name");
+    e.className = text_of(atts, "class");
+    switch (e.kind) {
+        case SvgKindSvg:
+        case SvgKindSymbol:
+            read_length_attribute(atts, "width", "100%", 0, e.width);
+            read_length_attribute(atts, "height", "100%", 1, e.height);
+            read_length_attribute(atts, "x", "0", 0, e.x);
+            read_length_attribute(atts, "y", "0", 1, e.y);
+            read_view_box(atts, e.viewBox);
+            break;
+        case SvgKindUse:
+            read_use_reference(st, e, atts);
+            break;
+        case SvgKindPath:
+            if (!e.path->read) {
+                const char* d = find_attribute(atts, "d");
+                if (d == nullptr) {
+                    return SvgParseError;
+                }
+                e.path->read = true;
+                return parse_path_data(d, *e.path);
+            }
+            break;
+        default:
+            break;
+    }
+    return SvgSuccess;
+}
+
+void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
+    SvgParseState& st = state_of(user);
+    if (++st.depth > st.document->limits.maxNesting) {
+        stop_at_bound(st,
+                      "SVG elements nest deeper than " +
+                          std::to_string(st.document->limits.maxNesting) +
+                          " levels; the rest is not read.",
+                      SvgParseError);
+        return;
+    }
+    const std::size_t length = std::strlen(name);
+    st.elementName.assign(name, std::min(length, kMaxElementName));
+    if (st.skipDepth != 0) {
+        ++st.skipDepth;
+        return;
+    }
+    int row = -1;
+    if (length <= kMaxElementName) {
+        for (int i = 0; i < static_cast<int>(sizeof kRows / sizeof kRows[0]); ++i) {
+            if (std::strcmp(kRows[i].name, name) == 0 && kRows[i].start != nullptr) {
+                row = i;
+            }
+        }
+    }
+    if (row < 0) {
+        st.skipDepth = 1;
+        return;
+    }
+    SvgParseFrame frame = st.frames.empty() ? SvgParseFrame{} : st.frames.back();
+    frame.row = row;
+    st.frames.push_back(frame);
+    st.created = nullptr;
+    int status = kRows[row].start(st, atts);
+    SvgElement* e = st.created;
+    if (status == SvgNotRendered) {
+        st.status = SvgSuccess;
+        return;
+    }
+    if (status != SvgSuccess || e == nullptr) {
+        if (st.status == SvgSuccess) {
+            st.status = status;
+        }
+        return;
+    }
+    status = read_common_attributes(st, *e, atts);
+    if (status != SvgSuccess) {
+        st.status = status;
+        return;
+    }
+    st.status = SvgSuccess;
+    if (e->id) {
+        st.document->ids.add(*e->id, e);
+    }
+}
+
+void XMLCALL on_end(void* user, const XML_Char*) {
+    SvgParseState& st = state_of(user);
+    --st.depth;
+    if (st.skipDepth != 0) {
+        --st.skipDepth;
+        return;
+    }
+    if (!st.frames.empty()) {
+        st.frames.pop_back();
+    }
+    st.status = SvgSuccess;
+}
+
+void XMLCALL on_entity_declaration(void* user, const XML_Char*, int, const XML_Char*, int,
+                                   const XML_Char*, const XML_Char*, const XML_Char*,
+                                   const XML_Char*) {
+    SvgParseState& st = state_of(user);
+    if (++st.entityCount > st.document->limits.maxEntities) {
+        stop_at_bound(st,
+                      "The SVG document declares more than " +
+                          std::to_string(st.document->limits.maxEntities) +
+                          " entities; it is not read further.",
+                      SvgParseError);
+    }
+}
+
+int begin_reading(SvgParseState& st) {
+    st.status = SvgSuccess;
+    st.xmlParser = XML_ParserCreate(nullptr);
+    if (st.xmlParser == nullptr) {
+        st.status = SvgNoMemory;
+        return st.status;
+    }
+    XML_SetUserData(st.xmlParser, &st);
+    XML_SetElementHandler(st.xmlParser, on_start, on_end);
+    // Internal entity declarations are allowed (drawing programs declare their namespaces
+    // there); nothing external is ever loaded and expat's amplification limits stay on.
+    XML_SetParamEntityParsing(st.xmlParser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetEntityDeclHandler(st.xmlParser, on_entity_declaration);
+    return st.status;
+}
+
+int end_reading(SvgParseState& st) {
+    if (st.xmlParser == nullptr) {
+        return SvgInvalidCall;
+    }
+    if (XML_Parse(st.xmlParser, "", 0, XML_TRUE) == XML_STATUS_ERROR && st.status == SvgSuccess) {
+        st.status = SvgParseError;
+    }
+    XML_ParserFree(st.xmlParser);
+    st.xmlParser = nullptr;
+    return st.status;
+}
+
+void parse_block(SvgParseState& st, const char* bytes, int length) {
+    if (XML_Parse(st.xmlParser, bytes, length, XML_FALSE) == XML_STATUS_ERROR &&
+        st.status == SvgSuccess) {
+        st.status = SvgParseError;
+    }
+}
+
+void free_parser(SvgParseState& st) {
+    if (st.xmlParser != nullptr) {
+        XML_ParserFree(st.xmlParser);
+        st.xmlParser = nullptr;
+    }
+}
+
+// Drawing programs write these namespace entities without declaring them; only the first block
+// is mended, as files that need it put them in the root's start tag.
+void mend_namespace_entities(char* block, int length) {
+    static constexpr std::string_view kTexts[] = {"xmlns:x=\"&ns_extend;\"", "xmlns:i=\"&ns_ai;\"",
+                                                  "xmlns:graph=\"&ns_graphs;\""};
+    const std::string_view data(block, static_cast<std::size_t>(length));
+    for (const std::string_view text : kTexts) {
+        const std::size_t at = data.find(text);
+        if (at != std::string_view::npos) {
+            block[at + text.find('&')] = '1';
+        }
+    }
+}
+
+}  // namespace
+
+int read_svg_file(SvgDocument& doc, int fd) {
+    SvgParseState& st = doc.state;
+    struct stat info {};
+    const std::uint64_t stored =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    ::lseek(fd, 0, SEEK_SET);
+    const int copy = ::dup(fd);
+    if (copy < 0) {
+        return errno == ENOENT ? SvgFileNotFound : errno == ENOMEM ? SvgNoMemory : SvgIoError;
+    }
+    gzFile gz = ::gzdopen(copy, "rb");
+    if (gz == nullptr) {
+        ::close(copy);
+        return SvgNoMemory;
+    }
+    if (doc.secondPass) {
+        doc.sourceFd = fd;
+    }
+    if (begin_reading(st) != SvgSuccess) {
+        ::gzclose(gz);
+        return st.status;
+    }
+    char block[kBlockSize];
+    std::uint64_t total = 0;
+    while (st.status == SvgSuccess) {
+        if (::gzeof(gz)) {
+            end_reading(st);
+            break;
+        }
+        const int n = ::gzread(gz, block, kBlockSize);
+        if (n < 0 || (n == 0 && !::gzeof(gz))) {
+            st.status = SvgIoError;
+            break;
+        }
+        if (total < kBlockSize) {
+            mend_namespace_entities(block, n);
+        }
+        total += static_cast<std::uint64_t>(n);
+        const SvgLimits& limits = doc.limits;
+        if (total > limits.maxInputBytes) {
+            doc.report("The SVG input is larger than " + std::to_string(limits.maxInputBytes) +
+                       " bytes once decompressed; the rest is not read.");
+            st.status = SvgNoMemory;
+            break;
+        }
+        if (total > limits.ratioFreeBytes && total > stored * limits.maxExpansionRatio) {
+            doc.report("The SVG input expands to more than " +
+                       std::to_string(limits.maxExpansionRatio) +
+                       " times its compressed size; the rest is not read.");
+            st.status = SvgNoMemory;
+            break;
+        }
+        parse_block(st, block, n);
+    }
+    ::gzclose(gz);
+    free_parser(st);
+    return st.status;
+}
+
+int read_svg_memory(SvgDocument& doc, const std::uint8_t* data, std::int32_t length) {
+    SvgParseState& st = doc.state;
+    if (doc.secondPass) {
+        doc.sourceData = data;
+        doc.sourceLength = length;
+    }
+    if (length < 0 || static_cast<std::uint64_t>(length) > doc.limits.maxInputBytes) {
+        doc.report("The SVG input is larger than " + std::to_string(doc.limits.maxInputBytes) +
+                   " bytes; it is not read.");
+        st.status = SvgNoMemory;
+        return st.status;
+    }
+    if (begin_reading(st) != SvgSuccess) {
+        return st.status;
+    }
+    parse_block(st, reinterpret_cast<const char*>(data), length);
+    if (st.status == SvgSuccess) {
+        end_reading(st);
+    }
+    free_parser(st);
+    return st.status;
+}
+
+}  // namespace qbsvgparser
