@@ -405,6 +405,33 @@ TEST(InternetHttp, FailedRequestIsLogged) {
     EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
 }
 
+// Under AddressSanitizer: nothing of the client is read once its done callback deleted it.
+TEST(InternetHttp, DoneCallbackMayDeleteTheClientOfAFailedRequest) {
+    tarnix::test::TempFolder folder;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(folder.wat("http.log"))));
+    auto* http = new CQB_InternetHttp_Curl;
+    ASSERT_TRUE(http->Init());
+    http->SetHttpsOnly(false);
+    http->log = &log;
+    int done = 0;
+    http->request_done_context = &done;
+    http->request_done_callback = [](std::int32_t, void* data, void* context) {
+        ++*static_cast<int*>(context);
+        delete static_cast<CQB_InternetHttp_Curl*>(data);
+    };
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()) + "/";
+    ASSERT_TRUE(http->SetUrl(url.c_str(), nullptr));
+    http->request_data = http;
+    http->request_flags = 0;
+    EXPECT_FALSE(http->Perform());
+    EXPECT_EQ(done, 1);
+    const std::string text = folder.read("http.log");
+    EXPECT_EQ(text.rfind("CURL Err: 7\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
+}
+
 TEST(InternetHttp, OperationsWithoutAHandle) {
     CQB_InternetHttp_Curl http;
     EXPECT_EQ(http.GetHandle(), nullptr);
