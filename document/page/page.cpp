@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/undo/object_undo_items.h"
@@ -301,6 +302,8 @@ bool CQB_VemoPage::DuplicateInPlace(CQB_VemoObject* object, tarnix::document::Un
     CQB_VemoObject* placed = copy.get();
     object->parent->AdoptChild(std::move(copy));
     refresh_top_container(placed);
+    // Laid out again where the copy now stands, from the copy itself.
+    tarnix::document::RebuildDerivedObjects(*placed);
     if (undo != nullptr) {
         undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(placed));
     }

@@ -9,6 +9,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/undo/object_undo_items.h"
 #include "document/undo/undo_links.h"
 
 namespace {
@@ -139,6 +140,21 @@ TEST(ObjectLifetime, DeletingAnObjectAndTheGroupItEmpties) {
     page.selection.Add(other, false, false);
     page.DeleteObjects(nullptr, nullptr);
     EXPECT_TRUE(page.GetRoot()->children.empty());
+}
+
+TEST(ObjectLifetime, AddedObjectIsFoundByItsIdOrNotAtAll) {
+    CQB_VemoPage page(nullptr);
+    RecordingAction action;
+    auto owned = shape();
+    CQB_VemoObject* added = owned.get();
+    ASSERT_TRUE(page.AddObject(owned.release(), 0, &action));
+    ASSERT_EQ(action.items.size(), 1u);
+    const auto& item = static_cast<const CQB_UndoActionItem_Vemo_AddLayer&>(*action.items[0]);
+    EXPECT_EQ(item.object_id, added->id);
+    EXPECT_EQ(item.Resolve(page.GetRoot()), added);
+    // Once the object is deleted the item resolves to nothing instead of a freed pointer.
+    ASSERT_TRUE(page.DeleteObject(added, nullptr, nullptr));
+    EXPECT_EQ(item.Resolve(page.GetRoot()), nullptr);
 }
 
 }  // namespace
