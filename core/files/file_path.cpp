@@ -477,15 +477,14 @@ bool CQB_FilePath::WriteFile(const void* bytes, std::uint32_t count, bool overwr
 }
 
 std::unique_ptr<std::uint8_t[]> CQB_FilePath::ReadFile(std::uint32_t& size,
-                                                      std::size_t max_bytes) const {
+                                                       std::size_t max_bytes) const {
     size = 0;
     if (path_.empty()) {
         return nullptr;
     }
     std::vector<std::uint8_t> bytes;
     const std::size_t cap = std::min<std::size_t>(max_bytes, UINT32_MAX);
-    if (!sys::read_file(GetPathUtf8(), bytes, cap) ||
-        bytes.empty()) {
+    if (!sys::read_file(GetPathUtf8(), bytes, cap) || bytes.empty()) {
         return nullptr;
     }
     auto data = std::make_unique<std::uint8_t[]>(bytes.size());

@@ -150,8 +150,8 @@ bool CQB_XmlReader::Load(const CQB_FilePath& path) {
     path_.Assign(path);
     std::uint32_t size = 0;
     // A downloaded file over the cap is refused before it is read.
-    const std::unique_ptr<std::uint8_t[]> bytes = path.ReadFile(
-        size, source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX);
+    const std::unique_ptr<std::uint8_t[]> bytes =
+        path.ReadFile(size, source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX);
     if (!bytes) {
         return false;
     }

@@ -179,8 +179,8 @@ void CQB_XmlReaderSAX::on_doctype(void* user, const char*, const char*, const ch
     }
 }
 
-void CQB_XmlReaderSAX::on_entity_decl(void* user, const char*, int, const char*, int,
-                                      const char*, const char*, const char*, const char*) {
+void CQB_XmlReaderSAX::on_entity_decl(void* user, const char*, int, const char*, int, const char*,
+                                      const char*, const char*, const char*) {
     XML_StopParser(static_cast<CQB_XmlReaderSAX*>(user)->parser_, XML_FALSE);
 }
 

@@ -99,7 +99,6 @@ bool delete_from_tree(CQB_VemoObject* object, tarnix::document::FontUseList* fon
     return true;
 }
 
-
 }  // namespace
 
 CQB_Color PageLayerColor(int index) {

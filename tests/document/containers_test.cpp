@@ -160,10 +160,8 @@ TEST(Containers, SetSizeWithASideOfZeroKeepsThatSide) {
     };
     // A 1 in by 1 in square at (1 in, 1 in); sizes about its top-left corner.
     const Case cases[] = {
-        {0, 2, false, {96, 96, 192, 288}},
-        {3, 0, false, {96, 96, 384, 192}},
-        {0, 0, false, {96, 96, 192, 192}},
-        {0, 2, true, {96, 96, 288, 288}},
+        {0, 2, false, {96, 96, 192, 288}}, {3, 0, false, {96, 96, 384, 192}},
+        {0, 0, false, {96, 96, 192, 192}}, {0, 2, true, {96, 96, 288, 288}},
         {3, 0, true, {96, 96, 384, 384}},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,7 @@ TEST(CodePage, ConvertersAreReusedFromAFreshState) {
         EXPECT_EQ(wide_to_ansi(L"\u20AC"), "\x80");
     }
     // More code pages than the converters kept open, in turn: each still converts.
-    const char* pages[] = {"CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255",
+    const char* pages[] = {"CP1250", "CP1251", "CP1252", "CP1253",     "CP1254", "CP1255",
                            "CP1256", "CP1257", "CP1258", "ISO-8859-1", "UTF-8"};
     for (int round = 0; round < 2; ++round) {
         for (const char* page : pages) {

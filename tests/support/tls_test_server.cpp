@@ -31,16 +31,15 @@ TlsTestServer::TlsTestServer(Mode mode) {
     const std::string files = folder_.at("files");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, files.c_str());
     const char* how = mode == kFiles ? "-HTTP" : "-www";
-    const char* argv[] = {"openssl",    "s_server", "-accept",   accept.c_str(), "-cert",
-                          cert.c_str(), "-key",     key.c_str(), how,            nullptr};
-    ok_ = ok_ && posix_spawnp(&pid_, "openssl", &actions, nullptr,
-                              const_cast<char* const*>(argv), environ) == 0;
+    const char* argv[] = {"openssl", "s_server",  "-accept", accept.c_str(), "-cert", cert.c_str(),
+                          "-key",    key.c_str(), how,       nullptr};
+    ok_ = ok_ && posix_spawnp(&pid_, "openssl", &actions, nullptr, const_cast<char* const*>(argv),
+                              environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     for (int i = 0; ok_ && i < 200; ++i) {
         if (folder_.read("server.log").find("ACCEPT") != std::string::npos) {

@@ -216,15 +216,16 @@ TEST(ZipArchive, SingleEntryRefusesNamesOutside) {
 
 TEST(ZipArchive, NamesLongerThanTheNameBufferAreRefused) {
     // Components stay within the file system's 255 bytes; whole names are 511 and 512 bytes.
-    const std::string fits = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
-                             std::string(109, 'c');
+    const std::string fits =
+        std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(109, 'c');
     const std::string too_long = fits + "d";
     ASSERT_EQ(fits.size(), 511u);
     {
         TempFolder tmp;
         tmp.mkdir("D");
         make_zip(tmp.at("ok.zip"), {{fits, "x"}});
-        EXPECT_TRUE(UnzipArchive(CQB_FilePath(tmp.wat("ok.zip")), CQB_FilePath(tmp.wat("D")), true));
+        EXPECT_TRUE(
+            UnzipArchive(CQB_FilePath(tmp.wat("ok.zip")), CQB_FilePath(tmp.wat("D")), true));
         EXPECT_EQ(tmp.read("D/" + fits), "x");
     }
     {

@@ -166,18 +166,17 @@ TEST(HttpRequest, HttpsRequestFollowsOnlyHttpsRedirects) {
     tarnix::test::TlsTestServer secure(tarnix::test::TlsTestServer::kFiles);
     ASSERT_TRUE(secure.ok());
     secure.serve("page", "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
-    secure.serve("to-https",
-                 "HTTP/1.0 302 Found\r\nLocation: " + secure.url("/page") +
-                     "\r\nContent-Length: 0\r\n\r\n");
+    secure.serve("to-https", "HTTP/1.0 302 Found\r\nLocation: " + secure.url("/page") +
+                                 "\r\nContent-Length: 0\r\n\r\n");
     secure.serve("to-http", "HTTP/1.0 302 Found\r\nLocation: " + plain.url("/leak") +
                                 "\r\nContent-Length: 0\r\n\r\n");
 
     CQB_HttpRequest to_https(wide(secure.url("/to-https")));
     to_https.SetCertificateFile(secure.certificate());
     ASSERT_TRUE(to_https.Get());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(to_https.Response()),
-                          to_https.ResponseSize()),
-              "secure");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(to_https.Response()), to_https.ResponseSize()),
+        "secure");
 
     CQB_HttpRequest to_http(wide(secure.url("/to-http")));
     to_http.SetCertificateFile(secure.certificate());

@@ -283,8 +283,8 @@ TEST(LocalNetworkServer, FailedStartLeavesNothingListeningOrPublished) {
                 (ref == f.fake.refs[0] && !f.fake.registrations.empty() && f.fake.answer == 0) ||
                 (ref == f.fake.refs[1] && !f.fake.browses.empty() && f.fake.answer == 0 &&
                  f.fake.browse_answer == 0);
-            const bool returned = std::count(f.fake.deallocated.begin(),
-                                             f.fake.deallocated.end(), ref) == 1;
+            const bool returned =
+                std::count(f.fake.deallocated.begin(), f.fake.deallocated.end(), ref) == 1;
             EXPECT_EQ(returned, handed_out);
         }
         f.loop.run_once(10);
