@@ -15,9 +15,9 @@ namespace {
 // A font's character map could name every code point, each on the same glyph; a preview
 // shows at most the Basic Multilingual Plane's worth.
 constexpr std::size_t kMaxCharacters = 65536;
-// Slots one batch may try, kept or not: a map sending every code point to one outline would
-// otherwise build the whole coverage before the batch ends.
-constexpr std::size_t kMaxSlotsPerBatch = 4096;
+// Slots one batch may pass over (no glyph, no outline, or a repeat): a map sending every code
+// point to one outline would otherwise build the whole coverage before the batch ends.
+constexpr std::size_t kMaxPassedOverPerBatch = 512;
 
 std::shared_ptr<CQB_VemoFontFace> face_of(CQB_VemoFont* font) {
     if (font->kind == CQB_VemoFont::kKindFile) {
@@ -137,17 +137,19 @@ CQB_VemoObjectGlyph* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
 template <class Enough>
 std::size_t CQB_VemoGlyphSet::build_from(std::size_t from, Enough enough) {
     std::size_t kept = 0;
-    const std::size_t last = std::min(slots.size(), from + kMaxSlotsPerBatch);
+    std::size_t passed_over = 0;
     std::size_t i = from;
-    for (; i < last; ++i) {
+    for (; i < slots.size() && passed_over < kMaxPassedOverPerBatch; ++i) {
         CQB_VemoObjectGlyph* glyph = BuildGlyph(static_cast<std::ptrdiff_t>(i));
         if (!glyph) {
+            ++passed_over;
             continue;
         }
         if (glyph->path_list.subPaths.empty() ||
             (!distinctGlyphs.empty() && glyph->OutlineEquals(distinctGlyphs.back()))) {
             // Never shown: not kept either, so that repeats cost no memory.
             slots[i].reset();
+            ++passed_over;
             continue;
         }
         distinctGlyphs.push_back(glyph);

@@ -51,7 +51,7 @@ public:
 private:
     // Builds slots from `from` on, keeping glyphs, until `enough` says stop; answers the count
     // kept.
-    // A batch tries at most 4,096 slots.
+    // A batch passes over at most 512 slots without keeping their glyphs.
     template <class Enough>
     std::size_t build_from(std::size_t from, Enough enough);
 
