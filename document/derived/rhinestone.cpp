@@ -202,7 +202,8 @@ double CQB_VemoObjectRhinestone::walk(const CQB_VemoSubPath& sub_path, double ad
         const double length = std::hypot(dx, dy);
         total += length;
         double at = 0;
-        while (length - at >= need && tries < kMaxTries) {
+        while (length - at >= need && tries < kMaxTries &&
+               into.size() < static_cast<std::size_t>(kMaxStonesPerLayout)) {
             ++tries;
             at += need;
             const double t = at / length;
@@ -330,8 +331,9 @@ bool CQB_VemoObjectRhinestone::Layout() {
             return false;
         }
     } else {
-        // Stones along an outline are at least a pitch less the crowding apart, one per pitch
-        // of its length at most; a longer outline is refused before the first walk.
+        // Along a clear stretch stones stand a pitch apart: an outline long enough for more
+        // stones than a layout may hold is refused before the first walk. The walks also stop
+        // at the cap, as a shrinking adjustment can bring stones closer than a pitch.
         double candidates = 0;
         for (const auto& slot : work_outline->path_list.subPaths) {
             candidates += polyline_length(*slot) / pitch + 1;
