@@ -1,4 +1,5 @@
 // Fuzz target: the bit reader, driven by the input's own bytes as a list of reads.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +8,8 @@
 
 namespace {
 
+// Each operation byte is carried out once: a sub-reader takes the next `arg` operations for
+// itself and the outer reader goes on after them, so the work grows linearly with the input.
 void run(CQB_BitReader& r, const uint8_t* ops, size_t count, int depth) {
     CQB_WString text;
     double matrix[9];
@@ -62,10 +65,12 @@ void run(CQB_BitReader& r, const uint8_t* ops, size_t count, int depth) {
                 break;
             case 15:
                 if (depth < 3) {
+                    const size_t taken = std::min<size_t>(arg, count - i - 1);
                     CQB_BitReaderLittleEndian sub;
                     if (sub.OpenSubReader(r, arg + 1)) {
-                        run(sub, ops + i + 1, count - i - 1, depth + 1);
+                        run(sub, ops + i + 1, taken, depth + 1);
                     }
+                    i += taken;
                 }
                 break;
         }

@@ -476,14 +476,15 @@ bool CQB_FilePath::WriteFile(const void* bytes, std::uint32_t count, bool overwr
     return true;
 }
 
-std::unique_ptr<std::uint8_t[]> CQB_FilePath::ReadFile(std::uint32_t& size) const {
+std::unique_ptr<std::uint8_t[]> CQB_FilePath::ReadFile(std::uint32_t& size,
+                                                       std::size_t max_bytes) const {
     size = 0;
     if (path_.empty()) {
         return nullptr;
     }
     std::vector<std::uint8_t> bytes;
-    if (!sys::read_file(GetPathUtf8(), bytes, std::numeric_limits<std::uint32_t>::max()) ||
-        bytes.empty()) {
+    const std::size_t cap = std::min<std::size_t>(max_bytes, UINT32_MAX);
+    if (!sys::read_file(GetPathUtf8(), bytes, cap) || bytes.empty()) {
         return nullptr;
     }
     auto data = std::make_unique<std::uint8_t[]>(bytes.size());

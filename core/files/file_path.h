@@ -103,8 +103,10 @@ public:
     // Never replaces a folder, nor a file without `overwrite`.
     bool CreateEmptyFile(const CQB_FileCreateOptions* options, bool overwrite) const;
     bool WriteFile(const void* bytes, std::uint32_t count, bool overwrite) const;
-    // The whole file; null for an empty text, an unreadable or empty file.
-    std::unique_ptr<std::uint8_t[]> ReadFile(std::uint32_t& size) const;
+    // The whole file; null for an empty text, an unreadable or empty file, or one larger than
+    // `max_bytes` (refused before anything is read).
+    std::unique_ptr<std::uint8_t[]> ReadFile(std::uint32_t& size,
+                                             std::size_t max_bytes = UINT32_MAX) const;
     // True when nothing is there.
     bool DeleteFile() const;
     bool DeleteToRecycleBin() const;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -60,15 +61,31 @@ bool is_contained_name(const std::wstring& name) {
     return name.find(L'\0') == std::wstring::npos;
 }
 
-bool current_entry(unzFile zip, unz_file_info64& info, std::string& name) {
-    char buffer[512];
-    if (unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer - 1, nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-        return false;
+// The longest entry name read, in bytes.
+constexpr std::size_t kMaxEntryNameBytes = 511;
+
+// False for an unreadable entry, and for a name that would not arrive whole: longer than the
+// buffer or holding a zero byte (a cut name could hide what the entry really is).
+int read_current_entry(unzFile zip, unz_file_info64& info, std::string& name) {
+    char buffer[kMaxEntryNameBytes + 1];
+    const int r =
+        unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer - 1, nullptr, 0, nullptr, 0);
+    if (r != UNZ_OK) {
+        return r;
     }
-    buffer[sizeof buffer - 1] = '\0';
-    name = buffer;
-    return true;
+    if (info.size_filename > kMaxEntryNameBytes) {
+        return kUnzipRefusedEntry;
+    }
+    buffer[info.size_filename] = '\0';
+    if (std::strlen(buffer) != info.size_filename) {
+        return kUnzipRefusedEntry;
+    }
+    name.assign(buffer, info.size_filename);
+    return UNZ_OK;
+}
+
+bool current_entry(unzFile zip, unz_file_info64& info, std::string& name) {
+    return read_current_entry(zip, info, name) == UNZ_OK;
 }
 
 // A folder below the destination: created when missing, never a link.
@@ -248,14 +265,10 @@ int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overw
     unzFile zip = archive;
     unz_file_info64 info{};
     std::string raw_name;
-    char buffer[512];
-    const int r =
-        unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer - 1, nullptr, 0, nullptr, 0);
+    const int r = read_current_entry(zip, info, raw_name);
     if (r != UNZ_OK) {
         return r;
     }
-    buffer[sizeof buffer - 1] = '\0';
-    raw_name = buffer;
     const std::wstring name = entry_name_to_wide(raw_name);
     if (is_link(info) || !is_contained_name(name)) {
         return kUnzipRefusedEntry;

@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -21,6 +22,19 @@ std::size_t append_function(char* data, std::size_t size, std::size_t count, voi
         done += n;
     }
     return bytes;
+}
+
+bool is_https(const std::string& url) {
+    static constexpr char kScheme[] = "https:";
+    if (url.size() < sizeof kScheme - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < sizeof kScheme; ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool append_line(curl_slist*& list, const char* line) {
@@ -54,6 +68,14 @@ void CQB_HttpRequest::free_response() {
     response_capacity_ = 0;
     response_size_ = 0;
     too_large_ = false;
+}
+
+void CQB_HttpRequest::SetConnectTimeout(long milliseconds) {
+    connect_timeout_ms_ = milliseconds > 0 ? milliseconds : kDefaultConnectTimeoutMs;
+}
+
+void CQB_HttpRequest::SetLowSpeedTimeout(long seconds) {
+    low_speed_seconds_ = seconds > 0 ? seconds : kDefaultLowSpeedSeconds;
 }
 
 void CQB_HttpRequest::SetBody(const void* bytes, std::size_t count) {
@@ -105,7 +127,15 @@ bool CQB_HttpRequest::run(bool post) {
     curl_easy_setopt(h, CURLOPT_USERAGENT, "InetURL/1.0");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request begun over TLS is never continued in clear.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, is_https(url) ? "https" : "http,https");
+    // A silent peer must not hold its caller (the update query runs on the UI thread).
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms_);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
+    if (!certificate_file_.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, certificate_file_.c_str());
+    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_function);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQB_HttpRequest {
@@ -16,6 +17,10 @@ public:
     static constexpr std::size_t kBlockBytes = 1024000;
     // An answer larger than this is abandoned.
     static constexpr std::size_t kMaxResponseBytes = 64u * 1024u * 1024u;
+    // A peer that does not accept the connection within this time, or that then sends less
+    // than a byte a second for this long, ends the request as failed.
+    static constexpr long kDefaultConnectTimeoutMs = 30000;
+    static constexpr long kDefaultLowSpeedSeconds = 30;
 
     struct Header {
         CQB_WString name;
@@ -29,7 +34,8 @@ public:
 
     // Deletes the headers and frees the answer and the body.
     void Clear();
-    // GET of the URL, bypassing caches; true when at least one block of the answer arrived.
+    // GET of the URL, bypassing caches, following redirects (an https URL only to https ones);
+    // true when at least one block of the answer arrived.
     bool Get();
     // POST of the body with the headers to the URL, in the URL's own scheme ("https" stays TLS
     // on its port), without following redirects; true when at least one block arrived.
@@ -37,6 +43,13 @@ public:
     bool AppendResponse(const void* bytes, std::size_t count);
 
     void SetBody(const void* bytes, std::size_t count);
+    // Values of 0 or less keep the defaults.
+    void SetConnectTimeout(long milliseconds);
+    void SetLowSpeedTimeout(long seconds);
+    long ConnectTimeout() const { return connect_timeout_ms_; }
+    long LowSpeedTimeout() const { return low_speed_seconds_; }
+    // Certificates to trust instead of the system's (a private deployment's own authority).
+    void SetCertificateFile(const std::string& path) { certificate_file_ = path; }
     // Adds a request header; a later one of the same name replaces it.
     void AddHeader(const CQB_WString& name, const CQB_WString& value);
 
@@ -59,4 +72,7 @@ private:
     std::vector<unsigned char> body_;
     std::vector<std::unique_ptr<Header>> headers_;
     bool too_large_ = false;
+    long connect_timeout_ms_ = kDefaultConnectTimeoutMs;
+    long low_speed_seconds_ = kDefaultLowSpeedSeconds;
+    std::string certificate_file_;
 };

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,14 @@ int progress_function(void* user, curl_off_t download_total, curl_off_t download
     return static_cast<CQB_InternetHttp_Curl*>(user)->OnProgress(
         static_cast<double>(download_total), static_cast<double>(downloaded),
         static_cast<double>(upload_total), static_cast<double>(uploaded));
+}
+
+void write_failure(CQB_LogFile* log, int result, const char* error_text) {
+    if (log == nullptr) {
+        return;
+    }
+    LogMessage(log, "CURL Err: %d", result);
+    LogMessage(log, "%s", error_text);
 }
 
 }  // namespace
@@ -216,9 +225,13 @@ bool CQB_InternetHttp_Curl::Perform() {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, nullptr);
     }
+    // The done callback may delete this client: what the log needs is taken first, and no
+    // member is read after it.
+    CQB_LogFile* const failure_log = result != CURLE_OK ? log : nullptr;
+    const std::string failure_text = failure_log != nullptr ? error_text_ : "";
     NotifyRequestDone();
     if (result != CURLE_OK) {
-        log_failure(result);
+        write_failure(failure_log, result, failure_text.c_str());
         return false;
     }
     return true;
@@ -318,9 +331,5 @@ int CQB_InternetHttp_Curl::OnProgress(double download_total, double downloaded, 
 }
 
 void CQB_InternetHttp_Curl::log_failure(int result) {
-    if (log == nullptr) {
-        return;
-    }
-    LogMessage(log, "CURL Err: %d", result);
-    LogMessage(log, "%s", error_text_);
+    write_failure(log, result, error_text_);
 }

@@ -147,6 +147,11 @@ bool CQB_LocalNetworkServerBonjour::Start(EventLoop* loop, unsigned flags) {
     if (loop_ == nullptr) {
         return false;
     }
+    // A start that fails part-way leaves nothing listening, watched or published.
+    const auto fail = [this] {
+        Stop();
+        return false;
+    };
     const bool publish = (flags & kPublish) != 0;
     const bool browse = (flags & kBrowse) != 0;
     if (publish) {
@@ -154,35 +159,37 @@ bool CQB_LocalNetworkServerBonjour::Start(EventLoop* loop, unsigned flags) {
         int error = 0;
         listening_socket_ = net::open_tcp_listener(listen_address_, listen_port_, 1, error);
         if (listening_socket_ < 0) {
-            return false;
+            return fail();
         }
         listening_port_ = net::local_port(listening_socket_);
-        loop_->watch(listening_socket_, net::kSocketAccept | net::kSocketClose,
-                     [this](int socket, unsigned event, int error) {
-                         OnSocketMessage(kSocketMessage, socket, event, error);
-                     });
+        if (!loop_->watch(listening_socket_, net::kSocketAccept | net::kSocketClose,
+                          [this](int socket, unsigned event, int error) {
+                              OnSocketMessage(kSocketMessage, socket, event, error);
+                          })) {
+            return fail();
+        }
         if (dns_sd_.register_service(registration_, service_type_, listening_port_) !=
             net::kDnsSdNoError) {
             registration_ = nullptr;
-            return false;
+            return fail();
         }
     }
     stopped_ = false;
     if (browse && dns_sd_.browse(browse_, service_type_) != net::kDnsSdNoError) {
         browse_ = nullptr;
-        return false;
+        return fail();
     }
     bool ok = true;
     if (publish) {
         watch_dns_sd(registration_, ok);
         if (!ok) {
-            return false;
+            return fail();
         }
     }
     if (browse) {
         watch_dns_sd(browse_, ok);
         if (!ok) {
-            return false;
+            return fail();
         }
     }
     return true;

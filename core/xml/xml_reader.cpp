@@ -149,7 +149,9 @@ void CQB_XmlReader::Close() {
 bool CQB_XmlReader::Load(const CQB_FilePath& path) {
     path_.Assign(path);
     std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> bytes = path.ReadFile(size);
+    // A downloaded file over the cap is refused before it is read.
+    const std::unique_ptr<std::uint8_t[]> bytes =
+        path.ReadFile(size, source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX);
     if (!bytes) {
         return false;
     }

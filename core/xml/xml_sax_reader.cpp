@@ -70,6 +70,10 @@ bool CQB_XmlReaderSAX::begin_parser() {
     }
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &CQB_XmlReaderSAX::on_start, &CQB_XmlReaderSAX::on_end);
+    // The program's XML never declares anything: a document with an internal subset or an
+    // entity declaration is refused before any entity could be expanded.
+    XML_SetStartDoctypeDeclHandler(parser_, &CQB_XmlReaderSAX::on_doctype);
+    XML_SetEntityDeclHandler(parser_, &CQB_XmlReaderSAX::on_entity_decl);
     buffer_ = std::make_unique<char[]>(kChunkSize);
     bytes_read_ = 0;
     finished_ = false;
@@ -166,6 +170,18 @@ void CQB_XmlReaderSAX::on_start(void* user, const char* name, const char** attri
     self->stack_.push_back(std::make_unique<CQB_XmlSaxElement>(name, attributes));
     self->new_element_ = self->stack_.back().get();
     XML_StopParser(self->parser_, XML_TRUE);
+}
+
+void CQB_XmlReaderSAX::on_doctype(void* user, const char*, const char*, const char*,
+                                  int has_internal_subset) {
+    if (has_internal_subset != 0) {
+        XML_StopParser(static_cast<CQB_XmlReaderSAX*>(user)->parser_, XML_FALSE);
+    }
+}
+
+void CQB_XmlReaderSAX::on_entity_decl(void* user, const char*, int, const char*, int, const char*,
+                                      const char*, const char*, const char*) {
+    XML_StopParser(static_cast<CQB_XmlReaderSAX*>(user)->parser_, XML_FALSE);
 }
 
 void CQB_XmlReaderSAX::on_end(void* user, const char* name) {

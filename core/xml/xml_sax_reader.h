@@ -47,7 +47,8 @@ public:
     bool OpenFile(const CQB_FilePath& path);
     // Reads from memory instead of a file (the bytes are copied).
     bool OpenMemory(const void* data, std::size_t length);
-    // The next element in document order; null at the end or on malformed input. The element
+    // The next element in document order; null at the end, on malformed input, and for any
+    // document with a DTD internal subset or an entity declaration. The element
     // stays valid until a later start tag drops it after it has been closed, or until Close.
     CQB_XmlSaxElement* NextElement();
     bool Close();
@@ -57,6 +58,11 @@ public:
 private:
     static void on_start(void* user, const char* name, const char** attributes);
     static void on_end(void* user, const char* name);
+    static void on_doctype(void* user, const char* name, const char* system_id,
+                           const char* public_id, int has_internal_subset);
+    static void on_entity_decl(void* user, const char* name, int is_parameter, const char* value,
+                               int value_length, const char* base, const char* system_id,
+                               const char* public_id, const char* notation);
     bool begin_parser();
     std::size_t fetch_chunk();
 

@@ -18,9 +18,23 @@ constexpr double kCrowding = 1.5;
 constexpr double kRetryStep = 0.1;
 // No walk makes more tries than this, whatever the outline's length.
 constexpr long kMaxTries = 10'000'000;
+// Each placement is checked against every stone placed before it, so a layout whose count
+// follows from a file's sizes is refused before any stone is placed beyond this many.
+constexpr double kMaxStonesPerLayout = 20'000;
+// The adjustment search makes 2 x pitch trial walks; huge stones would make millions.
+constexpr double kMaxAdjustSteps = 1'000;
 
 bool finite_positive(double value) {
     return std::isfinite(value) && value > 0;
+}
+
+double polyline_length(const CQB_VemoSubPath& sub_path) {
+    double length = 0;
+    for (std::size_t i = 0; i + 1 < sub_path.nodes.size(); ++i) {
+        length += std::hypot(sub_path.nodes[i + 1]->x - sub_path.nodes[i]->x,
+                             sub_path.nodes[i + 1]->y - sub_path.nodes[i]->y);
+    }
+    return length;
 }
 
 int channel(double value) {
@@ -30,7 +44,7 @@ int channel(double value) {
 }  // namespace
 
 bool CQB_VemoRhinestoneSettings::SetSize(double mm) {
-    if (!finite_positive(mm)) {
+    if (!std::isfinite(mm) || mm < kMinStoneMm || mm > kMaxPitchMm) {
         return false;
     }
     sizemm = mm;
@@ -38,7 +52,7 @@ bool CQB_VemoRhinestoneSettings::SetSize(double mm) {
 }
 
 bool CQB_VemoRhinestoneSettings::SetSpacing(double mm) {
-    if (!std::isfinite(mm) || mm < 0) {
+    if (!std::isfinite(mm) || mm < 0 || mm > kMaxPitchMm) {
         return false;
     }
     spacingmm = mm;
@@ -46,7 +60,8 @@ bool CQB_VemoRhinestoneSettings::SetSpacing(double mm) {
 }
 
 bool CQB_VemoRhinestoneSettings::IsUsable() const {
-    return finite_positive(sizemm) && std::isfinite(spacingmm) && spacingmm >= 0;
+    return std::isfinite(sizemm) && sizemm >= kMinStoneMm && std::isfinite(spacingmm) &&
+           spacingmm >= 0 && sizemm + spacingmm <= kMaxPitchMm;
 }
 
 bool CQB_VemoRhinestoneSettings::Equals(const CQB_VemoRhinestoneSettings& o) const {
@@ -187,7 +202,8 @@ double CQB_VemoObjectRhinestone::walk(const CQB_VemoSubPath& sub_path, double ad
         const double length = std::hypot(dx, dy);
         total += length;
         double at = 0;
-        while (length - at >= need && tries < kMaxTries) {
+        while (length - at >= need && tries < kMaxTries &&
+               into.size() < static_cast<std::size_t>(kMaxStonesPerLayout)) {
             ++tries;
             at += need;
             const double t = at / length;
@@ -209,7 +225,7 @@ double CQB_VemoObjectRhinestone::FindSpacingAdjustment(const CQB_VemoSubPath& su
     if (sub_path.nodes.size() < 2) {
         return 0;
     }
-    const int n = static_cast<int>(2 * pitch);
+    const int n = static_cast<int>(std::min(2 * pitch, kMaxAdjustSteps));
     if (n < 1) {
         return 0;
     }
@@ -245,15 +261,26 @@ double CQB_VemoObjectRhinestone::FindSpacingAdjustment(const CQB_VemoSubPath& su
     return best;
 }
 
-void CQB_VemoObjectRhinestone::fill_layout() {
+bool CQB_VemoObjectRhinestone::fill_layout() {
     using namespace tarnix::document;
     const std::vector<ClipEdge> edges = outline_edges(*work_outline);
     const Box& box = work_outline->GetBounds();
     const double h = box.y2 - box.y1;
-    const int m = static_cast<int>(h / pitch);
+    const double rows = std::floor(h / pitch);
+    if (!(rows + 1 <= kMaxStonesPerLayout)) {
+        return false;
+    }
+    const int m = static_cast<int>(rows);
     // A region lower than the pitch gets one row; the rows otherwise span the height less 2 at
     // either end.
     const double row_step = m > 0 ? (h - 2 - 2 - m * pitch) / m + pitch : 0;
+    struct Run {
+        double x0, y, step;
+        int count;
+    };
+    // Every candidate is counted before the first stone is tried.
+    std::vector<Run> runs;
+    double candidates = 0;
     std::vector<double> scratch;
     std::vector<ClipPiece> pieces;
     for (int row = 0; row <= m; ++row) {
@@ -261,15 +288,22 @@ void CQB_VemoObjectRhinestone::fill_layout() {
         pieces.clear();
         clip_to_outline(edges, {box.x2 + 48, y}, {box.x1 - 48, y}, scratch, &pieces);
         for (const ClipPiece& piece : pieces) {
-            const double x0 = std::min(piece.from.x, piece.to.x);
             const double length = std::abs(piece.to.x - piece.from.x);
-            const int k = static_cast<int>(length / pitch);
-            const double step = k > 0 ? (length - k * pitch) / k + pitch : 0;
-            for (int i = 0; i <= k; ++i) {
-                TryPlaceStone(x0 + i * step, y, stones, false);
+            const double k = std::floor(length / pitch);
+            candidates += k + 1;
+            if (!(candidates <= kMaxStonesPerLayout)) {
+                return false;
             }
+            const double step = k > 0 ? (length - k * pitch) / k + pitch : 0;
+            runs.push_back({std::min(piece.from.x, piece.to.x), y, step, static_cast<int>(k)});
         }
     }
+    for (const Run& run : runs) {
+        for (int i = 0; i <= run.count; ++i) {
+            TryPlaceStone(run.x0 + i * run.step, run.y, stones, false);
+        }
+    }
+    return true;
 }
 
 bool CQB_VemoObjectRhinestone::UpdateRhinestoneObject(std::uint32_t flags) {
@@ -279,7 +313,7 @@ bool CQB_VemoObjectRhinestone::UpdateRhinestoneObject(std::uint32_t flags) {
     return Build(stone_source, &settings);
 }
 
-void CQB_VemoObjectRhinestone::Layout() {
+bool CQB_VemoObjectRhinestone::Layout() {
     settings.sizemm_f = settings.sizemm;
     settings.spacingmm_f = settings.spacingmm;
     ClearPaths();
@@ -288,18 +322,32 @@ void CQB_VemoObjectRhinestone::Layout() {
     const double s = settings.spacingmm * kUnitsPerMm;
     std::fill(std::begin(spacing), std::end(spacing), s);
     pitch = pitch_f = diameter + s;
-    if (!finite_positive(pitch) || !work_outline) {
-        return;
+    if (!settings.IsUsable() || !finite_positive(pitch) || !work_outline) {
+        return false;
     }
     if (settings.fill) {
-        fill_layout();
+        if (!fill_layout()) {
+            stones.clear();
+            return false;
+        }
     } else {
+        // Along a clear stretch stones stand a pitch apart: an outline long enough for more
+        // stones than a layout may hold is refused before the first walk. The walks also stop
+        // at the cap, as a shrinking adjustment can bring stones closer than a pitch.
+        double candidates = 0;
+        for (const auto& slot : work_outline->path_list.subPaths) {
+            candidates += polyline_length(*slot) / pitch + 1;
+        }
+        if (!(candidates <= kMaxStonesPerLayout)) {
+            return false;
+        }
         for (const auto& slot : work_outline->path_list.subPaths) {
             const double o = settings.aa ? FindSpacingAdjustment(*slot) : 0;
             walk(*slot, o, false);
         }
     }
     PrepareStoneGraphics(0x3);
+    return true;
 }
 
 bool CQB_VemoObjectRhinestone::Build(CQB_VemoObject* source,
@@ -309,6 +357,7 @@ bool CQB_VemoObjectRhinestone::Build(CQB_VemoObject* source,
     if (source == nullptr || given == nullptr || !given->IsUsable()) {
         return false;
     }
+    SetTransform(CQB_Matrix3x3{}, kTransformKeep | 1);
     ClearPaths();
     stones.clear();
     if (given != &settings) {
@@ -326,8 +375,7 @@ bool CQB_VemoObjectRhinestone::Build(CQB_VemoObject* source,
     work_outline->path_list.UpdateBounds();
     work_outline->UpdateBoundsFromPaths();
     source->CopyAttributesTo(this, kAttrStroke | kAttrFill);
-    Layout();
-    return true;
+    return Layout();
 }
 
 void CQB_VemoObjectRhinestone::add_stone_outlines() {

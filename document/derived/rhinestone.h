@@ -36,12 +36,15 @@ public:
     void SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) override;
     const CQB_VemoRhinestoneSettings* GetRhinestoneSettings() const override;
 
-    // False for a null source or settings, unusable settings, or a source without sub-paths.
+    // False for a null source or settings, unusable settings, a source without sub-paths, or a
+    // layout too large to place.
     bool Build(CQB_VemoObject* source, const CQB_VemoRhinestoneSettings* settings);
     // Lays the stones out again from the source and settings, unless flag bit 0 (a move, which
     // the layout follows through its owner's transform) is set.
     bool UpdateRhinestoneObject(std::uint32_t flags);
-    void Layout();
+    // False, with no stones, when the settings are unusable or the layout would hold more
+    // stones than a layout may.
+    bool Layout();
     // Refused when the centre lies closer than the pitch less 1.5 units to a listed stone.
     bool TryPlaceStone(double x, double y, std::vector<Box>& list, bool check_stones);
     double FindSpacingAdjustment(const CQB_VemoSubPath& sub_path);
@@ -68,7 +71,7 @@ public:
 private:
     // One walk along a polyline; with `trial` into trial_stones, answering the closing error.
     double walk(const CQB_VemoSubPath& sub_path, double adjustment, bool trial);
-    void fill_layout();
+    bool fill_layout();
     void add_stone_outlines();
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 // A length the dash builder can step by: anything else would never finish a line.
 bool is_usable_length(double length) {
-    return std::isfinite(length) && length > 0;
+    return std::isfinite(length) && length >= CQB_VemoLineStyle::kMinLength;
 }
 
 std::unique_ptr<CQB_VemoLineStyle> make_style(std::initializer_list<double> lengths) {
@@ -39,14 +39,15 @@ CQB_FilePath custom_strokes_path(const CQB_VemoLineStyleSet& set) {
 }
 
 // "p0" .. "p9" as doubles; a missing attribute or an empty value reads 0. False when a length
-// is negative or not a finite number.
+// is negative, not a finite number, or above 0 but shorter than the shortest dash.
 bool read_stroke_lengths(xmlNodePtr element, CQB_VemoLineStyle& style) {
     for (int i = 0; i < CQB_VemoLineStyle::kMaxCount; ++i) {
         const std::string name = "p" + std::to_string(i);
         xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name.c_str()));
         const double length =
             attr != nullptr ? CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetDouble(0) : 0;
-        if (!std::isfinite(length) || length < 0) {
+        if (!std::isfinite(length) || length < 0 ||
+            (length > 0 && length < CQB_VemoLineStyle::kMinLength)) {
             return false;
         }
         style.lengths[i] = length;

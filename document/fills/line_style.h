@@ -14,6 +14,11 @@
 struct CQB_VemoLineStyle {
     static constexpr int kMaxLengths = 32;
     static constexpr int kMaxCount = 10;
+    // The shortest dash or gap, in internal units: shorter lengths from files would make a dash
+    // walk take billions of steps.
+    static constexpr double kMinLength = 0.01;
+    // The most dashes and gaps one sub-path is cut into; the rest of it is drawn whole.
+    static constexpr int kMaxPiecesPerSubPath = 100000;
 
     double lengths[kMaxLengths] = {};
     std::uint8_t custom = 0;
@@ -32,8 +37,8 @@ struct CQB_VemoLineStyleSet {
 // The program-wide registry; the program uses its first set.
 extern std::vector<std::unique_ptr<CQB_VemoLineStyleSet>> g_line_style_sets;
 
-// Counts the lengths up to the first one that is not a positive finite number (at most 10) and
-// pairs an odd count up by repeating the last length.
+// Counts the lengths up to the first one that is not a finite number of at least kMinLength
+// (at most 10) and pairs an odd count up by repeating the last length.
 void NormalizeDashPattern(CQB_VemoLineStyle& style);
 // The pattern as a horizontal line across the middle of the rectangle, 4 pixels in from each end.
 void DrawPreview(const CQB_VemoLineStyle& style, win::HDC dc, const win::RECT& rect);

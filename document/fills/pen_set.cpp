@@ -86,6 +86,9 @@ void CQB_VemoPenSet::ReadXml(const CQB_XmlNode& node) {
         if (!name_is(child, "pen")) {
             continue;
         }
+        if (pens.size() >= kMaxFilePens) {
+            break;
+        }
         auto pen = std::make_unique<CQB_VemoPen>();
         pen->ReadXml(CQB_XmlNode(child));
         AddPen(std::move(pen));

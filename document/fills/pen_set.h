@@ -21,6 +21,8 @@ class CQB_VemoPenSet {
 public:
     // Distance answered for a set without pens.
     static constexpr std::int32_t kNoPenDistance = 9999999;
+    // The most pens a set takes from a file; further "pen" elements are skipped.
+    static constexpr std::size_t kMaxFilePens = 4096;
 
     CQB_VemoPenSet();
     CQB_VemoPenSet(const CQB_VemoPenSet&) = delete;
@@ -30,7 +32,8 @@ public:
     // Reads every "pen_set" element under the root into this set; false (set unchanged) when
     // the file cannot be read or parsed.
     bool LoadFile(const CQB_FilePath& path);
-    // The "name" and "lock" attributes when present, then the "pen" children in order.
+    // The "name" and "lock" attributes when present, then the "pen" children in order while
+    // the set holds fewer than kMaxFilePens pens.
     void ReadXml(const CQB_XmlNode& element);
     // With a path, that path becomes `file_path`. Writes the set through a temporary file that
     // replaces the old one; false when anything fails (an old file is then left as it was).

@@ -357,7 +357,7 @@ int CQB_VemoObjectGroup_Base::GetFillAlpha(double* out) const {
 }
 
 bool CQB_VemoObjectGroup_Base::SetFillAlpha(double alpha) {
-    fill_alpha = alpha;
+    fill_alpha = alpha >= 0 ? alpha : 0.0;
     return all_children(children, [alpha](CQB_VemoObject& c) { return c.SetFillAlpha(alpha); });
 }
 
@@ -772,11 +772,14 @@ bool CQB_VemoObjectGroup::SetSize(double width, double height) {
     double left = 0, top = 0, current_w = 0, current_h = 0;
     GetPosition(&left, &top);
     GetSize(&current_w, &current_h);
-    // A flat side has no size to scale from: it keeps its size, as on a single object.
-    double fx = current_w != 0 ? std::fabs(width / current_w) : 1.0;
-    double fy = current_h != 0 ? std::fabs(height / current_h) : 1.0;
+    // A flat side has no size to scale from, and a side asked to become 0 would collapse the
+    // group for good: either keeps its size, as on a single object.
+    double fx = (width == 0 || current_w == 0) ? 1.0 : std::fabs(width / current_w);
+    double fy = (height == 0 || current_h == 0) ? 1.0 : std::fabs(height / current_h);
     if (keep_aspect_ratio) {
-        const double f = (width == current_w) ? fy : fx;
+        // A side given as 0 follows the other one.
+        const bool width_leads = height == 0 || (width != 0 && width != current_w);
+        const double f = width_leads ? fx : fy;
         fx = fy = f;
     }
     if (width < 0) {

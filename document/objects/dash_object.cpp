@@ -1,7 +1,9 @@
 // The dash walk: each sub-path of the source is cut into the pieces that fall on the dashes.
 #include "document/objects/dash_object.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/fills/line_style.h"
 #include "geometry/kit/cubic_bezier.h"
@@ -38,7 +40,7 @@ bool CQB_VemoObjectDash::TakePattern(const CQB_VemoLineStyle& style) {
         if (!(length > 0) || !std::isfinite(length)) {
             return false;
         }
-        lengths[count++] = length;
+        lengths[count++] = std::max(length, CQB_VemoLineStyle::kMinLength);
     }
     if (count % 2 == 1) {
         lengths[count] = lengths[count - 1];
@@ -51,6 +53,12 @@ bool CQB_VemoObjectDash::TakePattern(const CQB_VemoLineStyle& style) {
 }
 
 void CQB_VemoObjectDash::next_element() {
+    // Past the cap the rest of the sub-path is one dash, so the walk ends in bounded time.
+    if (++pieces >= CQB_VemoLineStyle::kMaxPiecesPerSubPath) {
+        pen_down = 1;
+        remaining = std::numeric_limits<double>::infinity();
+        return;
+    }
     pen_down = pen_down ? 0 : 1;
     element_index = (element_index + 1) % element_count;
     remaining = pattern[element_index];
@@ -90,6 +98,7 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
     element_index = 0;
     remaining = pattern[0];
     pen_down = 1;
+    pieces = 0;
     CQB_VemoPathList& out = path_list;
     const auto& nodes = sub_path.nodes;
     std::size_t i = 0;

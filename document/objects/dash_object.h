@@ -19,6 +19,7 @@ public:
     bool BuildFromObject(CQB_VemoObject* from);
 
     // Fills `pattern`/`element_count` from a style; false when the style cannot be walked.
+    // Lengths shorter than the shortest dash are taken at that length.
     bool TakePattern(const CQB_VemoLineStyle& style);
 
     CQB_VemoObject* source = nullptr;
@@ -31,4 +32,6 @@ public:
 private:
     void dash_sub_path(const CQB_VemoSubPath& sub_path);
     void next_element();
+
+    int pieces = 0;
 };

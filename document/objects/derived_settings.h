@@ -9,8 +9,15 @@
 struct CQB_VemoStoneHolder;
 
 struct CQB_VemoRhinestoneSettings {
-    // Sizes of zero or less (or a pitch of zero or less) never advance a layout; the setters
-    // refuse them and builds refuse records read with them. False leaves the value as it was.
+    // The smallest stone, and so the smallest pitch, in millimetres: smaller stones from a file
+    // would make a fill of a few centimetres try millions of stones.
+    static constexpr double kMinStoneMm = 0.5;
+    // The largest pitch (stone size plus spacing), in millimetres.
+    static constexpr double kMaxPitchMm = 1000;
+
+    // Sizes below the smallest stone, negative spacings and pitches above the largest never
+    // make a sound layout; the setters refuse them and builds refuse records read with them.
+    // False leaves the value as it was.
     bool SetSize(double mm);
     bool SetSpacing(double mm);
     bool IsUsable() const;

@@ -354,7 +354,8 @@ public:
 
     // The tree.
     // A detached child given to InsertChild, AppendChild or ReplaceChild is owned by this object
-    // once the call answers true; a child removed without deletion goes back to the caller.
+    // once the call answers true; a child removed without deletion goes back to the caller. An
+    // object another container still holds is refused: move it by taking it from its parent first.
     virtual bool ReplaceChild(CQB_VemoObject* old_child, CQB_VemoObject* new_child);
     virtual bool AppendChild(CQB_VemoObject* child);
     virtual bool InsertChild(CQB_VemoObject* child, int index);

@@ -68,7 +68,8 @@ int CQB_VemoObject::GetFillAlpha(double* out) const {
 }
 
 bool CQB_VemoObject::SetFillAlpha(double alpha) {
-    const bool valid = !(alpha < 0);
+    // NaN counts as negative: it would never compare equal and would reach the renderer.
+    const bool valid = alpha >= 0;
     const double value = valid ? alpha : 0.0;
     if (value != fill_alpha) {
         MarkModified();
@@ -225,7 +226,8 @@ int CQB_VemoObject::GetStrokeAlpha(double* out) const {
 }
 
 bool CQB_VemoObject::SetStrokeAlpha(double alpha) {
-    const bool valid = !(alpha < 0);
+    // NaN counts as negative: it would never compare equal and would reach the renderer.
+    const bool valid = alpha >= 0;
     const double value = valid ? alpha : 0.0;
     if (value != stroke_alpha) {
         MarkModified();

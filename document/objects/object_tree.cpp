@@ -26,6 +26,10 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
     if (IndexOfChild(child) >= 0) {
         return true;
     }
+    // Another container still owns it; taking it too would free it twice.
+    if (child->parent != nullptr && child->parent != this) {
+        return false;
+    }
     if (kind != kKindLayer && kind != kKindRoot) {
         child->SetLayerColor(layer_color);
     }

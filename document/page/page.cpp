@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/undo/object_undo_items.h"
@@ -46,6 +47,56 @@ void refresh_top_container(CQB_VemoObject* object) {
     if (top != nullptr) {
         top->RefreshGeometry(0);
     }
+}
+
+// Whether `object` hangs from `top`; every object on the way must still be alive.
+bool reaches(const CQB_VemoObject* object, const CQB_VemoObject* top) {
+    for (const CQB_VemoObject* up = object; up != nullptr; up = up->parent) {
+        if (up == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Deletes an object, or its text-on-path pair, and the groups and layers it leaves empty. With
+// an undo action the action keeps what left the tree; otherwise `gone_list`, when given, does.
+bool delete_from_tree(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
+                      tarnix::document::UndoAction* undo,
+                      std::vector<std::unique_ptr<CQB_VemoObject>>* gone_list) {
+    // An object outside any tree is not the page's to delete.
+    if (object == nullptr || object->parent == nullptr) {
+        return false;
+    }
+    bool whole_pair = false;
+    if (object->parent->kind == kKindTextOnPath) {
+        object = object->parent;
+        whole_pair = true;
+        if (object->parent == nullptr) {
+            return false;
+        }
+    }
+    CQB_VemoObject* former_parent = object->parent;
+    const int index = former_parent->IndexOfChild(object);
+    std::unique_ptr<CQB_UndoActionItem_Vemo_DeleteLayer> item;
+    if (undo != nullptr) {
+        item = std::make_unique<CQB_UndoActionItem_Vemo_DeleteLayer>(object, former_parent, index);
+    }
+    if (fonts != nullptr) {
+        fonts->RemoveFontsOf(*object);
+    }
+    std::unique_ptr<CQB_VemoObject> gone = former_parent->TakeChild(object);
+    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
+        former_parent->children.empty()) {
+        delete_from_tree(former_parent, fonts, undo, gone_list);
+    }
+    if (item) {
+        item->kept = std::move(gone);
+        undo->AppendItem(std::move(item));
+    } else if (gone_list != nullptr) {
+        gone_list->push_back(std::move(gone));
+    }
+    return true;
 }
 
 }  // namespace
@@ -189,45 +240,21 @@ bool CQB_VemoPage::AddObject(CQB_VemoObject* object, std::uint32_t flags,
 
 bool CQB_VemoPage::DeleteObject(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
                                 tarnix::document::UndoAction* undo) {
-    // An object outside any tree is not the page's to delete.
-    if (object == nullptr || object->parent == nullptr) {
-        return false;
-    }
-    bool whole_pair = false;
-    if (object->parent->kind == kKindTextOnPath) {
-        object = object->parent;
-        whole_pair = true;
-        if (object->parent == nullptr) {
-            return false;
-        }
-    }
-    CQB_VemoObject* former_parent = object->parent;
-    const int index = former_parent->IndexOfChild(object);
-    std::unique_ptr<CQB_UndoActionItem_Vemo_DeleteLayer> item;
-    if (undo != nullptr) {
-        item = std::make_unique<CQB_UndoActionItem_Vemo_DeleteLayer>(object, former_parent, index);
-    }
-    if (fonts != nullptr) {
-        fonts->RemoveFontsOf(*object);
-    }
-    std::unique_ptr<CQB_VemoObject> gone = former_parent->TakeChild(object);
-    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
-        former_parent->children.empty()) {
-        DeleteObject(former_parent, fonts, undo);
-    }
-    if (item) {
-        item->kept = std::move(gone);
-        undo->AppendItem(std::move(item));
-    }
-    return true;
+    return delete_from_tree(object, fonts, undo, nullptr);
 }
 
 void CQB_VemoPage::DeleteObjects(tarnix::document::FontUseList* fonts,
                                  tarnix::document::UndoAction* undo) {
     const std::vector<CQB_VemoObject*> chosen = selection.objects;
     selection.Clear();
+    // Deleting one entry can take others with it (a text-on-path pair goes as a whole, emptied
+    // groups follow). What leaves the tree is kept alive until the loop ends, so each entry can
+    // be checked against the root before it is deleted.
+    std::vector<std::unique_ptr<CQB_VemoObject>> gone;
     for (CQB_VemoObject* object : chosen) {
-        DeleteObject(object, fonts, undo);
+        if (reaches(object, root.get())) {
+            delete_from_tree(object, fonts, undo, &gone);
+        }
     }
     if (!chosen.empty()) {
         ++g_change_counter;
@@ -278,6 +305,8 @@ bool CQB_VemoPage::DuplicateInPlace(CQB_VemoObject* object, tarnix::document::Un
     CQB_VemoObject* placed = copy.get();
     object->parent->AdoptChild(std::move(copy));
     refresh_top_container(placed);
+    // Laid out again where the copy now stands, from the copy itself.
+    tarnix::document::RebuildDerivedObjects(*placed);
     if (undo != nullptr) {
         undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(placed));
     }
@@ -288,9 +317,22 @@ int CQB_VemoPage::InsertObjectBehind(CQB_VemoObject* object, CQB_VemoObject* ref
     if (object == nullptr || reference == nullptr || reference->parent == nullptr) {
         return 0;
     }
+    // An object cannot go behind itself or into its own subtree.
+    for (const CQB_VemoObject* up = reference; up != nullptr; up = up->parent) {
+        if (up == object) {
+            return 0;
+        }
+    }
+    // An attached object moves: its old parent gives it up before the new one takes it.
+    std::unique_ptr<CQB_VemoObject> moving = object->parent != nullptr
+                                                 ? object->parent->TakeChild(object)
+                                                 : std::unique_ptr<CQB_VemoObject>(object);
+    if (!moving) {
+        return 0;
+    }
     CQB_VemoObject* holder = reference->parent;
     const int index = std::max(0, holder->IndexOfChild(reference) - 1);
-    return holder->InsertChild(object, index) ? 1 : 0;
+    return holder->AdoptChild(std::move(moving), index) ? 1 : 0;
 }
 
 bool CQB_VemoPage::MoveSelectionInto(CQB_VemoObject* container, CQB_VemoObject* reference) {

@@ -1,6 +1,8 @@
 // Glyph sets for font previews: the characters a font covers, built as glyphs in batches.
 #include "document/text/glyph_set.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -10,8 +12,12 @@
 
 namespace {
 
-// A font's whole character map could name every code point; no preview needs more.
-constexpr std::size_t kMaxCharacters = 0x110000;
+// A font's character map could name every code point, each on the same glyph; a preview
+// shows at most the Basic Multilingual Plane's worth.
+constexpr std::size_t kMaxCharacters = 65536;
+// Slots one batch may pass over (no glyph, no outline, or a repeat): a map sending every code
+// point to one outline would otherwise build the whole coverage before the batch ends.
+constexpr std::size_t kMaxPassedOverPerBatch = 512;
 
 std::shared_ptr<CQB_VemoFontFace> face_of(CQB_VemoFont* font) {
     if (font->kind == CQB_VemoFont::kKindFile) {
@@ -85,7 +91,8 @@ bool CQB_VemoGlyphSet::Build(const CQB_VemoFont& source, CQB_DrawContext* contex
     distinctGlyphs.clear();
     slots.clear();
     slots.resize(n);
-    distinctGlyphs.reserve(n);
+    distinctGlyphs.reserve(std::min(n, kFirstBatch));
+    next_slot_ = 0;
 
     // The installed font's face stays open for the whole set, as its measuring context did.
     CloseDC();
@@ -130,18 +137,29 @@ CQB_VemoObjectGlyph* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
 template <class Enough>
 std::size_t CQB_VemoGlyphSet::build_from(std::size_t from, Enough enough) {
     std::size_t kept = 0;
-    for (std::size_t i = from; i < slots.size(); ++i) {
+    std::size_t passed_over = 0;
+    std::size_t i = from;
+    for (; i < slots.size() && passed_over < kMaxPassedOverPerBatch; ++i) {
         CQB_VemoObjectGlyph* glyph = BuildGlyph(static_cast<std::ptrdiff_t>(i));
-        if (!glyph || glyph->path_list.subPaths.empty() ||
+        if (!glyph) {
+            ++passed_over;
+            continue;
+        }
+        if (glyph->path_list.subPaths.empty() ||
             (!distinctGlyphs.empty() && glyph->OutlineEquals(distinctGlyphs.back()))) {
+            // Never shown: not kept either, so that repeats cost no memory.
+            slots[i].reset();
+            ++passed_over;
             continue;
         }
         distinctGlyphs.push_back(glyph);
         ++kept;
         if (enough(kept)) {
+            ++i;
             break;
         }
     }
+    next_slot_ = std::max(next_slot_, i);
     return kept;
 }
 
@@ -162,6 +180,10 @@ CQB_VemoObjectGlyph* CQB_VemoGlyphSet::GlyphAt(std::ptrdiff_t index) {
                 break;
             }
         }
+    }
+    // Slots tried and passed over after the last kept glyph are not tried again.
+    if (!distinctGlyphs.empty()) {
+        from = std::max(from, next_slot_);
     }
     build_from(from, [&](std::size_t kept) {
         return kept >= kNextBatch && wanted < distinctGlyphs.size();

@@ -40,7 +40,8 @@ public:
     void CloseDC();
 
     CQB_WString faceName;
-    // One slot per covered character; empty until built or when the font cannot outline it.
+    // One slot per covered character (at most 65,536); empty until built, when the font cannot
+    // outline it, or when its glyph was passed over (no outline, or a repeat of the last kept).
     std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> slots;
     // Built glyphs with an outline that do not repeat the one kept before them.
     std::vector<CQB_VemoObjectGlyph*> distinctGlyphs;
@@ -50,6 +51,10 @@ public:
 private:
     // Builds slots from `from` on, keeping glyphs, until `enough` says stop; answers the count
     // kept.
+    // A batch passes over at most 512 slots without keeping their glyphs.
     template <class Enough>
     std::size_t build_from(std::size_t from, Enough enough);
+
+    // The first slot no batch has tried yet.
+    std::size_t next_slot_ = 0;
 };

@@ -404,7 +404,8 @@ bool CQB_VemoObjectGroupText::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
 }
 
 bool CQB_VemoObjectGroupText::AppendChild(CQB_VemoObject* child) {
-    if (child == nullptr || child->kind != kKindGlyph) {
+    if (child == nullptr || child->kind != kKindGlyph ||
+        (child->parent != nullptr && child->parent != this)) {
         return false;
     }
     return InsertGlyphAtCaret(

@@ -1,21 +1,26 @@
 // Undo items for objects entering and leaving a page.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "document/undo/undo_links.h"
 
 class CQB_VemoObject;
 
-// An object added to a page; the page owns the object.
+// An object added to a page; the page owns the object. Like the edit items it is found again
+// by its id: the pointer may be stale once the object has been deleted.
 class CQB_UndoActionItem_Vemo_AddLayer : public tarnix::document::UndoItem {
 public:
-    explicit CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObject* added) : object(added) {}
+    explicit CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObject* added);
     tarnix::document::UndoItemKind Kind() const override {
         return tarnix::document::UndoItemKind::kAddLayer;
     }
+    // The added object under `root`, or null when it is gone (undo and redo then do nothing).
+    CQB_VemoObject* Resolve(CQB_VemoObject* root) const;
 
     CQB_VemoObject* object;
+    std::uint32_t object_id;
 };
 
 // An object deleted from a page, kept with where it stood so that undo can put it back.

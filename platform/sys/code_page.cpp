@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace tarnix::platform {
 namespace {
@@ -16,22 +18,55 @@ bool is_cp1252_hole(unsigned value) {
     return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }
 
-class Converter {
+// One open converter per direction and code page and per thread: opening one costs far more
+// than converting a short string. Each use starts from the initial shift state.
+class ConverterCache {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) {
-            iconv_close(cd_);
+    // A few code pages are in use at a time; a file naming ever new ones only evicts the oldest.
+    static constexpr std::size_t kMaxOpen = 8;
+
+    ConverterCache() = default;
+    ConverterCache(const ConverterCache&) = delete;
+    ConverterCache& operator=(const ConverterCache&) = delete;
+    ~ConverterCache() {
+        for (const Entry& e : entries_) {
+            iconv_close(e.cd);
         }
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return cd_; }
+
+    // The converter from `from` to `to`, reset; null when iconv knows no such conversion.
+    iconv_t get(const char* to, const char* from) {
+        for (const Entry& e : entries_) {
+            if (e.to == to && e.from == from) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        }
+        const iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            return nullptr;
+        }
+        if (entries_.size() == kMaxOpen) {
+            iconv_close(entries_.front().cd);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({to, from, cd});
+        return cd;
+    }
 
 private:
-    iconv_t cd_;
+    struct Entry {
+        std::string to;
+        std::string from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
 };
+
+iconv_t converter(const char* to, const char* from) {
+    thread_local ConverterCache cache;
+    return cache.get(to, from);
+}
 
 bool is_cp1252(const char* code_page) {
     return std::strcmp(code_page, kAnsiCodePage) == 0;
@@ -41,8 +76,8 @@ bool is_cp1252(const char* code_page) {
 
 bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
     out.clear();
-    Converter conv(kWide, code_page);
-    if (!conv.ok()) {
+    const iconv_t conv = converter(kWide, code_page);
+    if (conv == nullptr) {
         return false;
     }
     const bool cp1252 = is_cp1252(code_page);
@@ -53,7 +88,7 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
     while (in_left > 0) {
         char* dst = reinterpret_cast<char*>(result.data() + produced);
         size_t out_left = (result.size() - produced) * sizeof(wchar_t);
-        const size_t rc = iconv(conv.get(), &in, &in_left, &dst, &out_left);
+        const size_t rc = iconv(conv, &in, &in_left, &dst, &out_left);
         produced = result.size() - out_left / sizeof(wchar_t);
         if (rc != static_cast<size_t>(-1)) {
             break;
@@ -71,6 +106,20 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
             return false;
         }
     }
+    // Code pages that compose characters (CP1255, CP1258) hold the last one back until flushed.
+    for (;;) {
+        char* dst = reinterpret_cast<char*>(result.data() + produced);
+        size_t out_left = (result.size() - produced) * sizeof(wchar_t);
+        const size_t rc = iconv(conv, nullptr, nullptr, &dst, &out_left);
+        produced = result.size() - out_left / sizeof(wchar_t);
+        if (rc != static_cast<size_t>(-1)) {
+            break;
+        }
+        if (errno != E2BIG) {
+            return false;
+        }
+        result.resize(result.size() * 2);
+    }
     result.resize(produced);
     out = std::move(result);
     return true;
@@ -79,8 +128,8 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
 bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& out,
                    bool replace_unmappable) {
     out.clear();
-    Converter conv(code_page, kWide);
-    if (!conv.ok()) {
+    const iconv_t conv = converter(code_page, kWide);
+    if (conv == nullptr) {
         return false;
     }
     const bool cp1252 = is_cp1252(code_page);
@@ -91,7 +140,7 @@ bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& o
     while (in_left > 0) {
         char* dst = result.data() + produced;
         size_t out_left = result.size() - produced;
-        const size_t rc = iconv(conv.get(), &in, &in_left, &dst, &out_left);
+        const size_t rc = iconv(conv, &in, &in_left, &dst, &out_left);
         produced = result.size() - out_left;
         if (rc != static_cast<size_t>(-1)) {
             break;
@@ -117,6 +166,20 @@ bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& o
         }
         in += sizeof(wchar_t);
         in_left -= sizeof(wchar_t);
+    }
+    // Stateful encodings end with the bytes that return to the initial state.
+    for (;;) {
+        char* dst = result.data() + produced;
+        size_t out_left = result.size() - produced;
+        const size_t rc = iconv(conv, nullptr, nullptr, &dst, &out_left);
+        produced = result.size() - out_left;
+        if (rc != static_cast<size_t>(-1)) {
+            break;
+        }
+        if (errno != E2BIG) {
+            return false;
+        }
+        result.resize(result.size() * 2);
     }
     result.resize(produced);
     out = std::move(result);

@@ -152,6 +152,44 @@ TEST(Containers, SetSizeOfAFlatGroupKeepsItFinite) {
     }
 }
 
+TEST(Containers, SetSizeWithASideOfZeroKeepsThatSide) {
+    struct Case {
+        double w, h;
+        bool keep_aspect;
+        tarnix::geometry::Box expected;
+    };
+    // A 1 in by 1 in square at (1 in, 1 in); sizes about its top-left corner.
+    const Case cases[] = {
+        {0, 2, false, {96, 96, 192, 288}}, {3, 0, false, {96, 96, 384, 192}},
+        {0, 0, false, {96, 96, 192, 192}}, {0, 2, true, {96, 96, 288, 288}},
+        {3, 0, true, {96, 96, 384, 384}},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoObjectGroup group;
+        add_square(group, 96, 96, 192, 192);
+        group.keep_aspect_ratio = c.keep_aspect;
+        group.SetSize(c.w, c.h);
+        const tarnix::geometry::Box& box = group.GetBounds();
+        EXPECT_NEAR(box.x1, c.expected.x1, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.x2, c.expected.x2, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.y1, c.expected.y1, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.y2, c.expected.y2, 1e-9) << c.w << "x" << c.h;
+        // Still sizeable afterwards.
+        group.SetSize(2, 2);
+        EXPECT_NEAR(group.GetBounds().x2 - group.GetBounds().x1, 192, 1e-9);
+    }
+}
+
+TEST(Containers, GroupAlphaOfNaNStoresZero) {
+    CQB_VemoObjectGroup group;
+    CQB_VemoObject* a = add_square(group, 96, 96, 192, 192);
+    EXPECT_FALSE(group.SetFillAlpha(NAN));
+    EXPECT_EQ(group.fill_alpha, 0.0);
+    EXPECT_EQ(a->fill_alpha, 0.0);
+    EXPECT_FALSE(group.SetStrokeAlpha(NAN));
+    EXPECT_EQ(a->stroke_alpha, 0.0);
+}
+
 TEST(Containers, SetPositionMovesTheChildren) {
     CQB_VemoObjectGroup group;
     CQB_VemoObject* a = add_square(group, 96, 96, 192, 192);

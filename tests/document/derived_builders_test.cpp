@@ -8,9 +8,11 @@
 #include "document/derived/derived_geometry.h"
 #include "document/derived/rhinestone.h"
 #include "document/derived/stone_set.h"
+#include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "geometry/kit/box.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
@@ -284,6 +286,33 @@ TEST_F(DerivedBuildersTest, TheCutTakesTheDerivedPaths) {
             const auto closed = std::count_if(out.subPaths.begin(), out.subPaths.end(),
                                               [](const auto& sub) { return sub->closed != 0; });
             EXPECT_EQ(closed, c.outlines) << c.what;
+        }
+    }
+}
+
+TEST_F(DerivedBuildersTest, DuplicateInPlaceRebuildsTheCopysDerivedObjects) {
+    for (const KindCase& k : {kKinds[0], kKinds[2]}) {
+        SCOPED_TRACE(k.what);
+        CQB_VemoPage page(nullptr);
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        auto owned = square(0, 0, 96, 96);
+        CQB_VemoObject* object = owned.get();
+        set(*object, k.kind, true);
+        ASSERT_NE(derived(*object, k.kind), nullptr);
+        layer->AdoptChild(std::move(owned));
+        CQB_VemoObject* layer_raw = layer.get();
+        ASSERT_TRUE(page.AddObject(layer.release(), 0, nullptr));
+        // The copy's derived object is made for the copy's own outline; an original whose
+        // layout is stale shows whether the copy's was built anew.
+        derived(*object, k.kind)->path_list.Clear();
+        ASSERT_TRUE(page.DuplicateInPlace(object, nullptr));
+        ASSERT_EQ(layer_raw->children.size(), 2u);
+        CQB_VemoObject* copy = layer_raw->children[1].get();
+        ASSERT_NE(derived(*copy, k.kind), nullptr);
+        EXPECT_FALSE(derived(*copy, k.kind)->path_list.subPaths.empty());
+        if (k.kind == Kind::kRhinestone) {
+            const auto* layout = static_cast<CQB_VemoObjectRhinestone*>(derived(*copy, k.kind));
+            EXPECT_EQ(layout->stone_source, copy) << "the copy's layout can rebuild itself";
         }
     }
 }

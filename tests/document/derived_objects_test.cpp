@@ -139,6 +139,29 @@ TEST(DashObject, LineAndSquarePieces) {
     EXPECT_FALSE(dash.BuildFromObject(nullptr));
 }
 
+TEST(DashObject, TinyLengthsAreBounded) {
+    // A style that bypassed the readers: its 1e-9 lengths are walked at the shortest dash, and
+    // a sub-path is cut into at most the capped number of pieces, the rest drawn whole.
+    auto line = shape_with({{0, 0}, {1000, 0}}, false);
+    CQB_VemoLineStyle tiny = style_of({1e-9, 1e-9});
+    line->dash_style = &tiny;
+    CQB_VemoObjectDash dash;
+    ASSERT_TRUE(dash.BuildFromObject(line.get()));
+    EXPECT_DOUBLE_EQ(dash.pattern[0], CQB_VemoLineStyle::kMinLength);
+    const auto pieces = pieces_of(dash);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(pieces.size(), static_cast<std::size_t>(CQB_VemoLineStyle::kMaxPiecesPerSubPath));
+    EXPECT_NEAR(pieces.back()[2], 1000, 1e-6) << "the line is covered to its end";
+
+    // A 0.01 pattern along a 1000-unit line stays within the cap too.
+    CQB_VemoLineStyle fine = style_of({0.01, 0.01});
+    line->dash_style = &fine;
+    ASSERT_TRUE(dash.BuildFromObject(line.get()));
+    EXPECT_LE(pieces_of(dash).size(),
+              static_cast<std::size_t>(CQB_VemoLineStyle::kMaxPiecesPerSubPath));
+    EXPECT_NEAR(pieces_of(dash).back()[2], 1000, 1e-6);
+}
+
 TEST(DerivedObjects, SetDashBuildsAndDrops) {
     auto line = shape_with({{0, 0}, {20, 0}}, false);
     CQB_VemoLineStyle dashed = style_of({5, 5});

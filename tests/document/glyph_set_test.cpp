@@ -2,6 +2,10 @@
 // placeholder shape shown once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "document/text/font.h"
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
@@ -88,6 +92,37 @@ TEST_F(GlyphSetTest, SetWhoseFirstBatchKeptNothingStartsFromTheFirstSlot) {
     CQB_VemoObjectGlyph* first = set.GlyphAt(0);
     ASSERT_NE(first, nullptr);
     EXPECT_LT(first->glyph_id, 32u);  // the placeholder
+}
+
+// Under the sanitizers too: a font sending 200,000 code points to one outline.
+TEST(GlyphSetBounds, OneOutlineForEveryCodePointBuildsLittle) {
+    ClearFontFaces();
+    const char* data = std::getenv("TARNIX_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    CQB_WString path;
+    path.SetUtf8((std::string(data) + "/fonts/one_outline.ttf").c_str());
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(path.c_str())));
+
+    CQB_VemoFontInfo coverage;
+    EXPECT_EQ(LoadUnicodeRanges(&coverage, &font), 65536u) << "the coverage is capped";
+
+    CQB_VemoGlyphSet set;
+    ASSERT_TRUE(set.Build(font, nullptr, true));
+    EXPECT_EQ(set.slots.size(), 65536u);
+    ASSERT_EQ(set.distinctGlyphs.size(), 1u) << "every glyph repeats the square";
+    auto built = [&set] {
+        return std::count_if(set.slots.begin(), set.slots.end(),
+                             [](const auto& slot) { return slot != nullptr; });
+    };
+    EXPECT_EQ(built(), 1) << "repeats are not kept";
+    // Each further ask tries a bounded number of slots and goes on where the last one stopped.
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_EQ(set.GlyphAt(1), nullptr);
+    }
+    EXPECT_EQ(built(), 1);
+    EXPECT_EQ(set.distinctGlyphs.size(), 1u);
+    ClearFontFaces();
 }
 
 TEST_F(GlyphSetTest, InstalledFontBuildsThroughItsOpenFace) {

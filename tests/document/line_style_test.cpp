@@ -59,6 +59,9 @@ TEST(LineStyle, NormalizeTable) {
         {"not a number ends the pattern", {4, 2, nan, 1}, {4, 2}},
         {"infinity ends the pattern", {inf, 2}, {}},
         {"fractions kept", {0.5, 0.25}, {0.5, 0.25}},
+        {"shortest dash kept", {0.01, 0.01}, {0.01, 0.01}},
+        {"below the shortest dash ends the pattern", {4, 1e-9, 4}, {4, 4}},
+        {"tiny first is solid", {1e-9, 2}, {}},
     };
     for (const Case& c : cases) {
         CQB_VemoLineStyle style = style_of(c.lengths);
@@ -202,6 +205,11 @@ TEST_F(LineStyleSets, ReadingCustomStrokes) {
          true,
          {}},
         {"not a number reads 0", "<xml><custom_stroke p0=\"abc\" p1=\"2\"/></xml>", true, {{}}},
+        {"below the shortest dash refused",
+         "<xml><custom_stroke p0=\"1e-9\"/><custom_stroke p0=\"2\" p1=\"0.009\"/>"
+         "<custom_stroke p0=\"0.01\"/></xml>",
+         true,
+         {{0.01, 0.01}}},
         {"not XML", "<xml><custom_stroke", false, {}},
     };
     for (const Case& c : cases) {

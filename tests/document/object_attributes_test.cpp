@@ -1,6 +1,8 @@
 // Appearance and cut attributes: setter rules, mixed values, counting changes, presets and pens.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,8 +125,8 @@ TEST_F(ObjectAttributesTest, AlphaSetters) {
         double stored;
         std::uint32_t counted;  // at depth 2: object, layer, root
     };
-    const Case cases[] = {
-        {-0.5, false, 0.0, 3}, {1.7, true, 1.7, 3}, {1.0, true, 1.0, 0}, {0.25, true, 0.25, 3}};
+    const Case cases[] = {{-0.5, false, 0.0, 3}, {1.7, true, 1.7, 3},  {1.0, true, 1.0, 0},
+                          {0.25, true, 0.25, 3}, {NAN, false, 0.0, 3}, {-NAN, false, 0.0, 3}};
     for (const Case& c : cases) {
         Placed fill;
         EXPECT_EQ(fill.object->SetFillAlpha(c.alpha), c.result) << c.alpha;

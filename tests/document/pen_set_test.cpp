@@ -188,6 +188,26 @@ TEST_F(PenSets, ReadingPenSetDocuments) {
     }
 }
 
+TEST_F(PenSets, PensPerSetAreCapped) {
+    struct Case {
+        std::size_t in_file;
+        std::size_t kept;
+    };
+    const Case cases[] = {{4096, 4096}, {4097, 4096}, {20000, 4096}};
+    for (const Case& c : cases) {
+        std::string text = "<xml><pen_set name=\"Big\">";
+        for (std::size_t i = 0; i < c.in_file; ++i) {
+            text += "<pen/>";
+        }
+        text += "</pen_set><pen_set name=\"More\"><pen/></pen_set></xml>";
+        CQB_VemoPenSet set;
+        EXPECT_TRUE(tarnix::document::read_pen_set(text.data(), text.size(), set));
+        EXPECT_EQ(set.pens.size(), c.kept + (c.in_file < CQB_VemoPenSet::kMaxFilePens ? 1 : 0))
+            << c.in_file;
+        EXPECT_EQ(set.name.ToStdWString(), L"More") << "later sets are still read";
+    }
+}
+
 TEST_F(PenSets, FolderLoadingAndTheStandardSet) {
     TempFolder program;
     TempFolder user;

@@ -347,3 +347,67 @@ TEST_F(RhinestoneTest, DrawingShowsTheStoneGraphicAtEveryStone) {
         << "nothing between the rows";
     EXPECT_EQ(ctx.save_depth, 0);
 }
+
+TEST_F(RhinestoneTest, TinyStonesAreRefusedBeforeAnyLayout) {
+    CQB_VemoRhinestoneSettings s;
+    EXPECT_FALSE(s.SetSize(0.001));
+    EXPECT_FALSE(s.SetSize(0.49));
+    EXPECT_TRUE(s.SetSize(0.5));
+    EXPECT_FALSE(s.SetSize(1001));
+    EXPECT_FALSE(s.SetSpacing(1e300));
+
+    // A one-inch square, filled and outlined, with stones of 0.001 mm read from a file.
+    auto source = polyline({{0, 0}, {96, 0}, {96, 96}, {0, 96}}, true);
+    for (const std::uint8_t fill : {std::uint8_t{0}, std::uint8_t{1}}) {
+        CQB_VemoRhinestoneSettings read;
+        read.sizemm = 0.001;
+        read.spacingmm = 0;
+        read.fill = fill;
+        EXPECT_FALSE(read.IsUsable());
+        CQB_VemoObjectRhinestone layout;
+        EXPECT_FALSE(layout.Build(source.get(), &read)) << int(fill);
+        EXPECT_EQ(layout.CountStones(), 0);
+    }
+}
+
+TEST_F(RhinestoneTest, LayoutsBeyondTheStoneCapAreRefused) {
+    // Smallest stones, no spacing: a 1 m square would take millions of fill stones and its
+    // outline about 8,000; a 20 cm square's outline about 1,600.
+    struct Case {
+        double side_mm;
+        std::uint8_t fill;
+        bool built;
+    };
+    const Case cases[] = {{1000, 1, false}, {1000, 0, true}, {20000, 0, false}, {20, 1, true}};
+    for (const Case& c : cases) {
+        const double side = c.side_mm * 96 / 25.4;
+        auto source = polyline({{0, 0}, {side, 0}, {side, side}, {0, side}}, true);
+        CQB_VemoRhinestoneSettings s;
+        ASSERT_TRUE(s.SetSize(0.5));
+        ASSERT_TRUE(s.SetSpacing(0));
+        s.fill = c.fill;
+        s.aa = 0;
+        CQB_VemoObjectRhinestone layout;
+        EXPECT_EQ(layout.Build(source.get(), &s), c.built) << c.side_mm << " " << int(c.fill);
+        EXPECT_EQ(layout.CountStones() > 0, c.built) << c.side_mm << " " << int(c.fill);
+    }
+}
+
+TEST_F(RhinestoneTest, BuildStartsFromTheIdentity) {
+    auto source = polyline({{0, 0}, {100, 0}}, false);
+    CQB_VemoRhinestoneSettings s;
+    s.aa = 0;
+    CQB_VemoObjectRhinestone layout;
+    ASSERT_TRUE(layout.Build(source.get(), &s));
+    const auto first = layout.stones;
+    layout.StretchBy(2, 2, kTransformKeep);
+    EXPECT_NE(layout.transform.m[0], 1);
+    ASSERT_TRUE(layout.Build(source.get(), &s));
+    const CQB_Matrix3x3 identity;
+    EXPECT_EQ(layout.transform.m, identity.m);
+    ASSERT_EQ(layout.stones.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NEAR(layout.stones[i].x1, first[i].x1, 1e-9);
+        EXPECT_NEAR(layout.stones[i].y1, first[i].y1, 1e-9);
+    }
+}

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace tarnix::platform;
@@ -42,6 +46,53 @@ TEST(CodePage, LongTextsGrowTheirBuffers) {
     EXPECT_EQ(back, wide);
     const std::wstring mixed = std::wstring(3000, L'\u4E2D') + L"end";
     EXPECT_EQ(wide_to_ansi(mixed), std::string(3000, '?') + "end");
+}
+
+TEST(CodePage, ConvertersAreReusedFromAFreshState) {
+    // A failure part-way through a sequence leaves nothing behind for the next conversion.
+    std::wstring wide;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(utf8_to_wide("ab\xE2\x82", wide)) << round;
+        ASSERT_TRUE(utf8_to_wide("\xE2\x82\xAC", wide)) << round;
+        EXPECT_EQ(wide, L"\u20AC");
+        std::string bytes;
+        EXPECT_FALSE(wide_to_bytes("CP1252", L"a\u4E00", bytes, false));
+        EXPECT_EQ(wide_to_ansi(L"\u20AC"), "\x80");
+    }
+    // More code pages than the converters kept open, in turn: each still converts.
+    const char* pages[] = {"CP1250", "CP1251", "CP1252", "CP1253",     "CP1254", "CP1255",
+                           "CP1256", "CP1257", "CP1258", "ISO-8859-1", "UTF-8"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* page : pages) {
+            ASSERT_TRUE(bytes_to_wide(page, "Az", wide)) << page;
+            EXPECT_EQ(wide, L"Az") << page << ": the last character is flushed too";
+        }
+    }
+    std::string shifted;
+    ASSERT_TRUE(wide_to_bytes("ISO-2022-JP", L"a\u3042", shifted, false));
+    ASSERT_GE(shifted.size(), 3u);
+    EXPECT_EQ(shifted.substr(shifted.size() - 3), "\x1B(B") << "ends back in ASCII";
+}
+
+TEST(CodePage, ThreadsConvertAtTheSameTime) {
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                std::wstring wide;
+                std::string bytes;
+                if (!bytes_to_wide("CP1252", "\x80x", wide) || wide != L"\u20ACx" ||
+                    !wide_to_utf8(L"\u00E9", bytes) || bytes != "\xC3\xA9") {
+                    ++wrong[t];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(CodePage, UnknownCodePageFails) {

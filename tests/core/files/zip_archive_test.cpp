@@ -214,6 +214,37 @@ TEST(ZipArchive, SingleEntryRefusesNamesOutside) {
     EXPECT_FALSE(tmp.exists("evil"));
 }
 
+TEST(ZipArchive, NamesLongerThanTheNameBufferAreRefused) {
+    // Components stay within the file system's 255 bytes; whole names are 511 and 512 bytes.
+    const std::string fits =
+        std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(109, 'c');
+    const std::string too_long = fits + "d";
+    ASSERT_EQ(fits.size(), 511u);
+    {
+        TempFolder tmp;
+        tmp.mkdir("D");
+        make_zip(tmp.at("ok.zip"), {{fits, "x"}});
+        EXPECT_TRUE(
+            UnzipArchive(CQB_FilePath(tmp.wat("ok.zip")), CQB_FilePath(tmp.wat("D")), true));
+        EXPECT_EQ(tmp.read("D/" + fits), "x");
+    }
+    {
+        TempFolder tmp;
+        tmp.mkdir("D");
+        make_zip(tmp.at("long.zip"), {{"good.txt", "g"}, {too_long, "x"}});
+        EXPECT_FALSE(
+            UnzipArchive(CQB_FilePath(tmp.wat("long.zip")), CQB_FilePath(tmp.wat("D")), true));
+        EXPECT_TRUE(tree_of(tmp.at("D")).empty());
+        unzFile zip = unzOpen64(tmp.at("long.zip").c_str());
+        ASSERT_NE(zip, nullptr);
+        ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+        ASSERT_EQ(unzGoToNextFile(zip), UNZ_OK);
+        EXPECT_EQ(UnzipCurrentEntry(zip, CQB_FilePath(tmp.wat("D")), true), kUnzipRefusedEntry);
+        unzClose(zip);
+        EXPECT_TRUE(tree_of(tmp.at("D")).empty()) << "no entry under the cut name";
+    }
+}
+
 TEST(ZipArchive, CommonTopFolder) {
     struct Case {
         std::vector<const wchar_t*> names;

@@ -2,10 +2,13 @@
 #include "core/net/http_request.h"
 
 #include "core/net/url_encoding.h"
+#include "platform/net/sockets.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/tls_test_server.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -133,6 +136,60 @@ TEST(HttpRequest, FailuresGiveFalse) {
         CQB_HttpRequest post(wide(url));
         EXPECT_FALSE(post.Send()) << url;
     }
+}
+
+TEST(HttpRequest, SilentPeerEndsWithinTheTimeOut) {
+    EXPECT_EQ(CQB_HttpRequest(wide("http://127.0.0.1/")).ConnectTimeout(),
+              CQB_HttpRequest::kDefaultConnectTimeoutMs);
+    EXPECT_EQ(CQB_HttpRequest(wide("http://127.0.0.1/")).LowSpeedTimeout(),
+              CQB_HttpRequest::kDefaultLowSpeedSeconds);
+    // The kernel completes the connection; nobody ever answers on it.
+    int error = 0;
+    int silent = tarnix::platform::open_tcp_listener("127.0.0.1", 0, 4, error);
+    ASSERT_GE(silent, 0);
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(tarnix::platform::local_port(silent)) + "/update";
+    for (const bool post : {false, true}) {
+        CQB_HttpRequest request(wide(url));
+        request.SetLowSpeedTimeout(1);
+        EXPECT_EQ(request.LowSpeedTimeout(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(post ? request.Send() : request.Get());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+    tarnix::platform::close_socket(silent);
+}
+
+TEST(HttpRequest, HttpsRequestFollowsOnlyHttpsRedirects) {
+    LoopbackHttpServer plain(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "in clear"); });
+    tarnix::test::TlsTestServer secure(tarnix::test::TlsTestServer::kFiles);
+    ASSERT_TRUE(secure.ok());
+    secure.serve("page", "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
+    secure.serve("to-https", "HTTP/1.0 302 Found\r\nLocation: " + secure.url("/page") +
+                                 "\r\nContent-Length: 0\r\n\r\n");
+    secure.serve("to-http", "HTTP/1.0 302 Found\r\nLocation: " + plain.url("/leak") +
+                                "\r\nContent-Length: 0\r\n\r\n");
+
+    CQB_HttpRequest to_https(wide(secure.url("/to-https")));
+    to_https.SetCertificateFile(secure.certificate());
+    ASSERT_TRUE(to_https.Get());
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(to_https.Response()), to_https.ResponseSize()),
+        "secure");
+
+    CQB_HttpRequest to_http(wide(secure.url("/to-http")));
+    to_http.SetCertificateFile(secure.certificate());
+    EXPECT_FALSE(to_http.Get());
+    EXPECT_TRUE(plain.requests().empty()) << "the redirect in clear is not followed";
+
+    // A plain request may still be sent on to https.
+    LoopbackHttpServer origin([&](const HttpTestRequest&) {
+        return LoopbackHttpServer::answer(302, "", "Location: " + plain.url("/here") + "\r\n");
+    });
+    CQB_HttpRequest plain_to_plain(wide(origin.url("/")));
+    EXPECT_TRUE(plain_to_plain.Get());
+    EXPECT_EQ(plain.requests().size(), 1u);
 }
 
 }  // namespace

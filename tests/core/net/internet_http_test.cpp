@@ -5,21 +5,16 @@
 #include "core/system/debug_log.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tls_test_server.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -161,55 +156,7 @@ TEST(InternetHttp, RedirectToPlainHttpIsNotFollowedWhenHttpsOnly) {
     EXPECT_EQ(target.requests().size(), 1u);
 }
 
-// An HTTPS server with a certificate it made itself, run by the openssl tool on 127.0.0.1.
-class SelfSignedHttpsServer {
-public:
-    SelfSignedHttpsServer() {
-        const std::string cert = folder_.at("cert.pem");
-        const std::string key = folder_.at("key.pem");
-        const std::string make =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-            key + " -out " + cert + " >/dev/null 2>&1";
-        ok_ = std::system(make.c_str()) == 0;
-        port_ = tarnix::test::closed_loopback_port();
-        const std::string accept = "127.0.0.1:" + std::to_string(port_);
-        const std::string log = folder_.at("server.log");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        const char* argv[] = {"openssl",    "s_server", "-accept",   accept.c_str(), "-cert",
-                              cert.c_str(), "-key",     key.c_str(), "-www",         nullptr};
-        ok_ = ok_ && posix_spawnp(&pid_, "openssl", &actions, nullptr,
-                                  const_cast<char* const*>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        // Ready once it says it accepts.
-        for (int i = 0; ok_ && i < 200; ++i) {
-            if (folder_.read("server.log").find("ACCEPT") != std::string::npos) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        ok_ = false;
-    }
-    ~SelfSignedHttpsServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool ok() const { return ok_; }
-    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    tarnix::test::TempFolder folder_;
-    std::uint16_t port_ = 0;
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
+using SelfSignedHttpsServer = tarnix::test::TlsTestServer;
 
 TEST(InternetHttp, SelfSignedCertificateIsRefused) {
     SelfSignedHttpsServer server;
@@ -400,6 +347,33 @@ TEST(InternetHttp, FailedRequestIsLogged) {
     ASSERT_TRUE(c.http.SetUrl(url.c_str(), nullptr));
     EXPECT_FALSE(c.http.Perform());
     EXPECT_EQ(c.got.done, 1);
+    const std::string text = folder.read("http.log");
+    EXPECT_EQ(text.rfind("CURL Err: 7\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
+}
+
+// Under AddressSanitizer: nothing of the client is read once its done callback deleted it.
+TEST(InternetHttp, DoneCallbackMayDeleteTheClientOfAFailedRequest) {
+    tarnix::test::TempFolder folder;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(folder.wat("http.log"))));
+    auto* http = new CQB_InternetHttp_Curl;
+    ASSERT_TRUE(http->Init());
+    http->SetHttpsOnly(false);
+    http->log = &log;
+    int done = 0;
+    http->request_done_context = &done;
+    http->request_done_callback = [](std::int32_t, void* data, void* context) {
+        ++*static_cast<int*>(context);
+        delete static_cast<CQB_InternetHttp_Curl*>(data);
+    };
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()) + "/";
+    ASSERT_TRUE(http->SetUrl(url.c_str(), nullptr));
+    http->request_data = http;
+    http->request_flags = 0;
+    EXPECT_FALSE(http->Perform());
+    EXPECT_EQ(done, 1);
     const std::string text = folder.read("http.log");
     EXPECT_EQ(text.rfind("CURL Err: 7\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct FakeDnsSd {
     std::vector<DnsSdRef> processed;
     std::vector<DnsSdRef> deallocated;
     std::int32_t answer = 0;
+    // Set apart from `answer`: browsing fails alone, or the references have no socket.
+    std::int32_t browse_answer = 0;
+    bool no_socket = false;
     // The library's side of each reference's socket; the other end is what the server watches.
     int pairs[2][2] = {{-1, -1}, {-1, -1}};
     DnsSdRef refs[2] = {reinterpret_cast<DnsSdRef>(0x1000), reinterpret_cast<DnsSdRef>(0x2000)};
@@ -77,12 +81,14 @@ struct FakeDnsSd {
         fn.browse = [](DnsSdRef* ref, std::uint32_t, std::uint32_t, const char* type, const char*,
                        tarnix::platform::DnsSdBrowseReply, void*) -> std::int32_t {
             current->browses.push_back(type);
-            *ref = current->answer == 0 ? current->refs[1] : nullptr;
-            return current->answer;
+            const std::int32_t answer =
+                current->answer != 0 ? current->answer : current->browse_answer;
+            *ref = answer == 0 ? current->refs[1] : nullptr;
+            return answer;
         };
         fn.ref_sock_fd = [](DnsSdRef ref) {
             const int i = current->index_of(ref);
-            return i < 0 ? -1 : current->pairs[i][0];
+            return i < 0 || current->no_socket ? -1 : current->pairs[i][0];
         };
         fn.process_result = [](DnsSdRef ref) -> std::int32_t {
             current->processed.push_back(ref);
@@ -221,6 +227,80 @@ TEST(LocalNetworkServer, FailuresAreReported) {
         f.fake.answer = -65540;
         EXPECT_FALSE(f.server.Start(&f.loop, CQB_LocalNetworkServer::kPublish));
         EXPECT_FALSE(f.server.IsPublished());
+    }
+}
+
+// A port that was free a moment ago.
+std::uint16_t free_port() {
+    int error = 0;
+    int probe = tarnix::platform::open_tcp_listener("127.0.0.1", 0, 1, error);
+    const std::uint16_t port = tarnix::platform::local_port(probe);
+    tarnix::platform::close_socket(probe);
+    return port;
+}
+
+bool loopback_connect_succeeds(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return connected;
+}
+
+TEST(LocalNetworkServer, FailedStartLeavesNothingListeningOrPublished) {
+    enum Failure { kRegistration, kBrowsing, kWatching };
+    struct Case {
+        const char* what;
+        Failure failure;
+        unsigned flags;
+    };
+    const unsigned both = CQB_LocalNetworkServer::kBrowse | CQB_LocalNetworkServer::kPublish;
+    const Case cases[] = {
+        {"registration error", kRegistration, CQB_LocalNetworkServer::kPublish},
+        {"browse error", kBrowsing, both},
+        {"watch error", kWatching, both},
+        {"watch error, publishing only", kWatching, CQB_LocalNetworkServer::kPublish},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint16_t port = free_port();
+        ServerFixture f(port);
+        f.fake.answer = c.failure == kRegistration ? -65540 : 0;
+        f.fake.browse_answer = c.failure == kBrowsing ? -65540 : 0;
+        f.fake.no_socket = c.failure == kWatching;
+        EXPECT_FALSE(f.server.Start(&f.loop, c.flags));
+        EXPECT_LT(f.server.ListeningSocket(), 0);
+        EXPECT_EQ(f.loop.watch_count(), 0u);
+        EXPECT_FALSE(f.server.IsPublished());
+        EXPECT_TRUE(f.server.IsStopped());
+        EXPECT_FALSE(loopback_connect_succeeds(port));
+        // Whatever was registered is given back.
+        for (DnsSdRef ref : f.fake.refs) {
+            const bool handed_out =
+                (ref == f.fake.refs[0] && !f.fake.registrations.empty() && f.fake.answer == 0) ||
+                (ref == f.fake.refs[1] && !f.fake.browses.empty() && f.fake.answer == 0 &&
+                 f.fake.browse_answer == 0);
+            const bool returned =
+                std::count(f.fake.deallocated.begin(), f.fake.deallocated.end(), ref) == 1;
+            EXPECT_EQ(returned, handed_out);
+        }
+        f.loop.run_once(10);
+        EXPECT_EQ(f.got.connects, 0);
+    }
+    {
+        // The library missing.
+        DnsSd missing(tarnix::platform::load_dns_sd_functions("libtarnix-no-such-dns-sd.so.1"));
+        CQB_LocalNetworkServerBonjour server(&missing);
+        const std::uint16_t port = free_port();
+        server.SetListenAddress("127.0.0.1", port);
+        EventLoop loop;
+        EXPECT_FALSE(server.Start(&loop, CQB_LocalNetworkServer::kPublish));
+        EXPECT_EQ(loop.watch_count(), 0u);
+        EXPECT_LT(server.ListeningSocket(), 0);
+        EXPECT_FALSE(loopback_connect_succeeds(port));
     }
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <libxml/entities.h>
 #include <libxml/tree.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "core/files/file_path.h"
 #include "core/text/color.h"
 #include "tests/support/temp_folder.h"
 
@@ -111,6 +113,30 @@ TEST(XmlReader, OwnFilesMayHoldHugeDataDownloadsMayNot) {
     CQB_XmlReader small;
     small.SetSource(CQB_XmlReader::Source::kDownloaded);
     EXPECT_TRUE(load(small, "<a>1</a>"));
+}
+
+TEST(XmlReader, DownloadedFileOverTheCapIsRefusedBeforeReading) {
+    TempFolder tmp;
+    const std::string small_doc = "<a>1</a>";
+    tmp.write("small.xml", small_doc);
+    // Sparse: as large as the cap plus one byte, which the reader must not take in at all.
+    tmp.write("big.xml", small_doc);
+    ASSERT_EQ(::truncate(tmp.at("big.xml").c_str(),
+                         static_cast<off_t>(CQB_XmlReader::kDownloadedMaxBytes + 1)),
+              0);
+    std::uint32_t size = 0;
+    const CQB_FilePath big(tmp.wat("big.xml"));
+    EXPECT_EQ(big.ReadFile(size, CQB_XmlReader::kDownloadedMaxBytes), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_NE(big.ReadFile(size, CQB_XmlReader::kDownloadedMaxBytes + 1), nullptr);
+    EXPECT_EQ(size, CQB_XmlReader::kDownloadedMaxBytes + 1);
+
+    CQB_XmlReader downloaded;
+    downloaded.SetSource(CQB_XmlReader::Source::kDownloaded);
+    EXPECT_FALSE(downloaded.Load(big));
+    CQB_XmlReader small;
+    small.SetSource(CQB_XmlReader::Source::kDownloaded);
+    EXPECT_TRUE(small.Load(CQB_FilePath(tmp.wat("small.xml"))));
 }
 
 TEST(XmlNode, ElementWithoutTextKeepsTheOutput) {

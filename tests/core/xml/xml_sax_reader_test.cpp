@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,29 @@ TEST(XmlReaderSAX, DataAttribute) {
     EXPECT_EQ(r.NextElement()->GetDataAttribute(size), nullptr);
     EXPECT_EQ(r.NextElement()->GetDataAttribute(size), nullptr);
     EXPECT_EQ(size, 0u);
+}
+
+TEST(XmlReaderSAX, DeclarationsAreRefusedBeforeAnyExpansion) {
+    struct Case {
+        const char* what;
+        const char* doc;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {"one internal entity", "<!DOCTYPE r [<!ENTITY a \"x\">]><r t=\"&a;\"><b/></r>", {}},
+        {"element declaration only", "<!DOCTYPE r [<!ELEMENT r ANY>]><r><b/></r>", {}},
+        {"parameter entity", "<!DOCTYPE r [<!ENTITY % p \"x\">]><r/>", {}},
+        {"external doctype without a subset",
+         "<!DOCTYPE r SYSTEM \"r.dtd\"><r><b/></r>",
+         {L"r", L"b"}},
+        {"undeclared entity", "<r>&a;<b/></r>", {L"r"}},
+        {"predefined entities", "<r t=\"&lt;&amp;\"><b/></r>", {L"r", L"b"}},
+    };
+    for (const Case& c : cases) {
+        CQB_XmlReaderSAX r;
+        ASSERT_TRUE(r.OpenMemory(c.doc, std::strlen(c.doc)));
+        EXPECT_EQ(names_of(r), c.names) << c.what;
+    }
 }
 
 TEST(XmlReaderSAX, EntityAmplificationStops) {
