@@ -4,7 +4,7 @@
 #include "document/objects/object.h"
 
 CQB_UndoActionItem_Vemo_AddLayer::CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObject* added)
-    : object(added), object_id(added != nullptr ? added->GetId() : 0) {}
+    : object_id(added != nullptr ? added->GetId() : 0) {}
 
 CQB_VemoObject* CQB_UndoActionItem_Vemo_AddLayer::Resolve(CQB_VemoObject* root) const {
     return CQB_VemoObject::FindObjectById(root, object_id);

@@ -8,8 +8,8 @@
 
 class CQB_VemoObject;
 
-// An object added to a page; the page owns the object. Like the edit items it is found again
-// by its id: the pointer may be stale once the object has been deleted.
+// An object added to a page; the page owns the object. Like the edit items it keeps only the
+// object's id, since the object may be deleted while the item lives.
 class CQB_UndoActionItem_Vemo_AddLayer : public tarnix::document::UndoItem {
 public:
     explicit CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObject* added);
@@ -19,7 +19,6 @@ public:
     // The added object under `root`, or null when it is gone (undo and redo then do nothing).
     CQB_VemoObject* Resolve(CQB_VemoObject* root) const;
 
-    CQB_VemoObject* object;
     std::uint32_t object_id;
 };
 
