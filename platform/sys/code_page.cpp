@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace tarnix::platform {
 namespace {
@@ -20,52 +19,91 @@ bool is_cp1252_hole(unsigned value) {
 
 // One open converter per direction and code page and per thread: opening one costs far more
 // than converting a short string. Each use starts from the initial shift state.
-class ConverterCache {
-public:
-    // A few code pages are in use at a time; a file naming ever new ones only evicts the oldest.
-    static constexpr std::size_t kMaxOpen = 8;
+//
+// The slots are plain storage with no destructor, and a separate guard closes them at thread
+// exit. A conversion run later by a static destructor then finds the cache closed and opens a
+// converter for that call alone, instead of reading a destroyed cache.
+constexpr std::size_t kMaxOpen = 8;  // a file naming ever new code pages only evicts the oldest
+constexpr std::size_t kMaxName = 32;
 
-    ConverterCache() = default;
-    ConverterCache(const ConverterCache&) = delete;
-    ConverterCache& operator=(const ConverterCache&) = delete;
-    ~ConverterCache() {
-        for (const Entry& e : entries_) {
-            iconv_close(e.cd);
-        }
-    }
-
-    // The converter from `from` to `to`, reset; null when iconv knows no such conversion.
-    iconv_t get(const char* to, const char* from) {
-        for (const Entry& e : entries_) {
-            if (e.to == to && e.from == from) {
-                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
-                return e.cd;
-            }
-        }
-        const iconv_t cd = iconv_open(to, from);
-        if (cd == reinterpret_cast<iconv_t>(-1)) {
-            return nullptr;
-        }
-        if (entries_.size() == kMaxOpen) {
-            iconv_close(entries_.front().cd);
-            entries_.erase(entries_.begin());
-        }
-        entries_.push_back({to, from, cd});
-        return cd;
-    }
-
-private:
-    struct Entry {
-        std::string to;
-        std::string from;
-        iconv_t cd;
-    };
-    std::vector<Entry> entries_;
+struct CachedConverter {
+    char to[kMaxName];
+    char from[kMaxName];
+    iconv_t cd;
 };
 
-iconv_t converter(const char* to, const char* from) {
-    thread_local ConverterCache cache;
-    return cache.get(to, from);
+struct ConverterSlots {
+    CachedConverter entries[kMaxOpen];
+    std::size_t count;
+    bool closed;
+};
+
+thread_local ConverterSlots t_slots;
+
+struct ConverterSlotsCloser {
+    ~ConverterSlotsCloser() {
+        for (std::size_t i = 0; i < t_slots.count; ++i) {
+            iconv_close(t_slots.entries[i].cd);
+        }
+        t_slots.count = 0;
+        t_slots.closed = true;
+    }
+};
+
+// A converter for one conversion; closes it afterwards unless the cache keeps it.
+class Converter {
+public:
+    Converter(iconv_t cd, bool owned) : cd_(cd), owned_(owned) {}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() {
+        if (owned_) {
+            iconv_close(cd_);
+        }
+    }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+    bool owned_;
+};
+
+bool fits_slot(const char* name) {
+    return std::strlen(name) < kMaxName;
+}
+
+// The converter from `from` to `to`, reset; its get() is null when iconv knows no such conversion.
+Converter converter(const char* to, const char* from) {
+    thread_local ConverterSlotsCloser closer;
+    static_cast<void>(closer);
+    ConverterSlots& slots = t_slots;
+    const bool cacheable = !slots.closed && fits_slot(to) && fits_slot(from);
+    if (cacheable) {
+        for (std::size_t i = 0; i < slots.count; ++i) {
+            const CachedConverter& e = slots.entries[i];
+            if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return Converter(e.cd, false);
+            }
+        }
+    }
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return Converter(nullptr, false);
+    }
+    if (!cacheable) {
+        return Converter(cd, true);
+    }
+    if (slots.count == kMaxOpen) {
+        iconv_close(slots.entries[0].cd);
+        std::memmove(&slots.entries[0], &slots.entries[1], sizeof(CachedConverter) * (kMaxOpen - 1));
+        --slots.count;
+    }
+    CachedConverter& e = slots.entries[slots.count++];
+    std::strcpy(e.to, to);
+    std::strcpy(e.from, from);
+    e.cd = cd;
+    return Converter(cd, false);
 }
 
 bool is_cp1252(const char* code_page) {
@@ -76,7 +114,8 @@ bool is_cp1252(const char* code_page) {
 
 bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
     out.clear();
-    const iconv_t conv = converter(kWide, code_page);
+    const Converter converted = converter(kWide, code_page);
+    const iconv_t conv = converted.get();
     if (conv == nullptr) {
         return false;
     }
@@ -128,7 +167,8 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
 bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& out,
                    bool replace_unmappable) {
     out.clear();
-    const iconv_t conv = converter(code_page, kWide);
+    const Converter converted = converter(code_page, kWide);
+    const iconv_t conv = converted.get();
     if (conv == nullptr) {
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,28 @@ TEST(CodePage, ThreadsConvertAtTheSameTime) {
 TEST(CodePage, UnknownCodePageFails) {
     std::wstring out;
     EXPECT_FALSE(bytes_to_wide("NO-SUCH-CODE-PAGE", "abc", out));
+}
+
+// A static object's destructor (a document deleting its files, say) converts text after the
+// thread's converter cache has closed at exit.
+struct ConvertsWhenDestroyed {
+    ~ConvertsWhenDestroyed() {
+        std::string bytes;
+        if (!wide_to_utf8(L"\u00E9", bytes) || bytes != "\xC3\xA9") {
+            std::_Exit(3);
+        }
+    }
+};
+
+TEST(CodePage, ConvertsAfterTheThreadCacheClosedAtExit) {
+    EXPECT_EXIT(
+        {
+            std::string bytes;
+            wide_to_utf8(L"x", bytes);
+            static ConvertsWhenDestroyed last;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
