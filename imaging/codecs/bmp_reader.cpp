@@ -164,7 +164,7 @@ private:
     Diagnostics& d_;
 };
 
-const char* kChannelNames24 = "BGRR";
+constexpr char kChannelNames24[] = "BGRR";
 
 bool RowReader::Run(CQB_BmpPlanes* planes) {
     const std::uint32_t width = std::uint32_t(h_.width);
