@@ -109,12 +109,16 @@ private:
     std::string text_;
 };
 
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t u16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 std::uint32_t u32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
-std::int32_t i32(const std::uint8_t* p) { return std::int32_t(u32(p)); }
+std::int32_t i32(const std::uint8_t* p) {
+    return std::int32_t(u32(p));
+}
 
 void fatal(Diagnostics& d, const char* reason) {
     d.Add("\nBMP_READ: Fatal error!\n");
@@ -171,8 +175,9 @@ bool RowReader::Run(CQB_BmpPlanes* planes) {
     const std::uint32_t rows = std::uint32_t(std::abs(std::int64_t(h_.height)));
     const std::uint32_t bytes_per_pixel = h_.bits / 8;
     const std::uint32_t pixel_bytes = width * bytes_per_pixel;
-    const std::uint32_t padding =
-        h_.bits == 8 ? (4 - width % 4) % 4 : h_.bits == 24 ? width % 4 : 0;
+    const std::uint32_t padding = h_.bits == 8    ? (4 - width % 4) % 4
+                                  : h_.bits == 24 ? width % 4
+                                                  : 0;
     const char* block = h_.bits == 8 ? "BMP_08_DATA_READ" : "BMP_24_DATA_READ";
     std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[pixel_bytes + padding]);
     if (!row) {
@@ -202,8 +207,8 @@ bool RowReader::Run(CQB_BmpPlanes* planes) {
             // Only the last row may lose its padding: before it the data is cut short.
             if (r + 1 < rows) {
                 d_.Add("\n%s: Fatal error!\n", block);
-                d_.Add("  Failed reading %c for pixel (0,%" PRIu32 ").\n",
-                       h_.bits == 8 ? 'R' : 'B', r + 1);
+                d_.Add("  Failed reading %c for pixel (0,%" PRIu32 ").\n", h_.bits == 8 ? 'R' : 'B',
+                       r + 1);
                 if (h_.bits != 8 || colours_ == 0) {
                     fatal(d_, h_.bits == 8 ? "  BMP_08_DATA_READ failed.\n"
                                            : "  BMP_24_DATA_READ failed.\n");
@@ -291,8 +296,8 @@ bool read_bmp(Source& source, CQB_BmpInfo& info, CQB_BmpPlanes& planes, Diagnost
     std::int64_t rows = std::abs(std::int64_t(h.height));
     if (h.width <= 0 || !IsImageSizeAllowed(h.width, rows)) {
         std::snprintf(reason, sizeof reason,
-                      "  An image of %" PRId32 " x %" PRId32 " pixels is not supported.\n",
-                      h.width, h.height);
+                      "  An image of %" PRId32 " x %" PRId32 " pixels is not supported.\n", h.width,
+                      h.height);
         fatal(d, reason);
         return false;
     }
@@ -352,8 +357,8 @@ bool read_bmp(Source& source, CQB_BmpInfo& info, CQB_BmpPlanes& planes, Diagnost
 
     // Data too short for the rows is reported without allocating the planes first.
     const std::uint64_t row_bytes = (std::uint64_t(h.width) * h.bits / 8 + 3) / 4 * 4;
-    const std::uint64_t needed = row_bytes * std::uint64_t(rows) -
-                                 (row_bytes - std::uint64_t(h.width) * h.bits / 8);
+    const std::uint64_t needed =
+        row_bytes * std::uint64_t(rows) - (row_bytes - std::uint64_t(h.width) * h.bits / 8);
     RowReader reader(source, h, table, h.colours_used, d);
     if (source.Remaining() < needed) {
         reader.Run(nullptr);

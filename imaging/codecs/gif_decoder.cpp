@@ -34,7 +34,9 @@ bool read_byte(GifStream& s, int& value) {
     return true;
 }
 
-int le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+int le16(const std::uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
 
 // A colour map of 2^((packed mod 8) + 1) entries.
 bool read_colour_map(GifStream& s, int packed, std::vector<std::uint8_t>& map) {
@@ -162,8 +164,7 @@ bool decode_more(GifStream& s) {
         } else if (z.prefix[code] == GifLzwState::kNoCode) {
             // Only the code being defined may be unknown: the previous string and its first
             // pixel.
-            if (code != defining || z.previous_code < 0 ||
-                !push_string(z, z.previous_code)) {
+            if (code != defining || z.previous_code < 0 || !push_string(z, z.previous_code)) {
                 s.error = GifStream::kNotGif;
                 return false;
             }
@@ -315,8 +316,8 @@ bool Decoder::ReadImage() {
                 if (!decode_row(s, row.data(), width)) {
                     return false;
                 }
-                std::memcpy(canvas.get() + std::size_t(top + r) * s.screen_width + left,
-                            row.data(), width);
+                std::memcpy(canvas.get() + std::size_t(top + r) * s.screen_width + left, row.data(),
+                            width);
             }
         }
     }

@@ -57,11 +57,17 @@ toff_t memory_seek(thandle_t h, toff_t offset, int whence) {
     return f->at;
 }
 
-int memory_close(thandle_t) { return 0; }
+int memory_close(thandle_t) {
+    return 0;
+}
 
-toff_t memory_size(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes->size(); }
+toff_t memory_size(thandle_t h) {
+    return static_cast<MemoryFile*>(h)->bytes->size();
+}
 
-int memory_map(thandle_t, void**, toff_t*) { return 0; }
+int memory_map(thandle_t, void**, toff_t*) {
+    return 0;
+}
 
 void memory_unmap(thandle_t, void*, toff_t) {}
 

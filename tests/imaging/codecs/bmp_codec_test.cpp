@@ -41,8 +41,8 @@ struct BmpFile {
     std::uint16_t bits = 24;
     std::int32_t ppm = 2835;
     std::uint32_t compression = 0;
-    std::int64_t colours_used = -1;  // -1: the table's size
-    std::int64_t offset = -1;        // -1: right after the table
+    std::int64_t colours_used = -1;                  // -1: the table's size
+    std::int64_t offset = -1;                        // -1: right after the table
     std::vector<std::array<std::uint8_t, 3>> table;  // R, G, B
     Bytes data;
 
@@ -338,7 +338,8 @@ TEST(BmpRead, RefusalsAndTheirReasons) {
     {
         Bytes b = base().Build();
         b.resize(10);
-        cases.push_back({"short header", b, "\nBMP_READ: Fatal error!\n  BMP_HEADER1_READ failed.\n"});
+        cases.push_back(
+            {"short header", b, "\nBMP_READ: Fatal error!\n  BMP_HEADER1_READ failed.\n"});
         b = base().Build();
         b.resize(30);
         cases.push_back({"short info", b, "  BMP_HEADER2_READ failed.\n"});
@@ -425,8 +426,8 @@ TEST(BmpWrite, TwentyFourBitFile) {
     tarnix::test::TempFolder temp;
     CQB_FilePath path(temp.wat("out.bmp"));
     // 3 x 2 RGBA: alpha must vanish; rows padded to 12 bytes.
-    const Bytes pixels = {10, 20, 30, 1,  40, 50, 60, 2,  70, 80, 90, 3,
-                          11, 21, 31, 4,  41, 51, 61, 5,  71, 81, 91, 6};
+    const Bytes pixels = {10, 20, 30, 1, 40, 50, 60, 2, 70, 80, 90, 3,
+                          11, 21, 31, 4, 41, 51, 61, 5, 71, 81, 91, 6};
     ASSERT_TRUE(SaveBmpFile(3, 2, 32, pixels.data(), path));
     Bytes b = read_file(temp.at("out.bmp"));
     ASSERT_EQ(b.size(), 54u + 2 * 12);
@@ -541,11 +542,10 @@ TEST(BmpRead, FixturesMatchNetpbm) {
         const std::string file = data + name;
         ASSERT_TRUE(image.LoadFile(CQB_FilePath(std::wstring(file.begin(), file.end()))));
         const std::string ppm = temp.at("out.ppm");
-        ASSERT_EQ(std::system(("bmptopnm " + file + " > " + ppm + " 2>/dev/null").c_str()),
-                  0);
+        ASSERT_EQ(std::system(("bmptopnm " + file + " > " + ppm + " 2>/dev/null").c_str()), 0);
         Bytes p = read_file(ppm);
-        std::string header = "P6\n" + std::to_string(image.width) + " " +
-                             std::to_string(image.height) + "\n255\n";
+        std::string header =
+            "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
         ASSERT_GE(p.size(), header.size());
         ASSERT_EQ(std::string(p.begin(), p.begin() + std::ptrdiff_t(header.size())), header);
         EXPECT_EQ(Bytes(p.begin() + std::ptrdiff_t(header.size()), p.end()),

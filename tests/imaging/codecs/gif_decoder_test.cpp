@@ -64,8 +64,7 @@ Bytes encode(const GifSpec& spec) {
     EXPECT_NE(gif, nullptr);
     EGifSetGifVersion(gif, spec.gif89);
     ColorMapObject* global = make_map(spec.colours, 0);
-    EXPECT_EQ(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global),
-              GIF_OK);
+    EXPECT_EQ(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global), GIF_OK);
     GifFreeMapObject(global);
     for (const Frame& f : spec.frames) {
         if (f.transparent != -2) {
@@ -109,8 +108,8 @@ Frame picture(int width, int height, int colours, unsigned seed) {
     std::mt19937 random(seed);
     for (int i = 0; i < width * height; ++i) {
         // Runs of equal pixels exercise long table strings.
-        f.pixels.push_back(std::uint8_t(random() % 7 < 5 && i ? f.pixels.back()
-                                                               : random() % colours));
+        f.pixels.push_back(
+            std::uint8_t(random() % 7 < 5 && i ? f.pixels.back() : random() % colours));
     }
     return f;
 }
@@ -238,7 +237,8 @@ TEST(GifDecoder, TransparencyOnlyWithTheBitSet) {
         ASSERT_TRUE(d.ok) << c.transparent;
         for (int i = 0; i < 12; ++i) {
             int expected = f.pixels[std::size_t(i)] == 2 ? c.alpha_of_index_2 : 255;
-            EXPECT_EQ(d.image.pixels[std::size_t(i) * 4 + 3], expected) << c.transparent << " " << i;
+            EXPECT_EQ(d.image.pixels[std::size_t(i) * 4 + 3], expected)
+                << c.transparent << " " << i;
         }
         EXPECT_EQ(pixel(d.image, 1, 1), (Bytes{83, 215, 14, std::uint8_t(c.alpha_of_index_2)}));
     }
@@ -267,8 +267,11 @@ TEST(GifDecoder, ImageBeyondTheScreenFails) {
     struct Case {
         int left, top, width, height;
         bool ok;
-    } cases[] = {{0, 0, 4, 3, true}, {1, 0, 4, 3, false}, {0, 1, 4, 3, false},
-                 {3, 2, 1, 1, true}, {0, 0, 5, 1, false}};
+    } cases[] = {{0, 0, 4, 3, true},
+                 {1, 0, 4, 3, false},
+                 {0, 1, 4, 3, false},
+                 {3, 2, 1, 1, true},
+                 {0, 0, 5, 1, false}};
     for (const Case& c : cases) {
         GifSpec spec;
         Frame f = picture(c.width, c.height, 4, 3);
@@ -412,7 +415,9 @@ TEST(GifDecoder, FilesAndProbe) {
         const char* name;
         bool ok;
         int error;
-    } cases[] = {{"a.gif", true, 0}, {"short.gif", false, 2}, {"text.gif", false, 3},
+    } cases[] = {{"a.gif", true, 0},
+                 {"short.gif", false, 2},
+                 {"text.gif", false, 3},
                  {"none.gif", false, 1}};
     for (const Case& c : cases) {
         GifStream stream;
@@ -435,8 +440,11 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
     struct Case {
         int width, height, colours;
         bool interlaced;
-    } cases[] = {{1, 1, 2, false}, {13, 7, 2, false}, {200, 150, 256, false},
-                 {301, 97, 64, true}, {64, 64, 4, false}};
+    } cases[] = {{1, 1, 2, false},
+                 {13, 7, 2, false},
+                 {200, 150, 256, false},
+                 {301, 97, 64, true},
+                 {64, 64, 4, false}};
     unsigned seed = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -488,10 +496,10 @@ TEST(GifDecoder, FixturesMatchGif2rgb) {
         ASSERT_TRUE(OpenGifFile(stream, CQB_FilePath(std::wstring(file.begin(), file.end()))));
         CQB_Image image;
         ASSERT_TRUE(DecodeGifStream(stream, image));
-        ASSERT_EQ(std::system(("gif2rgb -1 -o " + temp.at("out.rgb") + " " + file +
-                               " >/dev/null 2>&1")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("gif2rgb -1 -o " + temp.at("out.rgb") + " " + file + " >/dev/null 2>&1").c_str()),
+            0);
         std::ifstream in(temp.at("out.rgb"), std::ios::binary);
         Bytes rgb((std::istreambuf_iterator<char>(in)), {});
         Bytes ours;

@@ -53,13 +53,19 @@ TEST(TiffWriter, TagsAsTiffinfoReadsThem) {
         std::vector<std::string> present;
         std::vector<std::string> absent;
     } cases[] = {
-        {32, 72, {"Samples/Pixel: 4", "Extra Samples: 1<unassoc-alpha>", "Bits/Sample: 8",
-                  "Photometric Interpretation: RGB color", "Orientation: row 0 top, col 0 lhs",
-                  "Planar Configuration: single image plane", "Compression Scheme: None"},
+        {32,
+         72,
+         {"Samples/Pixel: 4", "Extra Samples: 1<unassoc-alpha>", "Bits/Sample: 8",
+          "Photometric Interpretation: RGB color", "Orientation: row 0 top, col 0 lhs",
+          "Planar Configuration: single image plane", "Compression Scheme: None"},
          {"FillOrder", "<assoc-alpha>"}},
-        {24, 300, {"Samples/Pixel: 3", "Resolution: 300, 300 pixels/inch"},
+        {24,
+         300,
+         {"Samples/Pixel: 3", "Resolution: 300, 300 pixels/inch"},
          {"Extra Samples", "FillOrder"}},
-        {8, 150, {"Samples/Pixel: 1", "min-is-black", "Resolution: 150, 150 pixels/inch"},
+        {8,
+         150,
+         {"Samples/Pixel: 1", "min-is-black", "Resolution: 150, 150 pixels/inch"},
          {"Extra Samples", "FillOrder"}},
     };
     for (const Case& c : cases) {
