@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
-#include "imaging/filters/detail/diffusion.h"
 #include "imaging/filters/image_filter.h"
 
 class CQB_ImageFilterHalftone : public CQB_ImageFilter {
@@ -22,8 +20,9 @@ public:
     bool ReadParams(const CQB_XmlNode& node) override;
     bool WriteParams(CQB_XmlWriter& writer) override;
 
-    // Mode 0 writes nothing; a mode or kernel out of range answers false. The source is not
-    // changed.
+    // Mode 0 writes nothing; a mode or kernel out of range answers false. A 24-bit source into
+    // a 24-bit target is diffused over its own colours, which leaves it as it is; other depths
+    // take the threshold. The source is not changed.
     bool ApplyTo(const CQB_Image& source, CQB_Image& target);
 
     int Threshold() const { return threshold_; }
@@ -39,10 +38,5 @@ protected:
     void set_control_value(int value) override { SetThreshold(value); }
 
 private:
-    bool diffuse(const CQB_Image& source, CQB_Image& target);
-
     int threshold_ = 100;
-    tarnix::imaging::detail::DiffusionKernel kernel_;
-    // Packed red | green << 8 | blue << 16 to the colour of the set chosen for it.
-    std::map<std::uint32_t, std::uint32_t> nearest_cache_;
 };
