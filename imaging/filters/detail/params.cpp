@@ -1,0 +1,32 @@
+// Filter parameters as XML attributes.
+#include "imaging/filters/detail/params.h"
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "core/xml/xml_reader.h"
+#include "core/xml/xml_writer.h"
+
+namespace tarnix::imaging::detail {
+
+bool read_int_attribute(const CQB_XmlNode& node, const char* name, int low, int high, int& value) {
+    xmlNodePtr element = node.GetNode();
+    if (element == nullptr || element->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
+    if (attr == nullptr || attr->type != XML_ATTRIBUTE_NODE) {
+        return false;
+    }
+    const int read = CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetInt(0);
+    value = read < low ? low : (read > high ? high : read);
+    return true;
+}
+
+void write_int_attribute(CQB_XmlWriter& writer, const char* name, int value) {
+    writer.WriteRaw((std::string("\" ") + name + "=\"").c_str());
+    writer.WriteInt32(value);
+}
+
+}  // namespace tarnix::imaging::detail

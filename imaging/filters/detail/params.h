@@ -1,0 +1,15 @@
+// Filter parameters as XML attributes.
+#pragma once
+
+class CQB_XmlNode;
+class CQB_XmlWriter;
+
+namespace tarnix::imaging::detail {
+
+// When the element carries the attribute, stores its integer (automatic base, C locale; 0
+// when empty) clamped into low..high and answers true; otherwise leaves `value`.
+bool read_int_attribute(const CQB_XmlNode& node, const char* name, int low, int high, int& value);
+// Writes `" name="value`: closes the attribute the caller opened and leaves this one open.
+void write_int_attribute(CQB_XmlWriter& writer, const char* name, int value);
+
+}  // namespace tarnix::imaging::detail

@@ -1,0 +1,78 @@
+// Halftone by error diffusion over the source's own colours.
+//
+// The colour set of the diffusion holds every colour of the source. Each pixel's nearest colour
+// is therefore its own (an exact lookup finds it), no error ever arises and nothing is spread:
+// 24 -> 24 comes out as a copy of the source, and is made as one.
+#include "imaging/filters/halftone.h"
+
+#include <cstring>
+
+#include "core/draw/image.h"
+#include "imaging/filters/detail/params.h"
+#include "imaging/filters/detail/pixels.h"
+
+namespace px = tarnix::imaging::detail;
+
+CQB_ImageFilterHalftone::CQB_ImageFilterHalftone() : CQB_ImageFilter(L"Black & White") {}
+
+std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterHalftone::Clone() const {
+    auto copy = std::make_unique<CQB_ImageFilterHalftone>();
+    copy->threshold_ = threshold_;
+    return copy;
+}
+
+void CQB_ImageFilterHalftone::SetThreshold(int value) {
+    store(threshold_, px::clamp_byte(value));
+}
+
+bool CQB_ImageFilterHalftone::control_range(int& low, int& high) const {
+    low = 0;
+    high = 255;
+    return true;
+}
+
+bool CQB_ImageFilterHalftone::Apply(CQB_Image& image) {
+    px::threshold_in_place(image, threshold_);
+    return true;
+}
+
+bool CQB_ImageFilterHalftone::ReadParams(const CQB_XmlNode& node) {
+    px::read_int_attribute(node, "threshold", 0, 255, threshold_);
+    return true;
+}
+
+bool CQB_ImageFilterHalftone::WriteParams(CQB_XmlWriter& writer) {
+    px::write_int_attribute(writer, "threshold", threshold_);
+    return true;
+}
+
+bool CQB_ImageFilterHalftone::ApplyTo(const CQB_Image& source, CQB_Image& target) {
+    if (mode == kModeNothing) {
+        return true;
+    }
+    if (mode != kModeHalftone) {
+        return false;
+    }
+    if (kernel < kFloydSteinberg || kernel > kJarvis) {
+        return false;
+    }
+    const int sbpp = px::bytes_per_pixel(source);
+    if (sbpp != 3 && sbpp != 4) {
+        return true;
+    }
+    if (!px::has_pixels(source) || !px::fits_target(source, target)) {
+        return false;
+    }
+    const int tbpp = px::bytes_per_pixel(target);
+    if (sbpp == 3 && tbpp == 3) {
+        std::memcpy(target.pixels.get(), source.pixels.get(), px::pixel_count(source) * 3);
+        return true;
+    }
+    const std::uint8_t* in = source.pixels.get();
+    std::uint8_t* out = target.pixels.get();
+    const std::size_t n = px::pixel_count(source);
+    for (std::size_t i = 0; i < n; ++i, in += sbpp, out += tbpp) {
+        px::put_gray(out, tbpp, px::mean_gray(in, sbpp) > threshold_ ? 255 : 0, 0);
+    }
+    return true;
+}
