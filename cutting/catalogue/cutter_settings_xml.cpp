@@ -526,11 +526,15 @@ bool CQB_VemoCutterSettings::ReadDevicePortXml(CQB_DevicePort* port, const CQB_X
     if (e == nullptr || port == nullptr) {
         return false;
     }
+    // Each descriptor of the record stands for one kind. The server kind has no word of its
+    // own and is written as "usb", so a kind read from the file would turn it into a USB port.
+    const std::int32_t kind = port->kind;
     for (xmlNodePtr child = e->children; child != nullptr; child = child->next) {
         if (is_element(child, "devport")) {
             port->ReadXml(CQB_XmlNode(child));
         }
     }
+    port->kind = kind;
     return true;
 }
 
