@@ -3,7 +3,6 @@
 #include "cutting/catalogue/cutter_settings.h"
 
 #include <cmath>
-#include <cwchar>
 #include <limits>
 
 #include "core/files/file_path.h"
@@ -30,10 +29,10 @@ constexpr std::int32_t kSlotOfKind[] = {
     1,   // USB printer class
 };
 
-constexpr std::int32_t kKindOfSlot[] = {pk::kUsb,      pk::kUsbPrinterClass, pk::kSerial,
-                                        pk::kParallel, pk::kPrinter,         pk::kBluetooth,
-                                        pk::kBluetoothLE, pk::kLocalNetwork, pk::kAirPrint,
-                                        pk::kTcp,      pk::kFile,            pk::kServer};
+constexpr std::int32_t kKindOfSlot[] = {
+    pk::kUsb,       pk::kUsbPrinterClass, pk::kSerial,       pk::kParallel, pk::kPrinter,
+    pk::kBluetooth, pk::kBluetoothLE,     pk::kLocalNetwork, pk::kAirPrint, pk::kTcp,
+    pk::kFile,      pk::kServer};
 
 // Index 0, texts empty, the spare numbers 0; kind and serial stay.
 void empty_port(Port& port) {
@@ -112,10 +111,7 @@ bool preset_file_name_part(const wchar_t* name, CQB_WString& out) {
 }  // namespace tarnix::cutting
 
 CQB_VemoCutterSettings::CQB_VemoCutterSettings(CQB_VemoCutter* cutter, const wchar_t* name)
-    : blade_presets_(nullptr),
-      material_presets_(nullptr),
-      tool_data_(this),
-      cutter_(cutter) {
+    : blade_presets_(nullptr), material_presets_(nullptr), tool_data_(this), cutter_(cutter) {
     for (std::size_t slot = 0; slot < kPortCount; ++slot) {
         ports[slot].kind = kKindOfSlot[slot];
     }
@@ -128,7 +124,9 @@ CQB_VemoCutterSettings::CQB_VemoCutterSettings(CQB_VemoCutter* cutter, const wch
     SetPresetFileNames(model_name.c_str());
 }
 
-CQB_VemoCutterSettings::~CQB_VemoCutterSettings() { edit_snapshot_.reset(); }
+CQB_VemoCutterSettings::~CQB_VemoCutterSettings() {
+    edit_snapshot_.reset();
+}
 
 void CQB_VemoCutterSettings::ResetDefaults(std::uint32_t groups) {
     work_value_a = 0;
@@ -170,9 +168,9 @@ void CQB_VemoCutterSettings::ResetDefaults(std::uint32_t groups) {
     }
     if ((groups & kResetPorts) != 0) {
         // The USB printer class, file and server descriptors keep what they hold.
-        for (std::int32_t kind : {pk::kUsb, pk::kSerial, pk::kParallel, pk::kPrinter,
-                                  pk::kBluetooth, pk::kBluetoothLE, pk::kLocalNetwork,
-                                  pk::kAirPrint, pk::kTcp}) {
+        for (std::int32_t kind :
+             {pk::kUsb, pk::kSerial, pk::kParallel, pk::kPrinter, pk::kBluetooth, pk::kBluetoothLE,
+              pk::kLocalNetwork, pk::kAirPrint, pk::kTcp}) {
             Port& port = ports[static_cast<std::size_t>(kSlotOfKind[kind])];
             empty_port(port);
             port.kind = kind;
@@ -323,7 +321,8 @@ bool CQB_VemoCutterSettings::SetRegMarkLayout(std::int32_t layout) {
     return GetRegMarks() != nullptr;
 }
 
-CQB_WString CQB_VemoCutterSettings::FormatQuality(const CQB_VemoCutterSettingsToolData* tool) const {
+CQB_WString CQB_VemoCutterSettings::FormatQuality(
+    const CQB_VemoCutterSettingsToolData* tool) const {
     return FormatNumber(tool != nullptr ? tool->qi : 0);
 }
 
@@ -339,17 +338,17 @@ void CQB_VemoCutterSettings::SetResolution(std::int32_t units_per_inch) {
 
 CQB_DevicePort& CQB_VemoCutterSettings::GetCurrentDevicePort() {
     switch (connection_kind) {
-    case pk::kSerial:
-    case pk::kBluetooth:
-    case pk::kParallel:
-    case pk::kPrinter:
-    case pk::kLocalNetwork:
-    case pk::kAirPrint:
-    case pk::kTcp:
-    case pk::kBluetoothLE:
-        return ports[static_cast<std::size_t>(kSlotOfKind[connection_kind])];
-    default:
-        return ports[0];
+        case pk::kSerial:
+        case pk::kBluetooth:
+        case pk::kParallel:
+        case pk::kPrinter:
+        case pk::kLocalNetwork:
+        case pk::kAirPrint:
+        case pk::kTcp:
+        case pk::kBluetoothLE:
+            return ports[static_cast<std::size_t>(kSlotOfKind[connection_kind])];
+        default:
+            return ports[0];
     }
 }
 
@@ -497,10 +496,9 @@ void CQB_VemoCutterSettings::AddDefaultBladePresets(CQB_VemoBladePresetManager* 
     if (manager == nullptr) {
         return;
     }
-    manager->AddBuiltInPreset(
-        std::make_unique<B>(L"Blade", default_blade_offset, default_overcut,
-                            B::kBladeOffset | B::kOvercut, B::kKindCut),
-        true);
+    manager->AddBuiltInPreset(std::make_unique<B>(L"Blade", default_blade_offset, default_overcut,
+                                                  B::kBladeOffset | B::kOvercut, B::kKindCut),
+                              true);
     auto pen = std::make_unique<B>(L"Pen", 0, 0, B::kBladeOffset | B::kOvercut, B::kKindDraw);
     pen->locked = true;
     manager->AddBuiltInPreset(std::move(pen), false);
@@ -547,8 +545,7 @@ void CQB_VemoCutterSettings::AddDefaultMaterialPresetEntries(
     }
     manager->AddBuiltInPreset(std::move(cut), true);
 
-    auto pen =
-        std::make_unique<M>(L"Pen", default_draw_speed, default_draw_pressure, M::kKindDraw);
+    auto pen = std::make_unique<M>(L"Pen", default_draw_speed, default_draw_pressure, M::kKindDraw);
     if (has_move_speed) {
         pen->move_speed = default_draw_speed;
         pen->mask |= M::kMoveSpeed;
@@ -589,8 +586,7 @@ void CQB_VemoCutterSettings::SetCustomMaterialDefaults(std::int32_t cut_speed,
         draw->pressure = draw_pressure;
         draw->mask |= M::kPressure;
         const CQB_VemoBladePreset* holder = own_blade_presets_.GetDefaultDrawPreset();
-        draw->SetHolderFrom(holder != nullptr ? *holder
-                                              : *own_blade_presets_.GetCustomDrawEntry());
+        draw->SetHolderFrom(holder != nullptr ? *holder : *own_blade_presets_.GetCustomDrawEntry());
     }
 }
 
@@ -631,39 +627,41 @@ void CQB_VemoCutterSettings::RestoreEdit() {
     }
 }
 
-void CQB_VemoCutterSettings::DiscardEdit() { edit_snapshot_.reset(); }
+void CQB_VemoCutterSettings::DiscardEdit() {
+    edit_snapshot_.reset();
+}
 
 std::int32_t CQB_VemoCutterSettings::GetCurveStep() const {
     switch (curve_resolution) {
-    case 0:
-        return 50;
-    case 1:
-        return 40;
-    default:
-        return 20;
+        case 0:
+            return 50;
+        case 1:
+            return 40;
+        default:
+            return 20;
     }
 }
 
 std::int32_t CQB_VemoCutterSettings::GetCommPacingLong() const {
     switch (comm_speed) {
-    case 0:
-        return 1000;
-    case 1:
-        return 500;
-    case 2:
-        return 200;
-    default:
-        return 500;
+        case 0:
+            return 1000;
+        case 1:
+            return 500;
+        case 2:
+            return 200;
+        default:
+            return 500;
     }
 }
 
 std::int32_t CQB_VemoCutterSettings::GetCommPacingShort() const {
     switch (comm_speed) {
-    case 0:
-        return 60;
-    case 1:
-        return 30;
-    default:
-        return 20;
+        case 0:
+            return 60;
+        case 1:
+            return 30;
+        default:
+            return 20;
     }
 }

@@ -34,7 +34,11 @@ bool preset_file_name_part(const wchar_t* name, CQB_WString& out);
 
 class CQB_VemoCutterSettings : public tarnix::cutting::ToolDataOwner {
 public:
-    enum CUTMODE_TYPE : std::int32_t { kCutModeWysiwyg = 0, kCutModeOrigin = 1, kCutModeCenter = 2 };
+    enum CUTMODE_TYPE : std::int32_t {
+        kCutModeWysiwyg = 0,
+        kCutModeOrigin = 1,
+        kCutModeCenter = 2
+    };
 
     // Reset groups of ResetDefaults.
     static constexpr std::uint32_t kResetResolution = 0x1;

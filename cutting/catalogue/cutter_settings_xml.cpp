@@ -31,9 +31,9 @@ constexpr const char* kCurveResolutionWords[] = {"l", "n", "h"};
 constexpr const char* kCommSpeedLegacyWords[] = {"slow", "medium", "fast"};
 constexpr const char* kCurveResolutionLegacyWords[] = {"low", "normal", "high"};
 constexpr const char* kConnectionWords[] = {
-    "usb", "serial", "bluetooth", "parallel", "printer", "local_network",
+    "usb",   "serial",      "bluetooth", "parallel",         "printer", "local_network",
     "",  // AirPrint
-    "tcpip", "bluetoothle", "file", "vuzi_rido_server",
+    "tcpip", "bluetoothle", "file",      "vuzi_rido_server",
     "",  // USB printer class
 };
 
@@ -85,39 +85,38 @@ constexpr ConnectionChild kConnectionChildren[] = {
 };
 
 // Kinds whose last-used port goes into the named values, in their order.
-constexpr std::int32_t kLegacyPortKinds[] = {pk::kUsb,         pk::kSerial,       pk::kParallel,
-                                             pk::kPrinter,     pk::kBluetooth,    pk::kBluetoothLE,
-                                             pk::kLocalNetwork, pk::kAirPrint,    pk::kTcp,
-                                             pk::kFile};
+constexpr std::int32_t kLegacyPortKinds[] = {
+    pk::kUsb,         pk::kSerial,       pk::kParallel, pk::kPrinter, pk::kBluetooth,
+    pk::kBluetoothLE, pk::kLocalNetwork, pk::kAirPrint, pk::kTcp,     pk::kFile};
 
 std::uint32_t bit_of_kind(std::int32_t kind) {
     switch (kind) {
-    case pk::kUsb:
-        return Settings::kConnUsb;
-    case pk::kSerial:
-        return Settings::kConnSerial;
-    case pk::kBluetooth:
-        return Settings::kConnBluetooth;
-    case pk::kParallel:
-        return Settings::kConnParallel;
-    case pk::kPrinter:
-        return Settings::kConnPrinter;
-    case pk::kLocalNetwork:
-        return Settings::kConnLocalNetwork;
-    case pk::kAirPrint:
-        return Settings::kConnAirPrint;
-    case pk::kTcp:
-        return Settings::kConnTcp;
-    case pk::kBluetoothLE:
-        return Settings::kConnBluetoothLE;
-    case pk::kFile:
-        return Settings::kConnFile;
-    case pk::kServer:
-        return Settings::kConnServer;
-    case pk::kUsbPrinterClass:
-        return Settings::kConnUsbPrinterClass;
-    default:
-        return 0;
+        case pk::kUsb:
+            return Settings::kConnUsb;
+        case pk::kSerial:
+            return Settings::kConnSerial;
+        case pk::kBluetooth:
+            return Settings::kConnBluetooth;
+        case pk::kParallel:
+            return Settings::kConnParallel;
+        case pk::kPrinter:
+            return Settings::kConnPrinter;
+        case pk::kLocalNetwork:
+            return Settings::kConnLocalNetwork;
+        case pk::kAirPrint:
+            return Settings::kConnAirPrint;
+        case pk::kTcp:
+            return Settings::kConnTcp;
+        case pk::kBluetoothLE:
+            return Settings::kConnBluetoothLE;
+        case pk::kFile:
+            return Settings::kConnFile;
+        case pk::kServer:
+            return Settings::kConnServer;
+        case pk::kUsbPrinterClass:
+            return Settings::kConnUsbPrinterClass;
+        default:
+            return 0;
     }
 }
 
@@ -271,9 +270,10 @@ bool CQB_VemoCutterSettings::WriteToolsXml(CQB_XmlWriter& w) {
             }
             w.WriteRaw(list == 0 ? "<tool" : "<tool_draw");
             attr_int(w, "i", i);
-            attr_word(w, "holder", tool->GetKind() == Tool::kKindCut    ? "b"
-                                   : tool->GetKind() == Tool::kKindDraw ? "p"
-                                                                        : "");
+            attr_word(w, "holder",
+                      tool->GetKind() == Tool::kKindCut    ? "b"
+                      : tool->GetKind() == Tool::kKindDraw ? "p"
+                                                           : "");
             attr_double(w, "bl_off", tool->blade_offset);
             attr_int(w, "bl_offi", tool->blade_offset_index);
             attr_double(w, "bl_ov", tool->overcut);
@@ -419,10 +419,10 @@ bool CQB_VemoCutterSettings::ReadToolXml(const CQB_XmlNode& element, std::int32_
 
     // A value of 0 stands for the model's custom entry; the entry follows the tool's values.
     CQB_VemoCutMaterialPresetManager* materials0 = GetOwnMaterialPresetManager(0);
-    CQB_VemoCutMaterialPreset* entry =
-        materials0 == nullptr                    ? nullptr
-        : tool->GetKind() == Tool::kKindDraw ? materials0->GetDrawCustomEntry(nullptr)
-                                             : materials0->GetCutCustomEntry(nullptr);
+    CQB_VemoCutMaterialPreset* entry = materials0 == nullptr ? nullptr
+                                       : tool->GetKind() == Tool::kKindDraw
+                                           ? materials0->GetDrawCustomEntry(nullptr)
+                                           : materials0->GetCutCustomEntry(nullptr);
     struct Linked {
         const char* name;
         std::int32_t Tool::*tool_value;
@@ -471,12 +471,11 @@ bool CQB_VemoCutterSettings::ReadToolXml(const CQB_XmlNode& element, std::int32_
         }
     }
     bool locked = false;
-    if (read_text(e, "preset_h", name) && !name.IsEmpty() &&
-        read_bool(e, "preset_h_lk", locked)) {
+    if (read_text(e, "preset_h", name) && !name.IsEmpty() && read_bool(e, "preset_h_lk", locked)) {
         if (CQB_VemoBladePresetManager* blades = GetOwnBladePresetManager(index)) {
-            CQB_VemoBladePreset* found = locked
-                                             ? blades->FindBuiltInPresetByName(name.c_str(), nullptr)
-                                             : blades->FindPresetByName(name.c_str(), nullptr);
+            CQB_VemoBladePreset* found =
+                locked ? blades->FindBuiltInPresetByName(name.c_str(), nullptr)
+                       : blades->FindPresetByName(name.c_str(), nullptr);
             if (found != nullptr) {
                 blades->SetCurrentPreset(found);
             } else {

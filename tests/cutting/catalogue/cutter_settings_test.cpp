@@ -81,10 +81,10 @@ TEST(CutterSettings, FreshRecordHasTheDefaults) {
     EXPECT_EQ(s.GetBladePresetManager(), s.GetOwnBladePresetManager(0));
     EXPECT_EQ(s.GetMaterialPresetManager(), s.GetOwnMaterialPresetManager(0));
     // Each descriptor carries its own kind.
-    const std::int32_t kinds[] = {pk::kUsb,    pk::kUsbPrinterClass, pk::kSerial,   pk::kParallel,
-                                  pk::kPrinter, pk::kBluetooth,      pk::kBluetoothLE,
-                                  pk::kLocalNetwork, pk::kAirPrint,  pk::kTcp,      pk::kFile,
-                                  pk::kServer};
+    const std::int32_t kinds[] = {
+        pk::kUsb,       pk::kUsbPrinterClass, pk::kSerial,       pk::kParallel, pk::kPrinter,
+        pk::kBluetooth, pk::kBluetoothLE,     pk::kLocalNetwork, pk::kAirPrint, pk::kTcp,
+        pk::kFile,      pk::kServer};
     for (std::size_t i = 0; i < S::kPortCount; ++i) {
         EXPECT_EQ(s.ports[i].kind, kinds[i]) << i;
         EXPECT_EQ(s.GetDevicePort(kinds[i]), &s.ports[i]) << i;
@@ -117,7 +117,7 @@ TEST(CutterSettings, OriginOffsetRoundsHalfAwayFromZero) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {2.5, 2, 3}, {-2.5, 2, -3}, {2.4, 2, 2}, {-2.4, 2, -2}, {0.0, 2, 0},
+        {2.5, 2, 3},    {-2.5, 2, -3},   {2.4, 2, 2},     {-2.4, 2, -2},         {0.0, 2, 0},
         {1.0, 0, 1016}, {-0.5, 0, -508}, {25.4, 1, 1016}, {1e12, 2, 2147483647},
     };
     S s(nullptr, L"Example");
@@ -139,12 +139,18 @@ TEST(CutterSettings, CurrentDevicePortByConnectionKind) {
         std::int32_t answered;
     };
     const Case cases[] = {
-        {pk::kUsb, pk::kUsb},           {pk::kUsbPrinterClass, pk::kUsb},
-        {pk::kFile, pk::kUsb},          {pk::kServer, pk::kUsb},
-        {pk::kSerial, pk::kSerial},     {pk::kBluetooth, pk::kBluetooth},
-        {pk::kParallel, pk::kParallel}, {pk::kPrinter, pk::kPrinter},
-        {pk::kLocalNetwork, pk::kLocalNetwork}, {pk::kAirPrint, pk::kAirPrint},
-        {pk::kTcp, pk::kTcp},           {pk::kBluetoothLE, pk::kBluetoothLE},
+        {pk::kUsb, pk::kUsb},
+        {pk::kUsbPrinterClass, pk::kUsb},
+        {pk::kFile, pk::kUsb},
+        {pk::kServer, pk::kUsb},
+        {pk::kSerial, pk::kSerial},
+        {pk::kBluetooth, pk::kBluetooth},
+        {pk::kParallel, pk::kParallel},
+        {pk::kPrinter, pk::kPrinter},
+        {pk::kLocalNetwork, pk::kLocalNetwork},
+        {pk::kAirPrint, pk::kAirPrint},
+        {pk::kTcp, pk::kTcp},
+        {pk::kBluetoothLE, pk::kBluetoothLE},
         {42, pk::kUsb},
     };
     for (const Case& c : cases) {
@@ -231,16 +237,24 @@ TEST(CutterSettings, ResetGroupsRestoreOnlyTheirValues) {
     };
     const Case cases[] = {
         {0x1, [](const S& r) { return r.x_resolution == 1016 && r.base_resolution == 1016; }},
-        {0x2, [](const S& r) { return r.blade_width_compensation == 28 && r.compensation_min_angle == 33; }},
+        {0x2,
+         [](const S& r) {
+             return r.blade_width_compensation == 28 && r.compensation_min_angle == 33;
+         }},
         {0x4, [](const S& r) { return r.regmark_layout == 1; }},
         {0x8, [](const S& r) { return r.origin_offset_x == 0 && r.origin_offset_y == 0; }},
         {0x10, [](const S& r) { return r.laser_offset_x == 0; }},
         {0x20, [](const S& r) { return r.scoring_pressure == 5; }},
         {0x40, [](const S& r) { return r.preview_speed == 5; }},
-        {0x80, [](const S& r) { return r.comm_settings.baudRate == 9600 && r.connection_kind == 0; }},
+        {0x80,
+         [](const S& r) { return r.comm_settings.baudRate == 9600 && r.connection_kind == 0; }},
         {0x200, [](const S& r) { return r.cut_mode == S::kCutModeWysiwyg; }},
         {0x800, [](const S& r) { return r.curve_resolution == 1; }},
-        {0x1000, [](const S& r) { return !r.use_software_speed && r.after_cut_action == 1 && r.after_cut_advance == 1.0 && !r.mirror_horizontal; }},
+        {0x1000,
+         [](const S& r) {
+             return !r.use_software_speed && r.after_cut_action == 1 &&
+                    r.after_cut_advance == 1.0 && !r.mirror_horizontal;
+         }},
         {0x2000, [](const S& r) { return r.command_language == 0; }},
         {0x4000, [](const S& r) { return r.comm_speed == 2; }},
         {0x8000, [](const S& r) { return !r.use_simple_speed; }},

@@ -158,7 +158,8 @@ TEST(CutterSettingsXml, ToolElementsThatChangeNothing) {
     S& s = l.settings;
     Tool* cut = s.GetCutToolData(0);
     cut->qi = 4;
-    EXPECT_TRUE(read_model(s, settings_doc("", "<tool qi=\"9\" multic=\"3\"/><tool_x i=\"0\" qi=\"8\"/>")));
+    EXPECT_TRUE(
+        read_model(s, settings_doc("", "<tool qi=\"9\" multic=\"3\"/><tool_x i=\"0\" qi=\"8\"/>")));
     EXPECT_EQ(cut->qi, 4);
     EXPECT_EQ(cut->passes, 1);
     EXPECT_FALSE(s.ReadToolXml(CQB_XmlNode(), 0));
@@ -188,10 +189,10 @@ TEST(CutterSettingsXml, AirPrintIsWrittenEmptyAndLeavesTheKind) {
         const char* word;
         std::int32_t kind;
     };
-    const Case cases[] = {{"usb", 0},           {"serial", 1},     {"bluetooth", 2},
-                          {"parallel", 3},      {"printer", 4},    {"local_network", 5},
-                          {"tcpip", 7},         {"bluetoothle", 8}, {"file", 9},
-                          {"vuzi_rido_server", 10}};
+    const Case cases[] = {
+        {"usb", 0},     {"serial", 1},           {"bluetooth", 2}, {"parallel", 3},
+        {"printer", 4}, {"local_network", 5},    {"tcpip", 7},     {"bluetoothle", 8},
+        {"file", 9},    {"vuzi_rido_server", 10}};
     for (const Case& c : cases) {
         S r(nullptr, L"Example");
         r.connection_kind = pk::kAirPrint;
@@ -203,21 +204,23 @@ TEST(CutterSettingsXml, AirPrintIsWrittenEmptyAndLeavesTheKind) {
 
 TEST(CutterSettingsXml, FileDescriptorIsNotRestored) {
     S s(nullptr, L"Example");
-    read_model(s, settings_doc(
-                      "", "<connection><conn_file><devport t=\"file\" p=\"5\" path=\"/x\" n=\"y\" />"
-                          "</conn_file><conn_serial><devport t=\"serial\" p=\"2\" />"
-                          "<devport t=\"serial\" p=\"3\" path=\"/dev/ttyS2\" /></conn_serial>"
-                          "<conn_other><devport p=\"9\"/></conn_other></connection>"));
+    read_model(
+        s, settings_doc("",
+                        "<connection><conn_file><devport t=\"file\" p=\"5\" path=\"/x\" n=\"y\" />"
+                        "</conn_file><conn_serial><devport t=\"serial\" p=\"2\" />"
+                        "<devport t=\"serial\" p=\"3\" path=\"/dev/ttyS2\" /></conn_serial>"
+                        "<conn_other><devport p=\"9\"/></conn_other></connection>"));
     const CQB_DevicePort& file = *s.GetDevicePort(pk::kFile);
     EXPECT_EQ(file.index, 0);
     EXPECT_TRUE(file.path.IsEmpty());
     EXPECT_TRUE(file.name.IsEmpty());
     // A descriptor keeps its kind whatever word its devport carries.
     S server(nullptr, L"Example");
-    read_model(server, settings_doc("", "<connection><conn_vuzi_rido_server><devport t=\"usb\" "
-                                        "p=\"4\" path=\"host\"/></conn_vuzi_rido_server>"
-                                        "<conn_tcp><devport t=\"serial\" p=\"6\"/></conn_tcp>"
-                                        "</connection>"));
+    read_model(server, settings_doc("",
+                                    "<connection><conn_vuzi_rido_server><devport t=\"usb\" "
+                                    "p=\"4\" path=\"host\"/></conn_vuzi_rido_server>"
+                                    "<conn_tcp><devport t=\"serial\" p=\"6\"/></conn_tcp>"
+                                    "</connection>"));
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->kind, pk::kServer);
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->index, 4);
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->path.ToStdWString(), L"host");
@@ -253,7 +256,8 @@ TEST(CutterSettingsXml, ShortRecordListRepeatsTheFirstRecord) {
 TEST(CutterSettingsXml, WordsAreExactAndBooleansIgnoreCase) {
     S s(nullptr, L"Example");
     s.cut_mode = S::kCutModeCenter;
-    read_model(s, settings_doc("cutmode=\"Origin\" use_softsp=\"TRUE\" cut_sel=\"yes\" cut_mh=\"True\""));
+    read_model(
+        s, settings_doc("cutmode=\"Origin\" use_softsp=\"TRUE\" cut_sel=\"yes\" cut_mh=\"True\""));
     EXPECT_EQ(s.cut_mode, S::kCutModeCenter);
     EXPECT_TRUE(s.use_software_speed);
     EXPECT_FALSE(s.cut_selection_only);
@@ -264,8 +268,9 @@ TEST(CutterSettingsXml, WordsAreExactAndBooleansIgnoreCase) {
     EXPECT_EQ(s.tool_surface_height, 16);
     EXPECT_EQ(s.compensation_min_angle, 2147483647);
     EXPECT_EQ(s.y_resolution, 1016);  // absent: unchanged
-    read_model(s, settings_doc("", "<connection comm_sp=\"fast\" crv_res=\"h\" cmd_lang=\"HPGL\" "
-                                   "baud=\"115200\" jog_n=\"7\" bogus=\"1\"/>"));
+    read_model(s, settings_doc("",
+                               "<connection comm_sp=\"fast\" crv_res=\"h\" cmd_lang=\"HPGL\" "
+                               "baud=\"115200\" jog_n=\"7\" bogus=\"1\"/>"));
     EXPECT_EQ(s.comm_speed, 2);
     EXPECT_EQ(s.curve_resolution, 2);
     EXPECT_EQ(s.command_language, 0);
@@ -281,8 +286,9 @@ TEST(CutterSettingsXml, UnknownPresetNamesSelectTheFirstEntries) {
     materials->SelectAt(1);
     blades->SelectPresetAt(1);
     Tool* cut = s.GetCutToolData(0);
-    read_model(s, settings_doc("", "<tool i=\"0\" preset_m=\"nosuch\" preset_m_lk=\"false\" "
-                                   "preset_h=\"nosuch\" preset_h_lk=\"true\"/>"));
+    read_model(s, settings_doc("",
+                               "<tool i=\"0\" preset_m=\"nosuch\" preset_m_lk=\"false\" "
+                               "preset_h=\"nosuch\" preset_h_lk=\"true\"/>"));
     EXPECT_EQ(materials->GetCurrent(nullptr), materials->GetAt(0));
     EXPECT_EQ(cut->GetMaterialPreset(), materials->GetAt(0));
     EXPECT_EQ(cut->speed, 20);  // the values of "Cut" applied
@@ -295,8 +301,9 @@ TEST(CutterSettingsXml, UnknownPresetNamesSelectTheFirstEntries) {
     vinyl->built_in = false;
     ASSERT_TRUE(materials->AddUserPreset(std::move(vinyl), 0));
     materials->SetListType(0);
-    read_model(s, settings_doc("", "<tool i=\"0\" preset_m=\"vinyl\" preset_m_lk=\"false\" "
-                                   "preset_h=\"Blade\" preset_h_lk=\"true\"/>"));
+    read_model(s, settings_doc("",
+                               "<tool i=\"0\" preset_m=\"vinyl\" preset_m_lk=\"false\" "
+                               "preset_h=\"Blade\" preset_h_lk=\"true\"/>"));
     ASSERT_NE(cut->GetMaterialPreset(), nullptr);
     EXPECT_EQ(cut->GetMaterialPreset()->name.ToStdWString(), L"Vinyl");
     EXPECT_EQ(cut->speed, 33);
@@ -306,8 +313,9 @@ TEST(CutterSettingsXml, UnknownPresetNamesSelectTheFirstEntries) {
 
     // Without the locked attribute, or with an empty name, the presets stay.
     materials->SelectAt(1);
-    read_model(s, settings_doc("", "<tool i=\"0\" preset_m=\"Pen\"/><tool i=\"0\" preset_m=\"\" "
-                                   "preset_m_lk=\"true\"/>"));
+    read_model(s, settings_doc("",
+                               "<tool i=\"0\" preset_m=\"Pen\"/><tool i=\"0\" preset_m=\"\" "
+                               "preset_m_lk=\"true\"/>"));
     EXPECT_EQ(materials->GetCurrent(nullptr), materials->GetAt(1));
 }
 
@@ -324,7 +332,8 @@ TEST(CutterSettingsXml, ReadersAnswerFalseWithoutAnElement) {
     EXPECT_FALSE(s.ReadSettingsXml(CQB_XmlNode()));
     EXPECT_FALSE(s.ReadConnectionXml(CQB_XmlNode()));
     EXPECT_FALSE(s.ReadDevicePortXml(s.GetDevicePort(pk::kUsb), CQB_XmlNode()));
-    EXPECT_TRUE(read_model(s, "<cutter_prefs><model n=\"Example\"><other uid=\"5\"/></model></cutter_prefs>"));
+    EXPECT_TRUE(read_model(
+        s, "<cutter_prefs><model n=\"Example\"><other uid=\"5\"/></model></cutter_prefs>"));
     EXPECT_EQ(s.base_resolution, 1016);
 }
 
@@ -383,15 +392,40 @@ TEST(CutterSettingsLegacyKeys, NamesInTheTablesOrder) {
     EXPECT_TRUE(s.WriteLegacyKeys(store, L"p"));
     const std::wstring usb = DevicePortLegacyWord(pk::kUsb);
     const std::vector<std::wstring> expected = {
-        L"p_units_inchx", L"p_units_inchy", L"p_laser_offsetx", L"p_laser_offsety",
-        L"p_compensation_bladewidth", L"p_compensation_minangle", L"p_origin_offset_x",
-        L"p_origin_offset_y", L"p_rtool_offsetx", L"p_rtool_offsety", L"p_tool_surfaceh",
-        L"p_use_software_speedforce", L"p_cutmode", L"p_aftercut", L"p_aftercut_advance",
-        L"p_cut_selection", L"p_cut_mirrorh", L"p_cut_mirrorv", L"p_comm_baudrate",
-        L"p_last_com_port_" + usb, L"p_last_bsd_path_" + usb, L"p_last_name_" + usb,
-        L"p_last_connection_type", L"p_command_lang", L"p_p2c_regmarks", L"p_scoring_pressurev",
-        L"p_preview_speedv", L"p_use_move_speed", L"p_move_speedv", L"p_use_simple_speed_force",
-        L"p_origin_curve_resolution", L"p_comm_speed", L"p_jog_normal", L"p_jog_fast",
+        L"p_units_inchx",
+        L"p_units_inchy",
+        L"p_laser_offsetx",
+        L"p_laser_offsety",
+        L"p_compensation_bladewidth",
+        L"p_compensation_minangle",
+        L"p_origin_offset_x",
+        L"p_origin_offset_y",
+        L"p_rtool_offsetx",
+        L"p_rtool_offsety",
+        L"p_tool_surfaceh",
+        L"p_use_software_speedforce",
+        L"p_cutmode",
+        L"p_aftercut",
+        L"p_aftercut_advance",
+        L"p_cut_selection",
+        L"p_cut_mirrorh",
+        L"p_cut_mirrorv",
+        L"p_comm_baudrate",
+        L"p_last_com_port_" + usb,
+        L"p_last_bsd_path_" + usb,
+        L"p_last_name_" + usb,
+        L"p_last_connection_type",
+        L"p_command_lang",
+        L"p_p2c_regmarks",
+        L"p_scoring_pressurev",
+        L"p_preview_speedv",
+        L"p_use_move_speed",
+        L"p_move_speedv",
+        L"p_use_simple_speed_force",
+        L"p_origin_curve_resolution",
+        L"p_comm_speed",
+        L"p_jog_normal",
+        L"p_jog_fast",
     };
     EXPECT_EQ(store.names(), expected);
     struct Case {
@@ -399,14 +433,22 @@ TEST(CutterSettingsLegacyKeys, NamesInTheTablesOrder) {
         const wchar_t* value;
     };
     const Case cases[] = {
-        {L"p_units_inchx", L"d1016"},         {L"p_compensation_bladewidth", L"d28"},
-        {L"p_tool_surfaceh", L"d300"},        {L"p_use_software_speedforce", L"d0"},
-        {L"p_cutmode", L"swysiwyg"},          {L"p_aftercut", L"srewind"},
-        {L"p_aftercut_advance", L"b1.000000"}, {L"p_comm_baudrate", L"d9600"},
-        {L"p_last_connection_type", L"susb"}, {L"p_command_lang", L"scustom"},
-        {L"p_p2c_regmarks", L"d1"},           {L"p_preview_speedv", L"d5"},
-        {L"p_origin_curve_resolution", L"snormal"}, {L"p_comm_speed", L"sfast"},
-        {L"p_jog_normal", L"d50"},            {L"p_jog_fast", L"d300"},
+        {L"p_units_inchx", L"d1016"},
+        {L"p_compensation_bladewidth", L"d28"},
+        {L"p_tool_surfaceh", L"d300"},
+        {L"p_use_software_speedforce", L"d0"},
+        {L"p_cutmode", L"swysiwyg"},
+        {L"p_aftercut", L"srewind"},
+        {L"p_aftercut_advance", L"b1.000000"},
+        {L"p_comm_baudrate", L"d9600"},
+        {L"p_last_connection_type", L"susb"},
+        {L"p_command_lang", L"scustom"},
+        {L"p_p2c_regmarks", L"d1"},
+        {L"p_preview_speedv", L"d5"},
+        {L"p_origin_curve_resolution", L"snormal"},
+        {L"p_comm_speed", L"sfast"},
+        {L"p_jog_normal", L"d50"},
+        {L"p_jog_fast", L"d300"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.value(c.name), c.value) << c.name;
@@ -547,8 +589,7 @@ void expect_same_tool(const Tool& a, const Tool& b) {
     }
     ASSERT_EQ(a.GetBladePreset() == nullptr, b.GetBladePreset() == nullptr);
     if (a.GetBladePreset() != nullptr) {
-        EXPECT_EQ(a.GetBladePreset()->name.ToStdWString(),
-                  b.GetBladePreset()->name.ToStdWString());
+        EXPECT_EQ(a.GetBladePreset()->name.ToStdWString(), b.GetBladePreset()->name.ToStdWString());
     }
 }
 
@@ -561,8 +602,10 @@ TEST(CutterSettingsXml, EveryFieldComesBack) {
     }
     S& a = from.settings;
     // Presets first: they set the values they carry; the rest is changed after.
-    a.GetCutToolData(0)->SetMaterialPreset(a.GetMaterialPresetManager()->FindUserByName(L"Felt", nullptr));
-    a.GetCutToolData(0)->SetBladePreset(a.GetBladePresetManager()->FindPresetByName(L"Deep", nullptr));
+    a.GetCutToolData(0)->SetMaterialPreset(
+        a.GetMaterialPresetManager()->FindUserByName(L"Felt", nullptr));
+    a.GetCutToolData(0)->SetBladePreset(
+        a.GetBladePresetManager()->FindPresetByName(L"Deep", nullptr));
     a.GetDrawToolData(1)->SetBladePreset(a.GetBladePresetManager()->GetBuiltInAt(1));
     change_everything(a);
     // The values a preset carries come back from the preset.
