@@ -1,0 +1,667 @@
+// The cutter model settings record: defaults and reset groups, units, ports, tools, presets and
+// the choice lists of the cut windows.
+#include "cutting/catalogue/cutter_settings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/files/file_path.h"
+#include "cutting/catalogue/choice_list_sink.h"
+
+namespace {
+
+using Port = CQB_DevicePort;
+namespace pk = CQB_PortKind;
+
+// Slot of each port kind in the record's descriptor array.
+constexpr std::int32_t kSlotOfKind[] = {
+    0,   // USB
+    2,   // serial
+    5,   // Bluetooth
+    3,   // parallel
+    4,   // printer
+    7,   // local network
+    8,   // AirPrint
+    9,   // TCP/IP
+    6,   // Bluetooth LE
+    10,  // file
+    11,  // server
+    1,   // USB printer class
+};
+
+constexpr std::int32_t kKindOfSlot[] = {
+    pk::kUsb,       pk::kUsbPrinterClass, pk::kSerial,       pk::kParallel, pk::kPrinter,
+    pk::kBluetooth, pk::kBluetoothLE,     pk::kLocalNetwork, pk::kAirPrint, pk::kTcp,
+    pk::kFile,      pk::kServer};
+
+// Index 0, texts empty, the spare numbers 0; kind and serial stay.
+void empty_port(Port& port) {
+    port.index = 0;
+    port.path.Set(L"");
+    port.name.Set(L"");
+    port.description.Set(L"");
+    port.instanceId.Set(L"");
+    port.reserved1 = 0;
+    port.reserved2 = 0;
+    port.reserved3 = 0;
+    port.reserved4 = 0;
+    port.extra = 0;
+}
+
+double to_device(double value, std::int32_t unit, std::int32_t resolution) {
+    if (unit == tarnix::cutting::ToolDataOwner::kUnitInches) {
+        return value * resolution;
+    }
+    if (unit == tarnix::cutting::ToolDataOwner::kUnitMillimetres) {
+        return value / 25.4 * resolution;
+    }
+    return value;
+}
+
+double from_device(double value, std::int32_t unit, std::int32_t resolution) {
+    if (unit == tarnix::cutting::ToolDataOwner::kUnitInches) {
+        return value / resolution;
+    }
+    if (unit == tarnix::cutting::ToolDataOwner::kUnitMillimetres) {
+        return value / resolution * 25.4;
+    }
+    return value;
+}
+
+// Half away from zero, then truncated into the 32-bit range.
+std::int32_t round_device(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double rounded = value >= 0.0 ? value + 0.5 : value - 0.5;
+    if (rounded <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (rounded >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+CQB_FilePath preset_path(const wchar_t* folder, const CQB_WString& name) {
+    CQB_FilePath path;
+    path.SetFolderAndName(folder != nullptr ? folder : L"", name.c_str());
+    return path;
+}
+
+}  // namespace
+
+namespace tarnix::cutting {
+
+bool preset_file_name_part(const wchar_t* name, CQB_WString& out) {
+    std::wstring part = name != nullptr ? name : L"";
+    if (part == L"." || part == L"..") {
+        out.Set(L"");
+        return false;
+    }
+    for (wchar_t& c : part) {
+        if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7f) {
+            c = L'_';
+        }
+    }
+    out.Set(part.c_str());
+    return true;
+}
+
+}  // namespace tarnix::cutting
+
+CQB_VemoCutterSettings::CQB_VemoCutterSettings(CQB_VemoCutter* cutter, const wchar_t* name)
+    : blade_presets_(nullptr), material_presets_(nullptr), tool_data_(this), cutter_(cutter) {
+    for (std::size_t slot = 0; slot < kPortCount; ++slot) {
+        ports[slot].kind = kKindOfSlot[slot];
+    }
+    comm_settings.baudRate = 9600;
+    comm_settings.flowControl = CQB_DeviceCommSettings::kXonXoff;
+    model_name.Set(name != nullptr ? name : L"");
+    blade_presets_ = &own_blade_presets_;
+    material_presets_ = &own_material_presets_;
+    ResetDefaults(kResetAll);
+    SetPresetFileNames(model_name.c_str());
+}
+
+CQB_VemoCutterSettings::~CQB_VemoCutterSettings() {
+    edit_snapshot_.reset();
+}
+
+void CQB_VemoCutterSettings::ResetDefaults(std::uint32_t groups) {
+    work_value_a = 0;
+    work_value_b = 0;
+    work_value_c = 0;
+    overcut_mode = 0;
+    available_connections = kConnUsb;
+    if ((groups & kResetResolution) != 0) {
+        base_resolution = x_resolution = y_resolution = 1016;
+    }
+    if ((groups & kResetCompensation) != 0) {
+        blade_width_compensation = 28;
+        compensation_min_angle = 33;
+    }
+    if ((groups & kResetRegMarkLayout) != 0) {
+        regmark_layout = 1;
+    }
+    if ((groups & kResetOriginOffset) != 0) {
+        origin_offset_x = origin_offset_y = 0;
+    }
+    if ((groups & kResetLaserOffset) != 0) {
+        laser_offset_x = laser_offset_y = 0;
+    }
+    if ((groups & kResetScoringPressure) != 0) {
+        scoring_pressure = 5;
+    }
+    if ((groups & kResetPreviewSpeed) != 0) {
+        preview_speed = 5;
+    }
+    if ((groups & kResetCommunication) != 0) {
+        comm_settings.baudRate = 9600;
+        comm_settings.flowControl = CQB_DeviceCommSettings::kXonXoff;
+        comm_settings.reservedB = 0;
+        comm_settings.dataBits = 8;
+        comm_settings.reservedC = 0;
+        comm_settings.xonChar = 0x11;
+        comm_settings.xoffChar = 0x13;
+        connection_kind = pk::kUsb;
+    }
+    if ((groups & kResetPorts) != 0) {
+        // The USB printer class, file and server descriptors keep what they hold.
+        for (std::int32_t kind :
+             {pk::kUsb, pk::kSerial, pk::kParallel, pk::kPrinter, pk::kBluetooth, pk::kBluetoothLE,
+              pk::kLocalNetwork, pk::kAirPrint, pk::kTcp}) {
+            Port& port = ports[static_cast<std::size_t>(kSlotOfKind[kind])];
+            empty_port(port);
+            port.kind = kind;
+        }
+    }
+    if ((groups & kResetCutMode) != 0) {
+        cut_mode = kCutModeWysiwyg;
+    }
+    if ((groups & kResetCurveResolution) != 0) {
+        curve_resolution = 1;
+    }
+    if ((groups & kResetCutOptions) != 0) {
+        use_software_speed = false;
+        after_cut_action = 1;
+        cut_selection_only = mirror_horizontal = mirror_vertical = false;
+        after_cut_advance = 1.0;
+    }
+    if ((groups & kResetCommandLanguage) != 0) {
+        command_language = 0;
+    }
+    if ((groups & kResetCommSpeed) != 0) {
+        comm_speed = 2;
+    }
+    if ((groups & kResetSimpleSpeed) != 0) {
+        use_simple_speed = false;
+    }
+    if ((groups & kResetJog) != 0) {
+        jog_values = {2, 10, 50, 300, 1016, 8};
+    }
+    if ((groups & kResetMoveSpeed) != 0) {
+        use_move_speed = false;
+        move_speed_value = 5;
+    }
+}
+
+void CQB_VemoCutterSettings::InitCutToolData(CQB_VemoCutterSettingsToolData* tool) {
+    if (tool == nullptr) {
+        return;
+    }
+    tool->blade_offset = default_blade_offset;
+    tool->overcut = default_overcut;
+    tool->qi = 0;
+    tool->blade_offset_index = 0;
+    tool->overcut_index = 0;
+    tool->force_cut_and_draw = false;
+    tool->work_byte = false;
+    tool->passes = 1;
+}
+
+void CQB_VemoCutterSettings::InitDrawToolData(CQB_VemoCutterSettingsToolData* tool) {
+    if (tool == nullptr) {
+        return;
+    }
+    tool->blade_offset = 0.0;
+    tool->overcut = 0.0;
+    tool->qi = 0;
+    tool->blade_offset_index = 0;
+    tool->overcut_index = 0;
+    tool->force_cut_and_draw = false;
+    tool->work_byte = false;
+    tool->passes = 1;
+}
+
+bool CQB_VemoCutterSettings::SetPresetFileNames(const wchar_t* name) {
+    CQB_WString part;
+    if (!tarnix::cutting::preset_file_name_part(name, part)) {
+        blade_file_name_.Set(L"");
+        material_file_name_.Set(L"");
+        return false;
+    }
+    blade_file_name_.Format(L"Blade_%s.xml", part.c_str());
+    material_file_name_.Format(L"Cut_%s.xml", part.c_str());
+    return true;
+}
+
+void CQB_VemoCutterSettings::SetModelName(const wchar_t* name) {
+    model_name.Set(name != nullptr ? name : L"");
+    SetPresetFileNames(model_name.c_str());
+}
+
+double CQB_VemoCutterSettings::ToDeviceX(double value, std::int32_t unit) const {
+    return to_device(value, unit, x_resolution);
+}
+
+double CQB_VemoCutterSettings::ToDeviceY(double value, std::int32_t unit) const {
+    return to_device(value, unit, y_resolution);
+}
+
+double CQB_VemoCutterSettings::FromDeviceX(double value, std::int32_t unit) const {
+    return from_device(value, unit, x_resolution);
+}
+
+double CQB_VemoCutterSettings::FromDeviceY(double value, std::int32_t unit) const {
+    return from_device(value, unit, y_resolution);
+}
+
+double CQB_VemoCutterSettings::GetBladeOffsetMm(const CQB_VemoCutterSettingsToolData* tool) const {
+    return tool != nullptr ? FromDeviceX(tool->blade_offset, kUnitMillimetres) : 0.0;
+}
+
+void CQB_VemoCutterSettings::SetBladeOffsetMm(double millimetres,
+                                              CQB_VemoCutterSettingsToolData* tool) {
+    if (tool != nullptr) {
+        tool->blade_offset = ToDeviceX(millimetres, kUnitMillimetres);
+    }
+}
+
+double CQB_VemoCutterSettings::GetOvercutMm(const CQB_VemoCutterSettingsToolData* tool) const {
+    return tool != nullptr ? FromDeviceX(tool->overcut, kUnitMillimetres) : 0.0;
+}
+
+void CQB_VemoCutterSettings::SetOvercutMm(double millimetres,
+                                          CQB_VemoCutterSettingsToolData* tool) {
+    if (tool != nullptr) {
+        tool->overcut = ToDeviceX(millimetres, kUnitMillimetres);
+    }
+}
+
+std::int32_t CQB_VemoCutterSettings::GetOvercut(const CQB_VemoCutterSettingsToolData* tool) const {
+    if (tool == nullptr || !(tool->overcut > -2147483648.0 && tool->overcut < 2147483648.0)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(tool->overcut);
+}
+
+bool CQB_VemoCutterSettings::HasOvercut(const CQB_VemoCutterSettingsToolData* tool) const {
+    return tool != nullptr && tool->overcut > 0.0;
+}
+
+void CQB_VemoCutterSettings::GetOriginOffset(double* x, double* y, std::int32_t unit) const {
+    if (x != nullptr) {
+        *x = FromDeviceX(origin_offset_x, unit);
+    }
+    if (y != nullptr) {
+        *y = FromDeviceY(origin_offset_y, unit);
+    }
+}
+
+bool CQB_VemoCutterSettings::SetOriginOffset(double x, double y, std::int32_t unit) {
+    origin_offset_x = round_device(ToDeviceX(x, unit));
+    origin_offset_y = round_device(ToDeviceY(y, unit));
+    return true;
+}
+
+bool CQB_VemoCutterSettings::SetRegMarkLayout(std::int32_t layout) {
+    regmark_layout = layout;
+    // The marks object is told once the registration marks exist; this class has none.
+    return GetRegMarks() != nullptr;
+}
+
+CQB_WString CQB_VemoCutterSettings::FormatQuality(
+    const CQB_VemoCutterSettingsToolData* tool) const {
+    return FormatNumber(tool != nullptr ? tool->qi : 0);
+}
+
+CQB_WString CQB_VemoCutterSettings::FormatNumber(std::int32_t n) const {
+    CQB_WString text;
+    text.Format(L"%d", n);
+    return text;
+}
+
+void CQB_VemoCutterSettings::SetResolution(std::int32_t units_per_inch) {
+    base_resolution = x_resolution = y_resolution = units_per_inch;
+}
+
+CQB_DevicePort& CQB_VemoCutterSettings::GetCurrentDevicePort() {
+    switch (connection_kind) {
+        case pk::kSerial:
+        case pk::kBluetooth:
+        case pk::kParallel:
+        case pk::kPrinter:
+        case pk::kLocalNetwork:
+        case pk::kAirPrint:
+        case pk::kTcp:
+        case pk::kBluetoothLE:
+            return ports[static_cast<std::size_t>(kSlotOfKind[connection_kind])];
+        default:
+            return ports[0];
+    }
+}
+
+CQB_DevicePort* CQB_VemoCutterSettings::GetDevicePort(std::int32_t kind) {
+    if (kind < 0 || kind > pk::kUsbPrinterClass) {
+        return nullptr;
+    }
+    return &ports[static_cast<std::size_t>(kSlotOfKind[kind])];
+}
+
+CQB_DevicePort* CQB_VemoCutterSettings::SetCurrentPort(const CQB_DevicePort* port) {
+    CQB_DevicePort& current = GetCurrentDevicePort();
+    if (port != nullptr) {
+        current.CopyFrom(*port);
+    } else {
+        empty_port(current);
+    }
+    return &current;
+}
+
+bool CQB_VemoCutterSettings::SetCurrentTool(std::int32_t index) {
+    if (index < 0 || index >= tool_count) {
+        return false;
+    }
+    tool_data_.SetCurrentToolIndex(index);
+    return true;
+}
+
+std::int32_t CQB_VemoCutterSettings::GetCurrentTool() const {
+    return tool_data_.GetCurrentToolIndex();
+}
+
+CQB_VemoCutterSettingsToolData* CQB_VemoCutterSettings::GetCutToolData(std::int32_t index) const {
+    return tool_data_.GetCutToolAt(index);
+}
+
+CQB_VemoCutterSettingsToolData* CQB_VemoCutterSettings::GetDrawToolData(std::int32_t index) const {
+    return tool_data_.GetDrawToolAt(index);
+}
+
+CQB_VemoBladePresetManager* CQB_VemoCutterSettings::GetOwnBladePresetManager(std::int32_t) {
+    return &own_blade_presets_;
+}
+
+CQB_VemoBladePreset* CQB_VemoCutterSettings::GetCurrentBladePreset(std::int32_t* index) {
+    if (blade_presets_ == nullptr) {
+        return nullptr;
+    }
+    return blade_presets_->GetCurrentPreset(index);
+}
+
+CQB_VemoCutMaterialPresetManager* CQB_VemoCutterSettings::GetOwnMaterialPresetManager(
+    std::int32_t) {
+    return &own_material_presets_;
+}
+
+void CQB_VemoCutterSettings::ClearChoiceList(tarnix::cutting::ChoiceListSink& list) {
+    list.ResetContent();
+}
+
+void CQB_VemoCutterSettings::GetToolList(std::vector<std::int32_t>& tools) const {
+    tools.assign({0, 1, 3, 4, 5});
+}
+
+void CQB_VemoCutterSettings::FillMaterialPresetList(tarnix::cutting::ChoiceListSink& list) {
+    list.ResetContent();
+    if (material_presets_ == nullptr) {
+        return;
+    }
+    material_presets_->SetListType(CQB_VemoCutMaterialPresetManager::kListAll);
+    // Built-in presets, the two custom entries, then the user's: the combined index in order.
+    for (std::int32_t i = 0;; ++i) {
+        const CQB_VemoCutMaterialPreset* preset = material_presets_->GetAt(i);
+        if (preset == nullptr) {
+            break;
+        }
+        list.AddString(preset->name.c_str());
+    }
+}
+
+CQB_WString CQB_VemoCutterSettings::FormatBladePresetText(const CQB_VemoBladePreset& preset) const {
+    using B = CQB_VemoBladePreset;
+    CQB_WString text;
+    const std::uint32_t mask = preset.mask;
+    if (!show_blade_values) {
+        text.Assign(preset.name);
+    } else if ((mask & B::kBladeOffset) != 0 && (mask & B::kOvercut) != 0) {
+        text.Format(L"%s (%.2f mm, %.2f mm)", preset.name.c_str(),
+                    FromDeviceX(preset.blade_offset, kUnitMillimetres),
+                    FromDeviceX(preset.overcut, kUnitMillimetres));
+    } else if ((mask & B::kBladeOffset) != 0) {
+        text.Format(L"%s (%.2f mm)", preset.name.c_str(),
+                    FromDeviceX(preset.blade_offset, kUnitMillimetres));
+    } else if ((mask & B::kBladeOffsetIndex) != 0 && (mask & B::kOvercutIndex) != 0) {
+        text.Format(L"%s (%.2f mm, %.2f mm)", preset.name.c_str(),
+                    BladeOffsetIndexToMm(preset.blade_offset_index),
+                    OvercutIndexToMm(preset.overcut_index));
+    } else if ((mask & B::kBladeOffsetIndex) != 0) {
+        text.Format(L"%s (%.2f mm)", preset.name.c_str(),
+                    BladeOffsetIndexToMm(preset.blade_offset_index));
+    } else {
+        text.Assign(preset.name);
+    }
+    return text;
+}
+
+void CQB_VemoCutterSettings::FillBladePresetList(tarnix::cutting::ChoiceListSink& list) {
+    list.ResetContent();
+    if (blade_presets_ == nullptr) {
+        return;
+    }
+    const std::int32_t built_in = blade_presets_->GetBuiltInCount();
+    for (std::int32_t i = 0; i < built_in; ++i) {
+        if (const CQB_VemoBladePreset* preset = blade_presets_->GetBuiltInAt(i)) {
+            list.AddString(FormatBladePresetText(*preset).c_str());
+        }
+    }
+    if (!custom_blade_presets_allowed) {
+        return;
+    }
+    list.AddString(blade_presets_->GetCustomCutEntry()->name.c_str());
+    const std::int32_t users = blade_presets_->GetUserCount();
+    for (std::int32_t i = 0; i < users; ++i) {
+        if (const CQB_VemoBladePreset* preset = blade_presets_->GetUserAt(i)) {
+            list.AddString(FormatBladePresetText(*preset).c_str());
+        }
+    }
+}
+
+void CQB_VemoCutterSettings::FillBladeDepthList(tarnix::cutting::ChoiceListSink& list) {
+    list.ResetContent();
+    // The depth count is a model constant; the cap keeps a wrong one from flooding the list.
+    const std::int32_t count = blade_depth_count < 1000 ? blade_depth_count : 1000;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        list.AddString(FormatNumber(i).c_str());
+    }
+}
+
+void CQB_VemoCutterSettings::InstallDefaultBladePresets() {
+    AddDefaultBladePresets(&own_blade_presets_);
+}
+
+void CQB_VemoCutterSettings::AddDefaultBladePresets(CQB_VemoBladePresetManager* manager) {
+    using B = CQB_VemoBladePreset;
+    if (manager == nullptr) {
+        return;
+    }
+    manager->AddBuiltInPreset(std::make_unique<B>(L"Blade", default_blade_offset, default_overcut,
+                                                  B::kBladeOffset | B::kOvercut, B::kKindCut),
+                              true);
+    auto pen = std::make_unique<B>(L"Pen", 0, 0, B::kBladeOffset | B::kOvercut, B::kKindDraw);
+    pen->locked = true;
+    manager->AddBuiltInPreset(std::move(pen), false);
+}
+
+bool CQB_VemoCutterSettings::LoadBladePresets(const wchar_t* folder) {
+    if (blade_presets_ == nullptr) {
+        return false;
+    }
+    InstallDefaultBladePresets();
+    if (!blade_file_name_.IsEmpty()) {
+        blade_presets_->LoadFile(preset_path(folder, blade_file_name_), false);
+    }
+    return true;
+}
+
+bool CQB_VemoCutterSettings::SaveBladePresets(const wchar_t* folder) {
+    if (blade_presets_ == nullptr || blade_file_name_.IsEmpty()) {
+        return false;
+    }
+    return blade_presets_->SaveFile(preset_path(folder, blade_file_name_), false);
+}
+
+void CQB_VemoCutterSettings::InstallDefaultMaterialPresets() {
+    AddDefaultMaterialPresets(&own_material_presets_);
+}
+
+void CQB_VemoCutterSettings::AddDefaultMaterialPresets(CQB_VemoCutMaterialPresetManager* manager) {
+    AddDefaultMaterialPresetEntries(manager);
+    SetCustomMaterialDefaults(default_cut_speed, default_cut_pressure, default_draw_speed,
+                              default_draw_pressure, default_cut_second_pressure);
+}
+
+void CQB_VemoCutterSettings::AddDefaultMaterialPresetEntries(
+    CQB_VemoCutMaterialPresetManager* manager) {
+    using M = CQB_VemoCutMaterialPreset;
+    if (manager == nullptr) {
+        return;
+    }
+    auto cut = std::make_unique<M>(L"Cut", default_cut_speed, default_cut_pressure, M::kKindCut);
+    if (has_move_speed) {
+        cut->move_speed = default_cut_speed;
+        cut->mask |= M::kMoveSpeed;
+    }
+    manager->AddBuiltInPreset(std::move(cut), true);
+
+    auto pen = std::make_unique<M>(L"Pen", default_draw_speed, default_draw_pressure, M::kKindDraw);
+    if (has_move_speed) {
+        pen->move_speed = default_draw_speed;
+        pen->mask |= M::kMoveSpeed;
+    }
+    pen->SetHolderFrom(*own_blade_presets_.GetCustomDrawEntry());
+    manager->AddBuiltInPreset(std::move(pen), false);
+}
+
+void CQB_VemoCutterSettings::SetCustomMaterialDefaults(std::int32_t cut_speed,
+                                                       std::int32_t cut_pressure,
+                                                       std::int32_t draw_speed,
+                                                       std::int32_t draw_pressure,
+                                                       std::int32_t cut_second_pressure) {
+    using M = CQB_VemoCutMaterialPreset;
+    if (M* cut = own_material_presets_.GetCutCustomEntry(nullptr)) {
+        cut->speed = cut_speed;
+        cut->mask |= M::kSpeed;
+        if (has_move_speed) {
+            cut->move_speed = cut_speed;
+            cut->mask |= M::kMoveSpeed;
+        }
+        cut->pressure = cut_pressure;
+        cut->mask |= M::kPressure;
+        if (has_second_pressure) {
+            cut->second_pressure = cut_second_pressure;
+            cut->mask |= M::kSecondPressure;
+        }
+        const CQB_VemoBladePreset* holder = own_blade_presets_.GetDefaultCutPreset();
+        cut->SetHolderFrom(holder != nullptr ? *holder : *own_blade_presets_.GetCustomCutEntry());
+    }
+    if (M* draw = own_material_presets_.GetDrawCustomEntry(nullptr)) {
+        draw->speed = draw_speed;
+        draw->mask |= M::kSpeed;
+        if (has_move_speed) {
+            draw->move_speed = draw_speed;
+            draw->mask |= M::kMoveSpeed;
+        }
+        draw->pressure = draw_pressure;
+        draw->mask |= M::kPressure;
+        const CQB_VemoBladePreset* holder = own_blade_presets_.GetDefaultDrawPreset();
+        draw->SetHolderFrom(holder != nullptr ? *holder : *own_blade_presets_.GetCustomDrawEntry());
+    }
+}
+
+bool CQB_VemoCutterSettings::LoadMaterialPresets(const wchar_t* folder) {
+    InstallDefaultMaterialPresets();
+    if (!material_file_name_.IsEmpty()) {
+        own_material_presets_.LoadFile(preset_path(folder, material_file_name_), false);
+    }
+    own_material_presets_.SetListType(CQB_VemoCutMaterialPresetManager::kListAll);
+    if (edit_snapshot_) {
+        edit_snapshot_->Restore(this);
+        edit_snapshot_.reset();
+    }
+    return true;
+}
+
+bool CQB_VemoCutterSettings::SaveMaterialPresets(const wchar_t* folder) {
+    if (material_file_name_.IsEmpty()) {
+        return false;
+    }
+    return own_material_presets_.SaveFile(preset_path(folder, material_file_name_), false);
+}
+
+std::unique_ptr<CQB_VemoCutterSettings::SAVE_STATE> CQB_VemoCutterSettings::CreateEditSnapshot() {
+    return std::make_unique<SAVE_STATE>();
+}
+
+bool CQB_VemoCutterSettings::BeginEdit() {
+    edit_snapshot_.reset();
+    edit_snapshot_ = CreateEditSnapshot();
+    return edit_snapshot_ != nullptr && edit_snapshot_->Save(this);
+}
+
+void CQB_VemoCutterSettings::RestoreEdit() {
+    if (edit_snapshot_) {
+        edit_snapshot_->Restore(this);
+        edit_snapshot_.reset();
+    }
+}
+
+void CQB_VemoCutterSettings::DiscardEdit() {
+    edit_snapshot_.reset();
+}
+
+std::int32_t CQB_VemoCutterSettings::GetCurveStep() const {
+    switch (curve_resolution) {
+        case 0:
+            return 50;
+        case 1:
+            return 40;
+        default:
+            return 20;
+    }
+}
+
+std::int32_t CQB_VemoCutterSettings::GetCommPacingLong() const {
+    switch (comm_speed) {
+        case 0:
+            return 1000;
+        case 1:
+            return 500;
+        case 2:
+            return 200;
+        default:
+            return 500;
+    }
+}
+
+std::int32_t CQB_VemoCutterSettings::GetCommPacingShort() const {
+    switch (comm_speed) {
+        case 0:
+            return 60;
+        case 1:
+            return 30;
+        default:
+            return 20;
+    }
+}
