@@ -78,7 +78,7 @@ int direction_class(EnginePoint v) {
 }  // namespace
 
 double RoundToGrid(double v) {
-    return std::trunc(kGrid * v + 0.5) / kGrid;
+    return std::floor(kGrid * v + 0.5) / kGrid;
 }
 
 int CompareDirections(EnginePoint a, bool aStartsHere, EnginePoint b, bool bStartsHere) {

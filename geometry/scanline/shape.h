@@ -35,8 +35,9 @@ enum JoinKind : int { kJoinBevel = 0, kJoinRound = 1, kJoinMiter = 2 };
 // Kind of a graph: edges may cross, or a clean polygon.
 enum ShapeType : int { kShapeGraph = 0, kShapePolygon = 1 };
 
-// Snaps an engine coordinate to the 1/32 grid: trunc(32*v + 0.5) / 32. Truncation (not floor)
-// is relied on by stored results, so values in (-3/64, 1/64) all map to 0.
+// Snaps an engine coordinate to the nearest line of the 1/32 grid, halves up: floor(32*v + 0.5)
+// / 32. Idempotent and the same on both sides of the origin, so a result moved by whole cells
+// rounds the same; for v >= 0 it equals the older truncating form, so stored results keep.
 double RoundToGrid(double v);
 
 struct ShapePoint {

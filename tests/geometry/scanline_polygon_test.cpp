@@ -147,14 +147,19 @@ TEST(ScanlineConvertToShape, ZeroLengthEdgeGivesNoEdge) {
 }
 
 TEST(ScanlineConvertToShape, SourcePointsAreRoundedOnce) {
-    // Below zero the grid rounds toward zero: -10 becomes -319/32 and -5 becomes -159/32. A
-    // second rounding would move them another cell.
+    // -10.01 lies 0.32 cell past -320/32 and -5.01 as far past -160/32; both round to the
+    // nearest grid line, and the result fed back in stays where it is.
     Shape raw;
-    add_contour(raw, square(-10, -10, 5));
+    add_contour(raw, square(-10.01, -10.01, 5));
     Shape result;
     ASSERT_EQ(result.ConvertToShape(&raw, kFillEvenOdd), kShapeOk);
-    EXPECT_EQ(degree_at(result, {-319 * kCell, -319 * kCell}), 2);
-    EXPECT_EQ(degree_at(result, {-159 * kCell, -159 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-320 * kCell, -320 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-160 * kCell, -160 * kCell}), 2);
+    EXPECT_NEAR(area(result), 25, 1e-9);
+    Shape again;
+    ASSERT_EQ(again.ConvertToShape(&result, kFillEvenOdd), kShapeOk);
+    EXPECT_EQ(degree_at(again, {-320 * kCell, -320 * kCell}), 2);
+    EXPECT_EQ(degree_at(again, {-160 * kCell, -160 * kCell}), 2);
     EXPECT_NEAR(area(result), 25, 1e-9);
 }
 
