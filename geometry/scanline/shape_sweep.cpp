@@ -557,8 +557,7 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             }
             position = rounded(*shape, sourcePoint);
         }
-        // A source point's rounded position is on the grid already; rounding it again would
-        // move negative coordinates a further cell toward zero.
+        // A source point's rounded position is on the grid already; only crossings are snapped.
         EnginePoint at =
             takeEvent ? EnginePoint{RoundToGrid(position.x), RoundToGrid(position.y)} : position;
         // Rounding may lift a crossing just above the row being built; it belongs to that row.
