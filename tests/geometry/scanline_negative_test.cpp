@@ -190,7 +190,9 @@ const std::pair<int, ClipperLib::PolyFillType> kRules[] = {
     {kFillEvenOdd, ClipperLib::pftEvenOdd}, {kFillPositive, ClipperLib::pftNegative}};
 
 TEST(ScanlineBelowOrigin, CleanPolygonUnderBothRules) {
-    for (auto [rule, clipperRule] : kRules) {
+    for (const auto& pair : kRules) {
+        const int rule = pair.first;
+        const ClipperLib::PolyFillType clipperRule = pair.second;
         SCOPED_TRACE(rule);
         for_each_case(
             [rule](const Contour& polygon, const Contour&, Shape& result) {
