@@ -367,6 +367,9 @@ void Shape::ComputeWindings() {
         walkedForward[s] = 1;
         int c = s;
         bool forward = true;
+        // Once the walk has come back to its first edge, the other edges at the start point are
+        // still to be visited (a dangling first edge ends the walk there).
+        bool startRevisited = false;
         for (;;) {
             int q = forward ? edges[c].end : edges[c].start;
             int found = -1;
@@ -405,7 +408,12 @@ void Shape::ComputeWindings() {
             }
             int back = walkState[c].prevInWalk;
             if (back < 0) {
-                break;
+                if (startRevisited) {
+                    break;
+                }
+                startRevisited = true;
+                forward = false;
+                continue;
             }
             int through = walkedForward[c] ? edges[c].start : edges[c].end;
             forward = edges[back].end == through;

@@ -1,6 +1,7 @@
 // Tests of the snap-rounded sweep, conversion to clean polygons, union and conversion to paths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -161,6 +162,27 @@ TEST(ScanlineConvertToShape, SourcePointsAreRoundedOnce) {
     EXPECT_EQ(degree_at(again, {-320 * kCell, -320 * kCell}), 2);
     EXPECT_EQ(degree_at(again, {-160 * kCell, -160 * kCell}), 2);
     EXPECT_NEAR(area(result), 25, 1e-9);
+}
+
+TEST(ScanlineConvertToShape, DanglingCancelledEdgeDoesNotHideTheRest) {
+    // The contour runs A -> B -> C -> A -> D -> A: the two edges between A and D cancel into one
+    // edge of weight 0, the first edge around A. The windings must still reach the thin
+    // triangle A, B, C (area 309.3125 x 0.25 / 2).
+    const Contour contour = {{18.78125, 18.78125},
+                             {328.09375, 328.09375},
+                             {338.34375, 338.09375},
+                             {18.78125, 18.78125},
+                             {338.78125, 328}};
+    for (int rule : {kFillEvenOdd, kFillPositive}) {
+        SCOPED_TRACE(rule);
+        Shape raw;
+        add_contour(raw, contour);
+        Shape result;
+        ASSERT_EQ(result.ConvertToShape(&raw, rule), kShapeOk);
+        EXPECT_TRUE(result.IsEulerian());
+        EXPECT_EQ(crossing_pairs(result), 0);
+        EXPECT_NEAR(std::fabs(area(result)), 38.6640625, 1.0);
+    }
 }
 
 TEST(ScanlineConvertToShape, RefusesOpenAndTinyInput) {
