@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/scanline/engine_point.h"
@@ -97,6 +98,11 @@ struct EdgeSweepState {
     int nextEdge = -1;
     int currentPoint = -1;
     int doneTo = -1;
+    // Windings on the edge's own left and right of its next piece, and the head of its winding
+    // changes at the current row (sweeps that keep windings only).
+    int pieceLeft = 0;
+    int pieceRight = 0;
+    int firstWindingChange = -1;
 };
 
 struct EdgeWalkState {
@@ -239,7 +245,27 @@ public:
     std::vector<ShapePointData> pointData;
 
 private:
+    // A change of an edge's windings at a crossing, found at one point of the current row.
+    struct WindingChange {
+        Shape* shape = nullptr;
+        int edge = -1;
+        int point = -1;
+        int left = 0;
+        int right = 0;
+        int next = -1;
+    };
+
+    int convert(Shape* source, int fillRule, bool keepWindings);
+    int combine(Shape* first, Shape* second, bool keepWindings);
     int sweep(Shape* first, Shape* second, bool onlyDifferent);
+    bool hidden_crossing(const SweepTreeNode* left, const SweepTreeNode* right);
+    void note_winding_change(int point, const SweepTreeNode* node);
+    void settle_windings(int point);
+    void apply_winding_change(EdgeSweepState& state, int point);
+    void close_row_windings();
+    void start_windings(bool keepWindings);
+    bool finish_kept_windings();
+    bool boundary_alternates() const;
     void close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touchedEdge);
     void end_sweep(Shape* first, Shape* second);
     bool split_edges_through_points();
@@ -261,6 +287,13 @@ private:
     };
     std::vector<int> scratchEdges_;
     std::vector<DirectionEntry> scratchDirections_;
+    // Under the positive rule the sweep keeps every edge's windings, makes no point where two
+    // edges cross inside or outside the filled area, and emits only pieces on its boundary.
+    bool keepWindings_ = false;
+    bool windingsBroken_ = false;
+    std::vector<WindingChange> windingChanges_;
+    std::vector<std::pair<Shape*, int>> startedEdges_;
+    std::vector<std::pair<Shape*, int>> endedBeside_;
 };
 
 // Order of two outward edge vectors around a point, clockwise from straight up (y down):
