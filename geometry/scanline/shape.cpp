@@ -437,7 +437,7 @@ void Shape::SortPointsRounded() {
         return Key{RoundToGrid(points[i].y), RoundToGrid(points[i].x)};
     };
     auto less = [](const Key& p, const Key& q) { return p.y < q.y || (p.y == q.y && p.x < q.x); };
-    quicksort(0, point_count() - 1, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+    sort_point_range(0, point_count() - 1, key_of, less);
 }
 
 void Shape::SortPointsStable(int first, int last) {
@@ -459,7 +459,72 @@ void Shape::SortPointsStable(int first, int last) {
         }
         return p.oldIndex < q.oldIndex;
     };
-    quicksort(first, last, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+    sort_point_range(first, last, key_of, less);
+}
+
+// Sorts points first..last by key, then moves them into place in one pass and renumbers the ends
+// of their edges: what moving them with SwapPoints gives, without rewriting rings on every swap.
+// Short ranges (rows of the sweep) keep the in-place sort.
+template <class KeyOf, class Less>
+void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
+    if (last <= first) {
+        return;
+    }
+    if (last - first < 32) {
+        quicksort(first, last, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+        return;
+    }
+    using Key = decltype(key_of(first));
+    std::vector<std::pair<Key, int>> order;
+    order.reserve(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i) {
+        order.emplace_back(key_of(i), i);
+    }
+    auto before = [&less](const std::pair<Key, int>& p, const std::pair<Key, int>& q) {
+        return less(p.first, q.first);
+    };
+    if (std::is_sorted(order.begin(), order.end(), before)) {
+        return;
+    }
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<int>& moved = scratchEdges_;
+    moved.assign(static_cast<size_t>(last - first + 1), 0);
+    for (int k = 0; k <= last - first; ++k) {
+        moved[static_cast<size_t>(order[static_cast<size_t>(k)].second - first)] = first + k;
+    }
+    auto renumber = [&](int& point) {
+        if (point >= first && point <= last) {
+            point = moved[static_cast<size_t>(point - first)];
+        }
+    };
+    // Each edge once (from its start, or from its end when the start lies outside), gathered
+    // before any is renumbered since the rings are followed through the ends.
+    std::vector<int> touched;
+    for (int i = first; i <= last; ++i) {
+        for (int e = points[i].firstEdge; e >= 0; e = next_at(i, e)) {
+            const ShapeEdge& edge = edges[e];
+            bool startInside = edge.start >= first && edge.start <= last;
+            if (edge.start == i || (edge.end == i && !startInside)) {
+                touched.push_back(e);
+            }
+        }
+    }
+    for (int e : touched) {
+        renumber(edges[e].start);
+        renumber(edges[e].end);
+    }
+    std::vector<ShapePoint> placed(static_cast<size_t>(last - first + 1));
+    for (int k = 0; k <= last - first; ++k) {
+        placed[static_cast<size_t>(k)] = points[static_cast<size_t>(order[k].second)];
+    }
+    std::copy(placed.begin(), placed.end(), points.begin() + first);
+    if (hasPointData) {
+        std::vector<ShapePointData> data(static_cast<size_t>(last - first + 1));
+        for (int k = 0; k <= last - first; ++k) {
+            data[static_cast<size_t>(k)] = pointData[static_cast<size_t>(order[k].second)];
+        }
+        std::copy(data.begin(), data.end(), pointData.begin() + first);
+    }
 }
 
 void Shape::SortEdges() {

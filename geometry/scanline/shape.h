@@ -273,6 +273,8 @@ private:
     void merge_and_wind(int fillRule);
     void apply_fill_rule(int fillRule);
     int join_edge(int from, int to, int pathId, int pieceId, double t);
+    template <class KeyOf, class Less>
+    void sort_point_range(int first, int last, KeyOf key_of, Less less);
     void resize_point_arrays();
     void resize_edge_arrays();
     void unlink_from_ring(int point, int edge, bool atStart);

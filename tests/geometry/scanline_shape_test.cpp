@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "geometry/scanline/shape.h"
 
@@ -336,6 +337,37 @@ TEST(ScanlineShape, PointSortsKeepEdgesOnTheirPoints) {
     const int order[] = {7, 9, 6, 8, 10};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(same.pointData[i].oldIndex, order[i]);
+    }
+}
+
+TEST(ScanlineShape, LongPointSortsKeepEdgesOnTheirPoints) {
+    // Enough points for the one-pass reordering, over the whole shape and over a middle range
+    // whose edges reach points outside it. Points in reverse order of rows: x = i, y = 99 - i.
+    for (auto [first, last] : {std::pair{0, 99}, std::pair{20, 79}}) {
+        SCOPED_TRACE(first);
+        Shape shape;
+        shape.MakePointData(true);
+        for (int i = 0; i < 100; ++i) {
+            shape.AddPoint({static_cast<double>(i), static_cast<double>(99 - i)});
+            shape.pointData[i].oldIndex = i;
+        }
+        for (int i = 0; i < 100; ++i) {
+            shape.AddEdge(i, (i * 37 + 11) % 100);
+        }
+        shape.SortPointsStable(first, last);
+        for (int i = 0; i < 100; ++i) {
+            bool moved = i >= first && i <= last;
+            // Inside the range the rows run upward, so point i holds old point first + last - i.
+            int old = moved ? first + last - i : i;
+            EXPECT_EQ(shape.points[i].x, old);
+            EXPECT_EQ(shape.pointData[i].oldIndex, old);
+        }
+        for (int i = 0; i < 100; ++i) {
+            const ShapeEdge& e = shape.edges[i];
+            EXPECT_EQ(shape.points[e.start].x, i);
+            EXPECT_EQ(shape.points[e.end].x, (i * 37 + 11) % 100);
+        }
+        expect_rings_consistent(shape);
     }
 }
 
