@@ -486,7 +486,14 @@ void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
     if (std::is_sorted(order.begin(), order.end(), before)) {
         return;
     }
-    std::stable_sort(order.begin(), order.end(), before);
+    // Ties keep their order, so the result is that of a stable sort.
+    std::sort(order.begin(), order.end(),
+              [&less](const std::pair<Key, int>& p, const std::pair<Key, int>& q) {
+                  if (less(p.first, q.first)) {
+                      return true;
+                  }
+                  return !less(q.first, p.first) && p.second < q.second;
+              });
     std::vector<int>& moved = scratchEdges_;
     moved.assign(static_cast<size_t>(last - first + 1), 0);
     for (int k = 0; k <= last - first; ++k) {

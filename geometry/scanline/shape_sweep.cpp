@@ -124,7 +124,7 @@ void Shape::settle_windings(int point) {
             }
             SweepTreeNode* right = node->rightNeighbour;
             if (right == nullptr ||
-                (!started_here(right) && right->windLeft == node->windRight)) {
+                (right->windLeft == node->windRight && !started_here(right))) {
                 return;
             }
             node = right;
