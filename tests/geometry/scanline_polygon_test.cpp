@@ -55,6 +55,19 @@ TEST(ScanlineConvertToShape, FillRulesOverRawGraphs) {
         {"figure eight", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, kFillEvenOdd, 50, 6},
         {"back and forth", {{{0, 0}, {5, 7}}}, kFillPositive, 0, 0},
         {"triangle", {triangleA}, kFillEvenOdd, 50, 3},
+        // Two squares crossing each other inside a third: under the positive rule their
+        // crossings at (10, 7) and (7, 10) lie inside and leave nothing; under even-odd the
+        // squares' union (25 + 25 - 9) is cut out and their overlap (9) filled again.
+        {"crossings inside positive",
+         {square(0, 0, 20), square(5, 5, 5), square(7, 7, 5)},
+         kFillPositive,
+         400,
+         4},
+        {"crossings inside even-odd",
+         {square(0, 0, 20), square(5, 5, 5), square(7, 7, 5)},
+         kFillEvenOdd,
+         368,
+         16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
