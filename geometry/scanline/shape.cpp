@@ -504,21 +504,28 @@ void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
             point = moved[static_cast<size_t>(point - first)];
         }
     };
-    // Each edge once (from its start, or from its end when the start lies outside), gathered
-    // before any is renumbered since the rings are followed through the ends.
-    std::vector<int> touched;
-    for (int i = first; i <= last; ++i) {
-        for (int e = points[i].firstEdge; e >= 0; e = next_at(i, e)) {
-            const ShapeEdge& edge = edges[e];
-            bool startInside = edge.start >= first && edge.start <= last;
-            if (edge.start == i || (edge.end == i && !startInside)) {
-                touched.push_back(e);
+    if (first == 0 && last == point_count() - 1) {
+        for (ShapeEdge& edge : edges) {
+            renumber(edge.start);
+            renumber(edge.end);
+        }
+    } else {
+        // Each edge once (from its start, or from its end when the start lies outside),
+        // gathered before any is renumbered since the rings are followed through the ends.
+        std::vector<int> touched;
+        for (int i = first; i <= last; ++i) {
+            for (int e = points[i].firstEdge; e >= 0; e = next_at(i, e)) {
+                const ShapeEdge& edge = edges[e];
+                bool startInside = edge.start >= first && edge.start <= last;
+                if (edge.start == i || (edge.end == i && !startInside)) {
+                    touched.push_back(e);
+                }
             }
         }
-    }
-    for (int e : touched) {
-        renumber(edges[e].start);
-        renumber(edges[e].end);
+        for (int e : touched) {
+            renumber(edges[e].start);
+            renumber(edges[e].end);
+        }
     }
     std::vector<ShapePoint> placed(static_cast<size_t>(last - first + 1));
     for (int k = 0; k <= last - first; ++k) {
