@@ -551,6 +551,31 @@ void Shape::SortEdges() {
         if (p.degree() <= 1) {
             continue;
         }
+        if (p.degree() == 2) {
+            // Two edges: one comparison instead of the sort below, with the same result.
+            int a = p.firstEdge;
+            int b = a >= 0 ? next_at(point, a) : -1;
+            if (a >= 0 && b >= 0 && next_at(point, b) < 0) {
+                auto outward = [&](int e) {
+                    EnginePoint v{edges[e].dx, edges[e].dy};
+                    return edges[e].start == point ? v : -v;
+                };
+                if (CompareDirections(outward(b), edges[b].start == point, outward(a),
+                                      edges[a].start == point) < 0) {
+                    std::swap(a, b);
+                }
+                auto link = [&](int e, int prev, int next) {
+                    ShapeEdge& edge = edges[e];
+                    (edge.start == point ? edge.prevAtStart : edge.prevAtEnd) = prev;
+                    (edge.start == point ? edge.nextAtStart : edge.nextAtEnd) = next;
+                };
+                link(a, -1, b);
+                link(b, a, -1);
+                p.firstEdge = a;
+                p.lastEdge = b;
+                continue;
+            }
+        }
         scratchDirections_.clear();
         int guard = p.degree();
         for (int e = p.firstEdge; e >= 0 && guard-- > 0; e = next_at(point, e)) {
