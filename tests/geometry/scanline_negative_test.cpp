@@ -109,6 +109,28 @@ double clipper_area(const ClipperLib::Paths& paths) {
     return std::fabs(sum) / (kFine * kFine);
 }
 
+double clipper_outline(const ClipperLib::Paths& paths) {
+    double sum = 0.0;
+    for (const ClipperLib::Path& p : paths) {
+        for (size_t i = 0; i < p.size(); ++i) {
+            const ClipperLib::IntPoint& a = p[i];
+            const ClipperLib::IntPoint& b = p[(i + 1) % p.size()];
+            sum += std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+        }
+    }
+    return sum / kFine;
+}
+
+// Area and outline length of a reference result.
+struct Reference {
+    double area = 0.0;
+    double outline = 0.0;
+};
+
+Reference reference_of(const ClipperLib::Paths& paths) {
+    return {clipper_area(paths), clipper_outline(paths)};
+}
+
 double perimeter(const Shape& shape) {
     double sum = 0.0;
     for (const ShapeEdge& e : shape.edges) {
@@ -123,12 +145,14 @@ void expect_sound(const Shape& engine) {
     EXPECT_TRUE(on_grid(engine));
 }
 
-// The engine's area within outline length x one cell of [low, high].
-void expect_area_within(const Shape& engine, double low, double high) {
-    double tolerance = perimeter(engine) * kCell + 1e-9;
+// The engine's area within outline length x one cell of [low, high]: the longer outline of
+// either result, since a sliver thinner than a cell may vanish from the engine's.
+void expect_area_within(const Shape& engine, const Reference& low, const Reference& high) {
+    double outline = std::max({perimeter(engine), low.outline, high.outline});
+    double tolerance = outline * kCell + 1e-9;
     double a = area(engine);
-    EXPECT_GE(a, low - tolerance);
-    EXPECT_LE(a, high + tolerance);
+    EXPECT_GE(a, low.area - tolerance);
+    EXPECT_LE(a, high.area + tolerance);
 }
 
 // The edges as position pairs, moved back by `by`, in a fixed order.
@@ -206,8 +230,8 @@ TEST(ScanlineBelowOrigin, CleanPolygonUnderBothRules) {
                 ClipperLib::Paths solution;
                 ASSERT_TRUE(
                     clipper.Execute(ClipperLib::ctUnion, solution, clipperRule, clipperRule));
-                double a = clipper_area(solution);
-                expect_area_within(result, a, a);
+                Reference r = reference_of(solution);
+                expect_area_within(result, r, r);
             });
     }
 }
@@ -229,24 +253,24 @@ TEST(ScanlineBelowOrigin, UnionOfPairs) {
             ClipperLib::Paths solution;
             ASSERT_TRUE(clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,
                                         ClipperLib::pftEvenOdd));
-            double a = clipper_area(solution);
-            expect_area_within(result, a, a);
+            Reference r = reference_of(solution);
+            expect_area_within(result, r, r);
         });
 }
 
 // Clipper's offset of a clean polygon; the arc tolerance is in units.
-double clipper_offset_area(Shape& source, double distance, ClipperLib::JoinType join,
-                           double arcTolerance) {
+Reference clipper_offset(Shape& source, double distance, ClipperLib::JoinType join,
+                         double arcTolerance) {
     ClipperLib::ClipperOffset offset(2.0, arcTolerance * kFine);
     offset.AddPaths(to_clipper(source), join, ClipperLib::etClosedPolygon);
     ClipperLib::Paths solution;
     offset.Execute(solution, distance * kFine);
-    return clipper_area(solution);
+    return reference_of(solution);
 }
 
 // The bevelled offset: every edge moved sideways, the moved ends joined straight, and through
 // the vertex at inner corners so that the positive rule keeps what lies at the distance.
-double bevel_offset_area(Shape& source, double distance) {
+Reference bevel_offset(Shape& source, double distance) {
     ClipperLib::Paths raw;
     for (ClipperLib::Path ring : to_clipper(source)) {
         ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
@@ -293,7 +317,7 @@ double bevel_offset_area(Shape& source, double distance) {
     // The engine's filled side is Clipper's negative winding.
     clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNegative,
                     ClipperLib::pftNegative);
-    return clipper_area(solution);
+    return reference_of(solution);
 }
 
 TEST(ScanlineBelowOrigin, OffsetsRoundAndMiter) {
@@ -320,15 +344,16 @@ TEST(ScanlineBelowOrigin, OffsetsRoundAndMiter) {
                     ASSERT_TRUE(source);
                     if (join == kJoinMiter) {
                         // A cut at the distance from the vertex: Clipper's square join.
-                        double a = clipper_offset_area(*source, d, ClipperLib::jtSquare, 0.01);
-                        expect_area_within(result, a, a);
+                        Reference r = clipper_offset(*source, d, ClipperLib::jtSquare, 0.01);
+                        expect_area_within(result, r, r);
                         return;
                     }
                     // The engine's arcs are chords between points on the circle: between the
                     // bevel and the true arc.
-                    double arc = clipper_offset_area(*source, d, ClipperLib::jtRound, 0.002);
-                    double bevel = bevel_offset_area(*source, d);
-                    expect_area_within(result, std::min(arc, bevel), std::max(arc, bevel));
+                    Reference arc = clipper_offset(*source, d, ClipperLib::jtRound, 0.002);
+                    Reference bevel = bevel_offset(*source, d);
+                    bool arcLess = arc.area < bevel.area;
+                    expect_area_within(result, arcLess ? arc : bevel, arcLess ? bevel : arc);
                 });
         }
     }
