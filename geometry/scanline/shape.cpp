@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "geometry/scanline/sweep.h"
 
@@ -437,7 +439,31 @@ void Shape::SortPointsRounded() {
         return Key{RoundToGrid(points[i].y), RoundToGrid(points[i].x)};
     };
     auto less = [](const Key& p, const Key& q) { return p.y < q.y || (p.y == q.y && p.x < q.x); };
-    sort_point_range(0, point_count() - 1, key_of, less);
+    // Rounded positions within 2^25 units are whole cells that fit one 64-bit key, row first.
+    int n = point_count();
+    std::vector<std::pair<std::uint64_t, int>> cells;
+    cells.reserve(static_cast<size_t>(n));
+    constexpr double kLimit = 33554432.0;
+    for (int i = 0; i < n; ++i) {
+        Key k = key_of(i);
+        if (!(std::fabs(k.x) < kLimit && std::fabs(k.y) < kLimit)) {
+            sort_point_range(0, n - 1, key_of, less);
+            return;
+        }
+        auto cell = [](double v) {
+            return static_cast<std::uint64_t>(std::llround(v * kGrid) + (std::int64_t{1} << 31));
+        };
+        cells.emplace_back((cell(k.y) << 32) | cell(k.x), i);
+    }
+    if (std::is_sorted(cells.begin(), cells.end())) {
+        return;
+    }
+    std::sort(cells.begin(), cells.end());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        order[static_cast<size_t>(k)] = cells[static_cast<size_t>(k)].second;
+    }
+    place_points(0, n - 1, order);
 }
 
 void Shape::SortPointsStable(int first, int last) {
@@ -494,10 +520,20 @@ void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
                   }
                   return !less(q.first, p.first) && p.second < q.second;
               });
+    std::vector<int> sorted(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        sorted[k] = order[k].second;
+    }
+    place_points(first, last, sorted);
+}
+
+// Moves the points first..last so that point first + k is the old point order[k], and renumbers
+// the ends of their edges.
+void Shape::place_points(int first, int last, const std::vector<int>& order) {
     std::vector<int>& moved = scratchEdges_;
     moved.assign(static_cast<size_t>(last - first + 1), 0);
     for (int k = 0; k <= last - first; ++k) {
-        moved[static_cast<size_t>(order[static_cast<size_t>(k)].second - first)] = first + k;
+        moved[static_cast<size_t>(order[static_cast<size_t>(k)] - first)] = first + k;
     }
     auto renumber = [&](int& point) {
         if (point >= first && point <= last) {
@@ -529,13 +565,13 @@ void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
     }
     std::vector<ShapePoint> placed(static_cast<size_t>(last - first + 1));
     for (int k = 0; k <= last - first; ++k) {
-        placed[static_cast<size_t>(k)] = points[static_cast<size_t>(order[k].second)];
+        placed[static_cast<size_t>(k)] = points[static_cast<size_t>(order[k])];
     }
     std::copy(placed.begin(), placed.end(), points.begin() + first);
     if (hasPointData) {
         std::vector<ShapePointData> data(static_cast<size_t>(last - first + 1));
         for (int k = 0; k <= last - first; ++k) {
-            data[static_cast<size_t>(k)] = pointData[static_cast<size_t>(order[k].second)];
+            data[static_cast<size_t>(k)] = pointData[static_cast<size_t>(order[k])];
         }
         std::copy(data.begin(), data.end(), pointData.begin() + first);
     }

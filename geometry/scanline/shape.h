@@ -275,6 +275,7 @@ private:
     int join_edge(int from, int to, int pathId, int pieceId, double t);
     template <class KeyOf, class Less>
     void sort_point_range(int first, int last, KeyOf key_of, Less less);
+    void place_points(int first, int last, const std::vector<int>& order);
     void resize_point_arrays();
     void resize_edge_arrays();
     void unlink_from_ring(int point, int edge, bool atStart);
