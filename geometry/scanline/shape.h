@@ -245,7 +245,8 @@ public:
     std::vector<ShapePointData> pointData;
 
 private:
-    // A change of an edge's windings at a crossing, found at one point of the current row.
+    // A change of an edge's windings at one point of the current row: a crossing, or an edge
+    // beside it starting or ending there.
     struct WindingChange {
         Shape* shape = nullptr;
         int edge = -1;
