@@ -159,9 +159,9 @@ public:
     void SwapPoints(int a, int b);
     void ReverseEdge(int edge);
 
-    // Point sorts move points with SwapPoints so that edges follow them. The rounded sort orders
-    // all points by rounded (y, x); the stable one orders first..last (inclusive) by (y, x,
-    // oldIndex).
+    // Point sorts move points so that edges follow them (as SwapPoints would). The rounded sort
+    // orders all points by rounded (y, x), ties in their old order; the stable one orders
+    // first..last (inclusive) by (y, x, oldIndex).
     void SortPointsRounded();
     void SortPointsStable(int first, int last);
     // Rings each point's edges clockwise from straight up when needEdgeSort is set.
