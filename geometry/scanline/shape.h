@@ -160,7 +160,7 @@ public:
     void ReverseEdge(int edge);
 
     // Point sorts move points so that edges follow them (as SwapPoints would). The rounded sort
-    // orders all points by rounded (y, x), ties in their old order; the stable one orders
+    // orders all points by rounded (y, x); the stable one orders
     // first..last (inclusive) by (y, x, oldIndex).
     void SortPointsRounded();
     void SortPointsStable(int first, int last);
