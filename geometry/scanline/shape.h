@@ -160,8 +160,8 @@ public:
     void ReverseEdge(int edge);
 
     // Point sorts move points so that edges follow them (as SwapPoints would). The rounded sort
-    // orders all points by rounded (y, x); the stable one orders
-    // first..last (inclusive) by (y, x, oldIndex).
+    // orders all points by rounded (y, x); the stable one orders first..last (inclusive) by
+    // (y, x, oldIndex).
     void SortPointsRounded();
     void SortPointsStable(int first, int last);
     // Rings each point's edges clockwise from straight up when needEdgeSort is set.
