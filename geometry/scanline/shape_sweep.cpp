@@ -51,11 +51,11 @@ SweepTreeNode* node_of(Shape* shape, int edge) {
     return shape != nullptr && edge >= 0 ? shape->sweepState[edge].node : nullptr;
 }
 
-// Change of winding across the node's edge from its left to its right on the sweep line.
+// Change of winding across the node's edge from its left to its right on the sweep line. Every
+// source edge counts once, as its emitted pieces do.
 int contribution(const SweepTreeNode* node) {
     const Shape& s = *node->source;
-    int weight = s.edgeData[node->edge].weight;
-    return s.edges[node->edge].start < s.edges[node->edge].end ? weight : -weight;
+    return s.edges[node->edge].start < s.edges[node->edge].end ? 1 : -1;
 }
 
 void wind_from_left(SweepTreeNode* node) {
