@@ -258,6 +258,37 @@ TEST(ScanlineBelowOrigin, UnionOfPairs) {
         });
 }
 
+TEST(ScanlineBelowOrigin, UnionGrazingAPinchPoint) {
+    // The first outline is two lobes meeting at (8.15625, 4.625); an edge of the second passes
+    // 0.7 cell beside that point, crossing three edges there within one cell. The windings seen
+    // by the sweep disagree with the rounded edges, so the union is swept again in full.
+    const Contour first = {{12.763, 10.75}, {7.513, 3.75}, {5.513, 5.5}, {13.763, 2.75}};
+    const Contour second = {{7.513, 10.25}, {13.763, 11.5}, {7.263, 3.5}, {9.013, 5}};
+    std::vector<std::tuple<double, double, double, double>> reference;
+    for (EnginePoint by : kShifts) {
+        SCOPED_TRACE(by.x);
+        auto a = clean({shifted(first, by)});
+        auto b = clean({shifted(second, by)});
+        ASSERT_TRUE(a && b);
+        Shape result;
+        ASSERT_EQ(result.CombineShapes(a.get(), b.get()), kShapeOk);
+        expect_sound(result);
+        if (by == EnginePoint{}) {
+            reference = edges_moved(result, by);
+            ClipperLib::Clipper clipper;
+            clipper.AddPath(to_clipper(first), ClipperLib::ptSubject, true);
+            clipper.AddPath(to_clipper(second), ClipperLib::ptClip, true);
+            ClipperLib::Paths solution;
+            ASSERT_TRUE(clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,
+                                        ClipperLib::pftEvenOdd));
+            Reference r = reference_of(solution);
+            expect_area_within(result, r, r);
+        } else {
+            EXPECT_EQ(edges_moved(result, by), reference);
+        }
+    }
+}
+
 // Clipper's offset of a clean polygon; the arc tolerance is in units.
 Reference clipper_offset(Shape& source, double distance, ClipperLib::JoinType join,
                          double arcTolerance) {
