@@ -451,7 +451,8 @@ std::unique_ptr<Shape> text_outline() {
     return text;
 }
 
-// Offset distance in thousandths of an inch, join kind.
+// Offset distance in thousandths of an inch, join kind. Miter joins are cut square at the offset
+// distance from the vertex (the limit equals the distance), the shape of Clipper's square join.
 void BM_EngineOffsetText(benchmark::State& state) {
     double distance = static_cast<double>(state.range(0)) / 1000.0 * kInch;
     int join = static_cast<int>(state.range(1));
@@ -459,7 +460,8 @@ void BM_EngineOffsetText(benchmark::State& state) {
     Shape raw;
     Shape result;
     for (auto _ : state) {
-        if (raw.MakeOffset(text.get(), distance, join, 160) != tarnix::geometry::kShapeOk ||
+        if (raw.MakeOffset(text.get(), distance, join, std::fabs(distance)) !=
+                tarnix::geometry::kShapeOk ||
             result.ConvertToShape(&raw, kFillPositive) != tarnix::geometry::kShapeOk) {
             state.SkipWithError("offset failed");
             break;
@@ -476,7 +478,7 @@ void BM_EngineOffsetText(benchmark::State& state) {
 }
 
 // Clipper at the same quality: round joins with the arc tolerance of the engine's arcs (the
-// sagitta of one arc step) and the same miter limit.
+// sagitta of one arc step); square joins against the engine's square-cut miters.
 void BM_ClipperOffsetText(benchmark::State& state) {
     double distance = static_cast<double>(state.range(0)) / 1000.0 * kInch;
     int join = static_cast<int>(state.range(1));
@@ -487,8 +489,8 @@ void BM_ClipperOffsetText(benchmark::State& state) {
     double arcTolerance = width * (1.0 - std::cos(step / 2.0)) * kGrid;
     ClipperLib::Paths solution;
     for (auto _ : state) {
-        ClipperLib::ClipperOffset offset(std::max(2.0, 160.0 / width), arcTolerance);
-        offset.AddPaths(input, join == kJoinRound ? ClipperLib::jtRound : ClipperLib::jtMiter,
+        ClipperLib::ClipperOffset offset(2.0, arcTolerance);
+        offset.AddPaths(input, join == kJoinRound ? ClipperLib::jtRound : ClipperLib::jtSquare,
                         ClipperLib::etClosedPolygon);
         offset.Execute(solution, distance * kGrid);
     }

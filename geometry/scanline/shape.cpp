@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "geometry/scanline/sweep.h"
 
@@ -78,7 +80,7 @@ int direction_class(EnginePoint v) {
 }  // namespace
 
 double RoundToGrid(double v) {
-    return std::trunc(kGrid * v + 0.5) / kGrid;
+    return std::floor(kGrid * v + 0.5) / kGrid;
 }
 
 int CompareDirections(EnginePoint a, bool aStartsHere, EnginePoint b, bool bStartsHere) {
@@ -437,7 +439,31 @@ void Shape::SortPointsRounded() {
         return Key{RoundToGrid(points[i].y), RoundToGrid(points[i].x)};
     };
     auto less = [](const Key& p, const Key& q) { return p.y < q.y || (p.y == q.y && p.x < q.x); };
-    quicksort(0, point_count() - 1, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+    // Rounded positions within 2^25 units are whole cells that fit one 64-bit key, row first.
+    int n = point_count();
+    std::vector<std::pair<std::uint64_t, int>> cells;
+    cells.reserve(static_cast<size_t>(n));
+    constexpr double kLimit = 33554432.0;
+    for (int i = 0; i < n; ++i) {
+        Key k = key_of(i);
+        if (!(std::fabs(k.x) < kLimit && std::fabs(k.y) < kLimit)) {
+            sort_point_range(0, n - 1, key_of, less);
+            return;
+        }
+        auto cell = [](double v) {
+            return static_cast<std::uint64_t>(std::llround(v * kGrid) + (std::int64_t{1} << 31));
+        };
+        cells.emplace_back((cell(k.y) << 32) | cell(k.x), i);
+    }
+    if (std::is_sorted(cells.begin(), cells.end())) {
+        return;
+    }
+    std::sort(cells.begin(), cells.end());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        order[static_cast<size_t>(k)] = cells[static_cast<size_t>(k)].second;
+    }
+    place_points(0, n - 1, order);
 }
 
 void Shape::SortPointsStable(int first, int last) {
@@ -459,7 +485,96 @@ void Shape::SortPointsStable(int first, int last) {
         }
         return p.oldIndex < q.oldIndex;
     };
-    quicksort(first, last, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+    sort_point_range(first, last, key_of, less);
+}
+
+// Sorts points first..last by key, then moves them into place in one pass and renumbers the ends
+// of their edges: what moving them with SwapPoints gives, without rewriting rings on every swap.
+// Short ranges (rows of the sweep) keep the in-place sort.
+template <class KeyOf, class Less>
+void Shape::sort_point_range(int first, int last, KeyOf key_of, Less less) {
+    if (last <= first) {
+        return;
+    }
+    if (last - first < 32) {
+        quicksort(first, last, key_of, less, [this](int i, int j) { SwapPoints(i, j); });
+        return;
+    }
+    using Key = decltype(key_of(first));
+    std::vector<std::pair<Key, int>> order;
+    order.reserve(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i) {
+        order.emplace_back(key_of(i), i);
+    }
+    auto before = [&less](const std::pair<Key, int>& p, const std::pair<Key, int>& q) {
+        return less(p.first, q.first);
+    };
+    if (std::is_sorted(order.begin(), order.end(), before)) {
+        return;
+    }
+    // Ties keep their order, so the result is that of a stable sort.
+    std::sort(order.begin(), order.end(),
+              [&less](const std::pair<Key, int>& p, const std::pair<Key, int>& q) {
+                  if (less(p.first, q.first)) {
+                      return true;
+                  }
+                  return !less(q.first, p.first) && p.second < q.second;
+              });
+    std::vector<int> sorted(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        sorted[k] = order[k].second;
+    }
+    place_points(first, last, sorted);
+}
+
+// Moves the points first..last so that point first + k is the old point order[k], and renumbers
+// the ends of their edges.
+void Shape::place_points(int first, int last, const std::vector<int>& order) {
+    std::vector<int>& moved = scratchEdges_;
+    moved.assign(static_cast<size_t>(last - first + 1), 0);
+    for (int k = 0; k <= last - first; ++k) {
+        moved[static_cast<size_t>(order[static_cast<size_t>(k)] - first)] = first + k;
+    }
+    auto renumber = [&](int& point) {
+        if (point >= first && point <= last) {
+            point = moved[static_cast<size_t>(point - first)];
+        }
+    };
+    if (first == 0 && last == point_count() - 1) {
+        for (ShapeEdge& edge : edges) {
+            renumber(edge.start);
+            renumber(edge.end);
+        }
+    } else {
+        // Each edge once (from its start, or from its end when the start lies outside),
+        // gathered before any is renumbered since the rings are followed through the ends.
+        std::vector<int> touched;
+        for (int i = first; i <= last; ++i) {
+            for (int e = points[i].firstEdge; e >= 0; e = next_at(i, e)) {
+                const ShapeEdge& edge = edges[e];
+                bool startInside = edge.start >= first && edge.start <= last;
+                if (edge.start == i || (edge.end == i && !startInside)) {
+                    touched.push_back(e);
+                }
+            }
+        }
+        for (int e : touched) {
+            renumber(edges[e].start);
+            renumber(edges[e].end);
+        }
+    }
+    std::vector<ShapePoint> placed(static_cast<size_t>(last - first + 1));
+    for (int k = 0; k <= last - first; ++k) {
+        placed[static_cast<size_t>(k)] = points[static_cast<size_t>(order[k])];
+    }
+    std::copy(placed.begin(), placed.end(), points.begin() + first);
+    if (hasPointData) {
+        std::vector<ShapePointData> data(static_cast<size_t>(last - first + 1));
+        for (int k = 0; k <= last - first; ++k) {
+            data[static_cast<size_t>(k)] = pointData[static_cast<size_t>(order[k])];
+        }
+        std::copy(data.begin(), data.end(), pointData.begin() + first);
+    }
 }
 
 void Shape::SortEdges() {
@@ -471,6 +586,31 @@ void Shape::SortEdges() {
         ShapePoint& p = points[point];
         if (p.degree() <= 1) {
             continue;
+        }
+        if (p.degree() == 2) {
+            // Two edges: one comparison instead of the sort below, with the same result.
+            int a = p.firstEdge;
+            int b = a >= 0 ? next_at(point, a) : -1;
+            if (a >= 0 && b >= 0 && next_at(point, b) < 0) {
+                auto outward = [&](int e) {
+                    EnginePoint v{edges[e].dx, edges[e].dy};
+                    return edges[e].start == point ? v : -v;
+                };
+                if (CompareDirections(outward(b), edges[b].start == point, outward(a),
+                                      edges[a].start == point) < 0) {
+                    std::swap(a, b);
+                }
+                auto link = [&](int e, int prev, int next) {
+                    ShapeEdge& edge = edges[e];
+                    (edge.start == point ? edge.prevAtStart : edge.prevAtEnd) = prev;
+                    (edge.start == point ? edge.nextAtStart : edge.nextAtEnd) = next;
+                };
+                link(a, -1, b);
+                link(b, a, -1);
+                p.firstEdge = a;
+                p.lastEdge = b;
+                continue;
+            }
         }
         scratchDirections_.clear();
         int guard = p.degree();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/scanline/engine_point.h"
@@ -35,8 +36,9 @@ enum JoinKind : int { kJoinBevel = 0, kJoinRound = 1, kJoinMiter = 2 };
 // Kind of a graph: edges may cross, or a clean polygon.
 enum ShapeType : int { kShapeGraph = 0, kShapePolygon = 1 };
 
-// Snaps an engine coordinate to the 1/32 grid: trunc(32*v + 0.5) / 32. Truncation (not floor)
-// is relied on by stored results, so values in (-3/64, 1/64) all map to 0.
+// Snaps an engine coordinate to the nearest line of the 1/32 grid, halves up: floor(32*v + 0.5)
+// / 32. Idempotent and the same on both sides of the origin, so a result moved by whole cells
+// rounds the same; for v >= 0 it equals the older truncating form, so stored results keep.
 double RoundToGrid(double v);
 
 struct ShapePoint {
@@ -96,6 +98,11 @@ struct EdgeSweepState {
     int nextEdge = -1;
     int currentPoint = -1;
     int doneTo = -1;
+    // Windings on the edge's own left and right of its next piece, and the head of its winding
+    // changes at the current row (sweeps that keep windings only).
+    int pieceLeft = 0;
+    int pieceRight = 0;
+    int firstWindingChange = -1;
 };
 
 struct EdgeWalkState {
@@ -152,9 +159,9 @@ public:
     void SwapPoints(int a, int b);
     void ReverseEdge(int edge);
 
-    // Point sorts move points with SwapPoints so that edges follow them. The rounded sort orders
-    // all points by rounded (y, x); the stable one orders first..last (inclusive) by (y, x,
-    // oldIndex).
+    // Point sorts move points so that edges follow them (as SwapPoints would). The rounded sort
+    // orders all points by rounded (y, x); the stable one orders first..last (inclusive) by
+    // (y, x, oldIndex).
     void SortPointsRounded();
     void SortPointsStable(int first, int last);
     // Rings each point's edges clockwise from straight up when needEdgeSort is set.
@@ -238,7 +245,28 @@ public:
     std::vector<ShapePointData> pointData;
 
 private:
+    // A change of an edge's windings at one point of the current row: a crossing, or an edge
+    // beside it starting or ending there.
+    struct WindingChange {
+        Shape* shape = nullptr;
+        int edge = -1;
+        int point = -1;
+        int left = 0;
+        int right = 0;
+        int next = -1;
+    };
+
+    int convert(Shape* source, int fillRule, bool keepWindings);
+    int combine(Shape* first, Shape* second, bool keepWindings);
     int sweep(Shape* first, Shape* second, bool onlyDifferent);
+    bool hidden_crossing(const SweepTreeNode* left, const SweepTreeNode* right);
+    void note_winding_change(int point, const SweepTreeNode* node);
+    void settle_windings(int point);
+    void apply_winding_change(EdgeSweepState& state, int point);
+    void close_row_windings();
+    void start_windings(bool keepWindings);
+    bool finish_kept_windings();
+    bool boundary_alternates() const;
     void close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touchedEdge);
     void end_sweep(Shape* first, Shape* second);
     bool split_edges_through_points();
@@ -246,6 +274,9 @@ private:
     void merge_and_wind(int fillRule);
     void apply_fill_rule(int fillRule);
     int join_edge(int from, int to, int pathId, int pieceId, double t);
+    template <class KeyOf, class Less>
+    void sort_point_range(int first, int last, KeyOf key_of, Less less);
+    void place_points(int first, int last, const std::vector<int>& order);
     void resize_point_arrays();
     void resize_edge_arrays();
     void unlink_from_ring(int point, int edge, bool atStart);
@@ -260,6 +291,13 @@ private:
     };
     std::vector<int> scratchEdges_;
     std::vector<DirectionEntry> scratchDirections_;
+    // Under the positive rule the sweep keeps every edge's windings, makes no point where two
+    // edges cross inside or outside the filled area, and emits only pieces on its boundary.
+    bool keepWindings_ = false;
+    bool windingsBroken_ = false;
+    std::vector<WindingChange> windingChanges_;
+    std::vector<std::pair<Shape*, int>> startedEdges_;
+    std::vector<std::pair<Shape*, int>> endedBeside_;
 };
 
 // Order of two outward edge vectors around a point, clockwise from straight up (y down):

@@ -196,6 +196,28 @@ void Shape::apply_fill_rule(int fillRule) {
 }
 
 int Shape::ConvertToShape(Shape* source, int fillRule) {
+    // The positive rule is first tried with windings kept during the sweep; where they do not
+    // close up into a clean boundary the sweep is redone in full.
+    if (fillRule == kFillPositive) {
+        int code = convert(source, fillRule, true);
+        if (code != kShapeNothingDone) {
+            return code;
+        }
+    }
+    return convert(source, fillRule, false);
+}
+
+int Shape::CombineShapes(Shape* first, Shape* second) {
+    int code = combine(first, second, true);
+    if (code != kShapeNothingDone) {
+        return code;
+    }
+    return combine(first, second, false);
+}
+
+// With windings kept, the fill rule applies as pieces are emitted; the result is checked instead
+// of walked. Answers kShapeNothingDone when the check fails (this shape then empty).
+int Shape::convert(Shape* source, int fillRule, bool keepWindings) {
     Reset(0, 0);
     if (source == nullptr || source == this) {
         return kShapeBadInput;
@@ -215,20 +237,29 @@ int Shape::ConvertToShape(Shape* source, int fillRule) {
     MakeWalkState(true);
     MakeBackData(source->hasBackData);
     prepare_source(*source);
+    start_windings(keepWindings);
 
     if (int code = sweep(source, nullptr, false); code != kShapeOk) {
         end_sweep(source, nullptr);
         Reset(0, 0);
         return code;
     }
-    merge_and_wind(fillRule);
-    apply_fill_rule(fillRule);
+    if (keepWindings) {
+        if (!finish_kept_windings()) {
+            end_sweep(source, nullptr);
+            Reset(0, 0);
+            return kShapeNothingDone;
+        }
+    } else {
+        merge_and_wind(fillRule);
+        apply_fill_rule(fillRule);
+    }
     end_sweep(source, nullptr);
     type = kShapePolygon;
     return kShapeOk;
 }
 
-int Shape::CombineShapes(Shape* first, Shape* second) {
+int Shape::combine(Shape* first, Shape* second, bool keepWindings) {
     if (first == nullptr || second == nullptr || first == second || first == this ||
         second == this) {
         return kShapeBadInput;
@@ -250,14 +281,23 @@ int Shape::CombineShapes(Shape* first, Shape* second) {
     MakeBackData(first->hasBackData && second->hasBackData);
     prepare_source(*first);
     prepare_source(*second);
+    start_windings(keepWindings);
 
     if (int code = sweep(first, second, true); code != kShapeOk) {
         end_sweep(first, second);
         Reset(0, 0);
         return code;
     }
-    merge_and_wind(kFillPositive);
-    apply_fill_rule(kFillPositive);
+    if (keepWindings) {
+        if (!finish_kept_windings()) {
+            end_sweep(first, second);
+            Reset(0, 0);
+            return kShapeNothingDone;
+        }
+    } else {
+        merge_and_wind(kFillPositive);
+        apply_fill_rule(kFillPositive);
+    }
     end_sweep(first, second);
     if (!IsEulerian()) {
         Reset(0, 0);
@@ -267,11 +307,63 @@ int Shape::CombineShapes(Shape* first, Shape* second) {
     return kShapeOk;
 }
 
+void Shape::start_windings(bool keepWindings) {
+    keepWindings_ = keepWindings;
+    windingsBroken_ = false;
+    windingChanges_.clear();
+    startedEdges_.clear();
+    endedBeside_.clear();
+}
+
+// The kept pieces, duplicates merged, must bound the filled area cleanly: around every point
+// edges leave and arrive in turn (the filled side on the left of each).
+bool Shape::finish_kept_windings() {
+    MergeDuplicateEdges(kFillPositive);
+    apply_fill_rule(kFillPositive);
+    keepWindings_ = false;
+    needEdgeSort = true;
+    SortEdges();
+    return !windingsBroken_ && boundary_alternates();
+}
+
+bool Shape::boundary_alternates() const {
+    for (int p = 0; p < point_count(); ++p) {
+        if (points[p].degree() == 0) {
+            continue;
+        }
+        if (points[p].inDegree != points[p].outDegree) {
+            return false;
+        }
+        for (int e = points[p].firstEdge; e >= 0; e = next_at(p, e)) {
+            int f = cyclic_next_at(p, e);
+            if ((edges[e].start == p) == (edges[f].start == p)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Shape::MergeDuplicateEdges(int /*fillRule*/) {
     auto merge = [this](int a, int b) {
         // b joins a; answers a's number afterwards (the last edge moves into b's slot).
         ShapeEdgeData& da = edgeData[a];
         ShapeEdgeData& db = edgeData[b];
+        if (keepWindings_) {
+            // Only inside or outside matters: the faces beside the pair are the outer ones.
+            EdgeWalkState& wa = walkState[a];
+            const EdgeWalkState& wb = walkState[b];
+            bool same = edges[a].start == edges[b].start;
+            int bLeft = same ? wb.leftWinding : wb.rightWinding;
+            int bRight = same ? wb.rightWinding : wb.leftWinding;
+            if ((wa.leftWinding > 0) == (bRight > 0)) {
+                wa.leftWinding = bLeft;
+            } else if ((bLeft > 0) == (wa.rightWinding > 0)) {
+                wa.rightWinding = bRight;
+            } else {
+                windingsBroken_ = true;
+            }
+        }
         da.weight += edges[a].start == edges[b].start ? db.weight : -db.weight;
         db.weight = 0;
         int linked = sweepState[b].firstLinkedPoint;
@@ -367,6 +459,9 @@ void Shape::ComputeWindings() {
         walkedForward[s] = 1;
         int c = s;
         bool forward = true;
+        // Once the walk has come back to its first edge, the other edges at the start point are
+        // still to be visited (a dangling first edge ends the walk there).
+        bool startRevisited = false;
         for (;;) {
             int q = forward ? edges[c].end : edges[c].start;
             int found = -1;
@@ -405,7 +500,12 @@ void Shape::ComputeWindings() {
             }
             int back = walkState[c].prevInWalk;
             if (back < 0) {
-                break;
+                if (startRevisited) {
+                    break;
+                }
+                startRevisited = true;
+                forward = false;
+                continue;
             }
             int through = walkedForward[c] ? edges[c].start : edges[c].end;
             forward = edges[back].end == through;

@@ -51,7 +51,126 @@ SweepTreeNode* node_of(Shape* shape, int edge) {
     return shape != nullptr && edge >= 0 ? shape->sweepState[edge].node : nullptr;
 }
 
+// Change of winding across the node's edge from its left to its right on the sweep line. Every
+// source edge counts once, as its emitted pieces do.
+int contribution(const SweepTreeNode* node) {
+    const Shape& s = *node->source;
+    return s.edges[node->edge].start < s.edges[node->edge].end ? 1 : -1;
+}
+
+void wind_from_left(SweepTreeNode* node) {
+    int left = node->leftNeighbour != nullptr ? node->leftNeighbour->windRight : 0;
+    node->windLeft = left;
+    node->windRight = left + contribution(node);
+}
+
+bool on_boundary(int left, int right) {
+    return (left > 0) != (right > 0);
+}
+
+// Windings on the edge's own left and right (an edge heading down has its left at larger x).
+void edge_sides(const SweepTreeNode* node, int& left, int& right) {
+    const Shape& s = *node->source;
+    bool down = s.edges[node->edge].start < s.edges[node->edge].end;
+    left = down ? node->windRight : node->windLeft;
+    right = down ? node->windLeft : node->windRight;
+}
+
 }  // namespace
+
+// Neither edge bounds the filled area before or after the crossing: no point is needed there,
+// since both edges' pieces around it are dropped.
+bool Shape::hidden_crossing(const SweepTreeNode* left, const SweepTreeNode* right) {
+    if (right->windLeft != left->windRight) {
+        windingsBroken_ = true;
+        return false;
+    }
+    int outside = left->windLeft;
+    int between = left->windRight;
+    int beyond = right->windRight;
+    int swapped = outside + contribution(right);
+    return !on_boundary(outside, between) && !on_boundary(between, beyond) &&
+           !on_boundary(outside, swapped) && !on_boundary(swapped, beyond);
+}
+
+void Shape::note_winding_change(int point, const SweepTreeNode* node) {
+    EdgeSweepState& state = node->source->sweepState[node->edge];
+    WindingChange change;
+    change.shape = node->source;
+    change.edge = node->edge;
+    change.point = point;
+    edge_sides(node, change.left, change.right);
+    change.next = state.firstWindingChange;
+    state.firstWindingChange = static_cast<int>(windingChanges_.size());
+    windingChanges_.push_back(change);
+}
+
+// After a source point: windings are taken again from the left, from each edge started there and
+// from the right neighbour of each edge that ended there, as far as they change. Coincident
+// source points may leave the sweep line unbalanced in between, so edges that did not start here
+// can change too; their pieces take the change from this point on.
+void Shape::settle_windings(int point) {
+    auto started_here = [point](const SweepTreeNode* node) {
+        return node != nullptr && node->source->sweepState[node->edge].currentPoint == point;
+    };
+    auto propagate = [&](SweepTreeNode* node) {
+        for (;;) {
+            int oldLeft = node->windLeft;
+            int oldRight = node->windRight;
+            wind_from_left(node);
+            if (!started_here(node) &&
+                (oldLeft != node->windLeft || oldRight != node->windRight)) {
+                note_winding_change(point, node);
+            }
+            SweepTreeNode* right = node->rightNeighbour;
+            if (right == nullptr ||
+                (right->windLeft == node->windRight && !started_here(right))) {
+                return;
+            }
+            node = right;
+        }
+    };
+    for (auto [shape, edge] : endedBeside_) {
+        if (SweepTreeNode* node = shape->sweepState[edge].node; node != nullptr) {
+            propagate(node);
+        }
+    }
+    for (auto [shape, edge] : startedEdges_) {
+        if (SweepTreeNode* node = shape->sweepState[edge].node; node != nullptr) {
+            propagate(node);
+        }
+    }
+    for (auto [shape, edge] : startedEdges_) {
+        EdgeSweepState& state = shape->sweepState[edge];
+        if (state.node != nullptr) {
+            edge_sides(state.node, state.pieceLeft, state.pieceRight);
+        }
+    }
+    startedEdges_.clear();
+    endedBeside_.clear();
+}
+
+// The latest change of the edge's windings at this point applies to its pieces from here on.
+void Shape::apply_winding_change(EdgeSweepState& state, int point) {
+    for (int c = state.firstWindingChange; c >= 0; c = windingChanges_[c].next) {
+        if (windingChanges_[c].point == point) {
+            state.pieceLeft = windingChanges_[c].left;
+            state.pieceRight = windingChanges_[c].right;
+            return;
+        }
+    }
+}
+
+// At the end of a row every edge takes its latest windings, whichever points its pieces met.
+void Shape::close_row_windings() {
+    for (const WindingChange& change : windingChanges_) {
+        EdgeSweepState& state = change.shape->sweepState[change.edge];
+        state.pieceLeft = change.left;
+        state.pieceRight = change.right;
+        state.firstWindingChange = -1;
+    }
+    windingChanges_.clear();
+}
 
 bool FindCrossing(const SweepTreeNode* left, const SweepTreeNode* right, bool onlyDifferent,
                   EnginePoint& at) {
@@ -404,9 +523,15 @@ void Shape::AdvanceEdge(int rowEnd, int rowStart, Shape* shape, int edge) {
                 bool inRow = increasing ? (f > 0 && beside >= rowStart) : beside < rowEnd;
                 if (inRow && points[beside].x == points[lp].x) {
                     EmitEdgePiece(shape, edge, beside, forward);
+                    if (keepWindings_) {
+                        apply_winding_change(state, beside);
+                    }
                 }
             }
             EmitEdgePiece(shape, edge, f, forward);
+            if (keepWindings_) {
+                apply_winding_change(state, f);
+            }
             if (f == to) {
                 break;
             }
@@ -418,10 +543,18 @@ void Shape::AdvanceEdge(int rowEnd, int rowStart, Shape* shape, int edge) {
 void Shape::EmitEdgePiece(Shape* shape, int edge, int to, bool forward) {
     EdgeSweepState& state = shape->sweepState[edge];
     int from = state.currentPoint;
+    if (keepWindings_ && !on_boundary(state.pieceLeft, state.pieceRight)) {
+        state.currentPoint = to;
+        return;
+    }
     int added = forward ? AddEdge(from, to) : AddEdge(to, from);
     state.currentPoint = to;
     if (added < 0) {
         return;
+    }
+    if (keepWindings_) {
+        walkState[added].leftWinding = state.pieceLeft;
+        walkState[added].rightWinding = state.pieceRight;
     }
     if (hasBackData && shape->hasBackData) {
         const EdgeBackData& source = shape->backData[edge];
@@ -460,6 +593,9 @@ void Shape::close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touch
         touchedEdge = state.nextEdge;
         s = nextShape;
     }
+    for (WindingChange& change : windingChanges_) {
+        change.point = pointData[change.point].newIndex;
+    }
     for (SweepChange& change : changes) {
         change.point = pointData[change.point].newIndex;
         const ShapeEdge& e = change.shape->edges[change.edge];
@@ -472,6 +608,7 @@ void Shape::close_row(int rowStart, int rowEnd, Shape*& touchedShape, int& touch
     }
     CollectPointsOnEdges(newEnd, rowStart);
     EmitEdgePieces(newEnd, rowStart);
+    close_row_windings();
     for (int i = rowStart; i < newEnd; ++i) {
         ShapePointData& data = pointData[i];
         Shape* s = data.windingShape;
@@ -557,12 +694,35 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             }
             position = rounded(*shape, sourcePoint);
         }
-        // A source point's rounded position is on the grid already; rounding it again would
-        // move negative coordinates a further cell toward zero.
+        // A source point's rounded position is on the grid already; only crossings are snapped.
         EnginePoint at =
             takeEvent ? EnginePoint{RoundToGrid(position.x), RoundToGrid(position.y)} : position;
         // Rounding may lift a crossing just above the row being built; it belongs to that row.
         at.y = std::max(at.y, rowY);
+        if (takeEvent && keepWindings_ && crossLeft != nullptr && crossRight != nullptr &&
+            crossLeft->rightNeighbour == crossRight && hidden_crossing(crossLeft, crossRight)) {
+            if (at.y > rowY) {
+                close_row(rowStart, point_count(), touchedShape, touchedEdge);
+                rowStart = point_count();
+                rowY = at.y;
+            }
+            if (crossLeft->eventLeft != nullptr) {
+                events->Remove(crossLeft->eventLeft);
+            }
+            if (crossRight->eventRight != nullptr) {
+                events->Remove(crossRight->eventRight);
+            }
+            crossLeft->SwapWithRight();
+            wind_from_left(crossLeft);
+            wind_from_left(crossRight);
+            if (int code = QueueNeighbourCrossing(crossLeft, true, onlyDifferent); code) {
+                return code;
+            }
+            if (int code = QueueNeighbourCrossing(crossRight, false, onlyDifferent); code) {
+                return code;
+            }
+            continue;
+        }
         int p = AddPoint(at);
         pointData[p].roundedX = at.x;
         pointData[p].roundedY = at.y;
@@ -587,6 +747,12 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             RecordSweepChange(p, rowStart, touchedShape, touchedEdge, 2, crossLeft->source,
                               crossLeft->edge, crossRight->source, crossRight->edge);
             crossLeft->SwapWithRight();
+            if (keepWindings_) {
+                wind_from_left(crossLeft);
+                wind_from_left(crossRight);
+                note_winding_change(p, crossLeft);
+                note_winding_change(p, crossRight);
+            }
             if (int code = QueueNeighbourCrossing(crossLeft, true, onlyDifferent); code) {
                 return code;
             }
@@ -628,6 +794,9 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             Shape* rightShape = rightNode != nullptr ? rightNode->source : nullptr;
             int leftEdge = leftNode != nullptr ? leftNode->edge : -1;
             int rightEdge = rightNode != nullptr ? rightNode->edge : -1;
+            if (keepWindings_ && rightNode != nullptr) {
+                endedBeside_.emplace_back(rightShape, rightEdge);
+            }
             if (int code = node->Remove(*sweepLine, *events); code) {
                 return code;
             }
@@ -646,6 +815,9 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             }
         }
         if (down < 0) {
+            if (keepWindings_) {
+                settle_windings(p);
+            }
             continue;
         }
         bool windingSet = false;
@@ -668,6 +840,9 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             }
             s.sweepState[edge].currentPoint = p;
             RecordSweepChange(p, rowStart, touchedShape, touchedEdge, 0, &s, edge, nullptr, -1);
+            if (keepWindings_) {
+                startedEdges_.emplace_back(&s, edge);
+            }
             return static_cast<int>(kShapeOk);
         };
         SweepTreeNode* downNode = nullptr;
@@ -689,10 +864,8 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
         if (int code = started(downNode, down); code) {
             return code;
         }
-        if (downCount < 2) {
-            continue;
-        }
-        for (int e = s.points[sourcePoint].firstEdge; e >= 0; e = s.next_at(sourcePoint, e)) {
+        for (int e = s.points[sourcePoint].firstEdge; downCount > 1 && e >= 0;
+             e = s.next_at(sourcePoint, e)) {
             if (e == down || later_end(s, e) == sourcePoint) {
                 continue;
             }
@@ -708,6 +881,9 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
             if (int code = started(node, e); code) {
                 return code;
             }
+        }
+        if (keepWindings_) {
+            settle_windings(p);
         }
     }
     close_row(rowStart, point_count(), touchedShape, touchedEdge);

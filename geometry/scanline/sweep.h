@@ -81,6 +81,10 @@ public:
     SweepEvent* eventRight = nullptr;
     Shape* source = nullptr;
     int edge = -1;
+    // Winding numbers just left and right of the edge on the sweep line; kept only by sweeps that
+    // drop crossings hidden inside the filled area.
+    int windLeft = 0;
+    int windRight = 0;
 
 private:
     int attach(SweepTreeList& list, SweepEventQueue& queue, SweepTreeNode* left,

@@ -1,6 +1,7 @@
 // Tests of the snap-rounded sweep, conversion to clean polygons, union and conversion to paths.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -54,6 +55,19 @@ TEST(ScanlineConvertToShape, FillRulesOverRawGraphs) {
         {"figure eight", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, kFillEvenOdd, 50, 6},
         {"back and forth", {{{0, 0}, {5, 7}}}, kFillPositive, 0, 0},
         {"triangle", {triangleA}, kFillEvenOdd, 50, 3},
+        // Two squares crossing each other inside a third: under the positive rule their
+        // crossings at (10, 7) and (7, 10) lie inside and leave nothing; under even-odd the
+        // squares' union (25 + 25 - 9) is cut out and their overlap (9) filled again.
+        {"crossings inside positive",
+         {square(0, 0, 20), square(5, 5, 5), square(7, 7, 5)},
+         kFillPositive,
+         400,
+         4},
+        {"crossings inside even-odd",
+         {square(0, 0, 20), square(5, 5, 5), square(7, 7, 5)},
+         kFillEvenOdd,
+         368,
+         16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,15 +161,41 @@ TEST(ScanlineConvertToShape, ZeroLengthEdgeGivesNoEdge) {
 }
 
 TEST(ScanlineConvertToShape, SourcePointsAreRoundedOnce) {
-    // Below zero the grid rounds toward zero: -10 becomes -319/32 and -5 becomes -159/32. A
-    // second rounding would move them another cell.
+    // -10.01 lies 0.32 cell past -320/32 and -5.01 as far past -160/32; both round to the
+    // nearest grid line, and the result fed back in stays where it is.
     Shape raw;
-    add_contour(raw, square(-10, -10, 5));
+    add_contour(raw, square(-10.01, -10.01, 5));
     Shape result;
     ASSERT_EQ(result.ConvertToShape(&raw, kFillEvenOdd), kShapeOk);
-    EXPECT_EQ(degree_at(result, {-319 * kCell, -319 * kCell}), 2);
-    EXPECT_EQ(degree_at(result, {-159 * kCell, -159 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-320 * kCell, -320 * kCell}), 2);
+    EXPECT_EQ(degree_at(result, {-160 * kCell, -160 * kCell}), 2);
     EXPECT_NEAR(area(result), 25, 1e-9);
+    Shape again;
+    ASSERT_EQ(again.ConvertToShape(&result, kFillEvenOdd), kShapeOk);
+    EXPECT_EQ(degree_at(again, {-320 * kCell, -320 * kCell}), 2);
+    EXPECT_EQ(degree_at(again, {-160 * kCell, -160 * kCell}), 2);
+    EXPECT_NEAR(area(result), 25, 1e-9);
+}
+
+TEST(ScanlineConvertToShape, DanglingCancelledEdgeDoesNotHideTheRest) {
+    // The contour runs A -> B -> C -> A -> D -> A: the two edges between A and D cancel into one
+    // edge of weight 0, the first edge around A. The windings must still reach the thin
+    // triangle A, B, C (area 309.3125 x 0.25 / 2).
+    const Contour contour = {{18.78125, 18.78125},
+                             {328.09375, 328.09375},
+                             {338.34375, 338.09375},
+                             {18.78125, 18.78125},
+                             {338.78125, 328}};
+    for (int rule : {kFillEvenOdd, kFillPositive}) {
+        SCOPED_TRACE(rule);
+        Shape raw;
+        add_contour(raw, contour);
+        Shape result;
+        ASSERT_EQ(result.ConvertToShape(&raw, rule), kShapeOk);
+        EXPECT_TRUE(result.IsEulerian());
+        EXPECT_EQ(crossing_pairs(result), 0);
+        EXPECT_NEAR(std::fabs(area(result)), 38.6640625, 1.0);
+    }
 }
 
 TEST(ScanlineConvertToShape, RefusesOpenAndTinyInput) {

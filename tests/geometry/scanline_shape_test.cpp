@@ -1,6 +1,9 @@
 // Tests of the engine's shape graph: edges and rings, reversal, sorting and grid rounding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "geometry/scanline/shape.h"
 
 namespace tarnix::geometry {
@@ -50,24 +53,42 @@ void add_square(Shape& shape, double x, double y, double side) {
     }
 }
 
-TEST(ScanlineShape, RoundToGridTruncatesTowardZero) {
+TEST(ScanlineShape, RoundToGridTakesTheNearestGridLine) {
     struct Case {
         double v;
         double rounded;
     };
     const Case cases[] = {
-        {0.0, 0.0},         {0.0156, 0.0},
-        {0.0157, 0.03125},  {0.015625, 0.03125},  // a half rounds up
-        {0.03125, 0.03125}, {1.0, 1.0},
-        {2.51, 2.5},        {-0.015625, 0.0},
-        {-0.03125, 0.0},  // a grid line left of the origin does not map to itself
-        {-0.04, 0.0},       {-0.046875, -0.03125},
-        {-0.05, -0.03125},  {-1.0, -0.96875},
-        {-2.51, -2.46875},
+        {0.0, 0.0},          {0.0156, 0.0},
+        {0.0157, 0.03125},   {0.015625, 0.03125},  // a half rounds up
+        {0.03125, 0.03125},  {1.0, 1.0},
+        {2.51, 2.5},         {-0.015625, 0.0},     // a half rounds up below zero too
+        {-0.0157, -0.03125}, {-0.03125, -0.03125},
+        {-0.04, -0.03125},   {-0.046875, -0.03125},
+        {-0.05, -0.0625},    {-1.0, -1.0},
+        {-2.51, -2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(RoundToGrid(c.v), c.rounded);
+    }
+}
+
+TEST(ScanlineShape, RoundToGridIsIdempotentAndTheSameEverywhere) {
+    // Offsets within a cell, none a half: mirrored values round to mirrored grid lines, and a
+    // shift by whole cells (far into negative coordinates too) shifts the rounded value exactly.
+    const double fractions[] = {0.0, 0.1, 0.37, 0.49, 0.51, 0.77, 0.999};
+    const double shifts[] = {0.0, 1.0, -1.0, 5.0, -5.0, 1000.0, -1000.0, -123456.0};
+    for (double f : fractions) {
+        for (double cells : shifts) {
+            double v = (cells + f) / 32.0;
+            SCOPED_TRACE(v);
+            double r = RoundToGrid(v);
+            EXPECT_EQ(RoundToGrid(r), r);
+            EXPECT_EQ(RoundToGrid(-v), -r);
+            EXPECT_EQ(r - cells / 32.0, RoundToGrid(f / 32.0));
+            EXPECT_LE(std::fabs(r - v), 0.5 / 32.0);
+        }
     }
 }
 
@@ -79,12 +100,12 @@ TEST(ScanlineShape, ConstructAndCapacities) {
     shape->MakePointData(true);
     const int capacities[] = {1, 3, 3, 7};
     for (int expected : capacities) {
-        shape->AddPoint({1.01, -1.0});
+        shape->AddPoint({1.01, -1.01});
         EXPECT_EQ(shape->pointCapacity, expected);
     }
     EXPECT_EQ(shape->pointData.size(), 7u);
     EXPECT_EQ(shape->pointData[3].roundedX, 1.0);
-    EXPECT_EQ(shape->pointData[3].roundedY, -0.96875);
+    EXPECT_EQ(shape->pointData[3].roundedY, -1.0);
     EXPECT_EQ(shape->pointData[3].windingEdge, -1);
 
     shape->AddEdge(0, 1);
@@ -316,6 +337,37 @@ TEST(ScanlineShape, PointSortsKeepEdgesOnTheirPoints) {
     const int order[] = {7, 9, 6, 8, 10};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(same.pointData[i].oldIndex, order[i]);
+    }
+}
+
+TEST(ScanlineShape, LongPointSortsKeepEdgesOnTheirPoints) {
+    // Enough points for the one-pass reordering, over the whole shape and over a middle range
+    // whose edges reach points outside it. Points in reverse order of rows: x = i, y = 99 - i.
+    for (auto [first, last] : {std::pair{0, 99}, std::pair{20, 79}}) {
+        SCOPED_TRACE(first);
+        Shape shape;
+        shape.MakePointData(true);
+        for (int i = 0; i < 100; ++i) {
+            shape.AddPoint({static_cast<double>(i), static_cast<double>(99 - i)});
+            shape.pointData[i].oldIndex = i;
+        }
+        for (int i = 0; i < 100; ++i) {
+            shape.AddEdge(i, (i * 37 + 11) % 100);
+        }
+        shape.SortPointsStable(first, last);
+        for (int i = 0; i < 100; ++i) {
+            bool moved = i >= first && i <= last;
+            // Inside the range the rows run upward, so point i holds old point first + last - i.
+            int old = moved ? first + last - i : i;
+            EXPECT_EQ(shape.points[i].x, old);
+            EXPECT_EQ(shape.pointData[i].oldIndex, old);
+        }
+        for (int i = 0; i < 100; ++i) {
+            const ShapeEdge& e = shape.edges[i];
+            EXPECT_EQ(shape.points[e.start].x, i);
+            EXPECT_EQ(shape.points[e.end].x, (i * 37 + 11) % 100);
+        }
+        expect_rings_consistent(shape);
     }
 }
 
