@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/svg/svg_path_data.h"
+#include "formats/svg/svg_style_sheet.h"
 #include "formats/svg/svg_types.h"
 
 struct XML_ParserStruct;
@@ -95,6 +96,14 @@ struct SvgLimits {
     int maxUseDepth = 16;
     std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
     int maxRenderDepth = 1024;
+    // Style sheets: captured text per sheet, keys per sheet, selectors per rule, declarations
+    // per key and per sheet, class names looked up per element.
+    std::size_t maxStyleTextBytes = 16u << 20;
+    std::size_t maxStyleKeys = 100000;
+    std::size_t maxStyleSelectors = 1000;
+    std::size_t maxStyleRuleBytes = 64u << 10;
+    std::size_t maxStyleSheetBytes = 16u << 20;
+    std::size_t maxClassesPerElement = 64;
 };
 
 struct SvgParseFrame {
@@ -113,6 +122,9 @@ struct SvgParseState {
     int depth = 0;                  // XML nesting, every element counted
     int entityCount = 0;            // entities declared in the internal subset
     SvgElement* created = nullptr;  // the element the running start handler made
+    // 0 outside style text, 1 inside a CDATA section of a `style` element, 2 inside a CSS
+    // `style` element.
+    int styleTextMode = 0;
 };
 
 struct SvgDocument {
@@ -123,6 +135,8 @@ struct SvgDocument {
 
     std::unique_ptr<SvgElement> root;
     SvgIdTable ids;
+    std::unique_ptr<SvgStyleSheet> cdataStyleSheet;  // made by the first CDATA style section
+    SvgStyleSheet elementStyleSheet;
     SvgParseState state;
     std::unique_ptr<SvgDocument> secondPass;
     bool secondPassDone = false;
