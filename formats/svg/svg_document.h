@@ -59,6 +59,8 @@ struct SvgElement {
     // x1 y1 x2 y2, rect x y width height rx ry).
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
+    // Class rules of the walk are applied once, however often the element is rendered.
+    bool walkRulesApplied = false;
 
     const char* id_text() const { return id ? id->c_str() : nullptr; }
 };
@@ -104,6 +106,7 @@ struct SvgLimits {
     std::size_t maxStyleRuleBytes = 64u << 10;
     std::size_t maxStyleSheetBytes = 16u << 20;
     std::size_t maxClassesPerElement = 64;
+    std::uint64_t maxRuleBytesApplied = 64ull << 20;  // declarations of class rules, all elements
 };
 
 struct SvgParseFrame {
@@ -137,6 +140,7 @@ struct SvgDocument {
     SvgIdTable ids;
     std::unique_ptr<SvgStyleSheet> cdataStyleSheet;  // made by the first CDATA style section
     SvgStyleSheet elementStyleSheet;
+    std::uint64_t ruleBytesApplied = 0;
     SvgParseState state;
     std::unique_ptr<SvgDocument> secondPass;
     bool secondPassDone = false;

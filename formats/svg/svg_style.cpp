@@ -748,6 +748,19 @@ void apply_declarations(SvgStyle& style, std::string_view text) {
 
 namespace {
 
+// Declarations of a class rule, within the document's budget for them: many elements naming
+// long rules would otherwise make the reading as slow as the rules are long times the elements.
+void apply_rule(SvgStyle& style, const std::string& rule) {
+    SvgDocument& doc = *style.document;
+    if (doc.ruleBytesApplied + rule.size() > doc.limits.maxRuleBytesApplied) {
+        doc.report("Class rules of more than " + std::to_string(doc.limits.maxRuleBytesApplied) +
+                   " bytes in all were applied; the rest are left out.");
+        return;
+    }
+    doc.ruleBytesApplied += rule.size();
+    apply_declarations(style, rule);
+}
+
 // Rules of the element's classes at parse time: with a CDATA sheet each class name in turn,
 // otherwise the whole class text in the plain sheet.
 void apply_class_rules(SvgStyle& style, std::string_view class_text) {
@@ -757,7 +770,7 @@ void apply_class_rules(SvgStyle& style, std::string_view class_text) {
     }
     if (!doc->cdataStyleSheet) {
         if (const std::string* rule = doc->elementStyleSheet.find(class_text)) {
-            apply_declarations(style, *rule);
+            apply_rule(style, *rule);
         }
         return;
     }
@@ -782,7 +795,7 @@ void apply_class_rules(SvgStyle& style, std::string_view class_text) {
         }
         if (const std::string* rule =
                 doc->cdataStyleSheet->find(class_text.substr(pos, end - pos))) {
-            apply_declarations(style, *rule);
+            apply_rule(style, *rule);
         }
         pos = end;
     }
@@ -840,7 +853,7 @@ void apply_walk_class_rules(SvgStyle& style, const std::string* class_text) {
         return;
     }
     if (const std::string* rule = style.document->elementStyleSheet.find(*class_text)) {
-        apply_declarations(style, *rule);
+        apply_rule(style, *rule);
     }
 }
 
