@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/svg/svg_path_data.h"
+#include "formats/svg/svg_style_sheet.h"
 #include "formats/svg/svg_types.h"
 
 struct XML_ParserStruct;
@@ -58,6 +59,8 @@ struct SvgElement {
     // x1 y1 x2 y2, rect x y width height rx ry).
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
+    // Class rules of the walk are applied once, however often the element is rendered.
+    bool walkRulesApplied = false;
 
     const char* id_text() const { return id ? id->c_str() : nullptr; }
 };
@@ -95,6 +98,15 @@ struct SvgLimits {
     int maxUseDepth = 16;
     std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
     int maxRenderDepth = 1024;
+    // Style sheets: captured text per sheet, keys per sheet, selectors per rule, declarations
+    // per key and per sheet, class names looked up per element.
+    std::size_t maxStyleTextBytes = 16u << 20;
+    std::size_t maxStyleKeys = 100000;
+    std::size_t maxStyleSelectors = 1000;
+    std::size_t maxStyleRuleBytes = 64u << 10;
+    std::size_t maxStyleSheetBytes = 16u << 20;
+    std::size_t maxClassesPerElement = 64;
+    std::uint64_t maxRuleBytesApplied = 64ull << 20;  // declarations of class rules, all elements
 };
 
 struct SvgParseFrame {
@@ -113,6 +125,9 @@ struct SvgParseState {
     int depth = 0;                  // XML nesting, every element counted
     int entityCount = 0;            // entities declared in the internal subset
     SvgElement* created = nullptr;  // the element the running start handler made
+    // 0 outside style text, 1 inside a CDATA section of a `style` element, 2 inside a CSS
+    // `style` element.
+    int styleTextMode = 0;
 };
 
 struct SvgDocument {
@@ -123,6 +138,9 @@ struct SvgDocument {
 
     std::unique_ptr<SvgElement> root;
     SvgIdTable ids;
+    std::unique_ptr<SvgStyleSheet> cdataStyleSheet;  // made by the first CDATA style section
+    SvgStyleSheet elementStyleSheet;
+    std::uint64_t ruleBytesApplied = 0;
     SvgParseState state;
     std::unique_ptr<SvgDocument> secondPass;
     bool secondPassDone = false;

@@ -153,6 +153,13 @@ void CQB_SvgParser::emit_reference_content(const SvgElement* target, bool clip) 
 }
 
 int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
+    // Class rules of a plain sheet come last, and before the display test, so that a rule
+    // "display:none" hides the element.
+    if (!e->walkRulesApplied) {
+        e->walkRulesApplied = true;
+        apply_walk_class_rules(e->style, e->className.get());
+    }
+    resolve_paint_references(e->style);
     if (!e->style.has(SvgStyleDisplay)) {
         return SvgInvalidValue;
     }

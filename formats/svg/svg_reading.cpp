@@ -213,13 +213,26 @@ int start_ellipse(SvgParseState& st, const char** atts) {
     return s[2].value < 0 || s[3].value < 0 ? SvgParseError : SvgSuccess;
 }
 
+// A `style` element; its text is captured as a plain sheet when it is CSS.
+int start_style(SvgParseState& st, const char** atts) {
+    if ((st.created = begin_group(st, SvgKindStyle)) == nullptr) {
+        return SvgNoMemory;
+    }
+    const char* type = find_attribute(atts, "type");
+    if (type == nullptr || std::strcmp(type, "text/css") == 0) {
+        st.styleTextMode = 2;
+        st.document->elementStyleSheet.clear_text();
+    }
+    return SvgSuccess;
+}
+
 struct Row {
     const char* name;
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Text, images, gradients and patterns, and style sheets come with their own readers; until
-// then their rows skip the element and its content.
+// Text, images, gradients and patterns come with their own readers; until then their rows skip
+// the element and its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -244,7 +257,7 @@ constexpr Row kRows[] = {
     {"clipPath", start_clip_path},
     {"mask", start_mask},
     {"marker", start_marker},
-    {"style", nullptr},
+    {"style", start_style},
     {"tspan", nullptr},
 };
 
@@ -408,6 +421,12 @@ void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
     }
 }
 
+void report_cut(SvgDocument& doc, const std::string& cut) {
+    if (!cut.empty()) {
+        doc.report(cut);
+    }
+}
+
 void XMLCALL on_end(void* user, const XML_Char*) {
     SvgParseState& st = state_of(user);
     --st.depth;
@@ -415,10 +434,94 @@ void XMLCALL on_end(void* user, const XML_Char*) {
         --st.skipDepth;
         return;
     }
+    if (st.styleTextMode == 2) {
+        SvgDocument& doc = *st.document;
+        std::string cut;
+        parse_plain_style_sheet(doc.elementStyleSheet, doc.elementStyleSheet.text(), doc.limits,
+                                cut);
+        report_cut(doc, cut);
+        doc.elementStyleSheet.clear_text();
+        st.styleTextMode = 0;
+    }
     if (!st.frames.empty()) {
         st.frames.pop_back();
     }
     st.status = SvgSuccess;
+}
+
+// Runs of spaces and tabs become one space; line feeds are dropped.
+std::string normalised_text(const XML_Char* text, int length) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            continue;
+        }
+        if (c == ' ' || c == '\t') {
+            if (out.empty() || out.back() != ' ') {
+                out += ' ';
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void XMLCALL on_characters(void* user, const XML_Char* text, int length) {
+    SvgParseState& st = state_of(user);
+    SvgDocument& doc = *st.document;
+    SvgStyleSheet* sheet = st.styleTextMode == 2   ? &doc.elementStyleSheet
+                           : st.styleTextMode == 1 ? doc.cdataStyleSheet.get()
+                                                   : nullptr;
+    if (sheet == nullptr || length <= 0) {
+        return;
+    }
+    if (!sheet->append_text(normalised_text(text, length), doc.limits)) {
+        doc.report("A style sheet is longer than " + std::to_string(doc.limits.maxStyleTextBytes) +
+                   " bytes; the rest of it is not read.");
+    }
+}
+
+bool is_style_name(const std::string& name) {
+    static constexpr char kStyle[] = "style";
+    if (name.size() != sizeof kStyle - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+        if (c != kStyle[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void XMLCALL on_cdata_start(void* user) {
+    SvgParseState& st = state_of(user);
+    if (!is_style_name(st.elementName)) {
+        return;
+    }
+    SvgDocument& doc = *st.document;
+    if (!doc.cdataStyleSheet) {
+        doc.cdataStyleSheet = std::make_unique<SvgStyleSheet>();
+    }
+    doc.cdataStyleSheet->clear_text();
+    st.styleTextMode = 1;
+}
+
+void XMLCALL on_cdata_end(void* user) {
+    SvgParseState& st = state_of(user);
+    if (st.styleTextMode != 1) {
+        return;
+    }
+    SvgDocument& doc = *st.document;
+    std::string cut;
+    parse_cdata_style_sheet(*doc.cdataStyleSheet, doc.cdataStyleSheet->text(), doc.limits, cut);
+    report_cut(doc, cut);
+    doc.cdataStyleSheet->clear_text();
+    st.styleTextMode = 0;
 }
 
 void XMLCALL on_entity_declaration(void* user, const XML_Char*, int, const XML_Char*, int,
@@ -443,6 +546,8 @@ int begin_reading(SvgParseState& st) {
     }
     XML_SetUserData(st.xmlParser, &st);
     XML_SetElementHandler(st.xmlParser, on_start, on_end);
+    XML_SetCharacterDataHandler(st.xmlParser, on_characters);
+    XML_SetCdataSectionHandler(st.xmlParser, on_cdata_start, on_cdata_end);
     // Internal entity declarations are allowed (drawing programs declare their namespaces
     // there); nothing external is ever loaded and expat's amplification limits stay on.
     XML_SetParamEntityParsing(st.xmlParser, XML_PARAM_ENTITY_PARSING_NEVER);

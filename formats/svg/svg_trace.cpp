@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/svg/svg_document.h"
+
 namespace qbsvgparser {
 
 namespace {
@@ -24,11 +26,32 @@ std::string t(const char* text) {
     return text != nullptr ? std::string(text) : std::string("-");
 }
 
+std::string color(const SvgColor& c) {
+    if (c.isCurrentColor != 0) {
+        return "currentColor";
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        out += kDigits[(c.rgb >> shift) & 0xF];
+    }
+    return out;
+}
+
+// "none", a colour, or the paint server's id after "gradient" or "pattern".
 std::string paint(const SvgPaint* p) {
     if (p == nullptr) {
         return "-";
     }
-    return std::to_string(p->type) + ":" + std::to_string(p->color.rgb);
+    switch (p->type) {
+        case 0:
+            return "none";
+        case 1:
+            return color(p->color);
+        default:
+            return std::string(p->type == 2 ? "gradient " : "pattern ") +
+                   t(p->server != nullptr ? p->server->id_text() : nullptr);
+    }
 }
 
 }  // namespace
@@ -98,10 +121,7 @@ void SvgTraceRecorder::Attach(SvgRenderCallbacks& c) {
                    " " + std::to_string(sweep) + " " + n(x) + " " + n(y));
     };
     c.ClosePath = [](void* u) { rec(u).add("ClosePath"); };
-    c.SetColor = [](void* u, const SvgColor* v) {
-        rec(u).add_style("SetColor " + std::to_string(v->isCurrentColor) + ":" +
-                         std::to_string(v->rgb));
-    };
+    c.SetColor = [](void* u, const SvgColor* v) { rec(u).add_style("SetColor " + color(*v)); };
     c.SetFillOpacity = [](void* u, double v) { rec(u).add_style("SetFillOpacity " + n(v)); };
     c.SetFillPaint = [](void* u, const SvgPaint* p) {
         rec(u).add_style("SetFillPaint " + paint(p));

@@ -125,6 +125,9 @@ struct SvgStyle {
     std::int32_t textAnchor = 0;
     const SvgElement* clipPath = nullptr;
     const SvgElement* mask = nullptr;
+    // Ids of paint servers that were not yet read when the paint was; looked up in the walk.
+    std::string fillReference;
+    std::string strokeReference;
 
     bool has(std::uint64_t flag) const { return (flags & flag) != 0; }
 };

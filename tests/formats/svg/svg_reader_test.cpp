@@ -187,11 +187,12 @@ TEST(SvgReader, RenderContract) {
 
 TEST(SvgReader, StyleSetters) {
     const Lines root_style = {
-        "SetFillOpacity 1",   "SetFillRule 0",       "SetFontFamily sans-serif",
-        "SetFontSize 10",     "SetFontStyle 0",      "SetFontWeight 400",
-        "SetOpacity 1",       "SetStrokeDashArray",  "SetStrokeDashOffset 0px",
-        "SetStrokeLineCap 0", "SetStrokeLineJoin 1", "SetStrokeMiterLimit 4",
-        "SetStrokeOpacity 1", "SetStrokeWidth 1px",  "SetVisibility 1",
+        "SetColor #000000",    "SetFillOpacity 1",         "SetFillPaint #000000",
+        "SetFillRule 0",       "SetFontFamily sans-serif", "SetFontSize 10",
+        "SetFontStyle 0",      "SetFontWeight 400",        "SetOpacity 1",
+        "SetStrokeDashArray",  "SetStrokeDashOffset 0px",  "SetStrokeLineCap 0",
+        "SetStrokeLineJoin 1", "SetStrokeMiterLimit 4",    "SetStrokeOpacity 1",
+        "SetStrokePaint none", "SetStrokeWidth 1px",       "SetVisibility 1",
         "SetTextAnchor 0"};
     struct Case {
         const char* name;
