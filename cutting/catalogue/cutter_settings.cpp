@@ -34,20 +34,6 @@ constexpr std::int32_t kKindOfSlot[] = {
     pk::kBluetooth, pk::kBluetoothLE,     pk::kLocalNetwork, pk::kAirPrint, pk::kTcp,
     pk::kFile,      pk::kServer};
 
-// Index 0, texts empty, the spare numbers 0; kind and serial stay.
-void empty_port(Port& port) {
-    port.index = 0;
-    port.path.Set(L"");
-    port.name.Set(L"");
-    port.description.Set(L"");
-    port.instanceId.Set(L"");
-    port.reserved1 = 0;
-    port.reserved2 = 0;
-    port.reserved3 = 0;
-    port.reserved4 = 0;
-    port.extra = 0;
-}
-
 double to_device(double value, std::int32_t unit, std::int32_t resolution) {
     if (unit == tarnix::cutting::ToolDataOwner::kUnitInches) {
         return value * resolution;
@@ -172,7 +158,7 @@ void CQB_VemoCutterSettings::ResetDefaults(std::uint32_t groups) {
              {pk::kUsb, pk::kSerial, pk::kParallel, pk::kPrinter, pk::kBluetooth, pk::kBluetoothLE,
               pk::kLocalNetwork, pk::kAirPrint, pk::kTcp}) {
             Port& port = ports[static_cast<std::size_t>(kSlotOfKind[kind])];
-            empty_port(port);
+            port.ClearLocation();
             port.kind = kind;
         }
     }
@@ -364,7 +350,7 @@ CQB_DevicePort* CQB_VemoCutterSettings::SetCurrentPort(const CQB_DevicePort* por
     if (port != nullptr) {
         current.CopyFrom(*port);
     } else {
-        empty_port(current);
+        current.ClearLocation();
     }
     return &current;
 }

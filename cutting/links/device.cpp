@@ -13,16 +13,7 @@ void CQB_Device::SetPort(const CQB_DevicePort* newPort) {
         port = *newPort;
         return;
     }
-    port.index = 0;
-    port.path.Set(L"");
-    port.name.Set(L"");
-    port.description.Set(L"");
-    port.instanceId.Set(L"");
-    port.reserved1 = 0;
-    port.reserved2 = 0;
-    port.reserved3 = 0;
-    port.reserved4 = 0;
-    port.extra = 0;
+    port.ClearLocation();
 }
 
 namespace {

@@ -271,3 +271,16 @@ bool AddLocalNetworkServicesToDeviceList(const CQB_LocalNetworkServer& server,
             AddDevicePortUnique(list, port);
         });
 }
+
+void CQB_DevicePort::ClearLocation() {
+    index = 0;
+    path.Set(L"");
+    name.Set(L"");
+    description.Set(L"");
+    instanceId.Set(L"");
+    reserved1 = 0;
+    reserved2 = 0;
+    reserved3 = 0;
+    reserved4 = 0;
+    extra = 0;
+}

@@ -41,6 +41,8 @@ public:
 
     // Same kind and, by kind, the same path (TCP), name (printer) or index (all others).
     bool SamePortAs(const CQB_DevicePort& other) const;
+    // Forgets where the port is: index 0, texts empty, spare numbers 0; kind and serial stay.
+    void ClearLocation();
 
     std::int32_t kind = CQB_PortKind::kUsb;
     std::int32_t index = 0;
