@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/files/file_path.h"
+#include "core/xml/xml_writer.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/code_page.h"
 
@@ -257,8 +258,8 @@ void CQB_SvgDocument::WriteNumber(double value) {
         value = 0;
     }
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    stream.write(buf, r.ptr - buf);
+    const std::size_t n = tarnix::core::format_double(value, buf, sizeof buf);
+    stream.write(buf, static_cast<std::streamsize>(n));
 }
 
 void CQB_SvgDocument::WriteInteger(std::int64_t value) {
