@@ -215,7 +215,8 @@ void CQB_SvgDocument::write_header_size(const char* name, double value, bool int
     WriteRaw(name);
     WriteRaw("=\"");
     // Pixels are whole: one half added, then cut toward zero.
-    WriteNumber(integer ? std::trunc(value + 0.5) : value);
+    // Adding 0 turns a -0 from the truncation into 0.
+    WriteNumber(integer ? std::trunc(value + 0.5) + 0.0 : value);
     WriteRaw(unit);
     WriteRaw("\"");
 }

@@ -125,6 +125,9 @@ TEST(SvgDocument, HeaderAttributesAndViewBox) {
     CQB_SvgHeader offset = page(8.5, 11, 0xF, 1);
     offset.x = 1.25;
     offset.y = -2;
+    CQB_SvgHeader negative = page(99.49, 100.5, 0xF);
+    negative.x = -0.7;
+    negative.y = -3.7;
     CQB_SvgHeader scaled = page(10, 20, 0xF, 3);
     scaled.scale = 2.5;
     const Case cases[] = {
@@ -132,6 +135,8 @@ TEST(SvgDocument, HeaderAttributesAndViewBox) {
          " x=\"0px\" y=\"0px\" width=\"612px\" height=\"792px\" viewBox=\"0 0 612 792\""},
         {"px rounding", page(611.5, 792, 0x4),
          " width=\"612px\" viewBox=\"0 0 611.5 792\""},
+        {"px rounding of negative values", negative,
+         " x=\"0px\" y=\"-3px\" width=\"99px\" height=\"101px\" viewBox=\"0 0 99.49 100.5\""},
         {"inches", offset,
          " x=\"1.25in\" y=\"-2in\" width=\"8.5in\" height=\"11in\" viewBox=\"0 0 8.5 11\""},
         {"centimetres", page(21, 29.7, 0xC, 2), " width=\"21cm\" height=\"29.7cm\" viewBox=\"0 0 21 29.7\""},
