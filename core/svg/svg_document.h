@@ -103,6 +103,8 @@ public:
     // "_1", "_2", ... on a repeat) and records it; true when the id differs from the wanted one.
     // An empty wanted id gives an empty id (no id is written then).
     bool MakeUniqueId(const CQB_WString& wanted, CQB_WString& id);
+    // Records an id written as it is (clip paths, masks) so later element ids avoid it.
+    void ReserveId(const CQB_WString& id) { groupIdsInUse.insert(id.ToStdWString()); }
 
     CQB_WString comment;
     CQB_WString namespaceAttribute;

@@ -196,6 +196,7 @@ void CQB_SvgClipPath::AddChild(std::unique_ptr<CQB_SvgObj> child) {
 }
 
 void CQB_SvgClipPath::Write(CQB_SvgDocument& document) {
+    document.ReserveId(id);
     document.WriteRaw("<clipPath id=\"");
     document.WriteEscaped(id);
     document.WriteRaw("\">\n");
@@ -212,6 +213,7 @@ void CQB_SvgMask::AddChild(std::unique_ptr<CQB_SvgObj> child) {
 }
 
 void CQB_SvgMask::Write(CQB_SvgDocument& document) {
+    document.ReserveId(id);
     document.WriteRaw("<mask id=\"");
     document.WriteEscaped(id);
     document.WriteRaw("\">\n");

@@ -469,6 +469,9 @@ TEST(SvgElements, ClipAndMaskIdsKeepCountingAcrossDocuments) {
             group.SetClipPath(&clip);
             group.SetMask(&mask);
             group.Write(doc);
+            CQB_SvgGroup named_like_the_clip;
+            named_like_the_clip.id.Assign(clip.id);
+            named_like_the_clip.Write(doc);
             EXPECT_EQ(mask_id.substr(0, 4), "MASK");
         });
         first_text = text;
@@ -483,7 +486,8 @@ TEST(SvgElements, ClipAndMaskIdsKeepCountingAcrossDocuments) {
               "<mask id=\"" + mask + "\">\n</mask>\n"
               "<path id=\"p\" clip-path=\"url(#" + clip + ")\" mask=\"url(#" + mask +
                   ")\" d=\"M 0 0 L 9 9 \"/>\n"
-              "<g id=\"g\" clip-path=\"url(#" + clip + ")\" mask=\"url(#" + mask + ")\">\n</g>\n");
+              "<g id=\"g\" clip-path=\"url(#" + clip + ")\" mask=\"url(#" + mask + ")\">\n</g>\n"
+              "<g id=\"" + clip + "_1\" data-name=\"" + clip + "\">\n</g>\n");
     write_file(tmp, page(10, 10), [&](CQB_SvgDocument&) {
         CQB_SvgClipPath again;
         std::swscanf(again.id.c_str(), L"CLIP%d", &next_clip);
