@@ -118,4 +118,75 @@ bool write_new_file(const std::string& path, const void* bytes, std::size_t size
     return ok;
 }
 
+bool begin_file_replacement(const std::string& path, std::string& temp_path) {
+    temp_path.clear();
+    if (path.empty() || path.back() == '/') {
+        set_last_file_error(EINVAL);
+        return false;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string pattern = folder_of(path) + "/." + name + ".XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        record_errno();
+        return false;
+    }
+    mode_t mode = kFileMode;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    }
+    const bool ok = ::fchmod(fd, mode) == 0;
+    const int saved = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(temp.data());
+        set_last_file_error(static_cast<std::uint32_t>(saved));
+        return false;
+    }
+    temp_path.assign(temp.data());
+    return true;
+}
+
+bool commit_file_replacement(const std::string& temp_path, const std::string& path) {
+    if (temp_path.empty() || path.empty()) {
+        set_last_file_error(EINVAL);
+        return false;
+    }
+    bool ok = false;
+    int saved = 0;
+    const int fd = ::open(temp_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        ok = ::fsync(fd) == 0;
+        saved = errno;
+        ::close(fd);
+    } else {
+        saved = errno;
+    }
+    if (ok && ::rename(temp_path.c_str(), path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp_path.c_str());
+        set_last_file_error(static_cast<std::uint32_t>(saved));
+        return false;
+    }
+    if (const int dir_fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return true;
+}
+
+void discard_file_replacement(const std::string& temp_path) {
+    if (!temp_path.empty()) {
+        ::unlink(temp_path.c_str());
+    }
+}
+
 }  // namespace tarnix::platform

@@ -16,4 +16,13 @@ bool replace_file_atomically(const std::string& path, const void* bytes, std::si
 // never following a link; a folder of that name makes it fail.
 bool write_new_file(const std::string& path, const void* bytes, std::size_t size);
 
+// The same replacement for a file written piece by piece: makes an empty temporary file with
+// mkstemp in the destination's folder (the old file's mode, or 0644) and answers its name.
+bool begin_file_replacement(const std::string& path, std::string& temp_path);
+// Flushes the finished temporary file to disk, renames it over `path` and flushes the folder;
+// on failure the temporary file is removed and `path` is as it was.
+bool commit_file_replacement(const std::string& temp_path, const std::string& path);
+// Removes the temporary file of a replacement given up.
+void discard_file_replacement(const std::string& temp_path);
+
 }  // namespace tarnix::platform
