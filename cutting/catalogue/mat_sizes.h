@@ -1,6 +1,7 @@
 // The mat sizes database "Mats.dat": opening it and listing the sizes a library mat comes in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
