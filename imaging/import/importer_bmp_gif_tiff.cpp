@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/draw/resample.h"
 #include "core/files/file_path.h"
@@ -145,13 +146,19 @@ bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
     if (path.IsEmpty()) {
         return false;
     }
+    std::string name;
+    try {
+        name = path.GetPathUtf8();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) {
         return false;
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
-    TIFF* tiff = TIFFOpenExt(path.GetPathUtf8().c_str(), "r", options);
+    TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
     TIFFOpenOptionsFree(options);
     if (!tiff) {
         return false;

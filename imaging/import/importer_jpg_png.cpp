@@ -139,8 +139,12 @@ bool CQB_MediaImporterJpg::CanLoadBuffer(const std::uint8_t* bytes, unsigned len
 }
 
 bool CQB_MediaImporterJpg::CanLoad(const CQB_FilePath& path) const {
-    CQB_JpegHeader header;
-    return ReadJpegFileHeader(path, header);
+    try {
+        CQB_JpegHeader header;
+        return ReadJpegFileHeader(path, header);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool CQB_MediaImporterJpg::MoveToImage(CQB_Image& image) {

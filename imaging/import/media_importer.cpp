@@ -17,7 +17,12 @@ bool read_file_start(const CQB_FilePath& path, std::uint8_t* out, std::size_t co
     if (path.IsEmpty()) {
         return false;
     }
-    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    std::FILE* file = nullptr;
+    try {
+        file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (!file) {
         return false;
     }
@@ -30,7 +35,12 @@ bool read_whole_file(const CQB_FilePath& path, std::vector<std::uint8_t>& bytes)
     if (path.IsEmpty()) {
         return false;
     }
-    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    std::FILE* file = nullptr;
+    try {
+        file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (!file) {
         return false;
     }
@@ -47,7 +57,12 @@ bool read_whole_file(const CQB_FilePath& path, std::vector<std::uint8_t>& bytes)
             ok = false;
             break;
         }
-        data.insert(data.end(), chunk, chunk + n);
+        try {
+            data.insert(data.end(), chunk, chunk + n);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            break;
+        }
     }
     std::fclose(file);
     if (ok) {

@@ -188,7 +188,7 @@ public:
     const std::uint8_t* GetBackgroundKey() const { return background_.get(); }
 
 protected:
-    std::u16string GetKindName() const override { return u"BMP"; }
+    std::u16string GetKindName() const override { return u"PNG"; }
     Transparency GetTransparency() const override {
         return mask_ ? Transparency::kSet : Transparency::kClear;
     }

@@ -87,10 +87,13 @@ std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterRegistry::LoadFile(
     if (std::unique_ptr<CQB_MediaImporter> found = FindByExtension(path)) {
         return found;
     }
-    for (const std::unique_ptr<CQB_MediaImporter>& importer : importers_) {
-        if (importer->CanLoad(path)) {
-            return importer->NewInstance();
+    try {
+        for (const std::unique_ptr<CQB_MediaImporter>& importer : importers_) {
+            if (importer->CanLoad(path)) {
+                return importer->NewInstance();
+            }
         }
+    } catch (const std::bad_alloc&) {
     }
     return nullptr;
 }

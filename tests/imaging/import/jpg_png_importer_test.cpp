@@ -190,6 +190,10 @@ TEST(MediaImporterPng, TransparencyAndBackgroundKey) {
         EXPECT_EQ(png.GetBitsPerPixel(), c.bits);
         EXPECT_EQ(png.HasTransparencyMask(), c.transparent);
         EXPECT_EQ(Bytes(png.GetPixels(), png.GetPixels() + c.pixels.size()), c.pixels);
+        CQB_MediaImporterInfo info;
+        ASSERT_TRUE(png.GetInfo(info));
+        EXPECT_EQ(info.kind_name, u"PNG");
+        EXPECT_EQ(info.bits_per_pixel, c.bits);
         CQB_Image image;
         image.SetTransparent(c.transparent ? 0 : 1);
         ASSERT_TRUE(png.CopyToImage(0, image, nullptr, 32));
