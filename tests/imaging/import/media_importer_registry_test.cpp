@@ -111,19 +111,19 @@ void put_entry(std::string& s, unsigned tag, unsigned type, std::uint32_t count,
     put32(s, value);
 }
 
-// A grey TIFF whose header declares 70000 x 70000 pixels over one small strip.
-std::string huge_tiff() {
+// A grey TIFF whose header declares width x height pixels over one small strip.
+std::string huge_tiff(std::uint32_t width, std::uint32_t height) {
     std::string s = "II";
     put16(s, 42);
     put32(s, 8);
     put16(s, 8);
-    put_entry(s, 256, 4, 1, 70000);
-    put_entry(s, 257, 4, 1, 70000);
+    put_entry(s, 256, 4, 1, width);
+    put_entry(s, 257, 4, 1, height);
     put_entry(s, 258, 3, 1, 8);
     put_entry(s, 259, 3, 1, 1);
     put_entry(s, 262, 3, 1, 1);
     put_entry(s, 273, 4, 1, 200);
-    put_entry(s, 278, 4, 1, 70000);
+    put_entry(s, 278, 4, 1, height);
     put_entry(s, 279, 4, 1, 16);
     put32(s, 0);
     s.resize(216, '\x80');
@@ -244,7 +244,9 @@ TEST(MediaImporter, TiffResolutionAndSizeChecks) {
     write_tiff(temp, "inch.tif", 2, 300.7f, 150.2f);
     write_tiff(temp, "cm.tif", 3, 118, 118);
     write_tiff(temp, "none.tif", 0, 0, 0);
-    temp.write("huge.tif", huge_tiff());
+    temp.write("huge.tif", huge_tiff(70000, 70000));
+    // Its byte count passes what any allocator gives: refused before asking for it.
+    temp.write("vast.tif", huge_tiff(4000000000u, 65536));
     struct Case {
         const char* name;
         bool has_resolution;
@@ -280,10 +282,12 @@ TEST(MediaImporter, TiffResolutionAndSizeChecks) {
         EXPECT_EQ(p[2], 7);
         EXPECT_EQ(p[3], 255);
     }
-    CQB_MediaImporterTiff huge;
-    EXPECT_TRUE(huge.CanLoad(path_in(temp, "huge.tif")));
-    EXPECT_FALSE(huge.Load(path_in(temp, "huge.tif")));
-    EXPECT_EQ(huge.GetPixels(), nullptr);
+    for (const char* name : {"huge.tif", "vast.tif"}) {
+        CQB_MediaImporterTiff huge;
+        EXPECT_TRUE(huge.CanLoad(path_in(temp, name)));
+        EXPECT_FALSE(huge.Load(path_in(temp, name)));
+        EXPECT_EQ(huge.GetPixels(), nullptr);
+    }
 }
 
 TEST(MediaImporter, BmpLoadsAndCopiesRectangles) {
