@@ -12,6 +12,7 @@
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "core/system/debug_log.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/import/media_importer.h"
 #include "imaging/import/media_importer_registry.h"
@@ -288,6 +289,18 @@ TEST(MediaImporter, TiffResolutionAndSizeChecks) {
         EXPECT_FALSE(huge.Load(path_in(temp, name)));
         EXPECT_EQ(huge.GetPixels(), nullptr);
     }
+}
+
+TEST(MediaImporter, TiffMessagesGoToTheDebugLog) {
+    TempFolder temp;
+    temp.write("huge.tif", huge_tiff(70000, 70000));  // its strip byte count is bogus
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(path_in(temp, "debug.log")));
+    SetStartupLog(&log);
+    CQB_MediaImporterTiff tiff;
+    EXPECT_FALSE(tiff.Load(path_in(temp, "huge.tif")));
+    SetStartupLog(nullptr);
+    EXPECT_NE(temp.read("debug.log").find("TIFF"), std::string::npos);
 }
 
 TEST(MediaImporter, BmpLoadsAndCopiesRectangles) {
