@@ -86,3 +86,16 @@ int CQB_JpegExifInfo::GetOrientation() const {
     int value = exif_get_short(entry->data, ExifByteOrder(byte_order_));
     return value >= 1 && value <= 8 ? value : 0;
 }
+
+bool CQB_JpegExifInfo::GetRationalQuotient(int tag, std::uint32_t& value) const {
+    if (!data_) {
+        return false;
+    }
+    ExifEntry* entry = exif_content_get_entry(data_->ifd[EXIF_IFD_0], ExifTag(tag));
+    if (!entry || !entry->data || entry->format != EXIF_FORMAT_RATIONAL || entry->size < 8) {
+        return false;
+    }
+    ExifRational r = exif_get_rational(entry->data, ExifByteOrder(byte_order_));
+    value = r.denominator == 0 ? 0 : r.numerator / r.denominator;
+    return true;
+}

@@ -24,6 +24,9 @@ public:
     bool LoadBytes(const std::uint8_t* data, std::size_t size);
     // The orientation 1 to 8 of IFD 0, or 0 when missing or out of range.
     int GetOrientation() const;
+    // The rational of IFD 0's tag as the whole quotient of numerator and denominator, read in
+    // the data's byte order (0 when the denominator is 0); false when the tag is missing.
+    bool GetRationalQuotient(int tag, std::uint32_t& value) const;
 
 private:
     struct ExifRelease {

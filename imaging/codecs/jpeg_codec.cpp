@@ -384,6 +384,88 @@ bool LoadJpegFileToImage(CQB_ImageJpg& image, const CQB_FilePath& path) {
     return ok;
 }
 
+namespace {
+
+struct HeaderJob {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    bool created;
+};
+
+// Only plain data in this frame: a longjmp skips destructors.
+bool run_header(HeaderJob& job, const std::uint8_t* data, std::size_t length, std::FILE* file,
+                CQB_JpegHeader& header) {
+    jpeg_decompress_struct& cinfo = job.cinfo;
+    cinfo.err = &job.err.manager;
+    if (setjmp(job.err.unwind)) {
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    job.created = true;
+    if (file) {
+        jpeg_stdio_src(&cinfo, file);
+    } else {
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    }
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || job.err.warning == JWRN_JPEG_EOF) {
+        return false;
+    }
+    header.width = cinfo.image_width;
+    header.height = cinfo.image_height;
+    header.components = cinfo.num_components;
+    header.density_unit = cinfo.saw_JFIF_marker ? cinfo.density_unit : 0;
+    header.density_x = cinfo.X_density;
+    header.density_y = cinfo.Y_density;
+    return true;
+}
+
+bool read_header(const std::uint8_t* data, std::size_t length, std::FILE* file,
+                 CQB_JpegHeader& header, int* error) {
+    HeaderJob job{};
+    install_error_manager(job.err);
+    CQB_JpegHeader read;
+    bool ok = run_header(job, data, length, file, read);
+    if (job.created) {
+        jpeg_destroy_decompress(&job.cinfo);
+    }
+    if (error) {
+        *error = ok ? 0 : job.err.code != 0 ? job.err.code : job.err.warning;
+    }
+    if (ok) {
+        header = read;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool ReadJpegHeader(const std::uint8_t* data, std::size_t length, CQB_JpegHeader& header,
+                    int* error) {
+    if (error) {
+        *error = 0;
+    }
+    if (!data || length == 0 || length > 0xFFFFFFFFu) {
+        return false;
+    }
+    return read_header(data, length, nullptr, header, error);
+}
+
+bool ReadJpegFileHeader(const CQB_FilePath& path, CQB_JpegHeader& header, int* error) {
+    if (error) {
+        *error = 0;
+    }
+    if (path.IsEmpty()) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    bool ok = read_header(nullptr, 0, file, header, error);
+    std::fclose(file);
+    return ok;
+}
+
 bool CQB_ImageJpg::LoadFile(const CQB_FilePath& path) {
     return LoadJpegFileToImage(*this, path);
 }

@@ -31,6 +31,22 @@ public:
 bool DecodeJpegToImage(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length);
 bool LoadJpegFileToImage(CQB_ImageJpg& image, const CQB_FilePath& path);
 
+// What a JPEG header says, without decoding the picture.
+struct CQB_JpegHeader {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int components = 0;
+    int density_unit = 0;  // JFIF: 0 aspect ratio only, 1 dots per inch, 2 dots per centimetre
+    int density_x = 0;
+    int density_y = 0;
+};
+
+// Reads the header up to the first scan, an image required. False when the data is not JPEG,
+// ends before the header is complete or reports an error (its message code in `error`).
+bool ReadJpegHeader(const std::uint8_t* data, std::size_t length, CQB_JpegHeader& header,
+                    int* error = nullptr);
+bool ReadJpegFileHeader(const CQB_FilePath& path, CQB_JpegHeader& header, int* error = nullptr);
+
 // The 24-bit image as JPEG at quality 80; null (length 0) for another depth or a failure. The
 // length is exactly that of the data.
 std::unique_ptr<std::uint8_t[]> EncodeJpegToMemory(const CQB_Image& image, std::uint32_t& length);

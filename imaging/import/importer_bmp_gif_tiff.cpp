@@ -1,0 +1,233 @@
+// The BMP, GIF and TIFF importers: the first two through the program's own decoders, TIFF
+// through libtiff's RGBA reader.
+#include <tiffio.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/draw/resample.h"
+#include "core/files/file_path.h"
+#include "core/system/debug_log.h"
+#include "imaging/codecs/bmp_codec.h"
+#include "imaging/import/detail/file_bytes.h"
+#include "imaging/import/media_importer.h"
+
+using tarnix::imaging::detail::read_file_start;
+
+namespace {
+
+bool file_starts_with_pair(const CQB_FilePath& path, const char* a, const char* b) {
+    std::uint8_t head[8];
+    std::size_t n = 0;
+    if (!read_file_start(path, head, sizeof head, n) || n < sizeof head) {
+        return false;
+    }
+    return std::memcmp(head, a, 2) == 0 || (b && std::memcmp(head, b, 2) == 0);
+}
+
+// libtiff's messages go to the debug log, never to the console.
+int tiff_message(TIFF*, void*, const char* module, const char* format, va_list args) {
+    if (CQB_LogFile* log = GetStartupLog()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        LogMessage(log, "TIFF %s: %s", module ? module : "", text);
+    }
+    return 1;
+}
+
+// Resolution floats come from the file: anything past an int is clamped before converting.
+int truncate_resolution(float value) {
+    if (!(value > 0)) {
+        return 0;
+    }
+    return value >= float(INT_MAX) ? INT_MAX : int(value);
+}
+
+static_assert(std::endian::native == std::endian::little,
+              "libtiff's packed RGBA pixels are taken as R, G, B, A bytes");
+
+}  // namespace
+
+// BMP
+
+bool CQB_MediaImporterBmp::Load(const CQB_FilePath& path) {
+    FreePixels();
+    if (path.IsEmpty()) {
+        return false;
+    }
+    try {
+        CQB_ImageBmp bmp;
+        if (!bmp.LoadFile(path) || !bmp.pixels || bmp.bits_per_pixel != 24) {
+            return false;
+        }
+        resolution_x_ = bmp.resolution_x > 0 ? int(bmp.resolution_x) : 72;
+        resolution_y_ = bmp.resolution_y > 0 ? int(bmp.resolution_y) : 72;
+        TakePixels(std::move(bmp.pixels), int(bmp.width), int(bmp.height), 24);
+        return true;
+    } catch (const std::bad_alloc&) {
+        FreePixels();
+        return false;
+    }
+}
+
+std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterBmp::NewInstance() const {
+    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterBmp);
+}
+
+bool CQB_MediaImporterBmp::GetResolution(int& x, int& y) const {
+    x = resolution_x_;
+    y = resolution_y_;
+    return true;
+}
+
+bool CQB_MediaImporterBmp::CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const {
+    return bytes && length > 7 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+bool CQB_MediaImporterBmp::CanLoad(const CQB_FilePath& path) const {
+    return file_starts_with_pair(path, "BM", nullptr);
+}
+
+// GIF
+
+CQB_MediaImporterGif::~CQB_MediaImporterGif() {
+    CloseGifStream(stream_);
+}
+
+bool CQB_MediaImporterGif::Load(const CQB_FilePath& path) {
+    FreePixels();
+    if (path.IsEmpty()) {
+        return false;
+    }
+    try {
+        if (!OpenGifFile(stream_, path)) {
+            return false;
+        }
+        CQB_Image decoded;
+        if (!DecodeGifStream(stream_, decoded) || !decoded.pixels || decoded.bits_per_pixel != 32) {
+            return false;
+        }
+        TakePixels(std::move(decoded.pixels), int(decoded.width), int(decoded.height), 32);
+        return true;
+    } catch (const std::bad_alloc&) {
+        CloseGifStream(stream_);
+        stream_.error = GifStream::kOutOfMemory;
+        FreePixels();
+        return false;
+    }
+}
+
+std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterGif::NewInstance() const {
+    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterGif);
+}
+
+bool CQB_MediaImporterGif::CanLoad(const CQB_FilePath& path) const {
+    if (path.IsEmpty()) {
+        return false;
+    }
+    try {
+        GifStream probe;
+        return ProbeGifFile(probe, path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// TIFF
+
+bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
+    FreePixels();
+    if (path.IsEmpty()) {
+        return false;
+    }
+    std::string name;
+    try {
+        name = path.GetPathUtf8();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        return false;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
+    TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff) {
+        return false;
+    }
+    bool ok = true;
+    try {
+        std::uint32_t width = 0, height = 0;
+        std::uint16_t unit = RESUNIT_NONE;
+        float x = 0, y = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        if (!TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &unit)) {
+            unit = RESUNIT_NONE;
+        }
+        if (!TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x)) {
+            x = 0;
+        }
+        if (!TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y)) {
+            y = 0;
+        }
+        resolution_x_ = x;
+        resolution_y_ = y;
+        resolution_unit_ = unit;
+        if (width > 0 && height > 0) {
+            // The sizes come from the file: checked in 64 bits before any allocation.
+            ok = IsImageSizeAllowed(width, height);
+            std::unique_ptr<std::uint8_t[]> pixels;
+            if (ok) {
+                pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(width) * height * 4]);
+                ok = pixels && TIFFReadRGBAImageOriented(tiff, width, height,
+                                                         reinterpret_cast<std::uint32_t*>(pixels.get()),
+                                                         ORIENTATION_TOPLEFT, 0) != 0;
+            }
+            if (ok) {
+                // libtiff packs each pixel as R | G << 8 | B << 16 | A << 24: on this
+                // little-endian machine the bytes are already R, G, B, A.
+                TakePixels(std::move(pixels), int(width), int(height), 32);
+            }
+        } else {
+            bits_per_pixel_ = 32;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    TIFFClose(tiff);
+    if (!ok) {
+        FreePixels();
+    }
+    return ok;
+}
+
+std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterTiff::NewInstance() const {
+    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterTiff);
+}
+
+bool CQB_MediaImporterTiff::GetResolution(int& x, int& y) const {
+    if (resolution_unit_ != RESUNIT_INCH) {
+        return false;
+    }
+    x = truncate_resolution(resolution_x_);
+    y = truncate_resolution(resolution_y_);
+    return true;
+}
+
+bool CQB_MediaImporterTiff::CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const {
+    return bytes && length > 7 &&
+           ((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M'));
+}
+
+bool CQB_MediaImporterTiff::CanLoad(const CQB_FilePath& path) const {
+    return file_starts_with_pair(path, "II", "MM");
+}
