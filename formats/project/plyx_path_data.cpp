@@ -143,15 +143,15 @@ void append_pair(const CQB_VemoPathNode& node, const PathDataOffsets& offsets, s
 
 double PathDataOffsets::x(std::size_t point) const {
     const std::uint32_t k = static_cast<std::uint32_t>(point);
-    const std::uint32_t sub = (emx + s * 3u + i * 7u) & kTermMask;
-    const std::uint32_t per_point = (s + emx * 5u + k * 41u) & kTermMask;
+    const std::uint32_t sub = ((emx + s * 3u) * (i + 7u)) & kTermMask;
+    const std::uint32_t per_point = ((s + emx * 5u) * (k + 41u)) & kTermMask;
     return static_cast<double>(sub + per_point);
 }
 
 double PathDataOffsets::y(std::size_t point) const {
     const std::uint32_t k = static_cast<std::uint32_t>(point);
-    const std::uint32_t sub = ((emx >> 3) + s * 11u + i * 13u) & kTermMask;
-    const std::uint32_t per_point = ((s >> 2) + emx * 7u + k * 59u) & kTermMask;
+    const std::uint32_t sub = (((emx >> 3) + s * 11u) * (i + 13u)) & kTermMask;
+    const std::uint32_t per_point = (((s >> 2) + emx * 7u) * (k + 59u)) & kTermMask;
     return static_cast<double>(sub + per_point);
 }
 
@@ -164,10 +164,15 @@ std::size_t format_path_number(double value, char* buffer, std::size_t size) {
         buffer[0] = '0';
         return 1;
     }
-    const auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) {
-        buffer[0] = '0';
-        return 1;
+    auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed);
+    if (result.ec != std::errc() ||
+        static_cast<std::size_t>(result.ptr - buffer) > kMaxPathNumberChars) {
+        // Too long for the reader in fixed form: the shortest form with an exponent.
+        result = std::to_chars(buffer, buffer + size, value);
+        if (result.ec != std::errc()) {
+            buffer[0] = '0';
+            return 1;
+        }
     }
     return static_cast<std::size_t>(result.ptr - buffer);
 }

@@ -17,7 +17,8 @@ struct PathDataOffsets {
     std::uint32_t emx = 0;
     std::uint32_t s = 0;
     std::uint32_t i = 0;
-    // Whole numbers below 8192: a per-sub-path and a per-point term of 12 bits each.
+    // Whole numbers below 8192: a per-sub-path and a per-point term of 12 bits each; both are 0
+    // when "emx" and "s" are.
     double x(std::size_t point) const;
     double y(std::size_t point) const;
 };
@@ -27,7 +28,7 @@ inline constexpr std::size_t kMaxPathNumberChars = 127;
 
 // Appends the text of `sub_path` from its base positions: "M", "L" and "C" commands ending in
 // " Z;" or " ;". Numbers are the shortest fixed-notation digits that read back to the same
-// double. Nothing is written for a sub-path without nodes.
+// double (with an exponent only where the fixed form would be longer than the parser reads). Nothing is written for a sub-path without nodes.
 void write_path_data(const CQB_VemoSubPath& sub_path, const PathDataOffsets& offsets,
                      std::string& out);
 
