@@ -1,9 +1,11 @@
 // Object elements of project files: the path-data grammar, shapes and path lists, the object
 // dispatch, the selection links, layers, groups and the other containers, merges.
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
+#include "document/fills/gradient.h"
 #include "document/objects/canvas_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_settings.h"
@@ -365,6 +367,42 @@ TEST_F(PlyxObjects, MergeKeepsIdsUnique) {
         walk(*page->GetRoot());
     }
     EXPECT_EQ(seen.size(), count);
+}
+
+TEST_F(PlyxObjects, FixtureLoads) {
+    const char* data = std::getenv("TARNIX_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    CQB_WString name;
+    name.SetUtf8((std::string(data) + "/project/objects.plyx5").c_str());
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(name.c_str()), &document, 0));
+    CQB_VemoPage& page = *document.pages[0];
+    ASSERT_EQ(page.GetRoot()->children.size(), 1u);
+    const CQB_VemoObject& layer = *page.GetRoot()->children[0];
+    ASSERT_EQ(layer.children.size(), 5u);
+    const CQB_VemoObject& square = *layer.children[0];
+    EXPECT_EQ(square.cutdraw_type, kCutDrawNone);
+    EXPECT_EQ(square.fill_color.model, CQB_Color::kModelCmyk);
+    EXPECT_EQ(square.path_list.subPaths.size(), 2u);
+    ASSERT_NE(square.GetLineFillSettings(), nullptr);
+    EXPECT_EQ(square.GetLineFillSettings()->kind, 2);
+    EXPECT_EQ(square.GetLineFillSettings()->anchor, 3);
+    ASSERT_NE(square.gradient, nullptr);
+    EXPECT_EQ(square.gradient->stops.size(), 2u);
+    EXPECT_EQ(square.transform.m[0], 0.7071067811865476);
+    const CQB_VemoObject& group = *layer.children[1];
+    EXPECT_EQ(group.GetKind(), kKindGroup);
+    ASSERT_EQ(group.children.size(), 2u);
+    EXPECT_EQ(group.children[0]->GetLatticeSettings()->lines, 1);
+    ASSERT_NE(group.children[1]->GetPierceSize(), nullptr);
+    EXPECT_EQ(layer.children[2]->GetKind(), kKindTextOnPath);
+    EXPECT_TRUE(layer.children[2]->children.empty());
+    EXPECT_EQ(layer.children[3]->GetKind(), kKindCanvas);
+    EXPECT_EQ(layer.children[4]->GetKind(), kKindLayer);
+    ASSERT_EQ(page.selection.objects.size(), 2u);
+    EXPECT_EQ(page.selection.objects[0]->GetId(), 21u);
+    EXPECT_EQ(page.selection.objects[1]->GetId(), 30u);
 }
 
 TEST_F(PlyxObjects, DeepNestingIsRefused) {
