@@ -11,6 +11,7 @@
 #include "document/objects/derived_settings.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
+#include "document/text/text_object.h"
 #include "formats/project/plyx_path_data.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -259,6 +260,25 @@ TEST_F(PlyxObjects, KindsWithoutAnElementAreWrittenGenerically) {
     auto read_back = read_object(v5, grouped);
     EXPECT_EQ(read_back->GetKind(), kKindShape);
     EXPECT_TRUE(read_back->children.empty());
+}
+
+TEST_F(PlyxObjects, GroupPathStartLength) {
+    // Two texts: no path child, no start length; read back the pair is empty.
+    CQB_VemoObjectGroupPath texts;
+    texts.AdoptChild(std::make_unique<CQB_VemoObjectGroupText>());
+    texts.AdoptChild(std::make_unique<CQB_VemoObjectGroupText>());
+    const std::string text = write_object(v5, texts);
+    EXPECT_EQ(text.find("start_length"), std::string::npos);
+    EXPECT_TRUE(read_object(v5, text)->children.empty());
+    // A text and a guide with a path object: the guide's start length is written.
+    CQB_VemoObjectGroupPath pair;
+    pair.AdoptChild(std::make_unique<CQB_VemoObjectGroupText>());
+    auto guide = std::make_unique<CQB_VemoObjectShape>();
+    auto path = std::make_unique<CQB_VemoObjectPath>();
+    path->start_offset = 2.5;
+    guide->path_object = std::move(path);
+    pair.AdoptChild(std::move(guide));
+    EXPECT_NE(write_object(v5, pair).find("start_length=\"2.5\""), std::string::npos);
 }
 
 TEST_F(PlyxObjects, GroupsRoundTrip) {
