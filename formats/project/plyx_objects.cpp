@@ -204,11 +204,10 @@ void read_line_style(CQB_VemoObject& object, _xmlNode* element) {
             tarnix::document::SetDash(object, added, false);
         }
     }
-    if (object.GetKind() == kKindTextOnPath) {
+    if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&object)) {
         double start = 0;
         read_double(element, "start_length", start);
-        if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(
-                static_cast<CQB_VemoObjectGroupPath&>(object).GetText())) {
+        if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
             text->SetStartLength(start);
         }
     }
@@ -239,7 +238,7 @@ void read_matrix(_xmlNode* element, CQB_Matrix3x3& m, const char* const names[9]
     }
 }
 
-constexpr const char* kMatrixWrite[9] = {" a=\"",  "\" b=\"", "\" c=\"", "\" d=\"", "\" e=\"",
+constexpr const char* kMatrixWrite[9] = {" a=\"",   "\" b=\"", "\" c=\"", "\" d=\"", "\" e=\"",
                                          "\" f=\"", "\" g=\"", "\" h=\"", "\" i=\""};
 constexpr const char* kMatrixRead[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
 
@@ -356,7 +355,8 @@ void CQB_VemoPlyxV5::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
     write_word(writer, AttributeWords::kRotateType, object.rotate_type);
     if (const CQB_VemoLineStyle* style = object.dash_style) {
         if (style->count >= 1) {
-            writer.WriteRaw("\" stroke_sz=\"").WriteUInt32(static_cast<std::uint32_t>(style->count));
+            writer.WriteRaw("\" stroke_sz=\"")
+                .WriteUInt32(static_cast<std::uint32_t>(style->count));
             writer.WriteRaw("\" stroke_custom=\"").WriteBool(style->custom != 0);
             const char* const names[8] = {"\" stroke_d1=\"", "\" stroke_g1=\"", "\" stroke_d2=\"",
                                           "\" stroke_g2=\"", "\" stroke_d3=\"", "\" stroke_g3=\"",
@@ -818,9 +818,9 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
-                                                                   _xmlNode* element) {
+                                                                  _xmlNode* element) {
     // Elements whose readers come with the text, image and rhinestone objects are passed over.
-    constexpr const char* kLater[] = {"group_text", "group_text_vert", "group_text_arch",
+    constexpr const char* kLater[] = {"group_text",      "group_text_vert",  "group_text_arch",
                                       "group_text_path", "shape_rhinestone", "image"};
     for (const char* later : kLater) {
         if (std::strcmp(name, later) == 0) {
@@ -968,7 +968,9 @@ void CQB_VemoPlyxV5::WriteGroupPath(CQB_VemoObject& group_path, CQB_XmlWriter& w
     if (group_path.children.size() == 2) {
         CQB_VemoObject* first = group_path.children[0].get();
         CQB_VemoObject* second = group_path.children[1].get();
-        CQB_VemoObject* path = !is_text_kind(first) ? first : !is_text_kind(second) ? second : nullptr;
+        CQB_VemoObject* path = !is_text_kind(first)    ? first
+                               : !is_text_kind(second) ? second
+                                                       : nullptr;
         if (path != nullptr && path->path_object != nullptr) {
             const auto* guide = dynamic_cast<const CQB_VemoObjectPath*>(path->path_object.get());
             writer.WriteRaw("\" start_length=\"")
@@ -1004,7 +1006,8 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
             std::unique_ptr<CQB_VemoObject> path;
             for (_xmlNode* item = first_child_element(child); item != nullptr;
                  item = next_sibling_element(item)) {
-                std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(element_name(item), item);
+                std::unique_ptr<CQB_VemoObject> object =
+                    ReadObjectElement(element_name(item), item);
                 if (object == nullptr) {
                     continue;
                 }
@@ -1024,9 +1027,10 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
             }
         }
     }
-    if (auto* text =
-            dynamic_cast<CQB_VemoObjectGroupText*>(static_cast<CQB_VemoObjectGroupPath&>(group_path).GetText())) {
-        text->SetStartLength(start_length);
+    if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path)) {
+        if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
+            text->SetStartLength(start_length);
+        }
     }
     group_path.transform = kept;
     return true;
@@ -1035,9 +1039,10 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
 void CQB_VemoPlyxV5::WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& writer) {
     writer.WriteRaw("<group_canvas ");
     WriteObjectAttributes(canvas, writer);
-    const auto& group = static_cast<const CQB_VemoObjectCanvas&>(canvas);
     CQB_WString source;
-    source.Set(group.canvas_file_path.GetPath().c_str());
+    if (const auto* group = dynamic_cast<const CQB_VemoObjectCanvas*>(&canvas)) {
+        source.Set(group->canvas_file_path.GetPath().c_str());
+    }
     write_text(writer, "\" srcpath=\"", source);
     writer.WriteRaw("\" >\n");
     WriteTransform(canvas, writer);
@@ -1053,8 +1058,9 @@ void CQB_VemoPlyxV5::WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& wri
 bool CQB_VemoPlyxV5::ReadCanvasGroup(CQB_VemoObject& canvas, _xmlNode* element) {
     ReadObjectAttributes(canvas, element);
     CQB_WString source;
-    if (read_text(element, "srcpath", source)) {
-        static_cast<CQB_VemoObjectCanvas&>(canvas).canvas_file_path = CQB_FilePath(source.c_str());
+    auto* group = dynamic_cast<CQB_VemoObjectCanvas*>(&canvas);
+    if (group != nullptr && read_text(element, "srcpath", source)) {
+        group->canvas_file_path = CQB_FilePath(source.c_str());
     }
     for (_xmlNode* child = first_child_element(element); child != nullptr;
          child = next_sibling_element(child)) {

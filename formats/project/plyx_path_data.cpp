@@ -260,8 +260,8 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
             }
             case 'C': {
                 double c1x = 0, c1y = 0, c2x = 0, c2y = 0;
-                if (!cursor.read_node_tag(tag) || !next_point(c1x, c1y) ||
-                    !next_point(c2x, c2y) || !next_point(x, y)) {
+                if (!cursor.read_node_tag(tag) || !next_point(c1x, c1y) || !next_point(c2x, c2y) ||
+                    !next_point(x, y)) {
                     return fail();
                 }
                 if (list.openSubPath != nullptr) {

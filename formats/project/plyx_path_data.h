@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxPathNumberChars = 127;
 
 // Appends the text of `sub_path` from its base positions: "M", "L" and "C" commands ending in
 // " Z;" or " ;". Numbers are the shortest fixed-notation digits that read back to the same
-// double (with an exponent only where the fixed form would be longer than the parser reads). Nothing is written for a sub-path without nodes.
+// double (with an exponent only where the fixed form would be longer than the parser reads).
+// Nothing is written for a sub-path without nodes.
 void write_path_data(const CQB_VemoSubPath& sub_path, const PathDataOffsets& offsets,
                      std::string& out);
 

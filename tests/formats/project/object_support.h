@@ -37,7 +37,8 @@ private:
 };
 
 // One object element read through the dispatch; null when the element yields none.
-inline std::unique_ptr<CQB_VemoObject> read_object(CQB_VemoPlyxV5& version, const std::string& xml) {
+inline std::unique_ptr<CQB_VemoObject> read_object(CQB_VemoPlyxV5& version,
+                                                   const std::string& xml) {
     ParsedElement parsed(xml);
     if (parsed.root() == nullptr) {
         return nullptr;

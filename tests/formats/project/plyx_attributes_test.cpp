@@ -84,8 +84,7 @@ TEST_F(PlyxAttributes, EveryWordRoundTrips) {
             // A second value on the object the reader starts from, so that "unchanged" shows.
             auto back = round_trip(v5, object);
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ((*back).*c.field, value)
-                << static_cast<int>(c.words) << " " << value;
+            EXPECT_EQ((*back).*c.field, value) << static_cast<int>(c.words) << " " << value;
         }
     }
 }
@@ -97,13 +96,19 @@ TEST_F(PlyxAttributes, AttributeTextsRead) {
     };
     const std::vector<Case> cases = {
         {"fill_type=\"Color\" cutdraw_type=\"draw\"",
-         [](const CQB_VemoObject& o) { return o.fill_type == kFillColor && o.cutdraw_type == kDraw; }},
+         [](const CQB_VemoObject& o) {
+             return o.fill_type == kFillColor && o.cutdraw_type == kDraw;
+         }},
         {"fill_type=\"none\"", [](const CQB_VemoObject& o) { return o.fill_type == kFillNone; }},
-        {"fill_type=\"pattern2\"", [](const CQB_VemoObject& o) { return o.fill_type == kFillColor; }},
+        {"fill_type=\"pattern2\"",
+         [](const CQB_VemoObject& o) { return o.fill_type == kFillColor; }},
         {"fill_type=\"\" cutdraw_type=\"\"",
-         [](const CQB_VemoObject& o) { return o.fill_type == kFillColor && o.cutdraw_type == kCut; }},
+         [](const CQB_VemoObject& o) {
+             return o.fill_type == kFillColor && o.cutdraw_type == kCut;
+         }},
         {"style=\"mixed\"", [](const CQB_VemoObject& o) { return o.style == kStyleMixed; }},
-        {"cutdraw_type=\"none\"", [](const CQB_VemoObject& o) { return o.cutdraw_type == kCutDrawNone; }},
+        {"cutdraw_type=\"none\"",
+         [](const CQB_VemoObject& o) { return o.cutdraw_type == kCutDrawNone; }},
         {"id=\"012\"", [](const CQB_VemoObject& o) { return o.id == 10; }},
         {"id=\"0x10\"", [](const CQB_VemoObject& o) { return o.id == 16; }},
         {"selected=\"true\"", [](const CQB_VemoObject& o) { return o.selected == 0; }},
@@ -119,9 +124,13 @@ TEST_F(PlyxAttributes, AttributeTextsRead) {
         {"stroke_sz=\"0\" stroke_d1=\"5\"",
          [](const CQB_VemoObject& o) { return o.dash_style == nullptr; }},
         {"visible=\"FALSE\" locked=\"True\" expanded=\"yes\"",
-         [](const CQB_VemoObject& o) { return o.visible == 0 && o.locked == 1 && o.expanded == 0; }},
+         [](const CQB_VemoObject& o) {
+             return o.visible == 0 && o.locked == 1 && o.expanded == 0;
+         }},
         {"stroke_cap=\"r\" stroke_join=\"b\" clip=\"m\"",
-         [](const CQB_VemoObject& o) { return o.stroke_cap == 1 && o.stroke_join == 2 && o.clip == 2; }},
+         [](const CQB_VemoObject& o) {
+             return o.stroke_cap == 1 && o.stroke_join == 2 && o.clip == 2;
+         }},
     };
     for (const Case& c : cases) {
         auto object = shape(v5, c.attributes);
@@ -193,8 +202,9 @@ TEST_F(PlyxAttributes, LongNamesAreKeptAndBounded) {
 
 TEST_F(PlyxAttributes, PensFromThePenSets) {
     add_pen_set();
-    const std::string pen = "stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
-                            "stroke_pen_set_name=\"Set\" ";
+    const std::string pen =
+        "stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
+        "stroke_pen_set_name=\"Set\" ";
     // Found: version 5 ends with the pen's colour, version 6 with the attribute colour.
     const std::string pen_stroke = "stroke_type=\"pen\" stroke_color=\"65280\" " + pen;
     auto a = shape(v5, pen_stroke);
@@ -211,8 +221,9 @@ TEST_F(PlyxAttributes, PensFromThePenSets) {
     EXPECT_NE(shape(v5, color_stroke)->pen, nullptr);
     EXPECT_EQ(shape(v6, color_stroke)->pen, nullptr);
     // A pen not in the sets is removed; one of the three attributes missing changes nothing.
-    EXPECT_EQ(shape(v5, "stroke_pen_color=\"255\" stroke_pen_name=\"Blue\" "
-                        "stroke_pen_set_name=\"Set\"")
+    EXPECT_EQ(shape(v5,
+                    "stroke_pen_color=\"255\" stroke_pen_name=\"Blue\" "
+                    "stroke_pen_set_name=\"Set\"")
                   ->pen,
               nullptr);
     CQB_VemoObjectShape with_pen;
@@ -265,8 +276,9 @@ TEST_F(PlyxAttributes, ScoreConversion) {
 }
 
 TEST_F(PlyxAttributes, Transforms) {
-    auto identity = shape(v5, "", "<transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" "
-                                  "f=\"-1\" g=\"-1\" h=\"-1\" i=\"-1\" />");
+    auto identity = shape(v5, "",
+                          "<transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" "
+                          "f=\"-1\" g=\"-1\" h=\"-1\" i=\"-1\" />");
     EXPECT_EQ(identity->transform.m, CQB_Matrix3x3{}.m);
     auto scaled = shape(v5, "", "<transform a=\"2\" />");
     const std::array<double, 9> expected{2, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -353,9 +365,10 @@ TEST_F(PlyxAttributes, LineFillDefaultsAndVersion6Growth) {
 }
 
 TEST_F(PlyxAttributes, Gradients) {
-    auto two = shape(v5, "", "<gradient_fill type=\"r\" x1=\"1\" a=\"2\" ga=\"3\" >"
-                             "<stop o=\"0.2\" c=\"255\" /><stop o=\"0.8\" c=\"0\" a=\"0.5\" />"
-                             "</gradient_fill>");
+    auto two = shape(v5, "",
+                     "<gradient_fill type=\"r\" x1=\"1\" a=\"2\" ga=\"3\" >"
+                     "<stop o=\"0.2\" c=\"255\" /><stop o=\"0.8\" c=\"0\" a=\"0.5\" />"
+                     "</gradient_fill>");
     ASSERT_NE(two->gradient, nullptr);
     const CQB_VemoGradient& g = *two->gradient;
     EXPECT_EQ(g.type, CQB_VemoGradient::kRadial);
@@ -368,8 +381,9 @@ TEST_F(PlyxAttributes, Gradients) {
     EXPECT_EQ(g.stops[0]->color.red, 1);
     EXPECT_EQ(g.stops[0]->opacity, 1.0f);
     EXPECT_EQ(g.stops[1]->opacity, 0.5f);
-    auto same = shape(v5, "", "<gradient_fill><stop o=\"0.5\" c=\"255\" a=\"1\" />"
-                              "<stop o=\"0.5\" c=\"65280\" a=\"0.25\" /></gradient_fill>");
+    auto same = shape(v5, "",
+                      "<gradient_fill><stop o=\"0.5\" c=\"255\" a=\"1\" />"
+                      "<stop o=\"0.5\" c=\"65280\" a=\"0.25\" /></gradient_fill>");
     ASSERT_EQ(same->gradient->stops.size(), 1u);
     EXPECT_EQ(same->gradient->stops[0]->color.green, 1);
     EXPECT_EQ(same->gradient->stops[0]->opacity, 0.25f);
@@ -404,8 +418,9 @@ TEST_F(PlyxAttributes, CutPresets) {
 }
 
 TEST_F(PlyxAttributes, LastDerivedFillWins) {
-    auto object = shape(v5, "", "<path_list><pth pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Z;\"/></path_list>"
-                                "<lattice /><pierce s=\"0.2\" />");
+    auto object = shape(v5, "",
+                        "<path_list><pth pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Z;\"/></path_list>"
+                        "<lattice /><pierce s=\"0.2\" />");
     EXPECT_EQ(object->GetLatticeSettings(), nullptr);
     ASSERT_NE(object->GetPierceSize(), nullptr);
     EXPECT_EQ(*object->GetPierceSize(), 0.2);

@@ -76,8 +76,10 @@ TEST_F(PlyxPathData, Grammar) {
         {"Mp:12.5, -3 ;", 0, {{{12.5, 0, 0, 0}}}, {false}},
         {"Mp:1e-05,2e+06 ;", 0, {{{0.00001, 2000000, 0, 0}}}, {false}},
         {"Mp:" + std::string(200, '1') + ",0 ;", 1, {}, {}},
-        {"Mp:0,0 Lp:5,0 Lp:5,5 Z; Lq:oops", 0,
-         {{{0, 0, 0, 0}, {5, 0, 0, 0}, {5, 5, 0, 0}, {0, 0, 0, 0}}}, {true}},
+        {"Mp:0,0 Lp:5,0 Lp:5,5 Z; Lq:oops",
+         0,
+         {{{0, 0, 0, 0}, {5, 0, 0, 0}, {5, 5, 0, 0}, {0, 0, 0, 0}}},
+         {true}},
         {"Mp:1,1 ; Mq", 0, {{{1, 1, 0, 0}}}, {false}},
         {"Mp:1,2", 1, {}, {}},
         {"Mp1,2 ;", 1, {}, {}},
@@ -106,8 +108,8 @@ TEST_F(PlyxPathData, TwoMoveCommandsGiveTwoSubPaths) {
 }
 
 TEST_F(PlyxPathData, WriterAndParserAgreeOverOffsets) {
-    const std::vector<double> values = {0, 1, -1, 0.00001, -0.00001, 2000000, -2000000, 1.0 / 3,
-                                        123456.789, 1e-300, 96.5};
+    const std::vector<double> values = {0,        1,       -1,         0.00001, -0.00001, 2000000,
+                                        -2000000, 1.0 / 3, 123456.789, 1e-300,  96.5};
     for (std::uint32_t emx : {0u, 7u, 4000000000u}) {
         formats::PathDataOffsets offsets{emx, 12345u, 3u};
         CQB_VemoPathList list;
@@ -147,8 +149,8 @@ protected:
         v5.data.cut_type_conversion = false;
     }
     std::unique_ptr<CQB_VemoObject> shape_with(const std::string& pts) {
-        return read_object(v5, "<shape><path_list><pth i=\"1\" t=\"e\" pts=\"" + pts +
-                                   "\"/></path_list></shape>");
+        return read_object(
+            v5, "<shape><path_list><pth i=\"1\" t=\"e\" pts=\"" + pts + "\"/></path_list></shape>");
     }
     static std::string project(const std::string& pages) {
         return "<korrand><vemo5_data><pages current=\"0\">\n" + pages +
@@ -364,9 +366,9 @@ TEST_F(PlyxObjects, MergeKeepsIdsUnique) {
     const std::string ids = "<group_folder id=\"" + std::to_string(layer_id) +
                             "\"><objects><shape id=\"" + std::to_string(own_id) +
                             "\" /></objects></group_folder>";
-    write_project("two.plyx5", project("<page id=\"1\"><objects>" + ids +
-                                       "</objects></page><page id=\"2\"><objects>" + ids +
-                                       "</objects></page>"));
+    write_project("two.plyx5",
+                  project("<page id=\"1\"><objects>" + ids +
+                          "</objects></page><page id=\"2\"><objects>" + ids + "</objects></page>"));
     ASSERT_TRUE(load(document, "two.plyx5", kPlyxLoadMerge));
     ASSERT_EQ(document.pages.size(), 2u);
     EXPECT_EQ(document.current_page, document.pages[1].get());
@@ -433,8 +435,7 @@ TEST_F(PlyxObjects, DeepNestingIsRefused) {
     for (int i = 0; i < 300; ++i) {
         nested += "</objects></group>";
     }
-    write_project("deep.plyx5",
-                  project("<page id=\"1\"><objects>" + nested + "</objects></page>"));
+    write_project("deep.plyx5", project("<page id=\"1\"><objects>" + nested + "</objects></page>"));
     CQB_VemoDocument document;
     add_pages(document, 1);
     document.pages[0]->name.Set(L"Kept");
