@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -213,22 +212,9 @@ void read_line_style(CQB_VemoObject& object, _xmlNode* element) {
     }
 }
 
-// The shortest digits that read back to the same double: a transform written with six digits
-// would turn a rotated object a little on every save.
-void write_exact(CQB_XmlWriter& writer, double value) {
-    char buffer[64];
-    if (!std::isfinite(value)) {
-        value = 0;
-    }
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    *result.ptr = '\0';
-    writer.WriteRaw(buffer);
-}
-
 void write_matrix(CQB_XmlWriter& writer, const CQB_Matrix3x3& m, const char* const names[9]) {
     for (int k = 0; k < 9; ++k) {
-        writer.WriteRaw(names[k]);
-        write_exact(writer, m.m[k]);
+        writer.WriteRaw(names[k]).WriteDouble(m.m[k]);
     }
 }
 
