@@ -613,6 +613,9 @@ public:
     std::array<double, 4> glyph_factors{1.0, 1.0, 1.0, 1.0};
     double glyph_size_factor = 1.0;
     std::uint32_t rotate_type = kRotateAngle;
+    // The em box project files keep with the geometry.
+    double em_width = 1.0;
+    double em_height = 1.0;
     std::uint8_t keep_aspect_ratio;
     std::int32_t aux_value = 0;
     std::uint32_t tool = 0;

@@ -26,6 +26,7 @@
 namespace {
 
 const CQB_VemoRegMarksAccess* g_regmarks_access = nullptr;
+const CQB_VemoMaterialPresetAccess* g_preset_access = nullptr;
 
 // A version of the legacy formats that is not registered yet.
 class PendingLegacyPlyx : public CQB_VemoPlyx {
@@ -157,6 +158,14 @@ void SetRegMarksAccess(const CQB_VemoRegMarksAccess* access) {
 
 const CQB_VemoRegMarksAccess* GetRegMarksAccess() {
     return g_regmarks_access;
+}
+
+void SetMaterialPresetAccess(const CQB_VemoMaterialPresetAccess* access) {
+    g_preset_access = access;
+}
+
+const CQB_VemoMaterialPresetAccess* GetMaterialPresetAccess() {
+    return g_preset_access;
 }
 
 bool CQB_VemoPlyxData::NoteMissingFont(const CQB_WString& name) {

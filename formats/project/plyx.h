@@ -20,6 +20,9 @@ class CQB_VemoProjectInfo;
 class CQB_VemoRegMarksBase;
 class CQB_VemoSelectionList;
 class CQB_XmlWriter;
+namespace tarnix::document {
+class CutMaterialPreset;
+}
 
 // Last-error codes of Load and Save.
 enum CQB_VemoPlyxError : std::int32_t {
@@ -105,6 +108,9 @@ public:
     // The highest ids read, so that the document's counters continue above them.
     std::uint32_t highest_page_id = 0;
     std::uint32_t highest_object_id = 0;
+    // In a merge: the object ids the document used before the load; a file id among them is
+    // replaced by a new one.
+    std::set<std::uint32_t> used_object_ids;
 };
 
 // Links the objects of a page to the selection records waiting for their ids.
@@ -136,6 +142,22 @@ public:
 };
 void SetRegMarksAccess(const CQB_VemoRegMarksAccess* access);
 const CQB_VemoRegMarksAccess* GetRegMarksAccess();
+
+// The three values of a cut material preset that project files store; the cutting layer
+// implements it. Without one, "cmpreset" elements are neither written nor read.
+class CQB_VemoMaterialPresetAccess {
+public:
+    virtual ~CQB_VemoMaterialPresetAccess() = default;
+    // An empty preset of kind cut with the standard-list flag set.
+    virtual std::unique_ptr<tarnix::document::CutMaterialPreset> NewPreset() const = 0;
+    virtual void SetKind(tarnix::document::CutMaterialPreset& preset, std::int32_t kind) const = 0;
+    virtual void SetName(tarnix::document::CutMaterialPreset& preset,
+                         const CQB_WString& name) const = 0;
+    virtual bool IsStandard(const tarnix::document::CutMaterialPreset& preset) const = 0;
+    virtual void SetStandard(tarnix::document::CutMaterialPreset& preset, bool standard) const = 0;
+};
+void SetMaterialPresetAccess(const CQB_VemoMaterialPresetAccess* access);
+const CQB_VemoMaterialPresetAccess* GetMaterialPresetAccess();
 
 class CQB_VemoPlyx {
 public:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "core/streams/base64.h"
 #include "core/streams/bit_stream.h"
@@ -103,6 +104,41 @@ bool mat_side(_xmlNode* element, const char* thousandths_name, const char* inche
         return true;
     }
     return false;
+}
+
+// Containers are read recursively: a deeper document is refused before anything is read.
+constexpr int kMaxElementDepth = 256;
+
+// The deepest element nesting below `root` (the root counting 1), without recursion.
+int element_depth(_xmlNode* root) {
+    int depth = 1;
+    int deepest = 1;
+    _xmlNode* node = root;
+    while (node != nullptr) {
+        if (_xmlNode* child = first_child_element(node)) {
+            node = child;
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (node != nullptr && node != root && next_sibling_element(node) == nullptr) {
+            node = node->parent;
+            --depth;
+        }
+        if (node == nullptr || node == root) {
+            break;
+        }
+        node = next_sibling_element(node);
+    }
+    return deepest;
+}
+
+void collect_object_ids(const CQB_VemoObject& object, std::set<std::uint32_t>& ids) {
+    ids.insert(object.id);
+    for (const auto& child : object.children) {
+        if (child != nullptr) {
+            collect_object_ids(*child, ids);
+        }
+    }
 }
 
 void write_text_attribute(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
@@ -241,6 +277,7 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         mode |= CQB_VemoPlyxData::kReadKeepMat;
     }
     data.read_mode |= mode;
+    version6_ = version6;
     if (version6) {
         data.owner = this;
     } else {
@@ -259,7 +296,7 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         return false;
     }
     _xmlNode* wrapper = reader.GetRootElement();
-    if (wrapper == nullptr) {
+    if (wrapper == nullptr || element_depth(wrapper) > kMaxElementDepth) {
         last_error = kPlyxUnreadable;
         return false;
     }
@@ -500,6 +537,14 @@ bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, 
     }
     data.highest_page_id = 0;
     data.highest_object_id = 0;
+    data.used_object_ids.clear();
+    if (merge) {
+        for (const auto& page : document.pages) {
+            if (page != nullptr && page->GetRoot() != nullptr) {
+                collect_object_ids(*page->GetRoot(), data.used_object_ids);
+            }
+        }
+    }
     if (!merge) {
         if (!keep_mat) {
             // A size out of range is refused: the document keeps the mat it had.
@@ -790,12 +835,6 @@ bool CQB_VemoPlyxV5::ReadSelection(CQB_VemoPage&, _xmlNode* element) {
             data.AwaitSelection(id);
         }
     });
-    return true;
-}
-
-void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject&, CQB_XmlWriter&) {}
-
-bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject&, _xmlNode*) {
     return true;
 }
 

@@ -3,9 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "formats/project/plyx.h"
+#include "formats/project/plyx_path_data.h"
+
+struct CQB_VemoLatticeSettings;
+struct CQB_VemoLineFillSettings;
+class CQB_VemoGradient;
+struct CQB_VemoSubPath;
+namespace tarnix::document {
+class CutMaterialPreset;
+}
 
 // Load flags.
 inline constexpr std::uint32_t kPlyxLoadMerge = 0x01;
@@ -50,9 +61,54 @@ public:
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     void WriteSelection(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
     bool ReadSelection(CQB_VemoPage& page, _xmlNode* element) override;
-    // The objects of a page come with the object elements; until then none are written or read.
+
+    // The common attributes of an object element; the last value is left open.
+    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element);
+    void WriteNameAttributes(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    void ReadNameAttributes(CQB_VemoObject& object, _xmlNode* element);
+
+    // Settings elements; every reader answers true.
+    void WriteTransform(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadTransform(CQB_VemoObject& object, _xmlNode* element);
+    void WriteLattice(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadLattice(CQB_VemoLatticeSettings& settings, _xmlNode* element);
+    virtual void WriteLineFill(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    virtual bool ReadLineFill(CQB_VemoLineFillSettings& settings, _xmlNode* element);
+    void WritePierce(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadPierce(double& spacing, _xmlNode* element);
+    void WriteGradientFill(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* element);
+    void WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadMaterialPreset(tarnix::document::CutMaterialPreset& preset, _xmlNode* element);
+
+    // The object dispatch.
     void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    void WriteGenericObject(CQB_VemoObject& object, CQB_XmlWriter& writer);
     bool ReadObjects(CQB_VemoObject& parent, _xmlNode* element) override;
+    // Null for an element whose reader failed, and for the elements whose readers come later.
+    std::unique_ptr<CQB_VemoObject> ReadObjectElement(const char* name, _xmlNode* element);
+    virtual bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element);
+
+    // Containers.
+    void WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer);
+    bool ReadGroup(CQB_VemoObject& group, _xmlNode* element);
+    void WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& writer);
+    bool ReadGroupFolder(CQB_VemoObject& folder, _xmlNode* element);
+    void WriteGroupPath(CQB_VemoObject& group_path, CQB_XmlWriter& writer);
+    bool ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element);
+    void WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& writer);
+    bool ReadCanvasGroup(CQB_VemoObject& canvas, _xmlNode* element);
+
+    // Shapes and their geometry.
+    void WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
+    bool ReadShape(CQB_VemoObject& object, _xmlNode* element);
+    bool ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element);
+    void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadPathList(CQB_VemoObject& object, _xmlNode* element);
+    CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t emx);
+    CQB_VemoSubPath* ParsePathData(CQB_VemoObject& object, std::string_view text,
+                                   const tarnix::formats::PathDataOffsets& offsets);
 
     // The PNG of the preview Save embeds (flag 1: the rendered page, else the mat picture);
     // empty when it could not be made.
@@ -65,13 +121,23 @@ protected:
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
+    // The settings children a shape, generic object or group may carry; false for other names.
+    bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
+    void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // Runs the reader of a direct "shape" or "group" child of a container and appends it.
+    void read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group);
+    bool version6_ = false;
+    // Container elements open while objects are read.
+    int object_depth_ = 0;
 };
 
 class CQB_VemoPlyxV6 : public CQB_VemoPlyxV5 {
 public:
+    CQB_VemoPlyxV6() { version6_ = true; }
     std::int32_t GetVersion() const override { return 6; }
     bool Load(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
     bool Save(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
     bool ReadHeader(CQB_VemoDocument& document, _xmlNode* element) override;
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
+    bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
 };

@@ -3,7 +3,11 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
@@ -48,50 +52,73 @@ bool attribute(_xmlNode* node, const char* name, std::string& out) {
 
 namespace {
 
-bool value_node(_xmlNode* node, const char* name, CQB_XmlNode& out) {
-    std::string text;
-    if (!attribute(node, name, text)) {
-        return false;
-    }
-    out.SetFallbackUtf8(text.c_str());
-    return true;
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 }  // namespace
 
+// The conversions follow CQB_XmlNode's (an empty text keeps the value) without its round trip
+// through wide text, which costs a converter per attribute.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
-    CQB_XmlNode v;
-    if (!value_node(node, name, v)) {
+    std::string text;
+    if (!attribute(node, name, text)) {
         return false;
     }
-    value = v.GetInt(value);
+    if (!text.empty()) {
+        const long long v = std::strtoll(text.c_str(), nullptr, 0);
+        value = v > INT32_MAX   ? INT32_MAX
+                : v < INT32_MIN ? INT32_MIN
+                                : static_cast<std::int32_t>(v);
+    }
     return true;
 }
 
 bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
-    CQB_XmlNode v;
-    if (!value_node(node, name, v)) {
+    std::string text;
+    if (!attribute(node, name, text)) {
         return false;
     }
-    value = v.GetUInt();
+    const char* p = text.c_str();
+    while (is_blank(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (text.empty() || *p == '+' || *p == '-') {
+        value = 0;
+        return true;
+    }
+    unsigned long long magnitude = std::strtoull(p, nullptr, 0);
+    if (magnitude > UINT32_MAX) {
+        magnitude = UINT32_MAX;
+    }
+    const auto v = static_cast<std::uint32_t>(magnitude);
+    value = negative ? static_cast<std::uint32_t>(0u - v) : v;
     return true;
 }
 
 bool read_double(_xmlNode* node, const char* name, double& value) {
-    CQB_XmlNode v;
-    if (!value_node(node, name, v)) {
+    std::string text;
+    if (!attribute(node, name, text)) {
         return false;
     }
-    value = v.GetDouble(value);
+    if (!text.empty()) {
+        value = tarnix::core::parse_double(text.c_str());
+    }
     return true;
 }
 
 bool read_bool(_xmlNode* node, const char* name, bool& value) {
-    CQB_XmlNode v;
-    if (!value_node(node, name, v)) {
+    std::string text;
+    if (!attribute(node, name, text)) {
         return false;
     }
-    value = v.GetBool();
+    value = text.size() == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' &&
+            (text[2] | 0x20) == 'u' && (text[3] | 0x20) == 'e';
     return true;
 }
 
@@ -99,6 +126,13 @@ bool read_text(_xmlNode* node, const char* name, CQB_WString& value) {
     std::string text;
     if (!attribute(node, name, text)) {
         return false;
+    }
+    // Plain ASCII, most attribute texts, needs no converter.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::wstring wide(text.begin(), text.end());
+        value.Set(wide.c_str());
+        return true;
     }
     if (!value.SetUtf8(text.c_str())) {
         value.Set(L"");

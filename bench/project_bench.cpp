@@ -1,0 +1,244 @@
+// Saving and loading a project of 20 pages of 2,000 shapes with 50 nodes each, against libxml2
+// alone on the same file (xmlReadMemory of its bytes, xmlDocDumpMemory of the parsed tree); and
+// the path-data writer and parser over one million coordinates against std::to_chars and
+// std::from_chars over the same doubles.
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "formats/project/plyx_path_data.h"
+#include "formats/project/plyx_v5.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
+
+namespace {
+
+constexpr int kPages = 20;
+constexpr int kShapes = 2000;
+constexpr int kNodes = 50;
+// One million coordinates: 10,000 sub-paths of 50 nodes.
+constexpr int kPathSubPaths = 10000;
+
+const std::string& project_path() {
+    static const std::string path = "/tmp/tarnix_project_bench.plyx5";
+    return path;
+}
+
+CQB_FilePath file_path() {
+    const std::string& p = project_path();
+    return CQB_FilePath(std::wstring(p.begin(), p.end()));
+}
+
+// A closed polygon of kNodes nodes on a wobbly circle.
+void add_polygon(CQB_VemoPathList& list, double cx, double cy, int seed) {
+    std::unique_ptr<CQB_VemoPathNode> first;
+    for (int k = 0; k < kNodes; ++k) {
+        const double a = 2 * M_PI * k / kNodes;
+        const double r = 20 + 3 * std::sin(a * 7 + seed);
+        auto node = tarnix::geometry::make_node(cx + r * std::cos(a), cy + r * std::sin(a));
+        if (k == 0) {
+            list.BeginSubPathWithNode(std::move(node), 0);
+        } else {
+            list.AddNode(std::move(node));
+        }
+    }
+    list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+}
+
+std::unique_ptr<CQB_VemoDocument> make_document() {
+    auto document = std::make_unique<CQB_VemoDocument>();
+    for (int p = 0; p < kPages; ++p) {
+        auto page = std::make_unique<CQB_VemoPage>(document.get());
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        for (int s = 0; s < kShapes; ++s) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            add_polygon(shape->path_list, (s % 50) * 50.0 + 0.37, (s / 50) * 50.0 + 0.11, s);
+            layer->AdoptChild(std::move(shape));
+        }
+        page->GetRoot()->AdoptChild(std::move(layer));
+        document->pages.push_back(std::move(page));
+    }
+    document->current_page = document->pages.front().get();
+    return document;
+}
+
+CQB_VemoDocument& saved_document() {
+    static std::unique_ptr<CQB_VemoDocument> document = [] {
+        auto d = make_document();
+        CQB_VemoPlyxV5 version;
+        version.Save(file_path(), d.get(), kPlyxSaveNoPreview);
+        return d;
+    }();
+    return *document;
+}
+
+const std::string& file_bytes() {
+    static const std::string bytes = [] {
+        saved_document();
+        std::ifstream in(project_path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+void BM_ProjectSave(benchmark::State& state) {
+    CQB_VemoDocument& document = saved_document();
+    for (auto _ : state) {
+        CQB_VemoPlyxV5 version;
+        benchmark::DoNotOptimize(version.Save(file_path(), &document, kPlyxSaveNoPreview));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_bytes().size()));
+}
+
+void BM_ProjectLoad(benchmark::State& state) {
+    saved_document();
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV5 version;
+        benchmark::DoNotOptimize(version.Load(file_path(), &document, 0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_bytes().size()));
+}
+
+void BM_LibxmlReadMemory(benchmark::State& state) {
+    const std::string& bytes = file_bytes();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                      nullptr, XML_PARSE_HUGE);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_LibxmlDocDumpMemory(benchmark::State& state) {
+    const std::string& bytes = file_bytes();
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                  XML_PARSE_HUGE);
+    for (auto _ : state) {
+        xmlChar* out = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(doc, &out, &size);
+        benchmark::DoNotOptimize(out);
+        xmlFree(out);
+    }
+    xmlFreeDoc(doc);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// The path list of one million coordinates, and the same doubles as one array.
+struct PathSample {
+    CQB_VemoPathList list;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    tarnix::formats::PathDataOffsets offsets{123456789u, 987654u, 1u};
+};
+
+PathSample& path_sample() {
+    static PathSample* sample = [] {
+        auto* s = new PathSample;
+        for (int i = 0; i < kPathSubPaths; ++i) {
+            add_polygon(s->list, (i % 100) * 50.0 + 0.37, (i / 100) * 50.0 + 0.11, i);
+        }
+        for (const auto& slot : s->list.subPaths) {
+            std::size_t k = 0;
+            for (const auto& node : slot->nodes) {
+                s->values.push_back(node->x0 + s->offsets.x(k));
+                s->values.push_back(node->y0 + s->offsets.y(k));
+                ++k;
+            }
+            std::string text;
+            tarnix::formats::write_path_data(*slot, s->offsets, text);
+            s->texts.push_back(std::move(text));
+        }
+        return s;
+    }();
+    return *sample;
+}
+
+void BM_PathDataWrite(benchmark::State& state) {
+    PathSample& s = path_sample();
+    std::string text;
+    for (auto _ : state) {
+        for (const auto& slot : s.list.subPaths) {
+            text.clear();
+            tarnix::formats::write_path_data(*slot, s.offsets, text);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+}
+
+void BM_ToChars(benchmark::State& state) {
+    PathSample& s = path_sample();
+    char buffer[64];
+    for (auto _ : state) {
+        for (double v : s.values) {
+            auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+            benchmark::DoNotOptimize(r.ptr);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+}
+
+void BM_PathDataParse(benchmark::State& state) {
+    PathSample& s = path_sample();
+    for (auto _ : state) {
+        CQB_VemoPathList list;
+        std::int32_t status = 0;
+        for (const std::string& text : s.texts) {
+            tarnix::formats::parse_path_data(list, text, s.offsets, status);
+        }
+        benchmark::DoNotOptimize(list.subPaths.size());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+}
+
+void BM_FromChars(benchmark::State& state) {
+    PathSample& s = path_sample();
+    std::vector<std::string> numbers;
+    numbers.reserve(s.values.size());
+    for (double v : s.values) {
+        char buffer[64];
+        auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+        numbers.emplace_back(buffer, r.ptr);
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::string& n : numbers) {
+            double v = 0;
+            std::from_chars(n.data(), n.data() + n.size(), v);
+            sum += v;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+}
+
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibxmlDocDumpMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibxmlReadMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PathDataWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathDataParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromChars)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,287 @@
+// Writer and parser of the path-data text of a project file's sub-paths.
+#include "formats/project/plyx_path_data.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
+
+namespace tarnix::formats {
+namespace {
+
+constexpr std::uint32_t kTermMask = 0xFFF;
+
+constexpr char kTagLetters[4] = {'p', 'c', 's', 'y'};
+
+char tag_letter(const CQB_VemoPathNode& node) {
+    return node.joinType >= 0 && node.joinType < 4 ? kTagLetters[node.joinType] : 'p';
+}
+
+// "c" 1, "p" 0, "s" 2, "y" 3; -1 for any other letter.
+int tag_of(char letter) {
+    switch (letter) {
+        case 'p':
+            return 0;
+        case 'c':
+            return 1;
+        case 's':
+            return 2;
+        case 'y':
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+bool is_space(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool is_number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+';
+}
+
+// A cursor over one text, with the grammar's two reading steps.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+
+    bool done() const { return pos_ >= text_.size(); }
+    char take() { return text_[pos_++]; }
+    void skip_space() {
+        while (!done() && is_space(text_[pos_])) {
+            ++pos_;
+        }
+    }
+    // The tag letter and everything up to and including the next ":".
+    bool read_node_tag(int& tag) {
+        if (done()) {
+            return false;
+        }
+        tag = tag_of(take());
+        if (tag < 0) {
+            return false;
+        }
+        while (!done()) {
+            if (take() == ':') {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool read_number_pair(double& x, double& y) {
+        skip_space();
+        if (done()) {
+            return false;
+        }
+        if (!read_number(x, false)) {
+            return false;
+        }
+        return read_number(y, true);
+    }
+
+private:
+    // Collects one number and consumes its separator, which must be "," or white space. For the
+    // second number of a pair the text may end right after the first separator (the number is
+    // then 0).
+    bool read_number(double& value, bool second) {
+        const std::size_t start = pos_;
+        if (second && done()) {
+            value = 0;
+            return true;
+        }
+        while (!done() && is_number_char(text_[pos_])) {
+            ++pos_;
+        }
+        const std::size_t length = pos_ - start;
+        if (done() || length > kMaxPathNumberChars) {
+            return false;
+        }
+        const char separator = take();
+        if (separator != ',' && !is_space(separator)) {
+            return false;
+        }
+        value = 0;
+        if (length > 0) {
+            const char* first = text_.data() + start;
+            double parsed = 0;
+            const auto result = std::from_chars(first, first + length, parsed);
+            if (result.ec == std::errc()) {
+                value = parsed;
+            }
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+std::unique_ptr<CQB_VemoPathNode> node_at(double x, double y, std::int32_t kind, int tag) {
+    auto node = tarnix::geometry::make_node(x, y, kind);
+    node->joinType = tag;
+    return node;
+}
+
+void append_number(double value, std::string& out) {
+    char buffer[400];
+    out.append(buffer, format_path_number(value, buffer, sizeof buffer));
+}
+
+void append_pair(const CQB_VemoPathNode& node, const PathDataOffsets& offsets, std::size_t index,
+                 std::string& out) {
+    append_number(node.x0 + offsets.x(index), out);
+    out.push_back(',');
+    append_number(node.y0 + offsets.y(index), out);
+}
+
+}  // namespace
+
+double PathDataOffsets::x(std::size_t point) const {
+    const std::uint32_t k = static_cast<std::uint32_t>(point);
+    const std::uint32_t sub = ((emx + s * 3u) * (i + 7u)) & kTermMask;
+    const std::uint32_t per_point = ((s + emx * 5u) * (k + 41u)) & kTermMask;
+    return static_cast<double>(sub + per_point);
+}
+
+double PathDataOffsets::y(std::size_t point) const {
+    const std::uint32_t k = static_cast<std::uint32_t>(point);
+    const std::uint32_t sub = (((emx >> 3) + s * 11u) * (i + 13u)) & kTermMask;
+    const std::uint32_t per_point = (((s >> 2) + emx * 7u) * (k + 59u)) & kTermMask;
+    return static_cast<double>(sub + per_point);
+}
+
+std::size_t format_path_number(double value, char* buffer, std::size_t size) {
+    if (!std::isfinite(value)) {
+        value = 0;
+    }
+    if (value == 0) {
+        // Also turns -0 into 0.
+        buffer[0] = '0';
+        return 1;
+    }
+    auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed);
+    if (result.ec != std::errc() ||
+        static_cast<std::size_t>(result.ptr - buffer) > kMaxPathNumberChars) {
+        // Too long for the reader in fixed form: the shortest form with an exponent.
+        result = std::to_chars(buffer, buffer + size, value);
+        if (result.ec != std::errc()) {
+            buffer[0] = '0';
+            return 1;
+        }
+    }
+    return static_cast<std::size_t>(result.ptr - buffer);
+}
+
+void write_path_data(const CQB_VemoSubPath& sub_path, const PathDataOffsets& offsets,
+                     std::string& out) {
+    const auto& nodes = sub_path.nodes;
+    if (nodes.empty()) {
+        return;
+    }
+    out.push_back('M');
+    out.push_back(tag_letter(*nodes[0]));
+    out.push_back(':');
+    append_pair(*nodes[0], offsets, 0, out);
+    std::size_t k = 1;
+    while (k < nodes.size()) {
+        const CQB_VemoPathNode& node = *nodes[k];
+        if (node.kind == kNodeControl) {
+            // A cubic that lacks its last nodes is left out.
+            if (k + 2 >= nodes.size()) {
+                break;
+            }
+            out.append(" C");
+            out.push_back(tag_letter(*nodes[k + 2]));
+            out.push_back(':');
+            for (std::size_t j = 0; j < 3; ++j) {
+                if (j > 0) {
+                    out.push_back(',');
+                }
+                append_pair(*nodes[k + j], offsets, k + j, out);
+            }
+            k += 3;
+        } else {
+            out.append(" L");
+            out.push_back(tag_letter(node));
+            out.push_back(':');
+            append_pair(node, offsets, k, out);
+            ++k;
+        }
+    }
+    out.append(sub_path.closed != 0 ? " Z;" : " ;");
+}
+
+CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
+                                 const PathDataOffsets& offsets, std::int32_t& status) {
+    Cursor cursor(text);
+    CQB_VemoSubPath* begun = nullptr;
+    std::size_t point = 0;
+    auto fail = [&]() -> CQB_VemoSubPath* {
+        status = 1;
+        return nullptr;
+    };
+    auto next_point = [&](double& x, double& y) {
+        if (!cursor.read_number_pair(x, y)) {
+            return false;
+        }
+        x -= offsets.x(point);
+        y -= offsets.y(point);
+        ++point;
+        return true;
+    };
+    while (!cursor.done()) {
+        cursor.skip_space();
+        if (cursor.done()) {
+            break;
+        }
+        const char command = cursor.take();
+        int tag = 0;
+        double x = 0, y = 0;
+        switch (command) {
+            case 'M': {
+                if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
+                    return fail();
+                }
+                begun = list.BeginSubPathWithNode(node_at(x, y, kNodePoint, tag),
+                                                  CQB_VemoPathList::kFinishCloseIfEndsMeet);
+                break;
+            }
+            case 'L': {
+                if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
+                    return fail();
+                }
+                list.AddNode(node_at(x, y, kNodePoint, tag));
+                break;
+            }
+            case 'C': {
+                double c1x = 0, c1y = 0, c2x = 0, c2y = 0;
+                if (!cursor.read_node_tag(tag) || !next_point(c1x, c1y) || !next_point(c2x, c2y) ||
+                    !next_point(x, y)) {
+                    return fail();
+                }
+                if (list.openSubPath != nullptr) {
+                    list.openSubPath->AppendCubicNodes(node_at(c1x, c1y, kNodeControl, 0),
+                                                       node_at(c2x, c2y, kNodeControl, 0),
+                                                       node_at(x, y, kNodePoint, tag));
+                }
+                break;
+            }
+            case 'Z':
+                list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+                return begun;
+            case ';':
+                list.FinishOpenSubPath(0);
+                return begun;
+            default:
+                break;
+        }
+    }
+    return begun;
+}
+
+}  // namespace tarnix::formats

@@ -1,0 +1,165 @@
+// Project files of versions 5 and 6: the shape element, the legacy reader of objects without an
+// element of their own, path lists and their sub-paths.
+#include <libxml/tree.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "formats/project/plyx_v5.h"
+#include "formats/project/plyx_xml.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/sub_path.h"
+
+using tarnix::formats::attribute;
+using tarnix::formats::element_name;
+using tarnix::formats::first_child_element;
+using tarnix::formats::next_sibling_element;
+using tarnix::formats::read_double;
+using tarnix::formats::read_uint;
+
+namespace {
+
+constexpr const char* kClassWords[3] = {"u", "e", "i"};
+
+std::uint32_t random_value() {
+    return static_cast<std::uint32_t>(std::rand());
+}
+
+}  // namespace
+
+void CQB_VemoPlyxV5::WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<shape ");
+    WriteObjectAttributes(shape, writer);
+    writer.WriteRaw("\" >\n");
+    write_settings_children(shape, writer);
+    writer.WriteRaw("</shape>\n");
+}
+
+bool CQB_VemoPlyxV5::ReadShape(CQB_VemoObject& object, _xmlNode* element) {
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        const char* name = element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            if (!ReadPathList(object, child)) {
+                data.status_code = 1;
+                return false;
+            }
+        } else {
+            read_settings_child(object, child, name);
+        }
+    }
+    object.SetStyle(object.style, true);
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element) {
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        const char* name = element_name(child);
+        if (std::strcmp(name, "outlines") == 0) {
+            ReadPathList(object, child);
+        } else if (std::strcmp(name, "object") == 0 || std::strcmp(name, "object_group") == 0) {
+            std::unique_ptr<CQB_VemoObject> inner;
+            if (std::strcmp(name, "object") == 0) {
+                inner = std::make_unique<CQB_VemoObjectShape>();
+            } else {
+                inner = std::make_unique<CQB_VemoObjectGroup>();
+            }
+            ReadObjectByKind(*inner, child);
+            object.AdoptChild(std::move(inner));
+        } else if (std::strcmp(name, "path_list") != 0) {
+            read_settings_child(object, child, name);
+        }
+    }
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    object.SetStyle(object.style, true);
+    return true;
+}
+
+void CQB_VemoPlyxV5::WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = random_value();
+    writer.WriteRaw("<path_list emw=\"").WriteDouble(object.em_width);
+    writer.WriteRaw("\" emh=\"").WriteDouble(object.em_height);
+    writer.WriteRaw("\" emx=\"").WriteUInt32(offsets.emx);
+    writer.WriteRaw("\" >\n");
+    std::string text;
+    std::uint32_t index = 0;
+    for (const auto& slot : object.path_list.subPaths) {
+        const CQB_VemoSubPath* sub_path = slot.get();
+        if (sub_path == nullptr) {
+            continue;
+        }
+        ++index;
+        offsets.i = index;
+        offsets.s = random_value();
+        writer.WriteRaw("<pth i=\"").WriteUInt32(index);
+        writer.WriteRaw("\" t=\"");
+        if (sub_path->nestingState >= 0 && sub_path->nestingState < 3) {
+            writer.WriteRaw(kClassWords[sub_path->nestingState]);
+        }
+        writer.WriteRaw("\" s=\"").WriteUInt32(offsets.s);
+        if (!sub_path->nodes.empty()) {
+            text.clear();
+            tarnix::formats::write_path_data(*sub_path, offsets, text);
+            // The text holds only command letters, digits and separators: nothing to escape.
+            writer.WriteRaw("\" pts=\"").WriteRaw(text.c_str());
+        }
+        writer.WriteRaw("\"/>\n");
+    }
+    writer.WriteRaw("</path_list>\n");
+}
+
+bool CQB_VemoPlyxV5::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
+    object.path_list.Clear();
+    read_double(element, "emw", object.em_width);
+    read_double(element, "emh", object.em_height);
+    std::uint32_t emx = 0;
+    read_uint(element, "emx", emx);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        if (std::strcmp(element_name(child), "pth") == 0) {
+            ReadSubPath(object, child, emx);
+        }
+    }
+    // A text that ended without " ;" or " Z;" leaves its sub-path open: it is kept as it is.
+    object.path_list.FinishOpenSubPath(0);
+    return true;
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
+                                             std::uint32_t emx) {
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = emx;
+    read_uint(element, "i", offsets.i);
+    read_uint(element, "s", offsets.s);
+    std::int32_t nesting = 0;
+    std::string word;
+    if (attribute(element, "t", word)) {
+        for (std::int32_t k = 0; k < 3; ++k) {
+            if (word == kClassWords[k]) {
+                nesting = k;
+            }
+        }
+    }
+    std::string text;
+    if (!attribute(element, "pts", text) || text.empty()) {
+        return nullptr;
+    }
+    CQB_VemoSubPath* sub_path = ParsePathData(object, text, offsets);
+    if (sub_path != nullptr) {
+        sub_path->nestingState = nesting;
+    }
+    return sub_path;
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV5::ParsePathData(CQB_VemoObject& object, std::string_view text,
+                                               const tarnix::formats::PathDataOffsets& offsets) {
+    return tarnix::formats::parse_path_data(object.path_list, text, offsets, data.status_code);
+}

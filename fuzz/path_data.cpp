@@ -1,0 +1,38 @@
+// Fuzz target: the path-data parser of project files, and the writer's text of what it built
+// parsed again, which must read without an error and give the same nodes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formats/project/plyx_path_data.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/sub_path.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The offsets vary with the length, so that the seeds stay plain texts.
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = static_cast<std::uint32_t>(size) * 7919u;
+    offsets.s = static_cast<std::uint32_t>(size) * 104729u;
+    offsets.i = static_cast<std::uint32_t>(size % 7);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CQB_VemoPathList list;
+    std::int32_t status = 0;
+    tarnix::formats::parse_path_data(list, text, offsets, status);
+    list.FinishOpenSubPath(0);
+    for (const auto& slot : list.subPaths) {
+        if (slot == nullptr || slot->nodes.empty()) {
+            continue;
+        }
+        std::string written;
+        tarnix::formats::write_path_data(*slot, offsets, written);
+        CQB_VemoPathList again;
+        std::int32_t again_status = 0;
+        tarnix::formats::parse_path_data(again, written, offsets, again_status);
+        again.FinishOpenSubPath(0);
+        if (again_status != 0 || again.subPaths.empty()) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}
