@@ -167,7 +167,8 @@ CQB_VemoCutMaterialPreset* CQB_VemoCutter::GetMaterialPresetAt(std::int32_t inde
     return manager != nullptr ? manager->GetAt(index) : nullptr;
 }
 
-std::int32_t CQB_VemoCutter::FindMaterialPresetIndex(const CQB_VemoCutMaterialPreset* preset) const {
+std::int32_t CQB_VemoCutter::FindMaterialPresetIndex(
+    const CQB_VemoCutMaterialPreset* preset) const {
     CQB_VemoCutMaterialPresetManager* manager = GetMaterialPresetManager();
     std::int32_t index = -1;
     if (manager == nullptr || manager->FindMatch(preset, 0xFFFF, &index) == nullptr) {

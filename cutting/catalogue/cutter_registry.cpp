@@ -216,9 +216,8 @@ bool CQB_VemoCutterRegistry::LoadCutPlugins(const CQB_FilePath& folder) {
     return true;
 }
 
-void CQB_VemoCutterRegistry::remove_if_not(
-    const std::function<bool(const CQB_VemoCutter*)>& keep,
-    std::vector<CQB_VemoCutter*>* removed) {
+void CQB_VemoCutterRegistry::remove_if_not(const std::function<bool(const CQB_VemoCutter*)>& keep,
+                                           std::vector<CQB_VemoCutter*>* removed) {
     auto tail = std::stable_partition(cutters_.begin(), cutters_.end(), keep);
     for (auto it = tail; it != cutters_.end(); ++it) {
         if (*it == current_) {
@@ -355,7 +354,8 @@ bool CQB_VemoCutterRegistry::LoadFromSettings(CQB_PrefsManager& prefs) {
         if (prefs.ReadString(name.c_str(), read)) {
             company.Assign(read);
         }
-        CQB_VemoCutter* maker = all != nullptr ? all->FindCutterByCompany(company.c_str()) : nullptr;
+        CQB_VemoCutter* maker =
+            all != nullptr ? all->FindCutterByCompany(company.c_str()) : nullptr;
         if (maker != nullptr && !Contains(maker)) {
             InsertCutter(maker);
         }
@@ -403,11 +403,10 @@ void DeleteCutterRegistries() {
 
 std::size_t ReleaseCutterMakers() {
     auto& makers = tarnix::cutting::owned_makers();
-    const auto tail = std::stable_partition(
-        makers.begin(), makers.end(),
-        [](const std::unique_ptr<CQB_VemoCutter>& m) {
-            return tarnix::cutting::listed_anywhere(m.get());
-        });
+    const auto tail = std::stable_partition(makers.begin(), makers.end(),
+                                            [](const std::unique_ptr<CQB_VemoCutter>& m) {
+                                                return tarnix::cutting::listed_anywhere(m.get());
+                                            });
     const auto released = static_cast<std::size_t>(makers.end() - tail);
     makers.erase(tail, makers.end());
     return released;

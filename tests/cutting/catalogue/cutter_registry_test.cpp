@@ -53,9 +53,8 @@ protected:
 
     // Makers owned by the registries' owner, as the builders make them.
     static CQB_VemoCutter* adopt(std::int32_t id, const wchar_t* company, const wchar_t* name) {
-        return AdoptCutterMaker(std::make_unique<TestCutter>(id, company, name,
-                                                             std::initializer_list<const wchar_t*>{
-                                                                 L"Model A", L"Model B"}));
+        return AdoptCutterMaker(std::make_unique<TestCutter>(
+            id, company, name, std::initializer_list<const wchar_t*>{L"Model A", L"Model B"}));
     }
 
     // The catalogue with three makers, and the user's empty list.
@@ -148,9 +147,8 @@ TEST_F(CutterRegistryTest, EditionKindsDecideWhatIsBuilt) {
         std::int32_t kind;
         bool builds;
     };
-    const Case cases[] = {{0, true},  {3, true},  {6, true},  {7, true},  {42, true},
-                          {1, false}, {2, false}, {4, false}, {5, false}, {8, false},
-                          {9, false}};
+    const Case cases[] = {{0, true},  {3, true},  {6, true},  {7, true},  {42, true}, {1, false},
+                          {2, false}, {4, false}, {5, false}, {8, false}, {9, false}};
     for (const Case& c : cases) {
         reset_registries();
         edition_kind = c.kind;
@@ -279,7 +277,7 @@ TEST_F(CutterRegistryTest, SavingAShorterListLeavesOldEntriesUnread) {
     a_->SetCurrentModel(1);
     user_->SetCurrentCutter(a_);
     EXPECT_TRUE(user_->SaveToSettings(prefs));
-    EXPECT_FALSE(user_->KeepCuttersOf(CQB_VemoCutterRegistry(7)) );
+    EXPECT_FALSE(user_->KeepCuttersOf(CQB_VemoCutterRegistry(7)));
     EXPECT_EQ(user_->GetCutterCount(), 0u);
     user_->AddCutter(b_);
     user_->AddCutter(c_);
@@ -339,8 +337,8 @@ protected:
                     3, L"testco", L"TestCo", std::initializer_list<const wchar_t*>{L"T1", L"T2"});
             },
             [] {
-                return std::make_unique<TestCutter>(
-                    36, L"beta", L"Beta", std::initializer_list<const wchar_t*>{L"B1"});
+                return std::make_unique<TestCutter>(36, L"beta", L"Beta",
+                                                    std::initializer_list<const wchar_t*>{L"B1"});
             },
         });
         edition_kind = 3;
@@ -371,7 +369,8 @@ TEST_F(CutterStartupTest, TheSetUpFileIsTakenOverOncePerUser) {
 
     // A new version of the file is taken over again.
     reset_registries();
-    temp_.write("setup/Init_Cutter.xml", "<xml><cutters><cutter company=\"testco\"/></cutters></xml>");
+    temp_.write("setup/Init_Cutter.xml",
+                "<xml><cutters><cutter company=\"testco\"/></cutters></xml>");
     struct timespec times[2] = {{0, UTIME_NOW}, {1000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, temp_.at("setup/Init_Cutter.xml").c_str(), times, 0), 0);
     EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record_));

@@ -112,11 +112,16 @@ TEST_F(CutterTest, PreferenceFileNames) {
         const wchar_t* file;
     };
     const Case cases[] = {
-        {L"TestCo", true, L"TestCo.dat"},     {L"Two.Words", true, L"Two.dat"},
-        {L"ZORVEL", true, L"ZORVEL.dat"},     {L"a.b.c", true, L"a.b.dat"},
-        {L"../etc/x", true, L"..dat"},        {L"dir/name", true, L"dir_name.dat"},
-        {L"back\\slash", true, L"back_slash.dat"}, {L"tab\there", true, L"tab_here.dat"},
-        {L".", false, L""},                   {L"..", false, L""},
+        {L"TestCo", true, L"TestCo.dat"},
+        {L"Two.Words", true, L"Two.dat"},
+        {L"ZORVEL", true, L"ZORVEL.dat"},
+        {L"a.b.c", true, L"a.b.dat"},
+        {L"../etc/x", true, L"..dat"},
+        {L"dir/name", true, L"dir_name.dat"},
+        {L"back\\slash", true, L"back_slash.dat"},
+        {L"tab\there", true, L"tab_here.dat"},
+        {L".", false, L""},
+        {L"..", false, L""},
         {L"", false, L""},
     };
     for (const Case& c : cases) {
@@ -225,9 +230,8 @@ TEST_F(CutterTest, WhichPartsOfAFileAreRead) {
                     "</cutter_prefs>"),
          false, 0, 0, 0},
         {"model names compare exactly",
-         prefs_with("<cutter_prefs c=\"testco\" m=\"two\">" + model_element("one", 5) +
-                    "<model>" + model_element("One", 4) + "</model><model n=\"\"/>" +
-                    "</cutter_prefs>"),
+         prefs_with("<cutter_prefs c=\"testco\" m=\"two\">" + model_element("one", 5) + "<model>" +
+                    model_element("One", 4) + "</model><model n=\"\"/>" + "</cutter_prefs>"),
          true, 0, 0, 0},
         {"no key", prefs_with("<cutter_prefs m=\"Two\"></cutter_prefs>"), false, 0, 0, 0},
         {"not XML", "<xml><cutter_prefs c=\"testco\" m=\"Two\">", false, 0, 0, 0},
