@@ -16,6 +16,7 @@
 #include "core/settings/settings_store.h"
 #include "core/settings/startup.h"
 #include "core/text/wstring.h"
+#include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
@@ -89,6 +90,7 @@ bool on_app_init(const wchar_t*) {
     };
     InstallCustomMatHooks();
     services.cutter_catalog = &GetCutterCatalog();
+    tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.
     if (!report.setup_paths) {
@@ -126,6 +128,7 @@ void on_app_exit() {
     DeleteCutterRegistries();
     ReleaseCutterMakers();
     tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::document::set_cutter_queries(nullptr);
     if (g_folders_ready) {
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }

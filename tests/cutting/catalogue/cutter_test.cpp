@@ -9,6 +9,7 @@
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/choice_list_sink.h"
 #include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
@@ -341,6 +342,31 @@ TEST_F(CutterTest, TheCutterElementOfTheCuttersFile) {
     } writer;
     EXPECT_TRUE(cutter.WriteCutterXml(writer));
     EXPECT_EQ(writer.text, "<cutter company=\"test&amp;co\" model=\"T&lt;2&gt;\" >\n</cutter>\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CutterDocumentQueries, AnswerThroughTheMaker) {
+    tarnix::test::TestCutter cutter(3, L"testco", L"TestCo", {L"One", L"Two"});
+    cutter.margin_left = 0.25;
+    cutter.margin_bottom = 0.5;
+    cutter.SetCurrentModel(1);
+    const tarnix::document::CutterQueries& queries = tarnix::cutting::maker_cutter_queries();
+    CQB_WString text;
+    queries.GetName(cutter, text);
+    EXPECT_STREQ(text.c_str(), L"TestCo");
+    EXPECT_TRUE(queries.GetModelName(cutter, text));
+    EXPECT_STREQ(text.c_str(), L"Two");
+    const tarnix::document::CutterMargins margins = queries.GetMargins(cutter);
+    EXPECT_EQ(margins.left, 0.25);
+    EXPECT_EQ(margins.bottom, 0.5);
+    EXPECT_EQ(margins.top, 0.0);
+    EXPECT_EQ(queries.GetCutterValue(cutter), 0);
+    EXPECT_EQ(queries.GetRegMarks(cutter), nullptr);
+    tarnix::test::TestCutter bare(4, L"bare", L"Bare", {});
+    EXPECT_FALSE(queries.GetModelName(bare, text));
 }
 
 }  // namespace
