@@ -18,6 +18,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/cutter_queries.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
@@ -106,6 +107,10 @@ bool on_app_init(const wchar_t*) {
     folders->PurgeStaleAssetFolders();
     if (CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId)) {
         catalogue->LoadCutterPresets(folders->paths[CQB_VemoAppFolders::kPresets]);
+    }
+    // The current cutter's settings, as the workspace reads them when a cutter becomes current.
+    if (CQB_VemoCutter* current = GetActiveCutter()) {
+        current->LoadPrefs(false);
     }
     g_folders_ready = true;
     return true;

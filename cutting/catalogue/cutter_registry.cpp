@@ -369,8 +369,14 @@ bool CQB_VemoCutterRegistry::LoadFromSettings(CQB_PrefsManager& prefs) {
     return true;
 }
 
+// A cutter is read lazily, when it first becomes current; one whose file was never read this
+// run holds only defaults, and writing them would lose the user's settings.
 void CQB_VemoCutterRegistry::SavePrefs() {
     for (CQB_VemoCutter* cutter : cutters_) {
+        CQB_FilePath path;
+        if (!cutter->PrefsLoaded() && cutter->GetPrefsPath(path) && path.Exists()) {
+            continue;
+        }
         cutter->SavePrefs();
     }
 }

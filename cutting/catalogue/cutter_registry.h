@@ -51,6 +51,7 @@ public:
     bool KeepCuttersOf(const CQB_VemoCutterRegistryUI& other) override;
     bool LoadFromSettings(CQB_PrefsManager& prefs) override;
     bool SaveToSettings(CQB_PrefsManager& prefs) override;
+    // Every member's preference file, except files of members not read this run.
     void SavePrefs() override;
 
     // Before the first member whose display name is greater ignoring case; no duplicate check.

@@ -14,6 +14,7 @@
 #include "core/settings/settings_store.h"
 #include "core/settings/startup.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "document/instance/app_folders.h"
 #include "tests/core/settings/settings_fixture.h"
 #include "tests/cutting/catalogue/test_cutter.h"
 
@@ -323,6 +324,26 @@ TEST_F(CutterRegistryTest, PlugInsAreReadInFileNameOrder) {
     absent.SetPath(temp_.wat("absent"));
     EXPECT_TRUE(all->LoadCutPlugins(absent));
     EXPECT_EQ(all->GetCutterCount(), 3u);
+}
+
+TEST_F(CutterRegistryTest, SavingKeepsTheFilesOfCuttersNotReadThisRun) {
+    const CQB_FilePath saved = GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs];
+    temp_.mkdir("Prefs");
+    GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs].SetPath(temp_.wat("Prefs"));
+    catalogue_abc();
+    for (CQB_VemoCutter* maker : {a_, b_, c_}) {
+        user_->AddCutter(maker);
+    }
+    const std::string kept = "<xml><cutter_prefs c=\"beta\" m=\"Model B\"></cutter_prefs></xml>";
+    temp_.write("Prefs/Beta.dat", kept);
+    temp_.write("Prefs/Gamma.dat", "<xml><cutter_prefs c=\"gamma\" m=\"Model B\"/></xml>");
+    EXPECT_TRUE(c_->LoadPrefs(false));
+    c_->SetCurrentModel(0);
+    user_->SavePrefs();
+    EXPECT_EQ(temp_.read("Prefs/Beta.dat"), kept);
+    EXPECT_NE(temp_.read("Prefs/Gamma.dat").find("m=\"Model A\""), std::string::npos);
+    EXPECT_TRUE(temp_.exists("Prefs/TestCo.dat"));
+    GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs] = saved;
 }
 
 // The start-up steps of core run against the real catalogue.
