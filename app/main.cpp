@@ -13,8 +13,12 @@
 #include "app/main_window.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/settings_services.h"
+#include "core/settings/settings_store.h"
 #include "core/settings/startup.h"
 #include "core/text/wstring.h"
+#include "cutting/catalogue/cutter_document_queries.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/cutter_queries.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
@@ -86,6 +90,8 @@ bool on_app_init(const wchar_t*) {
         ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
     };
     InstallCustomMatHooks();
+    services.cutter_catalog = &GetCutterCatalog();
+    tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.
     if (!report.setup_paths) {
@@ -99,6 +105,13 @@ bool on_app_init(const wchar_t*) {
     folders->SetStandardPaths();
     folders->CreateFolders();
     folders->PurgeStaleAssetFolders();
+    if (CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId)) {
+        catalogue->LoadCutterPresets(folders->paths[CQB_VemoAppFolders::kPresets]);
+    }
+    // The current cutter's settings, as the workspace reads them when a cutter becomes current.
+    if (CQB_VemoCutter* current = GetActiveCutter()) {
+        current->LoadPrefs(false);
+    }
     g_folders_ready = true;
     return true;
 }
@@ -115,6 +128,12 @@ void on_app_run(const wchar_t*) {
 }
 
 void on_app_exit() {
+    // Every user cutter's preference file, then the user's cutters in the store.
+    SaveAppSettings(GetAppSettings());
+    DeleteCutterRegistries();
+    ReleaseCutterMakers();
+    tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::document::set_cutter_queries(nullptr);
     if (g_folders_ready) {
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }

@@ -82,7 +82,7 @@ void ApplyEditionDefaults(CQB_AppSettings& s) {
     CQB_VemoCutterRegistryUI* all = catalog->FindCutterRegistry(100);
     if (all != nullptr && all->RemoveUnofferedCutters()) {
         if (CQB_VemoCutterRegistryUI* user = catalog->FindCutterRegistry(0)) {
-            user->Assign(*all);
+            user->KeepCuttersOf(*all);
         }
     }
 }

@@ -20,24 +20,28 @@ public:
     virtual CQB_VemoCutter* GetCutterAt(std::size_t index) const = 0;
     virtual std::int32_t GetMakerId(const CQB_VemoCutter* cutter) const = 0;
     virtual CQB_VemoCutter* GetCurrentCutter() const = 0;
-    virtual void SetCurrentCutter(CQB_VemoCutter* cutter) = 0;
+    // Null clears the current cutter; false (and no change) for a cutter not in the list.
+    virtual bool SetCurrentCutter(CQB_VemoCutter* cutter) = 0;
     // Adds the makers this build offers for the edition kind.
     virtual void AddEditionCutters() = 0;
     // False for null or a cutter already in the list.
     virtual bool AddCutter(CQB_VemoCutter* cutter) = 0;
     // A maker entry for every plug-in definition file in the folder; definitions are data only.
-    virtual void LoadCutPlugins(const CQB_FilePath& folder) = 0;
-    // The user's cutters from the set-up cutter file (root "cutters") when it exists.
+    // True whatever was found.
+    virtual bool LoadCutPlugins(const CQB_FilePath& folder) = 0;
+    // The user's cutters from the set-up cutter file (a "cutters" element under the root); false
+    // when the file is missing or cannot be parsed. The file is left in place.
     virtual bool LoadCuttersXml(const CQB_FilePath& path) = 0;
     // Removes the entries the edition kind does not offer; true when it removed any.
     virtual bool RemoveUnofferedCutters() = 0;
     // Keeps only the cutters that are also in `other`, clearing the current one when removed.
-    virtual void Assign(const CQB_VemoCutterRegistryUI& other) = 0;
-    // "total_cutters", "cutter%d_company", "cutter%d_model" and "cutter_current".
-    virtual void LoadFromSettings(CQB_PrefsManager& prefs) = 0;
-    virtual void SaveToSettings(CQB_PrefsManager& prefs) = 0;
+    // Always false.
+    virtual bool KeepCuttersOf(const CQB_VemoCutterRegistryUI& other) = 0;
+    // "total_cutters", "cutter%d_company", "cutter%d_model" and "cutter_current"; true.
+    virtual bool LoadFromSettings(CQB_PrefsManager& prefs) = 0;
+    virtual bool SaveToSettings(CQB_PrefsManager& prefs) = 0;
     // Every cutter of the list writes its own preference file.
-    virtual void SavePreferenceFiles() = 0;
+    virtual void SavePrefs() = 0;
 };
 
 // The process-wide list of cutter registries.

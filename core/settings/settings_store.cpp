@@ -810,7 +810,7 @@ void save_step(CQB_PrefsManager& prefs, CQB_AppSettings& s, Step step) {
             break;
         case Step::kCutters:
             if (CQB_VemoCutterRegistryUI* cutters = user_cutters()) {
-                cutters->SavePreferenceFiles();
+                cutters->SavePrefs();
                 cutters->SaveToSettings(prefs);
             }
             break;

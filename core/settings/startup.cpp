@@ -276,7 +276,26 @@ bool InitCutterCatalogAndPluginFolder(CQB_AppSettings& settings) {
     if (!settings.init_cutter_path.Exists()) {
         return true;
     }
-    return user->LoadCuttersXml(settings.init_cutter_path);
+    // The set-up folder is read-only and shared, so each user takes the file over once: the
+    // store remembers the modification time of the file last applied.
+    std::int64_t stamp = 0;
+    const bool stamped =
+        tarnix::platform::file_modified_time(settings.init_cutter_path.GetPathUtf8(), stamp);
+    CQB_PrefsManager prefs;
+    const bool store_open = prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
+                                       CQB_PrefsManager::kAccessReadWrite);
+    std::int64_t applied = 0;
+    if (store_open && stamped && prefs.ReadQword(kInitCutterAppliedValue, applied) &&
+        applied == stamp) {
+        return true;
+    }
+    if (!user->LoadCuttersXml(settings.init_cutter_path)) {
+        return false;
+    }
+    if (store_open && stamped) {
+        prefs.WriteQword(kInitCutterAppliedValue, stamp);
+    }
+    return true;
 }
 
 StartupReport RunStartupSteps(CQB_AppSettings& settings) {

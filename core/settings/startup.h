@@ -14,9 +14,12 @@ class CQB_FilePath;
 // the language library. False when the temporary folder could not be made.
 bool InitSetupDataPaths();
 bool InitSetupDataPaths(CQB_AppSettings& settings);
-// Builds the cutter registries and the plug-in folder and loads the set-up cutter file. False
-// when no cutter catalogue was handed in, or when the set-up cutter file exists and cannot be
-// read.
+// The store value holding the modification time of the set-up cutter file last taken over.
+inline constexpr const wchar_t* kInitCutterAppliedValue = L"init_cutter_applied";
+
+// Builds the cutter registries and the plug-in folder and takes over the set-up cutter file
+// once per user and file version. False when no cutter catalogue was handed in, or when the
+// set-up cutter file exists, was not taken over yet and cannot be read.
 bool InitCutterCatalogAndPluginFolder();
 bool InitCutterCatalogAndPluginFolder(CQB_AppSettings& settings);
 

@@ -103,7 +103,7 @@ bool CQB_VemoSubPath::SendToPlugin(const tarnix::geometry::DeviceMapping* cutter
     auto map = [&](const CQB_VemoPathNode* node) {
         Device d{};
         cutter->MapToDevice(node->x, node->y, &d.x, &d.y);
-        cutter->ApplyDeviceOrientation(&d.x, &d.y);
+        cutter->MirrorForDevice(&d.x, &d.y);
         return d;
     };
 

@@ -20,8 +20,8 @@ class DeviceMapping {
 public:
     // Calibration, scale, offsets and rotation of the model.
     virtual void MapToDevice(double x, double y, double* deviceX, double* deviceY) const = 0;
-    // Mirrors or swaps the axes by the cutter's orientation setting.
-    virtual void ApplyDeviceOrientation(double* deviceX, double* deviceY) const = 0;
+    // Mirrors or swaps the device axes for the cut rotation and page size.
+    virtual void MirrorForDevice(double* deviceX, double* deviceY) const = 0;
 
 protected:
     ~DeviceMapping() = default;

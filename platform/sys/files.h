@@ -18,6 +18,8 @@ bool path_exists(const std::string& path);
 bool is_directory(const std::string& path);
 bool is_regular_file(const std::string& path);
 bool is_symlink(const std::string& path);
+// The last modification time of a regular file, in nanoseconds since 1970; false when none.
+bool file_modified_time(const std::string& path, std::int64_t& nanoseconds);
 
 // Creates a new empty file; fails when anything exists at the path (links are not followed).
 bool create_file_exclusive(const std::string& path, unsigned mode = kFileMode);

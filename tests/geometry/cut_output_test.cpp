@@ -34,7 +34,7 @@ struct SwappingCutter final : tarnix::geometry::DeviceMapping {
         *dx = x * 10;
         *dy = y * 10;
     }
-    void ApplyDeviceOrientation(double* dx, double* dy) const override { std::swap(*dx, *dy); }
+    void MirrorForDevice(double* dx, double* dy) const override { std::swap(*dx, *dy); }
 };
 
 struct RecordingBuilder final : tarnix::geometry::CutCommandSink {

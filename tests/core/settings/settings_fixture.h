@@ -33,7 +33,10 @@ public:
         return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(cutter));
     }
     CQB_VemoCutter* GetCurrentCutter() const override { return current; }
-    void SetCurrentCutter(CQB_VemoCutter* cutter) override { current = cutter; }
+    bool SetCurrentCutter(CQB_VemoCutter* cutter) override {
+        current = cutter;
+        return true;
+    }
     void AddEditionCutters() override {
         calls.push_back("AddEditionCutters");
         for (std::uintptr_t maker : {12u, 71u}) {
@@ -45,9 +48,10 @@ public:
         cutters.push_back(cutter);
         return true;
     }
-    void LoadCutPlugins(const CQB_FilePath& folder) override {
+    bool LoadCutPlugins(const CQB_FilePath& folder) override {
         calls.push_back("LoadCutPlugins");
         plugin_folder = folder.GetPathUtf8();
+        return true;
     }
     bool LoadCuttersXml(const CQB_FilePath& path) override {
         calls.push_back("LoadCuttersXml");
@@ -57,16 +61,21 @@ public:
         calls.push_back("RemoveUnofferedCutters");
         return remove_result;
     }
-    void Assign(const CQB_VemoCutterRegistryUI& other) override { calls.push_back("Assign"); }
-    void LoadFromSettings(CQB_PrefsManager& prefs) override {
+    bool KeepCuttersOf(const CQB_VemoCutterRegistryUI& other) override {
+        calls.push_back("KeepCuttersOf");
+        return false;
+    }
+    bool LoadFromSettings(CQB_PrefsManager& prefs) override {
         calls.push_back("LoadFromSettings");
         prefs.ReadDword(L"total_cutters", loaded_total);
+        return true;
     }
-    void SaveToSettings(CQB_PrefsManager& prefs) override {
+    bool SaveToSettings(CQB_PrefsManager& prefs) override {
         calls.push_back("SaveToSettings");
         prefs.WriteDword(L"total_cutters", static_cast<std::int32_t>(cutters.size()));
+        return true;
     }
-    void SavePreferenceFiles() override { calls.push_back("SavePreferenceFiles"); }
+    void SavePrefs() override { calls.push_back("SavePrefs"); }
 
     std::vector<CQB_VemoCutter*> cutters;
     CQB_VemoCutter* current = nullptr;

@@ -464,7 +464,7 @@ TEST_F(SettingsStoreTest, TheListsOfOtherSubsystemsShareTheOpenKey) {
     }
     EXPECT_EQ(recent_log, (std::vector<std::string>{"SaveXml", "Clear"}));
     EXPECT_EQ(catalog.get(0)->calls,
-              (std::vector<std::string>{"SavePreferenceFiles", "SaveToSettings"}));
+              (std::vector<std::string>{"SavePrefs", "SaveToSettings"}));
     mats.count = 0;
     CQB_AppSettings record;
     ASSERT_TRUE(LoadAppSettings(record));

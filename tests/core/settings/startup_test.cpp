@@ -183,13 +183,18 @@ TEST_F(StartupTest, TheCatalogueIsBuiltAndThePlugInFolderMadeInEditionZero) {
 
     temp_.write(setup_file("Init_Cutter.xml"), "<cutters/>");
     record.init_cutter_path.SetPath(temp_.wat(setup_file("Init_Cutter.xml")));
-    for (bool readable : {true, false}) {
+    // A file that cannot be read is tried again at the next start; one taken over is not.
+    for (bool readable : {false, true}) {
         FakeCutterCatalog again;
         again.cutters_xml_result = readable;
         core::settings_services().cutter_catalog = &again;
         EXPECT_EQ(InitCutterCatalogAndPluginFolder(record), readable);
         EXPECT_EQ(again.get(0)->calls, std::vector<std::string>{"LoadCuttersXml"});
     }
+    FakeCutterCatalog third;
+    core::settings_services().cutter_catalog = &third;
+    EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record));
+    EXPECT_TRUE(third.get(0)->calls.empty());
 }
 
 TEST_F(StartupTest, EditionFiveStartsWithItsOwnCutter) {
@@ -254,10 +259,10 @@ TEST_F(StartupTest, CuttersTheEditionDoesNotOfferLeaveTheUsersList) {
     core::settings_services().cutter_catalog = &catalog;
     CQB_AppSettings record;
     ApplyEditionDefaults(record);
-    EXPECT_EQ(catalog.get(0)->calls, std::vector<std::string>{"Assign"});
+    EXPECT_EQ(catalog.get(0)->calls, std::vector<std::string>{"KeepCuttersOf"});
     catalog.get(100)->remove_result = false;
     ApplyEditionDefaults(record);
-    EXPECT_EQ(catalog.get(0)->calls, std::vector<std::string>{"Assign"});
+    EXPECT_EQ(catalog.get(0)->calls, std::vector<std::string>{"KeepCuttersOf"});
 }
 
 TEST_F(StartupTest, AccountCredentialsAreReadWithTheirToken) {
