@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+
+#include <geos_c.h>
 
 #include "tests/operations/operation_fixtures.h"
 
@@ -113,6 +118,55 @@ TEST(Hull, ResultIsAPlainShape) {
         // The hull of a circle of radius 20 stays within the circle's box and near its area.
         EXPECT_NEAR(area_of(result.get()), M_PI * 400, M_PI * 400 * 0.05);
     }
+}
+
+
+// The convex hull's vertices against GEOS's on a random cloud of 1,000 integer points around
+// the origin.
+TEST(Hull, ConvexHullMatchesGeos) {
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> coordinate(-5000, 5000);
+    GEOSContextHandle_t geos = GEOS_init_r();
+    ASSERT_NE(geos, nullptr);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        CQB_VemoObjectUtilsHull hull;
+        GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, 1000, 2);
+        for (int i = 0; i < 1000; ++i) {
+            const double x = coordinate(random), y = coordinate(random);
+            PushBackNewPoint(&hull.hullPoints, x, y);
+            GEOSCoordSeq_setXY_r(geos, sequence, i, x, y);
+        }
+        auto result = hull.ConvexHull();
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->path_list.subPaths.size(), 1u);
+        std::set<std::pair<double, double>> ours;
+        for (const auto& node : result->path_list.subPaths[0]->nodes) {
+            if (!node->IsControl()) {
+                ours.insert({node->x, node->y});
+            }
+        }
+
+        GEOSGeometry* cloud = GEOSGeom_createLineString_r(geos, sequence);
+        ASSERT_NE(cloud, nullptr);
+        GEOSGeometry* reference = GEOSConvexHull_r(geos, cloud);
+        ASSERT_NE(reference, nullptr);
+        const GEOSGeometry* ring = GEOSGetExteriorRing_r(geos, reference);
+        const GEOSCoordSequence* vertices = GEOSGeom_getCoordSeq_r(geos, ring);
+        unsigned int count = 0;
+        GEOSCoordSeq_getSize_r(geos, vertices, &count);
+        std::set<std::pair<double, double>> theirs;
+        for (unsigned int i = 0; i < count; ++i) {
+            double x = 0, y = 0;
+            GEOSCoordSeq_getXY_r(geos, vertices, i, &x, &y);
+            theirs.insert({x, y});
+        }
+        GEOSGeom_destroy_r(geos, reference);
+        GEOSGeom_destroy_r(geos, cloud);
+        EXPECT_GE(theirs.size(), 3u);
+        EXPECT_EQ(ours, theirs);
+    }
+    GEOS_finish_r(geos);
 }
 
 }  // namespace
