@@ -194,7 +194,8 @@ ClipperLib::Path reference_outline(const std::vector<Xy>& points, double growth)
 }
 
 TEST(OutlinePolygon, MatchesClipperOverTheCoordinateRange) {
-    // A pentagon scaled and moved to negative, off-grid, tiny and huge places.
+    // A pentagon scaled and moved to negative, off-grid, tiny and huge places (the smallest keeps
+    // its corners apart by more than the flattening's merge distance of half a unit).
     const Xy base[] = {{0, 0}, {10, -2}, {14, 6}, {7, 12}, {-3, 7}};
     struct Case {
         double scale;
@@ -207,6 +208,8 @@ TEST(OutlinePolygon, MatchesClipperOverTheCoordinateRange) {
         {1, -5000.37, -12345.61, 0.05},
         {3.3, 0.123, -0.456, 0.25},
         {0.5, -0.05, 0.05, 0.01},
+        {0.1, 0.01, -0.02, 0.005},
+        {0.1, -3.33, -4.44, 0},
         {1e6, -1e8, 1e8, 1},
         {1e6, 1.5e8, -1.9e8, 0},
         {37.7, -77.7, 91.1, -0.1},
