@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "document/objects/object.h"
 #include "geometry/path/path_list.h"
@@ -42,7 +43,7 @@ bool contains_path(const ClipperLib::Path& outer, const ClipperLib::Path& inner)
 }
 
 void turn_points(const CQB_VemoNestPointList& from, double angle, CQB_VemoNestPointList* to) {
-    const double a = angle * M_PI / 180.0;
+    const double a = angle * std::numbers::pi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     to->clear();
@@ -286,7 +287,7 @@ std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> CQB_VemoObjectUtilsNest_O
 
 void CQB_VemoObjectUtilsNest_ObjectClipper::Rotate(double angle) {
     if (points != nullptr) {
-        const double a = angle * M_PI / 180.0;
+        const double a = angle * std::numbers::pi / 180.0;
         const double c = std::cos(a);
         const double s = std::sin(a);
         for (const auto& p : *points) {
