@@ -209,6 +209,18 @@ TEST(BreakApart, ImageInAGroupMovesIntoTheLayerOrStays) {
     }
 }
 
+TEST(BreakApart, PartListsAreEmptiedDepthFirst) {
+    CQB_VemoObjectUtilsBreakApart breaker;
+    breaker.partLists.parts.push_back(squares(L"A", 1));
+    auto nested = std::make_unique<CQB_VemoObjectUtilsBreakApart::PartList>();
+    nested->parts.push_back(squares(L"B", 1));
+    nested->nested.push_back(std::make_unique<CQB_VemoObjectUtilsBreakApart::PartList>());
+    breaker.partLists.nested.push_back(std::move(nested));
+    breaker.DestroyPartLists();
+    EXPECT_TRUE(breaker.partLists.parts.empty());
+    EXPECT_TRUE(breaker.partLists.nested.empty());
+}
+
 class BreakApartText : public text_test::FontFixture {};
 
 TEST_F(BreakApartText, GlyphsBecomePartsNumberedPerGlyph) {
@@ -256,6 +268,35 @@ TEST_F(BreakApartText, TextOnAPathGivesTheTextThenThePath) {
     EXPECT_EQ(name_of(*broken), L"Pair");
     EXPECT_EQ(child_names(*broken), (std::vector<std::wstring>{L"T <break>", L"P <break>"}));
     EXPECT_EQ(child_names(*broken->children[1]), (std::vector<std::wstring>{L"P (1)", L"P (2)"}));
+}
+
+TEST_F(BreakApartText, TextOnAPathIntoLayerKeepsOnlyTheTextsParts) {
+    auto layer = new_layer();
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    auto text = std::make_unique<CQB_VemoObjectGroupText>();
+    text_test::type(*text, font_, U"lo");
+    text->name.Set(L"T");
+    auto guide = squares(L"P", 2);
+    text->text_path_link = guide.get();
+    pair->AdoptChild(std::move(text));
+    pair->AdoptChild(std::move(guide));
+    CQB_VemoObject* source = pair.get();
+    layer->AdoptChild(std::move(pair));
+
+    CQB_VemoObjectUtilsBreakApart breaker;
+    breaker.AddObject(source, 0);
+    auto result = breaker.BreakIntoLayer();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(layer->children.empty());
+    // One part for "l" and two for "o", each named after its glyph; the guide is not broken.
+    ASSERT_EQ(result->kind, kKindLayer);
+    ASSERT_EQ(result->children.size(), 3u);
+    for (const auto& part : result->children) {
+        EXPECT_EQ(part->kind, kKindShape);
+        EXPECT_EQ(name_of(*part).find(L"P"), std::wstring::npos);
+    }
+    const std::wstring last = name_of(*result->children[2]);
+    EXPECT_EQ(last.substr(last.size() - 4), L" (2)");
 }
 
 }  // namespace
