@@ -1,13 +1,18 @@
-// Weld of glyph outlines and of rhinestone circles, and the offset of a text outline, each beside
-// one direct Clipper union of the same polygons.
+// Weld of glyph outlines and of rhinestone circles, the offset of a text outline and the chop of
+// a page into tiles, each beside the direct Clipper operation on the same polygons.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "document/objects/object.h"
+#include "document/text/glyph.h"
+#include "document/text/text_object.h"
 #include "operations/boolean_operations.h"
+#include "operations/chop.h"
 #include "operations/clipper_adapter.h"
 #include "operations/object_services.h"
 #include "operations/offset.h"
@@ -211,8 +216,108 @@ void BM_ClipperOffsetText(benchmark::State& state) {
     }
 }
 
+// A page of 500 objects, 25 to a row half an inch apart: every fifth a text of three glyphs,
+// the others glyph-like shapes. The leaves are what Clipper sees.
+struct Page {
+    std::unique_ptr<CQB_VemoObject> layer = new_layer();
+    std::vector<CQB_VemoObject*> leaves;
+};
+
+const Page& chop_page() {
+    static const Page page = [] {
+        Page p;
+        for (int i = 0; i < 500; ++i) {
+            const double x = (i % 25) * 0.5 * kInch, y = (i / 25) * 0.6 * kInch;
+            if (i % 5 == 4) {
+                auto text = std::make_unique<CQB_VemoObjectGroupText>();
+                for (int g = 0; g < 3; ++g) {
+                    auto letter = std::make_unique<CQB_VemoObjectGlyph>();
+                    auto outline = glyph(g, x + g * 0.15 * kInch, y);
+                    letter->path_list.AppendCopiesFrom(&outline->path_list, 0);
+                    letter->UpdateBoundsFromPaths();
+                    p.leaves.push_back(letter.get());
+                    text->AdoptChild(std::move(letter));
+                }
+                text->UpdateBoundsFromChildren();
+                p.layer->AdoptChild(std::move(text));
+            } else {
+                auto shape = glyph(i, x, y);
+                p.leaves.push_back(shape.get());
+                p.layer->AdoptChild(std::move(shape));
+            }
+        }
+        return p;
+    }();
+    return page;
+}
+
+// The 4 x 4 tiles over the page, in inches.
+std::vector<std::array<double, 4>> chop_tiles() {
+    const double width = 25 * 0.5, height = 20 * 0.6;
+    std::vector<std::array<double, 4>> tiles;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            tiles.push_back({column * width / 4, row * height / 4, (column + 1) * width / 4,
+                             (row + 1) * height / 4});
+        }
+    }
+    return tiles;
+}
+
+// What the tiling dialog does per tile: a copy of the page cut down to the tile (the copy made
+// outside the timing).
+void BM_ChopPageIntoTiles(benchmark::State& state) {
+    const auto tiles = chop_tiles();
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        for (const auto& tile : tiles) {
+            state.PauseTiming();
+            auto copy = chop_page().layer->Duplicate(kCopyGeometry, 0xffff);
+            state.ResumeTiming();
+            CQB_VemoObjectUtilsChop chop;
+            chop.AddObject(copy.get(), 0);
+            kept += chop.SplitByRectangle(tile.data());
+            state.PauseTiming();
+            copy.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+
+// One Clipper intersection of all the page's polygons with each tile.
+void BM_ClipperIntersectTiles(benchmark::State& state) {
+    IntPolygons all;
+    for (CQB_VemoObject* leaf : chop_page().leaves) {
+        IntPolygons closed, open;
+        CQB_VemoClipperOptions options;
+        ClipperConvertObject(leaf, &closed, &open, options);
+        all.insert(all.end(), closed.begin(), closed.end());
+    }
+    const auto tiles = chop_tiles();
+    for (auto _ : state) {
+        for (const auto& tile : tiles) {
+            const ClipperLib::cInt x1 = round_to_grid(tile[0] * kInch);
+            const ClipperLib::cInt y1 = round_to_grid(tile[1] * kInch);
+            const ClipperLib::cInt x2 = round_to_grid(tile[2] * kInch);
+            const ClipperLib::cInt y2 = round_to_grid(tile[3] * kInch);
+            const IntPolygon rectangle{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(all, ClipperLib::ptSubject, true);
+            clipper.AddPath(rectangle, ClipperLib::ptClip, true);
+            IntPolygons out;
+            clipper.Execute(ClipperLib::ctIntersection, out, ClipperLib::pftEvenOdd,
+                            ClipperLib::pftEvenOdd);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChopPageIntoTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperIntersectTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnionGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperNormaliseAndUnionGlyphs)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Design object identity, the shared counters, copying, clearing and lookup by id.
 #include "document/objects/object.h"
 
+#include <algorithm>
+
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
 #include "document/fills/pen.h"
@@ -344,6 +346,24 @@ CQB_VemoObject* CQB_VemoObject::GetClipChild() const {
 
 bool CQB_VemoObject::IsContainer() const {
     return false;
+}
+
+namespace {
+
+void merge_ids(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from) {
+    into.insert(into.end(), from.begin(), from.end());
+    std::sort(into.begin(), into.end());
+    into.erase(std::unique(into.begin(), into.end()), into.end());
+}
+
+}  // namespace
+
+void CQB_VemoObject::MergeZList(const CQB_VemoObject& other) {
+    merge_ids(z_list, other.z_list);
+}
+
+void CQB_VemoObject::MergeZ2List(const CQB_VemoObject& other) {
+    merge_ids(z2_list, other.z2_list);
 }
 
 bool CQB_VemoObject::CanBreakApart() const {

@@ -420,6 +420,9 @@ public:
     virtual void ComputeTransformedExtent(const CQB_Matrix3x3& m);
 
     virtual void CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flags) const;
+    // Adds the other object's z (z2) ids to this object's list, kept sorted without duplicates.
+    void MergeZList(const CQB_VemoObject& other);
+    void MergeZ2List(const CQB_VemoObject& other);
     virtual void CopyStyleTo(CQB_VemoObject* target) const;
     virtual void StoreRhinestoneAndLattice(CQB_VemoObject* target) const;
     virtual void StoreToolAndPreset(CQB_VemoObject* target) const;
@@ -656,6 +659,9 @@ public:
     // Owned, in drawing order: the first is drawn first (at the back).
     std::vector<std::unique_ptr<CQB_VemoObject>> children;
     std::uint32_t id;
+    // Ids of the objects this one was made from, carried through the operations.
+    std::vector<std::uint32_t> z_list;
+    std::vector<std::uint32_t> z2_list;
     std::array<double, 4> transformed_extent{};
     std::array<CQB_VemoObject*, 3> cut_substitutes{};
     std::map<const CQB_VemoCutJob*, CQB_VemoObject*> job_map;
