@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "imaging/filters/quantize.h"
@@ -192,6 +196,84 @@ TEST(Quantize, QuantisesInPlace) {
     ASSERT_TRUE(quantize.ApplyTo(*image, *image));
     EXPECT_EQ(palette_of(*image), (std::vector<Rgb>{{1, 2, 3}, {9, 9, 9}}));
     EXPECT_EQ(pixel(*image, 1, 0), (Bytes{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+// A binary 8-bit PPM (P6) as a 24-bit image; null when it is not one.
+std::unique_ptr<CQB_Image> read_ppm(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return nullptr;
+    }
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned max = 0;
+    std::unique_ptr<CQB_Image> image;
+    if (std::fscanf(f, "P6 %u %u %u", &w, &h, &max) == 3 && max == 255 && w > 0 && h > 0 &&
+        w <= 4096 && h <= 4096 && std::fgetc(f) != EOF) {
+        image = make_image(w, h, 24);
+        if (std::fread(image->pixels.get(), 1, image->byte_size, f) != image->byte_size) {
+            image.reset();
+        }
+    }
+    std::fclose(f);
+    return image;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) {
+            out.append(buffer, n);
+        }
+        pclose(p);
+    }
+    return out;
+}
+
+// The mean distance in RGB between corresponding pixels.
+double mean_error(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixels) {
+    double sum = 0;
+    for (std::size_t i = 0; i < pixels * 3; i += 3) {
+        const double dr = double(a[i]) - b[i];
+        const double dg = double(a[i + 1]) - b[i + 1];
+        const double db = double(a[i + 2]) - b[i + 2];
+        sum += std::sqrt(dr * dr + dg * dg + db * db);
+    }
+    return sum / double(pixels);
+}
+
+TEST(QuantizeReference, WithinOneAndAHalfTimesImageMagicksError) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick is not installed";
+    }
+    for (const char* name : {"landscape", "still_life", "fractal"}) {
+        const std::string path =
+            std::string(TARNIX_SOURCE_DIR) + "/tests/data/photos/" + name + ".ppm";
+        auto photo = read_ppm(path);
+        ASSERT_NE(photo, nullptr) << path;
+        const std::size_t pixels = std::size_t(photo->width) * photo->height;
+        for (int n : {5, 16, 255}) {
+            CQB_Image ours;
+            CQB_ImageFilterQuantize2 quantize;
+            quantize.SetColorCount(n);
+            ASSERT_TRUE(quantize.ApplyTo(*photo, ours));
+            EXPECT_LE(palette_of(ours).size(), std::size_t(n));
+            const std::string theirs = run("convert " + path + " +dither -colors " +
+                                           std::to_string(n) + " -depth 8 rgb:- 2>/dev/null");
+            ASSERT_EQ(theirs.size(), pixels * 3) << name;
+            const double our_error = mean_error(ours.pixels.get(), photo->pixels.get(), pixels);
+            const double their_error = mean_error(
+                reinterpret_cast<const std::uint8_t*>(theirs.data()), photo->pixels.get(), pixels);
+            EXPECT_LE(our_error, 1.5 * their_error)
+                << name << " n " << n << ": " << our_error << " against " << their_error;
+        }
+    }
 }
 
 }  // namespace
