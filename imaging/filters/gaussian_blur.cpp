@@ -2,6 +2,7 @@
 // with truncation, first along the rows and then along the columns of the row pass's results.
 #include "imaging/filters/gaussian_blur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -15,7 +16,7 @@ namespace px = tarnix::imaging::detail;
 
 namespace {
 
-// One line of `count` values at `step` bytes apart, blurred in place. `ext` holds the line with
+// One row of `count` values at `step` bytes apart, blurred in place. `ext` holds the line with
 // r replicated values before and r + 1 after it, so the window never leaves the buffer.
 void blur_line(std::uint8_t* line, int count, std::ptrdiff_t step, int r,
                const std::vector<std::uint8_t>& divide, std::vector<int>& ext) {
@@ -48,6 +49,51 @@ void blur_line(std::uint8_t* line, int count, std::ptrdiff_t step, int r,
         sum += in - out;
         in += e(x + r + 2) - e(x + 1);
         out += e(x + 1) - e(x - r);
+    }
+}
+
+// The same sums down every column at once, row by row, so memory is read in order: `rows`
+// gets the row pass's results and the image the column pass's; `sums` holds sum, in and out
+// for each column's three colour bytes.
+void blur_columns(std::uint8_t* pixels, int w, int h, int bpp, int r,
+                  const std::vector<std::uint8_t>& divide, std::vector<std::uint8_t>& rows,
+                  std::vector<int>& sums) {
+    std::copy(pixels, pixels + rows.size(), rows.begin());
+    const std::size_t row = std::size_t(w) * std::size_t(bpp);
+    const std::size_t lanes = std::size_t(w) * 3;
+    int* sum = sums.data();
+    int* in = sum + lanes;
+    int* out = in + lanes;
+    std::fill(sums.begin(), sums.end(), 0);
+    auto line = [&](int y) {
+        y = y < 0 ? 0 : (y >= h ? h - 1 : y);
+        return rows.data() + std::size_t(y) * row;
+    };
+    for (int k = -r; k <= r + 1; ++k) {
+        const std::uint8_t* e = line(k);
+        const int weight = k <= r ? r + 1 - (k < 0 ? -k : k) : 0;
+        for (std::size_t x = 0, i = 0; x < std::size_t(w); ++x) {
+            for (int c = 0; c < 3; ++c, ++i) {
+                const int v = e[x * std::size_t(bpp) + std::size_t(c)];
+                sum[i] += weight * v;
+                (k >= 1 ? in : out)[i] += v;
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* target = pixels + std::size_t(y) * row;
+        const std::uint8_t* enter = line(y + r + 2);
+        const std::uint8_t* pass = line(y + 1);
+        const std::uint8_t* leave = line(y - r);
+        for (std::size_t x = 0, i = 0; x < std::size_t(w); ++x) {
+            const std::size_t at = x * std::size_t(bpp);
+            for (std::size_t c = 0; c < 3; ++c, ++i) {
+                target[at + c] = divide[std::size_t(sum[i])];
+                sum[i] += in[i] - out[i];
+                in[i] += enter[at + c] - pass[at + c];
+                out[i] += pass[at + c] - leave[at + c];
+            }
+        }
     }
 }
 
@@ -103,9 +149,13 @@ bool CQB_ImageFilterGaussianBlur::Apply(CQB_Image& image) {
     const int weight = (r + 1) * (r + 1);
     std::vector<std::uint8_t> divide;
     std::vector<int> ext;
+    std::vector<std::uint8_t> rows;
+    std::vector<int> sums;
     try {
         divide.resize(std::size_t(256) * weight);
-        ext.resize(std::size_t(w > h ? w : h) + 2 * std::size_t(r) + 2);
+        ext.resize(std::size_t(w) + 2 * std::size_t(r) + 2);
+        rows.resize(std::size_t(w) * std::size_t(h) * std::size_t(bpp));
+        sums.resize(std::size_t(w) * 3 * 3);
     } catch (const std::bad_alloc&) {
         return true;
     }
@@ -119,10 +169,6 @@ bool CQB_ImageFilterGaussianBlur::Apply(CQB_Image& image) {
             blur_line(pixels + y * row + c, w, bpp, r, divide, ext);
         }
     }
-    for (int x = 0; x < w; ++x) {
-        for (int c = 0; c < 3; ++c) {
-            blur_line(pixels + std::ptrdiff_t(x) * bpp + c, h, row, r, divide, ext);
-        }
-    }
+    blur_columns(pixels, w, h, bpp, r, divide, rows, sums);
     return true;
 }
