@@ -5,7 +5,7 @@
 // brightness, then each pixel's nearest palette entry. The octree keeps only nodes where
 // colours part: a node at level L holds the colours whose channels agree above their L low
 // bits. Every order of inserting colours gives the same tree as merging halves of the image,
-// so colours are inserted one at a time.
+// so each distinct colour is inserted once with its pixel count.
 #include "imaging/filters/quantize.h"
 
 #include <algorithm>
@@ -38,7 +38,8 @@ struct ColorOctreeNode {
 // pointers, link them so the array may grow.
 class ColorOctree {
 public:
-    void insert(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // Adds `count` pixels of one colour.
+    void insert(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint64_t count);
     void prune(std::uint32_t wanted);
     // The leaves' mean colours, depth first with children in index order.
     void palette(std::vector<std::array<std::uint8_t, 3>>& out) const;
@@ -94,7 +95,7 @@ int child_index(const std::array<std::uint8_t, 3>& colour, int bit) {
     return ((colour[0] >> bit) & 1) * 4 + ((colour[1] >> bit) & 1) * 2 + ((colour[2] >> bit) & 1);
 }
 
-void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint64_t count) {
     const std::array<std::uint8_t, 3> colour{r, g, b};
     std::uint32_t parent = kNone;
     int slot = -1;
@@ -105,8 +106,8 @@ void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
             ColorOctreeNode& n = nodes_[leaf];
             n.parent = parent;
             n.prefix = colour;
-            n.pixels = 1;
-            n.sum = {r, g, b};
+            n.pixels = count;
+            n.sum = {r * count, g * count, b * count};
             if (parent == kNone) {
                 root_ = leaf;
             } else {
@@ -121,10 +122,10 @@ void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         const bool inside = (r >> level) == node.prefix[0] && (g >> level) == node.prefix[1] &&
                             (b >> level) == node.prefix[2];
         if (inside) {
-            ++node.pixels;
-            node.sum[0] += r;
-            node.sum[1] += g;
-            node.sum[2] += b;
+            node.pixels += count;
+            node.sum[0] += r * count;
+            node.sum[1] += g * count;
+            node.sum[2] += b * count;
             node.least = 0;
             if (level == 0) {
                 return;
@@ -150,8 +151,8 @@ void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         p.level = static_cast<std::uint8_t>(common);
         p.prefix = {std::uint8_t(r >> common), std::uint8_t(g >> common),
                     std::uint8_t(b >> common)};
-        p.pixels = old.pixels + 1;
-        p.sum = {old.sum[0] + r, old.sum[1] + g, old.sum[2] + b};
+        p.pixels = old.pixels + count;
+        p.sum = {old.sum[0] + r * count, old.sum[1] + g * count, old.sum[2] + b * count};
         p.child_count = 2;
         p.child[std::size_t(child_index(old.prefix, common - 1 - level))] = node_index;
         p.child[std::size_t(child_index(colour, common - 1))] = leaf;
@@ -164,8 +165,8 @@ void ColorOctree::insert(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         ColorOctreeNode& n = nodes_[leaf];
         n.parent = split;
         n.prefix = colour;
-        n.pixels = 1;
-        n.sum = {r, g, b};
+        n.pixels = count;
+        n.sum = {r * count, g * count, b * count};
         ++leaves_;
         return;
     }
@@ -209,7 +210,8 @@ bool ColorOctree::prune_pass(std::uint32_t index, std::uint64_t limit, std::uint
                 --leaves_;
                 changed = true;
             }
-        } else if (prune_pass(c, limit, wanted)) {
+        } else if (leaves_ > wanted && least(c) <= limit && prune_pass(c, limit, wanted)) {
+            // Subtrees with nothing at the limit are left unvisited.
             changed = true;
         }
     }
@@ -267,6 +269,76 @@ void ColorOctree::palette(std::vector<std::array<std::uint8_t, 3>>& out) const {
         collect(root_, out);
     }
 }
+
+// Pixels per distinct colour (open addressing), so the tree is walked once per colour rather
+// than once per pixel.
+class ColorCounts {
+public:
+    ColorCounts() : keys_(std::size_t(1) << kStartBits, 0), counts_(keys_.size(), 0) {}
+
+    void add(std::uint32_t colour) {
+        const std::uint32_t key = colour + 1;  // 0 marks a free slot
+        std::size_t mask = keys_.size() - 1;
+        std::size_t i = home(key, bits_);
+        while (keys_[i] != 0 && keys_[i] != key) {
+            i = (i + 1) & mask;
+        }
+        if (keys_[i] == 0) {
+            keys_[i] = key;
+            if (++used_ * 2 > keys_.size()) {
+                grow();
+                mask = keys_.size() - 1;
+                i = home(key, bits_);
+                while (keys_[i] != key) {
+                    i = (i + 1) & mask;
+                }
+            }
+        }
+        ++counts_[i];
+    }
+
+    template <typename F>
+    void each(F f) const {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] != 0) {
+                f(keys_[i] - 1, counts_[i]);
+            }
+        }
+    }
+
+private:
+    static constexpr int kStartBits = 12;
+
+    // Fibonacci hashing: the product's top bits, as the low ones follow red alone.
+    static std::size_t home(std::uint32_t key, int bits) {
+        return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+
+    void grow() {
+        ++bits_;
+        std::vector<std::uint32_t> keys(keys_.size() * 2, 0);
+        std::vector<std::uint32_t> counts(keys.size(), 0);
+        const std::size_t mask = keys.size() - 1;
+        for (std::size_t j = 0; j < keys_.size(); ++j) {
+            if (keys_[j] == 0) {
+                continue;
+            }
+            std::size_t i = home(keys_[j], bits_);
+            while (keys[i] != 0) {
+                i = (i + 1) & mask;
+            }
+            keys[i] = keys_[j];
+            counts[i] = counts_[j];
+        }
+        keys_.swap(keys);
+        counts_.swap(counts);
+    }
+
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint32_t> counts_;
+    std::size_t used_ = 0;
+    int bits_ = kStartBits;
+};
 
 // 5 x 5 smoothing of all four channels away from a two-pixel border, which is copied.
 void smooth(const std::vector<std::uint8_t>& map, std::vector<std::uint8_t>& out, int width,
@@ -341,9 +413,15 @@ bool CQB_ImageFilterQuantize2::ApplyTo(const CQB_Image& source, CQB_Image& targe
         smooth(map, smoothed, width, height);
         map.clear();
         map.shrink_to_fit();
+        ColorCounts counts;
         for (std::size_t i = 0; i < count; ++i) {
-            tree.insert(smoothed[i * 4], smoothed[i * 4 + 1], smoothed[i * 4 + 2]);
+            counts.add(smoothed[i * 4] | std::uint32_t(smoothed[i * 4 + 1]) << 8 |
+                       std::uint32_t(smoothed[i * 4 + 2]) << 16);
         }
+        counts.each([&](std::uint32_t colour, std::uint32_t pixels) {
+            tree.insert(std::uint8_t(colour), std::uint8_t(colour >> 8), std::uint8_t(colour >> 16),
+                        pixels);
+        });
         tree.prune(wanted);
         tree.palette(entries);
         pixels.reset(new std::uint8_t[count * 3]);
