@@ -625,4 +625,3 @@ bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path) {
     job.flush_rows = indexed;
     return write_png_to_file(job, path);
 }
-

@@ -343,11 +343,8 @@ private:
 // 5 x 5 smoothing of all four channels away from a two-pixel border, which is copied.
 void smooth(const std::vector<std::uint8_t>& map, std::vector<std::uint8_t>& out, int width,
             int height) {
-    static constexpr int kWeights[5][5] = {{2, 4, 5, 4, 2},
-                                           {4, 9, 12, 9, 4},
-                                           {5, 12, 15, 12, 5},
-                                           {4, 9, 12, 9, 4},
-                                           {2, 4, 5, 4, 2}};
+    static constexpr int kWeights[5][5] = {
+        {2, 4, 5, 4, 2}, {4, 9, 12, 9, 4}, {5, 12, 15, 12, 5}, {4, 9, 12, 9, 4}, {2, 4, 5, 4, 2}};
     out = map;
     for (int y = 2; y + 2 < height; ++y) {
         for (int x = 2; x + 2 < width; ++x) {

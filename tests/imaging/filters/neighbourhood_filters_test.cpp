@@ -57,9 +57,9 @@ TEST(StackBlur, OneWhitePixelInBlack) {
         std::uint32_t x, y;
         std::uint8_t expected;
     };
-    for (const Case& c : {Case{2, 2, 63}, Case{1, 2, 31}, Case{3, 2, 31}, Case{2, 1, 31},
-                          Case{2, 3, 31}, Case{1, 1, 15}, Case{3, 3, 15}, Case{1, 3, 15},
-                          Case{0, 0, 0}, Case{4, 2, 0}}) {
+    for (const Case& c :
+         {Case{2, 2, 63}, Case{1, 2, 31}, Case{3, 2, 31}, Case{2, 1, 31}, Case{2, 3, 31},
+          Case{1, 1, 15}, Case{3, 3, 15}, Case{1, 3, 15}, Case{0, 0, 0}, Case{4, 2, 0}}) {
         EXPECT_EQ(pixel(*image, c.x, c.y), (Bytes{c.expected, c.expected, c.expected}))
             << c.x << "," << c.y;
     }
@@ -95,8 +95,8 @@ TEST(StackBlur, RadiusAttributeIsBounded) {
                           Case{"<f radius=\"-1\"/>", 0}, Case{"<f radius=\"\"/>", 0},
                           Case{"<f radius=\"1e300\"/>", 24}, Case{"<f/>", 5.0}}) {
         CQB_XmlReader reader;
-        ASSERT_TRUE(reader.LoadMemory(reinterpret_cast<const std::uint8_t*>(c.xml),
-                                      std::strlen(c.xml)));
+        ASSERT_TRUE(
+            reader.LoadMemory(reinterpret_cast<const std::uint8_t*>(c.xml), std::strlen(c.xml)));
         CQB_ImageFilterGaussianBlur blur;
         EXPECT_TRUE(blur.ReadParams(CQB_XmlNode(reader.GetRootElement())));
         EXPECT_EQ(blur.Radius(), c.stored) << c.xml;
@@ -204,8 +204,7 @@ TEST(HighPass, ZeroRadiusGivesMidGreyAndBadSourcesAreRefused) {
     filter.radius = 0;
     ASSERT_TRUE(filter.ApplyTo(*source, target));
     for (std::uint32_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(pixel(target, i % 5, i / 5),
-                  (Bytes{128, 128, 128, source->pixels[i * 4 + 3]}));
+        EXPECT_EQ(pixel(target, i % 5, i / 5), (Bytes{128, 128, 128, source->pixels[i * 4 + 3]}));
     }
     source->byte_size -= 1;
     CQB_Image other;
@@ -288,8 +287,8 @@ TEST(Sharpen, ThreeHighUsesAThreeByThreeKernel) {
     };
     // centre 1.5016 x 200 - 0.5016 x 100 = 250.16; a side 100 - 9.17 = 90.83 -> 91 after
     // rounding; a corner 100 - 3.37 -> 97.
-    for (const Case& c : {Case{1, 1, 250}, Case{1, 0, 91}, Case{0, 1, 91}, Case{0, 0, 97},
-                          Case{2, 2, 97}}) {
+    for (const Case& c :
+         {Case{1, 1, 250}, Case{1, 0, 91}, Case{0, 1, 91}, Case{0, 0, 97}, Case{2, 2, 97}}) {
         EXPECT_EQ(pixel(*image, c.x, c.y), (Bytes{c.expected, c.expected, c.expected}))
             << c.x << "," << c.y;
     }

@@ -104,8 +104,8 @@ TEST(Quantize, EqualBrightnessKeepsTreeOrder) {
 
 TEST(Quantize, TransparentColourAvoidsEveryEntry) {
     // Reds 0, 1 and 5 are taken: red 2 is the first free one; green and blue 0 are free.
-    auto source = from_rows(4, 1, 32,
-                            {{0, 10, 20, 255}, {1, 30, 40, 255}, {5, 60, 70, 255}, {0, 10, 20, 0}});
+    auto source =
+        from_rows(4, 1, 32, {{0, 10, 20, 255}, {1, 30, 40, 255}, {5, 60, 70, 255}, {0, 10, 20, 0}});
     CQB_Image target;
     CQB_ImageFilterQuantize2 quantize;
     ASSERT_TRUE(quantize.ApplyTo(*source, target));
@@ -147,9 +147,9 @@ TEST(Quantize, TransparentAreaSpreadsTwoPixelsThroughTheSmoothing) {
         std::uint32_t x, y;
         bool transparent;
     };
-    for (const Case& c : {Case{8, 5, true}, Case{7, 0, true}, Case{5, 5, true}, Case{6, 3, true},
-                          Case{4, 5, false}, Case{6, 0, false}, Case{5, 1, false},
-                          Case{0, 0, false}}) {
+    for (const Case& c :
+         {Case{8, 5, true}, Case{7, 0, true}, Case{5, 5, true}, Case{6, 3, true}, Case{4, 5, false},
+          Case{6, 0, false}, Case{5, 1, false}, Case{0, 0, false}}) {
         const Bytes p = pixel(target, c.x, c.y);
         EXPECT_EQ(p == clear, c.transparent) << c.x << "," << c.y;
     }
