@@ -9,12 +9,15 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_writer.h"
 #include "imaging/filters/gaussian_blur.h"
 #include "imaging/filters/high_pass.h"
 #include "imaging/filters/median.h"
+#include "imaging/filters/quantize.h"
 #include "imaging/filters/sharpen.h"
 #include "tests/imaging/filters/filter_images.h"
 
@@ -316,6 +319,75 @@ TEST(Sharpen, UniformStaysAndAlphaIsKept) {
         for (std::uint32_t x = 0; x < 8; ++x) {
             ASSERT_EQ(pixel(*image, x, y), (Bytes{77, 77, 77, 77}));
         }
+    }
+}
+
+// --- names, attributes and controls ---------------------------------------------------------
+
+TEST(NeighbourhoodFilters, NamesAndWrittenParameters) {
+    EXPECT_EQ(CQB_ImageFilterGaussianBlur().name, L"Gaussian Blur");
+    EXPECT_EQ(CQB_ImageFilterHighPass().name, L"High Pass");
+    EXPECT_EQ(CQB_ImageFilterMedian2().name, L"Median");
+    EXPECT_EQ(CQB_ImageFilterSharpen().name, L"Sharpen");
+    EXPECT_EQ(CQB_ImageFilterQuantize2().name, L"Quantize");
+    EXPECT_EQ(CQB_ImageFilterHighPass().radius, 4.0);
+
+    struct Case {
+        double radius;
+        std::string text;
+    };
+    for (const Case& c : {Case{5.0, "\" radius=\"5"}, Case{5.9, "\" radius=\"5.9"}}) {
+        CQB_ImageFilterGaussianBlur blur;
+        blur.SetRadius(c.radius);
+        CQB_XmlWriterMemory writer;
+        CQB_XmlWriterOptions options;
+        options.header = 0;
+        ASSERT_TRUE(writer.Begin(options));
+        EXPECT_TRUE(blur.WriteParams(writer));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size()), c.text);
+    }
+    CQB_ImageFilterMedian2 median;
+    median.SetRadius(9);
+    EXPECT_EQ(static_cast<CQB_ImageFilterMedian2&>(*median.Clone()).Radius(), 9);
+    CQB_ImageFilterGaussianBlur blur;
+    blur.SetRadius(7.5);
+    EXPECT_EQ(static_cast<CQB_ImageFilterGaussianBlur&>(*blur.Clone()).Radius(), 7.5);
+}
+
+class EditBox : public tarnix::imaging::FilterControls {
+public:
+    int SliderPosition() const override { return slider; }
+    void SetSliderPosition(int position, bool) override { slider = position; }
+    std::wstring EditText() const override { return edit; }
+    void SetEditText(const std::wstring& text) override { edit = text; }
+    bool IsSlider(win::HWND) const override { return true; }
+    void Detach() override {}
+
+    int slider = 0;
+    std::wstring edit;
+};
+
+TEST(NeighbourhoodFilters, EditBoxRanges) {
+    struct Case {
+        bool median;
+        std::wstring text;
+        int stored;
+        std::wstring shown;
+    };
+    for (const Case& c :
+         {Case{false, L"15", 10, L"10"}, Case{false, L"-2", 0, L"0"}, Case{false, L"7", 7, L"7"},
+          Case{true, L"150", 100, L"100"}, Case{true, L"33", 33, L"33"}}) {
+        CQB_ImageFilterGaussianBlur blur;
+        CQB_ImageFilterMedian2 median;
+        CQB_ImageFilter& filter = c.median ? static_cast<CQB_ImageFilter&>(median) : blur;
+        auto controls = std::make_unique<EditBox>();
+        EditBox* box = controls.get();
+        box->edit = c.text;
+        filter.SetControls(std::move(controls));
+        EXPECT_TRUE(filter.OnCommand(CQB_ImageFilter::kEditBoxCommand, 0, win::HWND{}));
+        EXPECT_EQ(c.median ? median.Radius() : int(blur.Radius()), c.stored);
+        EXPECT_EQ(box->edit, c.shown);
+        EXPECT_EQ(box->slider, c.stored);
     }
 }
 
