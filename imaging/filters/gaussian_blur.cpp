@@ -3,7 +3,6 @@
 #include "imaging/filters/gaussian_blur.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -16,8 +15,8 @@ namespace px = tarnix::imaging::detail;
 
 namespace {
 
-// One row of `count` values at `step` bytes apart, blurred in place. `ext` holds the line with
-// r replicated values before and r + 1 after it, so the window never leaves the buffer.
+// One row of `count` values at `step` bytes apart, blurred in place. `ext` holds the row with
+// r replicated values before and r + 2 after it, so the sliding sums never leave the buffer.
 void blur_line(std::uint8_t* line, int count, std::ptrdiff_t step, int r,
                const std::vector<std::uint8_t>& divide, std::vector<int>& ext) {
     const int n = count;
