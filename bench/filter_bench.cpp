@@ -1,6 +1,10 @@
 // The image filters on a 4000 x 3000 RGBA image, and halftone 24 -> 24 in mode 1 (whose result
-// equals its source) on a photograph-like picture against a memcpy of the same buffer.
+// equals its source) on a photograph-like picture against a memcpy of the same buffer; the
+// median against OpenCV's on the same grey pixels, the stack blur and colour quantisation.
 #include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cstdint>
 #include <cstring>
@@ -10,7 +14,10 @@
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/brightness_contrast.h"
 #include "imaging/filters/closest_color.h"
+#include "imaging/filters/gaussian_blur.h"
 #include "imaging/filters/halftone.h"
+#include "imaging/filters/median.h"
+#include "imaging/filters/quantize.h"
 
 namespace {
 
@@ -115,8 +122,64 @@ void BM_Memcpy24(benchmark::State& state) {
     }
 }
 
+// The photograph's first channel as an 8-bit grey image.
+std::unique_ptr<CQB_Image> grey_photo() {
+    const CQB_Image& colour = photo(24);
+    auto image = blank(8);
+    for (std::size_t i = 0; i < std::size_t(kWidth) * kHeight; ++i) {
+        image->pixels[i] = colour.pixels[i * 3];
+    }
+    return image;
+}
+
+void BM_Median(benchmark::State& state) {
+    auto image = grey_photo();
+    CQB_ImageFilterMedian2 filter;
+    filter.SetRadius(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(filter.Apply(*image));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_OpenCvMedian(benchmark::State& state) {
+    auto image = grey_photo();
+    const cv::Mat source(int(kHeight), int(kWidth), CV_8UC1, image->pixels.get());
+    cv::Mat result;
+    for (auto _ : state) {
+        cv::medianBlur(source, result, 2 * int(state.range(0)) + 1);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_StackBlur(benchmark::State& state) {
+    auto image = blank(32);
+    std::memcpy(image->pixels.get(), photo(32).pixels.get(), image->byte_size);
+    CQB_ImageFilterGaussianBlur filter;
+    filter.SetRadius(double(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(filter.Apply(*image));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Quantize(benchmark::State& state) {
+    const CQB_Image& source = photo(24);
+    CQB_ImageFilterQuantize2 filter;
+    filter.SetColorCount(int(state.range(0)));
+    for (auto _ : state) {
+        CQB_Image target;
+        benchmark::DoNotOptimize(filter.ApplyTo(source, target));
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Median)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvMedian)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackBlur)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Quantize)->Arg(5)->Arg(16)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlackWhiteThreshold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlackWhiteOrderedBayer8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlackWhiteFloydSteinberg)->Unit(benchmark::kMillisecond);

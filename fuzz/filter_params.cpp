@@ -9,7 +9,12 @@
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/brightness_contrast.h"
 #include "imaging/filters/closest_color.h"
+#include "imaging/filters/gaussian_blur.h"
 #include "imaging/filters/halftone.h"
+#include "imaging/filters/high_pass.h"
+#include "imaging/filters/median.h"
+#include "imaging/filters/quantize.h"
+#include "imaging/filters/sharpen.h"
 
 namespace {
 
@@ -47,6 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     brightness.ReadParams(node);
     closest.ReadParams(node);
     halftone.ReadParams(node);
+    CQB_ImageFilterGaussianBlur blur;
+    blur.ReadParams(node);
+    if (!(blur.Radius() >= 0.0 && blur.Radius() <= CQB_ImageFilterGaussianBlur::kMaxRadius)) {
+        __builtin_trap();
+    }
+    // The other neighbourhood filters take their sizes from the input's bytes.
+    CQB_ImageFilterMedian2 median;
+    median.SetRadius(size > 0 ? int(data[0]) - 64 : 0);
+    CQB_ImageFilterQuantize2 quantize;
+    quantize.SetColorCount(size > 1 ? int(data[1]) * 2 - 100 : 5);
+    if (median.Radius() < 0 || median.Radius() > CQB_ImageFilterMedian2::kMaxRadius ||
+        quantize.ColorCount() < CQB_ImageFilterQuantize2::kMinColors ||
+        quantize.ColorCount() > CQB_ImageFilterQuantize2::kMaxColors) {
+        __builtin_trap();
+    }
+    CQB_ImageFilterHighPass high_pass;
+    high_pass.radius = blur.Radius() - 2;
+    CQB_ImageFilterSharpen sharpen;
     check_threshold(bw.Threshold());
     check_threshold(closest.Threshold());
     check_threshold(halftone.Threshold());
@@ -71,6 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         brightness.Apply(source);
         closest.Apply(source);
         halftone.Apply(source);
+        blur.Apply(source);
+        median.Apply(source);
+        sharpen.Apply(source);
+        CQB_Image smoothed;
+        high_pass.ApplyTo(source, smoothed);
+        CQB_Image quantised;
+        quantize.ApplyTo(source, quantised);
     }
     return 0;
 }

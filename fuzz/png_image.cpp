@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.width <= 2048 && image.height <= 2048) {
         win::RECT from{0, 0, win::LONG(image.width), win::LONG(image.height)};
         ResampleImagePixels(image.pixels.get(), from, win::RECT{0, 0, 7, 5}, image.bits_per_pixel);
-        CQB_ImageFilterSharpen().Apply(image);
+        SharpenImage5x5(image);
         CQB_Image mask;
         image.MakeAlphaMask(8, mask, 127);
         image.Rotate(90);

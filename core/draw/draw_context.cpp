@@ -762,9 +762,8 @@ bool CQB_DrawContext::SavePngResampled(const CQB_FilePath& path) {
         }
     }
     if (resized) {
-        CQB_ImageFilterSharpen sharpen;
         for (int i = 0; i < 3; ++i) {
-            sharpen.Apply(image);
+            SharpenImage5x5(image);
         }
     }
     return WritePixelsToPngFile(image.width, image.height, image.bits_per_pixel, image.pixels.get(),

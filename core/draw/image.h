@@ -172,9 +172,9 @@ bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_pe
                           const std::uint8_t* pixels, const CQB_FilePath& path,
                           const std::vector<std::vector<std::uint8_t>>& extra_data);
 
-// A mild 3 x 3 sharpening of the colour channels.
-class CQB_ImageFilterSharpen {
-public:
-    bool Apply(CQB_Image& image) const;
-    double amount = 0.25;  // weight taken from each of the four neighbours
-};
+// Sharpens the colour bytes of a 24- or 32-bit image with a 5 x 5 kernel (alpha and 8-bit
+// images stay): weights exp(-(i^2 + j^2)) with the centre -2 x their sum, normalised, results
+// clamped to 0..255; edges replicated. The kernel shrinks to the image's width, then height,
+// and an even width (images 2 or 4 pixels wide or high) leaves the image as it is. False only
+// for a buffer that does not hold the pixels or no memory.
+bool SharpenImage5x5(CQB_Image& image);

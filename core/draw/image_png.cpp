@@ -625,36 +625,3 @@ bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path) {
     job.flush_rows = indexed;
     return write_png_to_file(job, path);
 }
-
-bool CQB_ImageFilterSharpen::Apply(CQB_Image& image) const {
-    int c = channels_of(image.bits_per_pixel);
-    int w = int(image.width), h = int(image.height);
-    if (!c || !image.pixels || !IsImageSizeAllowed(image.width, image.height) ||
-        std::uint64_t(w) * h * c > image.byte_size) {
-        return false;
-    }
-    int colour = c == 4 ? 3 : c;
-    std::vector<std::uint8_t> src;
-    try {
-        src.assign(image.pixels.get(), image.pixels.get() + std::size_t(w) * h * c);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    auto at = [&](int x, int y, int k) {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        return double(src[(std::size_t(y) * w + x) * c + k]);
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int k = 0; k < colour; ++k) {
-                double v =
-                    at(x, y, k) * (1 + 4 * amount) - amount * (at(x - 1, y, k) + at(x + 1, y, k) +
-                                                               at(x, y - 1, k) + at(x, y + 1, k));
-                image.pixels[(std::size_t(y) * w + x) * c + k] =
-                    std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
-            }
-        }
-    }
-    return true;
-}

@@ -34,6 +34,11 @@ void CQB_Matrix3x3::Multiply(const CQB_Matrix3x3& n) {
     m = product<3>(m, n.m);
 }
 
+void CQB_Matrix3x3::MultiplyTo(const CQB_Matrix3x3& other, CQB_Matrix3x3& result) const {
+    // Through a temporary, so `result` may be this matrix or the other.
+    result.m = product<3>(m, other.m);
+}
+
 void CQB_Matrix3x3::Translate(double tx, double ty) {
     Multiply(CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, tx, ty, 1}});
 }

@@ -8,6 +8,8 @@ struct CQB_Matrix3x3 {
     std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
     void Multiply(const CQB_Matrix3x3& n);
+    // result(row, col) = sum over k of this(row, k) x other(k, col); this and other stay.
+    void MultiplyTo(const CQB_Matrix3x3& other, CQB_Matrix3x3& result) const;
     void Translate(double tx, double ty);
     void Scale(double sx, double sy);
     void Rotate(double degrees);

@@ -39,6 +39,19 @@ TEST(Matrix, ProductsPostMultiply) {
     EXPECT_EQ(a.m, (std::array<double, 9>{2, 1, 0, 4, 3, 0, 6, 5, 1}));
 }
 
+TEST(Matrix, MultiplyToLeavesItsOperands) {
+    const CQB_Matrix3x3 a{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    const CQB_Matrix3x3 b{{9, 8, 7, 6, 5, 4, 3, 2, 1}};
+    CQB_Matrix3x3 result;
+    a.MultiplyTo(b, result);
+    EXPECT_EQ(result.m, (std::array<double, 9>{30, 24, 18, 84, 69, 54, 138, 114, 90}));
+    EXPECT_EQ(a.m, (std::array<double, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(b.m, (std::array<double, 9>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    CQB_Matrix3x3 same{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    same.MultiplyTo(b, same);  // the result may be an operand
+    EXPECT_EQ(same.m, result.m);
+}
+
 TEST(Matrix, InvertAffine) {
     struct Case {
         CQB_Matrix3x3 m;

@@ -1,0 +1,200 @@
+// Constant-time median (Perreault and Hebert): each column keeps a coarse (value / 16) and a fine
+// histogram of its 2r + 1 window rows; the window's coarse histogram slides along the row, and
+// a window fine bin is brought up to date only when the median falls into its coarse bin. The
+// image is cut into vertical stripes so one stripe's column histograms stay within 512 KiB.
+#include "imaging/filters/median.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/draw/image.h"
+#include "imaging/filters/detail/pixels.h"
+
+namespace px = tarnix::imaging::detail;
+
+namespace {
+
+struct ColumnHistogram {
+    std::array<std::uint16_t, 16> coarse;
+    std::array<std::uint16_t, 256> fine;
+};
+static_assert(sizeof(ColumnHistogram) == 544);
+
+struct Plane {
+    const std::uint8_t* src;  // the copy
+    std::uint8_t* dst;        // the image
+    int width;
+    int height;
+    int bpp;
+    int channel;
+    std::uint8_t at(int x, int y) const {
+        return src[(std::size_t(y) * width + x) * bpp + channel];
+    }
+};
+
+// Output columns first..last - 1 of one stripe whose histograms cover image columns
+// hist_first..hist_last - 1; columns outside that range read the nearest one, which only
+// happens at the image's own edges.
+void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int first, int last,
+                   std::vector<ColumnHistogram>& hist) {
+    const int count = hist_last - hist_first;
+    std::memset(hist.data(), 0, sizeof(ColumnHistogram) * std::size_t(count));
+    auto column = [&](int x) -> ColumnHistogram& {
+        x = x < hist_first ? hist_first : (x >= hist_last ? hist_last - 1 : x);
+        return hist[std::size_t(x - hist_first)];
+    };
+    auto add = [](ColumnHistogram& h, std::uint8_t v) {
+        ++h.coarse[v >> 4];
+        ++h.fine[v];
+    };
+    auto remove = [](ColumnHistogram& h, std::uint8_t v) {
+        --h.coarse[v >> 4];
+        --h.fine[v];
+    };
+    // The first row counts r + 1 times, then rows 1..r (clamped to the last row).
+    for (int i = 0; i < count; ++i) {
+        const int x = hist_first + i;
+        ColumnHistogram& h = hist[std::size_t(i)];
+        for (int k = -r; k <= r; ++k) {
+            add(h, p.at(x, std::clamp(k, 0, p.height - 1)));
+        }
+    }
+    const int threshold = 2 * r * (r + 1);
+    const int span = 2 * r + 1;
+    std::array<std::uint32_t, 16> coarse{};
+    std::array<std::array<std::uint32_t, 16>, 16> fine{};
+    std::array<int, 16> fine_at{};  // the output column each window fine bin is valid for
+    for (int y = 0; y < p.height; ++y) {
+        if (y > 0) {
+            const int leaving = std::max(y - r - 1, 0);
+            const int entering = std::min(y + r, p.height - 1);
+            for (int i = 0; i < count; ++i) {
+                const int x = hist_first + i;
+                remove(hist[std::size_t(i)], p.at(x, leaving));
+                add(hist[std::size_t(i)], p.at(x, entering));
+            }
+        }
+        coarse.fill(0);
+        for (int k = -r; k <= r; ++k) {
+            const ColumnHistogram& h = column(first + k);
+            for (int b = 0; b < 16; ++b) {
+                coarse[std::size_t(b)] += h.coarse[std::size_t(b)];
+            }
+        }
+        fine_at.fill(-span - 1 + first - 1);
+        std::uint8_t* out = p.dst + (std::size_t(y) * p.width) * p.bpp + p.channel;
+        for (int x = first; x < last; ++x) {
+            if (x > first) {
+                const ColumnHistogram& in = column(x + r);
+                const ColumnHistogram& gone = column(x - r - 1);
+                for (int b = 0; b < 16; ++b) {
+                    coarse[std::size_t(b)] += in.coarse[std::size_t(b)];
+                    coarse[std::size_t(b)] -= gone.coarse[std::size_t(b)];
+                }
+            }
+            int below = 0;
+            int bin = 0;
+            while (bin < 15 && below + int(coarse[std::size_t(bin)]) <= threshold) {
+                below += int(coarse[std::size_t(bin)]);
+                ++bin;
+            }
+            auto& window = fine[std::size_t(bin)];
+            const int base = bin * 16;
+            if (x - fine_at[std::size_t(bin)] >= span) {
+                window.fill(0);
+                for (int k = -r; k <= r; ++k) {
+                    const ColumnHistogram& h = column(x + k);
+                    for (int j = 0; j < 16; ++j) {
+                        window[std::size_t(j)] += h.fine[std::size_t(base + j)];
+                    }
+                }
+            } else {
+                for (int c = fine_at[std::size_t(bin)] + 1; c <= x; ++c) {
+                    const ColumnHistogram& in = column(c + r);
+                    const ColumnHistogram& gone = column(c - r - 1);
+                    for (int j = 0; j < 16; ++j) {
+                        window[std::size_t(j)] += in.fine[std::size_t(base + j)];
+                        window[std::size_t(j)] -= gone.fine[std::size_t(base + j)];
+                    }
+                }
+            }
+            fine_at[std::size_t(bin)] = x;
+            int j = 0;
+            while (j < 15 && below + int(window[std::size_t(j)]) <= threshold) {
+                below += int(window[std::size_t(j)]);
+                ++j;
+            }
+            out[std::size_t(x) * p.bpp] = static_cast<std::uint8_t>(base + j);
+        }
+    }
+}
+
+}  // namespace
+
+CQB_ImageFilterMedian2::CQB_ImageFilterMedian2() : CQB_ImageFilter(L"Median") {}
+
+std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterMedian2::Clone() const {
+    auto copy = std::make_unique<CQB_ImageFilterMedian2>();
+    copy->radius_ = radius_;
+    return copy;
+}
+
+void CQB_ImageFilterMedian2::SetRadius(int value) {
+    store(radius_, std::clamp(value, 0, kMaxRadius));
+}
+
+bool CQB_ImageFilterMedian2::control_range(int& low, int& high) const {
+    low = 0;
+    high = 100;
+    return true;
+}
+
+bool CQB_ImageFilterMedian2::Apply(CQB_Image& image) {
+    const int r = std::clamp(radius_, 0, kMaxRadius);
+    if (r == 0 || !px::has_pixels(image)) {
+        return true;
+    }
+    const int bpp = px::bytes_per_pixel(image);
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    const std::size_t bytes = px::pixel_count(image) * std::size_t(bpp);
+    std::vector<std::uint8_t> copy;
+    std::vector<ColumnHistogram> hist;
+    try {
+        copy.assign(image.pixels.get(), image.pixels.get() + bytes);
+        // A last stripe may take up to 2r more columns rather than leave a sliver.
+        hist.resize(std::size_t(std::min(width, kStripeHistograms + 2 * r + 1)));
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    // Stripes of w columns starting every w - 2r columns; neighbours overlap by 2r.
+    const int usable = kStripeHistograms - 2 * r;
+    int stripes = 1;
+    if (width > kStripeHistograms) {
+        stripes = (width - 2 * r + usable - 1) / usable;
+    }
+    const int stripe_width = (width + 2 * r * (stripes - 1) + stripes - 1) / stripes;
+    for (int c = 0; c < bpp; ++c) {
+        const Plane plane{copy.data(), image.pixels.get(), width, height, bpp, c};
+        int start = 0;
+        while (start < width) {
+            int end = start + stripe_width;
+            // The last stripe reaches the right edge rather than leave a sliver after it.
+            if (end >= width || width - end < 2 * r + 1) {
+                end = width;
+            }
+            const int first = start == 0 ? 0 : start + r;
+            const int last = end == width ? width : end - r;
+            median_stripe(plane, r, start, end, first, last, hist);
+            if (end == width) {
+                break;
+            }
+            start = end - 2 * r;
+        }
+    }
+    return true;
+}
