@@ -83,7 +83,7 @@ void CQB_VemoObjectUtilsNest_ObjectClipper::ToIntPath(ClipperLib::Path* path) co
             return 0;
         }
         return static_cast<ClipperLib::cInt>(
-            std::trunc(std::clamp(scaled, -kClipperLimit, kClipperLimit)));
+            std::floor(std::clamp(scaled, -kClipperLimit, kClipperLimit)));
     };
     path->reserve(points->size());
     for (const auto& p : *points) {
@@ -150,8 +150,8 @@ bool CQB_VemoObjectUtilsNest_ObjectClipper::convert_shape(const CQB_VemoObject& 
             if (!in_grid(node->x) || !in_grid(node->y)) {
                 return false;
             }
-            const ClipperLib::IntPoint p(static_cast<std::int32_t>(node->x + 0.5),
-                                         static_cast<std::int32_t>(node->y + 0.5));
+            const ClipperLib::IntPoint p(static_cast<std::int32_t>(std::floor(node->x + 0.5)),
+                                         static_cast<std::int32_t>(std::floor(node->y + 0.5)));
             if (path.empty() || path.back() != p) {
                 path.push_back(p);
             }

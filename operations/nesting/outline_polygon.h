@@ -38,7 +38,7 @@ public:
 
     // Appends a new empty point list; the current list stays the first one.
     void AddPointList();
-    // The current points as (trunc(x * 10 + 0.5), trunc(y * 10 + 0.5)), saturated to the range
+    // The current points as (floor(x * 10 + 0.5), floor(y * 10 + 0.5)), saturated to the range
     // Clipper accepts; a NaN coordinate becomes 0.
     void ToIntPath(ClipperLib::Path* path) const;
     // Replaces the current points (making a list when there is none) with the path's points / 10.

@@ -173,8 +173,8 @@ TEST(OutlinePolygon, OpenLines) {
 ClipperLib::Path reference_outline(const std::vector<Xy>& points, double growth) {
     ClipperLib::Path ring;
     for (const Xy& p : points) {
-        ring.emplace_back(static_cast<ClipperLib::cInt>(std::trunc(p.x * 10 + 0.5)),
-                          static_cast<ClipperLib::cInt>(std::trunc(p.y * 10 + 0.5)));
+        ring.emplace_back(static_cast<ClipperLib::cInt>(std::floor(p.x * 10 + 0.5)),
+                          static_cast<ClipperLib::cInt>(std::floor(p.y * 10 + 0.5)));
     }
     ClipperLib::Paths simple;
     ClipperLib::SimplifyPolygon(ring, simple, ClipperLib::pftNonZero);
@@ -317,14 +317,17 @@ TEST(OutlinePolygon, BlackoutSkipsInnerOutlines) {
     }
 }
 
-TEST(OutlinePolygon, ToIntPathRoundsHalfUpAndTruncates) {
+// Every coordinate goes to the nearest step, halves up, on both sides of the origin: a shape
+// left of or above it must not shrink toward it.
+TEST(OutlinePolygon, ToIntPathRoundsToTheNearestStep) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double x;
         ClipperLib::cInt expected;
     };
     const Case cases[] = {
-        {0.04, 0}, {0.05, 1}, {1.25, 13}, {-0.04, 0}, {-0.06, 0}, {-0.2, -1}, {nan, 0},
+        {0.04, 0}, {0.05, 1}, {1.25, 13}, {-0.04, 0}, {-0.05, 0}, {-0.06, -1},
+        {-0.2, -2}, {-3.0, -30}, {-1.26, -13}, {nan, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
