@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
 #include "imaging/trace/trace_bitmap.h"
@@ -369,6 +371,52 @@ TEST(TraceBitmap4, TakeShapeHandsOverTheOutlines) {
     EXPECT_EQ(tracer.ResultPaths(), nullptr);
     ASSERT_EQ(shape->GetPathList()->subPaths.size(), 1u);
     expect_bounds(*shape->GetPathList()->subPaths[0], 0, 0, 10, 10);
+}
+
+// A run on a worker makes no design object: the object ids move only when the caller takes the
+// shape on its own thread.
+TEST(TraceBitmap4, WorkerRunLeavesObjectIdsAlone) {
+    const Bytes px = grey_picture(20, 20, {{0, 0, 10, 10}, {12, 12, 18, 18}});
+    CQB_TraceParams p = defaults();
+    CQB_TraceBitmap4 tracer;
+    const std::uint32_t before = g_next_object_id;
+    int code = -5;
+    std::thread worker([&] { code = trace(tracer, px, 20, 20, p); });
+    worker.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(g_next_object_id, before);
+    ASSERT_EQ(tracer.ResultPaths()->subPaths.size(), 2u);
+    std::unique_ptr<CQB_VemoObjectShape> shape = tracer.TakeShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(g_next_object_id, before + 1);
+}
+
+TEST(TraceBitmap4, TraceImageReadsTheFirstByteOfEachPixel) {
+    // 32-bit pixels: the square's first byte is 0, the rest 255; the background the reverse
+    // in its other bytes.
+    CQB_Image image;
+    image.width = 20;
+    image.height = 20;
+    image.bits_per_pixel = 32;
+    image.byte_size = 20 * 20 * 4;
+    image.pixels.reset(new std::uint8_t[image.byte_size]);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* px = image.pixels.get() + (std::size_t(y) * 20 + x) * 4;
+            const bool ink = x < 10 && y < 10;
+            px[0] = ink ? 0 : 255;
+            px[1] = px[2] = px[3] = ink ? 255 : 0;
+        }
+    }
+    CQB_TraceBitmap4 tracer;
+    ASSERT_EQ(tracer.TraceImage(image, CQB_FilePath(), defaults()), 0);
+    ASSERT_EQ(tracer.ResultPaths()->subPaths.size(), 1u);
+    expect_bounds(*tracer.ResultPaths()->subPaths[0], 0, 0, 10, 10);
+
+    CQB_Image empty;
+    CQB_TraceBitmap4 none;
+    EXPECT_EQ(none.TraceImage(empty, CQB_FilePath(), defaults()), 0);
+    EXPECT_EQ(none.ResultPaths(), nullptr);
 }
 
 class RecordingRemover : public TraceDoubleLineRemover {
