@@ -132,7 +132,9 @@ bool ImageToTraceBitmap(const std::uint8_t* pixels, int width, int height, int b
     width = std::max(width, 0);
     height = std::max(height, 0);
     const int stride = pixel_stride(bitsPerPixel);
-    if (width > 0 && static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * stride) {
+    if (width > 0 && height > 0 &&
+        (!pixels ||
+         static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * stride)) {
         bitmap.Allocate(0, 0);
         return false;
     }

@@ -38,8 +38,8 @@ inline constexpr std::uint64_t kTraceMaxPixels = std::uint64_t{1} << 28;
 // Converts pixel rows into the bitmap, one byte read per pixel (the first byte of wider
 // pixels). Only the crop rectangle is converted unless it is empty or the whole image. With
 // mask input, 0 is background and any other byte ink (for depths other than 8, 255 is
-// background); without it, bytes below 128 are ink. False when the bitmap cannot be allocated
-// or the rows are shorter than the width.
+// background); without it, bytes below 128 are ink. False when the bitmap cannot be allocated,
+// the pixels are missing or the rows are shorter than the width.
 bool ImageToTraceBitmap(const std::uint8_t* pixels, int width, int height, int bitsPerPixel,
                         int rowBytes, const CQB_TraceParams& params, TraceBitmapData& bitmap);
 
