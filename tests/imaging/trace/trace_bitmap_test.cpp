@@ -16,6 +16,7 @@
 #include "geometry/path/path_list.h"
 #include "imaging/trace/trace_bitmap.h"
 #include "imaging/trace/trace_params.h"
+#include "imaging/trace/trace_svg.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -135,6 +136,26 @@ TEST(TraceParams, DefaultsLeaveCropAndUnsetField) {
     EXPECT_EQ(p.colourEnabled[7], 1);
     EXPECT_DOUBLE_EQ(p.colourThreshold, 5.0);
     EXPECT_EQ(p.showSourcePercent, 50);
+}
+
+// The whole text of an SVG without outlines, upright and flipped; a size of 0 becomes 1.
+TEST(TraceSvg, TextLineByLine) {
+    const std::string head =
+        "<?xml version=\"1.0\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"\n"
+        " \"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">\n"
+        "<svg version=\"1.0\" xmlns=\"http://www.w3.org/2000/svg\"\n";
+    const std::string tail =
+        "fill=\"#000000\" stroke=\"none\">\n"
+        "<path d=\"\"/>\n"
+        "</g>\n"
+        "</svg>\n";
+    EXPECT_EQ(BuildTraceSvgText(nullptr, 0, 7, 144, false),
+              head + " width=\"1pt\" height=\"7pt\" viewBox=\"0 0 1 7\"\n >\n"
+                     "<g transform=\"scale(1.000000,1.000000)\"\n" + tail);
+    EXPECT_EQ(BuildTraceSvgText(nullptr, 30, 0, 72, true),
+              head + " width=\"30pt\" height=\"1pt\" viewBox=\"0 0 30 1\"\n >\n"
+                     "<g transform=\"translate(0,1) scale(1.000000,-1.000000)\"\n" + tail);
 }
 
 // A one-pixel column at the last x lands on the right bit and traces at the right place.
