@@ -1,0 +1,176 @@
+// Tracing a 4000 x 3000 line drawing and a noisy threshold, the library's share of the first,
+// and the outline mode on a 4000 x 3000 mask. With TARNIX_TRACE_BENCH_PBM=DIR the two traced
+// pictures are also written there as PBM, to time the potrace program on the same bitmaps.
+#include <benchmark/benchmark.h>
+#include <potracelib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "geometry/path/path_list.h"
+#include "imaging/trace/trace_bitmap.h"
+#include "imaging/trace/trace_params.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+using Bytes = std::vector<std::uint8_t>;
+
+void write_pbm(const Bytes& grey, const char* name) {
+    const char* dir = std::getenv("TARNIX_TRACE_BENCH_PBM");
+    if (!dir) {
+        return;
+    }
+    std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+    out << "P4\n" << kWidth << " " << kHeight << "\n";
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; x += 8) {
+            unsigned char byte = 0;
+            for (int k = 0; k < 8 && x + k < kWidth; ++k) {
+                if (grey[std::size_t(y) * kWidth + x + k] < 128) {
+                    byte |= static_cast<unsigned char>(0x80 >> k);
+                }
+            }
+            out.put(static_cast<char>(byte));
+        }
+    }
+}
+
+// Three-pixel lines: a slanted grid, rings and a spiral, as a scanned drawing has.
+const Bytes& line_drawing() {
+    static Bytes px;
+    if (px.empty()) {
+        px.assign(std::size_t(kWidth) * kHeight, 255);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double u = x + 0.3 * y;
+                const double r = std::hypot(x - 2000.0, y - 1500.0);
+                const double a = std::atan2(y - 1500.0, x - 2000.0);
+                const bool grid = std::fmod(u, 160.0) < 3 || y % 140 < 3;
+                const bool rings = std::fmod(r, 90.0) < 3 && r < 1400;
+                const bool spiral = std::fabs(std::fmod(r - 40 * a + 1e4, 251.0)) < 3;
+                if (grid || rings || spiral) {
+                    px[std::size_t(y) * kWidth + x] = 0;
+                }
+            }
+        }
+        write_pbm(px, "line_drawing.pbm");
+    }
+    return px;
+}
+
+// A thresholded noise field: many small blobs with holes, the worst case for outline counts.
+const Bytes& noisy() {
+    static Bytes px;
+    if (px.empty()) {
+        px.assign(std::size_t(kWidth) * kHeight, 255);
+        std::uint32_t state = 2463534242u;
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int x = static_cast<int>(i % kWidth);
+            const int y = static_cast<int>(i / kWidth);
+            const double wave = 60 * std::sin(x * 0.01) * std::cos(y * 0.013);
+            px[i] = (static_cast<int>(state & 255) + wave) < 118 ? 0 : 255;
+        }
+        write_pbm(px, "noisy.pbm");
+    }
+    return px;
+}
+
+// A mask as the transparency outline makes: 0 inside an irregular blob.
+const Bytes& mask() {
+    static Bytes px;
+    if (px.empty()) {
+        px.assign(std::size_t(kWidth) * kHeight, 255);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double a = std::atan2(y - 1500.0, x - 2000.0);
+                const double r = std::hypot((x - 2000.0) / 1.3, y - 1500.0);
+                if (r < 1100 + 150 * std::sin(5 * a)) {
+                    px[std::size_t(y) * kWidth + x] = 0;
+                }
+            }
+        }
+    }
+    return px;
+}
+
+void trace(benchmark::State& state, const Bytes& px, const CQB_TraceParams& params) {
+    std::size_t outlines = 0;
+    for (auto _ : state) {
+        CQB_TraceBitmap4 tracer;
+        const int code = tracer.Trace(px.data(), kWidth, kHeight, 8, kWidth, CQB_FilePath(),
+                                      params);
+        if (code != 0) {
+            state.SkipWithError("trace failed");
+            return;
+        }
+        outlines = tracer.ResultPaths()->subPaths.size();
+        benchmark::DoNotOptimize(outlines);
+    }
+    state.counters["outlines"] = static_cast<double>(outlines);
+}
+
+CQB_TraceParams defaults() {
+    CQB_TraceParams p;
+    SetTraceParamDefaults(p);
+    return p;
+}
+
+void BM_TraceLineDrawing(benchmark::State& state) {
+    trace(state, line_drawing(), defaults());
+}
+BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
+
+// The library alone on the same bitmap: decomposition, fitting and optimisation.
+void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+    TraceBitmapData bitmap;
+    ImageToTraceBitmap(line_drawing().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+    potrace_param_t* param = potrace_param_default();
+    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    for (auto _ : state) {
+        potrace_state_t* st = potrace_trace(param, &bm);
+        benchmark::DoNotOptimize(st);
+        potrace_state_free(st);
+    }
+    potrace_param_free(param);
+}
+BENCHMARK(BM_PotraceLibraryLineDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_TraceNoisyDoubleLines(benchmark::State& state) {
+    CQB_TraceParams p = defaults();
+    p.doubleLineTolerance = 2;
+    trace(state, noisy(), p);
+}
+BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond);
+
+void BM_PotraceLibraryNoisy(benchmark::State& state) {
+    TraceBitmapData bitmap;
+    ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+    potrace_param_t* param = potrace_param_default();
+    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    for (auto _ : state) {
+        potrace_state_t* st = potrace_trace(param, &bm);
+        benchmark::DoNotOptimize(st);
+        potrace_state_free(st);
+    }
+    potrace_param_free(param);
+}
+BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond);
+
+void BM_OutlineModeMask(benchmark::State& state) {
+    CQB_TraceParams p = defaults();
+    p.mode = 3;
+    trace(state, mask(), p);
+}
+BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
