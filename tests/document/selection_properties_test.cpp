@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/text/color.h"
@@ -17,6 +18,8 @@
 #include "document/page/selection_list.h"
 #include "document/page/selection_properties.h"
 #include "document/text/arched_text.h"
+#include "document/text/font_cache.h"
+#include "document/text/glyph.h"
 #include "document/text/path_text.h"
 #include "document/text/vertical_text.h"
 #include "document/undo/text_undo_items.h"
@@ -389,6 +392,130 @@ TEST_F(SelectionTextTest, TextSettingsAndTheirUndoItems) {
     EXPECT_EQ(doc::GetCommonJustifyOptions(page.selection, options), 0);
     select(page.selection, {a1});
     EXPECT_EQ(doc::GetCommonJustifyOptions(page.selection, options), 1);
+}
+
+TEST_F(SelectionTextTest, FontSizeModeSpacingAndPathSettings) {
+    CQB_VemoPage page(nullptr);
+    auto make = [&](std::unique_ptr<CQB_VemoObjectGroupText> t, const std::u32string& chars) {
+        text_test::type(*t, font_, chars);
+        CQB_VemoObjectGroupText* raw = t.get();
+        page.GetRoot()->AdoptChild(std::move(t));
+        return raw;
+    };
+    CQB_VemoObjectGroupText* first = make(std::make_unique<CQB_VemoObjectGroupText>(), U"AB");
+    CQB_VemoObjectGroupText* second = make(std::make_unique<CQB_VemoObjectGroupText>(), U"CD");
+
+    // The font list counts the new font's uses afterwards, the old one's none.
+    CQB_VemoFontCache list;
+    list.AddObjectFont(first);
+    list.AddObjectFont(second);
+    const std::wstring old_face = font_.faceName.c_str();
+    const int uses = list.fontUsage.CountOf(old_face);
+    ASSERT_GT(uses, 0);
+    CQB_VemoFont other;
+    ASSERT_TRUE(other.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+    select(page.selection, {first, second});
+    EXPECT_EQ(doc::ApplyFont(page.selection, other, nullptr, &list, true, nullptr), 2);
+    EXPECT_EQ(list.fontUsage.CountOf(other.faceName.c_str()), uses);
+    EXPECT_EQ(list.fontUsage.CountOf(old_face), 0);
+
+    // A plain text goes to size mode 0 before its item keeps it.
+    for (int i = 0; i < first->GetGlyphCount(); ++i) {
+        first->GlyphAt(i)->fixsm = 2;
+    }
+    text_test::RecordingAction undo;
+    select(page.selection, {first});
+    doc::SetTextSizeMode(page.selection, 1, true, &undo);
+    ASSERT_EQ(undo.items.size(), 1u);
+    EXPECT_EQ(undo.items[0]->Kind(), UndoItemKind::kEditText);
+    auto* item = static_cast<CQB_UndoActionItem_Vemo_EditText*>(undo.items[0].get());
+    ASSERT_EQ(item->before->children.size(), 2u);
+    EXPECT_EQ(static_cast<CQB_VemoObjectGlyph*>(item->before->children[0].get())->fixsm, 0);
+    EXPECT_EQ(first->GlyphAt(0)->fixsm, 1);
+
+    // Line spacing reaches texts only, never the text of a text-on-path group.
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    auto path_text = std::make_unique<CQB_VemoObjectGroupTextPath>();
+    CQB_VemoObjectGroupText* on_path = path_text.get();
+    pair->AdoptChild(std::move(path_text));
+    auto guide = std::make_unique<CQB_VemoObject>();
+    guide->kind = kKindShape;
+    guide->path_list.AddRectangle(0, 0, 10, 10);
+    pair->AdoptChild(std::move(guide));
+    CQB_VemoObject* pair_raw = pair.get();
+    page.GetRoot()->AdoptChild(std::move(pair));
+    undo.items.clear();
+    select(page.selection, {second, pair_raw});
+    doc::SetTextLineSpacing(page.selection, 2.0, &undo);
+    EXPECT_EQ(second->lineSpacing, 2.0);
+    EXPECT_EQ(on_path->lineSpacing, 0.0);
+    EXPECT_EQ(undo.items.size(), 1u);
+
+    // The path group's text takes the start length, with an item.
+    undo.items.clear();
+    EXPECT_EQ(doc::GetTextPathStartLength(page.selection), on_path->GetStartLength());
+    doc::SetTextPathStartLength(page.selection, 5.0, &undo);
+    EXPECT_EQ(undo.items.size(), 1u);
+}
+
+TEST_F(SelectionTextTest, JustificationReachesStraightAndArchedTexts) {
+    CQB_VemoPage page(nullptr);
+    auto straight = std::make_unique<CQB_VemoObjectGroupText>();
+    auto arched = std::make_unique<CQB_VemoObjectGroupTextArch>(2.0, 0);
+    auto vertical = std::make_unique<CQB_VemoObjectGroupTextVertical>();
+    auto other = std::make_unique<CQB_VemoObjectGroupText>();
+    for (CQB_VemoObjectGroupText* t :
+         {straight.get(), static_cast<CQB_VemoObjectGroupText*>(arched.get()),
+          static_cast<CQB_VemoObjectGroupText*>(vertical.get()), other.get()}) {
+        text_test::type(*t, font_, U"AB");
+    }
+    Objects members = {straight.get(), arched.get(), vertical.get()};
+    CQB_VemoObjectGroupText* s = straight.get();
+    CQB_VemoObjectGroupText* a = arched.get();
+    CQB_VemoObjectGroupText* v = vertical.get();
+    CQB_VemoObjectGroupText* o = other.get();
+    page.GetRoot()->AdoptChild(std::move(straight));
+    page.GetRoot()->AdoptChild(std::move(arched));
+    page.GetRoot()->AdoptChild(std::move(vertical));
+    page.GetRoot()->AdoptChild(std::move(other));
+    select(page.selection, members);
+    const int before_vertical = v->justification;
+    doc::SetTextJustification(page.selection, CQB_VemoObjectGroupText::kRight);
+    EXPECT_EQ(s->justification, CQB_VemoObjectGroupText::kRight);
+    EXPECT_EQ(a->justification, CQB_VemoObjectGroupText::kRight);
+    EXPECT_EQ(v->justification, before_vertical);
+
+    // Only vertical texts: nothing to compare. Custom widths differ: mixed, the first's record.
+    select(page.selection, {v});
+    CQB_VemoTextJustifyOptions options;
+    EXPECT_EQ(doc::GetCommonJustifyOptions(page.selection, options), 1);
+    s->justifyOptions.customWidth = 2.5;
+    o->justifyOptions.customWidth = 4.0;
+    select(page.selection, {s, o});
+    EXPECT_EQ(doc::GetCommonJustifyOptions(page.selection, options), 2);
+    EXPECT_EQ(options.customWidth, 2.5);
+}
+
+TEST_F(SelectionTextTest, ArchKindLaysTheTextOutAlongTheBottom) {
+    CQB_VemoPage page(nullptr);
+    auto top = std::make_unique<CQB_VemoObjectGroupTextArch>(2.0, 1);
+    auto arch = std::make_unique<CQB_VemoObjectGroupTextArch>(2.0, 0);
+    text_test::type(*top, font_, U"ABC");
+    text_test::type(*arch, font_, U"ABC");
+    CQB_VemoObjectGroupTextArch* reference = top.get();
+    CQB_VemoObjectGroupTextArch* changed = arch.get();
+    page.GetRoot()->AdoptChild(std::move(top));
+    page.GetRoot()->AdoptChild(std::move(arch));
+    text_test::RecordingAction undo;
+    select(page.selection, {changed});
+    EXPECT_TRUE(doc::SetArchKind(page.selection, 1, &undo));
+    ASSERT_EQ(undo.items.size(), 1u);
+    EXPECT_EQ(undo.items[0]->Kind(), UndoItemKind::kEditTextArchProperties);
+    // Laid out as a text made with the bottom arc from the start.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(changed->GlyphAt(i)->bounds.x1, reference->GlyphAt(i)->bounds.x1, 1e-6);
+        EXPECT_NEAR(changed->GlyphAt(i)->bounds.y1, reference->GlyphAt(i)->bounds.y1, 1e-6);
+    }
 }
 
 }  // namespace
