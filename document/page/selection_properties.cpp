@@ -545,14 +545,8 @@ void GetLineFillSettings(const CQB_VemoSelectionList& selection,
         return;
     }
     // Only the first leaf reached counts, whether or not it has settings.
-    for (const CQB_VemoObject* member : selection.objects) {
-        if (member->children.empty() && is_container(*member)) {
-            continue;
-        }
-        if (const auto* found = first_leaf(*member)->GetLineFillSettings()) {
-            settings = *found;
-        }
-        return;
+    if (const auto* found = first_leaf(*selection.objects.front())->GetLineFillSettings()) {
+        settings = *found;
     }
 }
 

@@ -283,6 +283,11 @@ TEST(SelectSame, GradientPenAndStrokes) {
     CQB_VemoObject* blue = add_shape(*page.GetRoot());
     blue->stroke_color = rgb(0, 0, 1);
 
+    CQB_VemoObject* no_fill = add_shape(*page.GetRoot());
+    no_fill->fill_type = kFillNone;
+    doc::SelectSameNoFill(page.selection, &page);
+    EXPECT_EQ(page.selection.objects, Objects{no_fill});
+
     doc::SelectSameNoStroke(page.selection, &page);
     EXPECT_EQ(page.selection.objects, Objects{no_stroke});
     doc::SelectSamePen(page.selection, pen, &page);
@@ -516,6 +521,25 @@ TEST_F(SelectionTextTest, ArchKindLaysTheTextOutAlongTheBottom) {
         EXPECT_NEAR(changed->GlyphAt(i)->bounds.x1, reference->GlyphAt(i)->bounds.x1, 1e-6);
         EXPECT_NEAR(changed->GlyphAt(i)->bounds.y1, reference->GlyphAt(i)->bounds.y1, 1e-6);
     }
+}
+
+TEST_F(SelectionTextTest, GlyphAttributesGatherEveryMembersGlyphs) {
+    CQB_VemoPage page(nullptr);
+    Objects members;
+    for (const std::u32string chars : {U"AB", U"CDE"}) {
+        auto text = std::make_unique<CQB_VemoObjectGroupText>();
+        text_test::type(*text, font_, chars);
+        members.push_back(text.get());
+        page.GetRoot()->AdoptChild(std::move(text));
+    }
+    add_shape(*page.GetRoot());
+    members.push_back(page.GetRoot()->children.back().get());
+    select(page.selection, members);
+    CQB_VemoGlyphAttributes attributes;
+    attributes.glyphs.push_back(nullptr);  // emptied first
+    doc::CollectGlyphAttributes(page.selection, attributes);
+    EXPECT_EQ(attributes.glyphs.size(), 5u);
+    EXPECT_EQ(attributes.mixed[CQB_VemoGlyphAttributes::kMixedSize], 0);
 }
 
 }  // namespace
