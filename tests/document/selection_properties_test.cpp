@@ -1,6 +1,7 @@
 // What the selection shares, values passed to all of it, select same and its text settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ TEST(SelectionQueries, FillTypeColourAndEmpty) {
     EXPECT_EQ(doc::GetCommonFillType(list, &type), 2);
     EXPECT_EQ(type, 4u);
     EXPECT_EQ(list.mixedFlag, 0);
+    // Style, cut type and shadow queries leave the flag alone.
+    list.mixedFlag = 1;
+    std::uint32_t style = 0;
+    EXPECT_EQ(doc::GetCommonStyle(list, &style), 0);
+    std::uint32_t cut = 0;
+    EXPECT_EQ(doc::GetCommonCutDrawType(list, &cut), 0);
+    EXPECT_EQ(list.mixedFlag, 1);
 
     // A group whose children differ answers mixed at the group.
     CQB_VemoObject* group = add_group(*page.GetRoot());
@@ -364,6 +372,16 @@ TEST_F(SelectionTextTest, TextSettingsAndTheirUndoItems) {
     EXPECT_EQ(undo.items[0]->Kind(), UndoItemKind::kEditTextArchProperties);
     EXPECT_EQ(a1->archRadius, 2.0);
     EXPECT_EQ(a2->archRadius, 3.0);
+
+    // The first refused angle ends the call after that text's item; earlier texts keep theirs.
+    undo.items.clear();
+    EXPECT_TRUE(doc::SetArchAngle(page.selection, 30, &undo));
+    EXPECT_EQ(a1->archAngle, 30);
+    EXPECT_EQ(a2->archAngle, 30);
+    EXPECT_EQ(undo.items.size(), 2u);
+    undo.items.clear();
+    EXPECT_FALSE(doc::SetArchAngle(page.selection, std::nan(""), &undo));
+    EXPECT_EQ(undo.items.size(), 1u);
 
     undo.items.clear();
     select(page.selection, {a1});
