@@ -94,8 +94,7 @@ void BM_GetCommonFillColorOfEverything(benchmark::State& state) {
     }
     for (auto _ : state) {
         CQB_Color c;
-        benchmark::DoNotOptimize(
-            tarnix::document::GetCommonFillColor(page->selection, &c));
+        benchmark::DoNotOptimize(tarnix::document::GetCommonFillColor(page->selection, &c));
     }
 }
 BENCHMARK(BM_GetCommonFillColorOfEverything)->Unit(benchmark::kMicrosecond);
@@ -123,8 +122,8 @@ void BM_ApplyFont(benchmark::State& state) {
     }
     int which = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarnix::document::ApplyFont(page.selection, fonts[which],
-                                                             nullptr, nullptr, true, nullptr));
+        benchmark::DoNotOptimize(tarnix::document::ApplyFont(page.selection, fonts[which], nullptr,
+                                                             nullptr, true, nullptr));
         which = 1 - which;
     }
     ClearFontFaces();

@@ -254,8 +254,8 @@ std::unique_ptr<CQB_VemoObjectGroupText> CQB_VemoPage::new_text_for(
         case CQB_VemoObjectGlyph::kLayoutVertical:
             return std::make_unique<CQB_VemoObjectGroupTextVertical>();
         case CQB_VemoObjectGlyph::kLayoutArch: {
-            auto arch = std::make_unique<CQB_VemoObjectGroupTextArch>(kNewArchRadius,
-                                                                      g_arch_default_kind);
+            auto arch =
+                std::make_unique<CQB_VemoObjectGroupTextArch>(kNewArchRadius, g_arch_default_kind);
             arch->SetJustification(CQB_VemoObjectGroupText::kCentre);
             return arch;
         }
@@ -314,9 +314,9 @@ bool CQB_VemoPage::add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
                     document != nullptr ? document : tarnix::document::current_document()) {
                 doc->GetTextInsertionPoint(&x, &y);
             }
-            text->ApplyMatrix(tarnix::geometry::translation(x * kInternalUnitsPerInch,
-                                                            y * kInternalUnitsPerInch),
-                              0);
+            text->ApplyMatrix(
+                tarnix::geometry::translation(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch),
+                0);
         }
         selection.Clear();
         selection.Add(text, false, false);

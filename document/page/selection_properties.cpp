@@ -107,8 +107,8 @@ bool selectable(const CQB_VemoObject& object) {
 // Visits the page root's children: a chosen object is added whole, a container that is not
 // chosen is searched through its children when `search` allows.
 template <class Choose>
-void select_same(CQB_VemoSelectionList& selection, CQB_VemoPage* page, bool clear,
-                 Choose choose, bool containers_whole) {
+void select_same(CQB_VemoSelectionList& selection, CQB_VemoPage* page, bool clear, Choose choose,
+                 bool containers_whole) {
     if (page == nullptr || page->GetRoot() == nullptr) {
         return;
     }
@@ -141,8 +141,8 @@ void select_same(CQB_VemoSelectionList& selection, CQB_VemoPage* page, bool clea
 bool fill_color_is(const CQB_VemoObject& object, const CQB_Color& color) {
     std::uint32_t type = 0;
     CQB_Color own;
-    return object.GetFillType(&type) == 0 && type == kFillColor &&
-           object.GetFillColor(&own) == 0 && own.IsEqual(color);
+    return object.GetFillType(&type) == 0 && type == kFillColor && object.GetFillColor(&own) == 0 &&
+           own.IsEqual(color);
 }
 
 bool stroke_color_is(const CQB_VemoObject& object, const CQB_Color& color) {
@@ -180,12 +180,11 @@ CQB_VemoObjectGroupTextArch* arched_text(CQB_VemoObject* object) {
 void collect_texts_of(CQB_VemoObject* object, std::vector<CQB_VemoObjectGroupText*>& out,
                       std::uint32_t flags) {
     if (CQB_VemoObjectGroupText* text = AsText(object)) {
-        const bool wanted = (text->layoutKind == CQB_VemoObjectGroupText::kPlain &&
-                             (flags & kCollectStraight)) ||
-                            (text->layoutKind == CQB_VemoObjectGroupText::kVertical &&
-                             (flags & kCollectVertical)) ||
-                            (text->layoutKind == CQB_VemoObjectGroupText::kArch &&
-                             (flags & kCollectArched));
+        const bool wanted =
+            (text->layoutKind == CQB_VemoObjectGroupText::kPlain && (flags & kCollectStraight)) ||
+            (text->layoutKind == CQB_VemoObjectGroupText::kVertical &&
+             (flags & kCollectVertical)) ||
+            (text->layoutKind == CQB_VemoObjectGroupText::kArch && (flags & kCollectArched));
         if (wanted) {
             out.push_back(text);
         }
@@ -252,8 +251,8 @@ CQB_VemoObjectGroupText* TextOf(CQB_VemoObject* object) {
     return TextOfPathGroup(object);
 }
 
-int CollectTexts(const CQB_VemoSelectionList& selection,
-                 std::vector<CQB_VemoObjectGroupText*>& out, std::uint32_t flags) {
+int CollectTexts(const CQB_VemoSelectionList& selection, std::vector<CQB_VemoObjectGroupText*>& out,
+                 std::uint32_t flags) {
     out.clear();
     for (CQB_VemoObject* member : selection.objects) {
         collect_texts_of(member, out, flags);
@@ -310,9 +309,8 @@ int GetCommonStrokeType(CQB_VemoSelectionList& selection, std::uint32_t* type) {
 int GetCommonStrokeColor(CQB_VemoSelectionList& selection, CQB_Color* color) {
     selection.mixedFlag = 0;
     return common_value(
-        selection, color,
-        [](const CQB_VemoObject& o, CQB_Color* v) { return o.GetStrokeColor(v); }, equal_color,
-        static_cast<const CQB_Color*>(nullptr));
+        selection, color, [](const CQB_VemoObject& o, CQB_Color* v) { return o.GetStrokeColor(v); },
+        equal_color, static_cast<const CQB_Color*>(nullptr));
 }
 
 int GetCommonStrokeAlpha(CQB_VemoSelectionList& selection, double* alpha) {
@@ -373,8 +371,8 @@ int GetCommonShadowSize(CQB_VemoSelectionList& selection, double* size) {
 int GetCommonShadowMiterLimit(CQB_VemoSelectionList& selection, double* limit) {
     return common_value(
         selection, limit,
-        [](const CQB_VemoObject& o, double* v) { return o.GetShadowMiterLimit(v); },
-        equal<double>, static_cast<const double*>(nullptr));
+        [](const CQB_VemoObject& o, double* v) { return o.GetShadowMiterLimit(v); }, equal<double>,
+        static_cast<const double*>(nullptr));
 }
 
 int GetCommonClipMode(CQB_VemoSelectionList& selection, std::uint32_t* mode) {
@@ -384,8 +382,7 @@ int GetCommonClipMode(CQB_VemoSelectionList& selection, std::uint32_t* mode) {
         }
     }
     return common_value(
-        selection, mode,
-        [](const CQB_VemoObject& o, std::uint32_t* v) { return o.GetClipMode(v); },
+        selection, mode, [](const CQB_VemoObject& o, std::uint32_t* v) { return o.GetClipMode(v); },
         equal<std::uint32_t>, static_cast<const std::uint32_t*>(nullptr));
 }
 
@@ -453,8 +450,7 @@ void ApplyGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient* gra
     }
 }
 
-void SetGradientAxis(CQB_VemoSelectionList& selection, double x1, double y1, double x2,
-                     double y2) {
+void SetGradientAxis(CQB_VemoSelectionList& selection, double x1, double y1, double x2, double y2) {
     for (CQB_VemoObject* member : selection.objects) {
         member->SetGradientAxis(x1, y1, x2, y2);
     }
@@ -550,8 +546,7 @@ void GetLineFillSettings(const CQB_VemoSelectionList& selection,
     }
 }
 
-void GetLatticeSettings(const CQB_VemoSelectionList& selection,
-                        CQB_VemoLatticeSettings& settings) {
+void GetLatticeSettings(const CQB_VemoSelectionList& selection, CQB_VemoLatticeSettings& settings) {
     if (selection.objects.empty()) {
         return;
     }
@@ -586,8 +581,9 @@ bool ApplyRhinestoneSettings(CQB_VemoSelectionList& selection,
 
 void SelectSameFillColor(CQB_VemoSelectionList& selection, const CQB_Color& color,
                          CQB_VemoPage* page) {
-    select_same(selection, page, selection.quiet == 0,
-                [&](const CQB_VemoObject& o) { return fill_color_is(o, color); }, true);
+    select_same(
+        selection, page, selection.quiet == 0,
+        [&](const CQB_VemoObject& o) { return fill_color_is(o, color); }, true);
 }
 
 void SelectSameNoFill(CQB_VemoSelectionList& selection, CQB_VemoPage* page) {
@@ -607,8 +603,8 @@ void SelectSameGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient
         [&](const CQB_VemoObject& o) {
             std::uint32_t type = 0;
             CQB_VemoGradient* own = nullptr;
-            return o.GetFillType(&type) == 0 && type == kFillGradient &&
-                   o.GetGradient(&own) == 0 && own != nullptr && own->Equals(gradient);
+            return o.GetFillType(&type) == 0 && type == kFillGradient && o.GetGradient(&own) == 0 &&
+                   own != nullptr && own->Equals(gradient);
         },
         false);
 }
@@ -625,8 +621,9 @@ void SelectSameNoStroke(CQB_VemoSelectionList& selection, CQB_VemoPage* page) {
 
 void SelectSameStrokeColor(CQB_VemoSelectionList& selection, const CQB_Color& color,
                            CQB_VemoPage* page) {
-    select_same(selection, page, true,
-                [&](const CQB_VemoObject& o) { return stroke_color_is(o, color); }, true);
+    select_same(
+        selection, page, true, [&](const CQB_VemoObject& o) { return stroke_color_is(o, color); },
+        true);
 }
 
 void SelectSamePen(CQB_VemoSelectionList& selection, const CQB_VemoPen& pen, CQB_VemoPage* page) {
@@ -641,9 +638,8 @@ void SelectSamePen(CQB_VemoSelectionList& selection, const CQB_VemoPen& pen, CQB
         false);
 }
 
-int ApplyFont(CQB_VemoSelectionList& selection, const CQB_VemoFont& font,
-              CQB_VemoFontCache* cache, CQB_VemoFontCache* font_list, bool all,
-              UndoAction* undo) {
+int ApplyFont(CQB_VemoSelectionList& selection, const CQB_VemoFont& font, CQB_VemoFontCache* cache,
+              CQB_VemoFontCache* font_list, bool all, UndoAction* undo) {
     int visited = 0;
     each_text(selection, undo, [&](CQB_VemoObjectGroupText& text) {
         CQB_VemoFont copy;
@@ -686,8 +682,7 @@ void SetTextWidthFactor(CQB_VemoSelectionList& selection, double factor, bool al
               [&](CQB_VemoObjectGroupText& t) { t.SetWidthFactor(factor, all ? 1u : 0u, all); });
 }
 
-void SetTextTracking(CQB_VemoSelectionList& selection, double factor, bool all,
-                     UndoAction* undo) {
+void SetTextTracking(CQB_VemoSelectionList& selection, double factor, bool all, UndoAction* undo) {
     each_text(selection, undo, [&](CQB_VemoObjectGroupText& t) { t.SetTracking(factor, all); });
 }
 
@@ -775,7 +770,8 @@ bool SetArchKind(CQB_VemoSelectionList& selection, std::int32_t kind, UndoAction
             continue;
         }
         if (undo != nullptr) {
-            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
+            undo->AppendItem(
+                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
         }
         arch->SetArchKind(kind, true);
     }
@@ -789,7 +785,8 @@ bool SetArchAngle(CQB_VemoSelectionList& selection, double angle, UndoAction* un
             continue;
         }
         if (undo != nullptr) {
-            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
+            undo->AppendItem(
+                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
         }
         if (!arch->SetArchAngle(angle, true)) {
             return false;
@@ -805,7 +802,8 @@ bool SetArchRadius(CQB_VemoSelectionList& selection, double radius, UndoAction* 
             continue;
         }
         if (undo != nullptr) {
-            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
+            undo->AppendItem(
+                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
         }
         if (!arch->SetArchRadius(radius, true)) {
             return false;

@@ -53,8 +53,8 @@ CQB_VemoObjectGroupText* TextOfPathGroup(CQB_VemoObject* object);
 // The object itself when it is a text, or the text of a text-on-path group; else null.
 CQB_VemoObjectGroupText* TextOf(CQB_VemoObject* object);
 
-int CollectTexts(const CQB_VemoSelectionList& selection,
-                 std::vector<CQB_VemoObjectGroupText*>& out, std::uint32_t flags);
+int CollectTexts(const CQB_VemoSelectionList& selection, std::vector<CQB_VemoObjectGroupText*>& out,
+                 std::uint32_t flags);
 void ClearTextSelectionFlags(const CQB_VemoSelectionList& selection);
 
 // Common-value queries: 0 shared (written), 1 empty selection, 2 mixed.
@@ -82,8 +82,7 @@ int GetCommonJustifyOptions(const CQB_VemoSelectionList& selection,
 // Fan-out: every member in order.
 void ApplyFillType(CQB_VemoSelectionList& selection, std::uint32_t type);
 void ApplyGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient* gradient);
-void SetGradientAxis(CQB_VemoSelectionList& selection, double x1, double y1, double x2,
-                     double y2);
+void SetGradientAxis(CQB_VemoSelectionList& selection, double x1, double y1, double x2, double y2);
 void ApplyStrokeType(CQB_VemoSelectionList& selection, std::uint32_t type);
 void ApplyPen(CQB_VemoSelectionList& selection, const CQB_VemoPen* pen);
 void ApplyCutDrawType(CQB_VemoSelectionList& selection, std::uint32_t type);
@@ -101,8 +100,7 @@ void GetRhinestoneSettings(const CQB_VemoSelectionList& selection,
                            CQB_VemoRhinestoneSettings& settings);
 void GetLineFillSettings(const CQB_VemoSelectionList& selection,
                          CQB_VemoLineFillSettings& settings);
-void GetLatticeSettings(const CQB_VemoSelectionList& selection,
-                        CQB_VemoLatticeSettings& settings);
+void GetLatticeSettings(const CQB_VemoSelectionList& selection, CQB_VemoLatticeSettings& settings);
 // Settings naming no stone remove the layouts; `count` takes the visited stones.
 bool ApplyRhinestoneSettings(CQB_VemoSelectionList& selection,
                              const CQB_VemoRhinestoneSettings& settings, int* count);
@@ -119,15 +117,13 @@ void SelectSameStrokeColor(CQB_VemoSelectionList& selection, const CQB_Color& co
 void SelectSamePen(CQB_VemoSelectionList& selection, const CQB_VemoPen& pen, CQB_VemoPage* page);
 
 // Text settings; with an undo action an edit-text item is added for each text first.
-int ApplyFont(CQB_VemoSelectionList& selection, const CQB_VemoFont& font,
-              CQB_VemoFontCache* cache, CQB_VemoFontCache* font_list, bool all,
-              UndoAction* undo);
+int ApplyFont(CQB_VemoSelectionList& selection, const CQB_VemoFont& font, CQB_VemoFontCache* cache,
+              CQB_VemoFontCache* font_list, bool all, UndoAction* undo);
 void SetTextSizeMode(CQB_VemoSelectionList& selection, int mode, bool all, UndoAction* undo);
 void SetTextFontSize(CQB_VemoSelectionList& selection, double size, bool all, UndoAction* undo);
 void SetTextWidthFactor(CQB_VemoSelectionList& selection, double factor, bool all,
                         UndoAction* undo);
-void SetTextTracking(CQB_VemoSelectionList& selection, double factor, bool all,
-                     UndoAction* undo);
+void SetTextTracking(CQB_VemoSelectionList& selection, double factor, bool all, UndoAction* undo);
 void SetTextBaselineOffset(CQB_VemoSelectionList& selection, double offset, bool all,
                            UndoAction* undo);
 void SetTextRotation(CQB_VemoSelectionList& selection, double angle, bool all, UndoAction* undo);

@@ -115,9 +115,9 @@ TEST_F(PageGlyphTest, PathGlyphNeedsOneSelectedObjectOfOneSubPath) {
     EXPECT_TRUE(group->name.Equals(L"<group>", true));
     EXPECT_EQ(page_.selection.objects, Objects{group});
     ASSERT_EQ(group->children.size(), 2u);
-    auto* text = dynamic_cast<CQB_VemoObjectGroupTextPath*>(
-        group->children[0]->kind == kKindText ? group->children[0].get()
-                                              : group->children[1].get());
+    auto* text = dynamic_cast<CQB_VemoObjectGroupTextPath*>(group->children[0]->kind == kKindText
+                                                                ? group->children[0].get()
+                                                                : group->children[1].get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(guide->parent, group);
     EXPECT_EQ(text->GetGuide(), guide->path_object.get());
@@ -136,8 +136,8 @@ TEST_F(PageGlyphTest, PathGlyphNeedsOneSelectedObjectOfOneSubPath) {
 
 TEST_F(PageGlyphTest, GlyphInANestedTextWidensTheTopContainer) {
     ASSERT_TRUE(add(U'H', CQB_VemoObjectGlyph::kLayoutPlain));
-    std::unique_ptr<CQB_VemoObject> text = page_.GetRoot()->TakeChild(
-        page_.GetRoot()->children[0].get());
+    std::unique_ptr<CQB_VemoObject> text =
+        page_.GetRoot()->TakeChild(page_.GetRoot()->children[0].get());
     CQB_VemoObject* text_raw = text.get();
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     auto group = std::make_unique<CQB_VemoObjectGroup>();

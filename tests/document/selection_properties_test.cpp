@@ -337,8 +337,8 @@ TEST_F(SelectionTextTest, CollectTextsAndClearFlags) {
             select(page.selection, {straight, vertical, arched, pair_raw});
             EXPECT_EQ(doc::CollectTexts(page.selection, texts, 1), 1);
             EXPECT_EQ(doc::CollectTexts(page.selection, texts, 15), 4);
-            EXPECT_EQ(texts, (std::vector<CQB_VemoObjectGroupText*>{straight, vertical, arched,
-                                                                    on_path}));
+            EXPECT_EQ(texts,
+                      (std::vector<CQB_VemoObjectGroupText*>{straight, vertical, arched, on_path}));
             doc::ClearTextSelectionFlags(page.selection);
             for (auto* t : texts) {
                 EXPECT_EQ(t->selectionActive, 0);
