@@ -18,6 +18,7 @@
 #include "geometry/path/path_list_owner.h"
 
 class CQB_DrawContext;
+class CQB_VemoAppearanceStyle;
 struct CQB_VemoPathNode;
 struct CQB_VemoSubPath;
 class CQB_VemoGradient;
@@ -248,6 +249,11 @@ public:
     virtual std::unique_ptr<CQB_VemoObject> NewInstance() const;
     void ClearContentsIf(bool do_it);
     virtual void UpdateNameFromContent();
+    // Flag 1 the fill colour, type and alpha; flag 2 the stroke colour, type, alpha, width, cap,
+    // join and miter. Gradients, pens and patterns stay as they are.
+    void ApplyAppearance(const CQB_VemoAppearanceStyle& style, std::uint32_t flags);
+    // Flag 1 stores the fill, flag 2 the stroke, into the record.
+    void StoreAppearance(CQB_VemoAppearanceStyle& style, std::uint32_t flags) const;
 
     // Fill and stroke.
     virtual void SwapFillAndStroke();

@@ -8,7 +8,15 @@
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "document/objects/path_object.h"
+#include "document/text/arched_text.h"
+#include "document/text/glyph.h"
+#include "document/text/path_text.h"
+#include "document/text/text_defaults.h"
+#include "document/text/text_object.h"
+#include "document/text/vertical_text.h"
 #include "document/undo/object_undo_items.h"
+#include "document/undo/text_undo_items.h"
 #include "document/undo/undo_links.h"
 
 std::uint8_t g_page_guides_default = 1;
@@ -211,9 +219,11 @@ bool CQB_VemoPage::ContainsClipModeM(const CQB_VemoObject* object) {
 
 bool CQB_VemoPage::AddObject(CQB_VemoObject* object, std::uint32_t flags,
                              tarnix::document::UndoAction* undo) {
-    // Glyphs go into texts, which this page cannot make yet.
-    if (object == nullptr || !root || object->kind == kKindGlyph) {
+    if (object == nullptr || !root) {
         return false;
+    }
+    if (object->kind == kKindGlyph) {
+        return add_glyph(static_cast<CQB_VemoObjectGlyph*>(object), flags, undo);
     }
     object->SetPage(this);
     if (flags & kAddLayerColor) {
@@ -234,6 +244,107 @@ bool CQB_VemoPage::AddObject(CQB_VemoObject* object, std::uint32_t flags,
     }
     if (undo != nullptr) {
         undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(object));
+    }
+    return true;
+}
+
+std::unique_ptr<CQB_VemoObjectGroupText> CQB_VemoPage::new_text_for(
+    const CQB_VemoObjectGlyph& glyph, CQB_VemoObject** guide) {
+    switch (glyph.glyph_type) {
+        case CQB_VemoObjectGlyph::kLayoutVertical:
+            return std::make_unique<CQB_VemoObjectGroupTextVertical>();
+        case CQB_VemoObjectGlyph::kLayoutArch: {
+            auto arch =
+                std::make_unique<CQB_VemoObjectGroupTextArch>(kNewArchRadius, g_arch_default_kind);
+            arch->SetJustification(CQB_VemoObjectGroupText::kCentre);
+            return arch;
+        }
+        case CQB_VemoObjectGlyph::kLayoutPath: {
+            // The guide is the one selected object, of exactly one sub-path.
+            if (selection.objects.size() != 1) {
+                return nullptr;
+            }
+            CQB_VemoObject* source = selection.objects.front();
+            if (!source->RebuildAttachedPath(false)) {
+                return nullptr;
+            }
+            auto* path = dynamic_cast<CQB_VemoObjectPath*>(source->path_object.get());
+            if (path == nullptr) {
+                return nullptr;
+            }
+            auto text = std::make_unique<CQB_VemoObjectGroupTextPath>();
+            text->SetGuide(path);
+            *guide = source;
+            return text;
+        }
+        default: {
+            auto text = std::make_unique<CQB_VemoObjectGroupText>();
+            text->SetJustification(g_text_default_justification);
+            return text;
+        }
+    }
+}
+
+bool CQB_VemoPage::add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
+                             tarnix::document::UndoAction* undo) {
+    CQB_VemoObjectGroupText* text = AsText(selection.GetSingleText());
+    CQB_VemoObject* guide = nullptr;
+    const bool is_new = text == nullptr;
+    // A path text without its guide refuses glyphs; the caller keeps this one then.
+    if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {
+        if (on_path->GetGuide() == nullptr) {
+            return false;
+        }
+    }
+    if (is_new) {
+        std::unique_ptr<CQB_VemoObjectGroupText> made = new_text_for(*glyph, &guide);
+        if (!made) {
+            return false;
+        }
+        made->SetPage(this);
+        if (flags & kAddLayerColor) {
+            made->SetLayerColor(PageLayerColor(layer_color_index));
+            layer_color_index = (layer_color_index + 1) % 17;
+        }
+        text = made.get();
+        root->AppendChild(made.release());
+        if (guide == nullptr) {
+            double x = 0, y = 0;
+            if (tarnix::document::DocumentContext* doc =
+                    document != nullptr ? document : tarnix::document::current_document()) {
+                doc->GetTextInsertionPoint(&x, &y);
+            }
+            text->ApplyMatrix(
+                tarnix::geometry::translation(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch),
+                0);
+        }
+        selection.Clear();
+        selection.Add(text, false, false);
+    }
+    glyph->SetPage(this);
+    std::unique_ptr<CQB_VemoObjectGlyph> owned(glyph);
+    if (!text->InsertGlyphAtCaret(std::move(owned), undo)) {
+        return false;
+    }
+    text->UpdateNameFromContent();
+    text->ApplyInsertedGlyphSize(*glyph);
+    if (guide != nullptr) {
+        selection.Add(guide, false, false);
+        GroupSelection();
+    } else if (!is_new && text->layoutKind == CQB_VemoObjectGroupText::kOnPath) {
+        text->Relayout();
+    }
+    if (text->parent != nullptr && text->parent != root.get()) {
+        if (CQB_VemoObject* top = text->GetEnclosingTopContainer()) {
+            top->RefreshGeometry(0);
+        }
+    }
+    if (undo != nullptr) {
+        if (is_new) {
+            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(text));
+        } else {
+            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>(glyph));
+        }
     }
     return true;
 }

@@ -12,6 +12,8 @@
 #include "document/page/selection_list.h"
 
 class CQB_VemoObject;
+class CQB_VemoObjectGlyph;
+class CQB_VemoObjectGroupText;
 class CQB_VemoObjectRoot;
 
 namespace tarnix::document {
@@ -98,6 +100,14 @@ public:
     std::uint8_t canvas_flag = 0;
     std::uint8_t guides_flag;
     std::vector<CQB_VemoObject*> pending[3];
+
+private:
+    // A glyph goes into the single selected text, or a new text made by its layout kind.
+    bool add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
+                   tarnix::document::UndoAction* undo);
+    // Null when a path text finds no guide; `guide` then names the selected guide object.
+    std::unique_ptr<CQB_VemoObjectGroupText> new_text_for(const CQB_VemoObjectGlyph& glyph,
+                                                          CQB_VemoObject** guide);
 };
 
 // The layer colour the page hands out at `index` (wrapping after 17).

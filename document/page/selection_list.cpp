@@ -92,6 +92,19 @@ void set_dragging_deep(CQB_VemoObject& object, std::int32_t value) {
 CQB_VemoSelectionList::CQB_VemoSelectionList(CQB_VemoPage* owning_page)
     : quiet(owning_page == nullptr ? 1 : 0), page(owning_page) {}
 
+namespace {
+
+bool has_selected_descendant(const CQB_VemoObject& object) {
+    for (const auto& child : object.children) {
+        if (child && (child->IsSelected() || has_selected_descendant(*child))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CQB_VemoSelectionList::Add(CQB_VemoObject* object, bool toggle, bool force) {
     if (object == nullptr || object->locked) {
         return;
@@ -105,14 +118,20 @@ void CQB_VemoSelectionList::Add(CQB_VemoObject* object, bool toggle, bool force)
     if (!quiet && object->IsSelected()) {
         return;
     }
-    if (std::find(objects.begin(), objects.end(), object) != objects.end()) {
+    // Members of a list that is not quiet carry the selected flag, so an unflagged object is
+    // no member and, before the object's flag spreads to them, only flagged descendants can be:
+    // selecting thousands of objects then stays linear.
+    if (quiet && std::find(objects.begin(), objects.end(), object) != objects.end()) {
         return;
     }
+    const bool drop = quiet || has_selected_descendant(*object);
     objects.push_back(object);
     if (!quiet) {
         object->SetSelected(true, true);
     }
-    DropDescendants(object);
+    if (drop) {
+        DropDescendants(object);
+    }
     if (objects.size() >= 2) {
         pivotMode = 5;
     }

@@ -1,6 +1,7 @@
-// Undo items of text editing: a glyph deleted from a text.
+// Undo items of text editing: glyphs added and deleted, text settings and arch values changed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "document/undo/undo_links.h"
@@ -21,4 +22,46 @@ public:
     std::unique_ptr<CQB_VemoObjectGlyph> glyph;
     CQB_VemoObject* text;
     int index;
+};
+
+// A glyph added to an existing text.
+class CQB_UndoActionItem_Vemo_AddGlyph : public tarnix::document::UndoItem {
+public:
+    explicit CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added);
+    tarnix::document::UndoItemKind Kind() const override {
+        return tarnix::document::UndoItemKind::kAddGlyph;
+    }
+
+    CQB_VemoObject* glyph;  // owned by its text
+};
+
+// A text as it was before an edit of its settings: a duplicate keeps the glyphs and attributes.
+class CQB_UndoActionItem_Vemo_EditText : public tarnix::document::UndoItem {
+public:
+    explicit CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited);
+    ~CQB_UndoActionItem_Vemo_EditText() override;
+    tarnix::document::UndoItemKind Kind() const override {
+        return tarnix::document::UndoItemKind::kEditText;
+    }
+
+    CQB_VemoObject* text;
+    std::uint32_t page_id = 0;
+    std::uint32_t text_id = 0;
+    std::unique_ptr<CQB_VemoObject> before;
+};
+
+// The arch values of an arched text before a change.
+class CQB_UndoActionItem_Vemo_EditTextArchProperties : public tarnix::document::UndoItem {
+public:
+    explicit CQB_UndoActionItem_Vemo_EditTextArchProperties(CQB_VemoObject* edited);
+    tarnix::document::UndoItemKind Kind() const override {
+        return tarnix::document::UndoItemKind::kEditTextArchProperties;
+    }
+
+    CQB_VemoObject* text;
+    std::uint32_t page_id = 0;
+    std::uint32_t text_id = 0;
+    double radius = 0;
+    double angle = 0;
+    std::int32_t arch_kind = 0;
 };

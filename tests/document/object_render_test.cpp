@@ -349,4 +349,50 @@ TEST_F(RenderTest, ThumbnailsFitTheObjectIntoThePicture) {
     expect_near(pixel(2, 2), {255, 0, 0, 255}, 1, "fills the square picture");
 }
 
+// A derived object stands in for its owner: the lattice or the rhinestone layout is drawn, not
+// the owner's own fill, unless the flags ask otherwise.
+TEST_F(RenderTest, DerivedObjectsDrawInPlaceOfTheirOwner) {
+    struct Case {
+        const char* name;
+        bool rhinestone;
+        std::uint32_t extra_flags;
+        Rgba inside_derived;  // (12, 12): covered by owner and derived object
+        Rgba inside_owner;    // (25, 25): covered by the owner only
+        Rgba owner_edge;      // (20, 10): the owner's top edge
+    };
+    const Rgba none{0, 0, 0, 0};
+    const Rgba red{255, 0, 0, 255};
+    const Rgba green{0, 255, 0, 255};
+    const Rgba blue{0, 0, 255, 255};
+    const Case cases[] = {
+        {"lattice drawn, not the owner's fill", false, 0, green, none, none},
+        {"layout drawn, not the owner", true, 0, green, none, none},
+        {"hidden: the owner is stroked, not filled", true, DRAW_HIDDEN, none, none, blue},
+        {"no derived objects: the lattice owner draws itself", false, DRAW_NO_DERIVED, red, red,
+         blue},
+        // The layout owner's fill is green, the layout's colour.
+        {"no derived objects: the layout owner draws itself", true, DRAW_NO_DERIVED, green, green,
+         blue},
+    };
+    for (const Case& c : cases) {
+        ctx.ClearTransparent();
+        auto owner = square(10, 10, 30, 30);
+        auto derived = square(11, 11, 15, 15);
+        derived->fill_color = rgb(0, 1, 0);
+        derived->stroke_type = kStrokeNone;
+        if (c.rhinestone) {
+            // The layout is drawn in the owner's fill colour.
+            owner->fill_color = rgb(0, 1, 0);
+            owner->rhinestone_object = std::move(derived);
+        } else {
+            owner->lattice_object = std::move(derived);
+        }
+        const std::uint32_t flags = DRAW_FILL | DRAW_STROKE | c.extra_flags;
+        owner->Draw(ctx, flags, nullptr, nullptr);
+        expect_near(pixel(12, 12), c.inside_derived, 1, c.name);
+        expect_near(pixel(25, 25), c.inside_owner, 1, c.name);
+        expect_near(pixel(20, 10), c.owner_edge, 1, c.name);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,164 @@
+// The appearance style record and the copies between it and an object.
+#include "document/objects/appearance_style.h"
+
+#include "document/fills/gradient.h"
+#include "document/fills/pen.h"
+#include "document/objects/object.h"
+
+namespace {
+
+CQB_Color black() {
+    CQB_Color c;
+    c.SetRgb(0, 0, 0);
+    return c;
+}
+
+CQB_Color white() {
+    CQB_Color c;
+    c.SetRgb(1, 1, 1);
+    return c;
+}
+
+}  // namespace
+
+CQB_VemoAppearanceStyle::CQB_VemoAppearanceStyle()
+    : gradient(std::make_unique<CQB_VemoGradient>(false)) {
+    Reset();
+}
+
+CQB_VemoAppearanceStyle::~CQB_VemoAppearanceStyle() {
+    Release();
+}
+
+void CQB_VemoAppearanceStyle::Reset() {
+    pen.reset();
+    panel_value_a = 0;
+    panel_value_b = 2;
+    panel_value_c = 0;
+    fill_type = 1;
+    fill_color = black();
+    fill_alpha = 1.0;
+    if (!gradient) {
+        gradient = std::make_unique<CQB_VemoGradient>(false);
+    }
+    gradient->ClearStops();
+    gradient->SetStop(0.0f, black(), 1.0f);
+    gradient->SetStop(1.0f, white(), 1.0f);
+    stroke_type = 1;
+    stroke_color = black();
+    stroke_alpha = 1.0;
+    stroke_width = 1.0;
+    stroke_cap = 0;
+    stroke_join = 0;
+    stroke_miter = 10.0;
+}
+
+void CQB_VemoAppearanceStyle::Release() {
+    pen.reset();
+    gradient.reset();
+}
+
+void CQB_VemoAppearanceStyle::ApplyFillTo(CQB_VemoObject& object) const {
+    object.SetFillColor(fill_color);
+    object.SetFillType(static_cast<std::uint32_t>(fill_type));
+    object.SetFillAlpha(fill_alpha);
+    if (fill_type == kFillGradient && gradient) {
+        const auto& b = object.GetBounds();
+        const double box[4] = {b.x1, b.y1, b.x2, b.y2};
+        object.SetGradient(gradient.get(), box);
+    }
+}
+
+void CQB_VemoAppearanceStyle::ApplyStrokeTo(CQB_VemoObject& object) const {
+    object.SetStrokeColor(stroke_color);
+    object.SetStrokeType(static_cast<std::uint32_t>(stroke_type));
+    object.SetStrokeAlpha(stroke_alpha);
+    object.SetStrokeWidth(stroke_width);
+    object.SetStrokeCap(static_cast<std::uint32_t>(stroke_cap));
+    object.SetStrokeJoin(static_cast<std::uint32_t>(stroke_join));
+    object.SetStrokeMiter(stroke_miter);
+    if (stroke_type == kStrokePen && pen) {
+        object.SetPen(pen.get());
+    }
+}
+
+void CQB_VemoAppearanceStyle::StoreFillFrom(const CQB_VemoObject& object) {
+    std::uint32_t type = 0;
+    object.GetFillType(&type);
+    fill_type = static_cast<std::int32_t>(type);
+    object.GetFillColor(&fill_color);
+    object.GetFillAlpha(&fill_alpha);
+    if (fill_type == kFillGradient) {
+        CQB_VemoGradient* own = nullptr;
+        if (object.GetGradient(&own) != 2 && own != nullptr && gradient) {
+            gradient->Assign(*own);
+        }
+    }
+}
+
+void CQB_VemoAppearanceStyle::StoreStrokeFrom(const CQB_VemoObject& object) {
+    std::uint32_t value = 0;
+    object.GetStrokeType(&value);
+    stroke_type = static_cast<std::int32_t>(value);
+    object.GetStrokeColor(&stroke_color);
+    object.GetStrokeAlpha(&stroke_alpha);
+    object.GetStrokeWidth(&stroke_width);
+    object.GetStrokeCap(&value);
+    stroke_cap = static_cast<std::int32_t>(value);
+    object.GetStrokeJoin(&value);
+    stroke_join = static_cast<std::int32_t>(value);
+    object.GetStrokeMiter(&stroke_miter);
+    if (stroke_type == kStrokePen) {
+        CQB_VemoPen* own = nullptr;
+        object.GetPen(&own);
+        SetPen(own);
+    }
+}
+
+void CQB_VemoAppearanceStyle::SetFillColor(const CQB_Color& color) {
+    fill_color = color;
+}
+
+void CQB_VemoAppearanceStyle::SetStrokeColor(const CQB_Color& color) {
+    stroke_color = color;
+}
+
+void CQB_VemoAppearanceStyle::SetPen(const CQB_VemoPen* source) {
+    pen.reset();
+    if (source != nullptr) {
+        pen = std::make_unique<CQB_VemoPen>(*source);
+    }
+}
+
+CQB_VemoAppearanceStyle& GetGlobalAppearanceStyle() {
+    // Made on first use, so nothing depends on the order of static initialisation; its
+    // destructor releases it at exit.
+    static CQB_VemoAppearanceStyle record;
+    return record;
+}
+
+void CQB_VemoObject::ApplyAppearance(const CQB_VemoAppearanceStyle& style, std::uint32_t flags) {
+    if (flags & 1) {
+        SetFillColor(style.fill_color);
+        SetFillType(static_cast<std::uint32_t>(style.fill_type));
+        SetFillAlpha(style.fill_alpha);
+    }
+    if (flags & 2) {
+        SetStrokeColor(style.stroke_color);
+        SetStrokeType(static_cast<std::uint32_t>(style.stroke_type));
+        SetStrokeAlpha(style.stroke_alpha);
+        SetStrokeWidth(style.stroke_width);
+        SetStrokeCap(static_cast<std::uint32_t>(style.stroke_cap));
+        SetStrokeJoin(static_cast<std::uint32_t>(style.stroke_join));
+        SetStrokeMiter(style.stroke_miter);
+    }
+}
+
+void CQB_VemoObject::StoreAppearance(CQB_VemoAppearanceStyle& style, std::uint32_t flags) const {
+    if (flags & 1) {
+        style.StoreFillFrom(*this);
+    }
+    if (flags & 2) {
+        style.StoreStrokeFrom(*this);
+    }
+}
