@@ -88,6 +88,16 @@ public:
     void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer);
     virtual bool ReadRhinestone(CQB_VemoRhinestoneSettings& settings, _xmlNode* element);
 
+    // Page settings that are not design objects; every reader answers true.
+    virtual void WriteGuides(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadGuides(CQB_VemoPage& page, _xmlNode* element);
+    virtual bool ReadGuide(CQB_VemoGuideline& line, _xmlNode* element);
+    virtual void WritePageCanvas(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element);
+    virtual void WriteTiles(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadTiles(CQB_VemoPage& page, _xmlNode* element);
+    virtual bool ReadTile(CQB_VemoTilingSettings& tiling, _xmlNode* element);
+
     // The object dispatch.
     void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
     void WriteGenericObject(CQB_VemoObject& object, CQB_XmlWriter& writer);
