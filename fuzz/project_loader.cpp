@@ -11,6 +11,7 @@
 
 #include "core/files/file_path.h"
 #include "document/doc/document.h"
+#include "document/derived/stone_set.h"
 #include "document/doc/project_info.h"
 #include "formats/project/plyx.h"
 
@@ -38,6 +39,12 @@ CQB_FilePath file_with(const std::string& name, const uint8_t* data, size_t size
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CQB_VemoDocument document;
+    // Rhinestone elements read their settings only while a stone set with stones exists.
+    static const bool stones = [] {
+        tarnix::document::add_builtin_stones(AddStoneSet());
+        return true;
+    }();
+    (void)stones;
     // A legacy undo frame empties the document and answers true by design; every other load
     // that succeeds leaves a page.
     const bool legacy_frame =

@@ -456,6 +456,32 @@ void CQB_VemoObjectRhinestone::StretchBy(double sx, double sy, std::uint32_t fla
     CQB_VemoObjectShape::StretchBy(s, s, flags);
 }
 
+bool CQB_VemoObjectRhinestone::AttachStonePath(std::unique_ptr<CQB_VemoObject>& given_template,
+                                               std::unique_ptr<CQB_VemoSubPath>& sub_path) {
+    if (given_template == nullptr || sub_path == nullptr) {
+        return false;
+    }
+    given_template->CopyAttributesTo(this, kAttrStroke | kAttrFill);
+    if (const CQB_VemoRhinestoneSettings* given = given_template->GetRhinestoneSettings()) {
+        settings = *given;
+    }
+    ClearPaths();
+    stones.clear();
+    fill_stones.clear();
+    sub_path->UpdateBounds();
+    // The sub-path is the stone itself; the stone lists stay empty so nothing adds outlines.
+    path_list.AddSubPath(std::move(sub_path));
+    path_list.UpdateBounds();
+    UpdateBoundsFromPaths();
+    diameter = settings.sizemm * kUnitsPerMm;
+    diameter_f = settings.sizemm_f * kUnitsPerMm;
+    pitch = diameter + settings.spacingmm * kUnitsPerMm;
+    pitch_f = diameter_f + settings.spacingmm_f * kUnitsPerMm;
+    stone_template = std::move(given_template);
+    PrepareStoneGraphics(0x3);
+    return true;
+}
+
 void CQB_VemoObjectRhinestone::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* given) {
     if (given == nullptr || !given->IsUsable()) {
         return;

@@ -50,6 +50,12 @@ public:
     double FindSpacingAdjustment(const CQB_VemoSubPath& sub_path);
     // Bit 0: a fresh stone graphic and the stone outlines; bit 1: a fresh fill-stone graphic.
     void PrepareStoneGraphics(unsigned flags);
+    // A stone path read from a project: the object takes the template's appearance and
+    // settings and keeps it, and cuts and draws the sub-path as its single stone path (a fill
+    // stone when the sub-path carries the stone-path-fill mark). False, taking nothing, unless
+    // both are given.
+    bool AttachStonePath(std::unique_ptr<CQB_VemoObject>& stone_template,
+                         std::unique_ptr<CQB_VemoSubPath>& sub_path);
     int CountStones() const;
     int CountOutlineStones() const;
     int CountFillStones() const;
@@ -65,6 +71,8 @@ public:
     std::unique_ptr<CQB_VemoObject> work_outline;
     std::unique_ptr<CQB_VemoObject> stone_graphic;
     std::unique_ptr<CQB_VemoObject> fill_stone_graphic;
+    // The template a project's stone path came with.
+    std::unique_ptr<CQB_VemoObject> stone_template;
     CQB_VemoObject* stone_source = nullptr;
     std::uint8_t single = 0;
 

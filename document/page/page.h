@@ -10,6 +10,7 @@
 #include "core/text/wstring.h"
 #include "document/page/guide_lines.h"
 #include "document/page/selection_list.h"
+#include "document/page/tiling.h"
 
 class CQB_VemoObject;
 class CQB_VemoObjectGlyph;
@@ -88,6 +89,7 @@ public:
     std::unique_ptr<CQB_VemoGuidelineList> guides;
     CQB_VemoSelectionList selection;
     std::unique_ptr<CQB_VemoObject> canvas_object;
+    CQB_VemoTilingSettings tiling;
     std::unique_ptr<CQB_VemoObjectRoot> root;
     std::int32_t regmark_kind = 0;  // 0 none "n", 1 rectangle "r", 2 four points "a"
     double four_point_marks[8] = {};

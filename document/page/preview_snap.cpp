@@ -69,21 +69,20 @@ void draw_black(CQB_DrawContext& ctx, const std::vector<CQB_VemoObject*>& object
     }
 }
 
-}  // namespace
-
-bool CQB_VemoTilingView::TilesBounds(double out[4]) const {
-    if (tiles.empty()) {
+// The union of the tiles; false without tiles.
+bool tiles_bounds(const CQB_VemoTilingSettings& tiling, double out[4]) {
+    if (tiling.tiles.empty()) {
         return false;
     }
-    out[0] = tiles[0].x1, out[1] = tiles[0].y1, out[2] = tiles[0].x2, out[3] = tiles[0].y2;
-    for (const auto& t : tiles) {
-        out[0] = std::min<double>(out[0], t.x1);
-        out[1] = std::min<double>(out[1], t.y1);
-        out[2] = std::max<double>(out[2], t.x2);
-        out[3] = std::max<double>(out[3], t.y2);
+    std::int32_t rect[4];
+    tiling.GetTilesBounds(rect);
+    for (int i = 0; i < 4; ++i) {
+        out[i] = rect[i];
     }
     return true;
 }
+
+}  // namespace
 
 namespace tarnix::document {
 
@@ -147,16 +146,17 @@ void DrawObjectsFitted(const std::vector<CQB_VemoObject*>& objects, CQB_DrawCont
     draw_black(ctx, objects);
 }
 
-void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects, const CQB_VemoTilingView& tiling,
-                     const CQB_VemoTileRecord& tile, CQB_DrawContext& ctx, const int rect[4]) {
-    double x1 = tile.x1, y1 = tile.y1, x2 = tile.x2, y2 = tile.y2;
-    if (tiling.horizontal_overlap_on) {
-        const double ox = std::trunc(tiling.horizontal_overlap * kInternalUnitsPerInch);
+void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects,
+                     const CQB_VemoTilingSettings& tiling, const CQB_VemoTilingData_Tile& tile,
+                     CQB_DrawContext& ctx, const int rect[4]) {
+    double x1 = tile.l, y1 = tile.t, x2 = tile.r, y2 = tile.b;
+    if (tiling.col_overlap) {
+        const double ox = std::trunc(tiling.col_overlap_inch * kInternalUnitsPerInch);
         x1 -= ox;
         x2 += ox;
     }
-    if (tiling.vertical_overlap_on) {
-        const double oy = std::trunc(tiling.vertical_overlap * kInternalUnitsPerInch);
+    if (tiling.row_overlap) {
+        const double oy = std::trunc(tiling.row_overlap_inch * kInternalUnitsPerInch);
         y1 -= oy;
         y2 += oy;
     }
@@ -219,7 +219,7 @@ using namespace tarnix::document;
 void CQB_VemoPreviewList::begin_fit(CQB_DrawContext&, const int rect[4]) {
     PreviewFit fit;
     double box[4] = {};
-    if (tiling != nullptr && tiling->TilesBounds(box)) {
+    if (tiling != nullptr && tiles_bounds(*tiling, box)) {
         fit = fit_content(box[0] / kInternalUnitsPerInch, box[1] / kInternalUnitsPerInch,
                           (box[2] - box[0]) / kInternalUnitsPerInch,
                           (box[3] - box[1]) / kInternalUnitsPerInch, rect);
@@ -267,34 +267,33 @@ void CQB_VemoPreviewList::DrawTileGrid(CQB_DrawContext& ctx) {
     cairo_t* cr = ctx.cr;
     FittedScope scope(ctx, PreviewFit{scale, offset_x, offset_y, 0, 0});
     for (const auto& tile : tiling->tiles) {
-        cairo_rectangle(cr, tile.x1, tile.y1, tile.x2 - tile.x1, tile.y2 - tile.y1);
-        if (!tile.cut) {
+        cairo_rectangle(cr, tile->l, tile->t, tile->r - tile->l, tile->b - tile->t);
+        if (!tile->active) {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
             cairo_fill_preserve(cr);
         }
         cairo_set_source_rgb(cr, 1, 0, 0);
         cairo_stroke(cr);
     }
-    if (tiling->has_media) {
-        cairo_rectangle(cr, tiling->media[0], tiling->media[1], tiling->media[2] - tiling->media[0],
-                        tiling->media[3] - tiling->media[1]);
+    if (has_media) {
+        cairo_rectangle(cr, media[0], media[1], media[2] - media[0], media[3] - media[1]);
         cairo_set_source_rgb(cr, 0, 1, 0);
         cairo_stroke(cr);
     }
-    const bool h_on = tiling->horizontal_overlap_on && tiling->horizontal_overlap > 0;
-    const bool v_on = tiling->vertical_overlap_on && tiling->vertical_overlap > 0;
+    const bool h_on = tiling->col_overlap && tiling->col_overlap_inch > 0;
+    const bool v_on = tiling->row_overlap && tiling->row_overlap_inch > 0;
     double all[4] = {};
-    if ((!h_on && !v_on) || tiling->tiles.size() < 2 || !tiling->TilesBounds(all)) {
+    if ((!h_on && !v_on) || tiling->tiles.size() < 2 || !tiles_bounds(*tiling, all)) {
         return;
     }
-    const double ox = std::trunc(tiling->horizontal_overlap * kInternalUnitsPerInch);
-    const double oy = std::trunc(tiling->vertical_overlap * kInternalUnitsPerInch);
+    const double ox = std::trunc(tiling->col_overlap_inch * kInternalUnitsPerInch);
+    const double oy = std::trunc(tiling->row_overlap_inch * kInternalUnitsPerInch);
     cairo_set_source_rgb(cr, 0, 0, 1);
     const double dash[1] = {2};
     cairo_set_dash(cr, dash, 1, 0);
     bool left = false, right = false, top = false, bottom = false;
     for (const auto& tile : tiling->tiles) {
-        double x1 = tile.x1, y1 = tile.y1, x2 = tile.x2, y2 = tile.y2;
+        double x1 = tile->l, y1 = tile->t, x2 = tile->r, y2 = tile->b;
         left = left || x1 > all[0];
         right = right || x2 < all[2];
         top = top || y1 > all[1];

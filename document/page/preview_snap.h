@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text/color.h"
+#include "document/page/tiling.h"
 
 class CQB_DrawContext;
 class CQB_VemoDocument;
@@ -16,25 +17,6 @@ class CQB_VemoSelectionList;
 class CQB_VemoGuideline;
 struct CQB_VemoCutJob;
 struct CQB_VemoSubPath;
-
-// One tile of an oversize job, internal units; `cut` is set for the tiles that will be cut.
-struct CQB_VemoTileRecord {
-    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::uint8_t cut = 1;
-};
-
-// What the previews read of an oversize job's tiling settings.
-struct CQB_VemoTilingView {
-    std::vector<CQB_VemoTileRecord> tiles;
-    bool has_media = false;
-    std::int32_t media[4] = {};
-    std::uint8_t horizontal_overlap_on = 0;
-    std::uint8_t vertical_overlap_on = 0;
-    double horizontal_overlap = 0;  // inches
-    double vertical_overlap = 0;
-    // The bounds of all tiles (x1, y1, x2, y2); false without tiles.
-    bool TilesBounds(double out[4]) const;
-};
 
 // Renders a document's first page as a framed thumbnail (project previews), and draws into a
 // fitted preview (the fitted scale and translation are in place) through Render.
@@ -66,8 +48,10 @@ void content_box(const std::vector<CQB_VemoObject*>& objects, double* x0, double
 
 void DrawObjectsFitted(const std::vector<CQB_VemoObject*>& objects, CQB_DrawContext& ctx,
                        const int rect[4]);
-void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects, const CQB_VemoTilingView& tiling,
-                     const CQB_VemoTileRecord& tile, CQB_DrawContext& ctx, const int rect[4]);
+// The objects fitted to one tile of the page's tiling, widened by the overlaps that are on.
+void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects,
+                     const CQB_VemoTilingSettings& tiling, const CQB_VemoTilingData_Tile& tile,
+                     CQB_DrawContext& ctx, const int rect[4]);
 void DrawFittedWithRenderer(const std::vector<CQB_VemoObject*>& objects,
                             CQB_VemoPreviewRenderer& renderer, CQB_DrawContext& ctx,
                             const int rect[4]);
@@ -86,7 +70,10 @@ public:
     void CollectOne(CQB_VemoObject* object, bool include_hidden);
 
     std::vector<CQB_VemoObject*> objects;
-    const CQB_VemoTilingView* tiling = nullptr;
+    // The page's tiling record, read only, and the media rectangle drawn over its tiles.
+    const CQB_VemoTilingSettings* tiling = nullptr;
+    bool has_media = false;
+    std::int32_t media[4] = {};
     double scale = 1;
     double scale_x = 1, scale_y = 1;
     double offset_x = 0, offset_y = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/text/color.h"
+#include "document/derived/rhinestone.h"
 #include "document/fills/gradient.h"
 #include "document/fills/line_style.h"
 #include "document/fills/pen.h"
@@ -699,6 +700,11 @@ bool CQB_VemoPlyxV5::read_settings_child(CQB_VemoObject& object, _xmlNode* child
                                          const char* name) {
     if (std::strcmp(name, "transform") == 0) {
         ReadTransform(object, child);
+    } else if (std::strcmp(name, "rhinestone") == 0) {
+        CQB_VemoRhinestoneSettings rhinestone;
+        if (ReadRhinestone(rhinestone, child)) {
+            tarnix::document::SetRhinestoneSettings(object, &rhinestone, false);
+        }
     } else if (std::strcmp(name, "lattice") == 0) {
         CQB_VemoLatticeSettings lattice;
         if (ReadLattice(lattice, child)) {
@@ -738,6 +744,7 @@ bool CQB_VemoPlyxV5::read_settings_child(CQB_VemoObject& object, _xmlNode* child
 void CQB_VemoPlyxV5::write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteTransform(object, writer);
     WritePathList(object, writer);
+    WriteRhinestone(object, writer);
     WriteLattice(object, writer);
     WriteLineFill(object, writer);
     WritePierce(object, writer);
@@ -805,9 +812,9 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
                                                                   _xmlNode* element) {
-    // Elements whose readers come with the text, image and rhinestone objects are passed over.
-    constexpr const char* kLater[] = {"group_text",      "group_text_vert",  "group_text_arch",
-                                      "group_text_path", "shape_rhinestone", "image"};
+    // Elements whose readers come with the text and image objects are passed over.
+    constexpr const char* kLater[] = {"group_text", "group_text_vert", "group_text_arch",
+                                      "group_text_path", "image"};
     for (const char* later : kLater) {
         if (std::strcmp(name, later) == 0) {
             return nullptr;
@@ -822,6 +829,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* na
         object = std::make_unique<CQB_VemoObjectGroupPath>();
     } else if (std::strcmp(name, "group_canvas") == 0) {
         object = std::make_unique<CQB_VemoObjectCanvas>();
+    } else if (std::strcmp(name, "shape_rhinestone") == 0) {
+        object = std::make_unique<CQB_VemoObjectRhinestone>();
     } else {
         object = std::make_unique<CQB_VemoObjectShape>();
     }
@@ -870,8 +879,7 @@ bool CQB_VemoPlyxV5::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
 
 bool CQB_VemoPlyxV6::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {
     if (object.GetKind() == kKindRhinestone) {
-        // Rhinestone shapes come with their own reader.
-        return false;
+        return ReadRhinestoneShape(object, element);
     }
     return CQB_VemoPlyxV5::ReadObjectByKind(object, element);
 }

@@ -767,6 +767,12 @@ bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool versi
             ReadSelection(page, child);
         } else if (is_element(child, "objects") && page.GetRoot() != nullptr) {
             ReadObjects(*page.GetRoot(), child);
+        } else if (is_element(child, "tiles")) {
+            ReadTiles(page, child);
+        } else if (is_element(child, "canvas")) {
+            ReadPageCanvas(page, child);
+        } else if (is_element(child, "guides")) {
+            ReadGuides(page, child);
         }
     });
     if (page.GetRoot() != nullptr) {
@@ -803,6 +809,9 @@ void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
     writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
     writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
     writer.WriteRaw("\" >\n");
+    WriteGuides(page, writer);
+    WritePageCanvas(page, writer);
+    WriteTiles(page, writer);
     WriteSelection(page, writer);
     writer.WriteRaw("<objects>\n");
     if (page.GetRoot() != nullptr) {

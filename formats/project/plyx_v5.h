@@ -11,6 +11,9 @@
 #include "formats/project/plyx_path_data.h"
 
 struct CQB_VemoLatticeSettings;
+struct CQB_VemoRhinestoneSettings;
+class CQB_VemoGuideline;
+struct CQB_VemoTilingSettings;
 struct CQB_VemoLineFillSettings;
 class CQB_VemoGradient;
 struct CQB_VemoSubPath;
@@ -81,6 +84,19 @@ public:
     bool ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* element);
     void WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer);
     bool ReadMaterialPreset(tarnix::document::CutMaterialPreset& preset, _xmlNode* element);
+    // Writes the five classic settings, then the rest in the order the readers take them.
+    void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    virtual bool ReadRhinestone(CQB_VemoRhinestoneSettings& settings, _xmlNode* element);
+
+    // Page settings that are not design objects; every reader answers true.
+    virtual void WriteGuides(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadGuides(CQB_VemoPage& page, _xmlNode* element);
+    virtual bool ReadGuide(CQB_VemoGuideline& line, _xmlNode* element);
+    virtual void WritePageCanvas(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element);
+    virtual void WriteTiles(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    virtual bool ReadTiles(CQB_VemoPage& page, _xmlNode* element);
+    virtual bool ReadTile(CQB_VemoTilingSettings& tiling, _xmlNode* element);
 
     // The object dispatch.
     void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
@@ -140,4 +156,6 @@ public:
     bool ReadHeader(CQB_VemoDocument& document, _xmlNode* element) override;
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
+    bool ReadRhinestone(CQB_VemoRhinestoneSettings& settings, _xmlNode* element) override;
+    bool ReadRhinestoneShape(CQB_VemoObject& object, _xmlNode* element);
 };

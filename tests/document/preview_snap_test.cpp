@@ -159,10 +159,11 @@ TEST(Snap, EdgesGuidesAndExactMatches) {
 }
 
 TEST(Preview, TileGridDrawsOnSurface) {
-    CQB_VemoTilingView tiling;
-    tiling.tiles = {{0, 0, 96, 96, 1}, {96, 0, 192, 96, 0}};
-    tiling.horizontal_overlap_on = 1;
-    tiling.horizontal_overlap = 0.5;
+    CQB_VemoTilingSettings tiling;
+    tiling.AddTile(0, 0, 96, 96);
+    tiling.AddTile(96, 0, 192, 96)->active = false;
+    tiling.col_overlap = true;
+    tiling.col_overlap_inch = 0.5;
     CQB_VemoPreviewList preview;
     preview.tiling = &tiling;
     CQB_DrawContext ctx;
@@ -171,9 +172,9 @@ TEST(Preview, TileGridDrawsOnSurface) {
     preview.Draw(ctx, rect, 0);
     EXPECT_NEAR(preview.scale, 200.0 / 192, 1e-9);
     preview.DrawTileGrid(ctx);
-    double all[4];
-    ASSERT_TRUE(tiling.TilesBounds(all));
-    EXPECT_DOUBLE_EQ(all[2], 192);
+    std::int32_t all[4];
+    tiling.GetTilesBounds(all);
+    EXPECT_EQ(all[2], 192);
 }
 
 TEST(Snap, DrawSnapLinesSpansSelectionAndEdge) {

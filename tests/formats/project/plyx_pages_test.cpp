@@ -134,8 +134,11 @@ TEST_F(PlyxPages, SelectionElement) {
     add_pages(document, 1);
     ASSERT_TRUE(save(document, "empty.plyx5", kPlyxSaveNoPreview));
     EXPECT_NE(temp_.read("empty.plyx5")
-                  .find("\" >\n<selection></selection><objects>\n</objects>"
-                        "</page>\n"),
+                  .find("\" >\n<guides></guides>\n<tiles col_type=\"even\" row_type=\"even\" "
+                        "col_even=\"1\" row_even=\"1\" col_fixed=\"1\" row_fixed=\"1\" "
+                        "col_overlap=\"false\" col_overlap_inch=\"0\" row_overlap=\"false\" "
+                        "row_overlap_inch=\"0\" >\n</tiles><selection></selection><objects>\n"
+                        "</objects></page>\n"),
               std::string::npos);
     CQB_VemoPage& page = *document.pages[0];
     auto* layer = new CQB_VemoObjectGroupFolder();

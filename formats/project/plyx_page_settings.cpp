@@ -1,0 +1,309 @@
+// Project files of versions 5 and 6: the page's guide lines, canvas and tiling elements.
+#include <libxml/tree.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/text/color.h"
+#include "core/xml/xml_reader.h"
+#include "document/objects/canvas_object.h"
+#include "document/objects/canvas_size.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/page/guide_lines.h"
+#include "document/page/page.h"
+#include "document/page/tiling.h"
+#include "formats/project/plyx_v5.h"
+#include "formats/project/plyx_xml.h"
+
+using tarnix::formats::attribute;
+using tarnix::formats::first_child_element;
+using tarnix::formats::is_element;
+using tarnix::formats::next_sibling_element;
+using tarnix::formats::read_bool;
+using tarnix::formats::read_double;
+using tarnix::formats::read_int;
+using tarnix::formats::read_text;
+
+namespace {
+
+constexpr const char* kTypeWords[] = {"even", "fixed", "custom"};
+
+const char* type_word(std::int32_t type) {
+    return type >= 0 && type < 3 ? kTypeWords[type] : "";
+}
+
+// A colour text into `color`; false, leaving it, for any other text.
+bool read_color(_xmlNode* element, const char* name, CQB_Color& color) {
+    CQB_WString text;
+    if (!read_text(element, name, text)) {
+        return false;
+    }
+    CQB_XmlNode node(text.c_str() != nullptr ? text.c_str() : L"");
+    return node.GetColor(color);
+}
+
+void write_guide(const CQB_VemoGuideline& line, const char* d, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<guide d=\"").WriteRaw(d);
+    writer.WriteRaw("\" n=\"");
+    writer.WriteEscapedString(line.name);
+    writer.WriteRaw("\" c=\"").WriteColor(line.color);
+    writer.WriteRaw("\" x=\"").WriteDouble(line.x);
+    writer.WriteRaw("\" y=\"").WriteDouble(line.y);
+    writer.WriteRaw("\" a=\"").WriteDouble(line.a);
+    writer.WriteRaw("\" l=\"").WriteBool(line.locked != 0);
+    writer.WriteRaw("\" v=\"").WriteBool(line.visible != 0);
+    writer.WriteRaw("\"/>\n");
+}
+
+}  // namespace
+
+void CQB_VemoPlyxV5::WriteGuides(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<guides>");
+    if (page.guides != nullptr) {
+        for (const auto& line : page.guides->horizontal) {
+            if (line != nullptr) {
+                write_guide(*line, "h", writer);
+            }
+        }
+        for (const auto& line : page.guides->vertical) {
+            if (line != nullptr) {
+                write_guide(*line, "v", writer);
+            }
+        }
+    }
+    writer.WriteRaw("</guides>\n");
+}
+
+bool CQB_VemoPlyxV5::ReadGuides(CQB_VemoPage& page, _xmlNode* element) {
+    if (page.guides == nullptr) {
+        page.guides = std::make_unique<CQB_VemoGuidelineList>();
+    }
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        if (!is_element(child, "guide")) {
+            continue;
+        }
+        auto line = std::make_unique<CQB_VemoGuideline>();
+        ReadGuide(*line, child);
+        // A refused duplicate stays with `line` and is deleted with it.
+        page.guides->Add(line);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadGuide(CQB_VemoGuideline& line, _xmlNode* element) {
+    std::string d;
+    if (attribute(element, "d", d)) {
+        line.orientation = d == "h" ? 0 : 1;
+    }
+    read_text(element, "n", line.name);
+    read_color(element, "c", line.color);
+    read_double(element, "x", line.x);
+    read_double(element, "y", line.y);
+    read_double(element, "a", line.a);
+    bool flag = false;
+    if (read_bool(element, "l", flag)) {
+        line.locked = flag ? 1 : 0;
+    }
+    if (read_bool(element, "v", flag)) {
+        line.visible = flag ? 1 : 0;
+    }
+    return true;
+}
+
+void CQB_VemoPlyxV5::WritePageCanvas(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    auto* canvas = dynamic_cast<CQB_VemoObjectCanvas*>(page.canvas_object.get());
+    if (canvas == nullptr || canvas->GetKind() != kKindCanvas) {
+        return;
+    }
+    const CQB_VemoCanvasSize& size = canvas->canvas_size;
+    writer.WriteRaw("<canvas id=\"").WriteUInt32(canvas->GetId());
+    writer.WriteRaw("\" st=\"");
+    writer.WriteRaw(size.size_type == 0 ? "l" : size.size_type == 1 ? "f" : "");
+    writer.WriteRaw("\" x=\"").WriteDouble(size.x);
+    writer.WriteRaw("\" y=\"").WriteDouble(size.y);
+    writer.WriteRaw("\" w=\"").WriteDouble(size.width);
+    writer.WriteRaw("\" h=\"").WriteDouble(size.height);
+    writer.WriteRaw("\" kr=\"").WriteBool(size.keep_ratio);
+    writer.WriteRaw("\" a=\"").WriteDouble(size.angle);
+    writer.WriteRaw("\" fh=\"").WriteBool(size.flip_horizontal);
+    writer.WriteRaw("\" fv=\"").WriteBool(size.flip_vertical);
+    writer.WriteRaw("\" ufc=\"").WriteBool(size.use_fill_color);
+    writer.WriteRaw("\" fc=\"").WriteColor(size.fill_color);
+    writer.WriteRaw("\" vn=\"");
+    writer.WriteEscapedString(size.variant_name);
+    writer.WriteRaw("\" sn=\"");
+    writer.WriteEscapedString(size.size_name);
+    writer.WriteRaw("\">\n<objects>");
+    WriteObject(*canvas, writer);
+    writer.WriteRaw("</objects></canvas>");
+}
+
+bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
+    CQB_VemoCanvasSize size;
+    size.Construct();
+    std::string st;
+    if (attribute(element, "st", st)) {
+        if (st == "l") {
+            size.size_type = 0;
+        } else if (st == "f") {
+            size.size_type = 1;
+        }
+    }
+    read_double(element, "x", size.x);
+    read_double(element, "y", size.y);
+    size.keep_ratio = false;
+    double value = 0;
+    // Sizes below 0.1 and values that are not finite keep the default.
+    if (read_double(element, "w", value) && std::isfinite(value) && value >= 0.1) {
+        size.SetWidth(value);
+    }
+    if (read_double(element, "h", value) && std::isfinite(value) && value >= 0.1) {
+        size.SetHeight(value);
+    }
+    bool flag = false;
+    read_bool(element, "kr", flag);
+    size.keep_ratio = flag;
+    if (read_double(element, "a", value)) {
+        size.SetAngle(value);
+    }
+    if (read_bool(element, "fh", flag)) {
+        size.flip_horizontal = flag;
+    }
+    if (read_bool(element, "fv", flag)) {
+        size.flip_vertical = flag;
+    }
+    if (read_bool(element, "ufc", flag)) {
+        size.use_fill_color = flag;
+    }
+    std::string fill;
+    if (attribute(element, "fc", fill)) {
+        CQB_Color color;
+        color.SetRgb(0, 0, 0);
+        read_color(element, "fc", color);
+        size.fill_color = color;
+    }
+    CQB_WString name;
+    if (read_text(element, "vn", name) && !name.IsEmpty()) {
+        size.variant_name = name;
+    }
+    name = CQB_WString();
+    if (read_text(element, "sn", name) && !name.IsEmpty()) {
+        size.size_name = name;
+    }
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        if (!is_element(child, "objects")) {
+            continue;
+        }
+        CQB_VemoObjectGroup holder;
+        ReadObjects(holder, child);
+        CQB_VemoObject* first = holder.children.empty() ? nullptr : holder.children[0].get();
+        if (first != nullptr && first->GetKind() == kKindCanvas) {
+            std::unique_ptr<CQB_VemoObject> taken = holder.TakeChild(first);
+            if (auto* canvas = dynamic_cast<CQB_VemoObjectCanvas*>(taken.get())) {
+                canvas->ApplyCanvasSize(size);
+                page.SetCanvasObject(std::move(taken));
+            }
+        }
+    }
+    return true;
+}
+
+void CQB_VemoPlyxV5::WriteTiles(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    const CQB_VemoTilingSettings& t = page.tiling;
+    writer.WriteRaw("<tiles col_type=\"").WriteRaw(type_word(t.col_type));
+    writer.WriteRaw("\" row_type=\"").WriteRaw(type_word(t.row_type));
+    writer.WriteRaw("\" col_even=\"").WriteInt32(t.col_even);
+    writer.WriteRaw("\" row_even=\"").WriteInt32(t.row_even);
+    writer.WriteRaw("\" col_fixed=\"").WriteDouble(t.col_fixed);
+    writer.WriteRaw("\" row_fixed=\"").WriteDouble(t.row_fixed);
+    writer.WriteRaw("\" col_overlap=\"").WriteBool(t.col_overlap);
+    writer.WriteRaw("\" col_overlap_inch=\"").WriteDouble(t.col_overlap_inch);
+    writer.WriteRaw("\" row_overlap=\"").WriteBool(t.row_overlap);
+    writer.WriteRaw("\" row_overlap_inch=\"").WriteDouble(t.row_overlap_inch);
+    writer.WriteRaw("\" >\n");
+    for (const auto& tile : t.tiles) {
+        if (tile == nullptr) {
+            continue;
+        }
+        writer.WriteRaw("<tile l=\"").WriteInt32(tile->l);
+        writer.WriteRaw("\" t=\"").WriteInt32(tile->t);
+        writer.WriteRaw("\" r=\"").WriteInt32(tile->r);
+        writer.WriteRaw("\" b=\"").WriteInt32(tile->b);
+        writer.WriteRaw("\" active=\"").WriteBool(tile->active);
+        writer.WriteRaw("\" />\n");
+    }
+    writer.WriteRaw("</tiles>");
+}
+
+bool CQB_VemoPlyxV5::ReadTiles(CQB_VemoPage& page, _xmlNode* element) {
+    CQB_VemoTilingSettings& t = page.tiling;
+    auto read_type = [&](const char* name, std::int32_t& field) {
+        std::string word;
+        if (!attribute(element, name, word)) {
+            return;
+        }
+        for (std::int32_t k = 0; k < 3; ++k) {
+            if (word == kTypeWords[k] && field != k) {
+                field = k;
+                t.ComputeTileGrid();
+            }
+        }
+    };
+    read_type("col_type", t.col_type);
+    read_type("row_type", t.row_type);
+    // Counts outside 1 to 1000 and fixed sizes below one internal unit are refused: they
+    // would build billions of tiles or divide by zero.
+    auto read_count = [&](const char* name, std::int32_t& field) {
+        std::int32_t value = 0;
+        if (read_int(element, name, value) && value != field &&
+            CQB_VemoTilingSettings::IsUsableCount(value)) {
+            field = value;
+            t.ComputeTileGrid();
+        }
+    };
+    read_count("col_even", t.col_even);
+    read_count("row_even", t.row_even);
+    auto read_fixed = [&](const char* name, double& field) {
+        double value = 0;
+        if (read_double(element, name, value) && value != field &&
+            CQB_VemoTilingSettings::IsUsableFixedSize(value)) {
+            field = value;
+            t.ComputeTileGrid();
+        }
+    };
+    read_fixed("col_fixed", t.col_fixed);
+    read_fixed("row_fixed", t.row_fixed);
+    read_bool(element, "col_overlap", t.col_overlap);
+    read_bool(element, "row_overlap", t.row_overlap);
+    double overlap = 0;
+    if (read_double(element, "col_overlap_inch", overlap) && std::isfinite(overlap)) {
+        t.col_overlap_inch = overlap;
+    }
+    if (read_double(element, "row_overlap_inch", overlap) && std::isfinite(overlap)) {
+        t.row_overlap_inch = overlap;
+    }
+    t.tiles.clear();
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        if (is_element(child, "tile")) {
+            ReadTile(t, child);
+        }
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadTile(CQB_VemoTilingSettings& tiling, _xmlNode* element) {
+    // The file's tiles are all kept, as many as it holds; none builds anything further.
+    CQB_VemoTilingData_Tile* tile = tiling.AddTile(0, 0, 0, 0);
+    read_int(element, "l", tile->l);
+    read_int(element, "t", tile->t);
+    read_int(element, "r", tile->r);
+    read_int(element, "b", tile->b);
+    read_bool(element, "active", tile->active);
+    return true;
+}
