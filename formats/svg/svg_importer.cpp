@@ -240,19 +240,16 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.QuadraticCurveTo = [](void* u, double a, double b, double c, double d) {
         self(u)->QuadraticCurveTo(a, b, c, d);
     };
-    cb.ArcTo = [](void* u, double rx, double ry, double rot, std::int32_t large,
-                  std::int32_t sweep, double x, double y) {
-        self(u)->ArcTo(rx, ry, rot, large, sweep, x, y);
-    };
+    cb.ArcTo = [](void* u, double rx, double ry, double rot, std::int32_t large, std::int32_t sweep,
+                  double x, double y) { self(u)->ArcTo(rx, ry, rot, large, sweep, x, y); };
     cb.ClosePath = [](void* u) { self(u)->ClosePath(); };
     cb.SetFillOpacity = [](void* u, double v) { self(u)->SetFillOpacity(v); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
     cb.ApplyViewBox = [](void* u, const SvgViewBox* box, const SvgLength* x, const SvgLength* y,
-                         const SvgLength* w, const SvgLength* h) {
-        self(u)->ApplyViewBox(*box, *x, *y, *w, *h);
-    };
+                         const SvgLength* w,
+                         const SvgLength* h) { self(u)->ApplyViewBox(*box, *x, *y, *w, *h); };
     cb.RenderLine = [](void* u, const SvgLength* a, const SvgLength* b, const SvgLength* c,
                        const SvgLength* d) {
         self(u)->RenderLine(a->value, b->value, c->value, d->value);
@@ -262,9 +259,8 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
         self(u)->RenderEllipse(a->value, b->value, c->value, d->value);
     };
     cb.RenderRect = [](void* u, const SvgLength* x, const SvgLength* y, const SvgLength* w,
-                       const SvgLength* h, const SvgLength* rx, const SvgLength* ry) {
-        self(u)->RenderRect(*x, *y, *w, *h, *rx, *ry);
-    };
+                       const SvgLength* h, const SvgLength* rx,
+                       const SvgLength* ry) { self(u)->RenderRect(*x, *y, *w, *h, *rx, *ry); };
     cb.BeginClipPath = [](void* u, const char*) { self(u)->BeginDiscard(); };
     cb.EndClipPath = [](void* u) { self(u)->EndDiscard(); };
     cb.BeginMaskContent = [](void* u, const char*) { self(u)->BeginDiscard(); };
@@ -354,7 +350,8 @@ void CQB_VemoObjectImporterSvg::register_dashes(CQB_VemoObject& result) {
 
 // ---- groups and elements ----
 
-void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name, const SvgStyle* style) {
+void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name,
+                                           const SvgStyle* style) {
     styles_.push_back(styles_.empty() ? Style{} : styles_.back());
     std::unique_ptr<CQB_VemoObject> group;
     const bool discarding = !discard_.empty();
@@ -509,8 +506,8 @@ void CQB_VemoObjectImporterSvg::apply_id(CQB_VemoObject& shape, const std::strin
         const char* text;
         int effect;
     };
-    static constexpr Suffix kSuffixes[] = {{".SCORE", 0}, {".DRAW", 1},     {".P2CP", 2},
-                                           {".P2CC", 3},  {".PERF", 4},     {".REGMARKS", 5}};
+    static constexpr Suffix kSuffixes[] = {{".SCORE", 0}, {".DRAW", 1}, {".P2CP", 2},
+                                           {".P2CC", 3},  {".PERF", 4}, {".REGMARKS", 5}};
     std::string name = id;
     for (const Suffix& s : kSuffixes) {
         const std::size_t at = id.find(s.text);
@@ -662,8 +659,8 @@ void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     if ((box.aspect & 0xF) == 1) {
         sy = sx;
     }
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 ||
-        !std::isfinite(upi_x_) || !std::isfinite(upi_y_) || upi_x_ <= 0 || upi_y_ <= 0) {
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(upi_x_) ||
+        !std::isfinite(upi_y_) || upi_x_ <= 0 || upi_y_ <= 0) {
         sx = sy = 1;
         upi_x_ = upi_y_ = run_upi_;
     }

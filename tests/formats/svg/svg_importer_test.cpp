@@ -81,8 +81,8 @@ TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
         // A degenerate view box is ignored.
         {"viewBox='0 0 0 10'><rect width='10' height='10'/></svg>", 0x40, 72, 10, 10},
         {"viewBox='0 0 -5 10'><rect width='10' height='10'/></svg>", 0x40, 72, 10, 10},
-        {"width='0' height='10' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 0x40,
-         72, 10, 10},
+        {"width='0' height='10' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 0x40, 72,
+         10, 10},
         // Percentages resolve against the root view box; a root size in percent is scale 1.
         {"viewBox='0 0 200 100'><rect width='50%' height='25%'/></svg>", 0x40, 72, 100, 25},
         {"width='100%' height='100%' viewBox='0 0 200 100'><rect width='200' height='100'/>"
@@ -106,10 +106,11 @@ TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
 
 TEST(SvgImporterUnits, MillimetreRootGivesItsUserUnitsPerInch) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_svg(
-        importer, "width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' "
-                  "height='500'/></svg>",
-        0);
+    auto result =
+        import_svg(importer,
+                   "width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' "
+                   "height='500'/></svg>",
+                   0);
     ASSERT_NE(result, nullptr);
     EXPECT_NEAR(importer.GetUserUnitsPerInchX(), 254, 1e-9);
     EXPECT_EQ(CQB_VemoObjectImporterSvg::UserUnitsFromSetting(0), 72);
@@ -192,14 +193,10 @@ TEST(SvgImporterIds, CutTypesAndDashesFromIds) {
         double dash, gap;  // 0: no dash
     };
     const Case cases[] = {
-        {"cut1.DRAW", "cut1", kDraw, 0, 0},
-        {"a.P2CP", "a", kPrintCutPrint, 0, 0},
-        {"a.P2CC", "a", kPrintCutCut, 0, 0},
-        {"line.PERF.12.6", "line", kCut, 16, 8},
-        {"line.PERF", "line", kCut, 4, 4},
-        {"line.PERF.0.6", "line", kCut, 4, 4},
-        {"x.SCORE", "x", kCut, 4, 4},
-        {"plain.draw", "plain.draw", kCut, 0, 0},
+        {"cut1.DRAW", "cut1", kDraw, 0, 0},  {"a.P2CP", "a", kPrintCutPrint, 0, 0},
+        {"a.P2CC", "a", kPrintCutCut, 0, 0}, {"line.PERF.12.6", "line", kCut, 16, 8},
+        {"line.PERF", "line", kCut, 4, 4},   {"line.PERF.0.6", "line", kCut, 4, 4},
+        {"x.SCORE", "x", kCut, 4, 4},        {"plain.draw", "plain.draw", kCut, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
