@@ -618,7 +618,8 @@ double CQB_VemoObjectImporterSvg::resolve(const SvgLength& length, bool vertical
 void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x,
                                              const SvgLength& y, const SvgLength& width,
                                              const SvgLength& height) {
-    const bool root = !view_box_seen_;
+    // Only the outermost svg element sets the run's units; nested ones map into their viewport.
+    const bool root = !view_box_seen_ && groups_.size() == 1 && discard_.empty();
     view_box_seen_ = true;
     const double w = box.width, h = box.height;
     if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && std::isfinite(box.x) &&
