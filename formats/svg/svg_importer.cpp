@@ -155,6 +155,21 @@ std::string CQB_VemoObjectImporterSvg::GetFailureText() const {
     }
 }
 
+bool CQB_VemoObjectImporterSvg::ConvertLength(const SvgLength* length, double* out) const {
+    if (length == nullptr || out == nullptr) {
+        return false;
+    }
+    const double per = inches_per_unit(length->unit);
+    if (per > 0) {
+        *out = length->value * per * (length->orientation == 1 ? upi_y_ : upi_x_);
+    } else if (length->unit == qbsvgparser::SvgUnitPercent) {
+        *out = length->value / 100.0;
+    } else {
+        *out = length->value;
+    }
+    return true;
+}
+
 // ---- runs ----
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFile(const CQB_FilePath& path,

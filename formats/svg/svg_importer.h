@@ -76,6 +76,11 @@ public:
     CQB_VemoObject* GetRegistrationMarks() const { return regmarks_kept_.get(); }
     std::unique_ptr<CQB_VemoObject> TakeRegistrationMarks() { return std::move(regmarks_kept_); }
 
+    // A length in the run's user units: cm, in, mm, pc and pt by the run's user units per inch,
+    // percent as value / 100, anything else unchanged. False for a null length.
+    bool ConvertLength(const qbsvgparser::SvgLength* length, double* out) const;
+    void RenderCircle(double cx, double cy, double r) { RenderEllipse(cx, cy, r, r); }
+
     // Reader callbacks; public so the callback table can reach them.
     void BeginGroup(double opacity, const char* name, const qbsvgparser::SvgStyle* style);
     void EndGroup();

@@ -119,6 +119,28 @@ TEST(SvgImporterUnits, MillimetreRootGivesItsUserUnitsPerInch) {
     EXPECT_FALSE(importer.SetSettingUserUnitsPerInch(0));
 }
 
+TEST(SvgImporterUnits, ConvertLength) {
+    CQB_VemoObjectImporterSvg importer;
+    ASSERT_TRUE(importer.SetSettingUserUnitsPerInch(96));
+    ASSERT_NE(import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
+    struct Case {
+        qbsvgparser::SvgLength length;
+        double expected;
+    };
+    const Case cases[] = {
+        {{1, qbsvgparser::SvgUnitIn, 0}, 96},    {{2.54, qbsvgparser::SvgUnitCm, 0}, 96},
+        {{25.4, qbsvgparser::SvgUnitMm, 1}, 96}, {{72, qbsvgparser::SvgUnitPt, 0}, 96},
+        {{6, qbsvgparser::SvgUnitPc, 0}, 96},    {{50, qbsvgparser::SvgUnitPercent, 0}, 0.5},
+        {{7, qbsvgparser::SvgUnitPx, 0}, 7},
+    };
+    for (const Case& c : cases) {
+        double out = 0;
+        ASSERT_TRUE(importer.ConvertLength(&c.length, &out));
+        EXPECT_NEAR(out, c.expected, 1e-9);
+    }
+    EXPECT_FALSE(importer.ConvertLength(nullptr, nullptr));
+}
+
 TEST(SvgImporterRuns, FlagsPlaceAndWrapTheResult) {
     CQB_VemoObjectImporterSvg importer;
     const char* body =
