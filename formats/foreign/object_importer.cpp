@@ -133,19 +133,56 @@ bool CQB_VemoObjectImporter::NestContainedObjects(CQB_VemoObject* group) {
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    if (candidates.size() < 2) {
+        return true;
+    }
+    // A grid over the candidates: each outline that may hold others is listed in the cells its
+    // box covers (a box over many cells goes to one list every lookup reads), and an outline
+    // inside it covers the cell of its own centre. Lookups then stay near constant.
+    tarnix::geometry::Box all = candidates.front().object->GetBounds();
+    for (const Candidate& c : candidates) {
+        all.widen(c.object->GetBounds());
+    }
+    const int g =
+        std::clamp(static_cast<int>(std::sqrt(static_cast<double>(candidates.size()))), 1, 1024);
+    const double cw = all.x2 > all.x1 ? (all.x2 - all.x1) / g : 1.0;
+    const double ch = all.y2 > all.y1 ? (all.y2 - all.y1) / g : 1.0;
+    const auto cell = [&](double v, double origin, double size) {
+        const double k = std::floor((v - origin) / size);
+        return k < 0 ? 0 : (k >= g ? g - 1 : static_cast<int>(k));
+    };
+    constexpr int kMaxCells = 64;
+    std::vector<std::vector<std::uint32_t>> cells(static_cast<std::size_t>(g) * g);
+    std::vector<std::uint32_t> big;
+
     std::vector<std::pair<double, double>> points;
     std::vector<CQB_VemoObject*> merged;
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         Candidate& b = candidates[i];
         const auto& box = b.object->GetBounds();
+        const int cx = cell((box.x1 + box.x2) / 2, all.x1, cw);
+        const int cy = cell((box.y1 + box.y2) / 2, all.y1, ch);
+        const auto& local = cells[static_cast<std::size_t>(cy) * g + cx];
         points.clear();
-        for (const auto& s : b.object->path_list.subPaths) {
-            flatten(*s, points);
-        }
-        for (std::size_t j = 0; j < i; ++j) {
+        // Both lists hold indices in ascending order: walk them together, largest area first.
+        std::size_t p = 0, q = 0;
+        while (p < big.size() || q < local.size()) {
+            std::uint32_t j;
+            if (q >= local.size() || (p < big.size() && big[p] < local[q])) {
+                j = big[p++];
+            } else {
+                j = local[q++];
+            }
             Candidate& a = candidates[j];
-            if (!a.alive || !box_contains(a.object->GetBounds(), box) ||
-                !inside_filled(a, points)) {
+            if (!a.alive || !box_contains(a.object->GetBounds(), box)) {
+                continue;
+            }
+            if (points.empty()) {
+                for (const auto& s : b.object->path_list.subPaths) {
+                    flatten(*s, points);
+                }
+            }
+            if (!inside_filled(a, points)) {
                 continue;
             }
             if (merge_into(*b.object, *a.object)) {
@@ -153,6 +190,20 @@ bool CQB_VemoObjectImporter::NestContainedObjects(CQB_VemoObject* group) {
                 merged.push_back(b.object);
             }
             break;
+        }
+        if (!b.alive) {
+            continue;
+        }
+        const int x1 = cell(box.x1, all.x1, cw), x2 = cell(box.x2, all.x1, cw);
+        const int y1 = cell(box.y1, all.y1, ch), y2 = cell(box.y2, all.y1, ch);
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > kMaxCells) {
+            big.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        for (int y = y1; y <= y2; ++y) {
+            for (int x = x1; x <= x2; ++x) {
+                cells[static_cast<std::size_t>(y) * g + x].push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
     for (CQB_VemoObject* object : merged) {

@@ -62,6 +62,27 @@ TEST(NestContainedObjects, Cases) {
     EXPECT_FALSE(importer.NestContainedObjects(nullptr));
 }
 
+// Squares on a grid, each with a smaller one inside; with a frame around them all, everything
+// lands in the frame.
+TEST(NestContainedObjects, ManyOutlines) {
+    std::string squares;
+    for (int i = 0; i < 300; ++i) {
+        const int x = (i % 20) * 20, y = (i / 20) * 20;
+        squares += "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) +
+                   "' width='10' height='10'/><rect x='" + std::to_string(x + 3) + "' y='" +
+                   std::to_string(y + 3) + "' width='4' height='4'/>";
+    }
+    CQB_VemoObjectImporterSvg importer;
+    auto plain = import_svg(squares);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(importer.NestContainedObjects(plain.get()));
+    EXPECT_EQ(sub_path_counts(*plain), std::vector<std::size_t>(300, 2));
+    auto framed = import_svg(squares + "<rect x='-5' y='-5' width='500' height='500'/>");
+    ASSERT_NE(framed, nullptr);
+    EXPECT_TRUE(importer.NestContainedObjects(framed.get()));
+    EXPECT_EQ(sub_path_counts(*framed), std::vector<std::size_t>{601});
+}
+
 TEST(NestContainedObjects, ImagesAreLeftAlone) {
     auto group =
         import_svg("<rect width='100' height='100'/><rect x='10' y='10' width='5' height='5'/>");
