@@ -206,9 +206,11 @@ bool CQB_VemoObjectImporter::NestContainedObjects(CQB_VemoObject* group) {
             }
         }
     }
-    for (CQB_VemoObject* object : merged) {
-        group->TakeChild(object).reset();
-    }
+    // One sweep: taking the merged ones out one by one would search the children each time.
+    std::sort(merged.begin(), merged.end());
+    std::erase_if(group->children, [&merged](const std::unique_ptr<CQB_VemoObject>& child) {
+        return std::binary_search(merged.begin(), merged.end(), child.get());
+    });
     if (!merged.empty()) {
         group->UpdateBoundsFromChildren();
     }

@@ -103,6 +103,25 @@ void clear_pending_under(std::map<CQB_VemoObject*, const CQB_VemoLineStyle*>& pe
     }
 }
 
+// Appends without the general insertion's search for the child among the siblings and its
+// bounds refresh, both linear in the sibling count; the group's bounds are refreshed when it ends.
+void append_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
+    if (group.kind != kKindLayer && group.kind != kKindRoot) {
+        child->SetLayerColor(group.layer_color);
+    }
+    child->SetParent(&group);
+    group.children.push_back(std::move(child));
+}
+
+// Removes and deletes a child; the one just added is the last, so this is constant time.
+void delete_child(CQB_VemoObject& group, CQB_VemoObject* child) {
+    if (!group.children.empty() && group.children.back().get() == child) {
+        group.children.pop_back();
+    } else {
+        group.TakeChild(child).reset();
+    }
+}
+
 }  // namespace
 
 CQB_VemoObjectImporterSvg::CQB_VemoObjectImporterSvg() = default;
@@ -310,8 +329,11 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     result->TransformPaths(m, kTransformKeep);
     if ((flags & kWrapTopLevel) && result->children.size() > 1) {
         auto wrap = std::make_unique<CQB_VemoObjectGroup>();
-        while (!result->children.empty()) {
-            wrap->AdoptChild(result->TakeChild(result->children.front().get()));
+        std::vector<std::unique_ptr<CQB_VemoObject>> moved = std::move(result->children);
+        result->children.clear();
+        for (auto& child : moved) {
+            child->SetParent(nullptr);
+            append_child(*wrap, std::move(child));
         }
         wrap->UpdateBoundsFromChildren();
         result = std::move(wrap);
@@ -413,7 +435,7 @@ void CQB_VemoObjectImporterSvg::EndGroup() {
         if (group == root_.get()) {
             root_.reset();
         } else if (group->parent != nullptr) {
-            group->parent->TakeChild(group).reset();
+            delete_child(*group->parent, group);
         }
     }
 }
@@ -440,7 +462,7 @@ void CQB_VemoObjectImporterSvg::BeginElement(const char* id, const SvgStyle*) {
     shape->SetVisible(group->IsVisible());
     Element e;
     e.shape = shape.get();
-    group->AdoptChild(std::move(shape));
+    append_child(*group, std::move(shape));
     elements_.push_back(std::move(e));
 }
 
@@ -470,7 +492,7 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     if (!keep) {
         forget(shape);
         if (shape->parent != nullptr) {
-            shape->parent->TakeChild(shape).reset();
+            delete_child(*shape->parent, shape);
         }
     }
 }
