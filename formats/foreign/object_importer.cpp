@@ -87,6 +87,10 @@ bool merge_into(CQB_VemoObject& from, CQB_VemoObject& into) {
         return false;
     }
     const auto& m = inverse.m;
+    // The group's box does not change (the outline was inside); refreshing it for every added
+    // sub-path would read all siblings each time.
+    CQB_VemoObject* parent = into.parent;
+    into.parent = nullptr;
     for (const auto& s : from.path_list.subPaths) {
         auto copy = s->Clone();
         for (auto& n : copy->nodes) {
@@ -98,6 +102,7 @@ bool merge_into(CQB_VemoObject& from, CQB_VemoObject& into) {
     into.path_list.nestingStale = 1;
     into.path_list.UpdateBounds();
     into.UpdateBoundsFromPaths();
+    into.parent = parent;
     return true;
 }
 

@@ -462,7 +462,8 @@ void CQB_VemoObjectImporterSvg::BeginElement(const char* id, const SvgStyle*) {
     shape->SetVisible(group->IsVisible());
     Element e;
     e.shape = shape.get();
-    append_child(*group, std::move(shape));
+    e.group = group;
+    e.owned = std::move(shape);
     elements_.push_back(std::move(e));
 }
 
@@ -488,12 +489,13 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     }
     shape->path_list.UpdateBounds();
     shape->TransformPaths(pop_matrix(), kTransformKeep);
+    std::unique_ptr<CQB_VemoObject> owned = std::move(e.owned);
+    CQB_VemoObject* group = e.group;
     elements_.pop_back();
-    if (!keep) {
+    if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
+        append_child(*group, std::move(owned));
+    } else {
         forget(shape);
-        if (shape->parent != nullptr) {
-            delete_child(*shape->parent, shape);
-        }
     }
 }
 

@@ -111,7 +111,11 @@ private:
         double stroke_opacity = 1.0;
     };
     struct Element {
+        // Owned until the element ends, so that building its outline does not refresh the
+        // boxes of every sibling; then it joins `group`.
+        std::unique_ptr<CQB_VemoObject> owned;
         CQB_VemoObject* shape = nullptr;
+        CQB_VemoObject* group = nullptr;
         std::unique_ptr<CQB_VemoSubPath> open;
         double cur_x = 0, cur_y = 0, start_x = 0, start_y = 0;
         bool bad = false;
