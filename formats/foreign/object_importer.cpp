@@ -214,7 +214,11 @@ bool CQB_VemoObjectImporter::NestContainedObjects(CQB_VemoObject* group) {
     // One sweep: taking the merged ones out one by one would search the children each time.
     std::sort(merged.begin(), merged.end());
     std::erase_if(group->children, [&merged](const std::unique_ptr<CQB_VemoObject>& child) {
-        return std::binary_search(merged.begin(), merged.end(), child.get());
+        if (!std::binary_search(merged.begin(), merged.end(), child.get())) {
+            return false;
+        }
+        child->parent = nullptr;  // gone with it: nothing of the group is read on the way out
+        return true;
     });
     if (!merged.empty()) {
         group->UpdateBoundsFromChildren();
