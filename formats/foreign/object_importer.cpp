@@ -148,13 +148,18 @@ bool CQB_VemoObjectImporter::NestContainedObjects(CQB_VemoObject* group) {
     for (const Candidate& c : candidates) {
         all.widen(c.object->GetBounds());
     }
-    const int g =
+    int g =
         std::clamp(static_cast<int>(std::sqrt(static_cast<double>(candidates.size()))), 1, 1024);
-    const double cw = all.x2 > all.x1 ? (all.x2 - all.x1) / g : 1.0;
-    const double ch = all.y2 > all.y1 ? (all.y2 - all.y1) / g : 1.0;
+    double cw = all.x2 > all.x1 ? (all.x2 - all.x1) / g : 1.0;
+    double ch = all.y2 > all.y1 ? (all.y2 - all.y1) / g : 1.0;
+    // Boxes spread wider than a double spans: one cell for all.
+    if (!std::isfinite(cw) || !std::isfinite(ch) || !(cw > 0) || !(ch > 0)) {
+        g = 1;
+        cw = ch = 1.0;
+    }
     const auto cell = [&](double v, double origin, double size) {
         const double k = std::floor((v - origin) / size);
-        return k < 0 ? 0 : (k >= g ? g - 1 : static_cast<int>(k));
+        return !(k >= 0) ? 0 : (k >= g ? g - 1 : static_cast<int>(k));
     };
     constexpr int kMaxCells = 64;
     std::vector<std::vector<std::uint32_t>> cells(static_cast<std::size_t>(g) * g);
