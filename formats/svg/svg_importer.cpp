@@ -200,7 +200,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFile(const CQB_
     if (result) {
         const CQB_WString file_name(path.GetFileName().c_str());
         result->name.Assign(file_name);
-        result->library.Assign(file_name);
         result->file_path = path;
     }
     return result;
@@ -347,6 +346,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
         }
         regmarks_ = nullptr;
         if (result->children.empty()) {
+            // Marks alone are no import; a failed run keeps nothing.
+            regmarks_kept_.reset();
             failure_ = kFailureNoObjects;
             return nullptr;
         }

@@ -85,6 +85,7 @@ TEST(SvgImportReference, FilledOutlinesMatchTheRsvgRendering) {
 
         auto result = import_file(fixture(name));
         ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->name.ToUtf8StdString(), std::string(name) + ".svg");
         cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(ours);
         trace(cr, *result);

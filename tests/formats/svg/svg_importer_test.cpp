@@ -258,6 +258,15 @@ TEST(SvgImporterIds, RegistrationMarks) {
         {"VEMO.REGMARKS", 0x240, 1, false},
         {"vemo.regmarks", 0x40, 2, false},
     };
+    {
+        // Marks alone: the run fails and keeps nothing.
+        CQB_VemoObjectImporterSvg importer;
+        EXPECT_EQ(import_svg(importer,
+                             "><g id='VEMO.REGMARKS'><rect width='5' height='5'/></g></svg>", 0),
+                  nullptr);
+        EXPECT_EQ(importer.GetRegistrationMarks(), nullptr);
+        EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQB_VemoObjectImporterSvg importer;
