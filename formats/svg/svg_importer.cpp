@@ -356,8 +356,46 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     return result;
 }
 
+void CQB_VemoObjectImporterSvg::RegisterLineStyles() {
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    if (set == nullptr) {
+        set = AddLineStyleSet();
+    }
+    for (auto& [shape, style] : held_dashes_) {
+        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
+        if (registered == nullptr && set != nullptr) {
+            for (auto& owned : held_styles_) {
+                if (owned.get() == style) {
+                    set->styles.push_back(std::move(owned));
+                    registered = style;
+                    break;
+                }
+            }
+        }
+        if (registered != nullptr && registered != style) {
+            tarnix::document::SetDash(*shape, registered, true);
+        }
+    }
+    held_dashes_.clear();
+    held_styles_.clear();
+}
+
 void CQB_VemoObjectImporterSvg::register_dashes(CQB_VemoObject& result) {
     if (pending_dashes_.empty()) {
+        return;
+    }
+    if (register_later_) {
+        for (auto& [shape, style] : pending_dashes_) {
+            if (result.IsAncestorOf(shape)) {
+                tarnix::document::SetDash(*shape, style, true);
+                held_dashes_.emplace_back(shape, style);
+            }
+        }
+        for (auto& owned : run_styles_.styles) {
+            held_styles_.push_back(std::move(owned));
+        }
+        run_styles_.styles.clear();
+        pending_dashes_.clear();
         return;
     }
     CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();

@@ -65,6 +65,14 @@ public:
     // The setting value of an `svg_dpi` setting (a value or the index of one of the choices).
     static double UserUnitsFromSetting(std::int32_t setting);
 
+    // For imports on a worker thread, where the program's line-style set must not be touched:
+    // a run then leaves the dash styles it made with this importer (its shapes point to them),
+    // and the caller's thread calls RegisterLineStyles while the result is still alive.
+    void SetRegisterLineStylesLater(bool later) { register_later_ = later; }
+    // Hands the dash styles kept back by runs to the program's free line-style set (a new set
+    // when there is none), points the shapes at the registered records and forgets them.
+    void RegisterLineStyles();
+
     Failure GetFailure() const { return failure_; }
     // A sentence the caller can show for the last failure; empty when the last run succeeded.
     std::string GetFailureText() const;
@@ -157,6 +165,10 @@ private:
     // Dash styles made in the run, handed to the program's line-style set when the run ends.
     CQB_VemoLineStyleSet run_styles_;
     std::map<CQB_VemoObject*, const CQB_VemoLineStyle*> pending_dashes_;
+    bool register_later_ = false;
+    // Styles and shapes kept back for RegisterLineStyles.
+    std::vector<std::unique_ptr<CQB_VemoLineStyle>> held_styles_;
+    std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>> held_dashes_;
     std::int64_t shapes_ = 0;
     std::int64_t nodes_ = 0;
     bool too_large_ = false;

@@ -246,6 +246,31 @@ TEST(SvgImporterIds, CutTypesAndDashesFromIds) {
     ClearLineStyleSets();
 }
 
+TEST(SvgImporterIds, DashStylesRegisteredLaterOnTheCallersThread) {
+    ClearLineStyleSets();
+    CQB_VemoObjectImporterSvg importer;
+    importer.SetRegisterLineStylesLater(true);
+    auto result =
+        import_svg(importer,
+                   "><rect id='a.SCORE' width='5' height='5'/><rect id='b.PERF.3.3' x='10' "
+                   "width='5' height='5'/></svg>",
+                   0x40);
+    ASSERT_NE(result, nullptr);
+    // The run touched no program-wide set; its shapes already carry their dash.
+    EXPECT_EQ(GetFreeLineStyleSet(), nullptr);
+    const CQB_VemoObject* a = result->children[0].get();
+    const CQB_VemoObject* b = result->children[1].get();
+    ASSERT_NE(a->dash_style, nullptr);
+    EXPECT_EQ(a->dash_style->lengths[0], 4);
+    importer.RegisterLineStyles();
+    ASSERT_NE(GetFreeLineStyleSet(), nullptr);
+    // a.SCORE and b.PERF.3.3 (4 and 4) share one registered record.
+    EXPECT_EQ(GetFreeLineStyleSet()->styles.size(), 1u);
+    EXPECT_EQ(a->dash_style, GetFreeLineStyleSet()->styles[0].get());
+    EXPECT_EQ(b->dash_style, a->dash_style);
+    ClearLineStyleSets();
+}
+
 TEST(SvgImporterIds, RegistrationMarks) {
     struct Case {
         const char* name;
