@@ -1,11 +1,13 @@
 // Reading and walking a generated SVG of 100,000 paths (about 30 MB) into a counting callback
-// table. The file stays in the temporary folder so other SVG readers can be timed on it.
+// table, importing it into design objects, and nesting contained outlines of n shapes. The file
+// stays in the temporary folder so other SVG readers can be timed on it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <string>
 
+#include "formats/svg/svg_importer.h"
 #include "formats/svg/svg_parser.h"
 
 namespace {
@@ -75,5 +77,62 @@ void BM_SvgReadAndWalk(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_SvgReadAndWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SvgImport(benchmark::State& state) {
+    const CQB_FilePath path(std::wstring(bench_file().begin(), bench_file().end()));
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectImporterSvg importer;
+        auto result = importer.ImportFile(path, 0);
+        objects = result ? result->children.size() : 0;
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_SvgImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// n squares on a grid; every fifth one sits inside the square before it.
+std::string nest_text(int n) {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    char buffer[160];
+    int cell = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i % 5 == 4) {
+            const int c = cell - 1;
+            std::snprintf(buffer, sizeof buffer, "<rect x=\"%d\" y=\"%d\" width=\"4\" height=\"4\"/>",
+                          (c % 200) * 20 + 3, (c / 200) * 20 + 3);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "<rect x=\"%d\" y=\"%d\" width=\"10\" height=\"10\"/>",
+                          (cell % 200) * 20, (cell / 200) * 20);
+            ++cell;
+        }
+        text += buffer;
+    }
+    return text + "</svg>";
+}
+
+void BM_NestContainedObjects(benchmark::State& state) {
+    const std::string text = nest_text(static_cast<int>(state.range(0)));
+    std::size_t left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CQB_VemoObjectImporterSvg importer;
+        auto group = importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x48);
+        state.ResumeTiming();
+        importer.NestContainedObjects(group.get());
+        left = group->children.size();
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects_left"] = static_cast<double>(left);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NestContainedObjects)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity();
 
 }  // namespace

@@ -24,6 +24,9 @@ public:
                                                        std::uint32_t flags);
     // Whether this importer can take the file.
     virtual bool ProbeFile(const CQB_FilePath& path);
+    // Merges closed outlines that lie wholly inside another closed outline of the group into
+    // it, so that inner contours become holes; images are left alone. False for a null group.
+    virtual bool NestContainedObjects(CQB_VemoObject* group);
     virtual const CQB_FilePath& SetSourcePath(const CQB_FilePath& path);
 
     const CQB_FilePath& GetSourcePath() const { return source_path_; }

@@ -1,0 +1,996 @@
+// CQB_VemoObjectImporterSvg: import runs, the unit rule, groups, elements, ids and path geometry.
+#include "formats/svg/svg_importer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/shape_object.h"
+#include "formats/svg/svg_parser.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+
+using qbsvgparser::SvgLength;
+using qbsvgparser::SvgStyle;
+using qbsvgparser::SvgViewBox;
+
+namespace {
+
+constexpr double kInternalPerInch = 96.0;
+constexpr double kEllipseK = 0.5522847498308;
+constexpr double kPi = 3.14159265358979323846;
+// A quarter turn and a little more, so a quarter circle is one piece.
+constexpr double kArcPiece = 1.5717963267948964;
+
+CQB_VemoObjectImporterSvg* self(void* p) {
+    return static_cast<CQB_VemoObjectImporterSvg*>(p);
+}
+
+CQB_Matrix3x3 affine(double a, double b, double c, double d, double e, double f) {
+    return CQB_Matrix3x3{{a, b, 0, c, d, 0, e, f, 1}};
+}
+
+// Inches in one unit of an absolute length; 0 for user units, percentages and font units.
+double inches_per_unit(std::int32_t unit) {
+    switch (unit) {
+        case qbsvgparser::SvgUnitIn:
+            return 1.0;
+        case qbsvgparser::SvgUnitCm:
+            return 1.0 / 2.54;
+        case qbsvgparser::SvgUnitMm:
+            return 1.0 / 25.4;
+        case qbsvgparser::SvgUnitPt:
+            return 1.0 / 72.0;
+        case qbsvgparser::SvgUnitPc:
+            return 1.0 / 6.0;
+        default:
+            return 0.0;
+    }
+}
+
+bool has_distinct_anchors(const CQB_VemoSubPath& s) {
+    const CQB_VemoPathNode* first = nullptr;
+    for (const auto& n : s.nodes) {
+        if (n->IsControl()) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = n.get();
+        } else if (n->x != first->x || n->y != first->y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool all_finite(const CQB_VemoObject& o) {
+    for (const auto& s : o.path_list.subPaths) {
+        for (const auto& n : s->nodes) {
+            if (!std::isfinite(n->x) || !std::isfinite(n->y)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& c : o.children) {
+        if (!all_finite(*c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the leaves that carry a coordinate that is not finite; answers how many.
+int drop_non_finite(CQB_VemoObject& group) {
+    int dropped = 0;
+    for (std::size_t i = group.children.size(); i-- > 0;) {
+        CQB_VemoObject* child = group.children[i].get();
+        if (!child->children.empty()) {
+            dropped += drop_non_finite(*child);
+        } else if (!all_finite(*child)) {
+            group.TakeChild(child).reset();
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
+void clear_pending_under(std::map<CQB_VemoObject*, const CQB_VemoLineStyle*>& pending,
+                         const CQB_VemoObject* root) {
+    for (auto it = pending.begin(); it != pending.end();) {
+        it = (it->first == root || root->IsAncestorOf(it->first)) ? pending.erase(it) : ++it;
+    }
+}
+
+// Appends without the general insertion's search for the child among the siblings and its
+// bounds refresh, both linear in the sibling count; the group's bounds are refreshed when it ends.
+void append_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
+    if (group.kind != kKindLayer && group.kind != kKindRoot) {
+        child->SetLayerColor(group.layer_color);
+    }
+    child->SetParent(&group);
+    group.children.push_back(std::move(child));
+}
+
+// Removes and deletes a child; the one just added is the last, so this is constant time.
+void delete_child(CQB_VemoObject& group, CQB_VemoObject* child) {
+    if (!group.children.empty() && group.children.back().get() == child) {
+        group.children.pop_back();
+    } else {
+        group.TakeChild(child).reset();
+    }
+}
+
+}  // namespace
+
+CQB_VemoObjectImporterSvg::CQB_VemoObjectImporterSvg() = default;
+
+CQB_VemoObjectImporterSvg::~CQB_VemoObjectImporterSvg() = default;
+
+bool CQB_VemoObjectImporterSvg::SetSettingUserUnitsPerInch(double value) {
+    for (const double choice : {72.0, 90.0, 96.0, 100.0, 300.0}) {
+        if (value == choice) {
+            setting_upi_ = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+double CQB_VemoObjectImporterSvg::UserUnitsFromSetting(std::int32_t setting) {
+    static constexpr double kChoices[] = {72.0, 90.0, 96.0, 100.0, 300.0};
+    if (setting >= 0 && setting < 5) {
+        return kChoices[setting];
+    }
+    for (const double choice : kChoices) {
+        if (setting == static_cast<std::int32_t>(choice)) {
+            return choice;
+        }
+    }
+    return 72.0;
+}
+
+double CQB_VemoObjectImporterSvg::RunUserUnitsPerInch(std::uint32_t flags) const {
+    if (flags & kUnits72) {
+        return 72.0;
+    }
+    if (flags & kUnits96) {
+        return 96.0;
+    }
+    return setting_upi_;
+}
+
+std::string CQB_VemoObjectImporterSvg::GetFailureText() const {
+    switch (failure_) {
+        case kFailureNotParsed:
+            return "The file could not be read as SVG.";
+        case kFailureNoObjects:
+            return "The SVG file holds no objects that can be imported.";
+        case kFailureTooLarge:
+            return "The SVG file holds more objects than can be imported.";
+        default:
+            return {};
+    }
+}
+
+bool CQB_VemoObjectImporterSvg::ConvertLength(const SvgLength* length, double* out) const {
+    if (length == nullptr || out == nullptr) {
+        return false;
+    }
+    const double per = inches_per_unit(length->unit);
+    if (per > 0) {
+        *out = length->value * per * (length->orientation == 1 ? upi_y_ : upi_x_);
+    } else if (length->unit == qbsvgparser::SvgUnitPercent) {
+        *out = length->value / 100.0;
+    } else {
+        *out = length->value;
+    }
+    return true;
+}
+
+// ---- runs ----
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFile(const CQB_FilePath& path,
+                                                                      std::uint32_t flags) {
+    qbsvgparser::CQB_SvgParser parser;
+    begin_parse(parser, flags);
+    const bool parsed = parser.ParseFile(path);
+    auto result = run(parser, parsed, flags);
+    if (result) {
+        const CQB_WString file_name(path.GetFileName().c_str());
+        result->name.Assign(file_name);
+        result->file_path = path;
+    }
+    return result;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFromMemory(const char* text,
+                                                                            int length,
+                                                                            std::uint32_t flags) {
+    qbsvgparser::CQB_SvgParser parser;
+    begin_parse(parser, flags);
+    const bool parsed = text != nullptr && length > 0 && parser.ParseMemory(text, length);
+    return run(parser, parsed, flags);
+}
+
+bool CQB_VemoObjectImporterSvg::ProbeFile(const CQB_FilePath& path) {
+    return qbsvgparser::CQB_SvgParser::ReadFileOnly(path);
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::run(qbsvgparser::CQB_SvgParser& parser,
+                                                               bool parsed, std::uint32_t flags) {
+    auto result = finish(flags);
+    if (!result && failure_ == kFailureNoObjects && (!parsed || parser.GetReadStatus() != 0)) {
+        failure_ = kFailureNotParsed;
+    }
+    reset_run();
+    return result;
+}
+
+void CQB_VemoObjectImporterSvg::reset_run() {
+    root_.reset();
+    groups_.clear();
+    elements_.clear();
+    matrices_.clear();
+    styles_.assign(1, Style{});
+    discard_.clear();
+    regmarks_ = nullptr;
+    pending_dashes_.clear();
+    run_styles_.styles.clear();
+}
+
+void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
+                                            std::uint32_t flags) {
+    reset_run();
+    regmarks_kept_.reset();
+    keep_empty_groups_ = (flags & kKeepEmptyGroups) != 0;
+    view_box_seen_ = false;
+    root_view_box_valid_ = false;
+    run_upi_ = RunUserUnitsPerInch(flags);
+    upi_x_ = upi_y_ = run_upi_;
+    shapes_ = 0;
+    nodes_ = 0;
+    too_large_ = false;
+    dropped_ = 0;
+    failure_ = kFailureNone;
+
+    auto& cb = parser.callbacks;
+    cb.userData = this;
+    cb.BeginGroup = [](void* u, double o, const char* n, const SvgStyle* s) {
+        self(u)->BeginGroup(o, n, s);
+    };
+    cb.EndGroup = [](void* u, double) { self(u)->EndGroup(); };
+    cb.BeginElement = [](void* u, const char* id, const SvgStyle* s) {
+        self(u)->BeginElement(id, s);
+    };
+    cb.EndElement = [](void* u) { self(u)->EndElement(); };
+    cb.MoveTo = [](void* u, double x, double y) { self(u)->MoveTo(x, y); };
+    cb.LineTo = [](void* u, double x, double y) { self(u)->LineTo(x, y); };
+    cb.CurveTo = [](void* u, double a, double b, double c, double d, double e, double f) {
+        self(u)->CurveTo(a, b, c, d, e, f);
+    };
+    cb.QuadraticCurveTo = [](void* u, double a, double b, double c, double d) {
+        self(u)->QuadraticCurveTo(a, b, c, d);
+    };
+    cb.ArcTo = [](void* u, double rx, double ry, double rot, std::int32_t large, std::int32_t sweep,
+                  double x, double y) { self(u)->ArcTo(rx, ry, rot, large, sweep, x, y); };
+    cb.ClosePath = [](void* u) { self(u)->ClosePath(); };
+    cb.SetFillOpacity = [](void* u, double v) { self(u)->SetFillOpacity(v); };
+    cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
+        self(u)->Transform(a, b, c, d, e, f);
+    };
+    cb.ApplyViewBox = [](void* u, const SvgViewBox* box, const SvgLength* x, const SvgLength* y,
+                         const SvgLength* w,
+                         const SvgLength* h) { self(u)->ApplyViewBox(*box, *x, *y, *w, *h); };
+    cb.RenderLine = [](void* u, const SvgLength* a, const SvgLength* b, const SvgLength* c,
+                       const SvgLength* d) {
+        self(u)->RenderLine(a->value, b->value, c->value, d->value);
+    };
+    cb.RenderEllipse = [](void* u, const SvgLength* a, const SvgLength* b, const SvgLength* c,
+                          const SvgLength* d) {
+        self(u)->RenderEllipse(a->value, b->value, c->value, d->value);
+    };
+    cb.RenderRect = [](void* u, const SvgLength* x, const SvgLength* y, const SvgLength* w,
+                       const SvgLength* h, const SvgLength* rx,
+                       const SvgLength* ry) { self(u)->RenderRect(*x, *y, *w, *h, *rx, *ry); };
+    cb.BeginClipPath = [](void* u, const char*) { self(u)->BeginDiscard(); };
+    cb.EndClipPath = [](void* u) { self(u)->EndDiscard(); };
+    cb.BeginMaskContent = [](void* u, const char*) { self(u)->BeginDiscard(); };
+    cb.EndMaskContent = [](void* u) { self(u)->EndDiscard(); };
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t flags) {
+    // Elements and groups the walk left open (it never should) end here.
+    while (!elements_.empty()) {
+        EndElement();
+    }
+    if (too_large_) {
+        failure_ = kFailureTooLarge;
+        return nullptr;
+    }
+    if (root_) {
+        dropped_ += drop_non_finite(*root_);
+    }
+    if (!root_ || root_->children.empty()) {
+        failure_ = kFailureNoObjects;
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoObject> result = std::move(root_);
+    groups_.clear();
+    result->UpdateBoundsDeep(true);
+    const auto& box = result->GetBounds();
+    CQB_Matrix3x3 m;
+    if (!(flags & kKeepPosition)) {
+        m = tarnix::geometry::translation(-box.x1, -box.y1);
+    }
+    m.Multiply(tarnix::geometry::scaling(kInternalPerInch / upi_x_, kInternalPerInch / upi_y_));
+    result->TransformPaths(m, kTransformKeep);
+    if ((flags & kWrapTopLevel) && result->children.size() > 1) {
+        auto wrap = std::make_unique<CQB_VemoObjectGroup>();
+        std::vector<std::unique_ptr<CQB_VemoObject>> moved = std::move(result->children);
+        result->children.clear();
+        for (auto& child : moved) {
+            child->SetParent(nullptr);
+            append_child(*wrap, std::move(child));
+        }
+        wrap->UpdateBoundsFromChildren();
+        result = std::move(wrap);
+    }
+    register_dashes(*result);
+    if (regmarks_ != nullptr && result->IsAncestorOf(regmarks_)) {
+        CQB_VemoObject* parent = regmarks_->parent;
+        std::unique_ptr<CQB_VemoObject> marks = parent ? parent->TakeChild(regmarks_) : nullptr;
+        if (!(flags & kDeleteRegistrationMarks)) {
+            regmarks_kept_ = std::move(marks);
+        }
+        regmarks_ = nullptr;
+        if (result->children.empty()) {
+            // Marks alone are no import; a failed run keeps nothing.
+            regmarks_kept_.reset();
+            failure_ = kFailureNoObjects;
+            return nullptr;
+        }
+        result->UpdateBoundsFromChildren();
+    }
+    return result;
+}
+
+void CQB_VemoObjectImporterSvg::RegisterLineStyles() {
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    if (set == nullptr) {
+        set = AddLineStyleSet();
+    }
+    for (auto& [shape, style] : held_dashes_) {
+        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
+        if (registered == nullptr && set != nullptr) {
+            for (auto& owned : held_styles_) {
+                if (owned.get() == style) {
+                    set->styles.push_back(std::move(owned));
+                    registered = style;
+                    break;
+                }
+            }
+        }
+        if (registered != nullptr && registered != style) {
+            tarnix::document::SetDash(*shape, registered, true);
+        }
+    }
+    held_dashes_.clear();
+    held_styles_.clear();
+}
+
+void CQB_VemoObjectImporterSvg::register_dashes(CQB_VemoObject& result) {
+    if (pending_dashes_.empty()) {
+        return;
+    }
+    if (register_later_) {
+        for (auto& [shape, style] : pending_dashes_) {
+            if (result.IsAncestorOf(shape)) {
+                tarnix::document::SetDash(*shape, style, true);
+                held_dashes_.emplace_back(shape, style);
+            }
+        }
+        for (auto& owned : run_styles_.styles) {
+            held_styles_.push_back(std::move(owned));
+        }
+        run_styles_.styles.clear();
+        pending_dashes_.clear();
+        return;
+    }
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    if (set == nullptr) {
+        set = AddLineStyleSet();
+    }
+    for (auto& [shape, style] : pending_dashes_) {
+        if (!result.IsAncestorOf(shape) || set == nullptr) {
+            continue;
+        }
+        const CQB_VemoLineStyle* registered = FindEqual(*set, *style);
+        if (registered == nullptr) {
+            for (auto& owned : run_styles_.styles) {
+                if (owned.get() == style) {
+                    set->styles.push_back(std::move(owned));
+                    break;
+                }
+            }
+            registered = FindEqual(*set, *style);
+        }
+        if (registered != nullptr) {
+            tarnix::document::SetDash(*shape, registered, true);
+        }
+    }
+    pending_dashes_.clear();
+    std::erase(run_styles_.styles, nullptr);
+}
+
+// ---- groups and elements ----
+
+void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name,
+                                           const SvgStyle* style) {
+    styles_.push_back(styles_.empty() ? Style{} : styles_.back());
+    std::unique_ptr<CQB_VemoObject> group;
+    const bool discarding = !discard_.empty();
+    if (!root_ && !discarding) {
+        group = std::make_unique<CQB_VemoObjectGroupFolder>();
+    } else {
+        group = std::make_unique<CQB_VemoObjectGroup>();
+    }
+    if (style != nullptr) {
+        if (!style->has(qbsvgparser::SvgStyleVisible)) {
+            group->SetVisible(false);
+        }
+        if (std::isfinite(opacity)) {
+            styles_.back().fill_opacity *= std::clamp(opacity, 0.0, 1.0);
+        }
+    }
+    if (name != nullptr) {
+        group->name.SetUtf8(name);
+    }
+    CQB_VemoObject* raw = group.get();
+    if (!groups_.empty()) {
+        groups_.back()->AdoptChild(std::move(group));
+    } else {
+        root_ = std::move(group);
+    }
+    groups_.push_back(raw);
+    if (!discarding && name != nullptr && std::strcmp(name, "VEMO.REGMARKS") == 0) {
+        regmarks_ = raw;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::EndGroup() {
+    if (groups_.empty()) {
+        return;
+    }
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    CQB_VemoObject* group = groups_.back();
+    groups_.pop_back();
+    group->TransformPaths(pop_matrix(), kTransformKeep);
+    if (group->children.empty() && !keep_empty_groups_) {
+        forget(group);
+        if (group == root_.get()) {
+            root_.reset();
+        } else if (group->parent != nullptr) {
+            delete_child(*group->parent, group);
+        }
+    }
+}
+
+void CQB_VemoObjectImporterSvg::BeginElement(const char* id, const SvgStyle*) {
+    if (groups_.empty()) {
+        BeginGroup(1.0, "<svg>", nullptr);
+        push_matrix(CQB_Matrix3x3{});
+    }
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    const Style current = styles_.empty() ? Style{} : styles_.back();
+    shape->SetFillAlpha(current.fill_opacity);
+    styles_.push_back(current);
+    ++shapes_;
+    if (shapes_ > kMaxShapes) {
+        too_large_ = true;
+    }
+    if (id != nullptr && *id != 0 && discard_.empty()) {
+        apply_id(*shape, id);
+    } else if (id != nullptr) {
+        shape->name.SetUtf8(id);
+    }
+    CQB_VemoObject* group = groups_.back();
+    shape->SetVisible(group->IsVisible());
+    Element e;
+    e.shape = shape.get();
+    e.group = group;
+    e.owned = std::move(shape);
+    elements_.push_back(std::move(e));
+}
+
+void CQB_VemoObjectImporterSvg::EndElement() {
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    if (elements_.empty()) {
+        return;
+    }
+    Element& e = elements_.back();
+    finish_open(e);
+    CQB_VemoObject* shape = e.shape;
+    bool keep = !e.bad && !too_large_;
+    if (keep) {
+        keep = false;
+        for (const auto& s : shape->path_list.subPaths) {
+            keep = keep || has_distinct_anchors(*s);
+        }
+    }
+    if (e.bad) {
+        ++dropped_;
+    }
+    shape->path_list.UpdateBounds();
+    shape->TransformPaths(pop_matrix(), kTransformKeep);
+    std::unique_ptr<CQB_VemoObject> owned = std::move(e.owned);
+    CQB_VemoObject* group = e.group;
+    elements_.pop_back();
+    if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
+        append_child(*group, std::move(owned));
+    } else {
+        forget(shape);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::BeginDiscard() {
+    // Clip and mask content is walked like ordinary content; it lands in a holder that is
+    // thrown away until clips and masks become objects of their own.
+    discard_.push_back(std::make_unique<CQB_VemoObjectGroup>());
+    groups_.push_back(discard_.back().get());
+}
+
+void CQB_VemoObjectImporterSvg::EndDiscard() {
+    if (discard_.empty()) {
+        return;
+    }
+    CQB_VemoObject* holder = discard_.back().get();
+    while (!groups_.empty()) {
+        CQB_VemoObject* top = groups_.back();
+        groups_.pop_back();
+        if (top == holder) {
+            break;
+        }
+    }
+    clear_pending_under(pending_dashes_, holder);
+    if (regmarks_ != nullptr && holder->IsAncestorOf(regmarks_)) {
+        regmarks_ = nullptr;
+    }
+    discard_.pop_back();
+}
+
+void CQB_VemoObjectImporterSvg::forget(CQB_VemoObject* object) {
+    if (regmarks_ == object) {
+        regmarks_ = nullptr;
+    }
+    pending_dashes_.erase(object);
+}
+
+void CQB_VemoObjectImporterSvg::SetFillOpacity(double value) {
+    if (!styles_.empty() && std::isfinite(value)) {
+        styles_.back().fill_opacity = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+// ---- ids ----
+
+void CQB_VemoObjectImporterSvg::apply_id(CQB_VemoObject& shape, const std::string& id) {
+    struct Suffix {
+        const char* text;
+        int effect;
+    };
+    static constexpr Suffix kSuffixes[] = {{".SCORE", 0}, {".DRAW", 1}, {".P2CP", 2},
+                                           {".P2CC", 3},  {".PERF", 4}, {".REGMARKS", 5}};
+    std::string name = id;
+    for (const Suffix& s : kSuffixes) {
+        const std::size_t at = id.find(s.text);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::size_t len = std::strlen(s.text);
+        switch (s.effect) {
+            case 0:
+                pending_dashes_[&shape] = run_dash(4.0, 4.0);
+                break;
+            case 1:
+                shape.SetCutDrawType(kDraw);
+                break;
+            case 2:
+                shape.SetCutDrawType(kPrintCutPrint);
+                break;
+            case 3:
+                shape.SetCutDrawType(kPrintCutCut);
+                break;
+            case 4: {
+                // ".PERF.<dash>.<gap>" in points; a missing or zero number gives 4 and 4.
+                const std::string rest = id.substr(at + len);
+                double values[2] = {0, 0};
+                std::size_t i = 0;
+                for (double& v : values) {
+                    if (i >= rest.size() || rest[i] != '.') {
+                        break;
+                    }
+                    ++i;
+                    int digits = 0;
+                    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') {
+                        if (digits++ < 6) {
+                            v = v * 10 + (rest[i] - '0');
+                        }
+                        ++i;
+                    }
+                }
+                double dash = 4, gap = 4;
+                if (rest.size() >= 2 && values[0] > 0 && values[1] > 0) {
+                    dash = std::round(values[0] * 96.0 / 72.0);
+                    gap = std::round(values[1] * 96.0 / 72.0);
+                }
+                pending_dashes_[&shape] = run_dash(dash, gap);
+                name = id.substr(0, at);
+                break;
+            }
+            default:
+                regmarks_ = &shape;
+                break;
+        }
+        if (s.effect != 4 && s.effect != 5) {
+            name = id.substr(0, at) + id.substr(at + len);
+        }
+        break;
+    }
+    shape.name.SetUtf8(name.c_str());
+}
+
+const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_dash(double dash, double gap) {
+    auto style = std::make_unique<CQB_VemoLineStyle>();
+    style->lengths[0] = dash;
+    style->lengths[1] = gap;
+    style->count = 2;
+    if (const CQB_VemoLineStyle* same = FindEqual(run_styles_, *style)) {
+        return same;
+    }
+    run_styles_.styles.push_back(std::move(style));
+    return run_styles_.styles.back().get();
+}
+
+// ---- matrices, view boxes and units ----
+
+void CQB_VemoObjectImporterSvg::push_matrix(const CQB_Matrix3x3& m) {
+    matrices_.push_back(m);
+}
+
+CQB_Matrix3x3 CQB_VemoObjectImporterSvg::pop_matrix() {
+    if (matrices_.empty()) {
+        return CQB_Matrix3x3{};
+    }
+    CQB_Matrix3x3 m = matrices_.back();
+    matrices_.pop_back();
+    return m;
+}
+
+void CQB_VemoObjectImporterSvg::Transform(double a, double b, double c, double d, double e,
+                                          double f) {
+    for (const double v : {a, b, c, d, e, f}) {
+        if (!std::isfinite(v)) {
+            push_matrix(CQB_Matrix3x3{});
+            if (!elements_.empty()) {
+                elements_.back().bad = true;
+            }
+            return;
+        }
+    }
+    push_matrix(affine(a, b, c, d, e, f));
+}
+
+double CQB_VemoObjectImporterSvg::resolve(const SvgLength& length, bool vertical) const {
+    if (length.unit == qbsvgparser::SvgUnitPercent && root_view_box_valid_) {
+        return length.value / 100.0 * (vertical ? root_vb_[3] : root_vb_[2]);
+    }
+    return length.value;
+}
+
+void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x,
+                                             const SvgLength& y, const SvgLength& width,
+                                             const SvgLength& height) {
+    // Only the outermost svg element sets the run's units; nested ones map into their viewport.
+    const bool root = !view_box_seen_ && groups_.size() == 1 && discard_.empty();
+    view_box_seen_ = true;
+    const double w = box.width, h = box.height;
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && std::isfinite(box.x) &&
+          std::isfinite(box.y))) {
+        push_matrix(CQB_Matrix3x3{});
+        return;
+    }
+    if (root) {
+        root_view_box_valid_ = true;
+        root_vb_[0] = box.x, root_vb_[1] = box.y, root_vb_[2] = w, root_vb_[3] = h;
+    }
+    // Size in user units of each side, and whether it was given in absolute units.
+    const auto side = [&](const SvgLength& len, double extent, double* upi) {
+        const double per = inches_per_unit(len.unit);
+        if (!std::isfinite(len.value) || len.value <= 0) {
+            return extent;
+        }
+        if (per > 0) {
+            if (root) {
+                *upi = extent / (len.value * per);
+                return extent;
+            }
+            return len.value * per * *upi;
+        }
+        if (len.unit == qbsvgparser::SvgUnitPx) {
+            return len.value;
+        }
+        return extent;
+    };
+    const double c = side(width, w, &upi_x_);
+    SvgLength hl = height;
+    // A height without unit is read in millimetres when the width is.
+    if (hl.unit == qbsvgparser::SvgUnitPx && width.unit == qbsvgparser::SvgUnitMm) {
+        hl.unit = qbsvgparser::SvgUnitMm;
+    }
+    const double d = side(hl, h, &upi_y_);
+    double sx = c / w, sy = d / h;
+    if ((box.aspect & 0xF) == 1) {
+        sy = sx;
+    }
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(upi_x_) ||
+        !std::isfinite(upi_y_) || upi_x_ <= 0 || upi_y_ <= 0) {
+        sx = sy = 1;
+        upi_x_ = upi_y_ = run_upi_;
+    }
+    const double ox = root ? 0.0 : resolve(x, false);
+    const double oy = root ? 0.0 : resolve(y, true);
+    push_matrix(affine(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y));
+}
+
+// ---- path geometry ----
+
+CQB_VemoObjectImporterSvg::Element* CQB_VemoObjectImporterSvg::element() {
+    if (elements_.empty()) {
+        BeginElement(nullptr, nullptr);
+        push_matrix(CQB_Matrix3x3{});
+    }
+    return &elements_.back();
+}
+
+bool CQB_VemoObjectImporterSvg::finite_all(std::initializer_list<double> values) {
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            element()->bad = true;
+            return false;
+        }
+    }
+    if (too_large_) {
+        return false;
+    }
+    nodes_ += static_cast<std::int64_t>(values.size());
+    if (nodes_ > kMaxNodes) {
+        too_large_ = true;
+        return false;
+    }
+    return true;
+}
+
+void CQB_VemoObjectImporterSvg::ensure_open(Element& e) {
+    if (!e.open) {
+        e.open = std::make_unique<CQB_VemoSubPath>();
+        e.open->MoveTo(e.cur_x, e.cur_y);
+        e.start_x = e.cur_x;
+        e.start_y = e.cur_y;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::finish_open(Element& e) {
+    if (!e.open) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoSubPath> s = std::move(e.open);
+    if (s->nodes.size() < 2) {
+        return;
+    }
+    s->CloseIfEndsMeet();
+    s->UpdateBounds();
+    e.shape->path_list.AddSubPath(std::move(s));
+}
+
+void CQB_VemoObjectImporterSvg::MoveTo(double x, double y) {
+    if (!finite_all({x, y})) {
+        return;
+    }
+    Element& e = *element();
+    finish_open(e);
+    e.cur_x = e.start_x = x;
+    e.cur_y = e.start_y = y;
+    e.open = std::make_unique<CQB_VemoSubPath>();
+    e.open->MoveTo(x, y);
+}
+
+void CQB_VemoObjectImporterSvg::LineTo(double x, double y) {
+    if (!finite_all({x, y})) {
+        return;
+    }
+    Element& e = *element();
+    ensure_open(e);
+    e.open->LineTo(x, y);
+    e.cur_x = x;
+    e.cur_y = y;
+}
+
+void CQB_VemoObjectImporterSvg::CurveTo(double x1, double y1, double x2, double y2, double x3,
+                                        double y3) {
+    if (!finite_all({x1, y1, x2, y2, x3, y3})) {
+        return;
+    }
+    Element& e = *element();
+    ensure_open(e);
+    e.open->CurveTo(x1, y1, x2, y2, x3, y3);
+    e.cur_x = x3;
+    e.cur_y = y3;
+}
+
+void CQB_VemoObjectImporterSvg::QuadraticCurveTo(double x1, double y1, double x3, double y3) {
+    if (!finite_all({x1, y1, x3, y3})) {
+        return;
+    }
+    Element& e = *element();
+    const double x0 = e.cur_x, y0 = e.cur_y;
+    CurveTo(x0 + 2.0 / 3.0 * (x1 - x0), y0 + 2.0 / 3.0 * (y1 - y0), x3 + 2.0 / 3.0 * (x1 - x3),
+            y3 + 2.0 / 3.0 * (y1 - y3), x3, y3);
+}
+
+void CQB_VemoObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int large_arc,
+                                      int sweep, double x, double y) {
+    if (!finite_all({rx, ry, rotation, x, y})) {
+        return;
+    }
+    Element& e = *element();
+    const double x0 = e.cur_x, y0 = e.cur_y;
+    if (x0 == x && y0 == y) {
+        return;
+    }
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) {
+        LineTo(x, y);
+        return;
+    }
+    const double phi = std::fmod(rotation, 360.0) * kPi / 180.0;
+    const double cs = std::cos(phi), sn = std::sin(phi);
+    const double x1p = (cs * (x0 - x) + sn * (y0 - y)) / 2;
+    const double y1p = (cs * (y0 - y) - sn * (x0 - x)) / 2;
+    const double lambda = x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const auto to_unit = [&](double px, double py, double* u, double* v) {
+        *u = (cs / rx) * px + (sn / rx) * py;
+        *v = -(sn / ry) * px + (cs / ry) * py;
+    };
+    double us, vs, ue, ve;
+    to_unit(x0, y0, &us, &vs);
+    to_unit(x, y, &ue, &ve);
+    const double du = ue - us, dv = ve - vs;
+    double s = 1.0 / (du * du + dv * dv) - 0.25;
+    if (!(s > 0)) {
+        s = 0;
+    }
+    double t = std::sqrt(s);
+    if ((large_arc != 0) == (sweep != 0)) {
+        t = -t;
+    }
+    const double uc = (ue + us) / 2 - dv * t;
+    const double vc = (ve + vs) / 2 + du * t;
+    const double th0 = std::atan2(vs - vc, us - uc);
+    const double th1 = std::atan2(ve - vc, ue - uc);
+    double delta = th1 - th0;
+    if (delta < 0 && sweep) {
+        delta += 2 * kPi;
+    } else if (delta > 0 && !sweep) {
+        delta -= 2 * kPi;
+    }
+    const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(delta) / kArcPiece)), 1, 4);
+    const auto back = [&](double u, double v, double* px, double* py) {
+        *px = rx * cs * u - ry * sn * v;
+        *py = rx * sn * u + ry * cs * v;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double a = th0 + delta * i / n;
+        const double b = th0 + delta * (i + 1) / n;
+        const double hh = (b - a) / 2;
+        const double k = 8.0 / 3.0 * std::sin(hh / 2) * std::sin(hh / 2) / std::sin(hh);
+        double p1x, p1y, p2x, p2y, p3x, p3y;
+        back(std::cos(a) - k * std::sin(a) + uc, std::sin(a) + k * std::cos(a) + vc, &p1x, &p1y);
+        back(std::cos(b) + k * std::sin(b) + uc, std::sin(b) - k * std::cos(b) + vc, &p2x, &p2y);
+        back(std::cos(b) + uc, std::sin(b) + vc, &p3x, &p3y);
+        if (i == n - 1) {
+            p3x = x;
+            p3y = y;
+        }
+        CurveTo(p1x, p1y, p2x, p2y, p3x, p3y);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::ClosePath() {
+    if (elements_.empty()) {
+        return;
+    }
+    Element& e = elements_.back();
+    if (!e.open) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoSubPath> s = std::move(e.open);
+    e.cur_x = e.start_x;
+    e.cur_y = e.start_y;
+    if (s->nodes.size() < 2) {
+        return;
+    }
+    s->Close();
+    s->UpdateBounds();
+    e.shape->path_list.AddSubPath(std::move(s));
+}
+
+void CQB_VemoObjectImporterSvg::RenderLine(double x1, double y1, double x2, double y2) {
+    if (!finite_all({x1, y1, x2, y2})) {
+        return;
+    }
+    MoveTo(x1, y1);
+    LineTo(x2, y2);
+}
+
+void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, double ry) {
+    if (!finite_all({cx, cy, rx, ry})) {
+        return;
+    }
+    Element& e = *element();
+    finish_open(e);
+    const double kx = kEllipseK * rx, ky = kEllipseK * ry;
+    auto s = std::make_unique<CQB_VemoSubPath>();
+    s->MoveTo(cx - rx, cy);
+    s->CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    s->CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    s->CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    s->CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    s->Close();
+    s->UpdateBounds();
+    e.shape->path_list.AddSubPath(std::move(s));
+    e.cur_x = e.start_x = cx - rx;
+    e.cur_y = e.start_y = cy;
+}
+
+void CQB_VemoObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength& yl,
+                                           const SvgLength& wl, const SvgLength& hl,
+                                           const SvgLength& rxl, const SvgLength& ryl) {
+    const double x = resolve(xl, false), y = resolve(yl, true);
+    const double w = resolve(wl, false), h = resolve(hl, true);
+    double rx = std::fabs(resolve(rxl, false)), ry = std::fabs(resolve(ryl, true));
+    if (!finite_all({x, y, w, h, rx, ry})) {
+        return;
+    }
+    Element& e = *element();
+    finish_open(e);
+    if (!(w > 0) || !(h > 0)) {
+        return;
+    }
+    rx = std::min(rx, w / 2);
+    ry = std::min(ry, h / 2);
+    if (rx > 0 && ry > 0) {
+        e.shape->path_list.AddRoundedRectangle(x, y, x + w, y + h, rx, ry);
+    } else {
+        auto s = std::make_unique<CQB_VemoSubPath>();
+        s->MoveTo(x, y);
+        s->LineTo(x + w, y);
+        s->LineTo(x + w, y + h);
+        s->LineTo(x, y + h);
+        s->Close();
+        s->UpdateBounds();
+        e.shape->path_list.AddSubPath(std::move(s));
+    }
+    e.cur_x = e.start_x = x;
+    e.cur_y = e.start_y = y;
+}

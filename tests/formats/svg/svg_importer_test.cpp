@@ -1,0 +1,421 @@
+// The SVG importer: sizes and units, groups and elements, ids, registration marks, geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/fills/line_style.h"
+#include "document/objects/object.h"
+#include "formats/svg/svg_importer.h"
+
+namespace {
+
+const char* kHead = "<svg xmlns='http://www.w3.org/2000/svg' ";
+
+struct Import {
+    std::unique_ptr<CQB_VemoObject> result;
+    CQB_VemoObjectImporterSvg importer;
+};
+
+std::unique_ptr<CQB_VemoObject> import_svg(CQB_VemoObjectImporterSvg& importer,
+                                           const std::string& body, std::uint32_t flags) {
+    const std::string text = kHead + body;
+    return importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), flags);
+}
+
+void leaves(CQB_VemoObject* o, std::vector<CQB_VemoObject*>& out) {
+    if (o->children.empty()) {
+        out.push_back(o);
+    }
+    for (auto& c : o->children) {
+        leaves(c.get(), out);
+    }
+}
+
+CQB_VemoObject* first_leaf(CQB_VemoObject* o) {
+    std::vector<CQB_VemoObject*> all;
+    leaves(o, all);
+    return all.empty() ? nullptr : all.front();
+}
+
+int count_kind(const CQB_VemoSubPath& s, bool controls) {
+    int n = 0;
+    for (const auto& node : s.nodes) {
+        n += node->IsControl() == controls ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
+    struct Case {
+        const char* body;
+        std::uint32_t flags;
+        double setting;
+        double width, height;
+    };
+    const Case cases[] = {
+        // The file's own size wins.
+        {"width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' height='500'/>"
+         "</svg>",
+         0, 72, 100 / 25.4 * 96, 50 / 25.4 * 96},
+        {"width='612pt' height='792pt' viewBox='0 0 612 792'><rect width='612' height='792'/>"
+         "</svg>",
+         0, 72, 816, 1056},
+        {"width='612pt' height='792pt' viewBox='0 0 612 792'><rect width='612' height='792'/>"
+         "</svg>",
+         0, 96, 816, 1056},
+        {"width='2in' height='1in' viewBox='0 0 50 25'><rect width='50' height='25'/></svg>", 0x20,
+         72, 192, 96},
+        {"width='6pc' height='6pc' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 0, 72,
+         96, 96},
+        // User units follow the caller and the setting.
+        {"><rect width='96' height='96'/></svg>", 0, 96, 96, 96},
+        {"><rect width='96' height='96'/></svg>", 0, 72, 128, 128},
+        {"><rect width='96' height='96'/></svg>", 0x20, 96, 128, 128},
+        {"><rect width='96' height='96'/></svg>", 0x60, 96, 128, 128},
+        {"><rect width='72' height='72'/></svg>", 0x40, 72, 72, 72},
+        // Pixel sizes map the view box onto them.
+        {"width='200' height='100' viewBox='0 0 100 50'><rect width='100' height='50'/></svg>",
+         0x40, 72, 200, 100},
+        // A degenerate view box is ignored.
+        {"viewBox='0 0 0 10'><rect width='10' height='10'/></svg>", 0x40, 72, 10, 10},
+        {"viewBox='0 0 -5 10'><rect width='10' height='10'/></svg>", 0x40, 72, 10, 10},
+        {"width='0' height='10' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>", 0x40, 72,
+         10, 10},
+        // Percentages resolve against the root view box; a root size in percent is scale 1.
+        {"viewBox='0 0 200 100'><rect width='50%' height='25%'/></svg>", 0x40, 72, 100, 25},
+        {"width='100%' height='100%' viewBox='0 0 200 100'><rect width='200' height='100'/>"
+         "</svg>",
+         0x40, 72, 200, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        ASSERT_TRUE(importer.SetSettingUserUnitsPerInch(c.setting));
+        auto result = import_svg(importer, c.body, c.flags);
+        ASSERT_NE(result, nullptr);
+        const auto& b = result->GetBounds();
+        ASSERT_TRUE(std::isfinite(b.x1) && std::isfinite(b.x2));
+        EXPECT_NEAR(b.x2 - b.x1, c.width, 1e-6);
+        EXPECT_NEAR(b.y2 - b.y1, c.height, 1e-6);
+        EXPECT_NEAR(b.x1, 0, 1e-9);
+        EXPECT_NEAR(b.y1, 0, 1e-9);
+    }
+}
+
+TEST(SvgImporterUnits, MillimetreRootGivesItsUserUnitsPerInch) {
+    CQB_VemoObjectImporterSvg importer;
+    auto result =
+        import_svg(importer,
+                   "width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' "
+                   "height='500'/></svg>",
+                   0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NEAR(importer.GetUserUnitsPerInchX(), 254, 1e-9);
+    EXPECT_EQ(CQB_VemoObjectImporterSvg::UserUnitsFromSetting(0), 72);
+    EXPECT_EQ(CQB_VemoObjectImporterSvg::UserUnitsFromSetting(2), 96);
+    EXPECT_EQ(CQB_VemoObjectImporterSvg::UserUnitsFromSetting(300), 300);
+    EXPECT_FALSE(importer.SetSettingUserUnitsPerInch(0));
+}
+
+TEST(SvgImporterUnits, ConvertLength) {
+    CQB_VemoObjectImporterSvg importer;
+    ASSERT_TRUE(importer.SetSettingUserUnitsPerInch(96));
+    ASSERT_NE(import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
+    struct Case {
+        qbsvgparser::SvgLength length;
+        double expected;
+    };
+    const Case cases[] = {
+        {{1, qbsvgparser::SvgUnitIn, 0}, 96},    {{2.54, qbsvgparser::SvgUnitCm, 0}, 96},
+        {{25.4, qbsvgparser::SvgUnitMm, 1}, 96}, {{72, qbsvgparser::SvgUnitPt, 0}, 96},
+        {{6, qbsvgparser::SvgUnitPc, 0}, 96},    {{50, qbsvgparser::SvgUnitPercent, 0}, 0.5},
+        {{7, qbsvgparser::SvgUnitPx, 0}, 7},
+    };
+    for (const Case& c : cases) {
+        double out = 0;
+        ASSERT_TRUE(importer.ConvertLength(&c.length, &out));
+        EXPECT_NEAR(out, c.expected, 1e-9);
+    }
+    EXPECT_FALSE(importer.ConvertLength(nullptr, nullptr));
+}
+
+TEST(SvgImporterRuns, FlagsPlaceAndWrapTheResult) {
+    CQB_VemoObjectImporterSvg importer;
+    const char* body =
+        "><rect x='10' y='20' width='30' height='40'/><rect x='50' y='20' width='5' "
+        "height='5'/></svg>";
+    auto kept = import_svg(importer, body, 0x48);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetBounds().x1, 10);
+    EXPECT_EQ(kept->GetBounds().y1, 20);
+    EXPECT_EQ(kept->GetKind(), static_cast<std::uint32_t>(kKindLayer));
+    auto moved = import_svg(importer, body, 0x40);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetBounds().x1, 0);
+    EXPECT_EQ(moved->GetBounds().x2, 45);
+    auto wrapped = import_svg(importer, body, 0x2040);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->GetKind(), static_cast<std::uint32_t>(kKindGroup));
+    EXPECT_EQ(wrapped->children.size(), 2u);
+}
+
+TEST(SvgImporterRuns, EmptyGroupsAndShapes) {
+    struct Case {
+        const char* body;
+        std::uint32_t flags;
+        int children;  // -1: no result
+    };
+    const Case cases[] = {
+        {"><g/><rect width='5' height='5'/></svg>", 0x40, 1},
+        {"><g/><rect width='5' height='5'/></svg>", 0x440, 2},
+        {"><path d='M 10 10'/><rect width='5' height='5'/></svg>", 0x40, 1},
+        {"><path d='M 10 10'/></svg>", 0x40, -1},
+        {"><path d='M 10 10 L 10 10'/></svg>", 0x40, -1},
+        {"><path d='M 10 10 L 20 10'/></svg>", 0x40, 1},
+        {"><path d='M 10 10 L 20 10 Z'/></svg>", 0x40, 1},
+        {"><style>rect{fill:red}</style><rect width='5' height='5'/></svg>", 0x40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = import_svg(importer, c.body, c.flags);
+        if (c.children < 0) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
+            EXPECT_FALSE(importer.GetFailureText().empty());
+        } else {
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->children.size(), static_cast<std::size_t>(c.children));
+        }
+    }
+}
+
+TEST(SvgImporterRuns, FailuresAnswerNullWithAReason) {
+    CQB_VemoObjectImporterSvg importer;
+    EXPECT_EQ(importer.ImportFromMemory(nullptr, 10, 0), nullptr);
+    EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNotParsed);
+    const std::string junk = "this is not svg";
+    EXPECT_EQ(importer.ImportFromMemory(junk.data(), static_cast<int>(junk.size()), 0), nullptr);
+    EXPECT_NE(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNone);
+    EXPECT_EQ(import_svg(importer, "></svg>", 0), nullptr);
+    EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
+    // A later run on the same importer succeeds.
+    EXPECT_NE(import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
+    EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNone);
+}
+
+TEST(SvgImporterIds, CutTypesAndDashesFromIds) {
+    ClearLineStyleSets();
+    struct Case {
+        const char* id;
+        const char* name;
+        std::uint32_t cut;
+        double dash, gap;  // 0: no dash
+    };
+    const Case cases[] = {
+        {"cut1.DRAW", "cut1", kDraw, 0, 0},  {"a.P2CP", "a", kPrintCutPrint, 0, 0},
+        {"a.P2CC", "a", kPrintCutCut, 0, 0}, {"line.PERF.12.6", "line", kCut, 16, 8},
+        {"line.PERF", "line", kCut, 4, 4},   {"line.PERF.0.6", "line", kCut, 4, 4},
+        {"x.SCORE", "x", kCut, 4, 4},        {"plain.draw", "plain.draw", kCut, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CQB_VemoObjectImporterSvg importer;
+        const std::string body =
+            std::string("><rect id='") + c.id + "' width='10' height='10'/></svg>";
+        auto result = import_svg(importer, body, 0x40);
+        ASSERT_NE(result, nullptr);
+        CQB_VemoObject* shape = first_leaf(result.get());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->name.ToUtf8StdString(), c.name);
+        EXPECT_EQ(shape->cutdraw_type, c.cut);
+        const CQB_VemoLineStyle* dash = shape->dash_style;
+        if (c.dash == 0) {
+            EXPECT_EQ(dash, nullptr);
+        } else {
+            ASSERT_NE(dash, nullptr);
+            EXPECT_EQ(dash->lengths[0], c.dash);
+            EXPECT_EQ(dash->lengths[1], c.gap);
+            // The style lives in the program's set, beyond the importer's life.
+            ASSERT_NE(GetFreeLineStyleSet(), nullptr);
+            EXPECT_EQ(FindEqual(*GetFreeLineStyleSet(), *dash), dash);
+        }
+    }
+    ClearLineStyleSets();
+}
+
+TEST(SvgImporterIds, DashStylesRegisteredLaterOnTheCallersThread) {
+    ClearLineStyleSets();
+    CQB_VemoObjectImporterSvg importer;
+    importer.SetRegisterLineStylesLater(true);
+    auto result =
+        import_svg(importer,
+                   "><rect id='a.SCORE' width='5' height='5'/><rect id='b.PERF.3.3' x='10' "
+                   "width='5' height='5'/></svg>",
+                   0x40);
+    ASSERT_NE(result, nullptr);
+    // The run touched no program-wide set; its shapes already carry their dash.
+    EXPECT_EQ(GetFreeLineStyleSet(), nullptr);
+    const CQB_VemoObject* a = result->children[0].get();
+    const CQB_VemoObject* b = result->children[1].get();
+    ASSERT_NE(a->dash_style, nullptr);
+    EXPECT_EQ(a->dash_style->lengths[0], 4);
+    importer.RegisterLineStyles();
+    ASSERT_NE(GetFreeLineStyleSet(), nullptr);
+    // a.SCORE and b.PERF.3.3 (4 and 4) share one registered record.
+    EXPECT_EQ(GetFreeLineStyleSet()->styles.size(), 1u);
+    EXPECT_EQ(a->dash_style, GetFreeLineStyleSet()->styles[0].get());
+    EXPECT_EQ(b->dash_style, a->dash_style);
+    ClearLineStyleSets();
+}
+
+TEST(SvgImporterIds, RegistrationMarks) {
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        std::size_t children;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"VEMO.REGMARKS", 0x40, 1, true},
+        {"VEMO.REGMARKS", 0x240, 1, false},
+        {"vemo.regmarks", 0x40, 2, false},
+    };
+    {
+        // Marks alone: the run fails and keeps nothing.
+        CQB_VemoObjectImporterSvg importer;
+        EXPECT_EQ(import_svg(importer,
+                             "><g id='VEMO.REGMARKS'><rect width='5' height='5'/></g></svg>", 0),
+                  nullptr);
+        EXPECT_EQ(importer.GetRegistrationMarks(), nullptr);
+        EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQB_VemoObjectImporterSvg importer;
+        const std::string body = std::string("><g id='") + c.name +
+                                 "'><rect width='5' height='5'/></g><rect x='20' width='5' "
+                                 "height='5'/></svg>";
+        auto result = import_svg(importer, body, c.flags);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->children.size(), c.children);
+        EXPECT_EQ(importer.GetRegistrationMarks() != nullptr, c.kept);
+    }
+}
+
+TEST(SvgImporterGeometry, ArcsCurvesAndShapes) {
+    struct Case {
+        const char* body;
+        int sub_paths;
+        int anchors;   // of the first sub-path
+        int controls;  // of the first sub-path
+    };
+    const Case cases[] = {
+        {"><path d='M 10 0 A 10 10 0 0 1 0 10'/></svg>", 1, 2, 2},
+        {"><path d='M 0 0 A 10 10 0 0 1 20 0'/></svg>", 1, 3, 4},
+        {"><path d='M 0 0 A 0 10 0 0 1 20 0'/></svg>", 1, 2, 0},
+        {"><path d='M 0 0 A 10 10 0 0 1 0 0 L 20 0'/></svg>", 1, 2, 0},
+        {"><circle cx='50' cy='50' r='10'/></svg>", 1, 5, 8},
+        {"><path d='M 0 0 L 10 0 Z M 0 5 L 10 5 Z'/></svg>", 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = import_svg(importer, c.body, 0x48);
+        ASSERT_NE(result, nullptr);
+        CQB_VemoObject* shape = first_leaf(result.get());
+        ASSERT_EQ(static_cast<int>(shape->path_list.subPaths.size()), c.sub_paths);
+        const CQB_VemoSubPath& s = *shape->path_list.subPaths[0];
+        EXPECT_EQ(count_kind(s, false), c.anchors);
+        EXPECT_EQ(count_kind(s, true), c.controls);
+        for (const auto& n : s.nodes) {
+            EXPECT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+        }
+    }
+}
+
+TEST(SvgImporterGeometry, WorkedExamples) {
+    CQB_VemoObjectImporterSvg importer;
+    // A circle of radius 10 at (50, 50) starts at (40, 50) and is closed.
+    auto circle = import_svg(importer, "><circle cx='50' cy='50' r='10'/></svg>", 0x48);
+    ASSERT_NE(circle, nullptr);
+    const CQB_VemoSubPath& c = *first_leaf(circle.get())->path_list.subPaths[0];
+    EXPECT_EQ(c.nodes.front()->x, 40);
+    EXPECT_EQ(c.nodes.front()->y, 50);
+    EXPECT_TRUE(c.closed);
+    const auto& cb = circle->GetBounds();
+    EXPECT_NEAR(cb.x1, 40, 1e-9);
+    EXPECT_NEAR(cb.x2, 60, 1e-9);
+
+    // The quadratic's cubic controls lie two thirds of the way to the control point.
+    auto quad = import_svg(importer, "><path d='M 0 0 Q 30 30 60 0'/></svg>", 0x48);
+    ASSERT_NE(quad, nullptr);
+    const CQB_VemoSubPath& q = *first_leaf(quad.get())->path_list.subPaths[0];
+    ASSERT_EQ(q.nodes.size(), 4u);
+    EXPECT_NEAR(q.nodes[1]->x, 20, 1e-12);
+    EXPECT_NEAR(q.nodes[1]->y, 20, 1e-12);
+    EXPECT_NEAR(q.nodes[2]->x, 40, 1e-12);
+    EXPECT_NEAR(q.nodes[2]->y, 20, 1e-12);
+
+    // A quarter arc about (0, 0) ends exactly at its end point and bulges out to radius 10.
+    auto arc = import_svg(importer, "><path d='M 10 0 A 10 10 0 0 1 0 10'/></svg>", 0x48);
+    ASSERT_NE(arc, nullptr);
+    const CQB_VemoSubPath& a = *first_leaf(arc.get())->path_list.subPaths[0];
+    ASSERT_EQ(a.nodes.size(), 4u);
+    EXPECT_NEAR(a.nodes[3]->x, 0, 1e-12);
+    EXPECT_NEAR(a.nodes[3]->y, 10, 1e-12);
+    EXPECT_NEAR(a.nodes[1]->x, 10, 1e-9);
+    EXPECT_NEAR(a.nodes[1]->y, 5.522847498308, 1e-9);
+
+    // Rounded corners of radius 5 in both directions (the reader fills in ry).
+    auto rounded =
+        import_svg(importer, "><rect x='0' y='0' width='40' height='20' rx='5'/></svg>", 0x48);
+    ASSERT_NE(rounded, nullptr);
+    const CQB_VemoSubPath& r = *first_leaf(rounded.get())->path_list.subPaths[0];
+    bool top = false, left = false;
+    for (const auto& n : r.nodes) {
+        top = top || (!n->IsControl() && std::fabs(n->x - 5) < 1e-9 && std::fabs(n->y) < 1e-9);
+        left = left || (!n->IsControl() && std::fabs(n->x) < 1e-9 && std::fabs(n->y - 5) < 1e-9);
+    }
+    EXPECT_TRUE(top);
+    EXPECT_TRUE(left);
+    EXPECT_GT(count_kind(r, true), 0);
+
+    // Transforms of groups and elements compose.
+    auto moved = import_svg(
+        importer,
+        "><g transform='translate(100 0)'><rect transform='scale(2)' width='10' height='5'/></g>"
+        "</svg>",
+        0x48);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(moved->GetBounds().x1, 100, 1e-9);
+    EXPECT_NEAR(moved->GetBounds().x2, 120, 1e-9);
+    EXPECT_NEAR(moved->GetBounds().y2, 10, 1e-9);
+}
+
+TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
+    CQB_VemoObjectImporterSvg importer;
+    auto result = import_svg(
+        importer,
+        "><path transform='scale(1e300)' d='M 0 0 L 1e300 0 L 1e300 1e300'/><rect width='5' "
+        "height='5'/></svg>",
+        0x40);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(importer.GetDroppedCount(), 1);
+    EXPECT_EQ(result->children.size(), 1u);
+    std::vector<CQB_VemoObject*> all;
+    leaves(result.get(), all);
+    for (CQB_VemoObject* o : all) {
+        for (const auto& s : o->path_list.subPaths) {
+            for (const auto& n : s->nodes) {
+                EXPECT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+            }
+        }
+    }
+    const auto& b = result->GetBounds();
+    EXPECT_TRUE(std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y2));
+}
+
+}  // namespace
