@@ -28,7 +28,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A PNG made by libpng for a test: rows in libpng's own packing (16-bit samples big-endian).
-struct PngSpec {
+struct PngFixture {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     int colour_type = PNG_COLOR_TYPE_RGB;
@@ -50,7 +50,7 @@ void append(png_structp png, png_bytep data, png_size_t n) {
 
 void no_flush(png_structp) {}
 
-bool write_spec(png_structp png, png_infop info, const PngSpec& s, png_bytepp rows) {
+bool write_fixture(png_structp png, png_infop info, const PngFixture& s, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -81,7 +81,7 @@ bool write_spec(png_structp png, png_infop info, const PngSpec& s, png_bytepp ro
     return true;
 }
 
-std::size_t row_bytes_of(const PngSpec& s) {
+std::size_t row_bytes_of(const PngFixture& s) {
     int channels = s.colour_type == PNG_COLOR_TYPE_RGB          ? 3
                    : s.colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
                    : s.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
@@ -89,7 +89,7 @@ std::size_t row_bytes_of(const PngSpec& s) {
     return (std::size_t(s.width) * channels * s.bit_depth + 7) / 8;
 }
 
-Bytes make_png(const PngSpec& s) {
+Bytes make_png(const PngFixture& s) {
     Bytes out;
     std::size_t stride = row_bytes_of(s);
     EXPECT_EQ(s.rows.size(), stride * s.height);
@@ -101,7 +101,7 @@ Bytes make_png(const PngSpec& s) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, append, no_flush);
-    bool ok = write_spec(png, info, s, rows.data());
+    bool ok = write_fixture(png, info, s, rows.data());
     png_destroy_write_struct(&png, &info);
     EXPECT_TRUE(ok);
     return out;
@@ -194,40 +194,40 @@ void set_image(CQB_Image& image, std::uint32_t w, std::uint32_t h, int bits, con
 TEST(PngCodec, DecodesEveryKindToRgbOrRgba) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngFixture fixture;
         int requested_depth;
         int bits;
         int colour_type;
         Bytes pixels;
     };
-    PngSpec palette;
+    PngFixture palette;
     palette.width = 2;
     palette.colour_type = PNG_COLOR_TYPE_PALETTE;
     palette.palette = {{10, 20, 30}, {40, 50, 60}};
     palette.trans_alpha = {0, 255};
     palette.rows = {0, 1};
 
-    PngSpec rgb16;
+    PngFixture rgb16;
     rgb16.bit_depth = 16;
     rgb16.rows = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc};
 
-    PngSpec grey1;
+    PngFixture grey1;
     grey1.width = 5;
     grey1.colour_type = PNG_COLOR_TYPE_GRAY;
     grey1.bit_depth = 1;
     grey1.rows = {0b10110000};
 
-    PngSpec grey_alpha;
+    PngFixture grey_alpha;
     grey_alpha.width = 2;
     grey_alpha.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA;
     grey_alpha.rows = {100, 0, 100, 128};
 
-    PngSpec rgba;
+    PngFixture rgba;
     rgba.width = 2;
     rgba.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.rows = {1, 2, 3, 0, 4, 5, 6, 7};
 
-    PngSpec grey_trns;
+    PngFixture grey_trns;
     grey_trns.width = 2;
     grey_trns.colour_type = PNG_COLOR_TYPE_GRAY;
     grey_trns.trans = png_color_16{0, 0, 0, 0, 9};
@@ -249,7 +249,7 @@ TEST(PngCodec, DecodesEveryKindToRgbOrRgba) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes png = make_png(c.spec);
+        Bytes png = make_png(c.fixture);
         CQB_ImagePng image;
         image.requested_depth = c.requested_depth;
         ASSERT_TRUE(DecodePngToImage(image, png.data(), png.size()));
@@ -257,7 +257,7 @@ TEST(PngCodec, DecodesEveryKindToRgbOrRgba) {
         EXPECT_EQ(image.requested_depth, c.bits);
         EXPECT_EQ(image.colour_type, c.colour_type);
         EXPECT_EQ(image.channels, c.colour_type == 6 ? 4 : 3);
-        EXPECT_EQ(image.width, c.spec.width);
+        EXPECT_EQ(image.width, c.fixture.width);
         EXPECT_EQ(pixels_of(image), c.pixels);
         EXPECT_EQ(image.resolution_x, 72);
         EXPECT_FALSE(image.background);
@@ -277,7 +277,7 @@ TEST(PngCodec, HeaderFieldsResolutionAndBackground) {
         {std::nullopt, 72, 72},
     };
     for (const Case& c : cases) {
-        PngSpec s;
+        PngFixture s;
         s.rows = {1, 2, 3};
         s.phys = c.phys;
         Bytes png = make_png(s);
@@ -299,7 +299,7 @@ TEST(PngCodec, HeaderFieldsResolutionAndBackground) {
         {PNG_COLOR_TYPE_GRAY, {0, 0, 0, 0, 33}, {33, 33, 33}},
     };
     for (const Background& b : backgrounds) {
-        PngSpec s;
+        PngFixture s;
         s.colour_type = b.colour_type;
         s.interlace = PNG_INTERLACE_ADAM7;
         s.background = b.value;
@@ -323,7 +323,7 @@ TEST(PngCodec, HeaderFieldsResolutionAndBackground) {
     }
 
     // A plain image keeps the picture's own depth and resolution.
-    PngSpec s;
+    PngFixture s;
     s.rows = {5, 6, 7};
     s.phys = std::array<std::uint32_t, 3>{3780, 3780, PNG_RESOLUTION_METER};
     Bytes png = make_png(s);
@@ -336,7 +336,7 @@ TEST(PngCodec, HeaderFieldsResolutionAndBackground) {
 
 TEST(PngCodec, GammaCorrectsToTheScreen) {
     // File gamma 1/2.2 on a 2.2 screen leaves the samples; 1.0 lifts mid grey.
-    PngSpec s;
+    PngFixture s;
     s.rows = {0, 128, 255};
     s.gamma = 1 / 2.2;
     Bytes png = make_png(s);
@@ -352,7 +352,7 @@ TEST(PngCodec, GammaCorrectsToTheScreen) {
 }
 
 TEST(PngCodec, DamagedDataFailsWithoutReadingPastIt) {
-    PngSpec s;
+    PngFixture s;
     s.width = 5;
     s.height = 4;
     s.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -402,7 +402,7 @@ TEST(PngCodec, DamagedDataFailsWithoutReadingPastIt) {
     EXPECT_FALSE(DecodePngToImage(image, nullptr, 100));
 
     // A flat picture compressed about as far as deflate goes still decodes.
-    PngSpec flat;
+    PngFixture flat;
     flat.width = 3000;
     flat.height = 3000;
     flat.colour_type = PNG_COLOR_TYPE_GRAY;
@@ -601,7 +601,7 @@ TEST(PngCodec, SavePngFileNeverWritesPhys) {
 }
 
 TEST(PngCodec, PictureResources) {
-    PngSpec s;
+    PngFixture s;
     s.rows = {1, 2, 3};
     Bytes png = make_png(s);
     tarnix::res::ResourcePackWriter writer;
@@ -707,7 +707,7 @@ TEST(PngCodec, MatchesNetpbmOnEveryKind) {
                     if (trns && (kind.colour_type & PNG_COLOR_MASK_ALPHA)) {
                         continue;
                     }
-                    PngSpec s;
+                    PngFixture s;
                     s.width = 13;
                     s.height = 11;
                     s.colour_type = kind.colour_type;

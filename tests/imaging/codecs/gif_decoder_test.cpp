@@ -32,7 +32,7 @@ struct Frame {
     int transparent = -2;   // -2: no graphic control extension; -1: one with the bit clear
 };
 
-struct GifSpec {
+struct GifFixture {
     bool gif89 = true;
     int width = 4;
     int height = 3;
@@ -57,16 +57,16 @@ int write_to(GifFileType* gif, const GifByteType* bytes, int n) {
     return n;
 }
 
-Bytes encode(const GifSpec& spec) {
+Bytes encode(const GifFixture& fixture) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, write_to, &error);
     EXPECT_NE(gif, nullptr);
-    EGifSetGifVersion(gif, spec.gif89);
-    ColorMapObject* global = make_map(spec.colours, 0);
-    EXPECT_EQ(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global), GIF_OK);
+    EGifSetGifVersion(gif, fixture.gif89);
+    ColorMapObject* global = make_map(fixture.colours, 0);
+    EXPECT_EQ(EGifPutScreenDesc(gif, fixture.width, fixture.height, 8, fixture.background, global), GIF_OK);
     GifFreeMapObject(global);
-    for (const Frame& f : spec.frames) {
+    for (const Frame& f : fixture.frames) {
         if (f.transparent != -2) {
             GifByteType gce[4] = {GifByteType(f.transparent >= 0 ? 1 : 0), 0, 0,
                                   GifByteType(f.transparent >= 0 ? f.transparent : 0)};
@@ -170,12 +170,12 @@ Bytes giflib_rgba(const Bytes& bytes) {
 }
 
 TEST(GifDecoder, VersionsDecodeAlike) {
-    GifSpec spec;
-    spec.frames.push_back(picture(4, 3, 4, 1));
-    spec.gif89 = false;
-    Bytes a = encode(spec);
-    spec.gif89 = true;
-    Bytes b = encode(spec);
+    GifFixture fixture;
+    fixture.frames.push_back(picture(4, 3, 4, 1));
+    fixture.gif89 = false;
+    Bytes a = encode(fixture);
+    fixture.gif89 = true;
+    Bytes b = encode(fixture);
     ASSERT_EQ(std::string(a.begin(), a.begin() + 6), "GIF87a");
     ASSERT_EQ(std::string(b.begin(), b.begin() + 6), "GIF89a");
     Bytes c = b;
@@ -194,10 +194,10 @@ TEST(GifDecoder, VersionsDecodeAlike) {
 }
 
 TEST(GifDecoder, FramesArePaintedOverEachOther) {
-    GifSpec spec;
-    spec.width = 5;
-    spec.height = 4;
-    spec.background = 3;
+    GifFixture fixture;
+    fixture.width = 5;
+    fixture.height = 4;
+    fixture.background = 3;
     Frame one;
     one.width = 5;
     one.height = 2;
@@ -208,9 +208,9 @@ TEST(GifDecoder, FramesArePaintedOverEachOther) {
     two.width = 2;
     two.height = 2;
     two.pixels.assign(4, 2);
-    spec.frames = {one, two};
+    fixture.frames = {one, two};
     Decoded d;
-    decode(encode(spec), d);
+    decode(encode(fixture), d);
     ASSERT_TRUE(d.ok);
     struct Case {
         int x, y, index;
@@ -226,14 +226,14 @@ TEST(GifDecoder, TransparencyOnlyWithTheBitSet) {
         int alpha_of_index_2;
     } cases[] = {{-2, 255}, {-1, 255}, {2, 0}};
     for (const Case& c : cases) {
-        GifSpec spec;
+        GifFixture fixture;
         Frame f = picture(4, 3, 4, 7);
         f.pixels[5] = 2;
         f.pixels[6] = 1;
         f.transparent = c.transparent;
-        spec.frames = {f};
+        fixture.frames = {f};
         Decoded d;
-        decode(encode(spec), d);
+        decode(encode(fixture), d);
         ASSERT_TRUE(d.ok) << c.transparent;
         for (int i = 0; i < 12; ++i) {
             int expected = f.pixels[std::size_t(i)] == 2 ? c.alpha_of_index_2 : 255;
@@ -246,16 +246,16 @@ TEST(GifDecoder, TransparencyOnlyWithTheBitSet) {
 
 TEST(GifDecoder, InterlacedEqualsItsTwin) {
     for (int height : {1, 2, 5, 9, 17}) {
-        GifSpec spec;
-        spec.width = 7;
-        spec.height = height;
-        spec.colours = 16;
+        GifFixture fixture;
+        fixture.width = 7;
+        fixture.height = height;
+        fixture.colours = 16;
         Frame f = picture(7, height, 16, unsigned(height));
-        spec.frames = {f};
+        fixture.frames = {f};
         Decoded plain, interlaced;
-        decode(encode(spec), plain);
-        spec.frames[0].interlaced = true;
-        Bytes bytes = encode(spec);
+        decode(encode(fixture), plain);
+        fixture.frames[0].interlaced = true;
+        Bytes bytes = encode(fixture);
         ASSERT_TRUE(bytes[13 + 16 * 3 + 9] & 0x40);
         decode(bytes, interlaced);
         ASSERT_TRUE(plain.ok && interlaced.ok) << height;
@@ -273,14 +273,14 @@ TEST(GifDecoder, ImageBeyondTheScreenFails) {
                  {3, 2, 1, 1, true},
                  {0, 0, 5, 1, false}};
     for (const Case& c : cases) {
-        GifSpec spec;
+        GifFixture fixture;
         Frame f = picture(c.width, c.height, 4, 3);
         f.left = c.left;
         f.top = c.top;
-        spec.frames = {f};
+        fixture.frames = {f};
         Decoded d;
         d.image.width = 99;
-        decode(encode(spec), d);
+        decode(encode(fixture), d);
         EXPECT_EQ(d.ok, c.ok) << c.left << " " << c.top << " " << c.width;
         if (!c.ok) {
             EXPECT_EQ(d.image.width, 99u) << "a failed decode leaves the image";
@@ -289,12 +289,12 @@ TEST(GifDecoder, ImageBeyondTheScreenFails) {
 }
 
 TEST(GifDecoder, MemoryBlockEndingEarly) {
-    GifSpec spec;
-    spec.width = 40;
-    spec.height = 30;
-    spec.colours = 8;
-    spec.frames = {picture(40, 30, 8, 11)};
-    const Bytes full = encode(spec);
+    GifFixture fixture;
+    fixture.width = 40;
+    fixture.height = 30;
+    fixture.colours = 8;
+    fixture.frames = {picture(40, 30, 8, 11)};
+    const Bytes full = encode(fixture);
     Decoded whole;
     decode(full, whole);
     ASSERT_TRUE(whole.ok);
@@ -317,12 +317,12 @@ TEST(GifDecoder, MemoryBlockEndingEarly) {
 }
 
 TEST(GifDecoder, BadCodeSizesAndIndicesPastTheMap) {
-    GifSpec spec;
-    spec.frames = {picture(4, 3, 4, 5)};
-    const Bytes good = encode(spec);
+    GifFixture fixture;
+    fixture.frames = {picture(4, 3, 4, 5)};
+    const Bytes good = encode(fixture);
     // 87a-style layout here: 13 header bytes, the 4-entry map, then ',' and 9 descriptor bytes.
-    spec.gif89 = false;
-    const Bytes plain = encode(spec);
+    fixture.gif89 = false;
+    const Bytes plain = encode(fixture);
     const std::size_t code_size_at = 13 + 12 + 10;
     ASSERT_EQ(plain[13 + 12], ',');
     struct Case {
@@ -338,7 +338,7 @@ TEST(GifDecoder, BadCodeSizesAndIndicesPastTheMap) {
     }
 
     // A 2-entry map for pixels of indices 0 to 3, and a background index of 200.
-    GifSpec wide;
+    GifFixture wide;
     wide.gif89 = false;
     wide.width = 5;
     wide.background = 200;
@@ -361,9 +361,9 @@ TEST(GifDecoder, BadCodeSizesAndIndicesPastTheMap) {
 }
 
 TEST(GifDecoder, ErrorCodes) {
-    GifSpec spec;
-    spec.frames = {picture(4, 3, 4, 2)};
-    const Bytes good = encode(spec);
+    GifFixture fixture;
+    fixture.frames = {picture(4, 3, 4, 2)};
+    const Bytes good = encode(fixture);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -404,9 +404,9 @@ TEST(GifDecoder, ErrorCodes) {
 
 TEST(GifDecoder, FilesAndProbe) {
     tarnix::test::TempFolder temp;
-    GifSpec spec;
-    spec.frames = {picture(4, 3, 4, 9)};
-    const Bytes bytes = encode(spec);
+    GifFixture fixture;
+    fixture.frames = {picture(4, 3, 4, 9)};
+    const Bytes bytes = encode(fixture);
     std::ofstream(temp.at("a.gif"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     temp.write("short.gif", "GIF89a\x04");
@@ -448,14 +448,14 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
     unsigned seed = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        GifSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.colours = c.colours;
+        GifFixture fixture;
+        fixture.width = c.width;
+        fixture.height = c.height;
+        fixture.colours = c.colours;
         Frame f = picture(c.width, c.height, c.colours, ++seed);
         f.interlaced = c.interlaced;
-        spec.frames = {f};
-        const Bytes bytes = encode(spec);
+        fixture.frames = {f};
+        const Bytes bytes = encode(fixture);
         Decoded d;
         decode(bytes, d);
         ASSERT_TRUE(d.ok) << d.error;
