@@ -165,7 +165,8 @@ void add_overcut(std::vector<Point>& in, double v) {
 
 void offset_points(const std::vector<Point>& in, double d, std::vector<Point>& out) {
     out.clear();
-    out.reserve(in.size() + in.size() / 4);
+    // Corners add swivel points; twice the input covers a corner every few points.
+    out.reserve(in.size() * 2);
     out.push_back(with_marks(along(in[0], d, in[0], in[1]), in[0]));
     out.push_back(along(in[1], d, in[0], in[1]));
     Point seg_start = out[0], seg_end = out[1];
