@@ -108,3 +108,21 @@ protected:
     CQB_VemoCutterSettingsToolData* current_tool = nullptr;
     CQB_LogFile* log = nullptr;
 };
+
+// The builder of the legacy driver: it keeps tool data only, so its command count stays 0.
+class CQB_VemoCommandBuilder : public CQB_VemoCommandBuilderBase {
+public:
+    using CQB_VemoCommandBuilderBase::CQB_VemoCommandBuilderBase;
+
+    // Advanced by the legacy driver between copies.
+    int copy_offset_x = 0;
+    int copy_offset_y = 0;
+
+protected:
+    std::vector<std::unique_ptr<CQB_VemoCommandBase>> legacy_commands;
+};
+
+class CQB_VemoCommandBuilder2 : public CQB_VemoCommandBuilder {
+public:
+    using CQB_VemoCommandBuilder::CQB_VemoCommandBuilder;
+};

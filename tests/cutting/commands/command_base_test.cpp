@@ -69,3 +69,22 @@ TEST(CommandBaseList, ClearEmptiesAndForgetsTheLastCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegacyCommandBuilder, RecordsNothingButToolData) {
+    tarnix::test::TestCutter cutter(1, L"c", L"Cutter", {L"Model"});
+    CQB_VemoCutterSettingsToolData a(CQB_VemoCutterSettingsToolData::kKindCut, 0,
+                                     cutter.GetModelSettings());
+    CQB_VemoCommandBuilder2 builder(cutter.GetModelSettings());
+    EXPECT_TRUE(builder.Begin());
+    builder.SetToolData(&a);
+    builder.MoveTo(10, 20);
+    builder.LineTo(10, 20, 300, 400);
+    builder.EndPath(false);
+    EXPECT_EQ(builder.GetCurrentToolData(), &a);
+    EXPECT_EQ(builder.GetCommandCount(), 0);
+    EXPECT_EQ(builder.GetBounds(), CQB_VemoCommandBounds{});
+}
+
+}  // namespace
