@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/objects/cut_records.h"
+#include "geometry/path/cut_output.h"
 
 class CQB_VemoBladePreset;
 class CQB_VemoCutMaterialPreset;
@@ -18,7 +19,8 @@ class ToolDataOwner;
 // One holder's blade or pen values. The preset pointers point into the owner's managers; a preset
 // deleted there is replaced, when the record next reads it, by its manager's current preset of
 // the same kind.
-class CQB_VemoCutterSettingsToolData : public tarnix::document::CutToolData {
+class CQB_VemoCutterSettingsToolData : public tarnix::document::CutToolData,
+                                       public tarnix::geometry::CutSettingsValues {
 public:
     static constexpr std::int32_t kKindCut = 0;
     static constexpr std::int32_t kKindDraw = 1;
@@ -53,6 +55,8 @@ public:
 
     std::unique_ptr<CQB_VemoCutterSettingsToolData> CloneToolData() const;
     std::unique_ptr<tarnix::document::CutToolData> Clone() const override;
+    // The passes the sub-path sender cuts with this tool.
+    int GetPassCount() const override { return passes; }
 
     tarnix::cutting::ToolDataOwner* GetOwner() const { return owner; }
 

@@ -93,7 +93,7 @@ bool CQB_VemoSubPath::SendToPlugin(const tarnix::geometry::DeviceMapping* cutter
     if (pierce) {
         builder->BeginPierce();
     }
-    const tarnix::geometry::CutSettingsValues* settings = builder->GetCutSettings();
+    const tarnix::geometry::CutSettingsValues* settings = builder->GetCurrentToolData();
     const int passes = settings ? settings->GetPassCount() : 1;
     builder->SetPassCount(passes);
 
@@ -120,7 +120,7 @@ bool CQB_VemoSubPath::SendToPlugin(const tarnix::geometry::DeviceMapping* cutter
         if (!closed || pass == 0) {
             builder->MoveTo(first.x, first.y);
             if (pierce) {
-                builder->CutLine(first.x, first.y, first.x, first.y);
+                builder->LineTo(first.x, first.y, first.x, first.y);
                 offer_mark(pass);
             }
         }
@@ -131,9 +131,9 @@ bool CQB_VemoSubPath::SendToPlugin(const tarnix::geometry::DeviceMapping* cutter
                 Device e = map(end);
                 if (pierce) {
                     builder->MoveTo(e.x, e.y);
-                    builder->CutLine(e.x, e.y, e.x, e.y);
+                    builder->LineTo(e.x, e.y, e.x, e.y);
                 } else {
-                    builder->CutLine(previous.x, previous.y, e.x, e.y);
+                    builder->LineTo(previous.x, previous.y, e.x, e.y);
                 }
                 previous = e;
                 ++segments_sent;
@@ -142,7 +142,7 @@ bool CQB_VemoSubPath::SendToPlugin(const tarnix::geometry::DeviceMapping* cutter
             [&](CQB_VemoPathNode*, CQB_VemoPathNode* c1, CQB_VemoPathNode* c2,
                 CQB_VemoPathNode* end) {
                 Device a = map(c1), b = map(c2), e = map(end);
-                builder->CutCurve(previous.x, previous.y, a.x, a.y, b.x, b.y, e.x, e.y);
+                builder->CurveTo(previous.x, previous.y, a.x, a.y, b.x, b.y, e.x, e.y);
                 previous = e;
                 ++segments_sent;
                 offer_mark(pass + 1);

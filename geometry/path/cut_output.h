@@ -39,10 +39,10 @@ public:
     // Marks the last command as the start of the pass; false when there was none to mark.
     virtual bool MarkPassStart(int pass) = 0;
     // Null when the builder has no settings yet (one pass is cut then).
-    virtual const CutSettingsValues* GetCutSettings() = 0;
+    virtual const CutSettingsValues* GetCurrentToolData() = 0;
     virtual void MoveTo(double x, double y) = 0;
-    virtual void CutLine(double x0, double y0, double x1, double y1) = 0;
-    virtual void CutCurve(double x0, double y0, double c1x, double c1y, double c2x, double c2y,
+    virtual void LineTo(double x0, double y0, double x1, double y1) = 0;
+    virtual void CurveTo(double x0, double y0, double c1x, double c1y, double c2x, double c2y,
                           double x1, double y1) = 0;
     virtual void EndPath(bool closed) = 0;
     // The job log, or null.

@@ -53,14 +53,14 @@ struct RecordingBuilder final : tarnix::geometry::CutCommandSink {
         calls.push_back(fmt("mark", {double(pass)}));
         return accept_marks;
     }
-    const tarnix::geometry::CutSettingsValues* GetCutSettings() override {
+    const tarnix::geometry::CutSettingsValues* GetCurrentToolData() override {
         return has_settings ? &settings : nullptr;
     }
     void MoveTo(double x, double y) override { calls.push_back(fmt("move", {x, y})); }
-    void CutLine(double x0, double y0, double x1, double y1) override {
+    void LineTo(double x0, double y0, double x1, double y1) override {
         calls.push_back(fmt("line", {x0, y0, x1, y1}));
     }
-    void CutCurve(double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
+    void CurveTo(double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
                   double y1) override {
         calls.push_back(fmt("curve", {x0, y0, c1x, c1y, c2x, c2y, x1, y1}));
     }
