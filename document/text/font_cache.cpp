@@ -116,7 +116,7 @@ void CQB_VemoFontCache::ClearSystemFonts() {
 void CQB_VemoFontCache::ClearDocumentFonts() {
     documentFonts.clear();
     if (!fontUsage.Empty()) {
-        usageChanged = true;
+        fontUsage.changed = 1;
     }
     fontUsage.Clear();
 }
@@ -153,7 +153,7 @@ int CQB_VemoFontCache::AddRecentFont(const CQB_VemoFont* font) {
 }
 
 int CQB_VemoFontCache::AddDocumentFont(const CQB_VemoFont* font) {
-    if (fontUsage.Add(font, &usageChanged) < 0) {
+    if (fontUsage.AddFont(font) < 0) {
         return -1;
     }
     if (index_of_name(documentFonts, *font) >= 0) {
@@ -174,7 +174,7 @@ int CQB_VemoFontCache::RemoveDocumentFont(const CQB_VemoFont* font) {
     if (index < 0) {
         return -1;
     }
-    if (fontUsage.Remove(font, &usageChanged) <= 0) {
+    if (fontUsage.RemoveFont(font) <= 0) {
         documentFonts.erase(documentFonts.begin() + index);
     }
     return index;
@@ -237,7 +237,7 @@ void CQB_VemoFontCache::AddObjectFont(const CQB_VemoObject* text) {
             continue;
         }
         const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
-        fontUsage.Add(&font, &usageChanged);
+        fontUsage.AddFont(&font);
         if (index_of_name(documentFonts, font) >= 0) {
             continue;
         }
@@ -258,7 +258,7 @@ void CQB_VemoFontCache::RemoveObjectFont(const CQB_VemoObject* text) {
         }
         const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
         const int index = index_of_name(documentFonts, font);
-        if (index >= 0 && fontUsage.Remove(&font, &usageChanged) <= 0) {
+        if (index >= 0 && fontUsage.RemoveFont(&font) <= 0) {
             documentFonts.erase(documentFonts.begin() + index);
         }
     }

@@ -64,7 +64,6 @@ public:
     FontList recentFonts;
     FontList documentFonts;
     CQB_VemoFontUsageList fontUsage;
-    bool usageChanged = false;
     int32_t recentLimit = 20;
 };
 

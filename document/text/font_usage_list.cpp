@@ -1,20 +1,20 @@
-// How many glyphs of the open documents use each face name.
+// How many glyphs use each face name.
 #include "document/text/font_usage_list.h"
 
 #include "document/text/font.h"
 
-int CQB_VemoFontUsageList::Add(const CQB_VemoFont* font, bool* changed) {
+int CQB_VemoFontUsageList::AddFont(const CQB_VemoFont* font) {
     if (!font) {
         return -1;
     }
     auto [it, inserted] = counts_.try_emplace(font->faceName.c_str(), 0);
-    if (inserted && changed) {
-        *changed = true;
+    if (inserted) {
+        changed = 1;
     }
     return ++it->second;
 }
 
-int CQB_VemoFontUsageList::Remove(const CQB_VemoFont* font, bool* changed) {
+int CQB_VemoFontUsageList::RemoveFont(const CQB_VemoFont* font) {
     if (!font) {
         return -1;
     }
@@ -26,10 +26,19 @@ int CQB_VemoFontUsageList::Remove(const CQB_VemoFont* font, bool* changed) {
         return it->second;
     }
     counts_.erase(it);
-    if (changed) {
-        *changed = true;
-    }
+    changed = 1;
     return 0;
+}
+
+void CQB_VemoFontUsageList::Merge(const CQB_VemoFontUsageList* other) {
+    if (!other) {
+        return;
+    }
+    // A copy, so that merging a list into itself doubles it rather than walking a changing map.
+    const Counts added = other->counts_;
+    for (const auto& [name, count] : added) {
+        counts_[name] += count;
+    }
 }
 
 int CQB_VemoFontUsageList::CountOf(const std::wstring& faceName) const {

@@ -136,25 +136,25 @@ TEST_F(FontListsTest, RecentFontsKeepTwentyOneNewestFirst) {
 TEST_F(FontListsTest, DocumentFontsCountTheirUses) {
     auto sans = named(L"DejaVu Sans");
     EXPECT_EQ(lists_.AddDocumentFont(sans.get()), 0);
-    EXPECT_TRUE(lists_.usageChanged);
-    lists_.usageChanged = false;
+    EXPECT_TRUE(lists_.fontUsage.changed);
+    lists_.fontUsage.changed = 0;
     EXPECT_EQ(lists_.AddDocumentFont(sans.get()), -1);  // listed already, counted again
     EXPECT_EQ(lists_.documentFonts.size(), 1u);
     EXPECT_EQ(lists_.fontUsage.CountOf(L"DejaVu Sans"), 2);
-    EXPECT_FALSE(lists_.usageChanged);
+    EXPECT_FALSE(lists_.fontUsage.changed);
     EXPECT_EQ(lists_.documentFonts[0]->listOrigin, static_cast<int32_t>(FontOrigin::kDocument));
 
     EXPECT_EQ(lists_.RemoveDocumentFont(sans.get()), 0);
     EXPECT_EQ(lists_.documentFonts.size(), 1u);
     EXPECT_EQ(lists_.RemoveDocumentFont(sans.get()), 0);
     EXPECT_TRUE(lists_.documentFonts.empty());
-    EXPECT_TRUE(lists_.usageChanged);
+    EXPECT_TRUE(lists_.fontUsage.changed);
     EXPECT_EQ(lists_.RemoveDocumentFont(sans.get()), -1);
 
     lists_.AddDocumentFont(sans.get());
-    lists_.usageChanged = false;
+    lists_.fontUsage.changed = 0;
     lists_.ClearDocumentFonts();
-    EXPECT_TRUE(lists_.usageChanged);
+    EXPECT_TRUE(lists_.fontUsage.changed);
     EXPECT_TRUE(lists_.documentFonts.empty());
     EXPECT_EQ(lists_.fontUsage.CountOf(L"DejaVu Sans"), 0);
 }
