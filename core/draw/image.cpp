@@ -297,7 +297,9 @@ bool CQB_Image::GetPixel(int x, int y, std::uint32_t& colour) const {
         return false;
     }
     std::size_t at = std::size_t(y) * width + std::size_t(x);
-    if (palette) {
+    // Only 8-bit pixels are indices; a 24- or 32-bit image keeping the palette it was reduced
+    // to still holds its colours in the pixels.
+    if (palette && bits_per_pixel == 8) {
         std::uint8_t index = pixels[at];
         if (index < palette->size() && (*palette)[index]) {
             const CQB_PaletteEntry& e = *(*palette)[index];

@@ -120,6 +120,10 @@ TEST(Image, GetPixel) {
     indexed.palette->push_back(nullptr);
     indexed.palette->push_back(nullptr);
     indexed.palette->push_back(nullptr);  // entry 5 missing
+    CQB_Image reduced;  // a 24-bit picture keeping the palette it was reduced to
+    fill(reduced, 2, 1, 24, {1, 2, 3, 4, 5, 6});
+    reduced.palette = std::make_unique<CQB_Palette>();
+    AddPaletteColor(*reduced.palette, 70, 80, 90);
 
     struct Case {
         const char* what;
@@ -135,6 +139,7 @@ TEST(Image, GetPixel) {
         {"palette entry 1", indexed, 0, 0, true, 70 + 80 * 256 + 90 * 65536},
         {"palette entry 0", indexed, 1, 0, true, 7 + 8 * 256 + 9 * 65536},
         {"missing palette entry", indexed, 2, 0, false, 0},
+        {"24-bit with a palette", reduced, 1, 0, true, 4 + 5 * 256 + 6 * 65536},
         {"x = width", rgb, 2, 0, false, 0xDEAD},
         {"x = -1", rgb, -1, 0, false, 0xDEAD},
         {"y = height", rgb, 0, 1, false, 0xDEAD},
