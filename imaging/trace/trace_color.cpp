@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "core/draw/image.h"
 #include "core/svg/svg_document.h"
@@ -132,19 +133,30 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
             }
         }
     }
+    std::unordered_map<std::uint32_t, std::uint16_t> indexOf;
+    for (std::size_t i = 0; i < entries; ++i) {
+        if (canonical[i] == i) {
+            indexOf.emplace(entry_colour(*palette[i]), static_cast<std::uint16_t>(i));
+        }
+    }
     std::vector<std::uint16_t> grid(static_cast<std::size_t>(cw) * ch, kNoEntry);
+    std::uint32_t lastColour = 0;
+    std::uint16_t lastIndex = kNoEntry;
+    bool haveLast = false;
     for (int y = 0; y < ch; ++y) {
         for (int x = 0; x < cw; ++x) {
             std::uint32_t colour = 0;
             if (!image.GetPixel(x + left, y + top, colour)) {
                 continue;
             }
-            for (std::size_t i = 0; i < entries; ++i) {
-                if (canonical[i] == i && entry_colour(*palette[i]) == colour) {
-                    grid[static_cast<std::size_t>(y) * cw + x] = static_cast<std::uint16_t>(i);
-                    break;
-                }
+            // Neighbouring pixels mostly share a colour.
+            if (!haveLast || colour != lastColour) {
+                const auto found = indexOf.find(colour);
+                lastIndex = found == indexOf.end() ? kNoEntry : found->second;
+                lastColour = colour;
+                haveLast = true;
             }
+            grid[static_cast<std::size_t>(y) * cw + x] = lastIndex;
         }
     }
 
