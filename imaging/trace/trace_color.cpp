@@ -104,8 +104,15 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
     const CQB_Palette& palette = *image.palette;
     const std::size_t entries = std::min<std::size_t>(palette.size(), 256);
 
-    const int width = static_cast<int>(std::min<std::uint32_t>(image.width, 1u << 30));
-    const int height = static_cast<int>(std::min<std::uint32_t>(image.height, 1u << 30));
+    const int bpp = image.bits_per_pixel;
+    const std::size_t stride = static_cast<std::size_t>(bpp / 8);
+    if (!image.pixels || (bpp != 8 && bpp != 24 && bpp != 32) || image.width > (1u << 30) ||
+        image.height > (1u << 30) ||
+        std::uint64_t{image.width} * image.height * stride > image.byte_size) {
+        return 2;
+    }
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
     int left = 0, top = 0, right = width, bottom = height;
     if (params.cropRight > params.cropLeft && params.cropBottom > params.cropTop) {
         left = std::clamp(params.cropLeft, 0, width);
@@ -145,9 +152,21 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
     bool haveLast = false;
     for (int y = 0; y < ch; ++y) {
         for (int x = 0; x < cw; ++x) {
+            const std::uint8_t* px =
+                image.pixels.get() +
+                (static_cast<std::size_t>(y + top) * width + static_cast<std::size_t>(x + left)) *
+                    stride;
             std::uint32_t colour = 0;
-            if (!image.GetPixel(x + left, y + top, colour)) {
-                continue;
+            if (stride == 1) {
+                // An 8-bit palette image holds indices; others keep the colour itself.
+                if (*px >= entries || !palette[*px]) {
+                    grid[static_cast<std::size_t>(y) * cw + x] = kNoEntry;
+                    continue;
+                }
+                colour = entry_colour(*palette[*px]);
+            } else {
+                colour = std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) |
+                         (std::uint32_t{px[2]} << 16);
             }
             // Neighbouring pixels mostly share a colour.
             if (!haveLast || colour != lastColour) {

@@ -63,7 +63,8 @@ public:
 
     ~CQB_TraceBitmap4Color() override;
 
-    // 0, or 3 when the image has no palette (no layers then); 4 when the SVG was asked for and
+    // 0, or 3 when the image has no palette (no layers then); 2 when its pixels are missing,
+    // not 8, 24 or 32 bits or too many; 4 when the SVG was asked for and
     // could not be written (the layers are kept).
     virtual int TraceColors(const CQB_Image& image, const CQB_FilePath& svgPath,
                             const CQB_TraceParams& params);

@@ -17,6 +17,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
+#include "imaging/filters/quantize.h"
 #include "imaging/trace/trace_color.h"
 #include "imaging/trace/trace_params.h"
 #include "tests/support/temp_folder.h"
@@ -304,6 +305,40 @@ TEST(ColourTrace, SvgFailureIsReported) {
     EXPECT_EQ(tracer.TraceColors(*image, CQB_FilePath(L"/nonexistent-folder/x/layers.svg"), p),
               4);
     EXPECT_EQ(tracer.Layers().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The quantisation's output (24-bit pixels with the palette attached) traces as a palette
+// image: every pixel belongs to one layer, so the last accumulated layer covers the picture.
+TEST(ColourTrace, QuantisedPictureTracesEveryColour) {
+    CQB_Image source;
+    source.width = 40;
+    source.height = 20;
+    source.bits_per_pixel = 24;
+    source.byte_size = 40 * 20 * 3;
+    source.pixels.reset(new std::uint8_t[source.byte_size]);
+    for (int i = 0; i < 800; ++i) {
+        const int band = (i % 40) / 10;
+        source.pixels[i * 3] = static_cast<std::uint8_t>(band * 80);
+        source.pixels[i * 3 + 1] = static_cast<std::uint8_t>(band & 1 ? 200 : 20);
+        source.pixels[i * 3 + 2] = static_cast<std::uint8_t>(band * 60);
+    }
+    CQB_Image quantised;
+    CQB_ImageFilterQuantize2 filter;
+    filter.SetColorCount(4);
+    ASSERT_TRUE(filter.ApplyTo(source, quantised));
+    ASSERT_NE(quantised.palette, nullptr);
+    CQB_TraceParams p;
+    p.mergeLayers = 0;
+    CQB_TraceBitmap4Color tracer;
+    ASSERT_EQ(tracer.TraceColors(quantised, CQB_FilePath(), p), 0);
+    ASSERT_EQ(tracer.LayerCount(), static_cast<int>(quantised.palette->size()));
+    const Extent last = extent_of(*tracer.Layers().back().paths);
+    EXPECT_NEAR(last.minX, 0, 1e-6);
+    EXPECT_NEAR(last.maxX, 40, 1e-6);
 }
 
 }  // namespace
