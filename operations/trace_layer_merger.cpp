@@ -85,8 +85,9 @@ std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::BuildOffsetOutlin
     return to_path_list(joined);
 }
 
-std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::Intersect(
-    const CQB_VemoPathList& a, const CQB_VemoPathList& b, std::uint32_t /*flags*/) {
+std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::Intersect(const CQB_VemoPathList& a,
+                                                                         const CQB_VemoPathList& b,
+                                                                         std::uint32_t /*flags*/) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(area_of(a), ClipperLib::ptSubject, true);
     clipper.AddPaths(area_of(b), ClipperLib::ptClip, true);

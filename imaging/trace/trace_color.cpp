@@ -205,7 +205,8 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
     }
 
     // Exactly the layers that traced to nothing go; failed ones stay and are skipped later.
-    std::erase_if(layers_, [](const TraceColorLayer& l) { return l.paths && is_empty(l.paths.get()); });
+    std::erase_if(layers_,
+                  [](const TraceColorLayer& l) { return l.paths && is_empty(l.paths.get()); });
 
     if (layers_.size() > 1 && params.mergeLayers && !transparent) {
         if (layers_.back().paths) {

@@ -87,9 +87,13 @@ TEST(ColourTrace, LayersPerPaletteColour) {
         std::vector<LayerWant> layers;
     };
     const Case cases[] = {
-        {"accumulated", true, {1, 1, 1},
+        {"accumulated",
+         true,
+         {1, 1, 1},
          {{0x000000, 0, 20, 1}, {0x0000ff, 0, 40, 1}, {0xffffff, 0, 60, 1}}},
-        {"disjoint", false, {1, 1, 1},
+        {"disjoint",
+         false,
+         {1, 1, 1},
          {{0x000000, 0, 20, 1}, {0x0000ff, 20, 40, 1}, {0xffffff, 40, 60, 1}}},
         {"red disabled", true, {1, 0, 1}, {{0x000000, 0, 20, 1}, {0xffffff, 0, 60, 2}}},
     };
@@ -270,8 +274,7 @@ std::string read_all(const std::string& path) {
 
 std::size_t count_of(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + 1)) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
         ++n;
     }
     return n;
@@ -302,8 +305,7 @@ TEST(ColourTrace, SvgFailureIsReported) {
     p.writeSvg = 1;
     p.mergeLayers = 0;
     CQB_TraceBitmap4Color tracer;
-    EXPECT_EQ(tracer.TraceColors(*image, CQB_FilePath(L"/nonexistent-folder/x/layers.svg"), p),
-              4);
+    EXPECT_EQ(tracer.TraceColors(*image, CQB_FilePath(L"/nonexistent-folder/x/layers.svg"), p), 4);
     EXPECT_EQ(tracer.Layers().size(), 3u);
 }
 
