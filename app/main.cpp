@@ -28,6 +28,7 @@
 #include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
 #include "operations/rhinestone_counter.h"
+#include "operations/trace_layer_merger.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -91,6 +92,7 @@ bool on_app_init(const wchar_t*) {
         ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
     };
     InstallCustomMatHooks();
+    InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     StartupReport report = RunStartupSteps(GetAppSettings());

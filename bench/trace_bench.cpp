@@ -1,10 +1,15 @@
 // Tracing a 4000 x 3000 line drawing and a noisy threshold, the library's share of the first,
 // and the outline mode on a 4000 x 3000 mask. With TARNIX_TRACE_BENCH_PBM=DIR the two traced
 // pictures are also written there as PBM, to time the potrace program on the same bitmaps.
+// Colour tracing of a 4000 x 3000 photograph quantised to 16 and to 255 colours; with the same
+// variable, the 16 accumulated layer bitmaps are written as colour_NN.pbm.
 #include <benchmark/benchmark.h>
 #include <potracelib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +18,10 @@
 
 #include "core/files/file_path.h"
 #include "geometry/path/path_list.h"
+#include "core/draw/image.h"
+#include "imaging/filters/quantize.h"
 #include "imaging/trace/trace_bitmap.h"
+#include "imaging/trace/trace_color.h"
 #include "imaging/trace/trace_params.h"
 
 namespace {
@@ -172,5 +180,106 @@ void BM_OutlineModeMask(benchmark::State& state) {
     trace(state, mask(), p);
 }
 BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 24-bit photograph stand-in: smooth colour fields, soft discs and a little grain.
+std::unique_ptr<CQB_Image> photograph() {
+    auto image = std::make_unique<CQB_Image>();
+    image->width = kWidth;
+    image->height = kHeight;
+    image->bits_per_pixel = 24;
+    image->byte_size = kWidth * kHeight * 3;
+    image->pixels.reset(new std::uint8_t[image->byte_size]);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const double grain = ((seed >> 24) & 15) - 7.5;
+            const double d = std::hypot(x - 1800.0, y - 1400.0);
+            const double r = 128 + 100 * std::sin(x / 700.0) + grain;
+            const double g = 128 + 90 * std::cos(y / 500.0 + x / 1300.0) + grain;
+            const double b = d < 900 ? 230 - d / 6 : 60 + grain;
+            std::uint8_t* p = &image->pixels[(std::size_t(y) * kWidth + x) * 3];
+            p[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0, 255.0));
+            p[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0, 255.0));
+            p[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 255.0));
+        }
+    }
+    return image;
+}
+
+std::unique_ptr<CQB_Image> quantised(int colours) {
+    static const std::unique_ptr<CQB_Image> photo = photograph();
+    auto target = std::make_unique<CQB_Image>();
+    CQB_ImageFilterQuantize2 filter;
+    filter.SetColorCount(colours);
+    if (!filter.ApplyTo(*photo, *target)) {
+        return nullptr;
+    }
+    return target;
+}
+
+void write_layer_pbms(const CQB_Image& image) {
+    const char* dir = std::getenv("TARNIX_TRACE_BENCH_PBM");
+    if (!dir || !image.palette) {
+        return;
+    }
+    const std::size_t entries = image.palette->size();
+    std::vector<int> index(std::size_t(kWidth) * kHeight, -1);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = &image.pixels[(std::size_t(y) * kWidth + x) * 3];
+            const std::uint32_t c = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
+                                    (std::uint32_t{p[2]} << 16);
+            for (std::size_t i = 0; i < entries; ++i) {
+                const auto& e = *(*image.palette)[i];
+                if ((std::uint32_t{e[0]} | (std::uint32_t{e[1]} << 8) |
+                     (std::uint32_t{e[2]} << 16)) == c) {
+                    index[std::size_t(y) * kWidth + x] = static_cast<int>(i);
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t layer = 0; layer < entries; ++layer) {
+        Bytes grey(index.size(), 255);
+        for (std::size_t i = 0; i < index.size(); ++i) {
+            if (index[i] >= 0 && static_cast<std::size_t>(index[i]) <= layer) {
+                grey[i] = 0;
+            }
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "colour_%02zu.pbm", layer);
+        write_pbm(grey, name);
+    }
+}
+
+void colour_trace(benchmark::State& state, int colours) {
+    const std::unique_ptr<CQB_Image> image = quantised(colours);
+    if (!image) {
+        state.SkipWithError("quantisation failed");
+        return;
+    }
+    if (colours == 16) {
+        write_layer_pbms(*image);
+    }
+    CQB_TraceParams p = defaults();
+    p.accumulateLayers = 1;
+    p.mergeLayers = 0;
+    for (auto _ : state) {
+        CQB_TraceBitmap4Color tracer;
+        benchmark::DoNotOptimize(tracer.TraceColors(*image, CQB_FilePath(), p));
+        state.counters["layers"] = tracer.LayerCount();
+    }
+}
+
+void BM_ColourTrace16(benchmark::State& state) {
+    colour_trace(state, 16);
+}
+BENCHMARK(BM_ColourTrace16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ColourTrace255(benchmark::State& state) {
+    colour_trace(state, 255);
+}
+BENCHMARK(BM_ColourTrace255)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

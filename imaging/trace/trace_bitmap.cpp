@@ -273,6 +273,17 @@ void CQB_TraceBitmap4::PathTreeToShape(const potrace_path_s* tree) {
     add_tree(*result_, tree, resolution_scale(resolution_));
 }
 
+int CQB_TraceBitmap4::TraceBitmapToResult(const TraceBitmapData& bitmap,
+                                          const CQB_TraceParams& params) {
+    const StatePtr state = run_core(bitmap, params);
+    if (!state) {
+        result_.reset();
+        return -1;
+    }
+    PathTreeToShape(state->plist);
+    return 0;
+}
+
 void CQB_TraceBitmap4::BuildOutlineFromPixels(const std::uint8_t* pixels, int width, int height,
                                               int bitsPerPixel, int rowBytes) {
     result_ = std::make_unique<CQB_VemoPathList>();

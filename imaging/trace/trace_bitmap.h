@@ -100,6 +100,9 @@ protected:
     void BuildOutlineFromPixels(const std::uint8_t* pixels, int width, int height,
                                 int bitsPerPixel, int rowBytes);
     void PathTreeToShape(const potrace_path_s* tree);
+    // Runs the core on a ready bitmap and keeps its outlines as the result; 0, or -1 when the
+    // core fails (the result is then cleared).
+    int TraceBitmapToResult(const TraceBitmapData& bitmap, const CQB_TraceParams& params);
 
     double resolution_ = 72.0;
     std::unique_ptr<CQB_VemoPathList> result_;

@@ -1,0 +1,107 @@
+// The colour tracer's merge through Clipper: the lightest layer clipped to the darker layers'
+// area, compared with Clipper's own intersection of the same rectangles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <polyclipping/clipper.hpp>
+
+#include "core/draw/image.h"
+#include "core/files/file_path.h"
+#include "geometry/path/path_list.h"
+#include "imaging/trace/trace_color.h"
+#include "imaging/trace/trace_params.h"
+#include "operations/trace_layer_merger.h"
+
+namespace {
+
+double area_of(const CQB_VemoPathList& paths) {
+    ClipperLib::Paths polygons;
+    for (const auto& sub : paths.subPaths) {
+        ClipperLib::Path polygon;
+        for (const auto& n : sub->nodes) {
+            polygon.push_back({static_cast<ClipperLib::cInt>(std::lround(n->x * 100)),
+                               static_cast<ClipperLib::cInt>(std::lround(n->y * 100))});
+        }
+        polygons.push_back(polygon);
+    }
+    ClipperLib::Clipper c;
+    c.AddPaths(polygons, ClipperLib::ptSubject, true);
+    ClipperLib::Paths out;
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    double area = 0;
+    for (const auto& p : out) {
+        area += ClipperLib::Area(p);
+    }
+    return std::fabs(area) / 10000.0;
+}
+
+// Rectangle (l, t, r, b) in units.
+ClipperLib::Path rect(double l, double t, double r, double b) {
+    auto g = [](double v) { return static_cast<ClipperLib::cInt>(std::lround(v * 100)); };
+    return {{g(l), g(t)}, {g(r), g(t)}, {g(r), g(b)}, {g(l), g(b)}};
+}
+
+// A palette image: columns [0, 20) black, [20, 40) red, [40, 60) white, 20 rows.
+std::unique_ptr<CQB_Image> three_bands() {
+    auto image = std::make_unique<CQB_Image>();
+    image->width = 60;
+    image->height = 20;
+    image->bits_per_pixel = 8;
+    image->byte_size = 1200;
+    image->pixels.reset(new std::uint8_t[1200]);
+    for (int i = 0; i < 1200; ++i) {
+        image->pixels[i] = static_cast<std::uint8_t>((i % 60) / 20);
+    }
+    auto palette = std::make_unique<CQB_Palette>();
+    AddPaletteColor(*palette, 0, 0, 0);
+    AddPaletteColor(*palette, 255, 0, 0);
+    AddPaletteColor(*palette, 255, 255, 255);
+    image->SetPalette(std::move(palette));
+    return image;
+}
+
+TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
+    struct Case {
+        const char* name;
+        bool accumulate;
+        double lowerRight;  // right edge of the darker layers' area
+        std::size_t layers;
+    };
+    // Accumulated: the white layer covers everything and keeps the darker area. Disjoint: the
+    // white band only touches the red one, so nothing is left and the layer goes.
+    const Case cases[] = {{"accumulated", true, 40, 3}, {"disjoint", false, 40, 2}};
+    InstallTraceLayerMerger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = three_bands();
+        CQB_TraceParams p;
+        p.accumulateLayers = c.accumulate;
+        p.mergeLayers = 1;
+        CQB_TraceBitmap4Color tracer;
+        ASSERT_EQ(tracer.TraceColors(*image, CQB_FilePath(), p), 0);
+        EXPECT_FALSE(tracer.MergeSkipped());
+        ASSERT_EQ(tracer.Layers().size(), c.layers);
+        if (c.layers == 3) {
+            ClipperLib::Clipper direct;
+            direct.AddPath(rect(0, 0, 60, 20), ClipperLib::ptSubject, true);
+            direct.AddPath(rect(0, 0, c.lowerRight, 20), ClipperLib::ptClip, true);
+            ClipperLib::Paths expected;
+            direct.Execute(ClipperLib::ctIntersection, expected);
+            const double want = std::fabs(ClipperLib::Area(expected[0])) / 10000.0;
+            const double got = area_of(*tracer.Layers()[2].paths);
+            EXPECT_NEAR(got, want, want * 0.01);
+        }
+    }
+    SetTraceLayerMerger(nullptr);
+}
+
+TEST(TraceLayerMerge, NothingToJoinGivesNoOutline) {
+    CQB_TraceLayerMergerClipper merger;
+    CQB_VemoPathList empty;
+    EXPECT_EQ(merger.BuildOffsetOutlines({&empty}, TraceMergeOutlineSettings{}), nullptr);
+    EXPECT_EQ(merger.BuildOffsetOutlines({}, TraceMergeOutlineSettings{}), nullptr);
+}
+
+}  // namespace
