@@ -27,6 +27,7 @@
 #include "operations/curve_fitter.h"
 #include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
+#include "operations/remove_double_lines.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
     tarnix::operations::install_derived_geometry();
     // The eraser tool's merge and erase run through the boolean operations.
     tarnix::operations::register_eraser_booleans();
+    // Traced shapes lose their doubled outlines through the operations layer.
+    tarnix::operations::install_trace_double_line_remover();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
