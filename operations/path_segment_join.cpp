@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "document/objects/object.h"
@@ -48,6 +50,43 @@ void prepend_range(CQB_VemoSubPath* a, const CQB_VemoSubPath& b, long from, long
         }
     }
 }
+
+// Partner end points by 0.8-unit cell; a point that meets another lies in its cell or one of
+// the eight around it. Each cell lists partner positions in ascending order.
+class EndPointCells {
+public:
+    void add(const CQB_VemoPathNode* node, size_t position) {
+        std::vector<size_t>& cell = cells_[key_of(cell_of(node->x), cell_of(node->y))];
+        cell.insert(std::lower_bound(cell.begin(), cell.end(), position), position);
+    }
+    // Calls `visit` with the cells around the point; it answers the least position it takes.
+    template <typename Visit>
+    void around(const CQB_VemoPathNode* node, Visit&& visit) const {
+        const std::int64_t cx = cell_of(node->x), cy = cell_of(node->y);
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = cells_.find(key_of(cx + dx, cy + dy));
+                if (it != cells_.end()) {
+                    visit(it->second);
+                }
+            }
+        }
+    }
+
+private:
+    static std::int64_t cell_of(double v) {
+        // Far-off and non-finite coordinates share the edge cells; they are checked exactly anyway.
+        const double cell = std::floor(v / kJoinMeetDistance);
+        if (!(cell > -1e9)) {
+            return -1000000000;
+        }
+        return cell < 1e9 ? static_cast<std::int64_t>(cell) : 1000000000;
+    }
+    static std::uint64_t key_of(std::int64_t x, std::int64_t y) {
+        return (static_cast<std::uint64_t>(x) << 32) ^ static_cast<std::uint64_t>(y & 0xffffffff);
+    }
+    std::unordered_map<std::uint64_t, std::vector<size_t>> cells_;
+};
 
 bool is_candidate(const CQB_VemoSubPath& s) {
     return !s.closed && s.nodes.size() >= 2;
@@ -101,18 +140,49 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinPass(ObjectList& list) {
             }
         }
     }
+    // Partners keep their positions (absorbed ones become null), so the first partner in list
+    // order is found through the cells with the same result as a scan of the whole list.
+    std::unordered_map<CQB_VemoSubPath*, size_t> position_of;
+    EndPointCells cells;
+    for (size_t i = 0; i < partners.size(); ++i) {
+        position_of[partners[i]] = i;
+        cells.add(partners[i]->FirstNode(), i);
+        cells.add(partners[i]->LastNode(), i);
+    }
     ObjectList emptied;
+    ObjectList grown;
     int joins = 0;
     for (CQB_VemoSubPath* a : candidates) {
         if (owners[a] == nullptr) {
             continue;
         }
-        for (CQB_VemoSubPath*& b : partners) {
-            if (b == nullptr || b == a) {
-                continue;
-            }
+        const size_t a_position = position_of[a];
+        size_t next = 0;
+        for (;;) {
             const CQB_VemoPathNode* a_first = a->FirstNode();
             const CQB_VemoPathNode* a_last = a->LastNode();
+            size_t found = partners.size();
+            const auto visit = [&](const std::vector<size_t>& cell) {
+                for (auto it = std::lower_bound(cell.begin(), cell.end(), next);
+                     it != cell.end() && *it < found; ++it) {
+                    const CQB_VemoSubPath* b = partners[*it];
+                    if (b == nullptr || b == a) {
+                        continue;
+                    }
+                    if (meet(a_last, b->FirstNode()) || meet(a_first, b->LastNode()) ||
+                        meet(a_last, b->LastNode()) || meet(a_first, b->FirstNode())) {
+                        found = *it;
+                        return;
+                    }
+                }
+            };
+            cells.around(a_first, visit);
+            cells.around(a_last, visit);
+            if (found == partners.size()) {
+                break;
+            }
+            next = found + 1;
+            CQB_VemoSubPath*& b = partners[found];
             const long n = static_cast<long>(b->nodes.size());
             bool close = false;
             if (meet(a_last, b->FirstNode())) {
@@ -122,15 +192,20 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinPass(ObjectList& list) {
             } else if (meet(a_last, b->LastNode())) {
                 close = meet(b->FirstNode(), a_first);
                 append_range(a, *b, n - 2, 0);
-            } else if (meet(a_first, b->FirstNode())) {
-                prepend_range(a, *b, 1, n - 1);
             } else {
-                continue;
+                prepend_range(a, *b, 1, n - 1);
             }
             if (close) {
                 a->Close();
             }
-            a->RefreshBounds();
+            // The owner's bounds are refreshed once after the pass, not after every join.
+            a->UpdateBounds();
+            if (std::find(grown.begin(), grown.end(), owners[a]) == grown.end()) {
+                grown.push_back(owners[a]);
+            }
+            // a is a partner too: later candidates must find its new ends.
+            cells.add(a->FirstNode(), a_position);
+            cells.add(a->LastNode(), a_position);
             CQB_VemoSubPath* absorbed = b;
             CQB_VemoObject* owner = owners[absorbed];
             owners[absorbed] = nullptr;
@@ -142,7 +217,11 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinPass(ObjectList& list) {
             }
             ++joins;
         }
-        std::erase(partners, nullptr);
+    }
+    for (CQB_VemoObject* object : grown) {
+        if (std::find(emptied.begin(), emptied.end(), object) == emptied.end()) {
+            object->path_list.RefreshBoundsAndNotify();
+        }
     }
     for (CQB_VemoObject* object : emptied) {
         std::erase(list, object);

@@ -287,3 +287,41 @@ TEST(PathSegmentUnjoin, CollectsLeavesAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shuffled, half-reversed sides of separate squares join into one loop each, whatever the
+// order the cell index meets them in.
+TEST(PathSegmentJoin, ShuffledSidesCloseIntoLoops) {
+    const int orders[][8] = {
+        {0, 1, 2, 3, 4, 5, 6, 7},
+        {7, 6, 5, 4, 3, 2, 1, 0},
+        {3, 5, 0, 6, 2, 7, 1, 4},
+        {4, 0, 7, 3, 1, 6, 2, 5},
+    };
+    for (const auto& order : orders) {
+        std::vector<std::unique_ptr<CQB_VemoObject>> objects;
+        for (int index : order) {
+            const int square = index / 4, side = index % 4;
+            const double x = square * 100.0;
+            const Pt corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+            Pt from = corners[side], to = corners[(side + 1) % 4];
+            if (index % 2 == 1) {
+                std::swap(from, to);
+            }
+            objects.push_back(polyline({from, to}));
+        }
+        auto group = join_all(std::move(objects));
+        ASSERT_EQ(group->children.size(), 2u);
+        for (const auto& child : group->children) {
+            ASSERT_EQ(child->path_list.subPaths.size(), 1u);
+            // Only a last-to-last join closes; otherwise the loop's two ends simply coincide.
+            const CQB_VemoSubPath& loop = *child->path_list.subPaths[0];
+            EXPECT_EQ(loop.nodes.size(), 5u);
+            EXPECT_DOUBLE_EQ(loop.FirstNode()->x, loop.LastNode()->x);
+            EXPECT_DOUBLE_EQ(loop.FirstNode()->y, loop.LastNode()->y);
+        }
+    }
+}
+
+}  // namespace
