@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -320,6 +322,113 @@ TEST(PathSegmentJoin, ShuffledSidesCloseIntoLoops) {
             EXPECT_EQ(loop.nodes.size(), 5u);
             EXPECT_DOUBLE_EQ(loop.FirstNode()->x, loop.LastNode()->x);
             EXPECT_DOUBLE_EQ(loop.FirstNode()->y, loop.LastNode()->y);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The join pass done literally, every candidate against every partner, on plain point lists.
+struct RefPath {
+    std::vector<Pt> points;
+    bool closed = false;
+    bool alive = true;
+};
+
+bool ref_meet(const Pt& a, const Pt& b) {
+    return std::fabs(a.x - b.x) < 0.8 && std::fabs(a.y - b.y) < 0.8;
+}
+
+int ref_pass(std::vector<RefPath>& paths) {
+    std::vector<size_t> partners;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].alive && !paths[i].closed && paths[i].points.size() >= 2) {
+            partners.push_back(i);
+        }
+    }
+    const std::vector<size_t> candidates = partners;
+    size_t alive_objects = 0;
+    for (const RefPath& p : paths) {
+        alive_objects += p.alive ? 1 : 0;
+    }
+    if (alive_objects < 2) {
+        return 0;
+    }
+    int joins = 0;
+    for (size_t ai : candidates) {
+        RefPath& a = paths[ai];
+        if (!a.alive) {
+            continue;
+        }
+        for (size_t bi : partners) {
+            if (bi == ai || !paths[bi].alive) {
+                continue;
+            }
+            std::vector<Pt>& ap = a.points;
+            const std::vector<Pt>& bp = paths[bi].points;
+            const Pt a_first = ap.front(), a_last = ap.back();
+            bool close = false;
+            if (ref_meet(a_last, bp.front())) {
+                ap.insert(ap.end(), bp.begin() + 1, bp.end());
+            } else if (ref_meet(a_first, bp.back())) {
+                ap.insert(ap.begin(), bp.begin(), bp.end() - 1);
+            } else if (ref_meet(a_last, bp.back())) {
+                close = ref_meet(bp.front(), a_first);
+                ap.insert(ap.end(), bp.rbegin() + 1, bp.rend());
+            } else if (ref_meet(a_first, bp.front())) {
+                ap.insert(ap.begin(), bp.rbegin(), bp.rend() - 1);
+            } else {
+                continue;
+            }
+            paths[bi].alive = false;
+            if (close) {
+                // Closing adds a node back to the start unless the ends already coincide.
+                const Pt start = ap.front();
+                if (std::hypot(ap.back().x - start.x, ap.back().y - start.y) > 0.01) {
+                    ap.push_back(start);
+                } else {
+                    ap.back() = start;
+                }
+                a.closed = true;
+            }
+            ++joins;
+        }
+    }
+    return joins;
+}
+
+TEST(PathSegmentJoin, SameResultAsTheFullScan) {
+    const double offsets[] = {0, 0.3, 0.79, 0.8, 0.81, -0.5};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<RefPath> reference;
+        std::vector<std::unique_ptr<CQB_VemoObject>> objects;
+        for (int i = 0; i < 24; ++i) {
+            std::vector<Pt> points;
+            for (int k = 0; k < 2 + static_cast<int>(random() % 2); ++k) {
+                points.push_back({(random() % 4) * 5.0 + offsets[random() % 6],
+                                  (random() % 4) * 5.0 + offsets[random() % 6]});
+            }
+            reference.push_back({points});
+            objects.push_back(polyline(points));
+        }
+        while (ref_pass(reference) > 0) {
+        }
+        auto group = join_all(std::move(objects));
+        std::vector<const RefPath*> alive;
+        for (const RefPath& p : reference) {
+            if (p.alive) {
+                alive.push_back(&p);
+            }
+        }
+        ASSERT_EQ(group->children.size(), alive.size());
+        for (size_t i = 0; i < alive.size(); ++i) {
+            const CQB_VemoSubPath& got = *group->children[i]->path_list.subPaths[0];
+            EXPECT_EQ(got.closed != 0, alive[i]->closed);
+            expect_points(got, alive[i]->points);
         }
     }
 }
