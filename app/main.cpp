@@ -27,6 +27,7 @@
 #include "operations/curve_fitter.h"
 #include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
+#include "operations/remove_double_lines.h"
 #include "operations/rhinestone_counter.h"
 #include "operations/trace_layer_merger.h"
 #include "platform/backend_gdk/gdk_backend.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
     tarnix::operations::register_eraser_booleans();
     // The selection counts the stones of its rhinestone layouts through the operations layer.
     tarnix::operations::install_rhinestone_counter();
+    // Traced shapes lose their doubled outlines through the operations layer.
+    tarnix::operations::install_trace_double_line_remover();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

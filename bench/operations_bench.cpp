@@ -1,11 +1,15 @@
 // Weld of glyph outlines and of rhinestone circles, the offset of a text outline and the chop of
-// a page into tiles, each beside the direct Clipper operation on the same polygons.
+// a page into tiles, each beside the direct Clipper operation on the same polygons; and the join
+// of loose segments as a drawing import leaves them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "document/objects/object.h"
@@ -16,6 +20,7 @@
 #include "operations/clipper_adapter.h"
 #include "operations/object_services.h"
 #include "operations/offset.h"
+#include "operations/path_segment_join.h"
 #include "bench/glyph_outlines.h"
 
 namespace {
@@ -232,7 +237,7 @@ const Page& chop_page() {
                 auto text = std::make_unique<CQB_VemoObjectGroupText>();
                 for (int g = 0; g < 3; ++g) {
                     auto letter = std::make_unique<CQB_VemoObjectGlyph>();
-                    auto outline = glyph(g, x + g * 0.15 * kInch, y);
+                    auto outline = tarnix::bench::glyph(g, x + g * 0.15 * kInch, y);
                     letter->path_list.AppendCopiesFrom(&outline->path_list, 0);
                     letter->UpdateBoundsFromPaths();
                     p.leaves.push_back(letter.get());
@@ -241,7 +246,7 @@ const Page& chop_page() {
                 text->UpdateBoundsFromChildren();
                 p.layer->AdoptChild(std::move(text));
             } else {
-                auto shape = glyph(i, x, y);
+                auto shape = tarnix::bench::glyph(i, x, y);
                 p.leaves.push_back(shape.get());
                 p.layer->AdoptChild(std::move(shape));
             }
@@ -316,6 +321,53 @@ void BM_ClipperIntersectTiles(benchmark::State& state) {
 
 }  // namespace
 
+// 1,000 closed decagons cut into 10,000 loose segments, each its own shape, shuffled and with
+// every other segment reversed; JoinSegments welds them back into loops.
+std::unique_ptr<CQB_VemoObject> loose_loops(int loops, int sides) {
+    std::vector<std::unique_ptr<CQB_VemoObject>> segments;
+    constexpr double kPi = 3.14159265358979323846;
+    for (int loop = 0; loop < loops; ++loop) {
+        const double cx = (loop % 40) * 30.0, cy = (loop / 40) * 30.0;
+        for (int side = 0; side < sides; ++side) {
+            const double t0 = 2 * kPi * side / sides, t1 = 2 * kPi * (side + 1) / sides;
+            double x0 = cx + 10 * std::cos(t0), y0 = cy + 10 * std::sin(t0);
+            double x1 = cx + 10 * std::cos(t1), y1 = cy + 10 * std::sin(t1);
+            if (side % 2 == 1) {
+                std::swap(x0, x1);
+                std::swap(y0, y1);
+            }
+            auto shape = new_shape();
+            shape->path_list.MoveTo(x0, y0, 0);
+            shape->path_list.LineTo(x1, y1);
+            shape->path_list.FinishOpenSubPath(0);
+            segments.push_back(std::move(shape));
+        }
+    }
+    std::mt19937 random(83);
+    std::shuffle(segments.begin(), segments.end(), random);
+    auto layer = new_layer();
+    for (auto& segment : segments) {
+        layer->AdoptChild(std::move(segment));
+    }
+    return layer;
+}
+
+void BM_JoinSegmentsLoops(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto layer = loose_loops(1000, 10);
+        state.ResumeTiming();
+        CQB_VemoObjectUtilsPathSegmentJoin join;
+        join.leafObjects.push_back(layer.get());
+        join.JoinSegments();
+        benchmark::DoNotOptimize(layer->children.size());
+        if (layer->children.size() != 1000) {
+            state.SkipWithError("loops not joined");
+        }
+    }
+}
+
+BENCHMARK(BM_JoinSegmentsLoops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChopPageIntoTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperIntersectTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldGlyphs)->Unit(benchmark::kMillisecond);
