@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "operations/nesting/orbit_no_fit_polygon.h"
+
 namespace {
 
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
@@ -61,12 +63,9 @@ void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNes
         const auto a = job.a->Rotated(job.key->aRotation);
         const auto b = job.b->Rotated(job.key->bRotation);
         if (job.key->inside != 0) {
-            // Only rectangular materials are handled until the orbiting trace lands; any other
-            // material gets no inner-fit position, so its parts stay unplaced.
-            CQB_VemoNestPolygonList list;
-            if (a->IsRectangle()) {
-                list = RectangleInnerFitPolygon(*a, *b);
-            }
+            CQB_VemoNestPolygonList list = a->IsRectangle()
+                                               ? RectangleInnerFitPolygon(*a, *b)
+                                               : OrbitNoFitPolygon(*a, *b, true, &stop);
             reverse_positive(&list);
             cache[job.key->Text()] = std::move(list);
             continue;
