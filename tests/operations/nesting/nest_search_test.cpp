@@ -2,6 +2,8 @@
 // and greedy placement checked for overlap.
 #include "operations/nesting/nest_search.h"
 
+#include "operations/nesting/orbit_no_fit_polygon.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,6 +423,26 @@ TEST(NestPlacer, UnplaceableParts) {
     }
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3}));
     expect_sound(pass);
+}
+
+TEST(NestPlacer, OctagonalMaterialUsesTheTracedFit) {
+    Pass pass;
+    pass.operation.materialPolygon = make_polygon(
+        {{10, 0}, {20, 0}, {30, 10}, {30, 20}, {20, 30}, {10, 30}, {0, 20}, {0, 10}}, -1);
+    ASSERT_FALSE(pass.operation.materialPolygon->IsRectangle());
+    for (int i = 0; i < 4; ++i) {
+        pass.operation.partPolygons[i] = rectangle(0, 0, 6, 4, i);
+    }
+    pass.run(0);
+    ASSERT_EQ(pass.placements.size(), 4u);
+    expect_sound(pass);
+    for (const auto& placement : pass.placements) {
+        for (const auto& p : *placement.part->points) {
+            EXPECT_NE(PointInPolygon(p->x + placement.offsetX, p->y + placement.offsetY,
+                                     pass.operation.materialPolygon.get()),
+                      0);
+        }
+    }
 }
 
 TEST(NestPlacer, StopKeepsPlacementsAndComputesNothing) {

@@ -95,6 +95,27 @@ TEST(OrbitPredicates, SegmentDistance) {
     }
 }
 
+TEST(OrbitPredicates, Intersects) {
+    struct Case {
+        Vec offset;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{5, 5}, true},     // overlapping corners
+        {{10, 0}, false},   // sharing an edge
+        {{10, 10}, false},  // sharing a corner
+        {{25, -3}, false},  // apart
+        {{2, 2}, false},    // wholly inside: no edge crosses
+    };
+    for (const Case& c : cases) {
+        const auto a = rectangle(0, 0, 10, 10);
+        const auto b = rectangle(0, 0, c.offset.x == 2 ? 5 : 10, c.offset.x == 2 ? 5 : 10);
+        b->offsetX = c.offset.x;
+        b->offsetY = c.offset.y;
+        EXPECT_EQ(Intersects(*a, *b), c.expected) << c.offset.x << "," << c.offset.y;
+    }
+}
+
 TEST(OrbitNoFitPolygon, SquareInsideSquareTracesTheCorners) {
     const auto a = rectangle(0, 0, 30, 30);
     const auto b = rectangle(0, 0, 10, 10);
