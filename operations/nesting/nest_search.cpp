@@ -97,7 +97,6 @@ void CQB_VemoNestCandidates::Initialise(CQB_VemoObjectUtilsNest* operation, int 
     std::vector<std::pair<double, Polygon*>> by_area;
     for (auto& [id, polygon] : operation->partPolygons) {
         if (polygon) {
-            parts.push_back(polygon.get());
             by_area.emplace_back(polygon->GetArea(), polygon.get());
         }
     }
@@ -108,7 +107,6 @@ void CQB_VemoNestCandidates::Initialise(CQB_VemoObjectUtilsNest* operation, int 
         }
         return l.second->id < r.second->id;
     });
-    parts.clear();
     candidate = std::make_unique<CQB_VemoNestCandidate>();
     for (const auto& [area, polygon] : by_area) {
         parts.push_back(polygon);
