@@ -4,6 +4,7 @@
 // Minkowski sum and union of the same paths.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -165,19 +166,22 @@ const std::vector<std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>>& pair_
     return parts;
 }
 
-void BM_MinkowskiNoFitPolygon100Pairs(benchmark::State& state) {
+// The argument is the number of pairs taken from the 100.
+void BM_MinkowskiNoFitPolygonPairs(benchmark::State& state) {
     const auto& parts = pair_parts();
+    const auto count = static_cast<size_t>(state.range(0)) * 2;
     for (auto _ : state) {
-        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        for (size_t i = 0; i + 1 < std::min(count, parts.size()); i += 2) {
             benchmark::DoNotOptimize(MinkowskiNoFitPolygon(*parts[i], *parts[i + 1]));
         }
     }
 }
 
-void BM_ClipperMinkowski100Pairs(benchmark::State& state) {
+void BM_ClipperMinkowskiPairs(benchmark::State& state) {
     const auto& parts = pair_parts();
+    const auto count = static_cast<size_t>(state.range(0)) * 2;
     for (auto _ : state) {
-        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        for (size_t i = 0; i + 1 < std::min(count, parts.size()); i += 2) {
             benchmark::DoNotOptimize(bare_minkowski(*parts[i], *parts[i + 1]));
         }
     }
@@ -185,8 +189,9 @@ void BM_ClipperMinkowski100Pairs(benchmark::State& state) {
 
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperMinkowskiOrbitPair)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinkowskiNoFitPolygon100Pairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipperMinkowski100Pairs)->Unit(benchmark::kMillisecond);
+// 100 pairs take minutes per iteration; 5 pairs give a figure quickly.
+BENCHMARK(BM_MinkowskiNoFitPolygonPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperMinkowskiPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildOutlinePolygons)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClipperOutlineCalls)->Unit(benchmark::kMicrosecond);
 
