@@ -1,8 +1,10 @@
 // Nesting outline polygons of 200 glyph hulls grown by 0.05 inch, beside the same Clipper
 // simplify, offset and clean calls made directly on the integer paths: the gap is the cost of
-// the conversions.
+// the conversions. Then the orbiting and Minkowski no-fit polygons, each beside a bare Clipper
+// Minkowski sum and union of the same paths.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "bench/glyph_outlines.h"
 #include "document/objects/object.h"
 #include "operations/hull.h"
+#include "operations/nesting/no_fit_polygon.h"
+#include "operations/nesting/orbit_no_fit_polygon.h"
 #include "operations/nesting/outline_polygon.h"
 
 namespace {
@@ -96,6 +100,98 @@ void BM_ClipperOutlineCalls(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
 }
 
+// A regular polygon of n vertices, every other vertex pulled in by `dent` (0: convex).
+std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> ring(int n, double r, double cx, double cy,
+                                                            double dent) {
+    auto polygon = std::make_unique<CQB_VemoObjectUtilsNest_ObjectClipper>();
+    polygon->AddPointList();
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2 * 3.14159265358979 * k / n;
+        const double radius = k % 2 == 0 ? r : r * (1 - dent);
+        auto point = std::make_shared<CQB_VemoNestPoint>();
+        point->x = cx + radius * std::cos(angle);
+        point->y = cy + radius * std::sin(angle);
+        polygon->points->push_back(std::move(point));
+    }
+    return polygon;
+}
+
+ClipperLib::Paths bare_minkowski(const CQB_VemoObjectUtilsNest_ObjectClipper& a,
+                                 const CQB_VemoObjectUtilsNest_ObjectClipper& b) {
+    ClipperLib::Path ap, bp;
+    a.ToIntPath(&ap);
+    b.ToIntPath(&bp);
+    for (auto& p : bp) {
+        p.X = -p.X;
+        p.Y = -p.Y;
+    }
+    ClipperLib::Paths sum, united;
+    ClipperLib::MinkowskiSum(ap, bp, sum, true);
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(sum, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return united;
+}
+
+void BM_OrbitNoFitPolygonInside(benchmark::State& state) {
+    const auto material = ring(200, 100, 0, 0, 0);
+    const auto part = ring(50, 10, 0, 0, 0);
+    size_t points = 0;
+    for (auto _ : state) {
+        const auto list = OrbitNoFitPolygon(*material, *part, true);
+        points = list.empty() ? 0 : list[0]->points->size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
+void BM_ClipperMinkowskiOrbitPair(benchmark::State& state) {
+    const auto material = ring(200, 100, 0, 0, 0);
+    const auto part = ring(50, 10, 0, 0, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bare_minkowski(*material, *part));
+    }
+}
+
+// 100 pairs of 20- to 200-vertex parts with dents.
+const std::vector<std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>>& pair_parts() {
+    static const auto parts = [] {
+        std::vector<std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>> out;
+        for (int i = 0; i < 200; ++i) {
+            const int n = 20 + (i * 37) % 181;
+            out.push_back(ring(n, 5 + i % 7, i * 0.35, -i * 0.2, 0.1 + 0.05 * (i % 5)));
+        }
+        return out;
+    }();
+    return parts;
+}
+
+// The argument is the number of pairs taken from the 100.
+void BM_MinkowskiNoFitPolygonPairs(benchmark::State& state) {
+    const auto& parts = pair_parts();
+    const auto count = static_cast<size_t>(state.range(0)) * 2;
+    for (auto _ : state) {
+        for (size_t i = 0; i + 1 < std::min(count, parts.size()); i += 2) {
+            benchmark::DoNotOptimize(MinkowskiNoFitPolygon(*parts[i], *parts[i + 1]));
+        }
+    }
+}
+
+void BM_ClipperMinkowskiPairs(benchmark::State& state) {
+    const auto& parts = pair_parts();
+    const auto count = static_cast<size_t>(state.range(0)) * 2;
+    for (auto _ : state) {
+        for (size_t i = 0; i + 1 < std::min(count, parts.size()); i += 2) {
+            benchmark::DoNotOptimize(bare_minkowski(*parts[i], *parts[i + 1]));
+        }
+    }
+}
+
+BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperMinkowskiOrbitPair)->Unit(benchmark::kMillisecond);
+// 100 pairs take minutes per iteration; 5 pairs give a figure quickly.
+BENCHMARK(BM_MinkowskiNoFitPolygonPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperMinkowskiPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildOutlinePolygons)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClipperOutlineCalls)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,329 @@
+// One nesting pass's search: candidate, pair polygons and greedy placement.
+#include "operations/nesting/nest_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "operations/nesting/orbit_no_fit_polygon.h"
+
+namespace {
+
+using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
+
+void reverse_positive(CQB_VemoNestPolygonList* list) {
+    for (auto& polygon : *list) {
+        if (polygon->GetArea() > 0) {
+            std::reverse(polygon->points->begin(), polygon->points->end());
+        }
+    }
+}
+
+struct Box {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty = true;
+
+    void add(double x, double y) {
+        if (empty) {
+            x1 = x2 = x;
+            y1 = y2 = y;
+            empty = false;
+            return;
+        }
+        x1 = std::min(x1, x);
+        x2 = std::max(x2, x);
+        y1 = std::min(y1, y);
+        y2 = std::max(y2, y);
+    }
+};
+
+// Truncates onto the placement grid; values beyond Clipper's range make the path unusable.
+bool to_grid(double value, ClipperLib::cInt* out) {
+    const double scaled = value * Polygon::kIntScale;
+    constexpr double kLimit = 4.0e18;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > kLimit) {
+        return false;
+    }
+    *out = static_cast<ClipperLib::cInt>(std::trunc(scaled));
+    return true;
+}
+
+constexpr double kCleanDistance = 0.001;
+
+}  // namespace
+
+void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNestPairJob>& jobs) {
+    for (const CQB_VemoNestPairJob& job : jobs) {
+        if (stop.load()) {
+            return;
+        }
+        if (job.a == nullptr || job.b == nullptr || !job.key) {
+            continue;
+        }
+        const auto a = job.a->Rotated(job.key->aRotation);
+        const auto b = job.b->Rotated(job.key->bRotation);
+        if (job.key->inside != 0) {
+            CQB_VemoNestPolygonList list = a->IsRectangle()
+                                               ? RectangleInnerFitPolygon(*a, *b)
+                                               : OrbitNoFitPolygon(*a, *b, true, &stop);
+            reverse_positive(&list);
+            cache[job.key->Text()] = std::move(list);
+            continue;
+        }
+        CQB_VemoNestPolygonList list = MinkowskiNoFitPolygon(*a, *b);
+        if (list.empty()) {
+            continue;
+        }
+        const double a_area = std::fabs(a->GetArea());
+        const bool too_small = std::any_of(list.begin(), list.end(), [&](const auto& polygon) {
+            return std::fabs(polygon->GetArea()) < a_area;
+        });
+        if (too_small) {
+            continue;
+        }
+        reverse_positive(&list);
+        cache[job.key->Text()] = std::move(list);
+    }
+}
+
+void CQB_VemoNestCandidates::Initialise(CQB_VemoObjectUtilsNest* operation, int rotation_count) {
+    Clear();
+    rotationCount = std::clamp(rotation_count, 0, kMaxRotationCount);
+    random = &operation->random;
+    materialX1 = materialY1 = materialX2 = materialY2 = 0;
+    if (operation->materialPolygon) {
+        operation->materialPolygon->GetBounds(&materialX1, &materialY1, &materialX2, &materialY2);
+    }
+    std::vector<std::pair<double, Polygon*>> by_area;
+    for (auto& [id, polygon] : operation->partPolygons) {
+        if (polygon) {
+            by_area.emplace_back(polygon->GetArea(), polygon.get());
+        }
+    }
+    // Ties go by id so equal parts keep one order on every run.
+    std::stable_sort(by_area.begin(), by_area.end(), [](const auto& l, const auto& r) {
+        if (l.first != r.first) {
+            return l.first < r.first;
+        }
+        return l.second->id < r.second->id;
+    });
+    candidate = std::make_unique<CQB_VemoNestCandidate>();
+    for (const auto& [area, polygon] : by_area) {
+        parts.push_back(polygon);
+        candidate->partOrder.push_back(polygon);
+        candidate->rotations.push_back(ChooseRotation(*polygon));
+    }
+}
+
+std::vector<int> CQB_VemoNestCandidates::Angles(int count) {
+    count = std::clamp(count, 0, kMaxRotationCount);
+    std::vector<int> angles;
+    for (int k = 0; k < count; ++k) {
+        angles.push_back(360 * k / count);
+    }
+    return angles;
+}
+
+double CQB_VemoNestCandidates::ChooseRotation(const Polygon& part) {
+    std::vector<int> angles = Angles(rotationCount);
+    if (random != nullptr) {
+        std::shuffle(angles.begin(), angles.end(), *random);
+    }
+    const double width = materialX2 - materialX1;
+    const double height = materialY2 - materialY1;
+    for (int angle : angles) {
+        const auto turned = part.Rotated(angle);
+        double x1, y1, x2, y2;
+        turned->GetBounds(&x1, &y1, &x2, &y2);
+        if (width > x2 - x1 && height > y2 - y1) {
+            return angle;
+        }
+    }
+    return 0;
+}
+
+void CQB_VemoNestCandidates::Clear() {
+    parts.clear();
+    candidate.reset();
+}
+
+std::vector<CQB_VemoNestPairJob> MakeNestPairJobs(const Polygon& material,
+                                                  const CQB_VemoNestCandidate& candidate) {
+    std::vector<CQB_VemoNestPairJob> jobs;
+    const auto& order = candidate.partOrder;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        CQB_VemoNestPairJob fit;
+        fit.a = &material;
+        fit.b = order[i];
+        fit.key = std::make_unique<CQB_VemoNestPairKey>(
+            CQB_VemoNestPairKey{-1, order[i]->id, 1, 0, candidate.rotations[i]});
+        jobs.push_back(std::move(fit));
+        for (std::size_t j = 0; j < i; ++j) {
+            CQB_VemoNestPairJob pair;
+            pair.a = order[j];
+            pair.b = order[i];
+            pair.key = std::make_unique<CQB_VemoNestPairKey>(CQB_VemoNestPairKey{
+                order[j]->id, order[i]->id, 0, candidate.rotations[j], candidate.rotations[i]});
+            jobs.push_back(std::move(pair));
+        }
+    }
+    return jobs;
+}
+
+std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<Polygon*>& parts) {
+    std::vector<CQB_VemoNestPlacement> placements;
+    if (operation == nullptr || parts.size() != ids.size() || parts.size() != rotations.size()) {
+        return placements;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] != nullptr) {
+            parts[i]->Rotate(rotations[i]);
+        }
+    }
+    const auto& cache = operation->cache;
+    // Parts recorded as placed, with a position or (first part without inner-fit point) none.
+    struct Placed {
+        std::size_t index;
+        bool hasPosition;
+        double x, y;
+    };
+    std::vector<Placed> placed;
+    Box placed_box;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (operation->stop.load()) {
+            break;
+        }
+        Polygon* p = parts[i];
+        if (p == nullptr || !HasFinitePoints(*p)) {
+            continue;
+        }
+        const auto id = static_cast<std::int32_t>(ids[i]);
+        const double p0x = p->points->front()->x;
+        const double p0y = p->points->front()->y;
+        const auto fit_entry = cache.find(CQB_VemoNestPairKey{-1, id, 1, 0, rotations[i]}.Text());
+        if (fit_entry == cache.end()) {
+            continue;
+        }
+        std::vector<const CQB_VemoNestPolygonList*> no_fits;
+        bool missing = false;
+        for (const Placed& q : placed) {
+            const auto entry = cache.find(CQB_VemoNestPairKey{
+                static_cast<std::int32_t>(ids[q.index]), id, 0, rotations[q.index], rotations[i]}
+                                              .Text());
+            if (entry == cache.end()) {
+                missing = true;
+                break;
+            }
+            no_fits.push_back(&entry->second);
+        }
+        if (missing) {
+            continue;
+        }
+        const auto record = [&](double x, double y) {
+            placed.push_back({i, true, x, y});
+            for (const auto& v : *p->points) {
+                placed_box.add(v->x + x, v->y + y);
+            }
+            placements.push_back(
+                {x, y, static_cast<std::int32_t>(std::trunc(rotations[i])), id, p});
+        };
+        if (placed.empty()) {
+            bool found = false;
+            double best_x = 0, best_y = 0;
+            for (const auto& fit : fit_entry->second) {
+                for (const auto& v : *fit->points) {
+                    if (!found || v->x < best_x) {
+                        best_x = v->x;
+                        best_y = v->y;
+                        found = true;
+                    }
+                }
+            }
+            if (found && std::isfinite(best_x) && std::isfinite(best_y)) {
+                record(best_x - p0x, best_y - p0y);
+            } else {
+                placed.push_back({i, false, 0, 0});
+            }
+            continue;
+        }
+        ClipperLib::Paths united;
+        ClipperLib::Paths free_paths;
+        try {
+            ClipperLib::Clipper clipper;
+            bool any_subject = false;
+            for (std::size_t k = 0; k < placed.size(); ++k) {
+                const Placed& q = placed[k];
+                if (!q.hasPosition) {
+                    continue;
+                }
+                for (const auto& nfp : *no_fits[k]) {
+                    ClipperLib::Path path;
+                    bool usable = true;
+                    for (const auto& v : *nfp->points) {
+                        ClipperLib::IntPoint ip;
+                        if (!to_grid(v->x + q.x, &ip.X) || !to_grid(v->y + q.y, &ip.Y)) {
+                            usable = false;
+                            break;
+                        }
+                        path.push_back(ip);
+                    }
+                    if (!usable) {
+                        continue;
+                    }
+                    ClipperLib::CleanPolygon(path, kCleanDistance);
+                    if (path.size() > 2 && std::fabs(ClipperLib::Area(path)) > 1) {
+                        clipper.AddPath(path, ClipperLib::ptSubject, true);
+                        any_subject = true;
+                    }
+                }
+            }
+            // Clipper reports a run without edges as a failure; nothing to unite is no failure.
+            if (any_subject && !clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
+                                                ClipperLib::pftNonZero)) {
+                continue;
+            }
+            clipper.Clear();
+            clipper.AddPaths(united, ClipperLib::ptClip, true);
+            for (const auto& fit : fit_entry->second) {
+                ClipperLib::Path path;
+                fit->ToIntPath(&path);
+                clipper.AddPath(path, ClipperLib::ptSubject, true);
+            }
+            if (!clipper.Execute(ClipperLib::ctDifference, free_paths, ClipperLib::pftNonZero,
+                                 ClipperLib::pftNonZero)) {
+                continue;
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+        double px1, py1, px2, py2;
+        p->GetBounds(&px1, &py1, &px2, &py2);
+        bool found = false;
+        double best_score = 0, best_x = 0, best_y = 0;
+        for (ClipperLib::Path& path : free_paths) {
+            ClipperLib::CleanPolygon(path, kCleanDistance);
+            if (path.size() < 3 || std::fabs(ClipperLib::Area(path)) < 1) {
+                continue;
+            }
+            for (const ClipperLib::IntPoint& v : path) {
+                const double sx = static_cast<double>(v.X) / Polygon::kIntScale - p0x;
+                const double sy = static_cast<double>(v.Y) / Polygon::kIntScale - p0y;
+                Box box = placed_box;
+                box.add(px1 + sx, py1 + sy);
+                box.add(px2 + sx, py2 + sy);
+                const double score = 2 * (box.x2 - box.x1) + (box.y2 - box.y1);
+                if (!found || score < best_score ||
+                    (std::fabs(score - best_score) < 1e-9 && sx < best_x)) {
+                    found = true;
+                    best_score = score;
+                    best_x = sx;
+                    best_y = sy;
+                }
+            }
+        }
+        if (found) {
+            record(best_x, best_y);
+        }
+    }
+    return placements;
+}

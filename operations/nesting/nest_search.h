@@ -1,0 +1,83 @@
+// One nesting pass's search: part order and rotations, the no-fit polygons of every pair and
+// the greedy placement of the parts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "operations/nesting/no_fit_polygon.h"
+
+// The part of the nesting operation the search reads: its polygons, its cache, its random
+// engine and its stop flag.
+class CQB_VemoObjectUtilsNest {
+public:
+    // Computes every job's polygon list into the cache, in order; a set stop flag ends the loop
+    // before the next job.
+    void ComputeNoFitPolygons(const std::vector<CQB_VemoNestPairJob>& jobs);
+
+    std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> materialPolygon;
+    // Part id to part polygon.
+    std::map<std::int32_t, std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>> partPolygons;
+    CQB_VemoNestPolygonCache cache;
+    // Seeded with 1 for the first pass of a run; later passes continue its draws.
+    std::mt19937 random{1};
+    std::atomic<bool> stop{false};
+};
+
+struct CQB_VemoNestCandidate {
+    std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> partOrder;  // not owned
+    std::vector<double> rotations;                                  // degrees, one per part
+};
+
+class CQB_VemoNestCandidates {
+public:
+    static constexpr int kMaxRotationCount = 360;
+
+    // Sorts the operation's parts by signed area (largest part first, ties by id) and gives
+    // each its rotation.
+    void Initialise(CQB_VemoObjectUtilsNest* operation, int rotation_count);
+    // 360 * k / count in integer division for k below count (capped); none for 0.
+    static std::vector<int> Angles(int count);
+    // The first shuffled angle at which the turned part fits strictly inside the material
+    // bounds; 0 when none does.
+    double ChooseRotation(const CQB_VemoObjectUtilsNest_ObjectClipper& part);
+    void Clear();
+
+    std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> parts;  // not owned
+    std::unique_ptr<CQB_VemoNestCandidate> candidate;
+    int rotationCount = 0;
+    double materialX1 = 0;
+    double materialY1 = 0;
+    double materialX2 = 0;
+    double materialY2 = 0;
+    std::mt19937* random = nullptr;  // the operation's engine, not owned
+};
+
+// The inner-fit job of every part, then its no-fit jobs against every earlier part.
+std::vector<CQB_VemoNestPairJob> MakeNestPairJobs(
+    const CQB_VemoObjectUtilsNest_ObjectClipper& material, const CQB_VemoNestCandidate& candidate);
+
+struct CQB_VemoNestPlacement {
+    double offsetX = 0;
+    double offsetY = 0;
+    std::int32_t rotation = 0;
+    std::int32_t id = 0;
+    CQB_VemoObjectUtilsNest_ObjectClipper* part = nullptr;  // not owned
+};
+
+class CQB_VemoNestPlacer {
+public:
+    // Places the parts in order (each turned in place by its rotation); a part that cannot
+    // stand is skipped, and a stop keeps the placements already made.
+    std::vector<CQB_VemoNestPlacement> Place(
+        const std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*>& parts);
+
+    const CQB_VemoObjectUtilsNest_ObjectClipper* material = nullptr;  // not owned
+    std::vector<std::uint32_t> ids;                                   // one per part
+    std::vector<double> rotations;                                    // one per part
+    CQB_VemoObjectUtilsNest* operation = nullptr;                     // not owned
+};
