@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "document/objects/object.h"
 #include "document/text/arched_text.h"
@@ -174,12 +175,13 @@ bool CQB_VemoPlyxV5::ReadText(CQB_VemoObject& object, _xmlNode* element) {
     }
     CQB_Matrix3x3 matrix;
     text->pendingGlyphs.clear();
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
     const bool on_path = text->layoutKind == CQB_VemoObjectGroupText::kOnPath;
     for (_xmlNode* child = first_child_element(element); child != nullptr;
          child = next_sibling_element(child)) {
         const char* name = element_name(child);
         if (std::strcmp(name, "glyph") == 0) {
-            if (object.children.size() + text->pendingGlyphs.size() >= kMaxTextGlyphs) {
+            if (glyphs.size() + text->pendingGlyphs.size() >= kMaxTextGlyphs) {
                 continue;
             }
             auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
@@ -187,12 +189,14 @@ bool CQB_VemoPlyxV5::ReadText(CQB_VemoObject& object, _xmlNode* element) {
             if (on_path) {
                 text->pendingGlyphs.push_back(std::move(glyph));
             } else {
-                // Appended in file order without a layout: the stored placement is the layout.
-                object.AdoptChild(std::move(glyph));
+                glyphs.push_back(std::move(glyph));
             }
         } else if (std::strcmp(name, "transform") == 0) {
             ReadTransformMatrix(matrix, child);
         }
+    }
+    if (!glyphs.empty()) {
+        text->InsertGlyphs(std::move(glyphs));
     }
     if (text->layoutKind == CQB_VemoObjectGroupText::kPlain) {
         std::int32_t line = 1;
