@@ -23,6 +23,7 @@
 #include "document/objects/object.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
+#include "document/text/path_text.h"
 #include "document/text/text_object.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
@@ -1033,6 +1034,13 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
     }
     if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path)) {
         if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
+            // The glyphs read wait until the text has its path.
+            if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {
+                if (on_path->text_path_link == nullptr) {
+                    pair->SetTextOnPath(start_length, 0);
+                }
+                on_path->AdoptPendingGlyphs();
+            }
             text->SetStartLength(start_length);
         }
     }

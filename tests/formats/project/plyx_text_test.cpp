@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/objects/containers.h"
 #include "document/text/arched_text.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
@@ -315,6 +316,34 @@ TEST_F(PlyxText, TextsRoundTrip) {
             EXPECT_EQ(b->archAngle, 30.75);
         }
     }
+}
+
+TEST_F(PlyxText, PathTextInsideAGroupPathRoundTrips) {
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    add_available(L"DejaVu Sans");
+    lists_.availableFonts.back()->Assign(font);
+    CQB_VemoObjectGroupPath pair;
+    auto guide = read_object(v5, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" "
+                                 "pts=\"Mp:0,0 Lp:300,40 Lp:600,0 ;\"/></path_list></shape>");
+    ASSERT_NE(guide, nullptr);
+    pair.AdoptChild(std::move(guide));
+    auto path_text = std::make_unique<CQB_VemoObjectGroupTextPath>();
+    CQB_VemoObjectGroupTextPath* text = path_text.get();
+    pair.AdoptChild(std::move(path_text));
+    ASSERT_TRUE(pair.SetTextOnPath(0, 0));
+    text_test::type(*text, font, U"path");
+    ASSERT_EQ(text->GetGlyphCount(), 4);
+
+    const std::string written = write_object(v5, pair);
+    auto back = read_object(v5, written);
+    ASSERT_NE(back, nullptr) << written.substr(0, 400);
+    ASSERT_EQ(back->children.size(), 2u);
+    auto* back_text = dynamic_cast<CQB_VemoObjectGroupTextPath*>(back->children[1].get());
+    ASSERT_NE(back_text, nullptr);
+    EXPECT_TRUE(back_text->pendingGlyphs.empty());
+    EXPECT_EQ(text_test::chars_of(*back_text), U"path");
+    expect_same_glyphs(*text, *back_text);
 }
 
 TEST_F(PlyxText, OwnFillSettingsDoNotReadBack) {
