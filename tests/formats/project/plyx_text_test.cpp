@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "document/doc/document.h"
 #include "document/objects/containers.h"
+#include "document/page/page.h"
 #include "document/text/arched_text.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
@@ -344,6 +346,58 @@ TEST_F(PlyxText, PathTextInsideAGroupPathRoundTrips) {
     EXPECT_TRUE(back_text->pendingGlyphs.empty());
     EXPECT_EQ(text_test::chars_of(*back_text), U"path");
     expect_same_glyphs(*text, *back_text);
+}
+
+TEST_F(PlyxText, PageOfTextsSavesAndLoads) {
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    add_available(L"DejaVu Sans");
+    lists_.availableFonts.back()->Assign(font);
+    CQB_VemoDocument document;
+    add_pages(document, 1);
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    std::vector<CQB_VemoObject*> made;
+    auto add = [&](std::unique_ptr<CQB_VemoObject> object) {
+        made.push_back(object.get());
+        layer->AdoptChild(std::move(object));
+    };
+    auto plain = std::make_unique<CQB_VemoObjectGroupText>();
+    text_test::type(*plain, font, U"ab\ncd\U0001F600");
+    add(std::move(plain));
+    auto vertical = std::make_unique<CQB_VemoObjectGroupTextVertical>();
+    text_test::type(*vertical, font, U"xy");
+    add(std::move(vertical));
+    auto arch = CQB_VemoObjectGroupTextArch::Create(3.5, CQB_VemoObjectGroupTextArch::kLowerArc);
+    ASSERT_TRUE(arch->SetArchAngle(30.75, false));
+    text_test::type(*arch, font, U"arc");
+    add(std::move(arch));
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    pair->AdoptChild(read_object(v5, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" "
+                                     "pts=\"Mp:0,0 Lp:300,40 Lp:600,0 ;\"/></path_list></shape>"));
+    auto path_text = std::make_unique<CQB_VemoObjectGroupTextPath>();
+    CQB_VemoObjectGroupTextPath* on_path = path_text.get();
+    pair->AdoptChild(std::move(path_text));
+    ASSERT_TRUE(pair->SetTextOnPath(0, 0));
+    text_test::type(*on_path, font, U"path");
+    add(std::move(pair));
+    document.pages[0]->GetRoot()->AdoptChild(std::move(layer));
+    // save() also checks the file with xmllint.
+    ASSERT_TRUE(save(document, "texts.plyx5", kPlyxSaveNoPreview));
+    CQB_VemoDocument loaded;
+    ASSERT_TRUE(load(loaded, "texts.plyx5", 0));
+    CQB_VemoObject* root = loaded.pages[0]->GetRoot();
+    ASSERT_EQ(root->children.size(), 1u);
+    const auto& back = root->children[0]->children;
+    ASSERT_EQ(back.size(), made.size());
+    for (std::size_t k = 0; k < 3; ++k) {
+        expect_same_glyphs(*made[k], *back[k]);
+        for (int m = 0; m < 9; ++m) {
+            EXPECT_NEAR(made[k]->transform.m[m], back[k]->transform.m[m], 1e-9) << k;
+        }
+    }
+    ASSERT_EQ(back[3]->children.size(), 2u);
+    expect_same_glyphs(*on_path, *back[3]->children[1]);
+    EXPECT_EQ(text_test::chars_of(*AsText(back[0].get())), U"ab\ncd\U0001F600");
 }
 
 TEST_F(PlyxText, OwnFillSettingsDoNotReadBack) {
