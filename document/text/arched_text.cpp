@@ -291,6 +291,19 @@ bool CQB_VemoObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyp
     return true;
 }
 
+void CQB_VemoObjectGroupTextArch::InsertGlyphs(
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
+    double sizes = 0;
+    for (auto& glyph : glyphs) {
+        if (glyph) {
+            glyph->SetLayerColor(layer_color);
+            sizes += replace_selection(std::move(glyph), nullptr);
+        }
+    }
+    move_text_entry(0, sizes);
+    LayoutArc();
+}
+
 bool CQB_VemoObjectGroupTextArch::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                                                      tarnix::document::UndoAction* undo) {
     if (!glyph) {

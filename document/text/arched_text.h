@@ -21,6 +21,7 @@ public:
     bool SetArchKind(std::int32_t arch_kind, bool relayout);
 
     bool InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph) override;
+    void InsertGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) override;
     bool InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                             tarnix::document::UndoAction* undo) override;
     bool DeleteAtCaret(int mode, tarnix::document::UndoAction* undo) override;

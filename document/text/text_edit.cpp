@@ -181,6 +181,27 @@ bool CQB_VemoObjectGroupText::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> g
     return true;
 }
 
+void CQB_VemoObjectGroupText::InsertGlyphs(
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
+    double advances = 0;
+    for (auto& glyph : glyphs) {
+        if (!glyph) {
+            continue;
+        }
+        clamp_caret();
+        int start = 0, end = 0;
+        GetSelectionRange(&start, &end);
+        const double removed = remove_glyphs(start, end, nullptr, nullptr, nullptr);
+        const double advance = glyph->advance;
+        insert_child_at(start, std::move(glyph));
+        selectionAnchor = selectionCaret = start + 1;
+        move_glyphs(start + 1, GetGlyphCount(), advance - removed, 0);
+        advances += advance;
+    }
+    apply_text_transform();
+    move_text_entry(advances, 0);
+}
+
 bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                                                  tarnix::document::UndoAction* undo) {
     if (!glyph) {

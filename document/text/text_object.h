@@ -118,6 +118,9 @@ public:
 
     // Editing at the caret.
     virtual bool InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph);
+    // The glyphs of a stored text, in order: as InsertGlyph one by one, but the text is laid
+    // out once at the end, so a long text reads in linear time.
+    virtual void InsertGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs);
     virtual bool InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                                     tarnix::document::UndoAction* undo);
     virtual int SelectAll();

@@ -57,6 +57,19 @@ bool CQB_VemoObjectGroupTextVertical::InsertGlyph(std::unique_ptr<CQB_VemoObject
     return true;
 }
 
+void CQB_VemoObjectGroupTextVertical::InsertGlyphs(
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
+    double sizes = 0;
+    for (auto& glyph : glyphs) {
+        if (glyph) {
+            glyph->SetLayerColor(layer_color);
+            sizes += replace_selection(std::move(glyph), nullptr);
+        }
+    }
+    StackColumn();
+    move_text_entry(0, sizes);
+}
+
 bool CQB_VemoObjectGroupTextVertical::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                                                          tarnix::document::UndoAction* undo) {
     if (!glyph) {

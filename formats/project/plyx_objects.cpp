@@ -23,6 +23,7 @@
 #include "document/objects/object.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
+#include "document/text/path_text.h"
 #include "document/text/text_object.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
@@ -772,9 +773,13 @@ void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) 
             WriteCanvasGroup(object, writer);
             break;
         case kKindGlyph:
+            WriteGlyph(object, writer);
+            break;
         case kKindText:
+            WriteText(object, writer);
+            break;
         case kKindImage:
-            // Their elements come with their own readers.
+            // Its element comes with its own reader.
             break;
         default:
             WriteGenericObject(object, writer);
@@ -812,14 +817,21 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
                                                                   _xmlNode* element) {
-    // Elements whose readers come with the text and image objects are passed over.
-    constexpr const char* kLater[] = {"group_text", "group_text_vert", "group_text_arch",
-                                      "group_text_path", "image"};
-    for (const char* later : kLater) {
-        if (std::strcmp(name, later) == 0) {
-            return nullptr;
-        }
+    // The image element's reader comes with the image objects; until then it is passed over.
+    if (std::strcmp(name, "image") == 0) {
+        return nullptr;
     }
+    std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
+    if (object == nullptr) {
+        object = NewObjectOfElement(name);
+    }
+    if (!ReadObjectByKind(*object, element)) {
+        return nullptr;
+    }
+    return object;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::NewObjectOfElement(const char* name) {
     std::unique_ptr<CQB_VemoObject> object;
     if (std::strcmp(name, "group") == 0) {
         object = std::make_unique<CQB_VemoObjectGroup>();
@@ -833,9 +845,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* na
         object = std::make_unique<CQB_VemoObjectRhinestone>();
     } else {
         object = std::make_unique<CQB_VemoObjectShape>();
-    }
-    if (!ReadObjectByKind(*object, element)) {
-        return nullptr;
     }
     return object;
 }
@@ -864,8 +873,10 @@ bool CQB_VemoPlyxV5::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
         case kKindCanvas:
             ok = ReadCanvasGroup(object, element);
             break;
-        case kKindGlyph:
         case kKindText:
+            ok = ReadText(object, element);
+            break;
+        case kKindGlyph:
         case kKindImage:
             ok = false;
             break;
@@ -1023,6 +1034,13 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
     }
     if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path)) {
         if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
+            // The glyphs read wait until the text has its path.
+            if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {
+                if (on_path->text_path_link == nullptr) {
+                    pair->SetTextOnPath(start_length, 0);
+                }
+                on_path->AdoptPendingGlyphs();
+            }
             text->SetStartLength(start_length);
         }
     }

@@ -16,6 +16,8 @@ class CQB_VemoGuideline;
 struct CQB_VemoTilingSettings;
 struct CQB_VemoLineFillSettings;
 class CQB_VemoGradient;
+class CQB_VemoFont;
+struct CQB_Matrix3x3;
 struct CQB_VemoSubPath;
 namespace tarnix::document {
 class CutMaterialPreset;
@@ -126,6 +128,23 @@ public:
     CQB_VemoSubPath* ParsePathData(CQB_VemoObject& object, std::string_view text,
                                    const tarnix::formats::PathDataOffsets& offsets);
 
+    // Text objects, glyphs and the glyphs' font records.
+    // The text object of a text element name, null for other names.
+    static std::unique_ptr<CQB_VemoObject> NewTextObject(const char* name);
+    // The object of any other element name; a shape for unknown names.
+    static std::unique_ptr<CQB_VemoObject> NewObjectOfElement(const char* name);
+    void WriteText(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // False when the text is dropped: no glyph, not on a path, read mode bit 0x10 clear.
+    bool ReadText(CQB_VemoObject& object, _xmlNode* element);
+    void WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    bool ReadGlyph(CQB_VemoObject& object, _xmlNode* element);
+    void WriteFont(const CQB_VemoFont& font, CQB_XmlWriter& writer);
+    // The face name is looked up among the available fonts, with "Arial", then "Helvetica",
+    // then the list's second font standing in.
+    bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
+    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
+    bool ReadTransformMatrix(CQB_Matrix3x3& matrix, _xmlNode* element);
+
     // The PNG of the preview Save embeds (flag 1: the rendered page, else the mat picture);
     // empty when it could not be made.
     std::string RenderPreviewPng(CQB_VemoDocument& document, std::uint32_t flags);
@@ -145,6 +164,8 @@ protected:
     bool version6_ = false;
     // Container elements open while objects are read.
     int object_depth_ = 0;
+    // Glyphs kept of one text element; the rest are passed over.
+    static constexpr std::size_t kMaxTextGlyphs = 200000;
 };
 
 class CQB_VemoPlyxV6 : public CQB_VemoPlyxV5 {
