@@ -37,6 +37,29 @@ enum SvgElementKind : std::int32_t {
     SvgKindTspan = 19,
 };
 
+struct SvgGradientStop {
+    SvgColor color;
+    double offset = 0;
+    double opacity = 1;
+};
+
+// A linear or radial gradient. Radial gradients keep cx, cy, r, fx in x1, y1, x2, y2.
+struct SvgGradient {
+    static constexpr std::int32_t kLinear = 0;
+    static constexpr std::int32_t kRadial = 1;
+    std::int32_t type = kLinear;
+    SvgLength x1{0, SvgUnitPercent, 0};    // radial cx
+    SvgLength y1{0, SvgUnitPercent, 1};    // radial cy
+    SvgLength x2{100, SvgUnitPercent, 0};  // radial r
+    SvgLength y2{0, SvgUnitPercent, 1};    // radial fx (horizontal)
+    SvgLength fy{50, SvgUnitPercent, 1};
+    std::int32_t units = 1;   // 0 userSpaceOnUse, 1 objectBoundingBox
+    std::int32_t spread = 0;  // 0 pad, 1 repeat, 2 reflect
+    SvgMatrix transform;
+    std::vector<SvgGradientStop> stops;  // in document order, neither sorted nor clamped
+    bool stopsCut = false;               // the stop bound was reported
+};
+
 struct SvgElement {
     SvgElement* parent = nullptr;
     SvgDocument* document = nullptr;
@@ -59,6 +82,7 @@ struct SvgElement {
     // x1 y1 x2 y2, rect x y width height rx ry).
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
+    std::unique_ptr<SvgGradient> gradient;  // linearGradient and radialGradient
     // Class rules of the walk are applied once, however often the element is rendered.
     bool walkRulesApplied = false;
 
@@ -98,6 +122,7 @@ struct SvgLimits {
     int maxUseDepth = 16;
     std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
     int maxRenderDepth = 1024;
+    std::size_t maxGradientStops = 1024;
     // Style sheets: captured text per sheet, keys per sheet, selectors per rule, declarations
     // per key and per sheet, class names looked up per element.
     std::size_t maxStyleTextBytes = 16u << 20;
