@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/fills/gradient.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/shape_object.h"
@@ -12,7 +13,9 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 
+using qbsvgparser::SvgGradient;
 using qbsvgparser::SvgLength;
+using qbsvgparser::SvgPaint;
 using qbsvgparser::SvgStyle;
 using qbsvgparser::SvgViewBox;
 
@@ -277,6 +280,11 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
                   double x, double y) { self(u)->ArcTo(rx, ry, rot, large, sweep, x, y); };
     cb.ClosePath = [](void* u) { self(u)->ClosePath(); };
     cb.SetFillOpacity = [](void* u, double v) { self(u)->SetFillOpacity(v); };
+    cb.SetFillPaint = [](void* u, const SvgPaint* p) { self(u)->SetFillPaint(*p); };
+    cb.SetStrokeOpacity = [](void* u, double v) { self(u)->SetStrokeOpacity(v); };
+    cb.SetStrokePaint = [](void* u, const SvgPaint* p) { self(u)->SetStrokePaint(*p); };
+    cb.SetStrokeWidth = [](void* u, const SvgLength* w) { self(u)->SetStrokeWidth(*w); };
+    cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
@@ -574,6 +582,125 @@ void CQB_VemoObjectImporterSvg::forget(CQB_VemoObject* object) {
 void CQB_VemoObjectImporterSvg::SetFillOpacity(double value) {
     if (!styles_.empty() && std::isfinite(value)) {
         styles_.back().fill_opacity = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetFillPaint(const SvgPaint& paint) {
+    if (!styles_.empty()) {
+        styles_.back().fill = paint;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokeOpacity(double value) {
+    if (!styles_.empty() && std::isfinite(value)) {
+        styles_.back().stroke_opacity = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokePaint(const SvgPaint& paint) {
+    if (!styles_.empty()) {
+        styles_.back().stroke = paint;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokeWidth(const SvgLength& width) {
+    if (!styles_.empty() && std::isfinite(width.value)) {
+        styles_.back().stroke_width = width;
+    }
+}
+
+namespace {
+
+CQB_Color rgb_colour(std::int32_t rgb) {
+    CQB_Color c;
+    c.SetRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    return c;
+}
+
+// The reader's gradient with its transform applied to the axis and kept as the matrix.
+std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g) {
+    const qbsvgparser::SvgMatrix& t = g.transform;
+    const auto tx = [&t](double x, double y) { return t.a * x + t.c * y + t.e; };
+    const auto ty = [&t](double x, double y) { return t.b * x + t.d * y + t.f; };
+    auto out = std::make_unique<CQB_VemoGradient>(false);
+    if (g.type == SvgGradient::kRadial) {
+        // Focus (fx, fy) with no radius to the centre (cx, cy) with radius r, untransformed.
+        out->type = CQB_VemoGradient::kRadial;
+        out->SetEndpointsAndRadii(tx(g.y2.value, g.fy.value), ty(g.y2.value, g.fy.value), 0,
+                                  tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value),
+                                  g.x2.value);
+    } else {
+        out->type = CQB_VemoGradient::kLinear;
+        out->SetEndpointsAndRadii(tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value), 0,
+                                  tx(g.x2.value, g.y2.value), ty(g.x2.value, g.y2.value), 0);
+    }
+    for (const qbsvgparser::SvgGradientStop& stop : g.stops) {
+        out->SetStop(static_cast<float>(stop.offset), rgb_colour(stop.color.rgb),
+                     static_cast<float>(std::clamp(stop.opacity, 0.0, 1.0)));
+    }
+    out->matrix.m = {t.a, t.b, 0, t.c, t.d, 0, t.e, t.f, 1};
+    return out;
+}
+
+double stroke_unit_factor(std::int32_t unit) {
+    switch (unit) {
+        case qbsvgparser::SvgUnitCm:
+            return 96 * 0.39370078740157477;
+        case qbsvgparser::SvgUnitIn:
+            return 96;
+        case qbsvgparser::SvgUnitMm:
+            return 96 * 0.03937007874015748;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+void CQB_VemoObjectImporterSvg::ApplyStyle() {
+    if (styles_.empty() || elements_.empty()) {
+        return;
+    }
+    const Style& style = styles_.back();
+    CQB_VemoObject& shape = *elements_.back().shape;
+    const CQB_Color white = rgb_colour(0xFFFFFF);
+    switch (style.fill.type) {
+        case 0:
+            shape.SetFillType(kFillNone);
+            shape.SetFillColor(white);
+            break;
+        case 1:
+            shape.SetFillColor(rgb_colour(style.fill.color.rgb));
+            shape.SetFillType(kFillColor);
+            shape.SetFillAlpha(style.fill_opacity);
+            break;
+        case 2:
+            if (style.fill.server != nullptr && style.fill.server->gradient) {
+                const std::unique_ptr<CQB_VemoGradient> g =
+                    make_gradient(*style.fill.server->gradient);
+                shape.SetGradient(g.get(), nullptr);
+                shape.SetFillType(kFillGradient);
+            }
+            break;
+        case 3:
+            break;  // pattern fills keep the element's own fill
+        default:
+            shape.SetFillColor(white);
+            shape.SetFillType(kFillColor);
+            break;
+    }
+    if (style.stroke.type == 0) {
+        shape.SetStrokeColor(white);
+        shape.SetStrokeType(kStrokeNone);
+        return;
+    }
+    // A coloured stroke takes the width and opacity too, as gradient and pattern strokes do.
+    shape.SetStrokeColor(style.stroke.type == 1 ? rgb_colour(style.stroke.color.rgb) : white);
+    shape.SetStrokeType(kStrokeColor);
+    shape.SetStrokeAlpha(style.stroke_opacity);
+    const double width = style.stroke_width.value * stroke_unit_factor(style.stroke_width.unit);
+    if (std::isfinite(width)) {
+        shape.SetStrokeWidth(width);
     }
 }
 
@@ -941,6 +1068,7 @@ void CQB_VemoObjectImporterSvg::RenderLine(double x1, double y1, double x2, doub
     }
     MoveTo(x1, y1);
     LineTo(x2, y2);
+    ApplyStyle();
 }
 
 void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, double ry) {
@@ -961,6 +1089,7 @@ void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, d
     e.shape->path_list.AddSubPath(std::move(s));
     e.cur_x = e.start_x = cx - rx;
     e.cur_y = e.start_y = cy;
+    ApplyStyle();
 }
 
 void CQB_VemoObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength& yl,
@@ -993,4 +1122,5 @@ void CQB_VemoObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength&
     }
     e.cur_x = e.start_x = x;
     e.cur_y = e.start_y = y;
+    ApplyStyle();
 }

@@ -110,6 +110,12 @@ public:
                       const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
                       const qbsvgparser::SvgLength& height);
     void SetFillOpacity(double value);
+    void SetFillPaint(const qbsvgparser::SvgPaint& paint);
+    void SetStrokeOpacity(double value);
+    void SetStrokePaint(const qbsvgparser::SvgPaint& paint);
+    void SetStrokeWidth(const qbsvgparser::SvgLength& width);
+    // The current style's fill, stroke and opacities onto the current element.
+    void ApplyStyle();
     void BeginDiscard();
     void EndDiscard();
 
@@ -117,6 +123,9 @@ private:
     struct Style {
         double fill_opacity = 1.0;
         double stroke_opacity = 1.0;
+        qbsvgparser::SvgPaint fill{1, {}, nullptr};  // black until the document says otherwise
+        qbsvgparser::SvgPaint stroke;
+        qbsvgparser::SvgLength stroke_width{1, qbsvgparser::SvgUnitPx, 0};
     };
     struct Element {
         // Owned until the element ends, so that building its outline does not refresh the
