@@ -238,6 +238,10 @@ void CQB_VemoObjectImporterSvg::reset_run() {
     matrices_.clear();
     styles_.assign(1, Style{});
     discard_.clear();
+    containers_.clear();
+    clip_groups_.clear();
+    current_clip_ = nullptr;
+    contents_.clear();
     regmarks_ = nullptr;
     pending_dashes_.clear();
     run_styles_.styles.clear();
@@ -302,10 +306,16 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.RenderRect = [](void* u, const SvgLength* x, const SvgLength* y, const SvgLength* w,
                        const SvgLength* h, const SvgLength* rx,
                        const SvgLength* ry) { self(u)->RenderRect(*x, *y, *w, *h, *rx, *ry); };
-    cb.BeginClipPath = [](void* u, const char*) { self(u)->BeginDiscard(); };
-    cb.EndClipPath = [](void* u) { self(u)->EndDiscard(); };
-    cb.BeginMaskContent = [](void* u, const char*) { self(u)->BeginDiscard(); };
-    cb.EndMaskContent = [](void* u) { self(u)->EndDiscard(); };
+    cb.BeginClip = [](void* u, const char* id) { self(u)->BeginClip(id); };
+    cb.EndClip = [](void* u) { self(u)->EndClip(); };
+    cb.BeginMask = [](void* u, const char* id) { self(u)->BeginMask(id); };
+    cb.EndMask = [](void* u) { self(u)->EndMask(); };
+    cb.BeginClipPath = [](void* u, const char* id) {
+        self(u)->BeginClipContent(id, " <clipping>");
+    };
+    cb.EndClipPath = [](void* u) { self(u)->EndClipContent(); };
+    cb.BeginMaskContent = [](void* u, const char* id) { self(u)->BeginClipContent(id, " <mask>"); };
+    cb.EndMaskContent = [](void* u) { self(u)->EndClipContent(); };
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t flags) {
@@ -546,11 +556,122 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     }
 }
 
-void CQB_VemoObjectImporterSvg::BeginDiscard() {
-    // Clip and mask content is walked like ordinary content; it lands in a holder that is
-    // thrown away until clips and masks become objects of their own.
-    discard_.push_back(std::make_unique<CQB_VemoObjectGroup>());
-    groups_.push_back(discard_.back().get());
+void CQB_VemoObjectImporterSvg::ensure_group() {
+    if (groups_.empty()) {
+        BeginGroup(1.0, "<svg>", nullptr);
+        push_matrix(CQB_Matrix3x3{});
+    }
+}
+
+void CQB_VemoObjectImporterSvg::begin_container(const char* id, const char* suffix,
+                                                const char* inner, std::uint32_t mode) {
+    ensure_group();
+    // The element's style setters come between this and the element; they stay with it.
+    styles_.push_back(styles_.back());
+    auto container = std::make_unique<CQB_VemoObjectGroup>();
+    container->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
+    container->SetClipMode(mode);
+    auto holder = std::make_unique<CQB_VemoObjectGroup>();
+    holder->name.SetUtf8(inner);
+    CQB_VemoObject* raw_holder = holder.get();
+    container->AdoptChild(std::move(holder));
+    CQB_VemoObject* raw = container.get();
+    groups_.back()->AdoptChild(std::move(container));
+    groups_.push_back(raw);
+    containers_.push_back(raw);
+    clip_groups_.push_back(raw_holder);
+    current_clip_ = raw_holder;
+    push_matrix(CQB_Matrix3x3{});
+}
+
+void CQB_VemoObjectImporterSvg::end_container() {
+    if (containers_.empty()) {
+        return;
+    }
+    CQB_VemoObject* container = containers_.back();
+    containers_.pop_back();
+    clip_groups_.pop_back();
+    current_clip_ = clip_groups_.empty() ? nullptr : clip_groups_.back();
+    while (!groups_.empty()) {
+        CQB_VemoObject* top = groups_.back();
+        groups_.pop_back();
+        if (top == container) {
+            break;
+        }
+    }
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    container->TransformPaths(pop_matrix(), kTransformKeep);
+    auto& children = container->children;
+    if (children.size() < 2) {
+        // The element itself was left out: nothing is clipped.
+        clear_pending_under(pending_dashes_, container);
+        if (regmarks_ != nullptr && container->IsAncestorOf(regmarks_)) {
+            regmarks_ = nullptr;
+        }
+        if (container->parent != nullptr) {
+            delete_child(*container->parent, container);
+        }
+        return;
+    }
+    std::rotate(children.begin(), children.begin() + 1, children.end());
+}
+
+void CQB_VemoObjectImporterSvg::BeginClip(const char* id) {
+    begin_container(id, "<clipped>", "<ClipPath>", 1);
+}
+
+void CQB_VemoObjectImporterSvg::EndClip() {
+    end_container();
+}
+
+void CQB_VemoObjectImporterSvg::BeginMask(const char* id) {
+    begin_container(id, "<masked>", "<Mask>", 2);
+}
+
+void CQB_VemoObjectImporterSvg::EndMask() {
+    end_container();
+}
+
+void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix) {
+    auto content = std::make_unique<CQB_VemoObjectGroup>();
+    content->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
+    CQB_VemoObject* raw = content.get();
+    const bool discarded = current_clip_ == nullptr;
+    if (discarded) {
+        // Content with nothing to clip is walked and thrown away.
+        discard_.push_back(std::move(content));
+    } else {
+        current_clip_->AdoptChild(std::move(content));
+    }
+    styles_.push_back(styles_.empty() ? Style{} : styles_.back());
+    groups_.push_back(raw);
+    contents_.emplace_back(raw, discarded);
+}
+
+void CQB_VemoObjectImporterSvg::EndClipContent() {
+    if (contents_.empty()) {
+        return;
+    }
+    const auto [content, discarded] = contents_.back();
+    contents_.pop_back();
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    current_clip_ = nullptr;
+    if (discarded) {
+        EndDiscard();
+        return;
+    }
+    while (!groups_.empty()) {
+        CQB_VemoObject* top = groups_.back();
+        groups_.pop_back();
+        if (top == content) {
+            break;
+        }
+    }
+    content->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
 }
 
 void CQB_VemoObjectImporterSvg::EndDiscard() {

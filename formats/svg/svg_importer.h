@@ -116,7 +116,15 @@ public:
     void SetStrokeWidth(const qbsvgparser::SvgLength& width);
     // The current style's fill, stroke and opacities onto the current element.
     void ApplyStyle();
-    void BeginDiscard();
+    // A clipped (mode 1) or masked (mode 2) element gets a container group of its own: the
+    // element, then the group of the clip path or mask.
+    void BeginClip(const char* id);
+    void EndClip();
+    void BeginMask(const char* id);
+    void EndMask();
+    // Clip path or mask content, into the current clip group's holder.
+    void BeginClipContent(const char* id, const char* suffix);
+    void EndClipContent();
     void EndDiscard();
 
 private:
@@ -152,6 +160,9 @@ private:
     void push_matrix(const CQB_Matrix3x3& m);
     CQB_Matrix3x3 pop_matrix();
     void forget(CQB_VemoObject* object);
+    void ensure_group();
+    void begin_container(const char* id, const char* suffix, const char* inner, std::uint32_t mode);
+    void end_container();
     void register_dashes(CQB_VemoObject& result);
     double resolve(const qbsvgparser::SvgLength& length, bool vertical) const;
 
@@ -167,8 +178,14 @@ private:
     std::vector<Element> elements_;
     std::vector<CQB_Matrix3x3> matrices_;
     std::vector<Style> styles_;
-    // Holders of clip and mask content, which this importer does not turn into objects yet.
+    // Holders of clip and mask content that has no clip group to go into; thrown away.
     std::vector<std::unique_ptr<CQB_VemoObject>> discard_;
+    // Open clip and mask containers, the groups their content goes into, and the content groups
+    // being filled (with whether each went to a discarded holder).
+    std::vector<CQB_VemoObject*> containers_;
+    std::vector<CQB_VemoObject*> clip_groups_;
+    CQB_VemoObject* current_clip_ = nullptr;
+    std::vector<std::pair<CQB_VemoObject*, bool>> contents_;
     CQB_VemoObject* regmarks_ = nullptr;
     std::unique_ptr<CQB_VemoObject> regmarks_kept_;
     // Dash styles made in the run, handed to the program's line-style set when the run ends.
