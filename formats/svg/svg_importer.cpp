@@ -288,6 +288,9 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.SetStrokeOpacity = [](void* u, double v) { self(u)->SetStrokeOpacity(v); };
     cb.SetStrokePaint = [](void* u, const SvgPaint* p) { self(u)->SetStrokePaint(*p); };
     cb.SetStrokeWidth = [](void* u, const SvgLength* w) { self(u)->SetStrokeWidth(*w); };
+    cb.SetStrokeDashArray = [](void* u, const double* v, std::int32_t n) {
+        self(u)->SetStrokeDashArray(v, n);
+    };
     cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
@@ -724,6 +727,17 @@ void CQB_VemoObjectImporterSvg::SetStrokePaint(const SvgPaint& paint) {
     }
 }
 
+void CQB_VemoObjectImporterSvg::SetStrokeDashArray(const double* values, int count) {
+    if (styles_.empty()) {
+        return;
+    }
+    CQB_VemoLineStyle& dash = styles_.back().dash;
+    // Dashes and gaps shorter than one unit are drawn one unit long.
+    if (count <= 0 || !DashStyleFromLengths(values, static_cast<std::size_t>(count), 1.0, dash)) {
+        dash = CQB_VemoLineStyle{};
+    }
+}
+
 void CQB_VemoObjectImporterSvg::SetStrokeWidth(const SvgLength& width) {
     if (!styles_.empty() && std::isfinite(width.value)) {
         styles_.back().stroke_width = width;
@@ -785,6 +799,9 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     const Style& style = styles_.back();
     CQB_VemoObject& shape = *elements_.back().shape;
     const CQB_Color white = rgb_colour(0xFFFFFF);
+    if (style.dash.count > 0) {
+        pending_dashes_[&shape] = run_style(style.dash);
+    }
     switch (style.fill.type) {
         case 0:
             shape.SetFillType(kFillNone);
@@ -894,14 +911,18 @@ void CQB_VemoObjectImporterSvg::apply_id(CQB_VemoObject& shape, const std::strin
 }
 
 const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_dash(double dash, double gap) {
-    auto style = std::make_unique<CQB_VemoLineStyle>();
-    style->lengths[0] = dash;
-    style->lengths[1] = gap;
-    style->count = 2;
-    if (const CQB_VemoLineStyle* same = FindEqual(run_styles_, *style)) {
+    CQB_VemoLineStyle style;
+    style.lengths[0] = dash;
+    style.lengths[1] = gap;
+    style.count = 2;
+    return run_style(style);
+}
+
+const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_style(const CQB_VemoLineStyle& style) {
+    if (const CQB_VemoLineStyle* same = FindEqual(run_styles_, style)) {
         return same;
     }
-    run_styles_.styles.push_back(std::move(style));
+    run_styles_.styles.push_back(std::make_unique<CQB_VemoLineStyle>(style));
     return run_styles_.styles.back().get();
 }
 

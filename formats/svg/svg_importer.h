@@ -114,6 +114,7 @@ public:
     void SetStrokeOpacity(double value);
     void SetStrokePaint(const qbsvgparser::SvgPaint& paint);
     void SetStrokeWidth(const qbsvgparser::SvgLength& width);
+    void SetStrokeDashArray(const double* values, int count);
     // The current style's fill, stroke and opacities onto the current element.
     void ApplyStyle();
     // A clipped (mode 1) or masked (mode 2) element gets a container group of its own: the
@@ -134,6 +135,7 @@ private:
         qbsvgparser::SvgPaint fill{1, {}, nullptr};  // black until the document says otherwise
         qbsvgparser::SvgPaint stroke;
         qbsvgparser::SvgLength stroke_width{1, qbsvgparser::SvgUnitPx, 0};
+        CQB_VemoLineStyle dash;  // count 0: solid
     };
     struct Element {
         // Owned until the element ends, so that building its outline does not refresh the
@@ -157,6 +159,7 @@ private:
     void finish_open(Element& e);
     void apply_id(CQB_VemoObject& shape, const std::string& id);
     const CQB_VemoLineStyle* run_dash(double dash, double gap);
+    const CQB_VemoLineStyle* run_style(const CQB_VemoLineStyle& style);
     void push_matrix(const CQB_Matrix3x3& m);
     CQB_Matrix3x3 pop_matrix();
     void forget(CQB_VemoObject* object);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
 #include "document/objects/object.h"
 #include "formats/svg/svg_importer.h"
 
@@ -115,6 +116,38 @@ TEST(SvgImportPaint, StrokesTakeWidthAndOpacity) {
             EXPECT_NEAR(colour.red, 0, 1e-9);
         }
     }
+}
+
+TEST(SvgImportPaint, DashArraysBecomeLineStyles) {
+    struct Case {
+        const char* dashes;
+        std::vector<double> lengths;  // empty: solid
+    };
+    const Case cases[] = {
+        {"0.5,3", {1, 3}},
+        {"1 2 3 4 5 6 7 8 9 10 11 12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"2 4 6", {2, 4, 6, 2, 4, 6}},
+        {"none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dashes);
+        ClearLineStyleSets();
+        auto r = import_shape(std::string("<path d='M0 0 L50 50' stroke='black' "
+                                          "stroke-dasharray='") +
+                              c.dashes + "'/>");
+        ASSERT_NE(r->shape, nullptr);
+        const CQB_VemoLineStyle* dash = r->shape->dash_style;
+        if (c.lengths.empty()) {
+            EXPECT_EQ(dash, nullptr);
+            continue;
+        }
+        ASSERT_NE(dash, nullptr);
+        ASSERT_EQ(dash->count, static_cast<std::int32_t>(c.lengths.size()));
+        for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+            EXPECT_DOUBLE_EQ(dash->lengths[i], c.lengths[i]) << i;
+        }
+    }
+    ClearLineStyleSets();
 }
 
 TEST(SvgImportPaint, LinearGradientRotated) {
