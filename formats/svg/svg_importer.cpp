@@ -240,7 +240,6 @@ void CQB_VemoObjectImporterSvg::reset_run() {
     discard_.clear();
     containers_.clear();
     clip_groups_.clear();
-    current_clip_ = nullptr;
     contents_.clear();
     regmarks_ = nullptr;
     pending_dashes_.clear();
@@ -314,10 +313,12 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.BeginMask = [](void* u, const char* id) { self(u)->BeginMask(id); };
     cb.EndMask = [](void* u) { self(u)->EndMask(); };
     cb.BeginClipPath = [](void* u, const char* id) {
-        self(u)->BeginClipContent(id, " <clipping>");
+        self(u)->BeginClipContent(id, " <clipping>", 1);
     };
     cb.EndClipPath = [](void* u) { self(u)->EndClipContent(); };
-    cb.BeginMaskContent = [](void* u, const char* id) { self(u)->BeginClipContent(id, " <mask>"); };
+    cb.BeginMaskContent = [](void* u, const char* id) {
+        self(u)->BeginClipContent(id, " <mask>", 2);
+    };
     cb.EndMaskContent = [](void* u) { self(u)->EndClipContent(); };
 }
 
@@ -582,8 +583,7 @@ void CQB_VemoObjectImporterSvg::begin_container(const char* id, const char* suff
     groups_.back()->AdoptChild(std::move(container));
     groups_.push_back(raw);
     containers_.push_back(raw);
-    clip_groups_.push_back(raw_holder);
-    current_clip_ = raw_holder;
+    clip_groups_.emplace_back(raw_holder, mode);
     push_matrix(CQB_Matrix3x3{});
 }
 
@@ -594,7 +594,6 @@ void CQB_VemoObjectImporterSvg::end_container() {
     CQB_VemoObject* container = containers_.back();
     containers_.pop_back();
     clip_groups_.pop_back();
-    current_clip_ = clip_groups_.empty() ? nullptr : clip_groups_.back();
     while (!groups_.empty()) {
         CQB_VemoObject* top = groups_.back();
         groups_.pop_back();
@@ -637,16 +636,25 @@ void CQB_VemoObjectImporterSvg::EndMask() {
     end_container();
 }
 
-void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix) {
+void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix,
+                                                 std::uint32_t mode) {
     auto content = std::make_unique<CQB_VemoObjectGroup>();
     content->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
     CQB_VemoObject* raw = content.get();
-    const bool discarded = current_clip_ == nullptr;
+    // With both a clip path and a mask, the two contents come one after the other; each goes to
+    // its own container.
+    CQB_VemoObject* holder = nullptr;
+    for (auto it = clip_groups_.rbegin(); it != clip_groups_.rend() && holder == nullptr; ++it) {
+        if (it->second == mode && it->first->children.empty()) {
+            holder = it->first;
+        }
+    }
+    const bool discarded = holder == nullptr;
     if (discarded) {
         // Content with nothing to clip is walked and thrown away.
         discard_.push_back(std::move(content));
     } else {
-        current_clip_->AdoptChild(std::move(content));
+        holder->AdoptChild(std::move(content));
     }
     styles_.push_back(styles_.empty() ? Style{} : styles_.back());
     groups_.push_back(raw);
@@ -662,7 +670,6 @@ void CQB_VemoObjectImporterSvg::EndClipContent() {
     if (styles_.size() > 1) {
         styles_.pop_back();
     }
-    current_clip_ = nullptr;
     if (discarded) {
         EndDiscard();
         return;

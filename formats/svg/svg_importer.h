@@ -123,8 +123,9 @@ public:
     void EndClip();
     void BeginMask(const char* id);
     void EndMask();
-    // Clip path or mask content, into the current clip group's holder.
-    void BeginClipContent(const char* id, const char* suffix);
+    // Clip path (mode 1) or mask (mode 2) content, into the holder of the innermost open
+    // container of that mode that has no content yet.
+    void BeginClipContent(const char* id, const char* suffix, std::uint32_t mode);
     void EndClipContent();
     void EndDiscard();
 
@@ -186,8 +187,7 @@ private:
     // Open clip and mask containers, the groups their content goes into, and the content groups
     // being filled (with whether each went to a discarded holder).
     std::vector<CQB_VemoObject*> containers_;
-    std::vector<CQB_VemoObject*> clip_groups_;
-    CQB_VemoObject* current_clip_ = nullptr;
+    std::vector<std::pair<CQB_VemoObject*, std::uint32_t>> clip_groups_;
     std::vector<std::pair<CQB_VemoObject*, bool>> contents_;
     CQB_VemoObject* regmarks_ = nullptr;
     std::unique_ptr<CQB_VemoObject> regmarks_kept_;

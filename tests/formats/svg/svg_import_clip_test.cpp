@@ -121,4 +121,21 @@ TEST(SvgImportClip, ClipWithNothingToClipLeavesNothing) {
     EXPECT_NE(find_named(*r->result, "keep"), nullptr);
 }
 
+TEST(SvgImportClip, ClipAndMaskTogetherNestTheClipInsideTheMask) {
+    auto r = import_body(
+        "<defs><clipPath id='c'><rect width='50' height='50'/></clipPath>"
+        "<mask id='m'><circle r='10' fill='white' clip-path='url(#c)'/></mask></defs>"
+        "<g id='g' clip-path='url(#c)' mask='url(#m)'><path d='M0 0L5 5' stroke='blue'/></g>");
+    ASSERT_NE(r->result, nullptr);
+    const CQB_VemoObject* m = find_named(*r->result, "g<masked>");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(child_names(*m), (std::vector<std::string>{"g<clipped>", "<Mask>"}));
+    EXPECT_EQ(child_names(*m->children[0]), (std::vector<std::string>{"g", "<ClipPath>"}));
+    // The mask's own circle is clipped in its turn.
+    const CQB_VemoObject* content = find_named(*m->children[1], "m <mask>");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->children.size(), 1u);
+    EXPECT_EQ(clip_mode(*content->children[0]), 1u);
+}
+
 }  // namespace
