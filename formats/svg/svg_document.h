@@ -83,6 +83,10 @@ struct SvgElement {
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
     std::unique_ptr<SvgGradient> gradient;  // linearGradient and radialGradient
+    // Text chunk (a tspan or a text element's own character data) with its own x (bit 0) and
+    // y (bit 1) when set; a text element keeps its position in x and y.
+    std::unique_ptr<std::string> text;
+    std::uint32_t positionFlags = 0;
     // Class rules of the walk are applied once, however often the element is rendered.
     bool walkRulesApplied = false;
 
@@ -123,6 +127,7 @@ struct SvgLimits {
     std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
     int maxRenderDepth = 1024;
     std::size_t maxGradientStops = 1024;
+    std::size_t maxTextBytes = 16u << 20;  // character data of text, all chunks together
     // Style sheets: captured text per sheet, keys per sheet, selectors per rule, declarations
     // per key and per sheet, class names looked up per element.
     std::size_t maxStyleTextBytes = 16u << 20;
@@ -153,6 +158,9 @@ struct SvgParseState {
     // 0 outside style text, 1 inside a CDATA section of a `style` element, 2 inside a CSS
     // `style` element.
     int styleTextMode = 0;
+    std::size_t textBytes = 0;
+    SvgElement* openChunk = nullptr;  // the anonymous chunk until the next tag
+    bool textCut = false;
 };
 
 struct SvgDocument {

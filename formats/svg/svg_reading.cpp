@@ -211,6 +211,23 @@ int start_mask(SvgParseState& st, const char**) {
 int start_marker(SvgParseState& st, const char**) {
     return (st.created = create_element(st, SvgKindMarker)) ? SvgSuccess : SvgNoMemory;
 }
+int start_text(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindText)) ? SvgSuccess : SvgNoMemory;
+}
+
+// A span joins the enclosing text's chunks, however deeply spans nest.
+int start_tspan(SvgParseState& st, const char**) {
+    SvgElement* text = st.frames.back().parent;
+    if (text != nullptr && text->kind == SvgKindTspan) {
+        text = text->parent;
+    }
+    if (text == nullptr || text->kind != SvgKindText) {
+        return SvgParseError;
+    }
+    st.frames.back().parent = text;
+    return (st.created = begin_group(st, SvgKindTspan)) ? SvgSuccess : SvgNoMemory;
+}
+
 int start_use(SvgParseState& st, const char**) {
     return (st.created = create_element(st, SvgKindUse)) ? SvgSuccess : SvgNoMemory;
 }
@@ -376,8 +393,8 @@ struct Row {
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Text, images and patterns come with their own readers; until then their rows skip the element
-// and its content.
+// Images and patterns come with their own readers; until then their rows skip the element and
+// its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -392,7 +409,7 @@ constexpr Row kRows[] = {
     {"symbol", start_symbol},
     {"polygon", start_polygon},
     {"polyline", start_polyline},
-    {"text", nullptr},
+    {"text", start_text},
     {"image", nullptr},
     {"linearGradient", start_linear_gradient},
     {"radialGradient", start_radial_gradient},
@@ -403,7 +420,7 @@ constexpr Row kRows[] = {
     {"mask", start_mask},
     {"marker", start_marker},
     {"style", start_style},
-    {"tspan", nullptr},
+    {"tspan", start_tspan},
 };
 
 bool is_ancestor(const SvgElement* candidate, const SvgElement* e) {
@@ -497,6 +514,18 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
             break;
         case SvgKindGradient:
             return read_gradient_attributes(st, *e.gradient, atts);
+        case SvgKindText:
+            read_length_attribute(atts, "x", "0", 0, e.x);
+            read_length_attribute(atts, "y", "0", 1, e.y);
+            break;
+        case SvgKindTspan:
+            if (read_length_attribute(atts, "x", "0", 0, e.x) == SvgSuccess) {
+                e.positionFlags |= 1;
+            }
+            if (read_length_attribute(atts, "y", "0", 1, e.y) == SvgSuccess) {
+                e.positionFlags |= 2;
+            }
+            break;
         case SvgKindPath:
             if (!e.path->read) {
                 const char* d = find_attribute(atts, "d");
@@ -515,6 +544,7 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
 
 void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
     SvgParseState& st = state_of(user);
+    st.openChunk = nullptr;
     if (++st.depth > st.document->limits.maxNesting) {
         stop_at_bound(st,
                       "SVG elements nest deeper than " +
@@ -576,6 +606,7 @@ void report_cut(SvgDocument& doc, const std::string& cut) {
 
 void XMLCALL on_end(void* user, const XML_Char*) {
     SvgParseState& st = state_of(user);
+    st.openChunk = nullptr;
     --st.depth;
     if (st.skipDepth != 0) {
         --st.skipDepth;
@@ -616,9 +647,47 @@ std::string normalised_text(const XML_Char* text, int length) {
     return out;
 }
 
+// Character data of a text element becomes a chunk of its own; a span's is added to its text.
+void text_characters(SvgParseState& st, SvgElement& owner, const XML_Char* text, int length) {
+    SvgDocument& doc = *st.document;
+    std::string bytes = normalised_text(text, length);
+    if (st.textBytes + bytes.size() > doc.limits.maxTextBytes) {
+        if (!st.textCut) {
+            st.textCut = true;
+            doc.report("The SVG text is longer than " + std::to_string(doc.limits.maxTextBytes) +
+                       " bytes; the rest of it is left out.");
+        }
+        return;
+    }
+    st.textBytes += bytes.size();
+    SvgElement* chunk = &owner;
+    if (owner.kind == SvgKindText && st.openChunk != nullptr) {
+        // The parser may hand one run of text over in pieces (at line ends, for one).
+        chunk = st.openChunk;
+    } else if (owner.kind == SvgKindText) {
+        st.frames.back().parent = &owner;
+        chunk = create_element(st, SvgKindTspan);
+        if (chunk == nullptr) {
+            return;
+        }
+        st.openChunk = chunk;
+    }
+    if (!chunk->text) {
+        chunk->text = std::make_unique<std::string>();
+    }
+    chunk->text->append(bytes);
+}
+
 void XMLCALL on_characters(void* user, const XML_Char* text, int length) {
     SvgParseState& st = state_of(user);
     SvgDocument& doc = *st.document;
+    if (st.skipDepth == 0 && st.styleTextMode == 0 && length > 0 && !st.frames.empty()) {
+        SvgElement* owner = st.frames.back().parent;
+        if (owner != nullptr && (owner->kind == SvgKindText || owner->kind == SvgKindTspan)) {
+            text_characters(st, *owner, text, length);
+            return;
+        }
+    }
     SvgStyleSheet* sheet = st.styleTextMode == 2   ? &doc.elementStyleSheet
                            : st.styleTextMode == 1 ? doc.cdataStyleSheet.get()
                                                    : nullptr;
