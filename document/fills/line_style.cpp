@@ -3,6 +3,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -80,6 +81,22 @@ void NormalizeDashPattern(CQB_VemoLineStyle& style) {
         ++count;
     }
     style.count = count;
+}
+
+bool DashStyleFromLengths(const double* lengths, std::size_t count, double min_length,
+                          CQB_VemoLineStyle& out) {
+    if (lengths == nullptr || count == 0) {
+        return false;
+    }
+    const std::size_t full = count % 2 != 0 ? 2 * count : count;
+    const std::size_t kept = std::min<std::size_t>(full, CQB_VemoLineStyle::kMaxCount);
+    out = CQB_VemoLineStyle{};
+    for (std::size_t i = 0; i < kept; ++i) {
+        const double v = lengths[i % count];
+        out.lengths[i] = std::isfinite(v) && v >= min_length ? v : min_length;
+    }
+    out.count = static_cast<std::int32_t>(kept);
+    return true;
 }
 
 namespace tarnix::document {

@@ -2,6 +2,7 @@
 // custom strokes kept in "custom_strokes.xml".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -40,6 +41,11 @@ extern std::vector<std::unique_ptr<CQB_VemoLineStyleSet>> g_line_style_sets;
 // Counts the lengths up to the first one that is not a finite number of at least kMinLength
 // (at most 10) and pairs an odd count up by repeating the last length.
 void NormalizeDashPattern(CQB_VemoLineStyle& style);
+// A dash style from an importer's list of lengths: an odd list is repeated once to make it even,
+// then only the first kMaxCount lengths are kept; each is raised to `min_length` when smaller (or
+// not a number). False, with `out` untouched, for an empty list.
+bool DashStyleFromLengths(const double* lengths, std::size_t count, double min_length,
+                          CQB_VemoLineStyle& out);
 // The pattern as a horizontal line across the middle of the rectangle, 4 pixels in from each end.
 void DrawPreview(const CQB_VemoLineStyle& style, win::HDC dc, const win::RECT& rect);
 // A new empty set when the registry has none; null otherwise.

@@ -37,6 +37,29 @@ enum SvgElementKind : std::int32_t {
     SvgKindTspan = 19,
 };
 
+struct SvgGradientStop {
+    SvgColor color;
+    double offset = 0;
+    double opacity = 1;
+};
+
+// A linear or radial gradient. Radial gradients keep cx, cy, r, fx in x1, y1, x2, y2.
+struct SvgGradient {
+    static constexpr std::int32_t kLinear = 0;
+    static constexpr std::int32_t kRadial = 1;
+    std::int32_t type = kLinear;
+    SvgLength x1{0, SvgUnitPercent, 0};    // radial cx
+    SvgLength y1{0, SvgUnitPercent, 1};    // radial cy
+    SvgLength x2{100, SvgUnitPercent, 0};  // radial r
+    SvgLength y2{0, SvgUnitPercent, 1};    // radial fx (horizontal)
+    SvgLength fy{50, SvgUnitPercent, 1};
+    std::int32_t units = 1;   // 0 userSpaceOnUse, 1 objectBoundingBox
+    std::int32_t spread = 0;  // 0 pad, 1 repeat, 2 reflect
+    SvgMatrix transform;
+    std::vector<SvgGradientStop> stops;  // in document order, neither sorted nor clamped
+    bool stopsCut = false;               // the stop bound was reported
+};
+
 struct SvgElement {
     SvgElement* parent = nullptr;
     SvgDocument* document = nullptr;
@@ -59,6 +82,11 @@ struct SvgElement {
     // x1 y1 x2 y2, rect x y width height rx ry).
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
+    std::unique_ptr<SvgGradient> gradient;  // linearGradient and radialGradient
+    // Text chunk (a tspan or a text element's own character data) with its own x (bit 0) and
+    // y (bit 1) when set; a text element keeps its position in x and y.
+    std::unique_ptr<std::string> text;
+    std::uint32_t positionFlags = 0;
     // Class rules of the walk are applied once, however often the element is rendered.
     bool walkRulesApplied = false;
 
@@ -98,6 +126,8 @@ struct SvgLimits {
     int maxUseDepth = 16;
     std::int64_t maxUseExpansion = 1000000;  // elements rendered through use, clips and masks
     int maxRenderDepth = 1024;
+    std::size_t maxGradientStops = 1024;
+    std::size_t maxTextBytes = 16u << 20;  // character data of text, all chunks together
     // Style sheets: captured text per sheet, keys per sheet, selectors per rule, declarations
     // per key and per sheet, class names looked up per element.
     std::size_t maxStyleTextBytes = 16u << 20;
@@ -128,6 +158,9 @@ struct SvgParseState {
     // 0 outside style text, 1 inside a CDATA section of a `style` element, 2 inside a CSS
     // `style` element.
     int styleTextMode = 0;
+    std::size_t textBytes = 0;
+    SvgElement* openChunk = nullptr;  // the anonymous chunk until the next tag
+    bool textCut = false;
 };
 
 struct SvgDocument {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/fills/gradient.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/shape_object.h"
@@ -12,7 +13,9 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 
+using qbsvgparser::SvgGradient;
 using qbsvgparser::SvgLength;
+using qbsvgparser::SvgPaint;
 using qbsvgparser::SvgStyle;
 using qbsvgparser::SvgViewBox;
 
@@ -235,6 +238,9 @@ void CQB_VemoObjectImporterSvg::reset_run() {
     matrices_.clear();
     styles_.assign(1, Style{});
     discard_.clear();
+    containers_.clear();
+    clip_groups_.clear();
+    contents_.clear();
     regmarks_ = nullptr;
     pending_dashes_.clear();
     run_styles_.styles.clear();
@@ -277,6 +283,14 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
                   double x, double y) { self(u)->ArcTo(rx, ry, rot, large, sweep, x, y); };
     cb.ClosePath = [](void* u) { self(u)->ClosePath(); };
     cb.SetFillOpacity = [](void* u, double v) { self(u)->SetFillOpacity(v); };
+    cb.SetFillPaint = [](void* u, const SvgPaint* p) { self(u)->SetFillPaint(*p); };
+    cb.SetStrokeOpacity = [](void* u, double v) { self(u)->SetStrokeOpacity(v); };
+    cb.SetStrokePaint = [](void* u, const SvgPaint* p) { self(u)->SetStrokePaint(*p); };
+    cb.SetStrokeWidth = [](void* u, const SvgLength* w) { self(u)->SetStrokeWidth(*w); };
+    cb.SetStrokeDashArray = [](void* u, const double* v, std::int32_t n) {
+        self(u)->SetStrokeDashArray(v, n);
+    };
+    cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
@@ -294,10 +308,18 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.RenderRect = [](void* u, const SvgLength* x, const SvgLength* y, const SvgLength* w,
                        const SvgLength* h, const SvgLength* rx,
                        const SvgLength* ry) { self(u)->RenderRect(*x, *y, *w, *h, *rx, *ry); };
-    cb.BeginClipPath = [](void* u, const char*) { self(u)->BeginDiscard(); };
-    cb.EndClipPath = [](void* u) { self(u)->EndDiscard(); };
-    cb.BeginMaskContent = [](void* u, const char*) { self(u)->BeginDiscard(); };
-    cb.EndMaskContent = [](void* u) { self(u)->EndDiscard(); };
+    cb.BeginClip = [](void* u, const char* id) { self(u)->BeginClip(id); };
+    cb.EndClip = [](void* u) { self(u)->EndClip(); };
+    cb.BeginMask = [](void* u, const char* id) { self(u)->BeginMask(id); };
+    cb.EndMask = [](void* u) { self(u)->EndMask(); };
+    cb.BeginClipPath = [](void* u, const char* id) {
+        self(u)->BeginClipContent(id, " <clipping>", 1);
+    };
+    cb.EndClipPath = [](void* u) { self(u)->EndClipContent(); };
+    cb.BeginMaskContent = [](void* u, const char* id) {
+        self(u)->BeginClipContent(id, " <mask>", 2);
+    };
+    cb.EndMaskContent = [](void* u) { self(u)->EndClipContent(); };
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t flags) {
@@ -538,11 +560,128 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     }
 }
 
-void CQB_VemoObjectImporterSvg::BeginDiscard() {
-    // Clip and mask content is walked like ordinary content; it lands in a holder that is
-    // thrown away until clips and masks become objects of their own.
-    discard_.push_back(std::make_unique<CQB_VemoObjectGroup>());
-    groups_.push_back(discard_.back().get());
+void CQB_VemoObjectImporterSvg::ensure_group() {
+    if (groups_.empty()) {
+        BeginGroup(1.0, "<svg>", nullptr);
+        push_matrix(CQB_Matrix3x3{});
+    }
+}
+
+void CQB_VemoObjectImporterSvg::begin_container(const char* id, const char* suffix,
+                                                const char* inner, std::uint32_t mode) {
+    ensure_group();
+    // The element's style setters come between this and the element; they stay with it.
+    styles_.push_back(styles_.back());
+    auto container = std::make_unique<CQB_VemoObjectGroup>();
+    container->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
+    container->SetClipMode(mode);
+    auto holder = std::make_unique<CQB_VemoObjectGroup>();
+    holder->name.SetUtf8(inner);
+    CQB_VemoObject* raw_holder = holder.get();
+    container->AdoptChild(std::move(holder));
+    CQB_VemoObject* raw = container.get();
+    groups_.back()->AdoptChild(std::move(container));
+    groups_.push_back(raw);
+    containers_.push_back(raw);
+    clip_groups_.emplace_back(raw_holder, mode);
+    push_matrix(CQB_Matrix3x3{});
+}
+
+void CQB_VemoObjectImporterSvg::end_container() {
+    if (containers_.empty()) {
+        return;
+    }
+    CQB_VemoObject* container = containers_.back();
+    containers_.pop_back();
+    clip_groups_.pop_back();
+    while (!groups_.empty()) {
+        CQB_VemoObject* top = groups_.back();
+        groups_.pop_back();
+        if (top == container) {
+            break;
+        }
+    }
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    container->TransformPaths(pop_matrix(), kTransformKeep);
+    auto& children = container->children;
+    if (children.size() < 2) {
+        // The element itself was left out: nothing is clipped.
+        clear_pending_under(pending_dashes_, container);
+        if (regmarks_ != nullptr && container->IsAncestorOf(regmarks_)) {
+            regmarks_ = nullptr;
+        }
+        if (container->parent != nullptr) {
+            delete_child(*container->parent, container);
+        }
+        return;
+    }
+    std::rotate(children.begin(), children.begin() + 1, children.end());
+}
+
+void CQB_VemoObjectImporterSvg::BeginClip(const char* id) {
+    begin_container(id, "<clipped>", "<ClipPath>", 1);
+}
+
+void CQB_VemoObjectImporterSvg::EndClip() {
+    end_container();
+}
+
+void CQB_VemoObjectImporterSvg::BeginMask(const char* id) {
+    begin_container(id, "<masked>", "<Mask>", 2);
+}
+
+void CQB_VemoObjectImporterSvg::EndMask() {
+    end_container();
+}
+
+void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix,
+                                                 std::uint32_t mode) {
+    auto content = std::make_unique<CQB_VemoObjectGroup>();
+    content->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
+    CQB_VemoObject* raw = content.get();
+    // With both a clip path and a mask, the two contents come one after the other; each goes to
+    // its own container.
+    CQB_VemoObject* holder = nullptr;
+    for (auto it = clip_groups_.rbegin(); it != clip_groups_.rend() && holder == nullptr; ++it) {
+        if (it->second == mode && it->first->children.empty()) {
+            holder = it->first;
+        }
+    }
+    const bool discarded = holder == nullptr;
+    if (discarded) {
+        // Content with nothing to clip is walked and thrown away.
+        discard_.push_back(std::move(content));
+    } else {
+        holder->AdoptChild(std::move(content));
+    }
+    styles_.push_back(styles_.empty() ? Style{} : styles_.back());
+    groups_.push_back(raw);
+    contents_.emplace_back(raw, discarded);
+}
+
+void CQB_VemoObjectImporterSvg::EndClipContent() {
+    if (contents_.empty()) {
+        return;
+    }
+    const auto [content, discarded] = contents_.back();
+    contents_.pop_back();
+    if (styles_.size() > 1) {
+        styles_.pop_back();
+    }
+    if (discarded) {
+        EndDiscard();
+        return;
+    }
+    while (!groups_.empty()) {
+        CQB_VemoObject* top = groups_.back();
+        groups_.pop_back();
+        if (top == content) {
+            break;
+        }
+    }
+    content->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
 }
 
 void CQB_VemoObjectImporterSvg::EndDiscard() {
@@ -574,6 +713,139 @@ void CQB_VemoObjectImporterSvg::forget(CQB_VemoObject* object) {
 void CQB_VemoObjectImporterSvg::SetFillOpacity(double value) {
     if (!styles_.empty() && std::isfinite(value)) {
         styles_.back().fill_opacity = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetFillPaint(const SvgPaint& paint) {
+    if (!styles_.empty()) {
+        styles_.back().fill = paint;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokeOpacity(double value) {
+    if (!styles_.empty() && std::isfinite(value)) {
+        styles_.back().stroke_opacity = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokePaint(const SvgPaint& paint) {
+    if (!styles_.empty()) {
+        styles_.back().stroke = paint;
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokeDashArray(const double* values, int count) {
+    if (styles_.empty()) {
+        return;
+    }
+    CQB_VemoLineStyle& dash = styles_.back().dash;
+    // Dashes and gaps shorter than one unit are drawn one unit long.
+    if (count <= 0 || !DashStyleFromLengths(values, static_cast<std::size_t>(count), 1.0, dash)) {
+        dash = CQB_VemoLineStyle{};
+    }
+}
+
+void CQB_VemoObjectImporterSvg::SetStrokeWidth(const SvgLength& width) {
+    if (!styles_.empty() && std::isfinite(width.value)) {
+        styles_.back().stroke_width = width;
+    }
+}
+
+namespace {
+
+CQB_Color rgb_colour(std::int32_t rgb) {
+    CQB_Color c;
+    c.SetRgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    return c;
+}
+
+// The reader's gradient with its transform applied to the axis and kept as the matrix.
+std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g) {
+    const qbsvgparser::SvgMatrix& t = g.transform;
+    const auto tx = [&t](double x, double y) { return t.a * x + t.c * y + t.e; };
+    const auto ty = [&t](double x, double y) { return t.b * x + t.d * y + t.f; };
+    auto out = std::make_unique<CQB_VemoGradient>(false);
+    if (g.type == SvgGradient::kRadial) {
+        // Focus (fx, fy) with no radius to the centre (cx, cy) with radius r, untransformed.
+        out->type = CQB_VemoGradient::kRadial;
+        out->SetEndpointsAndRadii(tx(g.y2.value, g.fy.value), ty(g.y2.value, g.fy.value), 0,
+                                  tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value),
+                                  g.x2.value);
+    } else {
+        out->type = CQB_VemoGradient::kLinear;
+        out->SetEndpointsAndRadii(tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value), 0,
+                                  tx(g.x2.value, g.y2.value), ty(g.x2.value, g.y2.value), 0);
+    }
+    for (const qbsvgparser::SvgGradientStop& stop : g.stops) {
+        out->SetStop(static_cast<float>(stop.offset), rgb_colour(stop.color.rgb),
+                     static_cast<float>(std::clamp(stop.opacity, 0.0, 1.0)));
+    }
+    out->matrix.m = {t.a, t.b, 0, t.c, t.d, 0, t.e, t.f, 1};
+    return out;
+}
+
+double stroke_unit_factor(std::int32_t unit) {
+    switch (unit) {
+        case qbsvgparser::SvgUnitCm:
+            return 96 * 0.39370078740157477;
+        case qbsvgparser::SvgUnitIn:
+            return 96;
+        case qbsvgparser::SvgUnitMm:
+            return 96 * 0.03937007874015748;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+void CQB_VemoObjectImporterSvg::ApplyStyle() {
+    if (styles_.empty() || elements_.empty()) {
+        return;
+    }
+    const Style& style = styles_.back();
+    CQB_VemoObject& shape = *elements_.back().shape;
+    const CQB_Color white = rgb_colour(0xFFFFFF);
+    if (style.dash.count > 0) {
+        pending_dashes_[&shape] = run_style(style.dash);
+    }
+    switch (style.fill.type) {
+        case 0:
+            shape.SetFillType(kFillNone);
+            shape.SetFillColor(white);
+            break;
+        case 1:
+            shape.SetFillColor(rgb_colour(style.fill.color.rgb));
+            shape.SetFillType(kFillColor);
+            shape.SetFillAlpha(style.fill_opacity);
+            break;
+        case 2:
+            if (style.fill.server != nullptr && style.fill.server->gradient) {
+                const std::unique_ptr<CQB_VemoGradient> g =
+                    make_gradient(*style.fill.server->gradient);
+                shape.SetGradient(g.get(), nullptr);
+                shape.SetFillType(kFillGradient);
+            }
+            break;
+        case 3:
+            break;  // pattern fills keep the element's own fill
+        default:
+            shape.SetFillColor(white);
+            shape.SetFillType(kFillColor);
+            break;
+    }
+    if (style.stroke.type == 0) {
+        shape.SetStrokeColor(white);
+        shape.SetStrokeType(kStrokeNone);
+        return;
+    }
+    // A coloured stroke takes the width and opacity too, as gradient and pattern strokes do.
+    shape.SetStrokeColor(style.stroke.type == 1 ? rgb_colour(style.stroke.color.rgb) : white);
+    shape.SetStrokeType(kStrokeColor);
+    shape.SetStrokeAlpha(style.stroke_opacity);
+    const double width = style.stroke_width.value * stroke_unit_factor(style.stroke_width.unit);
+    if (std::isfinite(width)) {
+        shape.SetStrokeWidth(width);
     }
 }
 
@@ -646,14 +918,18 @@ void CQB_VemoObjectImporterSvg::apply_id(CQB_VemoObject& shape, const std::strin
 }
 
 const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_dash(double dash, double gap) {
-    auto style = std::make_unique<CQB_VemoLineStyle>();
-    style->lengths[0] = dash;
-    style->lengths[1] = gap;
-    style->count = 2;
-    if (const CQB_VemoLineStyle* same = FindEqual(run_styles_, *style)) {
+    CQB_VemoLineStyle style;
+    style.lengths[0] = dash;
+    style.lengths[1] = gap;
+    style.count = 2;
+    return run_style(style);
+}
+
+const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_style(const CQB_VemoLineStyle& style) {
+    if (const CQB_VemoLineStyle* same = FindEqual(run_styles_, style)) {
         return same;
     }
-    run_styles_.styles.push_back(std::move(style));
+    run_styles_.styles.push_back(std::make_unique<CQB_VemoLineStyle>(style));
     return run_styles_.styles.back().get();
 }
 
@@ -941,6 +1217,7 @@ void CQB_VemoObjectImporterSvg::RenderLine(double x1, double y1, double x2, doub
     }
     MoveTo(x1, y1);
     LineTo(x2, y2);
+    ApplyStyle();
 }
 
 void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, double ry) {
@@ -961,6 +1238,7 @@ void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, d
     e.shape->path_list.AddSubPath(std::move(s));
     e.cur_x = e.start_x = cx - rx;
     e.cur_y = e.start_y = cy;
+    ApplyStyle();
 }
 
 void CQB_VemoObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength& yl,
@@ -993,4 +1271,5 @@ void CQB_VemoObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength&
     }
     e.cur_x = e.start_x = x;
     e.cur_y = e.start_y = y;
+    ApplyStyle();
 }

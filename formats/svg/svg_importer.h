@@ -110,13 +110,33 @@ public:
                       const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
                       const qbsvgparser::SvgLength& height);
     void SetFillOpacity(double value);
-    void BeginDiscard();
+    void SetFillPaint(const qbsvgparser::SvgPaint& paint);
+    void SetStrokeOpacity(double value);
+    void SetStrokePaint(const qbsvgparser::SvgPaint& paint);
+    void SetStrokeWidth(const qbsvgparser::SvgLength& width);
+    void SetStrokeDashArray(const double* values, int count);
+    // The current style's fill, stroke and opacities onto the current element.
+    void ApplyStyle();
+    // A clipped (mode 1) or masked (mode 2) element gets a container group of its own: the
+    // element, then the group of the clip path or mask.
+    void BeginClip(const char* id);
+    void EndClip();
+    void BeginMask(const char* id);
+    void EndMask();
+    // Clip path (mode 1) or mask (mode 2) content, into the holder of the innermost open
+    // container of that mode that has no content yet.
+    void BeginClipContent(const char* id, const char* suffix, std::uint32_t mode);
+    void EndClipContent();
     void EndDiscard();
 
 private:
     struct Style {
         double fill_opacity = 1.0;
         double stroke_opacity = 1.0;
+        qbsvgparser::SvgPaint fill{1, {}, nullptr};  // black until the document says otherwise
+        qbsvgparser::SvgPaint stroke;
+        qbsvgparser::SvgLength stroke_width{1, qbsvgparser::SvgUnitPx, 0};
+        CQB_VemoLineStyle dash;  // count 0: solid
     };
     struct Element {
         // Owned until the element ends, so that building its outline does not refresh the
@@ -140,9 +160,13 @@ private:
     void finish_open(Element& e);
     void apply_id(CQB_VemoObject& shape, const std::string& id);
     const CQB_VemoLineStyle* run_dash(double dash, double gap);
+    const CQB_VemoLineStyle* run_style(const CQB_VemoLineStyle& style);
     void push_matrix(const CQB_Matrix3x3& m);
     CQB_Matrix3x3 pop_matrix();
     void forget(CQB_VemoObject* object);
+    void ensure_group();
+    void begin_container(const char* id, const char* suffix, const char* inner, std::uint32_t mode);
+    void end_container();
     void register_dashes(CQB_VemoObject& result);
     double resolve(const qbsvgparser::SvgLength& length, bool vertical) const;
 
@@ -158,8 +182,13 @@ private:
     std::vector<Element> elements_;
     std::vector<CQB_Matrix3x3> matrices_;
     std::vector<Style> styles_;
-    // Holders of clip and mask content, which this importer does not turn into objects yet.
+    // Holders of clip and mask content that has no clip group to go into; thrown away.
     std::vector<std::unique_ptr<CQB_VemoObject>> discard_;
+    // Open clip and mask containers, the groups their content goes into, and the content groups
+    // being filled (with whether each went to a discarded holder).
+    std::vector<CQB_VemoObject*> containers_;
+    std::vector<std::pair<CQB_VemoObject*, std::uint32_t>> clip_groups_;
+    std::vector<std::pair<CQB_VemoObject*, bool>> contents_;
     CQB_VemoObject* regmarks_ = nullptr;
     std::unique_ptr<CQB_VemoObject> regmarks_kept_;
     // Dash styles made in the run, handed to the program's line-style set when the run ends.

@@ -375,6 +375,25 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
             return SvgSuccess;
         case SvgKindDefs:
             return SvgSuccess;
+        case SvgKindText:
+            // Chunks emit their style and their text at the text's position or their own; they
+            // open no element and do not advance the position.
+            for (const auto& child : e->children) {
+                const SvgStyle& cs = child->style;
+                emit_style_setters(cs, cb);
+                if (cs.has(SvgStyleClipPath) && cs.clipPath != nullptr) {
+                    emit_reference_content(cs.clipPath, true);
+                }
+                if (cs.has(SvgStyleMask) && cs.mask != nullptr) {
+                    emit_reference_content(cs.mask, false);
+                }
+                if (child->text && cb.RenderText) {
+                    const SvgLength* x = (child->positionFlags & 1) != 0 ? &child->x : &e->x;
+                    const SvgLength* y = (child->positionFlags & 2) != 0 ? &child->y : &e->y;
+                    cb.RenderText(u, x, y, child->text->c_str());
+                }
+            }
+            return SvgSuccess;
         default:
             return SvgNotRendered;
     }

@@ -100,6 +100,92 @@ SvgElement* begin_group(SvgParseState& st, int kind) {
     return e;
 }
 
+void set_radial_defaults(SvgGradient& g) {
+    g.type = SvgGradient::kRadial;
+    g.x1 = {50, SvgUnitPercent, 0};
+    g.y1 = {50, SvgUnitPercent, 1};
+    g.x2 = {50, SvgUnitPercent, 0};
+    g.y2 = {50, SvgUnitPercent, 0};
+    g.fy = {50, SvgUnitPercent, 1};
+}
+
+// One length of the geometry: the attribute, else a same-type reference's value, else `fallback`.
+void read_gradient_length(const char** atts, const char* name, const char* fallback,
+                          int orientation, const SvgLength* inherited, SvgLength& out) {
+    if (read_length_attribute(atts, name, fallback, orientation, out) == SvgAttributeAbsent &&
+        inherited != nullptr) {
+        out = *inherited;
+    }
+}
+
+// 4 for a units or spread text outside its list; the attributes after it are not read.
+int read_gradient_attributes(SvgParseState& st, SvgGradient& g, const char** atts) {
+    const SvgGradient* reference = nullptr;
+    const char* href = find_attribute(atts, "xlink:href");
+    if (href != nullptr && href[0] != 0) {
+        const SvgElement* target = st.document->ids.find(href + 1);
+        if (target != nullptr && target->kind == SvgKindGradient && target->gradient) {
+            reference = target->gradient.get();
+            const std::int32_t type = g.type;
+            const SvgGradient own = g;
+            g = *reference;
+            if (reference->type != type) {
+                g.type = own.type;
+                g.x1 = own.x1;
+                g.y1 = own.y1;
+                g.x2 = own.x2;
+                g.y2 = own.y2;
+                g.fy = own.fy;
+            }
+        }
+    }
+    if (const char* units = find_attribute(atts, "gradientUnits")) {
+        if (std::strcmp(units, "userSpaceOnUse") == 0) {
+            g.units = 0;
+        } else if (std::strcmp(units, "objectBoundingBox") == 0) {
+            g.units = 1;
+        } else {
+            return SvgInvalidValue;
+        }
+    }
+    if (const char* transform = find_attribute(atts, "gradientTransform")) {
+        g.transform = SvgMatrix{};
+        parse_transform(transform, g.transform);
+    }
+    if (const char* spread = find_attribute(atts, "spreadMethod")) {
+        if (std::strcmp(spread, "pad") == 0) {
+            g.spread = 0;
+        } else if (std::strcmp(spread, "repeat") == 0) {
+            g.spread = 1;
+        } else if (std::strcmp(spread, "reflect") == 0) {
+            g.spread = 2;
+        } else {
+            return SvgInvalidValue;
+        }
+    }
+    const SvgGradient* same =
+        reference != nullptr && reference->type == g.type ? reference : nullptr;
+    if (g.type == SvgGradient::kRadial) {
+        read_gradient_length(atts, "cx", "50%", 0, same ? &same->x1 : nullptr, g.x1);
+        read_gradient_length(atts, "cy", "50%", 1, same ? &same->y1 : nullptr, g.y1);
+        read_gradient_length(atts, "r", "50%", 0, same ? &same->x2 : nullptr, g.x2);
+        const SvgLength cx{g.x1.value, g.x1.unit, 0};
+        const SvgLength cy{g.y1.value, g.y1.unit, 1};
+        if (read_length_attribute(atts, "fx", "50%", 0, g.y2) == SvgAttributeAbsent) {
+            g.y2 = cx;
+        }
+        if (read_length_attribute(atts, "fy", "50%", 1, g.fy) == SvgAttributeAbsent) {
+            g.fy = cy;
+        }
+    } else {
+        read_gradient_length(atts, "x1", "0%", 0, same ? &same->x1 : nullptr, g.x1);
+        read_gradient_length(atts, "y1", "0%", 1, same ? &same->y1 : nullptr, g.y1);
+        read_gradient_length(atts, "x2", "100%", 0, same ? &same->x2 : nullptr, g.x2);
+        read_gradient_length(atts, "y2", "0%", 1, same ? &same->y2 : nullptr, g.y2);
+    }
+    return SvgSuccess;
+}
+
 int start_transparent(SvgParseState&, const char**) {
     return SvgNotRendered;
 }
@@ -125,6 +211,23 @@ int start_mask(SvgParseState& st, const char**) {
 int start_marker(SvgParseState& st, const char**) {
     return (st.created = create_element(st, SvgKindMarker)) ? SvgSuccess : SvgNoMemory;
 }
+int start_text(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, SvgKindText)) ? SvgSuccess : SvgNoMemory;
+}
+
+// A span joins the enclosing text's chunks, however deeply spans nest.
+int start_tspan(SvgParseState& st, const char**) {
+    SvgElement* text = st.frames.back().parent;
+    if (text != nullptr && text->kind == SvgKindTspan) {
+        text = text->parent;
+    }
+    if (text == nullptr || text->kind != SvgKindText) {
+        return SvgParseError;
+    }
+    st.frames.back().parent = text;
+    return (st.created = begin_group(st, SvgKindTspan)) ? SvgSuccess : SvgNoMemory;
+}
+
 int start_use(SvgParseState& st, const char**) {
     return (st.created = create_element(st, SvgKindUse)) ? SvgSuccess : SvgNoMemory;
 }
@@ -226,13 +329,72 @@ int start_style(SvgParseState& st, const char** atts) {
     return SvgSuccess;
 }
 
+SvgElement* begin_gradient(SvgParseState& st, std::int32_t type) {
+    SvgElement* e = begin_group(st, SvgKindGradient);
+    if (e != nullptr) {
+        e->gradient = std::make_unique<SvgGradient>();
+        if (type == SvgGradient::kRadial) {
+            set_radial_defaults(*e->gradient);
+        }
+    }
+    return e;
+}
+
+int start_linear_gradient(SvgParseState& st, const char**) {
+    return (st.created = begin_gradient(st, SvgGradient::kLinear)) ? SvgSuccess : SvgNoMemory;
+}
+int start_radial_gradient(SvgParseState& st, const char**) {
+    return (st.created = begin_gradient(st, SvgGradient::kRadial)) ? SvgSuccess : SvgNoMemory;
+}
+
+// A stop adds to the enclosing gradient and makes no element of its own.
+int start_stop(SvgParseState& st, const char** atts) {
+    SvgElement* parent = st.frames.back().parent;
+    if (parent == nullptr || parent->kind != SvgKindGradient || !parent->gradient) {
+        return SvgParseError;
+    }
+    SvgDocument& doc = *st.document;
+    std::vector<SvgGradientStop>& stops = parent->gradient->stops;
+    if (stops.size() >= doc.limits.maxGradientStops) {
+        if (!parent->gradient->stopsCut) {
+            parent->gradient->stopsCut = true;
+            doc.report("A gradient has more than " + std::to_string(doc.limits.maxGradientStops) +
+                       " stops; the rest are left out.");
+        }
+        return SvgNotRendered;
+    }
+    SvgStyle style;
+    style.document = &doc;
+    apply_style_attributes(style, atts);
+    SvgGradientStop stop;
+    stop.color = style.has(SvgStyleColor) ? style.color : SvgColor{};
+    stop.opacity = style.opacity;
+    if (const char* offset = find_attribute(atts, "offset")) {
+        read_number(offset, offset + std::strlen(offset), stop.offset);
+    }
+    if (const char* opacity = find_attribute(atts, "stop-opacity")) {
+        read_number(opacity, opacity + std::strlen(opacity), stop.opacity);
+    }
+    if (const char* color = find_attribute(atts, "stop-color")) {
+        parse_svg_color(color, stop.color);
+    }
+    if (stop.color.isCurrentColor != 0) {
+        // The gradient's own colour; black when it sets none.
+        stop.color = parent->style.has(SvgStyleColor) && parent->style.color.isCurrentColor == 0
+                         ? parent->style.color
+                         : SvgColor{};
+    }
+    stops.push_back(stop);
+    return SvgNotRendered;
+}
+
 struct Row {
     const char* name;
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Text, images, gradients and patterns come with their own readers; until then their rows skip
-// the element and its content.
+// Images and patterns come with their own readers; until then their rows skip the element and
+// its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -247,18 +409,18 @@ constexpr Row kRows[] = {
     {"symbol", start_symbol},
     {"polygon", start_polygon},
     {"polyline", start_polyline},
-    {"text", nullptr},
+    {"text", start_text},
     {"image", nullptr},
-    {"linearGradient", nullptr},
-    {"radialGradient", nullptr},
-    {"stop", nullptr},
+    {"linearGradient", start_linear_gradient},
+    {"radialGradient", start_radial_gradient},
+    {"stop", start_stop},
     {"pattern", nullptr},
     {"switch", start_transparent},
     {"clipPath", start_clip_path},
     {"mask", start_mask},
     {"marker", start_marker},
     {"style", start_style},
-    {"tspan", nullptr},
+    {"tspan", start_tspan},
 };
 
 bool is_ancestor(const SvgElement* candidate, const SvgElement* e) {
@@ -350,6 +512,20 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
         case SvgKindUse:
             read_use_reference(st, e, atts);
             break;
+        case SvgKindGradient:
+            return read_gradient_attributes(st, *e.gradient, atts);
+        case SvgKindText:
+            read_length_attribute(atts, "x", "0", 0, e.x);
+            read_length_attribute(atts, "y", "0", 1, e.y);
+            break;
+        case SvgKindTspan:
+            if (read_length_attribute(atts, "x", "0", 0, e.x) == SvgSuccess) {
+                e.positionFlags |= 1;
+            }
+            if (read_length_attribute(atts, "y", "0", 1, e.y) == SvgSuccess) {
+                e.positionFlags |= 2;
+            }
+            break;
         case SvgKindPath:
             if (!e.path->read) {
                 const char* d = find_attribute(atts, "d");
@@ -368,6 +544,7 @@ int read_common_attributes(SvgParseState& st, SvgElement& e, const char** atts) 
 
 void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
     SvgParseState& st = state_of(user);
+    st.openChunk = nullptr;
     if (++st.depth > st.document->limits.maxNesting) {
         stop_at_bound(st,
                       "SVG elements nest deeper than " +
@@ -429,6 +606,7 @@ void report_cut(SvgDocument& doc, const std::string& cut) {
 
 void XMLCALL on_end(void* user, const XML_Char*) {
     SvgParseState& st = state_of(user);
+    st.openChunk = nullptr;
     --st.depth;
     if (st.skipDepth != 0) {
         --st.skipDepth;
@@ -469,9 +647,47 @@ std::string normalised_text(const XML_Char* text, int length) {
     return out;
 }
 
+// Character data of a text element becomes a chunk of its own; a span's is added to its text.
+void text_characters(SvgParseState& st, SvgElement& owner, const XML_Char* text, int length) {
+    SvgDocument& doc = *st.document;
+    std::string bytes = normalised_text(text, length);
+    if (st.textBytes + bytes.size() > doc.limits.maxTextBytes) {
+        if (!st.textCut) {
+            st.textCut = true;
+            doc.report("The SVG text is longer than " + std::to_string(doc.limits.maxTextBytes) +
+                       " bytes; the rest of it is left out.");
+        }
+        return;
+    }
+    st.textBytes += bytes.size();
+    SvgElement* chunk = &owner;
+    if (owner.kind == SvgKindText && st.openChunk != nullptr) {
+        // The parser may hand one run of text over in pieces (at line ends, for one).
+        chunk = st.openChunk;
+    } else if (owner.kind == SvgKindText) {
+        st.frames.back().parent = &owner;
+        chunk = create_element(st, SvgKindTspan);
+        if (chunk == nullptr) {
+            return;
+        }
+        st.openChunk = chunk;
+    }
+    if (!chunk->text) {
+        chunk->text = std::make_unique<std::string>();
+    }
+    chunk->text->append(bytes);
+}
+
 void XMLCALL on_characters(void* user, const XML_Char* text, int length) {
     SvgParseState& st = state_of(user);
     SvgDocument& doc = *st.document;
+    if (st.skipDepth == 0 && st.styleTextMode == 0 && length > 0 && !st.frames.empty()) {
+        SvgElement* owner = st.frames.back().parent;
+        if (owner != nullptr && (owner->kind == SvgKindText || owner->kind == SvgKindTspan)) {
+            text_characters(st, *owner, text, length);
+            return;
+        }
+    }
     SvgStyleSheet* sheet = st.styleTextMode == 2   ? &doc.elementStyleSheet
                            : st.styleTextMode == 1 ? doc.cdataStyleSheet.get()
                                                    : nullptr;

@@ -240,4 +240,34 @@ TEST_F(LineStyleSets, MissingOrBrokenFileLeavesTheSet) {
     EXPECT_FALSE(SaveCustomStrokes(set));
 }
 
+TEST(DashStyleFromLengths, OddListsDoubleThenCutToTen) {
+    struct Case {
+        std::vector<double> in;
+        double min;
+        std::vector<double> out;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{0.5, 3}, 1.0, {1, 3}},
+        {{2, 4, 6}, 1.0, {2, 4, 6, 2, 4, 6}},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 1.0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 1.0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {{5}, 1.0, {5, 5}},
+        {{nan, -2, 0.004}, 0.01, {0.01, 0.01, 0.01, 0.01, 0.01, 0.01}},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoLineStyle style;
+        ASSERT_TRUE(DashStyleFromLengths(c.in.data(), c.in.size(), c.min, style));
+        ASSERT_EQ(style.count, static_cast<std::int32_t>(c.out.size()));
+        for (std::size_t i = 0; i < c.out.size(); ++i) {
+            EXPECT_DOUBLE_EQ(style.lengths[i], c.out[i]) << i;
+        }
+        EXPECT_EQ(style.lengths[c.out.size()], 0);
+    }
+    CQB_VemoLineStyle untouched;
+    untouched.count = 2;
+    EXPECT_FALSE(DashStyleFromLengths(nullptr, 0, 1.0, untouched));
+    EXPECT_EQ(untouched.count, 2);
+}
+
 }  // namespace
