@@ -268,7 +268,7 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, TraceReference,
                          testing::Values(Case{"square", 2, 1.0, 0.2}, Case{"ring", 2, 1.0, 0.2},
                                          Case{"ring_dot", 2, 1.0, 0.2},
-                                         Case{"speckles", 2, 1.0, 0.2},
+                                         Case{"dots", 2, 1.0, 0.2},
                                          Case{"column65", 0, 1.0, 0.2},
                                          Case{"column33", 2, 0.5, 0.4},
                                          Case{"scan_loop", 2, 1.0, 0.2},
