@@ -271,33 +271,11 @@ bool CQB_VemoBladePresetManager::LoadFile(const CQB_FilePath& path, bool clear_f
 }
 
 bool CQB_VemoBladePresetManager::ReadDocument(const CQB_XmlReader& reader) {
-    xmlNodePtr root = reader.GetRootElement();
-    if (root == nullptr) {
-        return false;
-    }
-    bool found = false;
-    int taken = 0;
-    for (xmlNodePtr list = root->children; list != nullptr; list = list->next) {
-        if (!is_element(list, "blade_presets")) {
-            continue;
-        }
-        found = true;
-        read_text(list, "name", name_);
-        for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
-            if (!is_element(item, "preset") ||
-                taken >= tarnix::cutting::detail::kMaxPresetsPerFile) {
-                continue;
-            }
-            auto preset = std::make_unique<CQB_VemoBladePreset>();
-            if (!preset->ReadXml(CQB_XmlNode(item))) {
-                continue;
-            }
+    return tarnix::cutting::detail::read_preset_lists<CQB_VemoBladePreset>(
+        reader, "blade_presets", name_, [this](std::unique_ptr<CQB_VemoBladePreset> preset) {
             preset->locked = false;
             AddUserPreset(std::move(preset));
-            ++taken;
-        }
-    }
-    return found;
+        });
 }
 
 bool CQB_VemoBladePresetManager::SaveFile(const CQB_FilePath& path, bool force) {

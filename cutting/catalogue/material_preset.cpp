@@ -445,28 +445,8 @@ bool CQB_VemoCutMaterialPresetManager::LoadFile(const CQB_FilePath& path, bool c
 }
 
 bool CQB_VemoCutMaterialPresetManager::ReadDocument(const CQB_XmlReader& reader) {
-    xmlNodePtr root = reader.GetRootElement();
-    if (root == nullptr) {
-        return false;
-    }
-    bool found = false;
-    int taken = 0;
-    for (xmlNodePtr list = root->children; list != nullptr; list = list->next) {
-        if (!is_element(list, "cut_material_presets")) {
-            continue;
-        }
-        found = true;
-        read_text(list, "name", name_);
-        for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
-            if (!is_element(item, "preset") ||
-                taken >= tarnix::cutting::detail::kMaxPresetsPerFile) {
-                continue;
-            }
-            auto preset = std::make_unique<P>();
-            if (!preset->ReadXml(CQB_XmlNode(item))) {
-                continue;
-            }
-            ++taken;
+    return tarnix::cutting::detail::read_preset_lists<P>(
+        reader, "cut_material_presets", name_, [this](std::unique_ptr<P> preset) {
             preset->built_in = false;
             const P* added = preset.get();
             if (AddUserPreset(std::move(preset), kUniqueName)) {
@@ -474,9 +454,7 @@ bool CQB_VemoCutMaterialPresetManager::ReadDocument(const CQB_XmlReader& reader)
                     child->AddUserPreset(added->Clone(), 0);
                 }
             }
-        }
-    }
-    return found;
+        });
 }
 
 bool CQB_VemoCutMaterialPresetManager::SaveFile(const CQB_FilePath& path, bool force) {

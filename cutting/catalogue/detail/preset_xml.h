@@ -4,6 +4,8 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
@@ -42,6 +44,40 @@ inline bool read_text(xmlNodePtr element, const char* name, CQB_WString& out) {
     CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
     out.Assign(text);
     return true;
+}
+
+// Reads the "preset" elements of every `list_name` list under the document's root, at most
+// kMaxPresetsPerFile of them, each into a new Preset handed to `take`; the list's "name"
+// attribute goes to `name`. Elements that do not read as a preset are skipped. False when the
+// document holds no such list.
+template <class Preset, class Take>
+bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_WString& name,
+                       Take take) {
+    xmlNodePtr root = reader.GetRootElement();
+    if (root == nullptr) {
+        return false;
+    }
+    bool found = false;
+    int taken = 0;
+    for (xmlNodePtr list = root->children; list != nullptr; list = list->next) {
+        if (!is_element(list, list_name)) {
+            continue;
+        }
+        found = true;
+        read_text(list, "name", name);
+        for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
+            if (!is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
+                continue;
+            }
+            auto preset = std::make_unique<Preset>();
+            if (!preset->ReadXml(CQB_XmlNode(item))) {
+                continue;
+            }
+            ++taken;
+            take(std::move(preset));
+        }
+    }
+    return found;
 }
 
 }  // namespace tarnix::cutting::detail
