@@ -10,6 +10,8 @@
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/sub_path.h"
+#include "operations/curve_fitter.h"
+#include "tests/document/text_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
@@ -261,6 +263,60 @@ TEST(VectorEffect, EmptiedContainersAreRemovedUpToTheFirstOtherObject) {
     fx.RemoveEmptyContainers(innerRaw);
     ASSERT_EQ(layer->children.size(), 1u);
     EXPECT_EQ(layer->children[0]->GetKind(), kKindShape);
+}
+
+class VectorEffectText : public text_test::FontFixture {};
+
+TEST_F(VectorEffectText, ATextBecomesOneGroupWithItsIdAtItsIndex) {
+    auto layer = new_layer();
+    layer->AdoptChild(square_shape(-50, -50, -40, -40));
+    auto text = std::make_unique<CQB_VemoObjectGroupText>();
+    text_test::type(*text, font_, U"lo");
+    text->name.Set(L"T");
+    CQB_VemoObject* source = text.get();
+    const std::uint32_t text_id = source->GetId();
+    layer->AdoptChild(std::move(text));
+    layer->AdoptChild(square_shape(50, 50, 60, 60));
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {source};
+    ShiftEffect fx;
+    fx.SetSource(&selection, 1);
+    ASSERT_EQ(fx.sources.size(), 2u);
+    fx.Compute();
+    EXPECT_TRUE(fx.Apply(nullptr));
+    ASSERT_EQ(layer->children.size(), 3u);
+    CQB_VemoObject* group = layer->children[1].get();
+    EXPECT_EQ(group->GetKind(), kKindGroup);
+    EXPECT_EQ(group->GetId(), text_id);
+    EXPECT_EQ(name_of(*group), L"T");
+    EXPECT_EQ(group->children.size(), 2u);
+    EXPECT_EQ(fx.createdObjects.size(), 3u);
+}
+
+TEST(VectorEffect, SmoothingRefitsResultsButPreviewsUseTheRawOnes) {
+    register_curve_fitter();
+    auto layer = new_layer();
+    layer->AdoptChild(circle_shape(0, 0, 50));
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {layer->children[0].get()};
+    ShiftEffect fx;
+    fx.SetSource(&selection, 1);
+    fx.Compute();
+    auto count_controls = [](const CQB_VemoPathList& list) {
+        size_t n = 0;
+        for (const auto& sub : list.subPaths) {
+            for (const auto& node : sub->nodes) {
+                n += node->kind == kNodeControl ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    auto preview = fx.BuildPreviewGroup(0);
+    EXPECT_EQ(count_controls(preview->children[0]->path_list), 0u);
+    const size_t raw = CountPathListNodes(*fx.sources[0].second->result);
+    EXPECT_TRUE(fx.SmoothResults());
+    EXPECT_GT(count_controls(*fx.sources[0].second->result), 0u);
+    EXPECT_LT(CountPathListNodes(*fx.sources[0].second->result), raw);
 }
 
 }  // namespace
