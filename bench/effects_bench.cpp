@@ -1,0 +1,79 @@
+// Compute of every point-mapping effect, and SmoothResults once, on a 50-glyph line 12 inches wide.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/glyph_outlines.h"
+#include "document/objects/containers.h"
+#include "document/page/selection_list.h"
+#include "operations/curve_fitter.h"
+#include "operations/effects/point_effects.h"
+#include "operations/effects/wrap_effects.h"
+
+namespace {
+
+using tarnix::bench::glyph;
+using tarnix::bench::kGlyphInch;
+
+constexpr int kGlyphs = 50;
+
+// Glyphs evenly spread over 12 inches, in one group standing for the text.
+std::unique_ptr<CQB_VemoObject> glyph_line() {
+    auto group = tarnix::operations::new_group();
+    const double pitch = 12 * kGlyphInch / kGlyphs;
+    for (int i = 0; i < kGlyphs; ++i) {
+        group->AdoptChild(glyph(i, i * pitch, 0));
+    }
+    group->UpdateBoundsDeep(true);
+    return group;
+}
+
+double points_of(const CQB_VemoFx& fx) {
+    size_t n = 0;
+    for (const auto& entry : fx.sources) {
+        if (entry.second->result) {
+            n += CountPathListNodes(*entry.second->result);
+        }
+    }
+    return static_cast<double>(n);
+}
+
+template <class Effect>
+void BM_Compute(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    Effect fx;
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        fx.Compute();
+    }
+    state.counters["points"] = points_of(fx);
+}
+
+void BM_SmoothResults(benchmark::State& state) {
+    tarnix::operations::register_curve_fitter();
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxWave fx;
+    fx.settings.cycles = 1;
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fx.Compute();
+        state.ResumeTiming();
+        fx.SmoothResults();
+    }
+    state.counters["points"] = points_of(fx);
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFx3dRotate)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxPerspective)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTitleCrawl)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWave)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBarrelDistortion)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTunaCan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothResults)->Unit(benchmark::kMillisecond);
