@@ -177,6 +177,26 @@ CQB_VemoObjectGroupTextArch* arched_text(CQB_VemoObject* object) {
     return dynamic_cast<CQB_VemoObjectGroupTextArch*>(text);
 }
 
+// Hands each arched text of the selection to `change` after recording it for undo; the first
+// text that refuses the value ends the walk with false.
+template <class Change>
+bool change_arched_texts(CQB_VemoSelectionList& selection, UndoAction* undo, Change change) {
+    for (CQB_VemoObject* member : selection.objects) {
+        CQB_VemoObjectGroupTextArch* arch = arched_text(member);
+        if (arch == nullptr) {
+            continue;
+        }
+        if (undo != nullptr) {
+            undo->AppendItem(
+                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
+        }
+        if (!change(*arch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void collect_texts_of(CQB_VemoObject* object, std::vector<CQB_VemoObjectGroupText*>& out,
                       std::uint32_t flags) {
     if (CQB_VemoObjectGroupText* text = AsText(object)) {
@@ -764,52 +784,22 @@ bool SetTextPathStartLength(CQB_VemoSelectionList& selection, double length, Und
 }
 
 bool SetArchKind(CQB_VemoSelectionList& selection, std::int32_t kind, UndoAction* undo) {
-    for (CQB_VemoObject* member : selection.objects) {
-        CQB_VemoObjectGroupTextArch* arch = arched_text(member);
-        if (arch == nullptr) {
-            continue;
-        }
-        if (undo != nullptr) {
-            undo->AppendItem(
-                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
-        }
-        arch->SetArchKind(kind, true);
-    }
-    return true;
+    return change_arched_texts(selection, undo, [kind](CQB_VemoObjectGroupTextArch& arch) {
+        arch.SetArchKind(kind, true);
+        return true;
+    });
 }
 
 bool SetArchAngle(CQB_VemoSelectionList& selection, double angle, UndoAction* undo) {
-    for (CQB_VemoObject* member : selection.objects) {
-        CQB_VemoObjectGroupTextArch* arch = arched_text(member);
-        if (arch == nullptr) {
-            continue;
-        }
-        if (undo != nullptr) {
-            undo->AppendItem(
-                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
-        }
-        if (!arch->SetArchAngle(angle, true)) {
-            return false;
-        }
-    }
-    return true;
+    return change_arched_texts(selection, undo, [angle](CQB_VemoObjectGroupTextArch& arch) {
+        return arch.SetArchAngle(angle, true);
+    });
 }
 
 bool SetArchRadius(CQB_VemoSelectionList& selection, double radius, UndoAction* undo) {
-    for (CQB_VemoObject* member : selection.objects) {
-        CQB_VemoObjectGroupTextArch* arch = arched_text(member);
-        if (arch == nullptr) {
-            continue;
-        }
-        if (undo != nullptr) {
-            undo->AppendItem(
-                std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>(arch));
-        }
-        if (!arch->SetArchRadius(radius, true)) {
-            return false;
-        }
-    }
-    return true;
+    return change_arched_texts(selection, undo, [radius](CQB_VemoObjectGroupTextArch& arch) {
+        return arch.SetArchRadius(radius, true);
+    });
 }
 
 }  // namespace tarnix::document
