@@ -11,6 +11,8 @@ namespace tarnix::cutting {
 struct LocalNetworkServices {
     // Network printers (service type "_devurodezev._tcp"), for the AirPrint transport.
     std::unique_ptr<CQB_LocalNetworkServer> printer_browser;
+    // Local-network cutters and companion apps, for the local-network transport.
+    std::unique_ptr<CQB_LocalNetworkServer> cutter_browser;
 };
 
 LocalNetworkServices& local_network_services();

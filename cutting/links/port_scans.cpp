@@ -1,0 +1,98 @@
+// The four port scans over the present USB printers, serial ports and print queues.
+#include "cutting/links/port_scans.h"
+
+#include <string>
+#include <vector>
+
+#include "cutting/links/generic_printer.h"
+#include "platform/print/raw_print_queue.h"
+#include "platform/serial/serial_ports.h"
+#include "platform/usb/usb_devices.h"
+
+namespace {
+
+namespace tp = tarnix::platform;
+
+constexpr int kComNumberLimit = 100;
+
+std::wstring lower_ascii(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return text;
+}
+
+// Adds the printer interfaces that the list's id list accepts; only the first with
+// `first_only`.
+bool add_usb_printers(CQB_DevicePortList& list, bool first_only) {
+    std::vector<tp::UsbPrinterInterface> printers;
+    int error = 0;
+    if (!tp::list_usb_printers(printers, error)) {
+        return false;
+    }
+    if (!list.usbIds) {
+        return true;
+    }
+    for (const tp::UsbPrinterInterface& printer : printers) {
+        CQB_WString path;
+        path.SetUtf8(printer.instance_id.c_str());
+        const std::wstring wide = path.ToStdWString();
+        if (!list.usbIds->MatchesDevicePath(lower_ascii(wide).c_str())) {
+            continue;
+        }
+        auto port = std::make_unique<CQB_DevicePort>();
+        port->kind = CQB_PortKind::kPrinter;
+        port->name = path;
+        port->serial.Set(tarnix::cutting::last_path_component(wide).c_str());
+        if (!first_only) {
+            port->instanceId = path;
+        }
+        AddDevicePortUnique(list, port);
+        if (first_only) {
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindUsbPrinterPort(CQB_DevicePortList& list) {
+    return add_usb_printers(list, true);
+}
+
+bool ListUsbPrinterPorts(CQB_DevicePortList& list) {
+    return add_usb_printers(list, false);
+}
+
+bool FillComPortNames(CQB_DevicePortList& ports) {
+    for (const tp::NumberedSerialPort& present : tp::list_serial_ports()) {
+        if (present.number < 1 || present.number >= kComNumberLimit) {
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(present.number - 1);
+        if (at < ports.ports.size() && ports.ports[at]) {
+            ports.ports[at]->name.SetUtf8(present.entry.description.c_str());
+        }
+    }
+    return true;
+}
+
+bool ListSpoolerPrinters(CQB_DevicePortList& list) {
+    std::vector<std::string> names;
+    int error = 0;
+    if (!tp::list_print_queues(names, error)) {
+        return false;
+    }
+    std::int32_t index = 1;
+    for (const std::string& name : names) {
+        auto port = std::make_unique<CQB_DevicePort>();
+        port->kind = CQB_PortKind::kPrinter;
+        port->index = index++;
+        port->name.SetUtf8(name.c_str());
+        AddDevicePortUnique(list, port);
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+// The port scans that fill the cut settings window's port lists for USB, serial, USB
+// printer-class and printer connections.
+#pragma once
+
+#include "cutting/links/device_port.h"
+
+// USB printer class: the first present printer interface whose lower-cased device path matches
+// the list's USB id list, as a printer port with the device path as `name` and the last part of
+// its instance id as `serial`. Nothing without an id list. False when the devices cannot be
+// listed.
+bool FindUsbPrinterPort(CQB_DevicePortList& list);
+// USB with an id list: every such interface, each as a printer port with `name`, `instanceId`
+// and `serial`. False when the devices cannot be listed.
+bool ListUsbPrinterPorts(CQB_DevicePortList& list);
+// Serial: the list holds COM1 to COM99 in order; each present serial port numbered below 100
+// gives its description as the `name` of the entry at its number minus one. True.
+bool FillComPortNames(CQB_DevicePortList& ports);
+// Printer: every local print queue in the server's order, as a printer port with `index` 1, 2,
+// 3 ... and the queue name as `name`. False when the server lists none (nothing is added).
+bool ListSpoolerPrinters(CQB_DevicePortList& list);
