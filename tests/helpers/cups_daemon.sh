@@ -67,7 +67,9 @@ CONF
 
 start_daemon() {
     root=$1
-    /usr/sbin/cupsd -c "$root/cupsd.conf" -s "$root/cups-files.conf" -f &
+    # Its output goes to a file: a daemon holding the caller's pipes would keep ctest waiting.
+    /usr/sbin/cupsd -c "$root/cupsd.conf" -s "$root/cups-files.conf" -f \
+        </dev/null >"$root/log/cupsd.out" 2>&1 &
     echo $! >"$root/cupsd.pid"
     tries=0
     until [ -S "$root/cups.sock" ]; do

@@ -13,6 +13,8 @@
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
 #include "cutting/links/generic_tcp.h"
+#include "cutting/links/local_network_services.h"
+#include "core/net/local_network_server.h"
 #include "tests/cutting/catalogue/test_cutter.h"
 
 namespace {
@@ -443,6 +445,53 @@ TEST_F(ConnectionTest, NetworkTriesNeedADiscoveryList) {
     EXPECT_FALSE(connection.TryLocalNetwork(&cutter_, L""));
     EXPECT_FALSE(connection.TryAirPrint(&cutter_, L""));
     EXPECT_TRUE(filled_slots(connection).empty());
+}
+
+// Both discovery lists hold services while it lives.
+class DiscoveryLists {
+public:
+    DiscoveryLists() {
+        auto cutters = std::make_unique<CQB_LocalNetworkServerBonjour>();
+        cutters->AddService(CQB_WString(L"Cutter A"), CQB_WString(L"127.0.0.5"), 55123);
+        cutters->AddService(CQB_WString(L"Cutter B"), CQB_WString(L"127.0.0.6"), 55123);
+        services().cutter_browser = std::move(cutters);
+        auto printers = std::make_unique<CQB_LocalNetworkServerBonjour>();
+        printers->AddService(CQB_WString(L"Printer P"), CQB_WString(L"127.0.0.7"), 631);
+        services().printer_browser = std::move(printers);
+    }
+    ~DiscoveryLists() {
+        services().cutter_browser.reset();
+        services().printer_browser.reset();
+    }
+    static tarnix::cutting::LocalNetworkServices& services() {
+        return tarnix::cutting::local_network_services();
+    }
+};
+
+TEST_F(ConnectionTest, NetworkTriesTakeTheFirstDiscoveredService) {
+    DiscoveryLists lists;
+    BaseConnection connection(&factory_);
+    ASSERT_TRUE(connection.TryLocalNetwork(&cutter_, L""));
+    ASSERT_NE(connection.GetLocalNetwork(), nullptr);
+    EXPECT_STREQ(connection.GetLocalNetwork()->port.path.c_str(), L"Cutter A");
+    ASSERT_TRUE(connection.TryAirPrint(&cutter_, L""));
+    EXPECT_STREQ(connection.GetSlot(slot::kAirPrint)->port.path.c_str(), L"Printer P");
+    EXPECT_TRUE(factory_.journal.probes.empty());
+}
+
+TEST_F(ConnectionTest, TheLocalNetworkTryEndsTheOrderOnlyForItsKind) {
+    DiscoveryLists lists;
+    for (const std::int32_t kind : {pk::kUsb, pk::kSerial, pk::kLocalNetwork}) {
+        save_port(kind, 0, L"", L"");
+        CQB_VemoUsb_Zorvel zorvel(&factory_);
+        EXPECT_EQ(zorvel.FindDevice(&cutter_), kind == pk::kLocalNetwork) << kind;
+        EXPECT_EQ(filled_slots(zorvel),
+                  kind == pk::kLocalNetwork ? std::vector<std::int32_t>{slot::kLocalNetwork}
+                                            : std::vector<std::int32_t>{})
+            << kind;
+        CQB_VemoUsb_Pelvor4 pelvor(&factory_);
+        EXPECT_EQ(pelvor.FindDevice(&cutter_), kind == pk::kLocalNetwork) << kind;
+    }
 }
 
 TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
