@@ -203,6 +203,36 @@ TEST_F(SpoolerQueueTest, AnUnknownQueueDoesNotOpen) {
     EXPECT_TRUE(settled_new_jobs().empty());
 }
 
+TEST_F(SpoolerQueueTest, AQueueRefusingJobsOpensButStartsNoJob) {
+    const std::string env = "CUPS_SERVER='" + socket_ + "' ";
+    ASSERT_EQ(std::system((env + "/usr/sbin/cupsreject fakecutter").c_str()), 0);
+    tarnix::test::TempFolder temp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp.wat("log.txt"))));
+    CQB_VemoDevice_GenericPrinterRaw spooler(nullptr);
+    spooler.SetLog(&log);
+    CQB_DevicePort port = queue_port(L"fakecutter");
+    spooler.SetPort(&port);
+    const bool opened = spooler.Open(CQB_DeviceCommSettings());
+    // The queue stays open until Close; nothing can be written into it.
+    const bool queue_open = spooler.IsOpen();
+    std::uint32_t written = 3;
+    const bool wrote = spooler.Write("IN;", 3, written);
+    EXPECT_TRUE(spooler.Close());
+    ASSERT_EQ(std::system((env + "/usr/sbin/cupsaccept fakecutter").c_str()), 0);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(queue_open);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(written, 0u);
+    const std::string text = temp.read("log.txt");
+    EXPECT_EQ(text.rfind("Opening: fakecutter\r\nOpening: fakecutter\r\nOpening failed; ", 0), 0u)
+        << text;
+    for (const JobInfo& job : settled_new_jobs()) {
+        EXPECT_NE(job.state, IPP_JSTATE_COMPLETED);
+    }
+    EXPECT_EQ(received(), "");
+}
+
 TEST_F(SpoolerQueueTest, APortWithOnlyAnIndexNamesTheQueueAtThatPlace) {
     CQB_VemoDevice_GenericPrinterRaw spooler(nullptr);
     CQB_DevicePort port = queue_port(L"", 1);
