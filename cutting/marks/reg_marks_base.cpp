@@ -10,6 +10,8 @@
 
 #include "core/draw/draw_context.h"
 #include "core/settings/prefs_manager.h"
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/marks/barcode_services.h"
@@ -41,6 +43,15 @@ std::wstring key_name(const wchar_t* prefix, const wchar_t* suffix) {
         name.resize(95);
     }
     return name;
+}
+
+// One debug-log line: a tag, the object's id and its bounds.
+void log_object(CQB_LogFile* log, const char* tag, const CQB_VemoObject* object) {
+    if (log == nullptr || object == nullptr) {
+        return;
+    }
+    const CQB_VemoObject::Box& b = object->GetBounds();
+    LogMessage(log, "%s %x %f,%f %f,%f", tag, object->GetId(), b.x1, b.y1, b.x2, b.y2);
 }
 
 void write_attr(CQB_XmlWriter& w, const char* name, bool first) {
@@ -136,9 +147,14 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoRegMarksBase::BuildBarcodeShape(std::int
     }
     CQB_WString text;
     text.Format(L"%06d", number);
+    CQB_LogFile* log = GetDebugLog();
     std::string svg;
     if (!services->BuildQRCodeSvg(text, svg) || svg.empty()) {
         return nullptr;
+    }
+    if (log != nullptr) {
+        LogMessage(log, "%s", text.ToUtf8StdString().c_str());
+        LogMessage(log, "%s", svg.c_str());
     }
     std::unique_ptr<CQB_VemoObject> group = services->ImportSvg(svg);
     // The first child is the symbol's white background; the second holds the dark modules.
@@ -146,12 +162,15 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoRegMarksBase::BuildBarcodeShape(std::int
     if (modules == nullptr) {
         return nullptr;
     }
+    tarnix::cutting::log_object(log, "I", group.get());
+    tarnix::cutting::log_object(log, "I", modules);
     CQB_VemoObjectUtilsBreakApart breaker;
     breaker.AddObject(modules, 0);
     std::unique_ptr<CQB_VemoObject> parts = breaker.BreakIntoLayer();
     if (parts == nullptr) {
         return nullptr;
     }
+    tarnix::cutting::log_object(log, "B", parts.get());
     CQB_VemoObjectUtilsBoolOp joiner;
     joiner.AddObject(parts.get(), 0);
     std::unique_ptr<CQB_VemoObject> shape =
@@ -159,55 +178,54 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoRegMarksBase::BuildBarcodeShape(std::int
     if (shape == nullptr) {
         return nullptr;
     }
+    tarnix::cutting::log_object(log, "Q", shape.get());
     const double side = 1.0 / 2.54;
     shape->SetSize(side, side);
     shape->SetPosition(x / kInternalUnitsPerInch, y / kInternalUnitsPerInch);
     return shape;
 }
 
-void CQB_VemoRegMarksBase::draw_labels(CQB_DrawContext& ctx, bool for_print) {
+void CQB_VemoRegMarksBase::draw_label(CQB_DrawContext& ctx, int corner, bool for_print) {
     cairo_t* cr = ctx.cr;
     const double k = kInternalUnitsPerInch;
-    for (int corner = 0; corner < 4; ++corner) {
-        const CQB_VemoObjectShape* mark = marks_[corner].get();
-        if (mark == nullptr || mark->name.Length() == 0) {
-            continue;
-        }
-        double x = 0, y = 0, w = 0, h = 0;
-        mark->GetPosition(&x, &y);
-        mark->GetSize(&w, &h);
-        double lx = 0, ly = 0;
-        switch (corner) {
-            case kTopLeft:
-                lx = x - 0.15;
-                ly = y + 0.1;
-                break;
-            case kTopRight:
-                lx = x + w + 0.1;
-                ly = y + 0.1;
-                if (!for_print) {
-                    lx += top_right_label_offset_.x;
-                    ly += top_right_label_offset_.y;
-                }
-                break;
-            case kBottomRight:
-                lx = x + w + 0.1;
-                ly = y + h;
-                break;
-            default:
-                lx = x - 0.15;
-                ly = y + h;
-                break;
-        }
-        if (for_print) {
-            cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-        } else {
-            cairo_set_source_rgb(cr, 0, 0, 0);
-        }
-        cairo_move_to(cr, std::trunc(lx * k), std::trunc(ly * k));
-        cairo_show_text(cr, mark->name.ToUtf8StdString().c_str());
-        cairo_new_path(cr);
+    const CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get();
+    if (mark == nullptr || mark->name.Length() == 0) {
+        return;
     }
+    double x = 0, y = 0, w = 0, h = 0;
+    mark->GetPosition(&x, &y);
+    mark->GetSize(&w, &h);
+    double lx = 0, ly = 0;
+    switch (corner) {
+        case kTopLeft:
+            lx = x - 0.15;
+            ly = y + 0.1;
+            break;
+        case kTopRight:
+            lx = x + w + 0.1;
+            ly = y + 0.1;
+            if (!for_print) {
+                lx += top_right_label_offset_.x;
+                ly += top_right_label_offset_.y;
+            }
+            break;
+        case kBottomRight:
+            lx = x + w + 0.1;
+            ly = y + h;
+            break;
+        default:
+            lx = x - 0.15;
+            ly = y + h;
+            break;
+    }
+    if (for_print) {
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    cairo_move_to(cr, std::trunc(lx * k), std::trunc(ly * k));
+    cairo_show_text(cr, mark->name.ToUtf8StdString().c_str());
+    cairo_new_path(cr);
 }
 
 void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
@@ -218,12 +236,12 @@ void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
     ctx.current_color = CQB_Color();
     cairo_save(ctx.cr);
     cairo_set_source_rgb(ctx.cr, 0, 0, 0);
-    for (auto& mark : marks_) {
-        if (mark != nullptr) {
+    for (int corner = 0; corner < 4; ++corner) {
+        if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
             mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
+            draw_label(ctx, corner, false);
         }
     }
-    draw_labels(ctx, false);
     for (auto& edge : segment_marks_) {
         for (auto& mark : edge) {
             mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
@@ -253,13 +271,13 @@ void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
     ctx.current_color = CQB_Color();
     cairo_save(ctx.cr);
     cairo_set_source_rgb(ctx.cr, 0, 0, 0);
-    for (auto& mark : marks_) {
-        if (mark != nullptr) {
+    for (int corner = 0; corner < 4; ++corner) {
+        if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
             mark->SetStrokeWidth(width);
             mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
+            draw_label(ctx, corner, true);
         }
     }
-    draw_labels(ctx, true);
     for (auto& edge : segment_marks_) {
         for (auto& mark : edge) {
             mark->SetStrokeWidth(width);

@@ -159,8 +159,9 @@ public:
 protected:
     // The corner's printed position through the cutter's device resolution.
     void store_printed_position(Corner corner, double internal_x, double internal_y);
-    // The mark's label position in whole internal units, with the top-right offset on the canvas.
-    void draw_labels(CQB_DrawContext& ctx, bool for_print);
+    // The corner mark's name beside it, at whole internal units; on the canvas the top-right
+    // label takes its offset.
+    void draw_label(CQB_DrawContext& ctx, int corner, bool for_print);
     bool set_tuning(int index, double value);
 
     std::array<std::unique_ptr<CQB_VemoObjectShape>, 4> marks_;

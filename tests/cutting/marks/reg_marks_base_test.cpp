@@ -6,13 +6,22 @@
 
 #include <libxml/tree.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/files/file_path.h"
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
+#include "cutting/catalogue/cutter_document_queries.h"
+#include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "tests/cutting/marks/marks_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -130,6 +139,36 @@ TEST_F(BarcodeTest, BarcodeIsOneCentimetreShapeAtTheGivenPoint) {
     EXPECT_NEAR(y, 0.5, 1e-6);
     EXPECT_NEAR(w, 1 / 2.54, 1e-6);
     EXPECT_NEAR(h, 1 / 2.54, 1e-6);
+}
+
+TEST_F(BarcodeTest, DebugLogTellsEachStage) {
+    tarnix::test::TempFolder folder;
+    CQB_FilePath path;
+    path.SetPath(folder.wat("debug.txt").c_str());
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(path));
+    SetDebugLog(&log);
+    Base layout(nullptr);
+    EXPECT_NE(layout.BuildBarcodeShape(42, 0, 0), nullptr);
+    SetDebugLog(nullptr);
+    std::ifstream in(folder.at("debug.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "000042");
+    EXPECT_EQ(lines[1], "<svg>000042</svg>");
+    const char* const tags[] = {"I ", "I ", "B ", "Q "};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(i + 2)].rfind(tags[i], 0), 0u) << lines[i + 2];
+    }
+    // The joined symbol still has the modules' size: 21 modules of 4 units for "000042".
+    EXPECT_NE(lines[5].find(" 0.000000,0.000000 84.000000,84.000000"), std::string::npos)
+        << lines[5];
 }
 
 TEST_F(BarcodeTest, NumbersAreSixDigits) {
@@ -381,6 +420,16 @@ TEST(RegMarksElement, OutOfRangeValuesChangeNothing) {
     // A number that does not parse reads as 0, which the step setter accepts.
     EXPECT_DOUBLE_EQ(marks.GetSegmentStepY(), 0.0);
     EXPECT_EQ(marks.GetLayoutKind(), 1);
+}
+
+TEST(RegMarksElement, DocumentQueriesSetTheChangedMark) {
+    tarnix::test::MarksCutter cutter;
+    Base& marks = cutter.model.marks;
+    EXPECT_FALSE(marks.IsChanged());
+    tarnix::document::CutterQueries& queries = tarnix::cutting::maker_cutter_queries();
+    EXPECT_EQ(queries.GetRegMarks(cutter), &marks);
+    queries.MarkRegMarksChanged(marks);
+    EXPECT_TRUE(marks.IsChanged());
 }
 
 TEST(RegMarksElement, SetRegMarkLayoutReachesTheMarks) {

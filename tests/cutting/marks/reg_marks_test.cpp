@@ -524,6 +524,20 @@ TEST_F(DrawingTest, CanvasLabelsAreBlack) {
     EXPECT_EQ(ctx_.save_depth, 0);
 }
 
+TEST_F(DrawingTest, TopRightLabelOffsetOnlyOnTheCanvas) {
+    build();
+    marks_.SetTopRightLabelOffset(0.5, 0);
+    marks_.DrawOnCanvas(ctx_);
+    // The top-right mark "3" ends at 168.5; its label stands 0.1 in further right, then 0.5 in.
+    EXPECT_LT(darkest(226, 20, 234, 34), 80);
+    EXPECT_EQ(darkest(178, 20, 186, 34), 255);
+    ctx_.Clear(0xFFFFFF);
+    marks_.DrawForPrint(ctx_);
+    EXPECT_GE(darkest(178, 20, 186, 34), 150);
+    EXPECT_LT(darkest(178, 20, 186, 34), 230);
+    EXPECT_EQ(darkest(226, 20, 234, 34), 255);
+}
+
 TEST_F(DrawingTest, PrintLabelsAreGreyAndStrokesAsWideAsTheThickness) {
     marks_.SetThickness(2.54);  // 9.6 units
     build();
