@@ -5,7 +5,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/draw/draw_context.h"
@@ -26,7 +25,7 @@
 namespace tarnix::cutting {
 namespace {
 
-constexpr const char* kKindWords[16] = {"2",     "3t", "3b", "4",  "1tl",  "1tr",  "1bl", "1br",
+constexpr const char* kKindWords[16] = {"2",     "3t", "3b", "4",   "1tl", "1tr",  "1bl",  "1br",
                                         "paper", "",   "",   "3ta", "",    "3tbr", "3bbr", "4c"};
 // Kind 11 is read from its word but written as an empty text.
 constexpr int kReadOnlyKind = 11;
@@ -293,8 +292,8 @@ void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
         CQB_VemoObject* object = GetAttached(place);
         const bool barcode_part = place >= 1 && place <= 6;
         if (object != nullptr && (!barcode_part || use_barcode_ != 0)) {
-            const std::uint32_t flags = place == 8 ? (DRAW_OUTPUT | DRAW_FILL)
-                                                   : (DRAW_OUTPUT | DRAW_FILL | DRAW_STROKE);
+            const std::uint32_t flags =
+                place == 8 ? (DRAW_OUTPUT | DRAW_FILL) : (DRAW_OUTPUT | DRAW_FILL | DRAW_STROKE);
             object->Draw(ctx, flags, nullptr, nullptr);
         }
     }
@@ -359,8 +358,7 @@ void CQB_VemoRegMarksBase::DrawGuideStrokes(CQB_DrawContext& ctx,
     cairo_restore(cr);
 }
 
-bool CQB_VemoRegMarksBase::FitsInside(double left, double top, double right,
-                                      double bottom) const {
+bool CQB_VemoRegMarksBase::FitsInside(double left, double top, double right, double bottom) const {
     for (int corner = 0; corner < 4; ++corner) {
         const CQB_VemoObjectShape* mark = marks_[corner].get();
         if (mark == nullptr) {

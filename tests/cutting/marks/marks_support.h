@@ -119,9 +119,7 @@ public:
         out = static_cast<std::int32_t>(v);
         return true;
     }
-    bool WriteDword(const wchar_t* name, std::int32_t value) override {
-        return write(name, value);
-    }
+    bool WriteDword(const wchar_t* name, std::int32_t value) override { return write(name, value); }
 
     std::map<std::wstring, double> values;
 

@@ -256,8 +256,8 @@ TEST(RegMarksBase, ShortAttributesFollowTheFields) {
 }
 
 TEST(RegMarksBase, LayoutKindWords) {
-    const char* const expected[16] = {"2",     "3t", "3b", "4",     "1tl",  "1tr",  "1bl", "1br",
-                                      "paper", "",   "",   "",      "",     "3tbr", "3bbr", "4c"};
+    const char* const expected[16] = {"2",     "3t", "3b", "4", "1tl", "1tr",  "1bl",  "1br",
+                                      "paper", "",   "",   "",  "",    "3tbr", "3bbr", "4c"};
     for (int kind = 0; kind < 16; ++kind) {
         const char* word = tarnix::cutting::regmark_kind_word(kind);
         EXPECT_STREQ(word != nullptr ? word : "", expected[kind]) << kind;
@@ -391,11 +391,8 @@ TEST(RegMarksElement, KindAndOffsetTypeOnlyFromTheirWords) {
         std::int32_t offset_type;
     };
     const Case cases[] = {
-        {"t=\"3ta\" ot=\"p\"", 11, 1},
-        {"t=\"4c\" ot=\"m\"", 15, 2},
-        {"t=\"13\" ot=\"2\"", 1, 0},
-        {"t=\"\" ot=\"g\"", 1, 0},
-        {"t=\"3TBR\" ot=\"O\"", 1, 0},
+        {"t=\"3ta\" ot=\"p\"", 11, 1}, {"t=\"4c\" ot=\"m\"", 15, 2},  {"t=\"13\" ot=\"2\"", 1, 0},
+        {"t=\"\" ot=\"g\"", 1, 0},     {"t=\"3TBR\" ot=\"O\"", 1, 0},
     };
     for (const Case& c : cases) {
         tarnix::test::MarksCutter cutter;

@@ -220,8 +220,8 @@ TEST_F(RegMarksTest, ObjectFrameWithNothingCollectedBuildsNothing) {
     cutter_.model.cut_selection_only = true;
     EXPECT_FALSE(marks_.BuildMarks(sheet.document, *sheet.page));
     EXPECT_FALSE(marks_.IsBuilt());
-    for (auto corner : {Marks::kTopLeft, Marks::kTopRight, Marks::kBottomLeft,
-                        Marks::kBottomRight}) {
+    for (auto corner :
+         {Marks::kTopLeft, Marks::kTopRight, Marks::kBottomLeft, Marks::kBottomRight}) {
         EXPECT_EQ(marks_.GetMark(corner), nullptr);
     }
     square->SetSelected(true, false);
