@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/regmarks_access.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/settings_services.h"
 #include "core/settings/settings_store.h"
@@ -22,6 +23,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "formats/project/plyx.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
@@ -96,6 +98,7 @@ bool on_app_init(const wchar_t*) {
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
+    SetRegMarksAccess(&tarnix::app::regmarks_access());
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.
     if (!report.setup_paths) {
@@ -138,6 +141,7 @@ void on_app_exit() {
     ReleaseCutterMakers();
     tarnix::core::settings_services().cutter_catalog = nullptr;
     tarnix::document::set_cutter_queries(nullptr);
+    SetRegMarksAccess(nullptr);
     if (g_folders_ready) {
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }

@@ -1,5 +1,6 @@
 // The rotating debug log.
 #include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,7 @@ struct CQB_LogFile::State {
 namespace {
 
 std::atomic<CQB_LogFile*> g_startup_log{nullptr};
+std::atomic<CQB_LogFile*> g_debug_log{nullptr};
 
 CQB_LogFile::Clock system_clock() {
     CQB_LogFile::Clock clock;
@@ -63,6 +65,8 @@ CQB_LogFile::CQB_LogFile() : state_(std::make_unique<State>()) {
 CQB_LogFile::~CQB_LogFile() {
     CQB_LogFile* self = this;
     g_startup_log.compare_exchange_strong(self, nullptr);
+    self = this;
+    g_debug_log.compare_exchange_strong(self, nullptr);
 }
 
 bool CQB_LogFile::Open(const CQB_FilePath& path) {
@@ -199,4 +203,12 @@ CQB_LogFile* GetStartupLog() {
 
 void SetStartupLog(CQB_LogFile* log) {
     g_startup_log.store(log);
+}
+
+CQB_LogFile* GetDebugLog() {
+    return g_debug_log.load();
+}
+
+void SetDebugLog(CQB_LogFile* log) {
+    g_debug_log.store(log);
 }

@@ -4,6 +4,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/marks/reg_marks_base.h"
 
 namespace tarnix::cutting {
 namespace {
@@ -34,8 +35,9 @@ public:
     CQB_VemoRegMarksBase* GetRegMarks(const CQB_VemoCutter& cutter) const override {
         return cutter.GetRegMarks();
     }
-    // The layouts with a changed mark come with the registration marks.
-    void MarkRegMarksChanged(CQB_VemoRegMarksBase&) const override {}
+    void MarkRegMarksChanged(CQB_VemoRegMarksBase& layout) const override {
+        layout.SetChanged(true);
+    }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/files/file_path.h"
 #include "cutting/catalogue/choice_list_sink.h"
+#include "cutting/marks/reg_marks_base.h"
 
 namespace {
 
@@ -303,8 +304,8 @@ bool CQB_VemoCutterSettings::SetOriginOffset(double x, double y, std::int32_t un
 
 bool CQB_VemoCutterSettings::SetRegMarkLayout(std::int32_t layout) {
     regmark_layout = layout;
-    // The marks object is told once the registration marks exist; this class has none.
-    return GetRegMarks() != nullptr;
+    CQB_VemoRegMarksBase* marks = GetRegMarks();
+    return marks != nullptr && marks->SetLayoutKind(layout);
 }
 
 CQB_WString CQB_VemoCutterSettings::FormatQuality(

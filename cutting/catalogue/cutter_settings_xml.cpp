@@ -10,6 +10,7 @@
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/detail/preset_xml.h"
+#include "cutting/marks/reg_marks_base.h"
 
 namespace {
 
@@ -304,9 +305,27 @@ bool CQB_VemoCutterSettings::WriteToolsXml(CQB_XmlWriter& w) {
     return true;
 }
 
-bool CQB_VemoCutterSettings::WriteRegMarksXml(CQB_XmlWriter&) {
-    // The "regmarks" element is written by models that carry registration marks; this class
-    // has none.
+bool CQB_VemoCutterSettings::WriteRegMarksXml(CQB_XmlWriter& w) {
+    const CQB_VemoRegMarksBase* marks = GetRegMarks();
+    if (marks == nullptr) {
+        return true;
+    }
+    w.WriteRaw("<regmarks");
+    attr_word(w, "t", tarnix::cutting::regmark_kind_word(marks->GetLayoutKind()));
+    attr_word(w, "ot", tarnix::cutting::regmark_offset_type_letter(marks->GetOffsetType(), false));
+    attr_double(w, "thick", marks->GetThickness());
+    attr_double(w, "size", marks->GetSize());
+    attr_double(w, "margin", marks->GetOffset());
+    attr_int(w, "sens", marks->GetSensitivity());
+    attr_bool(w, "bsegx", marks->GetUseSegmentsX());
+    attr_bool(w, "bsegy", marks->GetUseSegmentsY());
+    attr_double(w, "segx", marks->GetSegmentStepX());
+    attr_double(w, "segy", marks->GetSegmentStepY());
+    attr_bool(w, "segsec", marks->GetSegmentSections());
+    attr_bool(w, "bcode", marks->GetUseBarcode());
+    attr_uint(w, "bcoden", static_cast<std::uint32_t>(marks->GetBarcodeNumber()));
+    attr_text(w, "bcodes", marks->GetBarcodeText());
+    w.WriteRaw(" />\n");
     return true;
 }
 
@@ -487,8 +506,61 @@ bool CQB_VemoCutterSettings::ReadToolXml(const CQB_XmlNode& element, std::int32_
     return true;
 }
 
-bool CQB_VemoCutterSettings::ReadRegMarksXml(const CQB_XmlNode&) {
-    // Without registration marks there is nothing to read the element into.
+bool CQB_VemoCutterSettings::ReadRegMarksXml(const CQB_XmlNode& element) {
+    CQB_VemoRegMarksBase* marks = GetRegMarks();
+    xmlNodePtr e = element.GetNode();
+    if (marks == nullptr || e == nullptr) {
+        return true;
+    }
+    // Every value goes through the layout's setters, which refuse what lies outside their range.
+    std::string word;
+    std::int32_t code = 0;
+    if (read_utf8(e, "t", word) && tarnix::cutting::regmark_kind_from_word(word, code)) {
+        marks->SetLayoutKind(code);
+    }
+    if (read_utf8(e, "ot", word) && tarnix::cutting::regmark_offset_type_from_letter(word, code)) {
+        marks->SetOffsetType(code);
+    }
+    double value = 0;
+    if (read_double(e, "thick", value)) {
+        marks->SetThickness(value);
+    }
+    if (read_double(e, "size", value)) {
+        marks->SetSize(value);
+    }
+    if (read_double(e, "margin", value)) {
+        marks->SetOffset(value);
+    }
+    if (read_int(e, "sens", code)) {
+        marks->SetSensitivity(code);
+    }
+    bool flag = false;
+    if (read_bool(e, "bsegx", flag)) {
+        marks->SetUseSegmentsX(flag);
+    }
+    if (read_bool(e, "bsegy", flag)) {
+        marks->SetUseSegmentsY(flag);
+    }
+    if (read_double(e, "segx", value)) {
+        marks->SetSegmentStepX(value);
+    }
+    if (read_double(e, "segy", value)) {
+        marks->SetSegmentStepY(value);
+    }
+    if (read_bool(e, "segsec", flag)) {
+        marks->SetSegmentSections(flag);
+    }
+    if (read_bool(e, "bcode", flag)) {
+        marks->SetUseBarcode(flag);
+    }
+    std::uint32_t number = 0;
+    if (read_uint(e, "bcoden", number)) {
+        marks->SetBarcodeNumber(static_cast<std::int32_t>(number));
+    }
+    CQB_WString text;
+    if (read_text(e, "bcodes", text)) {
+        marks->SetBarcodeText(text);
+    }
     return true;
 }
 

@@ -47,6 +47,17 @@ struct CQB_VemoCutOutputPrefs {
     std::uint8_t switches[6] = {};
 };
 
+// The printer's sheet as the print set-up last reported it, in inches, for a landscape sheet; the
+// registration marks take their printable-area frame from it.
+struct CQB_VemoPrinterSetup {
+    double paper_width = 0;
+    double paper_height = 0;
+    double margin_left = 0;
+    double margin_top = 0;
+    double margin_right = 0;
+    double margin_bottom = 0;
+};
+
 // The colours new pages take, 0x00BBGGRR, and how many entries are in use.
 inline constexpr int kPageColorTableSize = 6;
 extern std::uint32_t g_page_color_table[kPageColorTableSize];
@@ -136,6 +147,7 @@ public:
     std::uint32_t process_id = 0;
     CQB_VemoProjectInfo project_info;
     CQB_VemoCutOutputPrefs cut_output;
+    CQB_VemoPrinterSetup printer_setup;
     double insertion_x = 0;
     double insertion_y = 0;
     double cut_left = 0;
