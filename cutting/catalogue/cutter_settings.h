@@ -16,7 +16,7 @@
 #include "cutting/links/device_port.h"
 
 class CQB_PrefsManager;
-class CQB_VemoCutJob;
+struct CQB_VemoCutJob;
 class CQB_VemoCutJobList;
 class CQB_VemoCutter;
 class CQB_VemoDocument;

@@ -128,6 +128,8 @@ public:
     std::int32_t tool_key = 0;
     std::uint8_t image_entry = 0;
     std::uint8_t enabled = 1;
+    // Set by the layer list when it shows this entry's children.
+    std::uint8_t children_shown = 0;
     CQB_VemoObject* object = nullptr;
     CQB_VemoCutMaterialPresetEntry* parent = nullptr;
     std::vector<std::unique_ptr<CQB_VemoCutMaterialPresetEntry>> children;

@@ -35,6 +35,8 @@ struct CQB_VemoPen {
     CQB_WString set_name;
     std::int32_t pen_id;
     std::int32_t set_id = 0;
+    // The tool holder of the cut job that carries this pen; not part of a pen set.
+    std::int32_t holder = 0;
 };
 
 namespace tarnix::document {
