@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "platform/res/menu_template.h"
 #include "platform/res/resource_pack.h"
 
 namespace tarnix::res {
@@ -22,6 +23,7 @@ constexpr int kGap = 4;
 
 // Resource type numbers of the system.
 constexpr std::uint32_t kTypeIcon = 3;
+constexpr std::uint32_t kTypeMenu = 4;
 constexpr std::uint32_t kTypeDialog = 5;
 constexpr std::uint32_t kTypeAccelerator = 9;
 
@@ -475,6 +477,7 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
     };
     const Kind kinds[] = {{"dialogs", ".dlg", kTypeDialog, ""},
                           {"accelerators", ".acc", kTypeAccelerator, ""},
+                          {"menus", ".menu", kTypeMenu, ""},
                           {"icons", ".png", kTypeIcon, ""},
                           {"pictures", ".png", 0, "GFXX"}};
     for (const auto& kind : kinds) {
@@ -508,6 +511,13 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                     continue;
                 }
                 data = encode_dialog(d);
+            } else if (kind.type == kTypeMenu) {
+                std::vector<MenuItemTemplate> menu;
+                if (!compile_menu_source(bytes, &menu, &message)) {
+                    report(file, message);
+                    continue;
+                }
+                data = encode_menu(menu);
             } else if (kind.type == kTypeAccelerator) {
                 std::vector<Accelerator> table;
                 if (!compile_accelerator_source(bytes, &table, &message)) {

@@ -26,8 +26,8 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
 bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>* out,
                                 std::string* error);
 
-// Compiles a resource folder: dialogs/<id>.dlg, accelerators/<id>.acc, icons/<id>.png and
-// pictures/<id>.png (PNG pictures of type "GFXX").
+// Compiles a resource folder: dialogs/<id>.dlg, accelerators/<id>.acc, menus/<id>.menu,
+// icons/<id>.png and pictures/<id>.png (PNG pictures of type "GFXX").
 // Every problem is added to errors; answers whether there was none.
 bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writer,
                              std::vector<std::string>* errors);
