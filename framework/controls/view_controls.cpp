@@ -285,6 +285,14 @@ LRESULT CQB_ControlSplitBar::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
             return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTALLKEYS;
+        case WM_SETCURSOR:
+            // The resize cursor over the bar, so the class arrow does not flicker back in.
+            if (LOWORD(static_cast<std::uintptr_t>(lparam)) == HTCLIENT) {
+                SetCursor(LoadCursorW(HINSTANCE(),
+                                      self->orientation_ == 1 ? IDC_SIZEWE : IDC_SIZENS));
+                return TRUE;
+            }
+            break;
         case WM_MOUSEMOVE:
             handled = self->OnMouseMove(x, y, wparam);
             break;

@@ -73,6 +73,14 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"CBS_DROPDOWNLIST", 0x3},
         {"PBS_SMOOTH", 0x1},
         {"PBS_MARQUEE", 0x8},
+        {"SBS_HORZ", 0x0},
+        {"SBS_VERT", 0x1},
+        {"TBS_VERT", 0x2},
+        {"TBS_NOTICKS", 0x10},
+        {"UDS_WRAP", 0x1},
+        {"UDS_SETBUDDYINT", 0x2},
+        {"UDS_ALIGNRIGHT", 0x4},
+        {"UDS_ARROWKEYS", 0x20},
         {"WS_EX_CLIENTEDGE", 0x200},
         {"WS_EX_CONTROLPARENT", 0x10000},
         {"WS_EX_TOOLWINDOW", 0x80},
@@ -361,6 +369,9 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
                     i += 2;
                 } else if (opt == "notab") {
                     item.style &= ~0x00010000u;
+                    ++i;
+                } else if (opt == "hidden") {
+                    item.style &= ~0x10000000u;
                     ++i;
                 } else {
                     return with_line(error, line_no, "unexpected " + opt);

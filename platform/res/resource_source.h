@@ -16,6 +16,7 @@ class ResourcePackWriter;
 //   caption "Text"            font "Face" points      size cx cy
 //   style NAME|NAME|0x10      exstyle NAME
 //   item CLASS ID "text" [at x y cx cy | size cx cy] [style NAME|...] [exstyle NAME|...]
+//        [notab] [hidden]    (hidden: created without WS_VISIBLE)
 //   row                       (ends a row of the flow layout)
 // Items without "at" flow left to right from the top-left margin, a row at a time.
 // Errors name the line ("line 4: unknown class FOO").

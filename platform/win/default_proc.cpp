@@ -4,6 +4,7 @@
 
 #include "platform/win/backend.h"
 #include "platform/win/detail/state.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 
@@ -173,6 +174,28 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_GETDLGCODE:
             return 0;
+        case WM_RBUTTONUP: {
+            // The context menu belongs to the window under the released button.
+            POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            ClientToScreen(hwnd, &p);
+            SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value),
+                         MAKELPARAM(p.x, p.y));
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            // Shift+F10 asks for the context menu from the keyboard: no position (-1, -1).
+            if (wparam == static_cast<WPARAM>(VK_F1 + 9) && GetKeyState(VK_SHIFT) < 0) {
+                SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
+            }
+            return 0;
+        case WM_CONTEXTMENU: {
+            HWND parent = GetParent(hwnd);
+            if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent) {
+                return SendMessageW(parent, message, wparam, lparam);
+            }
+            return 0;
+        }
         default:
             return 0;
     }
