@@ -36,6 +36,15 @@ void fill_background(HWND hwnd, HDC hdc) {
 
 }  // namespace
 
+namespace {
+
+bool& thread_alt_alone() {
+    thread_local bool alone = false;
+    return alone;
+}
+
+}  // namespace
+
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_NCCREATE: {
@@ -183,10 +192,35 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            // Shift+F10 asks for the context menu from the keyboard: no position (-1, -1).
-            if (wparam == static_cast<WPARAM>(VK_F1 + 9) && GetKeyState(VK_SHIFT) < 0) {
+        case WM_SYSKEYDOWN: {
+            // Alt pressed and released with no key between opens the menu bar.
+            thread_alt_alone() = wparam == static_cast<WPARAM>(VK_MENU);
+            if (wparam != static_cast<WPARAM>(VK_F1 + 9)) {
+                return 0;
+            }
+            // Shift+F10 asks for the context menu from the keyboard: no position (-1, -1);
+            // F10 alone is the menu bar's key.
+            if (GetKeyState(VK_SHIFT) < 0) {
                 SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
+            } else {
+                SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        }
+        case WM_SYSKEYUP:
+            if (wparam == static_cast<WPARAM>(VK_MENU) && thread_alt_alone()) {
+                thread_alt_alone() = false;
+                SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        case WM_SYSCHAR:
+            thread_alt_alone() = false;
+            SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
+                         static_cast<LPARAM>(wparam));
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wparam & 0xFFF0) == SC_KEYMENU) {
+                tarnix::platform::win_detail::menu_bar_key(hwnd, static_cast<wchar_t>(lparam));
             }
             return 0;
         case WM_CONTEXTMENU: {

@@ -415,6 +415,17 @@ struct Tracker {
 
 Tracker* g_tracker = nullptr;
 
+// The menu bar whose popup is open: moving to another bar item or Left/Right switch popups.
+struct BarContext {
+    HWND bar;
+    int current = -1;
+    int count = 0;
+    int switch_to = -1;
+};
+BarContext* g_bar = nullptr;
+
+int bar_item_at(HWND bar, POINT screen);
+
 MenuModel snapshot(HMENU menu) {
     MenuModel copy;
     int n = GetMenuItemCount(menu);
@@ -714,6 +725,20 @@ void on_mouse(HWND hwnd, UINT message, LPARAM lparam) {
         }
         return;
     }
+    // Over the menu bar the pointer picks another of its popups; a press on the open item's
+    // own title closes it.
+    if (g_bar) {
+        int item = bar_item_at(g_bar->bar, pt);
+        if (item >= 0) {
+            if (item != g_bar->current && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN)) {
+                g_bar->switch_to = item;
+                g_tracker->done = true;
+            } else if (item == g_bar->current && message == WM_LBUTTONDOWN) {
+                g_tracker->done = true;
+            }
+            return;
+        }
+    }
     // A press outside every popup dismisses the menu.
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
         g_tracker->done = true;
@@ -755,11 +780,17 @@ void on_key(UINT message, WPARAM key) {
         case VK_RIGHT:
             if (const MenuModel::Item* it = m.item(l.hot); it && it->submenu) {
                 choose(li, l.hot);
+            } else if (g_bar && g_bar->count > 0) {
+                g_bar->switch_to = (g_bar->current + 1) % g_bar->count;
+                t.done = true;
             }
             break;
         case VK_LEFT:
             if (li > 0) {
                 close_levels_from(li);
+            } else if (g_bar && g_bar->count > 0) {
+                g_bar->switch_to = (g_bar->current + g_bar->count - 1) % g_bar->count;
+                t.done = true;
             }
             break;
         case VK_RETURN:
@@ -771,7 +802,243 @@ void on_key(UINT message, WPARAM key) {
     }
 }
 
+// ---- The menu bar: a strip at the top of a top-level's client area ----
+
+constexpr int kBarGap = 16;
+
+struct BarData : ControlData {
+    HMENU menu;
+    int hot = -1;
+    bool keyboard = false;
+};
+
+std::vector<RECT> bar_layout(HWND bar, HMENU menu) {
+    std::vector<RECT> rects;
+    RECT client;
+    GetClientRect(bar, &client);
+    HDC dc = CreateCompatibleDC(HDC());
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    MenuModel m = snapshot(menu);
+    int x = 4;
+    for (int i = 0; i < m.count(); ++i) {
+        int w = text_width(dc, m.item(i)->text) + kBarGap;
+        rects.push_back(RECT{x, 0, x + w, client.bottom});
+        x += w;
+    }
+    DeleteDC(dc);
+    return rects;
+}
+
+int bar_item_at(HWND bar, POINT screen) {
+    auto data = control_data<BarData>(bar);
+    if (!data || !IsWindow(bar)) {
+        return -1;
+    }
+    POINT p = screen;
+    ScreenToClient(bar, &p);
+    std::vector<RECT> rects = bar_layout(bar, data->menu);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (PtInRect(&rects[i], p)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void paint_bar(HWND bar) {
+    Painter p(bar, WM_CTLCOLORSTATIC);
+    FillRect(p.dc, &p.client, GetSysColorBrush(COLOR_MENU));
+    auto data = control_data<BarData>(bar);
+    if (!data) {
+        return;
+    }
+    SelectObject(p.dc, GetStockObject(DEFAULT_GUI_FONT));
+    MenuModel m = snapshot(data->menu);
+    std::vector<RECT> rects = bar_layout(bar, data->menu);
+    for (int i = 0; i < m.count() && i < static_cast<int>(rects.size()); ++i) {
+        const MenuModel::Item& it = *m.item(i);
+        RECT r = rects[static_cast<std::size_t>(i)];
+        bool hot = i == data->hot;
+        if (hot) {
+            FillRect(p.dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        SetTextColor(p.dc, GetSysColor(!item_enabled(it) ? COLOR_GRAYTEXT
+                                                         : (hot ? COLOR_HIGHLIGHTTEXT
+                                                                : COLOR_MENUTEXT)));
+        DrawTextW(p.dc, it.text.c_str(), static_cast<int>(it.text.size()), &r,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    RECT line{p.client.left, p.client.bottom - 1, p.client.right, p.client.bottom};
+    FillRect(p.dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
+void set_bar_hot(HWND bar, int hot) {
+    if (auto data = control_data<BarData>(bar); data && data->hot != hot) {
+        data->hot = hot;
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+    }
+}
+
+// Opens the popups of the bar from item index on, following the pointer and Left/Right from
+// one to the next; the chosen command goes to the top-level window.
+void track_bar(HWND bar, int index, bool select_first) {
+    auto data = control_data<BarData>(bar);
+    HWND top = GetParent(bar);
+    if (!data || g_tracker || g_bar || !top) {
+        return;
+    }
+    BarContext context;
+    context.bar = bar;
+    context.count = GetMenuItemCount(data->menu);
+    int current = index;
+    UINT chosen = 0;
+    while (current >= 0 && current < context.count && IsWindow(bar)) {
+        set_bar_hot(bar, current);
+        HMENU sub = GetSubMenu(data->menu, current);
+        if (!sub) {
+            chosen = GetMenuItemID(data->menu, current);
+            break;
+        }
+        std::vector<RECT> rects = bar_layout(bar, data->menu);
+        POINT at{rects[static_cast<std::size_t>(current)].left,
+                 rects[static_cast<std::size_t>(current)].bottom};
+        ClientToScreen(bar, &at);
+        context.current = current;
+        context.switch_to = -1;
+        g_bar = &context;
+        if (select_first) {
+            // Opened from the keyboard: the first item is highlighted at once.
+            PostMessageW(top, WM_KEYDOWN, VK_DOWN, 0);
+        }
+        chosen = static_cast<UINT>(TrackPopupMenu(sub, TPM_RETURNCMD, at.x, at.y, 0, top,
+                                                   nullptr));
+        g_bar = nullptr;
+        if (chosen != 0) {
+            break;
+        }
+        current = context.switch_to;
+    }
+    if (IsWindow(bar)) {
+        set_bar_hot(bar, -1);
+    }
+    if (chosen != 0 && IsWindow(top)) {
+        PostMessageW(top, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    }
+}
+
+// Keyboard mode after Alt or F10: Left and Right move, Down or Enter opens, a mnemonic opens
+// its item, Esc or Alt leaves; a click anywhere leaves too.
+void run_bar_keyboard(HWND bar) {
+    auto data = control_data<BarData>(bar);
+    if (!data || g_tracker || g_bar) {
+        return;
+    }
+    int count = GetMenuItemCount(data->menu);
+    if (count <= 0) {
+        return;
+    }
+    int hot = 0;
+    set_bar_hot(bar, hot);
+    MSG msg;
+    for (;;) {
+        if (!IsWindow(bar) || !GetMessageW(&msg, HWND(), 0, 0)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+            }
+            break;
+        }
+        if (CallMsgFilterW(&msg, MSGF_MENU)) {
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            WPARAM key = msg.wParam;
+            if (key == VK_LEFT || key == VK_RIGHT) {
+                hot = (hot + (key == VK_LEFT ? count - 1 : 1)) % count;
+                set_bar_hot(bar, hot);
+            } else if (key == VK_DOWN || key == VK_RETURN || key == VK_SPACE) {
+                set_bar_hot(bar, -1);
+                track_bar(bar, hot, true);
+                return;
+            } else if (key == VK_ESCAPE || key == VK_MENU || key == VK_F1 + 9) {
+                break;
+            }
+            TranslateMessage(&msg);
+            continue;
+        }
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+            int at = snapshot(data->menu).find_mnemonic(static_cast<wchar_t>(msg.wParam));
+            if (at >= 0) {
+                set_bar_hot(bar, -1);
+                track_bar(bar, at, true);
+                return;
+            }
+            continue;
+        }
+        if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+            continue;
+        }
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN) {
+            set_bar_hot(bar, -1);
+            DispatchMessageW(&msg);
+            return;
+        }
+        DispatchMessageW(&msg);
+    }
+    set_bar_hot(bar, -1);
+}
+
+HWND bar_of(HWND top) {
+    for (HWND c = GetWindow(top, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (is_class(c, L"#32768bar")) {
+            return c;
+        }
+    }
+    return HWND();
+}
+
 }  // namespace
+
+LRESULT menu_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_LBUTTONDOWN: {
+            POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            ClientToScreen(hwnd, &pt);
+            int item = bar_item_at(hwnd, pt);
+            if (item >= 0) {
+                track_bar(hwnd, item, false);
+            }
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            paint_bar(hwnd);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+}
+
+bool menu_bar_key(HWND top, wchar_t mnemonic) {
+    HWND bar = bar_of(GetAncestor(top, GA_ROOT));
+    if (!bar) {
+        return false;
+    }
+    if (mnemonic == 0) {
+        run_bar_keyboard(bar);
+        return true;
+    }
+    auto data = control_data<BarData>(bar);
+    int at = data ? snapshot(data->menu).find_mnemonic(mnemonic) : -1;
+    if (at < 0) {
+        return false;
+    }
+    track_bar(bar, at, true);
+    return true;
+}
 
 LRESULT menu_popup_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -888,6 +1155,55 @@ BOOL EndMenu() {
     }
     tarnix::platform::win_detail::g_tracker->done = true;
     tarnix::platform::win_detail::g_tracker->chosen = 0;
+    return TRUE;
+}
+
+BOOL SetMenu(HWND top, HMENU menu) {
+    using namespace tarnix::platform::win_detail;
+    if (!IsWindow(top) || (GetWindowLongW(top, GWL_STYLE) & WS_CHILD)) {
+        return FALSE;
+    }
+    HWND bar = bar_of(top);
+    if (!menu) {
+        if (bar) {
+            DestroyWindow(bar);
+        }
+        return TRUE;
+    }
+    if (!IsMenu(menu)) {
+        return FALSE;
+    }
+    if (!bar) {
+        // Wider than any screen: the parent's client area clips it to its own width.
+        bar = CreateWindowExW(0, L"#32768bar", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0x4000,
+                              GetSystemMetrics(SM_CYMENU), top, HMENU(), HINSTANCE(), nullptr);
+        if (!bar) {
+            return FALSE;
+        }
+        SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (auto data = control_data<BarData>(bar)) {
+        data->menu = menu;
+        data->hot = -1;
+    }
+    InvalidateRect(bar, nullptr, TRUE);
+    return TRUE;
+}
+
+HMENU GetMenu(HWND top) {
+    using namespace tarnix::platform::win_detail;
+    HWND bar = IsWindow(top) ? bar_of(top) : HWND();
+    auto data = bar ? control_data<BarData>(bar) : nullptr;
+    return data ? data->menu : HMENU();
+}
+
+BOOL DrawMenuBar(HWND top) {
+    using namespace tarnix::platform::win_detail;
+    HWND bar = IsWindow(top) ? bar_of(top) : HWND();
+    if (!bar) {
+        return FALSE;
+    }
+    InvalidateRect(bar, nullptr, TRUE);
     return TRUE;
 }
 

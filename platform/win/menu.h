@@ -116,4 +116,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
                     const RECT* ignored);
 BOOL EndMenu();
 
+// The menu bar: a strip of SM_CYMENU pixels at the top of the top-level's client area (the
+// window lays its own content out below it). Alt or F10 and Alt+letter reach it through
+// WM_SYSCOMMAND with SC_KEYMENU. A null menu removes the bar.
+constexpr WPARAM SC_KEYMENU = 0xF100;
+BOOL SetMenu(HWND top, HMENU menu);
+HMENU GetMenu(HWND top);
+BOOL DrawMenuBar(HWND top);
+
 }  // namespace win

@@ -199,6 +199,7 @@ void register_system_classes() {
         {L"SysTabControl32", tab_proc, 0, 0},
         {L"tooltips_class32", tooltip_proc, 0, 0},
         {L"#32768", menu_popup_proc, 0, 0},
+        {L"#32768bar", menu_bar_proc, 0, 0},
     };
     for (const auto& b : builtins) {
         auto c = std::make_shared<WindowClass>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,80 @@ TEST_F(PopupMenus, NoCommandReachesAnOwnerDestroyedWhileTheMenuWasOpen) {
     EXPECT_EQ(TrackPopupMenu(popup_, 0, 50, 50, 0, owner, nullptr), FALSE);
     ui_.pump();
     EXPECT_EQ(std::count(log_.entries.begin(), log_.entries.end(), "command 101"), 0);
+}
+
+TEST_F(PopupMenus, MenuBarTakesClicksAltAndMnemonics) {
+    HMENU view = CreatePopupMenu();
+    AppendMenuW(view, MF_STRING, 201, L"&Zoom");
+    AppendMenuW(bar_, MF_POPUP, static_cast<UINT_PTR>(view.value), L"&View");
+    ASSERT_TRUE(SetMenu(parent_, bar_));
+    EXPECT_EQ(GetMenu(parent_), bar_);
+    HWND strip = GetWindow(parent_, GW_CHILD);
+    ASSERT_TRUE(strip);
+    RECT r;
+    GetClientRect(strip, &r);
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYMENU));
+    struct Case {
+        std::function<void()> act;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Click "Edit", then Enter on its first item.
+        {[&] {
+             ui_.when_idle([&] {
+                 ui_.key(VK_DOWN);
+                 ui_.key(VK_RETURN);
+             });
+             ui_.click(strip, POINT{10, 5});
+         },
+         "command 101"},
+        // Alt alone, Right to "View", Down opens it with its first item chosen, Enter.
+        {[&] {
+             ui_.when_idle([&] {
+                 ui_.when_idle([&] { ui_.key(VK_RETURN); });
+                 ui_.key(VK_RIGHT);
+                 ui_.key(VK_DOWN);
+             });
+             ui_.key(VK_MENU);
+         },
+         "command 201"},
+        // Alt+V opens View; Left moves to Edit's popup; Esc closes it.
+        {[&] {
+             ui_.when_idle([&] {
+                 ui_.when_idle([&] { ui_.key(VK_ESCAPE); });
+                 ui_.key(VK_LEFT);
+             });
+             ui_.key('V', {VK_MENU});
+         },
+         ""},
+        // F10 and the mnemonic of Edit, then C for Copy.
+        {[&] {
+             ui_.when_idle([&] {
+                 ui_.when_idle([&] { ui_.type(L"p"); });
+                 ui_.type(L"e");
+             });
+             ui_.key(VK_F1 + 9);
+         },
+         "command 102"},
+    };
+    for (const Case& c : cases) {
+        SetFocus(parent_);
+        log_.entries.clear();
+        c.act();
+        ui_.pump();
+        std::vector<std::string> commands;
+        for (const std::string& e : log_.entries) {
+            if (e.rfind("command", 0) == 0) {
+                commands.push_back(e);
+            }
+        }
+        EXPECT_EQ(commands, c.expected.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{c.expected})
+            << c.expected;
+        EXPECT_FALSE(open_popup()) << "no popup stays open";
+    }
+    SetMenu(parent_, HMENU());
+    EXPECT_FALSE(GetMenu(parent_));
 }
 
 TEST(MenuSource, CompilesNestedItemsAndRefusesDuplicateIds) {
