@@ -307,6 +307,11 @@ bool CQB_ControlProgressBar::Create(CQB_Dialog* dialog, int item_id, const CQB_R
     return create_child(dialog, item_id, rect, L"msctls_progress32", L"", style);
 }
 
+bool CQB_ControlProgressBar::CreateWithText(CQB_Dialog* dialog, int item_id,
+                                            const CQB_Rect& rect, const wchar_t* text) {
+    return !hwnd_ && create_child(dialog, item_id, rect, L"msctls_progress32", text, 0);
+}
+
 void CQB_ControlProgressBar::SetRange(int low, int high) {
     SendMessageW(hwnd_, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
 }

@@ -256,6 +256,8 @@ private:
 class CQB_ControlProgressBar : public CQB_Control {
 public:
     bool Create(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect, ::win::DWORD style) override;
+    bool CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
+                        const wchar_t* text) override;
     void SetRange(int low, int high);
     // Answers the previous position.
     int SetPos(int position);
