@@ -114,6 +114,8 @@ public:
     // The chosen index (-1 for none); its text is copied out when asked and shorter than 256.
     int GetSelection(std::wstring* text) const;
     bool SetDropHeight(int height);
+    int AddItem(const wchar_t* text) { return AddString(text); }
+    int AddResourceItem(unsigned string_id) { return AddStringFromResource(string_id); }
     bool Reserved2() { return false; }
 };
 
@@ -172,6 +174,16 @@ public:
     void SetSpinDecimals(int decimals) { spin_decimals_ = decimals; }
     // A spin step, as a click on the arrows makes it (+1 up, -1 down).
     void SpinStep(int direction);
+
+    // The names the program's windows use for the typed getters and setters.
+    bool GetDecimal(double* value) const { return GetDouble(value); }
+    bool SetDecimal(double value, int width, int decimals, bool repaint = true) {
+        return SetDouble(value, width, decimals, repaint);
+    }
+    bool SetInteger(int value, bool repaint = true) { return SetInt(value, repaint); }
+    bool GetInteger(int* value) const { return GetInt(value); }
+    bool ReadInteger(int* value) const { return GetInt(value); }
+    void StepBySpin(int direction) { SpinStep(direction); }
 
     // The older per-character filter: a predicate instead of a kind.
     void SetInputFilter(InputFilter filter) { filter_ = std::move(filter); }

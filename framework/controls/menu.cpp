@@ -262,8 +262,8 @@ bool CQB_Menu::SetItemText(const wchar_t* text, unsigned item, bool by_position)
     MENUITEMINFOW info;
     info.fMask = MIIM_STRING;
     info.dwTypeData = const_cast<wchar_t*>(text ? text : L"");
-    SetMenuItemInfoW(menu_, item, by_position ? TRUE : FALSE, &info);
-    return true;
+    // A missing item is reported, not passed off as renamed.
+    return SetMenuItemInfoW(menu_, item, by_position ? TRUE : FALSE, &info) != FALSE;
 }
 
 bool CQB_Menu::SetItemTextFromResource(unsigned string_id, unsigned command_id) {

@@ -36,6 +36,7 @@ public:
     CQB_Menu& operator=(const CQB_Menu&) = delete;
 
     virtual void MakeOwnerDrawn();
+    void SetOwnerDraw() { MakeOwnerDrawn(); }
     virtual void GetItemSize(int* width, int* height) const;
     virtual void SetItemSize(int width, int height);
     virtual void MeasureItem(::win::HWND owner, ::win::MEASUREITEMSTRUCT* item);

@@ -114,7 +114,7 @@ void CQB_ControlScrollView::UpdateScrollBars(int x, int y) {
         vertical_->SetPos(stored_y_);
     }
     if (content_) {
-        content_->Update(true);
+        content_->UpdateView(true);
     }
     stored_current_ = false;
 }
@@ -135,9 +135,9 @@ void CQB_ControlScrollView::GetScrollPos(int* x, int* y) const {
     *y = vertical_ ? vertical_->GetPos() : 0;
 }
 
-void CQB_ControlScrollView::ForwardToContent() {
+void CQB_ControlScrollView::ForwardToContent(int x, int y) {
     if (content_) {
-        content_->OnForwarded();
+        content_->SetScrollPosition(x, y);
     }
 }
 
@@ -145,6 +145,12 @@ void CQB_ControlScrollViewContent::AttachToScrollView(CQB_ControlScrollView* vie
     view_ = view;
     if (view) {
         view->SetContent(this);
+    }
+}
+
+void CQB_ControlScrollViewContent::SetScrollPosition(int x, int y) {
+    if (view_) {
+        view_->UpdateScrollBars(x, y);
     }
 }
 

@@ -25,7 +25,8 @@ public:
     virtual void OnScrollBarsMoved();
     virtual void Reserved() {}
     virtual void GetScrollPos(int* x, int* y) const;
-    virtual void ForwardToContent();
+    // Hands a scroll position to the content (CQB_ControlScrollViewContent::SetScrollPosition).
+    virtual void ForwardToContent(int x, int y);
     virtual void UpdateScrollBars(int x, int y);
 
     void SetScrollBars(CQB_ControlScrollBar* horizontal, CQB_ControlScrollBar* vertical) {
@@ -55,9 +56,11 @@ public:
     virtual void AttachToScrollView(CQB_ControlScrollView* view);
     virtual bool GetViewRect(::win::RECT* out) const;
     virtual void GetScrollPos(int* x, int* y) const;
-    // Subclasses redraw for the new scroll position.
-    virtual void Update(bool redraw) {}
-    virtual void OnForwarded() {}
+    // Subclasses redraw for the new scroll position (presenting it when asked).
+    virtual void UpdateView(bool present) {}
+    // A new scroll position for the content: the view's bars follow it.
+    virtual void SetScrollPosition(int x, int y);
+    void GetScrollPosition(int* x, int* y) const { GetScrollPos(x, y); }
     CQB_ControlScrollView* View() const { return view_; }
 
 private:
@@ -93,6 +96,7 @@ public:
     virtual bool Create(const CQB_Rect& rect, ::win::HWND parent);
     virtual bool Reserved() { return false; }
     virtual bool OnLButtonDown(int x, int y);
+    bool OnButtonDown(int x, int y) { return OnLButtonDown(x, y); }
     virtual bool OnMouseMove(int x, int y, ::win::WPARAM keys);
     virtual bool OnMouseLeave();
     virtual bool OnLButtonUp(int x, int y);

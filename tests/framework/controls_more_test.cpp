@@ -109,8 +109,14 @@ TEST_F(ControlsMore, MakeOwnerDrawnLeavesSeparatorsAndUncheckingKeepsGrey) {
     UINT state = GetMenuState(arrange, 612, MF_BYCOMMAND);
     EXPECT_EQ(state & MF_CHECKED, 0u);
     EXPECT_EQ(state & MF_GRAYED, MF_GRAYED);
+    EXPECT_TRUE(sub.SetItemText(L"&Forward", 611, false));
+    std::wstring text;
+    EXPECT_TRUE(sub.GetItemText(&text, 0));
+    EXPECT_EQ(text, L"&Forward");
+    EXPECT_FALSE(sub.SetItemText(L"Nothing", 999, false)) << "no such item";
     CQB_Menu none;
     EXPECT_FALSE(none.SetItemState(1, true, true));
+    EXPECT_FALSE(none.SetItemText(L"x", 1, true));
     EXPECT_TRUE(none.ClearChecks());
 }
 
@@ -216,6 +222,9 @@ void check_measure_cases(CQB_Dialog* host) {
         {CQB_ControlEditBoxMeasure::kMillimetre, 0, L"1 in", true, 25.4},
         {CQB_ControlEditBoxMeasure::kPercent, 0, L"3 in", false, 0},
         {CQB_ControlEditBoxMeasure::kInch, 0, L"mm", false, 0},
+        // "m" is read as the metre in every length box.
+        {CQB_ControlEditBoxMeasure::kInch, 0, L"1 m", true, 1 / 0.0254},
+        {CQB_ControlEditBoxMeasure::kMillimetre, 0, L"0.5 m", true, 500},
     };
     for (const MeasureCase& c : cases) {
         CQB_ControlEditBoxMeasure box;

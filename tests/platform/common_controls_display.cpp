@@ -29,7 +29,7 @@ constexpr int kSlider = 20;
 constexpr int kEdit = 30;
 constexpr int kArrows = 31;
 constexpr int kTickMs = 40;
-constexpr int kGiveUpTicks = 400;
+constexpr int kGiveUpTicks = 750;
 
 unsigned rgb_of(COLORREF c) {
     return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
@@ -104,7 +104,7 @@ void tick(HWND, UINT, UINT_PTR, DWORD) {
         EndDialog(s.dialog, -2);
         return;
     }
-    if (s.ticks % 4 == 0 && s.next < s.steps.size()) {
+    if (s.ticks % 6 == 0 && s.next < s.steps.size()) {
         s.steps[s.next++](s.dialog);
     }
 }

@@ -160,6 +160,11 @@ LRESULT CALLBACK_parent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             case WM_COMMAND:
                 g_log->entries.push_back("command " + std::to_string(LOWORD(wparam)));
                 return 0;
+            case WM_CONTEXTMENU:
+                g_log->entries.push_back(lparam == -1 ? "contextmenu keyboard"
+                                                      : "contextmenu " +
+                                                            std::to_string(GET_X_LPARAM(lparam)));
+                return 0;
             default:
                 break;
         }
@@ -589,6 +594,19 @@ TEST_F(PopupMenus, MenuBarTakesClicksAltAndMnemonics) {
     }
     SetMenu(parent_, HMENU());
     EXPECT_FALSE(GetMenu(parent_));
+}
+
+TEST_F(CommonControls, ContextMenuRequestsComeFromTheRightButtonAndShiftF10) {
+    HWND inner = child(L"STATIC", 0, RECT{20, 20, 120, 60}, 16);
+    log_.entries.clear();
+    ui_.click(inner, POINT{10, 10}, platform::MouseButton::Right);
+    POINT screen{30, 30};
+    ClientToScreen(parent_, &screen);
+    SetFocus(parent_);
+    ui_.key(VK_F1 + 9, {VK_SHIFT});
+    EXPECT_EQ(log_.entries, (std::vector<std::string>{"contextmenu " + std::to_string(screen.x),
+                                                      "contextmenu keyboard"}))
+        << "a child's request goes up to its parent";
 }
 
 TEST(MenuSource, CompilesNestedItemsAndRefusesDuplicateIds) {
