@@ -321,6 +321,37 @@ TEST_F(ControlsMore, ScrollByFromNinetyFiveAnswersFive) {
     EXPECT_EQ(bar.GetPos(), 100);
 }
 
+TEST_F(ControlsMore, GroupBoxRadioButtonAndSpinArrowsPlacement) {
+    CQB_ControlGroupBox group;
+    ASSERT_TRUE(group.CreateWithText(&host_, 60, RECT{0, 0, 100, 60}, L"Units"));
+    EXPECT_FALSE(group.CreateWithText(&host_, 61, RECT{0, 0, 100, 60}, L"Again"));
+    EXPECT_EQ(GetWindowLongW(group.GetHwnd(), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    CQB_ControlRadioButton radio;
+    ASSERT_TRUE(radio.CreateWithText(&host_, 62, RECT{0, 70, 100, 90}, L"mm"));
+    EXPECT_EQ(GetWindowLongW(radio.GetHwnd(), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
+    EXPECT_TRUE(radio.SetIcon(500));
+    EXPECT_FALSE(radio.SetIcon(501)) << "no such icon";
+
+    CQB_ControlEditBox box;
+    ASSERT_TRUE(box.CreateWithText(&host_, 63, RECT{0, 100, 100, 120}, L"5"));
+    ASSERT_TRUE(box.AttachSpin(0, 10, 1));
+    RECT client;
+    GetClientRect(box.GetHwnd(), &client);
+    RECT arrows;
+    GetWindowRect(box.Spin()->GetHwnd(), &arrows);
+    POINT origin{0, 0};
+    ClientToScreen(box.GetHwnd(), &origin);
+    EXPECT_EQ(arrows.right - arrows.left, 16);
+    EXPECT_EQ(arrows.right - origin.x, client.right) << "at the box's right edge";
+    EXPECT_EQ(arrows.bottom - arrows.top, client.bottom);
+    EXPECT_EQ(GetParent(box.Spin()->GetHwnd()), box.GetHwnd());
+    int lower = 1, upper = 1;
+    SendMessageW(box.Spin()->GetHwnd(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                 reinterpret_cast<LPARAM>(&upper));
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 32000);
+}
+
 TEST(AnchorList, PlacesRecordsAsTheFlagsSay) {
     struct Case {
         CQB_DialogAnchorList::Anchor anchor;
