@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/res/dialog_template.h"
+#include "platform/res/menu_template.h"
 #include "platform/res/resource_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tarnix::res::decode_dialog(entry.data, &dialog, &error);
         std::vector<tarnix::res::Accelerator> table;
         tarnix::res::decode_accelerators(entry.data, &table, &error);
+        std::vector<tarnix::res::MenuItemTemplate> menu;
+        tarnix::res::decode_menu(entry.data, &menu, &error);
     }
     return 0;
 }

@@ -303,6 +303,12 @@ bool CQB_Control::SetTextFromResource(unsigned string_id) {
     return true;
 }
 
+void CQB_Control::Repaint() {
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+}
+
 bool CQB_Control::SetText(const wchar_t* text) {
     return SetWindowTextW(hwnd_, text ? text : L"") != FALSE;
 }

@@ -75,7 +75,13 @@ public:
     // Scroll messages the dialog hands to the control whose window sent them.
     virtual bool HandleScrollMessage(::win::UINT message, ::win::WPARAM wparam) { return false; }
 
+    // Invalidates the whole client area with erase; drawn controls override it to draw at once.
+    virtual void Repaint();
+
     bool FinishCreate(CQB_Dialog* dialog, int item_id);
+    // The names the program's windows use for detaching and for the top edge.
+    bool Detach() { return DetachWindow(); }
+    int GetTop() const { return GetY(); }
     bool SetTextFromResource(unsigned string_id);
     bool SetText(const wchar_t* text);
 

@@ -8,7 +8,10 @@
 #include <cwchar>
 #include <string>
 
+#include "core/text/c_format.h"
 #include "core/text/wide_format.h"
+#include "core/text/wstring.h"
+#include "platform/win/menu.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -32,6 +35,105 @@ std::wstring window_text(HWND hwnd) {
 bool CQB_ControlButton::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
                                        const wchar_t* text) {
     return create_child(dialog, item_id, rect, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON);
+}
+
+CQB_ControlButton::~CQB_ControlButton() {
+    if (icon_) {
+        DestroyIcon(icon_);
+    }
+}
+
+bool CQB_ControlButton::set_icon(HWND hwnd, HICON* held, unsigned* held_id, unsigned id,
+                                 const wchar_t* name) {
+    if (!name && id != 0 && id == *held_id && *held) {
+        return true;
+    }
+    if (*held) {
+        DestroyIcon(*held);
+        *held = HICON();
+    }
+    *held_id = 0;
+    HICON icon = LoadIconW(tarnix::platform::program_module(), name ? name : MAKEINTRESOURCEW(
+                                                                              static_cast<int>(id)));
+    if (!icon) {
+        SendMessageW(hwnd, BM_SETIMAGE, IMAGE_ICON, 0);
+        return false;
+    }
+    *held = icon;
+    if (!name) {
+        *held_id = id;
+    }
+    SendMessageW(hwnd, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(icon.value));
+    return true;
+}
+
+bool CQB_ControlButton::SetIcon(unsigned resource_id) {
+    return set_icon(hwnd_, &icon_, &icon_id_, resource_id, nullptr);
+}
+
+bool CQB_ControlButton::SetIconByName(const wchar_t* name) {
+    return name && set_icon(hwnd_, &icon_, &icon_id_, 0, name);
+}
+
+bool CQB_ControlButtonSticky::SetIcon(unsigned resource_id) {
+    return set_icon(hwnd_, &icon_, &icon_id_, resource_id, nullptr);
+}
+
+CQB_ControlButtonMenu::~CQB_ControlButtonMenu() {
+    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
+    }
+    previous_proc_ = nullptr;
+    CQB_Control::DetachWindow();
+    if (icon_) {
+        DestroyIcon(icon_);
+    }
+}
+
+bool CQB_ControlButtonMenu::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
+                                           const wchar_t* text) {
+    if (!create_child(dialog, item_id, rect, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON)) {
+        return false;
+    }
+    return OnAttached();
+}
+
+bool CQB_ControlButtonMenu::OnAttached() {
+    bind_user_data();
+    if (!previous_proc_) {
+        previous_proc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    return true;
+}
+
+bool CQB_ControlButtonMenu::SetIcon(unsigned resource_id) {
+    return CQB_ControlButton::set_icon(hwnd_, &icon_, &icon_id_, resource_id, nullptr);
+}
+
+LRESULT CQB_ControlButtonMenu::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = dynamic_cast<CQB_ControlButtonMenu*>(CQB_Control::FromHandle(hwnd));
+    if (!self || !self->previous_proc_) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    if (message == WM_LBUTTONDOWN) {
+        self->ShowMenu();
+        return 0;
+    }
+    return CallWindowProcW(self->previous_proc_, hwnd, message, wparam, lparam);
+}
+
+void CQB_ControlButtonMenu::ShowMenu() {
+    before_show_.Fire(this);
+    HMENU menu = use_first_sub_menu_ ? GetSubMenu(menu_, 0) : menu_;
+    RECT r;
+    ::win::GetWindowRect(hwnd_, &r);
+    unsigned long chosen = 0;
+    if (menu) {
+        chosen = static_cast<unsigned long>(
+            TrackPopupMenu(menu, TPM_RETURNCMD, r.left, r.bottom, 0, hwnd_, nullptr));
+    }
+    chosen_.Fire(chosen);
 }
 
 HICON CQB_ControlButton::SetIcon(HICON icon) {
@@ -76,6 +178,15 @@ bool CQB_ControlStaticText::SetTextFormatted(const wchar_t* format, ...) {
 
 bool CQB_ControlStaticText::SetInt(int value) {
     return SetText(std::to_wstring(value).c_str());
+}
+
+bool CQB_ControlStaticText::SetDouble(double value) {
+    std::string text = tarnix::core::format_c("%.3f", value);
+    if (!hwnd_ || !SetText(std::wstring(text.begin(), text.end()).c_str())) {
+        return false;
+    }
+    UpdateWindow(hwnd_);
+    return true;
 }
 
 bool CQB_ControlDropList::Create(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
@@ -127,6 +238,58 @@ int CQB_ControlDropList::FindExact(const wchar_t* text) const {
                                          reinterpret_cast<LPARAM>(text)));
 }
 
+int CQB_ControlDropList::InsertStringFromResource(unsigned string_id, int index) {
+    CQB_WString text;
+    text.LoadResource(string_id);
+    return InsertString(index, text.c_str());
+}
+
+int CQB_ControlDropList::AddStringFromResource(unsigned string_id) {
+    CQB_WString text;
+    text.LoadResource(string_id);
+    return AddString(text.c_str());
+}
+
+int CQB_ControlDropList::AddSeparator() {
+    return AddString(std::wstring(54, L'-').c_str());
+}
+
+bool CQB_ControlDropList::DeleteLast() {
+    int n = GetCount();
+    if (n > 0) {
+        DeleteString(n - 1);
+    }
+    return true;
+}
+
+bool CQB_ControlDropList::Clear() {
+    ResetContent();
+    return true;
+}
+
+int CQB_ControlDropList::GetSelection(std::wstring* text) const {
+    int index = GetSelection();
+    if (index < 0) {
+        return -1;
+    }
+    if (text) {
+        auto n = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (n >= 0 && n < 256) {
+            *text = GetItemText(index);
+        }
+    }
+    return index;
+}
+
+bool CQB_ControlDropList::SetDropHeight(int height) {
+    RECT client;
+    if (!hwnd_ || !::win::GetClientRect(hwnd_, &client)) {
+        return false;
+    }
+    return SetWindowPos(hwnd_, HWND(), 0, 0, client.right - client.left, height,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 std::wstring CQB_ControlDropList::GetItemText(int index) const {
     auto n = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (n < 0) {
@@ -139,103 +302,14 @@ std::wstring CQB_ControlDropList::GetItemText(int index) const {
     return text;
 }
 
-CQB_ControlEditBox::~CQB_ControlEditBox() {
-    CQB_ControlEditBox::DetachWindow();
-}
-
-bool CQB_ControlEditBox::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
-                                        const wchar_t* text) {
-    if (!create_child(dialog, item_id, rect, L"EDIT", text,
-                      WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL)) {
-        return false;
-    }
-    hook_window();
-    return true;
-}
-
-bool CQB_ControlEditBox::OnAttached() {
-    hook_window();
-    return true;
-}
-
-void CQB_ControlEditBox::hook_window() {
-    bind_user_data();
-    previous_proc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
-}
-
-bool CQB_ControlEditBox::DetachWindow() {
-    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
-    return CQB_Control::DetachWindow();
-}
-
-LRESULT CQB_ControlEditBox::SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<CQB_ControlEditBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || !self->previous_proc_) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_CHAR) {
-        auto c = static_cast<wchar_t>(wparam);
-        // Enter tells the dialog with code 0; the box itself has no use for it.
-        if (c == L'\r') {
-            self->Notify(0);
-            return 0;
-        }
-        if (c >= 0x20 && !self->IsCharAllowed(c)) {
-            return 0;
-        }
-    }
-    return CallWindowProcW(self->previous_proc_, hwnd, message, wparam, lparam);
-}
-
-std::wstring CQB_ControlEditBox::GetText() const {
-    return window_text(hwnd_);
-}
-
-bool CQB_ControlEditBox::SetText(const wchar_t* text) {
-    return CQB_Control::SetText(text);
-}
-
-bool CQB_ControlEditBox::GetInt(int* value) const {
-    std::wstring text = GetText();
-    if (text.empty()) {
-        return false;
-    }
-    wchar_t* end = nullptr;
-    errno = 0;
-    long v = std::wcstol(text.c_str(), &end, 10);
-    if (errno != 0 || !end || *end != L'\0' || v < INT32_MIN || v > INT32_MAX) {
-        return false;
-    }
-    *value = static_cast<int>(v);
-    return true;
-}
-
-bool CQB_ControlEditBox::SetInt(int value) {
-    return SetText(std::to_wstring(value).c_str());
-}
-
-void CQB_ControlEditBox::SetLimit(int characters) {
-    SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(characters < 0 ? 0 : characters), 0);
-}
-
-void CQB_ControlEditBox::SetSelection(int start, int end) {
-    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(start), end);
-}
-
-void CQB_ControlEditBox::GetSelection(int* start, int* end) const {
-    DWORD a = 0, b = 0;
-    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
-    *start = static_cast<int>(a);
-    *end = static_cast<int>(b);
-}
-
 bool CQB_ControlProgressBar::Create(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
                                     DWORD style) {
     return create_child(dialog, item_id, rect, L"msctls_progress32", L"", style);
+}
+
+bool CQB_ControlProgressBar::CreateWithText(CQB_Dialog* dialog, int item_id,
+                                            const CQB_Rect& rect, const wchar_t* text) {
+    return !hwnd_ && create_child(dialog, item_id, rect, L"msctls_progress32", text, 0);
 }
 
 void CQB_ControlProgressBar::SetRange(int low, int high) {

@@ -15,6 +15,7 @@
 
 // GTK last: GLib's TRUE and FALSE macros would shadow ours in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
@@ -34,6 +35,11 @@ struct Peer {
     bool collecting = false;
     // Set while the layer follows a move or resize made by the window manager.
     bool following = false;
+    // Menus, drop-down lists and tooltips: no decoration, no focus; menus and lists also hold
+    // the pointer while shown, so a click anywhere on the screen reaches them.
+    bool popup = false;
+    bool grabs = false;
+    bool grabbed = false;
 };
 
 std::wstring from_utf8(const char* text) {
@@ -182,7 +188,13 @@ public:
     void create_peer(::win::HWND hwnd) override {
         auto peer = std::make_unique<Peer>();
         peer->hwnd = hwnd;
-        peer->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        auto style = static_cast<::win::DWORD>(::win::GetWindowLongW(hwnd, ::win::GWL_STYLE));
+        auto ex = static_cast<::win::DWORD>(::win::GetWindowLongW(hwnd, ::win::GWL_EXSTYLE));
+        peer->popup = (style & ::win::WS_POPUP) &&
+                      (style & ::win::WS_CAPTION) != ::win::WS_CAPTION &&
+                      (ex & (::win::WS_EX_TOOLWINDOW | ::win::WS_EX_TOPMOST));
+        peer->grabs = peer->popup && (ex & ::win::WS_EX_TOOLWINDOW);
+        peer->window = gtk_window_new(peer->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
         peer->area = gtk_drawing_area_new();
         gtk_widget_set_can_focus(peer->area, TRUE);
         gtk_widget_add_events(peer->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -219,7 +231,17 @@ public:
 
     void show_peer(::win::HWND hwnd, bool visible) override {
         if (Peer* p = find(hwnd)) {
-            if (visible) {
+            if (visible && p->popup) {
+                place(*p);
+                gtk_widget_show_all(p->window);
+                if (p->grabs && !p->grabbed) {
+                    GdkWindow* w = gtk_widget_get_window(p->window);
+                    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(w));
+                    p->grabbed = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE,
+                                               nullptr, nullptr, nullptr, nullptr) ==
+                                 GDK_GRAB_SUCCESS;
+                }
+            } else if (visible) {
                 place(*p);
                 gtk_widget_show_all(p->window);
                 // Without a window manager nobody else gives the new window the keyboard.
@@ -227,6 +249,7 @@ public:
                 gtk_widget_grab_focus(p->area);
                 gtk_im_context_focus_in(p->im);
             } else {
+                ungrab(*p);
                 gtk_widget_hide(p->window);
             }
         }
@@ -367,7 +390,16 @@ private:
         gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
     }
 
+    static void ungrab(Peer& p) {
+        if (p.grabbed && p.window) {
+            GdkWindow* w = gtk_widget_get_window(p.window);
+            gdk_seat_ungrab(gdk_display_get_default_seat(gdk_window_get_display(w)));
+        }
+        p.grabbed = false;
+    }
+
     static void destroy(Peer& p) {
+        ungrab(p);
         if (p.im) {
             g_object_unref(p.im);
             p.im = nullptr;
@@ -423,6 +455,34 @@ bool x_click(::win::HWND top, ::win::POINT point, int button) {
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
     XFlush(d);
+    return true;
+}
+
+bool x_button(::win::HWND top, ::win::POINT point, int button, bool down) {
+    if (!x_warp(top, point)) {
+        return false;
+    }
+    Display* d = x_display();
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XFlush(d);
+    return true;
+}
+
+bool x_read_pixel(::win::POINT screen, unsigned* rgb) {
+    Display* d = x_display();
+    if (!d || !rgb) {
+        return false;
+    }
+    XImage* image = XGetImage(d, DefaultRootWindow(d), screen.x, screen.y, 1, 1, AllPlanes,
+                              ZPixmap);
+    if (!image) {
+        return false;
+    }
+    XColor colour;
+    colour.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &colour);
+    *rgb = ((colour.red >> 8) << 16) | ((colour.green >> 8) << 8) | (colour.blue >> 8);
     return true;
 }
 

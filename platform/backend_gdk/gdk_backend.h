@@ -18,5 +18,9 @@ bool x_move_pointer(::win::HWND top, ::win::POINT point);
 bool x_click(::win::HWND top, ::win::POINT point, int button);
 // A key by its keysym, pressed and released (with Shift when asked).
 bool x_key(unsigned keysym, bool shift = false);
+// Moves the pointer to the point and presses or releases a button there (drags).
+bool x_button(::win::HWND top, ::win::POINT point, int button, bool down);
+// The colour the X server shows at a screen point, as 0xRRGGBB.
+bool x_read_pixel(::win::POINT screen, unsigned* rgb);
 
 }  // namespace tarnix::platform

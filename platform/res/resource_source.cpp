@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "platform/res/menu_template.h"
 #include "platform/res/resource_pack.h"
 
 namespace tarnix::res {
@@ -22,6 +23,7 @@ constexpr int kGap = 4;
 
 // Resource type numbers of the system.
 constexpr std::uint32_t kTypeIcon = 3;
+constexpr std::uint32_t kTypeMenu = 4;
 constexpr std::uint32_t kTypeDialog = 5;
 constexpr std::uint32_t kTypeAccelerator = 9;
 
@@ -71,6 +73,14 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"CBS_DROPDOWNLIST", 0x3},
         {"PBS_SMOOTH", 0x1},
         {"PBS_MARQUEE", 0x8},
+        {"SBS_HORZ", 0x0},
+        {"SBS_VERT", 0x1},
+        {"TBS_VERT", 0x2},
+        {"TBS_NOTICKS", 0x10},
+        {"UDS_WRAP", 0x1},
+        {"UDS_SETBUDDYINT", 0x2},
+        {"UDS_ALIGNRIGHT", 0x4},
+        {"UDS_ARROWKEYS", 0x20},
         {"WS_EX_CLIENTEDGE", 0x200},
         {"WS_EX_CONTROLPARENT", 0x10000},
         {"WS_EX_TOOLWINDOW", 0x80},
@@ -360,6 +370,9 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
                 } else if (opt == "notab") {
                     item.style &= ~0x00010000u;
                     ++i;
+                } else if (opt == "hidden") {
+                    item.style &= ~0x10000000u;
+                    ++i;
                 } else {
                     return with_line(error, line_no, "unexpected " + opt);
                 }
@@ -475,6 +488,7 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
     };
     const Kind kinds[] = {{"dialogs", ".dlg", kTypeDialog, ""},
                           {"accelerators", ".acc", kTypeAccelerator, ""},
+                          {"menus", ".menu", kTypeMenu, ""},
                           {"icons", ".png", kTypeIcon, ""},
                           {"pictures", ".png", 0, "GFXX"}};
     for (const auto& kind : kinds) {
@@ -508,6 +522,13 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                     continue;
                 }
                 data = encode_dialog(d);
+            } else if (kind.type == kTypeMenu) {
+                std::vector<MenuItemTemplate> menu;
+                if (!compile_menu_source(bytes, &menu, &message)) {
+                    report(file, message);
+                    continue;
+                }
+                data = encode_menu(menu);
             } else if (kind.type == kTypeAccelerator) {
                 std::vector<Accelerator> table;
                 if (!compile_accelerator_source(bytes, &table, &message)) {

@@ -16,6 +16,7 @@ class ResourcePackWriter;
 //   caption "Text"            font "Face" points      size cx cy
 //   style NAME|NAME|0x10      exstyle NAME
 //   item CLASS ID "text" [at x y cx cy | size cx cy] [style NAME|...] [exstyle NAME|...]
+//        [notab] [hidden]    (hidden: created without WS_VISIBLE)
 //   row                       (ends a row of the flow layout)
 // Items without "at" flow left to right from the top-left margin, a row at a time.
 // Errors name the line ("line 4: unknown class FOO").
@@ -26,8 +27,8 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
 bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>* out,
                                 std::string* error);
 
-// Compiles a resource folder: dialogs/<id>.dlg, accelerators/<id>.acc, icons/<id>.png and
-// pictures/<id>.png (PNG pictures of type "GFXX").
+// Compiles a resource folder: dialogs/<id>.dlg, accelerators/<id>.acc, menus/<id>.menu,
+// icons/<id>.png and pictures/<id>.png (PNG pictures of type "GFXX").
 // Every problem is added to errors; answers whether there was none.
 bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writer,
                              std::vector<std::string>* errors);

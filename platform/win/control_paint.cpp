@@ -1,6 +1,8 @@
 // Helpers shared by the built-in controls.
 #include "platform/win/detail/control_paint.h"
 
+#include <algorithm>
+
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 
@@ -64,6 +66,44 @@ void draw_focus(HDC dc, RECT r) {
 
 void draw_sunken_frame(HDC dc, const RECT& r) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
+void draw_arrow_button(HDC dc, const RECT& r, int direction, bool pressed, bool enabled) {
+    FillRect(dc, &r, GetSysColorBrush(pressed ? COLOR_BTNSHADOW : COLOR_BTNFACE));
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    int cx = (r.left + r.right) / 2;
+    int cy = (r.top + r.bottom) / 2;
+    int size = std::max(1, std::min<int>(4, std::min(r.right - r.left, r.bottom - r.top) / 3));
+    HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    for (int i = 0; i < size; ++i) {
+        RECT line;
+        switch (direction) {
+            case 0:  // up: the tip at the top
+                line = RECT{cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i + 1};
+                break;
+            case 1:
+                line = RECT{cx - i, cy + size / 2 - i, cx + i + 1, cy + size / 2 - i + 1};
+                break;
+            case 2:
+                line = RECT{cx - size / 2 + i, cy - i, cx - size / 2 + i + 1, cy + i + 1};
+                break;
+            default:
+                line = RECT{cx + size / 2 - i, cy - i, cx + size / 2 - i + 1, cy + i + 1};
+                break;
+        }
+        FillRect(dc, &line, ink);
+    }
+}
+
+LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) {
+        return 0;
+    }
+    header->hwndFrom = hwnd;
+    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    header->code = code;
+    return SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
 
 }  // namespace tarnix::platform::win_detail

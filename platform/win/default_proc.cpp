@@ -4,6 +4,7 @@
 
 #include "platform/win/backend.h"
 #include "platform/win/detail/state.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 
@@ -31,6 +32,15 @@ void fill_background(HWND hwnd, HDC hdc) {
     RECT r;
     GetClientRect(hwnd, &r);
     FillRect(hdc, &r, brush);
+}
+
+}  // namespace
+
+namespace {
+
+bool& thread_alt_alone() {
+    thread_local bool alone = false;
+    return alone;
 }
 
 }  // namespace
@@ -173,6 +183,53 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_GETDLGCODE:
             return 0;
+        case WM_RBUTTONUP: {
+            // The context menu belongs to the window under the released button.
+            POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+            ClientToScreen(hwnd, &p);
+            SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value),
+                         MAKELPARAM(p.x, p.y));
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            // Alt pressed and released with no key between opens the menu bar.
+            thread_alt_alone() = wparam == static_cast<WPARAM>(VK_MENU);
+            if (wparam != static_cast<WPARAM>(VK_F1 + 9)) {
+                return 0;
+            }
+            // Shift+F10 asks for the context menu from the keyboard: no position (-1, -1);
+            // F10 alone is the menu bar's key.
+            if (GetKeyState(VK_SHIFT) < 0) {
+                SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
+            } else {
+                SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        }
+        case WM_SYSKEYUP:
+            if (wparam == static_cast<WPARAM>(VK_MENU) && thread_alt_alone()) {
+                thread_alt_alone() = false;
+                SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        case WM_SYSCHAR:
+            thread_alt_alone() = false;
+            SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
+                         static_cast<LPARAM>(wparam));
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wparam & 0xFFF0) == SC_KEYMENU) {
+                tarnix::platform::win_detail::menu_bar_key(hwnd, static_cast<wchar_t>(lparam));
+            }
+            return 0;
+        case WM_CONTEXTMENU: {
+            HWND parent = GetParent(hwnd);
+            if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent) {
+                return SendMessageW(parent, message, wparam, lparam);
+            }
+            return 0;
+        }
         default:
             return 0;
     }

@@ -736,6 +736,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {
             case VK_TAB:
+                // Ctrl+Tab turns the pages of the dialog's tab control.
+                if (GetKeyState(VK_CONTROL) < 0 &&
+                    tarnix::platform::win_detail::tab_ctrl_tab(dialog,
+                                                               GetKeyState(VK_SHIFT) < 0)) {
+                    return TRUE;
+                }
                 if (!(code & DLGC_WANTTAB)) {
                     bool back = GetKeyState(VK_SHIFT) < 0;
                     SendMessageW(dialog, WM_NEXTDLGCTL, back ? 1 : 0, 0);

@@ -373,6 +373,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         }
         proc = w->proc;
     }
+    relay_to_tooltips(*msg);
     LRESULT r = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A procedure that did not paint leaves nothing to repaint forever.

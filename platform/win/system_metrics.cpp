@@ -40,6 +40,7 @@ int GetSystemMetrics(int index) {
         case SM_CYHSCROLL:
             return 17;
         case SM_CYCAPTION:
+        case SM_CYMENU:
             return 20;
         case SM_CXBORDER:
         case SM_CYBORDER:

@@ -193,6 +193,13 @@ void register_system_classes() {
         {L"COMBOBOX", combo_proc, CS_DBLCLKS, 0},
         {L"ComboLBox", combo_list_proc, 0, 0},
         {L"msctls_progress32", progress_proc, 0, 0},
+        {L"SCROLLBAR", scroll_bar_proc, CS_DBLCLKS, 0},
+        {L"msctls_trackbar32", trackbar_proc, 0, 0},
+        {L"msctls_updown32", up_down_proc, CS_DBLCLKS, 0},
+        {L"SysTabControl32", tab_proc, 0, 0},
+        {L"tooltips_class32", tooltip_proc, 0, 0},
+        {L"#32768", menu_popup_proc, 0, 0},
+        {L"#32768bar", menu_bar_proc, 0, 0},
     };
     for (const auto& b : builtins) {
         auto c = std::make_shared<WindowClass>();

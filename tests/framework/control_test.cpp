@@ -168,8 +168,21 @@ TEST_F(ControlTest, EditBoxFiltersTypedCharactersAndReadsNumbers) {
     int value = 0;
     EXPECT_TRUE(edit.GetInt(&value));
     EXPECT_EQ(value, 123);
-    edit.SetText(L"12x");
-    EXPECT_FALSE(edit.GetInt(&value)) << "the whole text must be a number";
+    // The leading number counts, as a base-10 read takes it; only an empty text is refused.
+    struct Case {
+        const wchar_t* text;
+        bool readable;
+        int value;
+    };
+    const Case cases[] = {{L"12x", true, 12}, {L"x", true, 0}, {L"-7.9", true, -7}, {L"", false, 0}};
+    for (const Case& c : cases) {
+        edit.SetText(c.text);
+        value = 99;
+        EXPECT_EQ(edit.GetInt(&value), c.readable) << c.text;
+        if (c.readable) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
     edit.SetLimit(4);
     edit.SetText(L"");
     ui_.type(L"987654");

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/detail/state.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/paint.h"
 
 namespace tarnix::platform::win_detail {
@@ -45,5 +46,9 @@ struct Painter {
 void draw_focus(HDC dc, RECT r);
 // The classic sunken frame of edit boxes and lists, one pixel wide.
 void draw_sunken_frame(HDC dc, const RECT& r);
+// A flat button face with a small triangle pointing up, down, left or right (0 to 3).
+void draw_arrow_button(HDC dc, const RECT& r, int direction, bool pressed, bool enabled);
+// The parent's notification record; answers what the parent answered.
+LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 
 }  // namespace tarnix::platform::win_detail

@@ -217,5 +217,19 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT combo_list_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT progress_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT up_down_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT tab_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT tooltip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT menu_popup_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT menu_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// SC_KEYMENU: the window's menu bar takes the keyboard (mnemonic 0) or opens the item with the
+// mnemonic; false when there is no bar or no such item.
+bool menu_bar_key(HWND window, wchar_t mnemonic);
+// Ctrl+Tab in a dialog: switches its tab control's page; false when it has none.
+bool tab_ctrl_tab(HWND dialog, bool back);
+// Shows or hides the tooltips that watch a tool window, from the messages the tool receives.
+void relay_to_tooltips(const MSG& msg);
 
 }  // namespace tarnix::platform::win_detail

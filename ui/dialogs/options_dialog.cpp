@@ -1,0 +1,278 @@
+// The Preferences dialog: two pages on a tab control; values live in the controls until OK.
+#include "ui/dialogs/options_dialog.h"
+
+#include "core/text/wstring.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr int kSvgDpi = 1186;
+constexpr int kAngle = 1215;
+constexpr int kNudge = 1216;
+constexpr int kArrowKey = 1217;
+constexpr int kShadowSize = 1188;
+constexpr int kThreshold = 1189;
+constexpr int kShadowing = 1045;
+constexpr int kGeneralChildId = 4000;
+constexpr int kEditChildId = 4002;
+constexpr unsigned kGeneralCaption = 684;
+constexpr unsigned kEditCaption = 683;
+constexpr unsigned kRestoreCaption = 218;
+constexpr unsigned kRestoreQuestion = 219;
+
+const wchar_t* const kSvgDpiEntries[] = {L"72 (Adobe Illustrator)", L"90 (Inkscape)",
+                                         L"96 (Corel Draw/ScanNCut)", L"100", L"300 (Corel Draw)"};
+
+}  // namespace
+
+// ---- General page -------------------------------------------------------------------------------
+
+bool CQB_VemoOptionsGeneralPane::BindControls() {
+    bool ok = svg_dpi_.AttachToDialogItem(kSvgDpi, GetHwnd(), DialogNumber());
+    for (Check& c : checks_) {
+        ok = c.box.AttachToDialogItem(c.id, GetHwnd(), DialogNumber()) && ok;
+    }
+    return ok;
+}
+
+bool CQB_VemoOptionsGeneralPane::InitControls() {
+    svg_dpi_.Clear();
+    for (const wchar_t* entry : kSvgDpiEntries) {
+        svg_dpi_.AddString(entry);
+    }
+    return true;
+}
+
+bool CQB_VemoOptionsGeneralPane::OnInitDialog() {
+    BindControls();
+    InitControls();
+    return true;
+}
+
+void CQB_VemoOptionsGeneralPane::Load(const CQB_AppSettings& settings) {
+    for (Check& c : checks_) {
+        c.box.SetCheck(settings.*(c.field));
+    }
+    svg_dpi_.SetSelection(settings.svg_dpi);
+}
+
+void CQB_VemoOptionsGeneralPane::Store(CQB_AppSettings& settings) {
+    for (Check& c : checks_) {
+        settings.*(c.field) = c.box.GetCheck();
+    }
+    settings.svg_dpi = svg_dpi_.GetSelection();
+}
+
+// ---- Edit page ----------------------------------------------------------------------------------
+
+bool CQB_VemoOptionsEditPane::BindControls() {
+    HWND h = GetHwnd();
+    int n = DialogNumber();
+    bool ok = angle_.AttachToDialogItem(kAngle, h, n);
+    ok = nudge_.AttachToDialogItem(kNudge, h, n) && ok;
+    ok = arrow_key_.AttachToDialogItem(kArrowKey, h, n) && ok;
+    ok = shadow_size_.AttachToDialogItem(kShadowSize, h, n) && ok;
+    ok = threshold_.AttachToDialogItem(kThreshold, h, n) && ok;
+    ok = shadowing_.AttachToDialogItem(kShadowing, h, n) && ok;
+    for (Check& c : checks_) {
+        ok = c.box.AttachToDialogItem(c.id, h, n) && ok;
+    }
+    return ok;
+}
+
+bool CQB_VemoOptionsEditPane::InitControls() {
+    angle_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
+    angle_.AttachSpin(0, 360, 5);
+    angle_.SetSpinDecimals(3);
+    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
+        // Decimal steps for the spin arrows; the measure box itself lets units be typed.
+        box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
+        box->SetSpinDecimals(3);
+    }
+    threshold_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
+    // The shadowing default is not offered; its box stays hidden.
+    shadowing_.Show(false);
+    return true;
+}
+
+bool CQB_VemoOptionsEditPane::OnInitDialog() {
+    BindControls();
+    InitControls();
+    return true;
+}
+
+void CQB_VemoOptionsEditPane::prepare_units(int unit) {
+    struct Row {
+        double factor;
+        int box_unit;
+        double step, minimum, maximum;
+    };
+    static const Row rows[] = {
+        {1.0, CQB_ControlEditBoxMeasure::kInch, 0.1, 0, 20},
+        {25.4, CQB_ControlEditBoxMeasure::kMillimetre, 1, 0, 200},
+        {2.54, CQB_ControlEditBoxMeasure::kCentimetre, 0.1, 0, 200},
+    };
+    bool known = unit >= 0 && unit <= 2;
+    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
+        if (!known) {
+            box->SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
+            continue;
+        }
+        const Row& r = rows[unit];
+        box->SetUnit(r.box_unit, false);
+        box->AttachSpin(r.minimum, r.maximum, r.step);
+    }
+    if (known) {
+        factor_ = rows[unit].factor;
+    }
+}
+
+void CQB_VemoOptionsEditPane::Load(const CQB_AppSettings& settings) {
+    int unit = dialog_ && dialog_->MainWindow() ? dialog_->MainWindow()->DocumentUnit() : 0;
+    prepare_units(unit);
+    for (Check& c : checks_) {
+        bool value = settings.*(c.field);
+        c.box.SetCheck(c.inverted ? !value : value);
+    }
+    shadowing_.SetCheck(settings.default_shadowing);
+    nudge_.SetDouble(settings.nudge_increment * factor_, 0, 3);
+    arrow_key_.SetDouble(settings.arrow_key_increment * factor_, 0, 3);
+    shadow_size_.SetDouble(settings.default_shadow_size * factor_, 0, 3);
+    angle_.SetDouble(settings.angle_constrain, 0, 3);
+    threshold_.SetInt(settings.auto_simplify_thresh);
+}
+
+void CQB_VemoOptionsEditPane::Store(CQB_AppSettings& settings) {
+    for (Check& c : checks_) {
+        bool checked = c.box.GetCheck();
+        settings.*(c.field) = c.inverted ? !checked : checked;
+    }
+    settings.default_shadowing = false;
+    struct Target {
+        CQB_ControlEditBoxMeasure* box;
+        double CQB_AppSettings::*field;
+    };
+    const Target targets[] = {{&nudge_, &CQB_AppSettings::nudge_increment},
+                              {&arrow_key_, &CQB_AppSettings::arrow_key_increment},
+                              {&shadow_size_, &CQB_AppSettings::default_shadow_size}};
+    for (const Target& t : targets) {
+        double value = 0;
+        if (t.box->GetDouble(&value)) {
+            settings.*(t.field) = value / factor_;
+        }
+    }
+    double angle = 0;
+    if (angle_.GetDouble(&angle)) {
+        settings.angle_constrain = angle;
+    }
+    int threshold = 0;
+    if (threshold_.GetInt(&threshold)) {
+        settings.auto_simplify_thresh = threshold;
+    }
+}
+
+bool CQB_VemoOptionsEditPane::OnControlNotify(std::uintptr_t, HWND control) {
+    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
+        double value = 0;
+        if (box->GetHwnd() == control && box->GetDouble(&value)) {
+            box->SetDouble(value, 0, 3);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- The dialog ---------------------------------------------------------------------------------
+
+CQB_VemoOptionsDialog::CQB_VemoOptionsDialog(CQB_VemoOptionsOwner* main_window,
+                                             CQB_AppSettings* settings, int first_tab)
+    : first_tab_(first_tab),
+      general_(this),
+      edit_(this),
+      main_window_(main_window),
+      settings_(settings) {}
+
+CQB_VemoOptionsDialog::~CQB_VemoOptionsDialog() = default;
+
+INT_PTR CQB_VemoOptionsDialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kDialogId), owner, kDialogId);
+}
+
+bool CQB_VemoOptionsDialog::OnInitDialog() {
+    tab_.AttachToDialogItem(kTabControl, GetHwnd(), kDialogId);
+    if (general_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kGeneralPaneId), HWND(), nullptr,
+                                     this, kGeneralChildId, true)) {
+        SetWindowLongPtrW(general_.GetHwnd(), GWLP_ID, kGeneralChildId);
+        tab_.AddPage(&general_, kGeneralCaption);
+    }
+    if (edit_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kEditPaneId), HWND(), nullptr, this,
+                                  kEditChildId, true)) {
+        SetWindowLongPtrW(edit_.GetHwnd(), GWLP_ID, kEditChildId);
+        tab_.AddPage(&edit_, kEditCaption);
+    }
+    tab_.SelectTab(first_tab_);
+    LoadValues();
+    return true;
+}
+
+void CQB_VemoOptionsDialog::load_from(const CQB_AppSettings& settings) {
+    general_.Load(settings);
+    edit_.Load(settings);
+}
+
+void CQB_VemoOptionsDialog::LoadValues() {
+    if (settings_) {
+        load_from(*settings_);
+    }
+}
+
+bool CQB_VemoOptionsDialog::StoreValues() {
+    if (settings_) {
+        general_.Store(*settings_);
+        edit_.Store(*settings_);
+    }
+    return true;
+}
+
+bool CQB_VemoOptionsDialog::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case IDOK:
+            StoreValues();
+            if (main_window_ && settings_) {
+                main_window_->ApplySettings(*settings_);
+            }
+            EndDialog(IDOK);
+            return true;
+        case IDCANCEL:
+            EndDialog(IDCANCEL);
+            return true;
+        case kRestoreDefaults: {
+            CQB_WString caption;
+            CQB_WString question;
+            caption.LoadResource(kRestoreCaption);
+            question.LoadResource(kRestoreQuestion);
+            if (MessageBoxW(GetHwnd(), question.c_str(), caption.c_str(),
+                            MB_YESNO | MB_ICONWARNING) == IDYES) {
+                auto defaults = std::make_unique<CQB_AppSettings>();
+                load_from(*defaults);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CQB_VemoOptionsDialog::OnNotify(int, void* header) {
+    auto* h = static_cast<NMHDR*>(header);
+    if (h && h->code == TCN_SELCHANGE && h->hwndFrom == tab_.GetHwnd()) {
+        tab_.SelectTab(tab_.GetSelection());
+        return true;
+    }
+    return false;
+}
