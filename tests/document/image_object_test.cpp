@@ -400,4 +400,60 @@ TEST_F(ImageObjectTest, ResolutionZeroIsTakenAs72) {
     EXPECT_NEAR(image.GetBounds().x2 - image.GetBounds().x1, 96, 1e-6);
 }
 
+TEST_F(ImageObjectTest, ADirectSurfaceNeedsNoThumbnailFile) {
+    CQB_Image picture;
+    make_picture(picture, 20, 20, 96, [](int, int) { return kGreen; });
+    CQB_VemoObjectImage image;
+    ASSERT_TRUE(image.SetImage(picture, IMAGE_DIRECT_SURFACE));
+    EXPECT_TRUE(image.thumbnail_path.IsEmpty());
+    EXPECT_TRUE(image.stored_path.IsEmpty());
+    EXPECT_EQ(image.thumb_width, 20);
+    CQB_DrawContext ctx;
+    ASSERT_TRUE(ctx.CreateSurface(30, 30, 1));
+    image.DrawRaster(ctx, 0);
+    EXPECT_TRUE(near(pixel_at(ctx, 10, 10), kGreen));
+    EXPECT_EQ(pixel_at(ctx, 25, 25)[3], 0);
+    CQB_DrawContext skipped;
+    ASSERT_TRUE(skipped.CreateSurface(30, 30, 1));
+    image.DrawRaster(skipped, 0x200);
+    EXPECT_EQ(pixel_at(skipped, 10, 10)[3], 0);
+}
+
+TEST_F(ImageObjectTest, PlacementMovesOutlineAndMatrixTogether) {
+    CQB_Image picture;
+    quadrant_picture(picture, 96, 192, 96);  // 1 x 2 inches
+    CQB_VemoObjectImage image;
+    ASSERT_TRUE(image.SetImage(picture, IMAGE_KEEP_COPIES | IMAGE_PHYSICAL_SIZE));
+    image.TranslateBy(1, 1, kTransformKeep);
+    image.SaveTransformState();
+    image.StretchBy(2, 1, kTransformKeep);
+    EXPECT_EQ(image.image_matrix.m, image.transform.m);
+    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
+    image.RestoreTransformState();
+    EXPECT_NEAR(image.GetWidth(), 1, 1e-9);
+    EXPECT_EQ(image.image_matrix.m, image.transform.m);
+
+    struct Case {
+        double dx, dy, height;
+        bool flip;
+        double x, y;  // inches
+    };
+    // Moved as a whole, never mirrored: a flip puts it at y + (height - dy) / 96 - h.
+    for (const Case c : {Case{96, 48, 0, false, 0, 0.5}, Case{0, 96, 960, true, 1, 8}}) {
+        CQB_VemoObjectImage copy;
+        ASSERT_TRUE(copy.SetImage(picture, IMAGE_KEEP_COPIES | IMAGE_PHYSICAL_SIZE));
+        copy.TranslateBy(1, 1, kTransformKeep);
+        copy.ShiftAndFlipY(c.dx, 0, c.dy, c.height, c.flip);
+        double x = 0, y = 0;
+        copy.GetPosition(&x, &y);
+        EXPECT_NEAR(x, c.x, 1e-9);
+        EXPECT_NEAR(y, c.y, 1e-9);
+        EXPECT_NEAR(copy.GetHeight(), 2, 1e-9);
+    }
+
+    std::unique_ptr<CQB_VemoObject> same_id = image.Duplicate(kCopyGeometry | kCopyId, 0);
+    EXPECT_EQ(same_id->GetId(), image.GetId());
+    EXPECT_EQ(same_id->GetBounds(), image.GetBounds());
+}
+
 }  // namespace

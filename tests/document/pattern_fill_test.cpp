@@ -16,6 +16,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
+#include "document/objects/output_transform.h"
 #include "document/objects/path_object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
@@ -425,6 +426,27 @@ TEST_F(PatternTest, TheAppearanceRecordsPattern) {
     third.GetFillType(&type);
     EXPECT_EQ(type, kFillPattern);
     EXPECT_EQ(third.pattern_object, nullptr);
+}
+
+TEST_F(PatternTest, ThePatternObjectPrintsItsTilesAndRendersToAnImage) {
+    CQB_VemoObjectPattern pattern;
+    pattern.SetPattern(fill, &owner);
+    CQB_DrawContext screen;
+    ASSERT_TRUE(screen.CreateSurface(10, 10, 1));
+    pattern.DrawPattern(screen);  // renders the cached tiles
+    CQB_DrawContext page;
+    ASSERT_TRUE(page.CreateSurface(300, 200, 1));
+    const CQB_VemoOutputTransform upright;
+    EXPECT_FALSE(pattern.PrintRaster(&page, 0x4, upright));
+    EXPECT_TRUE(pattern.PrintRaster(&page, 0, upright));
+    EXPECT_TRUE(is(pixel_at(page, 10, 10), kRed));
+    EXPECT_TRUE(is(pixel_at(page, 60, 110), kBlue));
+
+    CQB_Image image;
+    pattern.RenderToImage(image);
+    EXPECT_EQ(image.width, 288u);
+    EXPECT_EQ(image.height, 192u);
+    EXPECT_FALSE(pattern.IsCuttable());
 }
 
 }  // namespace
