@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 
 #include "core/draw/image.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// Picture files read whole are refused past this size.
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
+// Attempts at a free file name before a save gives up.
+constexpr int kMaxNameAttempts = 64;
 
 std::wstring key_of(const CQB_FilePath& path) {
     return path.IsEmpty() ? std::wstring() : path.GetFileName();
@@ -185,6 +186,47 @@ bool write_png_picture(const CQB_Image& image, const CQB_FilePath& path) {
     std::uint32_t length = 0;
     const std::unique_ptr<std::uint8_t[]> png = EncodeImageToPng(image, length);
     return png && write_private_file(path, png.get(), length);
+}
+
+bool store_picture_bytes(const std::uint8_t* bytes, std::size_t count,
+                         const wchar_t* stored_format, const wchar_t* import_format,
+                         const std::int32_t& serial, const std::int32_t& id,
+                         const std::function<void()>& new_ids, CQB_FilePath& stored,
+                         CQB_FilePath& import) {
+    if (bytes == nullptr) {
+        return false;
+    }
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const CQB_FilePath stored_copy = asset_path(stored_format, serial, id);
+        NewFileResult result = write_new_file(stored_copy, bytes, count);
+        if (result == NewFileResult::kWritten && import_format != nullptr) {
+            const CQB_FilePath import_copy = asset_path(import_format, serial, id);
+            result = write_new_file(import_copy, bytes, count);
+            if (result == NewFileResult::kWritten) {
+                import = import_copy;
+            } else {
+                stored_copy.DeleteFile();
+            }
+        }
+        if (result == NewFileResult::kWritten) {
+            stored = stored_copy;
+            return true;
+        }
+        if (result == NewFileResult::kFailed) {
+            break;
+        }
+        new_ids();
+    }
+    stored = CQB_FilePath();
+    return false;
+}
+
+bool has_jpeg_extension(const CQB_FilePath& path) {
+    std::wstring extension = path.GetExtension();
+    for (wchar_t& c : extension) {
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+    return extension == L"jpg" || extension == L"jpeg";
 }
 
 bool has_jpeg_signature(const std::uint8_t* bytes, std::size_t count) {

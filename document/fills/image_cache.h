@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,20 @@ NewFileResult write_new_file(const CQB_FilePath& path, const std::uint8_t* bytes
 bool write_private_file(const CQB_FilePath& path, const std::uint8_t* bytes, std::size_t count);
 // The image's pixels as a PNG file in the assets folder (mode 0600, replacing).
 bool write_png_picture(const CQB_Image& image, const CQB_FilePath& path);
+// Writes the bytes as a stored copy named from `stored_format` with `serial` and `id` (and,
+// with an `import_format`, as an import copy too), never over an existing file: while a name
+// is taken `new_ids` draws new numbers. Sets the paths written; false, with `stored` empty
+// and no partial file, when the bytes could not be written.
+bool store_picture_bytes(const std::uint8_t* bytes, std::size_t count,
+                         const wchar_t* stored_format, const wchar_t* import_format,
+                         const std::int32_t& serial, const std::int32_t& id,
+                         const std::function<void()>& new_ids, CQB_FilePath& stored,
+                         CQB_FilePath& import);
+// True for the extensions "jpg" and "jpeg" in any case.
+bool has_jpeg_extension(const CQB_FilePath& path);
+// Picture files read whole are refused past this size.
+inline constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
+
 // True when the bytes begin with the JPEG signature FF D8 FF.
 bool has_jpeg_signature(const std::uint8_t* bytes, std::size_t count);
 

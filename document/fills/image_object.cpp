@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 #include "core/draw/image.h"
 #include "document/fills/image_cache.h"
@@ -21,20 +20,11 @@ using tarnix::document::sane_dpi;
 
 namespace {
 
-// Picture files read whole are refused past this size.
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
-// Attempts at a free file name before a save gives up.
+// Attempts at a free thumbnail name for a picture without a stored copy.
 constexpr int kMaxNameAttempts = 64;
 
 bool is_identity(const CQB_Matrix3x3& m) {
     return m.m == CQB_Matrix3x3{}.m;
-}
-
-std::wstring lower(std::wstring text) {
-    for (wchar_t& c : text) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return text;
 }
 
 // Colours made white, alpha kept (32-bit pictures).
@@ -319,35 +309,14 @@ bool CQB_VemoObjectImage::SetBitmap(const CQB_Image& image) {
 bool CQB_VemoObjectImage::save_stored(const std::uint8_t* bytes, std::uint32_t count,
                                       bool also_import, const wchar_t* stored_format,
                                       const wchar_t* import_format, std::int32_t new_kind) {
-    using tarnix::document::NewFileResult;
-    using tarnix::document::write_new_file;
-    if (bytes == nullptr) {
+    if (!tarnix::document::store_picture_bytes(bytes, count, stored_format,
+                                               also_import ? import_format : nullptr, serial,
+                                               image_id, [this] { NewFileIds(); }, stored_path,
+                                               import_path)) {
         return false;
     }
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const CQB_FilePath stored = asset_path(stored_format, serial, image_id);
-        NewFileResult result = write_new_file(stored, bytes, count);
-        if (result == NewFileResult::kWritten && also_import) {
-            const CQB_FilePath copy = asset_path(import_format, serial, image_id);
-            result = write_new_file(copy, bytes, count);
-            if (result != NewFileResult::kWritten) {
-                stored.DeleteFile();
-            } else {
-                import_path = copy;
-            }
-        }
-        if (result == NewFileResult::kWritten) {
-            stored_path = stored;
-            stored_kind = new_kind;
-            return true;
-        }
-        if (result == NewFileResult::kFailed) {
-            break;
-        }
-        NewFileIds();
-    }
-    stored_path = CQB_FilePath();
-    return false;
+    stored_kind = new_kind;
+    return true;
 }
 
 bool CQB_VemoObjectImage::SaveJpeg(const std::uint8_t* bytes, std::uint32_t count,
@@ -383,10 +352,9 @@ bool CQB_VemoObjectImage::LoadImageFile(const CQB_FilePath& path, CQB_Image& ima
     if (!store) {
         return true;
     }
-    const std::wstring extension = lower(path.GetExtension());
-    if ((extension == L"jpg" || extension == L"jpeg") && given_crop == nullptr) {
+    if (tarnix::document::has_jpeg_extension(path) && given_crop == nullptr) {
         std::uint32_t size = 0;
-        const auto bytes = path.ReadFile(size, kMaxPictureFileBytes);
+        const auto bytes = path.ReadFile(size, tarnix::document::kMaxPictureFileBytes);
         if (!bytes) {
             return false;
         }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <numbers>
 
 #include "core/draw/image.h"
@@ -21,17 +20,9 @@ using tarnix::document::sane_dpi;
 
 namespace {
 
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
-constexpr int kMaxNameAttempts = 64;
+using tarnix::document::kMaxPictureFileBytes;
 // More tiles than this in one rendering draw none (tiles of a pixel or two over a large area).
 constexpr double kMaxTiles = 1 << 20;
-
-std::wstring lower(std::wstring text) {
-    for (wchar_t& c : text) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return text;
-}
 
 double sane_resolution(double value) {
     return std::isfinite(value) && value > 0 ? value : kInternalUnitsPerInch;
@@ -164,8 +155,7 @@ bool CQB_VemoPatternFill::StoreImageFile(const CQB_FilePath& path, CQB_Image& im
     if (path.IsEmpty() || !path.Exists()) {
         return false;
     }
-    const std::wstring extension = lower(path.GetExtension());
-    const bool jpeg_name = extension == L"jpg" || extension == L"jpeg";
+    const bool jpeg_name = tarnix::document::has_jpeg_extension(path);
     if (store) {
         source_format = jpeg_name ? 1 : 2;
     }
@@ -194,35 +184,14 @@ bool CQB_VemoPatternFill::StoreImageFile(const CQB_FilePath& path, CQB_Image& im
 bool CQB_VemoPatternFill::save_stored(const std::uint8_t* bytes, std::uint32_t count,
                                       bool also_import, const wchar_t* stored_format,
                                       const wchar_t* import_format, std::uint32_t kind) {
-    using tarnix::document::NewFileResult;
-    using tarnix::document::write_new_file;
-    if (bytes == nullptr) {
+    if (!tarnix::document::store_picture_bytes(bytes, count, stored_format,
+                                               also_import ? import_format : nullptr, serial,
+                                               image_id, [this] { new_ids(); }, stored_path,
+                                               second_path)) {
         return false;
     }
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const CQB_FilePath stored = asset_path(stored_format, serial, image_id);
-        NewFileResult result = write_new_file(stored, bytes, count);
-        if (result == NewFileResult::kWritten && also_import) {
-            const CQB_FilePath copy = asset_path(import_format, serial, image_id);
-            result = write_new_file(copy, bytes, count);
-            if (result != NewFileResult::kWritten) {
-                stored.DeleteFile();
-            } else {
-                second_path = copy;
-            }
-        }
-        if (result == NewFileResult::kWritten) {
-            stored_path = stored;
-            stored_kind = kind;
-            return true;
-        }
-        if (result == NewFileResult::kFailed) {
-            break;
-        }
-        new_ids();
-    }
-    stored_path = CQB_FilePath();
-    return false;
+    stored_kind = kind;
+    return true;
 }
 
 bool CQB_VemoPatternFill::SaveJpeg(const std::uint8_t* bytes, std::uint32_t count,
