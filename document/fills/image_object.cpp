@@ -588,7 +588,7 @@ bool CQB_VemoObjectImage::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
     bool ok = true;
     if (flags & DRAW_OUTPUT) {
         ok = paint_full_resolution(ctx, alpha, false);
-    } else if (!ReloadSurface() && surface.surface == nullptr) {
+    } else if (!ReloadSurface() || surface.surface == nullptr) {
         ok = false;
     } else {
         set_thumbnail_source(ctx);
