@@ -26,9 +26,12 @@
 #include "formats/project/plyx.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
 #include "operations/curve_fitter.h"
 #include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
+#include "operations/freehand_fit.h"
 #include "operations/remove_double_lines.h"
 #include "operations/rhinestone_counter.h"
 #include "operations/trace_layer_merger.h"
@@ -192,6 +195,12 @@ int main(int argc, char** argv) {
     tarnix::operations::install_rhinestone_counter();
     // Traced shapes lose their doubled outlines through the operations layer.
     tarnix::operations::install_trace_double_line_remover();
+    // Image objects and fill patterns read picture files through the media importers; brush
+    // strokes are traced and pencil strokes fitted by the layers above the object model.
+    static const std::unique_ptr<CQB_MediaImporterRegistry> media_importers =
+        CreateMediaImporterRegistry();
+    tarnix::imaging::install_picture_services(media_importers.get());
+    tarnix::operations::install_freehand_fitter();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

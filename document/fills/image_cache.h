@@ -1,40 +1,93 @@
-// CQB_VemoImageCache: reference-counted stored picture files shared by copies of image objects
-// and fill patterns; the last release deletes the files.
+// CQB_VemoImageCache: the reference-counted registries of the picture files that image objects
+// and fill patterns keep in the assets folder, and the helpers that name and write those files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "core/files/file_path.h"
 
-// One stored picture file, its thumbnail and how many users it has.
-struct CQB_VemoImageStoreEntry {
-    CQB_FilePath stored;
-    CQB_FilePath thumbnail;
-    std::int32_t count = 1;
-};
+class CQB_Image;
 
+// Keyed by the stored file's name (without folder); user-interface thread only.
 class CQB_VemoImageCache {
 public:
-    CQB_VemoImageCache() = default;
-    CQB_VemoImageCache(const CQB_VemoImageCache&) = delete;
-    CQB_VemoImageCache& operator=(const CQB_VemoImageCache&) = delete;
+    struct Entry {
+        CQB_FilePath stored;
+        CQB_FilePath thumbnail;
+        std::int32_t count = 0;
+    };
 
-    // Nothing happens for an empty path or a stored file that does not exist; otherwise the entry
-    // filed under the stored file's name gains a user, made with both paths when new.
+    // Nothing when `stored` is empty or missing on disk; else counts one more user.
     void AddRef(const CQB_FilePath& stored, const CQB_FilePath& thumbnail);
-    // One user fewer; the last one deletes the stored file, its thumbnail and the entry.
+    // One user fewer; the last one deletes the entry's files, but only files that lie inside
+    // the assets folder (paths may come from a project file): others are only forgotten.
     void Release(const CQB_FilePath& stored);
-    // The entry filed under the file name (with extension, without folder), or null.
-    const CQB_VemoImageStoreEntry* Find(const std::wstring& key) const;
+
+    // The count of the entry for `stored`, 0 when there is none.
+    std::int32_t GetCount(const CQB_FilePath& stored) const;
     std::size_t Size() const { return entries_.size(); }
 
 private:
-    std::map<std::wstring, std::unique_ptr<CQB_VemoImageStoreEntry>> entries_;
+    std::map<std::wstring, std::unique_ptr<Entry>> entries_;
 };
 
-// The registries of image objects' files and of fill patterns' files.
-CQB_VemoImageCache& GetImageRegistry();
-CQB_VemoImageCache& GetPatternRegistry();
+// The registry of image objects and the one of fill patterns.
+CQB_VemoImageCache& GetImageCache();
+CQB_VemoImageCache& GetPatternCache();
+
+namespace tarnix::document {
+
+// r mod 999,999 + 1 with r from the per-process generator (0 to 32,767).
+std::int32_t new_picture_id();
+
+// The assets folder of the application folders.
+CQB_FilePath assets_folder();
+// The assets folder + the name made from `format` with the two numbers.
+CQB_FilePath asset_path(const wchar_t* format, std::int32_t serial, std::int32_t id);
+// True when the file, made canonical, lies inside the canonical assets folder.
+bool inside_assets_folder(const CQB_FilePath& path);
+
+// A picture resolution as stored: values that are not positive and finite are taken as 72.
+std::int32_t sane_dpi(double resolution);
+
+enum class NewFileResult { kWritten, kTaken, kFailed };
+// Creates the file exclusively with mode 0600 and writes all bytes; a failed write removes the
+// partial file. kTaken when the name is in use (nothing touched).
+NewFileResult write_new_file(const CQB_FilePath& path, const std::uint8_t* bytes,
+                             std::size_t count);
+// Writes the file with mode 0600, replacing one that is there; a failed write removes it.
+bool write_private_file(const CQB_FilePath& path, const std::uint8_t* bytes, std::size_t count);
+// The image's pixels as a PNG file in the assets folder (mode 0600, replacing).
+bool write_png_picture(const CQB_Image& image, const CQB_FilePath& path);
+// Writes the bytes as a stored copy named from `stored_format` with `serial` and `id` (and,
+// with an `import_format`, as an import copy too), never over an existing file: while a name
+// is taken `new_ids` draws new numbers. Sets the paths written; false, with `stored` empty
+// and no partial file, when the bytes could not be written.
+bool store_picture_bytes(const std::uint8_t* bytes, std::size_t count,
+                         const wchar_t* stored_format, const wchar_t* import_format,
+                         const std::int32_t& serial, const std::int32_t& id,
+                         const std::function<void()>& new_ids, CQB_FilePath& stored,
+                         CQB_FilePath& import);
+// True for the extensions "jpg" and "jpeg" in any case.
+bool has_jpeg_extension(const CQB_FilePath& path);
+// Picture files read whole are refused past this size.
+inline constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
+
+// True when the bytes begin with the JPEG signature FF D8 FF.
+bool has_jpeg_signature(const std::uint8_t* bytes, std::size_t count);
+
+// A PNG file through the core codec at its own depth (24 or 32 bits).
+bool decode_png_file(const CQB_FilePath& path, CQB_Image& image);
+// A stored picture by its exact extension: "jpg" through the installed JPEG decoder, "png"
+// through the core codec; other extensions, missing files and bad data give false.
+bool decode_stored_picture(const CQB_FilePath& path, CQB_Image& image);
+// A whole picture file at 32 bits per pixel: PNG data through the core codec, anything else
+// through the installed picture service (false without one).
+bool decode_picture_32(const CQB_FilePath& path, CQB_Image& image);
+
+}  // namespace tarnix::document

@@ -2,6 +2,7 @@
 #include "document/objects/appearance_style.h"
 
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/object.h"
 
@@ -31,6 +32,7 @@ CQB_VemoAppearanceStyle::~CQB_VemoAppearanceStyle() {
 }
 
 void CQB_VemoAppearanceStyle::Reset() {
+    DeletePatternFill();
     pen.reset();
     panel_value_a = 0;
     panel_value_b = 2;
@@ -54,6 +56,7 @@ void CQB_VemoAppearanceStyle::Reset() {
 }
 
 void CQB_VemoAppearanceStyle::Release() {
+    DeletePatternFill();
     pen.reset();
     gradient.reset();
 }
@@ -62,7 +65,9 @@ void CQB_VemoAppearanceStyle::ApplyFillTo(CQB_VemoObject& object) const {
     object.SetFillColor(fill_color);
     object.SetFillType(static_cast<std::uint32_t>(fill_type));
     object.SetFillAlpha(fill_alpha);
-    if (fill_type == kFillGradient && gradient) {
+    if (fill_type == kFillPattern && pattern) {
+        object.SetPatternObject(pattern.get());
+    } else if (fill_type == kFillGradient && gradient) {
         const auto& b = object.GetBounds();
         const double box[4] = {b.x1, b.y1, b.x2, b.y2};
         object.SetGradient(gradient.get(), box);
@@ -88,7 +93,11 @@ void CQB_VemoAppearanceStyle::StoreFillFrom(const CQB_VemoObject& object) {
     fill_type = static_cast<std::int32_t>(type);
     object.GetFillColor(&fill_color);
     object.GetFillAlpha(&fill_alpha);
-    if (fill_type == kFillGradient) {
+    if (fill_type == kFillPattern) {
+        CQB_VemoPatternFill* own = nullptr;
+        object.GetPatternFill(&own);
+        SetPattern(own);
+    } else if (fill_type == kFillGradient) {
         CQB_VemoGradient* own = nullptr;
         if (object.GetGradient(&own) != 2 && own != nullptr && gradient) {
             gradient->Assign(*own);
@@ -113,6 +122,21 @@ void CQB_VemoAppearanceStyle::StoreStrokeFrom(const CQB_VemoObject& object) {
         object.GetPen(&own);
         SetPen(own);
     }
+}
+
+void CQB_VemoAppearanceStyle::SetPattern(const CQB_VemoPatternFill* source) {
+    // The copy is made before the old record goes: the source may be the record itself.
+    std::unique_ptr<CQB_VemoPatternFill> copy;
+    if (source != nullptr && !source->stored_path.IsEmpty() && source->stored_path.Exists()) {
+        copy = std::make_unique<CQB_VemoPatternFill>();
+        copy->Assign(*source);
+    }
+    DeletePatternFill();
+    pattern = std::move(copy);
+}
+
+void CQB_VemoAppearanceStyle::DeletePatternFill() {
+    pattern.reset();
 }
 
 void CQB_VemoAppearanceStyle::SetFillColor(const CQB_Color& color) {

@@ -33,6 +33,10 @@ public:
     void SetStrokeColor(const CQB_Color& color);
     // A copy of the pen; null leaves the record without one.
     void SetPen(const CQB_VemoPen* source);
+    // A copy of the pattern (sharing its files) when its stored file exists; otherwise none.
+    void SetPattern(const CQB_VemoPatternFill* source);
+    // Releases the pattern's files and frees it.
+    void DeletePatternFill();
 
     // Only the properties panel reads these.
     std::int32_t panel_value_a = 0;
@@ -41,8 +45,7 @@ public:
     std::int32_t fill_type = 1;
     CQB_Color fill_color;
     double fill_alpha = 1.0;
-    // Pattern fills come with the image and pattern objects; until then there is none.
-    CQB_VemoPatternFill* pattern = nullptr;
+    std::unique_ptr<CQB_VemoPatternFill> pattern;
     std::unique_ptr<CQB_VemoGradient> gradient;
     std::int32_t stroke_type = 1;
     CQB_Color stroke_color;

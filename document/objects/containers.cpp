@@ -2,6 +2,8 @@
 // duplication, conversion between group and layer, and flattening.
 #include "document/objects/containers.h"
 
+#include "document/fills/pattern_fill.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object_render.h"
@@ -533,8 +536,33 @@ const double* CQB_VemoObjectGroup_Base::GetPierceSize() const {
     return nullptr;
 }
 
-void CQB_VemoObjectGroup_Base::SetPatternObject(const CQB_VemoObject* pattern) {
+bool CQB_VemoObjectGroup_Base::SetPatternObject(const CQB_VemoPatternFill* pattern) {
     each_child(children, [pattern](CQB_VemoObject& c) { c.SetPatternObject(pattern); });
+    return true;
+}
+
+int CQB_VemoObjectGroup_Base::GetPatternFill(CQB_VemoPatternFill** out) const {
+    *out = nullptr;
+    if (children.empty()) {
+        return 1;
+    }
+    children.front()->GetPatternFill(out);
+    int answer = 0;
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        CQB_VemoPatternFill* other = nullptr;
+        children[i]->GetPatternFill(&other);
+        if (other == nullptr) {
+            if (*out != nullptr) {
+                answer = 2;
+            }
+        } else if (*out == nullptr) {
+            *out = other;
+            answer = 2;
+        } else if (other->Differs(**out)) {
+            answer = 2;
+        }
+    }
+    return answer;
 }
 
 void CQB_VemoObjectGroup_Base::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {

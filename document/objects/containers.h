@@ -99,7 +99,9 @@ public:
     const CQB_VemoLineFillSettings* GetLineFillSettings() const override;
     void SetPierceSize(const double* size) override;
     const double* GetPierceSize() const override;
-    void SetPatternObject(const CQB_VemoObject* pattern) override;
+    bool SetPatternObject(const CQB_VemoPatternFill* pattern) override;
+    // None and none agree; a fill and none differ, as do fills that Differs.
+    int GetPatternFill(CQB_VemoPatternFill** out) const override;
 
     // Each child's TransformPaths(m); the shadow and dash setters refresh through it.
     virtual void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags);

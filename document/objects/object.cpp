@@ -5,6 +5,7 @@
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/derived_objects.h"
@@ -189,7 +190,7 @@ void CQB_VemoObject::CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flag
         target->SetMaterialPreset(material_preset.get());
     }
     if (flags & kAttrFill) {
-        target->SetPatternObject(detail->pattern_object.get());
+        target->SetPatternObject(detail->pattern_object ? &detail->pattern_object->fill : nullptr);
     }
     if (flags & kAttrStroke) {
         target->SetDash(detail->dash_style);
@@ -240,7 +241,7 @@ void CQB_VemoObject::CopyStyleTo(CQB_VemoObject* target) const {
     const CQB_VemoObject* detail = leaf ? this : children.front().get();
     target->SetDash(detail->dash_style);
     if (detail->pattern_object) {
-        target->SetPatternObject(detail->pattern_object.get());
+        target->SetPatternObject(&detail->pattern_object->fill);
     }
 }
 
@@ -521,14 +522,27 @@ const double* CQB_VemoObject::GetPierceSize() const {
     return pierce_size ? &*pierce_size : nullptr;
 }
 
-void CQB_VemoObject::SetPatternObject(const CQB_VemoObject* pattern) {
-    if (pattern == pattern_object.get()) {
-        return;
+bool CQB_VemoObject::SetPatternObject(const CQB_VemoPatternFill* pattern) {
+    if (lattice_object) {
+        lattice_object->SetPatternObject(pattern);
     }
-    pattern_object = pattern ? pattern->Duplicate(kCopyGeometry, 0xFFFFFFFF) : nullptr;
+    if (pattern == nullptr) {
+        pattern_object.reset();
+        return true;
+    }
+    // Built before the old one goes: the record may be the old object's own.
+    auto fresh = std::make_unique<CQB_VemoObjectPattern>();
+    fresh->SetPattern(*pattern, this);
+    pattern_object = std::move(fresh);
+    return true;
 }
 
-CQB_VemoObject* CQB_VemoObject::GetPatternObject() const {
+int CQB_VemoObject::GetPatternFill(CQB_VemoPatternFill** out) const {
+    *out = pattern_object ? &pattern_object->fill : nullptr;
+    return pattern_object ? 0 : 1;
+}
+
+CQB_VemoObjectPattern* CQB_VemoObject::GetPatternObject() const {
     return pattern_object.get();
 }
 

@@ -30,6 +30,8 @@ struct CQB_VemoCutJob;
 struct CQB_VemoRhinestoneSettings;
 struct CQB_VemoLatticeSettings;
 struct CQB_VemoLineFillSettings;
+struct CQB_VemoPatternFill;
+class CQB_VemoObjectPattern;
 
 namespace tarnix::document {
 class CutMaterialPreset;
@@ -418,8 +420,12 @@ public:
     virtual const CQB_VemoLineFillSettings* GetLineFillSettings() const;
     virtual void SetPierceSize(const double* size);
     virtual const double* GetPierceSize() const;
-    virtual void SetPatternObject(const CQB_VemoObject* pattern);
-    virtual CQB_VemoObject* GetPatternObject() const;
+    // A new pattern object filled from a copy of the record (a lattice gets it first); null
+    // removes the pattern object. True.
+    virtual bool SetPatternObject(const CQB_VemoPatternFill* pattern);
+    // 0 with the pattern object's record, or 1 with null when there is none.
+    virtual int GetPatternFill(CQB_VemoPatternFill** out) const;
+    virtual CQB_VemoObjectPattern* GetPatternObject() const;
     virtual CQB_VemoObject* GetClipChild() const;
     virtual const std::array<double, 4>& GetTransformedExtent() const;
     // Sets `transformed_extent` to the nodes' extent under m; only groups compute one.
@@ -648,7 +654,7 @@ public:
     std::unique_ptr<CQB_VemoLatticeSettings> lattice_settings;
     std::unique_ptr<CQB_VemoLineFillSettings> line_fill_settings;
     std::optional<double> pierce_size;
-    std::unique_ptr<CQB_VemoObject> pattern_object;
+    std::unique_ptr<CQB_VemoObjectPattern> pattern_object;
     std::unique_ptr<CQB_VemoGradient> gradient;
     CQB_VemoObject* parent = nullptr;
     std::unique_ptr<CQB_VemoObject> style_outline;

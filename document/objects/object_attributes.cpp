@@ -1,5 +1,6 @@
 // Appearance and cut attributes of a design object: the getters, and setters that count changes.
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/derived_settings.h"

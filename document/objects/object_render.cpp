@@ -11,6 +11,7 @@
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
 #include "document/fills/line_style.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/object.h"
 #include "geometry/path/sub_path.h"
@@ -292,7 +293,22 @@ bool CQB_VemoObject::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_C
         } else if (fill_rule == 1) {
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
-        if (fill_type == kFillGradient && gradient) {
+        if (fill_type == kFillPattern && pattern_object) {
+            // Placing the tiles is part of the paint, not an edit of the design.
+            const std::uint32_t changes = g_change_counter;
+            double x = 0, y = 0;
+            GetPosition(&x, &y);
+            pattern_object->SetPosition(x, y);
+            g_change_counter = changes;
+            ctx.Clip(want_stroke);
+            if (flags & DRAW_OUTPUT) {
+                pattern_object->DrawPatternOutput(ctx);
+            } else {
+                pattern_object->DrawPattern(ctx);
+            }
+            cairo_restore(cr);
+            --ctx.save_depth;
+        } else if (fill_type == kFillGradient && gradient) {
             unsigned gradient_flags = want_stroke ? 1u : 0u;
             if (flags & DRAW_LUMINANCE) {
                 gradient_flags |= 2u;

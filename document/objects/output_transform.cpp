@@ -25,6 +25,11 @@ CQB_Point<double> CQB_VemoOutputTransform::ToDevice(double x, double y) const {
             y / kInternalUnitsPerInch * resolution_y - offset_y};
 }
 
+CQB_Matrix3x3 CQB_VemoOutputTransform::DeviceMatrix() const {
+    return CQB_Matrix3x3{{resolution_x / kInternalUnitsPerInch, 0, 0, 0,
+                          resolution_y / kInternalUnitsPerInch, 0, -offset_x, -offset_y, 1}};
+}
+
 CQB_Point<double> CQB_VemoOutputTransform::TurnedPosition(double x, double y, double w,
                                                           double h) const {
     return {height - y - h, x};
@@ -32,30 +37,24 @@ CQB_Point<double> CQB_VemoOutputTransform::TurnedPosition(double x, double y, do
 
 namespace tarnix::document {
 
-TurnedForPrint::TurnedForPrint(CQB_VemoObject& object, const CQB_VemoOutputTransform& output)
-    : object_(object) {
+CQB_Matrix3x3 print_turn_matrix(const CQB_VemoObject& object,
+                                const CQB_VemoOutputTransform& output) {
     if (output.rotation == 0) {
-        return;
+        return CQB_Matrix3x3{};
     }
-    object_.GetPosition(&x_, &y_);
-    double w = 0, h = 0;
-    object_.GetSize(&w, &h);
-    object_.SetRotationCenter(x_ + w / 2, y_ + h / 2);
-    object_.Rotate(-90);
-    const CQB_Point<double> spot = output.TurnedPosition(x_, y_, w, h);
-    object_.SetPosition(spot.x, spot.y);
-    turned_ = true;
-}
-
-TurnedForPrint::~TurnedForPrint() {
-    if (!turned_) {
-        return;
-    }
-    double cx = 0, cy = 0;
-    object_.GetCenter(&cx, &cy);
-    object_.SetRotationCenter(cx, cy);
-    object_.Rotate(90);
-    object_.SetPosition(x_, y_);
+    double x = 0, y = 0, w = 0, h = 0;
+    object.GetPosition(&x, &y);
+    object.GetSize(&w, &h);
+    const double u = kInternalUnitsPerInch;
+    const double cx = (x + w / 2) * u, cy = (y + h / 2) * u;
+    // Turned by -90 degrees about the centre: (dx, dy) -> (-dy, dx); the box becomes h x w.
+    CQB_Matrix3x3 m = tarnix::geometry::translation(-cx, -cy);
+    m.Multiply(CQB_Matrix3x3{{0, 1, 0, -1, 0, 0, 0, 0, 1}});
+    m.Multiply(tarnix::geometry::translation(cx, cy));
+    const CQB_Point<double> spot = output.TurnedPosition(x, y, w, h);
+    m.Multiply(tarnix::geometry::translation(spot.x * u - (cx - h / 2 * u),
+                                             spot.y * u - (cy - w / 2 * u)));
+    return m;
 }
 
 int print_raster_list(const std::vector<CQB_VemoObject*>& objects, CQB_DrawContext* ctx,

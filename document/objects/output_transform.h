@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/kit/matrix.h"
 #include "geometry/kit/point.h"
 
 class CQB_DrawContext;
@@ -31,26 +32,16 @@ struct CQB_VemoOutputTransform {
     CQB_Point<double> ToDevice(double x, double y) const;
     // Where an object at (x, y) of size w x h inches lies once the page is turned.
     CQB_Point<double> TurnedPosition(double x, double y, double w, double h) const;
+    // ToDevice as a matrix (internal units to device units).
+    CQB_Matrix3x3 DeviceMatrix() const;
 };
 
 namespace tarnix::document {
 
-// Turns an object for printing on a turned page and back again when it goes out of scope: a
-// quarter turn about its centre and a move to its turned position.
-class TurnedForPrint {
-public:
-    TurnedForPrint(CQB_VemoObject& object, const CQB_VemoOutputTransform& output);
-    ~TurnedForPrint();
-    TurnedForPrint(const TurnedForPrint&) = delete;
-    TurnedForPrint& operator=(const TurnedForPrint&) = delete;
-
-    bool turned() const { return turned_; }
-
-private:
-    CQB_VemoObject& object_;
-    bool turned_ = false;
-    double x_ = 0, y_ = 0;
-};
+// The placement of an object printed on a turned page, as a matrix on its page coordinates
+// (internal units): a quarter turn back about its centre and a move to its turned position.
+// The identity for an upright page. The object itself is not changed.
+CQB_Matrix3x3 print_turn_matrix(const CQB_VemoObject& object, const CQB_VemoOutputTransform& output);
 
 // The registration-mark layout's raster step: every object of its print lists, in order.
 int print_raster_list(const std::vector<CQB_VemoObject*>& objects, CQB_DrawContext* ctx,

@@ -61,7 +61,9 @@ void CQB_VemoObjectPath::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings*
 
 void CQB_VemoObjectPath::SetLatticeSettings(const CQB_VemoLatticeSettings*) {}
 
-void CQB_VemoObjectPath::SetPatternObject(const CQB_VemoObject*) {}
+bool CQB_VemoObjectPath::SetPatternObject(const CQB_VemoPatternFill*) {
+    return true;
+}
 
 bool CQB_VemoObjectPath::SetSource(const CQB_VemoObject* source) {
     if (source == nullptr) {

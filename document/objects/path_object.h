@@ -30,7 +30,7 @@ public:
     void SetDash(const CQB_VemoLineStyle* style) override;
     void SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* settings) override;
     void SetLatticeSettings(const CQB_VemoLatticeSettings* settings) override;
-    void SetPatternObject(const CQB_VemoObject* pattern) override;
+    bool SetPatternObject(const CQB_VemoPatternFill* pattern) override;
 
     // Rebuilds the path as the source's only outline flattened to lines; false for a null source
     // or one whose geometry is not exactly one sub-path.

@@ -5,6 +5,7 @@
 
 #include "core/text/color.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/containers.h"
 #include "document/objects/cut_records.h"
@@ -317,6 +318,29 @@ int GetCommonGradient(CQB_VemoSelectionList& selection, CQB_VemoGradient** gradi
         [](const CQB_VemoGradient& a, const CQB_VemoGradient& b) { return !a.Equals(b); });
 }
 
+int GetCommonPattern(CQB_VemoSelectionList& selection, CQB_VemoPatternFill** pattern) {
+    *pattern = nullptr;
+    if (selection.objects.empty()) {
+        return 1;
+    }
+    selection.objects.front()->GetPatternFill(pattern);
+    for (std::size_t i = 1; i < selection.objects.size(); ++i) {
+        CQB_VemoPatternFill* value = nullptr;
+        selection.objects[i]->GetPatternFill(&value);
+        if (value == nullptr) {
+            continue;
+        }
+        if (*pattern == nullptr) {
+            *pattern = value;
+            return 2;
+        }
+        if (value->Differs(**pattern)) {
+            return 2;
+        }
+    }
+    return 0;
+}
+
 int GetCommonStrokeType(CQB_VemoSelectionList& selection, std::uint32_t* type) {
     selection.mixedFlag = 0;
     const std::uint32_t mixed = kStrokeTypeMixed;
@@ -467,6 +491,12 @@ void ApplyGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient* gra
     const double rect[4] = {box.x1, box.y1, box.x2, box.y2};
     for (CQB_VemoObject* member : selection.objects) {
         member->SetGradient(gradient, rect);
+    }
+}
+
+void ApplyPattern(CQB_VemoSelectionList& selection, const CQB_VemoPatternFill* pattern) {
+    for (CQB_VemoObject* member : selection.objects) {
+        member->SetPatternObject(pattern);
     }
 }
 
@@ -625,6 +655,19 @@ void SelectSameGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient
             CQB_VemoGradient* own = nullptr;
             return o.GetFillType(&type) == 0 && type == kFillGradient && o.GetGradient(&own) == 0 &&
                    own != nullptr && own->Equals(gradient);
+        },
+        false);
+}
+
+void SelectSamePattern(CQB_VemoSelectionList& selection, const CQB_VemoPatternFill& pattern,
+                       CQB_VemoPage* page) {
+    select_same(
+        selection, page, true,
+        [&](const CQB_VemoObject& o) {
+            std::uint32_t type = 0;
+            CQB_VemoPatternFill* own = nullptr;
+            return o.GetFillType(&type) == 0 && type == kFillPattern &&
+                   o.GetPatternFill(&own) == 0 && own != nullptr && own->Equals(pattern);
         },
         false);
 }

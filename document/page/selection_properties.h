@@ -10,6 +10,7 @@ class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoGlyphAttributes;
 class CQB_VemoGradient;
+struct CQB_VemoPatternFill;
 class CQB_VemoObject;
 class CQB_VemoObjectGroupText;
 class CQB_VemoPage;
@@ -62,6 +63,9 @@ int GetCommonFillType(CQB_VemoSelectionList& selection, std::uint32_t* type);
 int GetCommonFillColor(CQB_VemoSelectionList& selection, CQB_Color* color);
 int GetCommonFillAlpha(CQB_VemoSelectionList& selection, double* alpha);
 int GetCommonGradient(CQB_VemoSelectionList& selection, CQB_VemoGradient** gradient);
+// Members without a pattern are passed over (the first member's status is not asked), so a
+// selection where only the first has one answers 0 with it.
+int GetCommonPattern(CQB_VemoSelectionList& selection, CQB_VemoPatternFill** pattern);
 int GetCommonStrokeType(CQB_VemoSelectionList& selection, std::uint32_t* type);
 int GetCommonStrokeColor(CQB_VemoSelectionList& selection, CQB_Color* color);
 int GetCommonStrokeAlpha(CQB_VemoSelectionList& selection, double* alpha);
@@ -82,6 +86,8 @@ int GetCommonJustifyOptions(const CQB_VemoSelectionList& selection,
 // Fan-out: every member in order.
 void ApplyFillType(CQB_VemoSelectionList& selection, std::uint32_t type);
 void ApplyGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient* gradient);
+// Null removes every member's pattern.
+void ApplyPattern(CQB_VemoSelectionList& selection, const CQB_VemoPatternFill* pattern);
 void SetGradientAxis(CQB_VemoSelectionList& selection, double x1, double y1, double x2, double y2);
 void ApplyStrokeType(CQB_VemoSelectionList& selection, std::uint32_t type);
 void ApplyPen(CQB_VemoSelectionList& selection, const CQB_VemoPen* pen);
@@ -111,6 +117,9 @@ void SelectSameFillColor(CQB_VemoSelectionList& selection, const CQB_Color& colo
 void SelectSameNoFill(CQB_VemoSelectionList& selection, CQB_VemoPage* page);
 void SelectSameGradient(CQB_VemoSelectionList& selection, const CQB_VemoGradient& gradient,
                         CQB_VemoPage* page);
+// Containers are searched, never chosen.
+void SelectSamePattern(CQB_VemoSelectionList& selection, const CQB_VemoPatternFill& pattern,
+                       CQB_VemoPage* page);
 void SelectSameNoStroke(CQB_VemoSelectionList& selection, CQB_VemoPage* page);
 void SelectSameStrokeColor(CQB_VemoSelectionList& selection, const CQB_Color& color,
                            CQB_VemoPage* page);

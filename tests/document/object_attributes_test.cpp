@@ -9,6 +9,7 @@
 
 #include "core/text/wstring.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object.h"
@@ -248,7 +249,7 @@ TEST_F(ObjectAttributesTest, DroppingAGradientOrPatternIsAnUndoableChange) {
             object.gradient = std::make_unique<CQB_VemoGradient>();
         }
         if (c.pattern) {
-            object.pattern_object = std::make_unique<CQB_VemoObject>();
+            object.pattern_object = std::make_unique<CQB_VemoObjectPattern>();
         }
         ChangeScope edit;
         c.edit(object);

@@ -55,26 +55,30 @@ TEST(OutputTransformTest, PrintPageFromTheMediaSize) {
     EXPECT_EQ(CQB_VemoOutputTransform::ForPrintPage(8500, 11000, false).rotation, 0);
 }
 
-TEST(OutputTransformTest, AnObjectIsTurnedForATurnedPageAndBack) {
+TEST(OutputTransformTest, ATurnedPagePlacesTheObjectByAMatrixAlone) {
     auto shape = picture_frame();
+    const CQB_Matrix3x3 before = shape->transform;
+    const std::uint32_t changes = g_change_counter;
     const auto page = CQB_VemoOutputTransform::ForPrintPage(12000, 24000, true);
-    {
-        tarnix::document::TurnedForPrint turn(*shape, page);
-        EXPECT_TRUE(turn.turned());
-        EXPECT_NEAR(shape->GetLeft(), 18, kTolerance);
-        EXPECT_NEAR(shape->GetTop(), 1, kTolerance);
-        EXPECT_NEAR(shape->GetWidth(), 4, kTolerance);
-        EXPECT_NEAR(shape->GetHeight(), 3, kTolerance);
+    const CQB_Matrix3x3 turn = tarnix::document::print_turn_matrix(*shape, page);
+    // The 3 x 4 inch box at (1, 2) lands as a 4 x 3 box at (18, 1).
+    struct Case {
+        double x, y, expected_x, expected_y;  // inches
+    };
+    const Case cases[] = {{1, 2, 22, 1}, {4, 2, 22, 4}, {1, 6, 18, 1}, {4, 6, 18, 4}};
+    for (const Case& c : cases) {
+        const double u = kInternalUnitsPerInch;
+        const double px = c.x * u * turn.m[0] + c.y * u * turn.m[3] + turn.m[6];
+        const double py = c.x * u * turn.m[1] + c.y * u * turn.m[4] + turn.m[7];
+        EXPECT_NEAR(px / u, c.expected_x, kTolerance) << c.x << "," << c.y;
+        EXPECT_NEAR(py / u, c.expected_y, kTolerance) << c.x << "," << c.y;
     }
+    EXPECT_EQ(shape->transform.m, before.m);
+    EXPECT_EQ(g_change_counter, changes);
     EXPECT_NEAR(shape->GetLeft(), 1, kTolerance);
-    EXPECT_NEAR(shape->GetTop(), 2, kTolerance);
-    EXPECT_NEAR(shape->GetWidth(), 3, kTolerance);
-    EXPECT_NEAR(shape->GetHeight(), 4, kTolerance);
 
     const CQB_VemoOutputTransform upright;
-    tarnix::document::TurnedForPrint none(*shape, upright);
-    EXPECT_FALSE(none.turned());
-    EXPECT_NEAR(shape->GetLeft(), 1, kTolerance);
+    EXPECT_EQ(tarnix::document::print_turn_matrix(*shape, upright).m, CQB_Matrix3x3{}.m);
 }
 
 TEST(OutputTransformTest, PrintListsHandTheRecordToEveryObject) {
