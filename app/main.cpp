@@ -22,6 +22,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "formats/project/undo_codec.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/curve_fitter.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     tarnix::operations::install_rhinestone_counter();
     // Traced shapes lose their doubled outlines through the operations layer.
     tarnix::operations::install_trace_double_line_remover();
+    // Undo actions write and read their records with the project format's elements.
+    tarnix::formats::install_undo_codec();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
