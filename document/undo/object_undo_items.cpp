@@ -13,10 +13,13 @@
 namespace tarnix::document {
 namespace {
 
-void insertion_point(double* x, double* y) {
+// The insertion point of the object's document, else of the current one.
+void insertion_point(const CQB_VemoObject* object, double* x, double* y) {
     *x = 0;
     *y = 0;
-    if (DocumentContext* document = current_document()) {
+    DocumentContext* document =
+        object != nullptr && object->page != nullptr ? object->page->document : current_document();
+    if (document != nullptr) {
         document->GetTextInsertionPoint(x, y);
     }
 }
@@ -172,7 +175,7 @@ CQB_UndoActionItem_Vemo_AddLayer::CQB_UndoActionItem_Vemo_AddLayer(CQB_VemoObjec
 CQB_UndoActionItem_Vemo_AddLayer::~CQB_UndoActionItem_Vemo_AddLayer() = default;
 
 void CQB_UndoActionItem_Vemo_AddLayer::record_place(CQB_VemoObject* object) {
-    tarnix::document::insertion_point(&cx, &cy);
+    tarnix::document::insertion_point(object, &cx, &cy);
     if (object == nullptr) {
         return;
     }
