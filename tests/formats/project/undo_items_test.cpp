@@ -347,24 +347,33 @@ TEST_F(UndoItems, AGroupThatGainedAChildGetsOnlyItsOwnMatrixBack) {
 TEST_F(UndoItems, AppearanceSimpleAppliesTheMaskOfItsAspect) {
     struct Case {
         std::int32_t e;
-        bool fill, stroke, cut_type;
+        bool fill, stroke, preset, cut_type;
     };
-    const Case cases[] = {{1, true, false, true},
-                          {2, false, true, true},
-                          {7, false, false, true},
-                          {5, false, false, true}};
+    // e = 5 copies only what every mask copies (weld, cut type, clip, fill rule, composite
+    // mode, tool).
+    const Case cases[] = {{1, true, false, false, true},
+                          {2, false, true, false, true},
+                          {7, false, false, true, true},
+                          {5, false, false, false, true}};
+    FakePresetAccess access;
+    SetMaterialPresetAccess(&access);
     for (const Case& c : cases) {
         auto document = make_document(1);
         CQB_VemoObject* shape = add_shape(*document->pages[0], 0, 0);
         const CQB_Color red = CQB_Color::FromColorRef(0x0000FF);
         const CQB_Color blue = CQB_Color::FromColorRef(0xFF0000);
+        FakePreset vinyl, card;
+        vinyl.name.Set(L"Vinyl");
+        card.name.Set(L"Card");
         shape->SetFillColor(red);
         shape->SetStrokeColor(red);
+        shape->SetMaterialPreset(&vinyl);
         shape->SetCutDrawType(kCut);
         CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple recorded(
             shape, static_cast<document::AppearanceProperty>(c.e));
         shape->SetFillColor(blue);
         shape->SetStrokeColor(blue);
+        shape->SetMaterialPreset(&card);
         shape->SetCutDrawType(kDraw);
         auto item = read_item(*document, written(*document, recorded));
         ASSERT_NE(item, nullptr);
@@ -372,11 +381,18 @@ TEST_F(UndoItems, AppearanceSimpleAppliesTheMaskOfItsAspect) {
         item->Undo(*document, *pass);
         EXPECT_EQ(shape->fill_color.IsEqual(red), c.fill) << c.e;
         EXPECT_EQ(shape->stroke_color.IsEqual(red), c.stroke) << c.e;
+        ASSERT_NE(shape->material_preset, nullptr);
+        EXPECT_EQ(shape->material_preset->GetName().Equals(L"Vinyl", true), c.preset) << c.e;
         EXPECT_EQ(shape->cutdraw_type == kCut, c.cut_type) << c.e;
         item->Redo(*document, *pass);
         EXPECT_TRUE(shape->fill_color.IsEqual(blue)) << c.e;
-        EXPECT_EQ(shape->cutdraw_type, static_cast<std::uint32_t>(kDraw)) << c.e;
+        EXPECT_TRUE(shape->material_preset->GetName().Equals(L"Card", true)) << c.e;
+        // A cut preset put back makes the object a cut object again.
+        if (c.e != 7) {
+            EXPECT_EQ(shape->cutdraw_type, static_cast<std::uint32_t>(kDraw)) << c.e;
+        }
     }
+    SetMaterialPresetAccess(nullptr);
 }
 
 TEST_F(UndoItems, LayerAttributesFollowTheirFlags) {
