@@ -38,6 +38,11 @@ void forget_subtree(CQB_VemoDocument& document, CQB_VemoPage& page, CQB_VemoObje
     if (!selected.empty()) {
         selected.erase(std::remove_if(selected.begin(), selected.end(), inside), selected.end());
     }
+    auto& nodes = page.selection.nodes;
+    if (!nodes.entries.empty() || nodes.segment_hit_object != nullptr) {
+        nodes.ClearNodeFlags();
+        nodes.SetSegmentHit(nullptr, nullptr);
+    }
     if (document.tool_data.drawing_object != nullptr && inside(document.tool_data.drawing_object)) {
         document.tool_data.drawing_object = nullptr;
         document.tool_data.drawing_object_removed = 1;
