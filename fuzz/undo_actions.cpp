@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/objects/object_root.h"
@@ -72,7 +73,8 @@ void put(const CQB_FilePath& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         tarnix::formats::install_undo_codec();
-        return true;
+        // The undo folders live in the program's temporary folder.
+        return EnsureProgramTempFolder();
     }();
     (void)installed;
     for (int direction = 0; direction < 2; ++direction) {
@@ -82,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    0);
         action.SnapshotPageBefore(0);
         action.Finish();
+        if (action.WriteFailed()) {
+            // Without its folder nothing is run: a broken set-up, not an input to judge.
+            __builtin_trap();
+        }
         put(action.GetActionFile(), data, size);
         const std::size_t before = count_document(*document);
         const bool applied = direction == 0 ? action.Undo() : action.Redo();

@@ -52,6 +52,24 @@ void forget_subtree(CQB_VemoDocument& document, CQB_VemoPage& page, CQB_VemoObje
     }
 }
 
+// InsertChild without its refresh of the container's bounds, which walks the whole container:
+// the run refreshes each container once when all objects are back.
+void insert_deferring_bounds(UndoProjectPass& pass, CQB_VemoObject& container,
+                             std::unique_ptr<CQB_VemoObject> child, int index) {
+    if (container.kind != kKindLayer && container.kind != kKindRoot) {
+        child->SetLayerColor(container.layer_color);
+    }
+    child->SetParent(&container);
+    child->SetPage(container.page);
+    const int count = static_cast<int>(container.children.size());
+    const int position = std::clamp(index, 0, count);
+    CQB_VemoObject* placed = child.get();
+    container.children.insert(container.children.begin() + position, std::move(child));
+    container.MarkModified();
+    pass.NoteAdded(*placed);
+    pass.NoteBoundsStale(container);
+}
+
 }  // namespace
 }  // namespace tarnix::document
 
@@ -268,10 +286,8 @@ void CQB_UndoActionItem_Vemo_AddLayer::reinsert(CQB_VemoDocument& document, Pass
     read->SetPage(page);
     if (parent_id >= 0) {
         CQB_VemoObject* parent = pass.FindObject(*page, parent_id);
-        CQB_VemoObject* object = read.get();
-        if (parent != nullptr && parent->InsertChild(object, index)) {
-            read.release();
-            pass.NoteAdded(*object);
+        if (parent != nullptr && read->parent == nullptr) {
+            tarnix::document::insert_deferring_bounds(pass, *parent, std::move(read), index);
         }
     }
     document.SetTextInsertionPoint(cx, cy);

@@ -377,6 +377,7 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
         }
     }
     read.clear();
+    pass->RefreshStaleBounds(*document_);
     reselect(*pass, direction);
     touched_pages_.clear();
     return true;

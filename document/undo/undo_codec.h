@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CQB_FilePath;
 class CQB_UndoAction_Vemo;
@@ -62,11 +64,17 @@ public:
     void NoteAdded(CQB_VemoObject& object);
     void NoteRemoved(CQB_VemoObject& object);
     void ForgetIndexes() { indexes_.clear(); }
+    // Containers that took children without refreshing their bounds; refreshed once at the end
+    // of the run, so that putting back many objects stays linear.
+    void NoteBoundsStale(const CQB_VemoObject& container);
+    void RefreshStaleBounds(CQB_VemoDocument& document);
 
 private:
     using Index = std::unordered_map<std::uint32_t, CQB_VemoObject*>;
     Index& index_of(CQB_VemoPage& page);
     std::unordered_map<const CQB_VemoPage*, Index> indexes_;
+    // Page id and object id of each stale container, in the order noted.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stale_;
 };
 
 class UndoProjectCodec {

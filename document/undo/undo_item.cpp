@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,31 @@ void UndoProjectPass::NoteRemoved(CQB_VemoObject& object) {
         }
         for (const auto& child : next->children) {
             stack.push_back(child.get());
+        }
+    }
+}
+
+void UndoProjectPass::NoteBoundsStale(const CQB_VemoObject& container) {
+    if (container.page == nullptr) {
+        return;
+    }
+    const std::pair<std::uint32_t, std::uint32_t> entry{container.page->id, container.GetId()};
+    if (stale_.empty() || stale_.back() != entry) {
+        stale_.push_back(entry);
+    }
+}
+
+void UndoProjectPass::RefreshStaleBounds(CQB_VemoDocument& document) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries = std::move(stale_);
+    stale_.clear();
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    for (const auto& [page_id, object_id] : entries) {
+        CQB_VemoPage* page = document.FindPage(page_id);
+        CQB_VemoObject* container =
+            page != nullptr ? FindObject(*page, static_cast<std::int32_t>(object_id)) : nullptr;
+        if (container != nullptr) {
+            container->UpdateBounds();
         }
     }
 }
