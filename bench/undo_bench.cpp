@@ -60,7 +60,7 @@ void BM_SnapshotAction(benchmark::State& state) {
     }
     document->GetUndoManager().PurgeFiles(true);
 }
-BENCHMARK(BM_SnapshotAction)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAction)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotUndo(benchmark::State& state) {
     auto document = page_of(static_cast<int>(state.range(0)), false);
@@ -78,7 +78,7 @@ void BM_SnapshotUndo(benchmark::State& state) {
     }
     document->GetUndoManager().PurgeFiles(true);
 }
-BENCHMARK(BM_SnapshotUndo)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotUndo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The move itself is the object model's and runs outside the timing: only recording the
 // transform items and writing the action file count.
