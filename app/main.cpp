@@ -24,6 +24,7 @@
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
 #include "formats/project/plyx.h"
+#include "formats/project/undo_codec.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "imaging/import/media_importer_registry.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
         CreateMediaImporterRegistry();
     tarnix::imaging::install_picture_services(media_importers.get());
     tarnix::operations::install_freehand_fitter();
+    // Undo actions write and read their records with the project format's elements.
+    tarnix::formats::install_undo_codec();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/text/font_cache.h"
+#include "document/undo/object_undo_items.h"
 
 std::uint32_t g_page_color_table[kPageColorTableSize] = {};
 std::int32_t g_page_color_count = 0;
@@ -206,6 +208,36 @@ bool CQB_VemoDocument::DeletePageAt(std::int32_t index) {
         current_page = pages[static_cast<std::size_t>(std::max(index - 1, 0))].get();
     } else {
         pages.clear();
+    }
+    ++g_change_counter;
+    return true;
+}
+
+bool CQB_VemoDocument::DeletePageWithUndo(CQB_VemoPage* page,
+                                          tarnix::document::UndoAction* action) {
+    const auto found = std::find_if(pages.begin(), pages.end(),
+                                    [page](const auto& entry) { return entry.get() == page; });
+    if (pages.empty() || found == pages.end()) {
+        return false;
+    }
+    const auto index = static_cast<std::int32_t>(found - pages.begin());
+    current_page = nullptr;
+    std::unique_ptr<CQB_VemoPage> removed = std::move(*found);
+    pages.erase(found);
+    if (action != nullptr) {
+        action->AppendItem(
+            std::make_unique<CQB_UndoActionItem_Vemo_DeletePage>(std::move(removed), index));
+    }
+    if (!pages.empty()) {
+        current_page = pages[static_cast<std::size_t>(std::max(index - 1, 0))].get();
+    } else {
+        // A document always keeps a page: a fresh one takes the place of the last.
+        pages.push_back(std::make_unique<CQB_VemoPage>(this));
+        current_page = pages.back().get();
+        ++g_change_counter;
+        if (action != nullptr) {
+            action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddPage>(current_page, 0));
+        }
     }
     ++g_change_counter;
     return true;

@@ -107,6 +107,9 @@ public:
     // The page before the deleted one (the new first page) becomes current.
     bool DeletePageAt(std::int32_t index);
     void DeleteAllPages();
+    // Removes the page, recording a page-deleted item (and, for the last page, a page-added
+    // item for the fresh page that replaces it) in the action. False when it is not listed.
+    bool DeletePageWithUndo(CQB_VemoPage* page, tarnix::document::UndoAction* action);
 
     // Media sizes: each side from 1000 to the largest media width or length (thousandths);
     // false and nothing changed otherwise. The material takes the mat size.

@@ -94,15 +94,17 @@ bool delete_from_tree(CQB_VemoObject* object, tarnix::document::FontUseList* fon
         fonts->RemoveFontsOf(*object);
     }
     std::unique_ptr<CQB_VemoObject> gone = former_parent->TakeChild(object);
-    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
-        former_parent->children.empty()) {
-        delete_from_tree(former_parent, fonts, undo, gone_list);
-    }
+    // The object's item goes before its emptied container's: undo, which runs the items newest
+    // first, then brings the container back before the object that goes into it.
     if (item) {
         item->kept = std::move(gone);
         undo->AppendItem(std::move(item));
     } else if (gone_list != nullptr) {
         gone_list->push_back(std::move(gone));
+    }
+    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
+        former_parent->children.empty()) {
+        delete_from_tree(former_parent, fonts, undo, gone_list);
     }
     return true;
 }

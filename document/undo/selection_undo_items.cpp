@@ -1,20 +1,582 @@
-// The edit items of selected objects.
+// The undo items that keep a state before and after an edit.
 #include "document/undo/selection_undo_items.h"
 
+#include "core/xml/xml_reader.h"
+#include "core/xml/xml_writer.h"
+#include "document/doc/document.h"
+#include "document/fills/gradient.h"
+#include "document/objects/cut_records.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/undo/undo_codec.h"
 
-CQB_UndoActionItem_Vemo_EditObjectTransform::CQB_UndoActionItem_Vemo_EditObjectTransform(
-    CQB_VemoObject* edited)
-    : object(edited),
-      object_id(edited->GetId()),
-      before(edited->saved_transform),
-      after(edited->transform) {}
+using tarnix::document::element_name_of;
+using tarnix::document::first_element;
+using tarnix::document::next_element;
+using tarnix::document::read_record_int;
+using tarnix::document::read_record_real;
+using tarnix::document::UndoItemKind;
+
+namespace {
+
+constexpr const char* kSideNames[2] = {"attr0", "attr1"};
+// Nested transform records beyond this depth are passed over.
+constexpr int kMaxTransformDepth = 256;
+
+int side_of(_xmlNode* child) {
+    const std::string name = element_name_of(child);
+    return name == kSideNames[0] ? 0 : name == kSideNames[1] ? 1 : -1;
+}
+
+// The layer attributes under the mask: 0x10 name and library, 0x100 visible, locked, layer
+// colour (and the expanded state of a container). Nothing else: a copy that holds only these
+// attributes must not reset the object's other attributes.
+void copy_name_attributes(const CQB_VemoObject& from, CQB_VemoObject& to, std::uint32_t mask) {
+    if (mask & kAttrNames) {
+        to.library.Assign(from.library);
+        to.name.Assign(from.name);
+    }
+    if (mask & kAttrState) {
+        to.SetVisible(from.visible != 0);
+        to.SetLocked(from.locked != 0);
+        to.SetLayerColor(from.layer_color);
+        if (!to.children.empty() && to.kind != kKindText) {
+            to.expanded = from.expanded;
+        }
+    }
+}
+
+std::unique_ptr<CQB_VemoObject> attribute_copy(const CQB_VemoObject& object) {
+    auto copy = std::make_unique<CQB_VemoObject>();
+    object.CopyAttributesTo(copy.get(), 0xFFFF);
+    return copy;
+}
+
+// The object's container under the page root (its layer), or the object itself.
+void refresh_container(CQB_VemoObject& object) {
+    CQB_VemoObject* top = &object;
+    if (object.parent != nullptr && object.parent->kind != kKindRoot) {
+        top = CQB_VemoObject::GetRootChild(&object);
+    }
+    top->RefreshGeometry(0);
+    tarnix::document::RebuildDerivedObjects(*top);
+}
+
+}  // namespace
+
+// Kind 3.
+
+bool CQB_UndoActionItem_Vemo_EditPage::ReadXml(_xmlNode* element, Pass& /*pass*/) {
+    page_id = read_record_int(element, "pg", -1, -1);
+    index = read_record_int(element, "i", -1, -1);
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const int side = side_of(child);
+        if (side < 0) {
+            continue;
+        }
+        std::string text;
+        if (tarnix::document::read_attribute(child, "name", text)) {
+            names[side].SetUtf8(text.c_str());
+        }
+        if (tarnix::document::read_attribute(child, "color", text)) {
+            CQB_XmlNode value;
+            value.SetFallbackUtf8(text.c_str());
+            value.GetColor(colors[side]);
+        }
+        read_side[side] = true;
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditPage::apply(CQB_VemoDocument& document, int side) {
+    CQB_VemoPage* page = find_page(document);
+    if (page == nullptr || !read_side[side]) {
+        return;
+    }
+    page->SetName(names[side]);
+    page->SetColor(colors[side]);
+    // Applied once.
+    read_side[0] = read_side[1] = false;
+}
+
+// Kinds 14 and 5.
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectLayerAttributes) {}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind)
+    : CQB_UndoActionItem_Vemo(item_kind) {}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags)
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectLayerAttributes), e(flags) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(edited->GetId());
+    copies[0] = attribute_copy(*edited);
+}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    ~CQB_UndoActionItem_Vemo_EditObjectLayerAttributes() = default;
+
+void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReleaseObject() {
+    copies[0].reset();
+    copies[1].reset();
+}
+
+std::uint32_t CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::mask() const {
+    std::uint32_t result = 0;
+    if (e & 1) {
+        result |= kAttrNames;
+    }
+    if (e & (2 | 4 | 8)) {
+        result |= kAttrState;
+    }
+    return result;
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::WriteXml(CQB_XmlWriter& writer,
+                                                                 Pass& pass) {
+    CQB_VemoObject* live = pass.document != nullptr ? find_object(*pass.document, pass) : nullptr;
+    const bool layer_kind = kind == UndoItemKind::kEditLayer;
+    if (layer_kind && live == nullptr) {
+        return;
+    }
+    write_head_start(writer);
+    if (layer_kind) {
+        write_int_attribute(writer, "pg", page_id);
+        write_int_attribute(writer, "p",
+                            static_cast<const CQB_UndoActionItem_Vemo_EditLayer*>(this)->p);
+    } else {
+        write_int_attribute(writer, "e", e);
+        write_int_attribute(writer, "pg", page_id);
+    }
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    const CQB_VemoObject* sides[2] = {copies[0].get(), live};
+    for (int side = 0; side < 2; ++side) {
+        if (sides[side] == nullptr) {
+            continue;
+        }
+        writer.WriteRaw("<").WriteRaw(kSideNames[side]);
+        pass.WriteNameAttributes(*sides[side], writer);
+        if (layer_kind) {
+            writer.WriteRaw("\" />\n");
+        } else {
+            writer.WriteRaw("\" >\n</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+        }
+    }
+    write_end(writer);
+}
+
+bool CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReadXml(_xmlNode* element, Pass& pass) {
+    e = read_record_int(element, "e", 0, 0);
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const int side = side_of(child);
+        if (side < 0) {
+            continue;
+        }
+        if (copies[side] == nullptr) {
+            copies[side] = std::make_unique<CQB_VemoObject>();
+        }
+        pass.ReadNameAttributes(*copies[side], child);
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::apply(CQB_VemoDocument& document,
+                                                              Pass& pass, int side) {
+    CQB_VemoObject* live = find_object(document, pass);
+    if (live != nullptr && copies[side] != nullptr) {
+        copy_name_attributes(*copies[side], *live, mask());
+    }
+}
+
+CQB_UndoActionItem_Vemo_EditLayer::CQB_UndoActionItem_Vemo_EditLayer()
+    : CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(UndoItemKind::kEditLayer) {}
+
+bool CQB_UndoActionItem_Vemo_EditLayer::ReadXml(_xmlNode* element, Pass& pass) {
+    p = read_record_int(element, "p", -1, -1);
+    return CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReadXml(element, pass);
+}
+
+std::uint32_t CQB_UndoActionItem_Vemo_EditLayer::mask() const {
+    return kAttrNames | kAttrState;
+}
+
+// Kinds 9 and 7.
+
+CQB_UndoActionItem_Vemo_EditObjectAppearance::CQB_UndoActionItem_Vemo_EditObjectAppearance()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearance) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearance::CQB_UndoActionItem_Vemo_EditObjectAppearance(
     CQB_VemoObject* edited)
-    : object(edited), object_id(edited->GetId()) {}
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearance) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(edited->GetId());
+    duplicate = edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFF);
+}
+
+CQB_UndoActionItem_Vemo_EditObjectAppearance::~CQB_UndoActionItem_Vemo_EditObjectAppearance() =
+    default;
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearance::ReleaseObject() {
+    duplicate.reset();
+    copies[0].reset();
+    copies[1].reset();
+}
+
+bool CQB_UndoActionItem_Vemo_EditObjectAppearance::knows_element(const char* name) const {
+    const std::string n = name;
+    return n == "shape" || n == "group" || n == "group_text" || n == "group_text_vert" ||
+           n == "group_text_path" || n == "group_text_arch";
+}
+
+bool CQB_UndoActionItem_Vemo_EditObject::knows_element(const char* name) const {
+    const std::string n = name;
+    return n == "shape" || n == "group";
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearance::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    CQB_VemoObject* live = pass.document != nullptr ? find_object(*pass.document, pass) : nullptr;
+    CQB_VemoObject* before = duplicate != nullptr ? duplicate.get() : copies[0].get();
+    write_head_start(writer);
+    if (kind == UndoItemKind::kEditObjectAppearance) {
+        write_int_attribute(writer, "e", e);
+    }
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    CQB_VemoObject* sides[2] = {before, live};
+    for (int side = 0; side < 2; ++side) {
+        if (sides[side] == nullptr) {
+            continue;
+        }
+        writer.WriteRaw("<").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+        pass.WriteObject(*sides[side], writer);
+        writer.WriteRaw("</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+    }
+    write_end(writer);
+}
+
+void CQB_UndoActionItem_Vemo_EditObject::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    CQB_UndoActionItem_Vemo_EditObjectAppearance::WriteXml(writer, pass);
+}
+
+bool CQB_UndoActionItem_Vemo_EditObjectAppearance::ReadXml(_xmlNode* element, Pass& pass) {
+    e = read_record_int(element, "e", 0, 0);
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    pass.AcceptTextWithoutGlyphs();
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const int side = side_of(child);
+        if (side < 0) {
+            continue;
+        }
+        for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
+            const char* name = element_name_of(held);
+            if (!knows_element(name)) {
+                continue;
+            }
+            if (auto object = pass.ReadObjectElement(name, held)) {
+                copies[side] = std::move(object);
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The copy's attributes onto the object, then onto the children that kept their ids.
+void copy_tree_attributes(const CQB_VemoObject& copy, CQB_VemoObject& object, int depth) {
+    copy.CopyAttributesTo(&object, 0xFFFF);
+    if (depth >= kMaxTransformDepth) {
+        return;
+    }
+    for (const auto& child : copy.children) {
+        if (CQB_VemoObject* match = object.FindChildById(child->GetId(), nullptr)) {
+            copy_tree_attributes(*child, *match, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearance::apply(CQB_VemoDocument& document, Pass& pass,
+                                                         int side) {
+    CQB_VemoObject* live = find_object(document, pass);
+    if (live == nullptr) {
+        return;
+    }
+    if (copies[side] != nullptr) {
+        copy_tree_attributes(*copies[side], *live, 0);
+    }
+    refresh_container(*live);
+}
+
+// Kind 10.
+
+CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
+    CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearanceSimple) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple(CQB_VemoObject* edited,
-                                                       tarnix::document::AppearanceProperty kind)
-    : object(edited), object_id(edited->GetId()), property(kind) {}
+                                                       tarnix::document::AppearanceProperty aspect)
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearanceSimple),
+      e(static_cast<std::int32_t>(aspect)) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(edited->GetId());
+    copies[0] = attribute_copy(*edited);
+}
+
+CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
+    ~CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple() = default;
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReleaseObject() {
+    copies[0].reset();
+    copies[1].reset();
+}
+
+std::uint32_t CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::MaskOf(std::int32_t aspect) {
+    switch (aspect) {
+        case 1:
+            return kAttrFill;
+        case 2:
+            return kAttrStroke;
+        case 7:
+            return kAttrMaterialPreset;
+        default:
+            return 0;
+    }
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::WriteXml(CQB_XmlWriter& writer,
+                                                                  Pass& pass) {
+    CQB_VemoObject* live = pass.document != nullptr ? find_object(*pass.document, pass) : nullptr;
+    write_head_start(writer);
+    write_int_attribute(writer, "e", e);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    CQB_VemoObject* sides[2] = {copies[0].get(), live};
+    for (int side = 0; side < 2; ++side) {
+        if (sides[side] == nullptr) {
+            continue;
+        }
+        writer.WriteRaw("<").WriteRaw(kSideNames[side]);
+        pass.WriteObjectAttributes(*sides[side], writer);
+        writer.WriteRaw("\" >\n");
+        pass.WriteGradientFill(*sides[side], writer);
+        pass.WriteMaterialPreset(*sides[side], writer);
+        writer.WriteRaw("</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+    }
+    write_end(writer);
+}
+
+bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* element, Pass& pass) {
+    e = read_record_int(element, "e", 0, 0);
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const int side = side_of(child);
+        if (side < 0) {
+            continue;
+        }
+        if (copies[side] == nullptr) {
+            copies[side] = std::make_unique<CQB_VemoObject>();
+        }
+        CQB_VemoObject& copy = *copies[side];
+        pass.ReadObjectAttributes(copy, child);
+        for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
+            const std::string name = element_name_of(held);
+            if (name == "gradient_fill") {
+                auto gradient = std::make_unique<CQB_VemoGradient>();
+                if (pass.ReadGradientFill(*gradient, held)) {
+                    copy.gradient = std::move(gradient);
+                }
+            } else if (name == "cmpreset") {
+                if (auto preset = pass.ReadMaterialPreset(held)) {
+                    copy.material_preset = std::move(preset);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::apply(CQB_VemoDocument& document,
+                                                               Pass& pass, int side) {
+    CQB_VemoObject* live = find_object(document, pass);
+    if (live != nullptr && copies[side] != nullptr) {
+        copies[side]->CopyAttributesTo(live, MaskOf(e));
+    }
+}
+
+// Kind 8.
+
+namespace {
+
+using Record = CQB_UndoActionItem_Vemo_EditObjectTransform::Record;
+
+constexpr const char* kMatrixNames[2][9] = {{"a", "b", "c", "d", "e", "f", "g", "h", "i"},
+                                            {"a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2", "i2"}};
+constexpr const char* kGradientNames[2][9] = {
+    {"ga", "gb", "gc", "gd", "ge", "gf", "gg", "gh", "gi"},
+    {"ga2", "gb2", "gc2", "gd2", "ge2", "gf2", "gg2", "gh2", "gi2"}};
+// Start x, y, end x, y, then the second pair, saved (before) and current (after).
+constexpr const char* kPointNames[2][8] = {
+    {"gx1R", "gy1R", "gx2R", "gy2R", "grx1R", "gry1R", "grx2R", "gry2R"},
+    {"gx1", "gy1", "gx2", "gy2", "grx1", "gry1", "grx2", "gry2"}};
+
+void write_real(CQB_XmlWriter& writer, const char* name, double value) {
+    writer.WriteRaw(" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value).WriteRaw("\"");
+}
+
+void write_transform(CQB_XmlWriter& writer, const CQB_VemoObject& object, int depth) {
+    writer.WriteRaw("<transform");
+    for (int k = 0; k < 9; ++k) {
+        write_real(writer, kMatrixNames[0][k], object.saved_transform.m[k]);
+    }
+    for (int k = 0; k < 9; ++k) {
+        write_real(writer, kMatrixNames[1][k], object.transform.m[k]);
+    }
+    if (const CQB_VemoGradient* g = object.gradient.get()) {
+        for (int k = 0; k < 9; ++k) {
+            write_real(writer, kGradientNames[0][k], g->saved_matrix.m[k]);
+        }
+        for (int k = 0; k < 9; ++k) {
+            write_real(writer, kGradientNames[1][k], g->matrix.m[k]);
+        }
+        const CQB_Point<double> saved[4] = {g->saved_points[0], g->saved_points[1],
+                                            g->saved_points[4], g->saved_points[5]};
+        const CQB_Point<double> now[4] = {g->start, g->end, g->start_radius, g->end_radius};
+        const CQB_Point<double>* sides[2] = {saved, now};
+        for (int side = 0; side < 2; ++side) {
+            for (int p = 0; p < 4; ++p) {
+                write_real(writer, kPointNames[side][2 * p], sides[side][p].x);
+                write_real(writer, kPointNames[side][2 * p + 1], sides[side][p].y);
+            }
+        }
+    }
+    writer.WriteRaw(" >\n");
+    if (depth < kMaxTransformDepth) {
+        for (const auto& child : object.children) {
+            write_transform(writer, *child, depth + 1);
+        }
+    }
+    writer.WriteRaw("</transform>\n");
+}
+
+// Nine reals; all nine -1 stand for the identity.
+void read_matrix(_xmlNode* element, const char* const names[9], CQB_Matrix3x3& matrix) {
+    CQB_Matrix3x3 read;
+    bool all_minus_one = true;
+    for (int k = 0; k < 9; ++k) {
+        read_record_real(element, names[k], read.m[k]);
+        all_minus_one = all_minus_one && read.m[k] == -1.0;
+    }
+    matrix = all_minus_one ? CQB_Matrix3x3{} : read;
+}
+
+void read_record(_xmlNode* element, Record& record, int depth) {
+    read_matrix(element, kMatrixNames[0], record.matrix[0]);
+    read_matrix(element, kMatrixNames[1], record.matrix[1]);
+    for (int side = 0; side < 2; ++side) {
+        if (!tarnix::document::has_attribute(element, kGradientNames[side][0])) {
+            continue;
+        }
+        read_matrix(element, kGradientNames[side], record.gradient_matrix[side]);
+        for (int p = 0; p < 4; ++p) {
+            read_record_real(element, kPointNames[side][2 * p], record.gradient_points[side][p].x);
+            read_record_real(element, kPointNames[side][2 * p + 1],
+                             record.gradient_points[side][p].y);
+        }
+        record.gradient_points_read[side] = true;
+    }
+    if (depth >= kMaxTransformDepth) {
+        return;
+    }
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        if (std::string(element_name_of(child)) == "transform") {
+            record.children.emplace_back();
+            read_record(child, record.children.back(), depth + 1);
+        }
+    }
+}
+
+void apply_record(CQB_VemoObject& object, const Record& record, int side) {
+    object.transform = record.matrix[side];
+    if (CQB_VemoGradient* g = object.gradient.get()) {
+        g->matrix = g->saved_matrix = record.gradient_matrix[side];
+        if (record.gradient_points_read[side]) {
+            const auto* p = record.gradient_points[side];
+            g->start = p[0];
+            g->end = p[1];
+            g->start_radius = p[2];
+            g->end_radius = p[3];
+        }
+        g->RestoreSavedPlacement();
+    }
+    // Children are matched by position, and only while the tree kept its shape.
+    if (object.children.size() == record.children.size()) {
+        for (std::size_t n = 0; n < record.children.size(); ++n) {
+            apply_record(*object.children[n], record.children[n], side);
+        }
+    }
+}
+
+}  // namespace
+
+CQB_UndoActionItem_Vemo_EditObjectTransform::CQB_UndoActionItem_Vemo_EditObjectTransform()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectTransform) {}
+
+CQB_UndoActionItem_Vemo_EditObjectTransform::CQB_UndoActionItem_Vemo_EditObjectTransform(
+    CQB_VemoObject* edited)
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectTransform), object(edited) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(edited->GetId());
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectTransform::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    CQB_VemoObject* live = pass.document != nullptr ? find_object(*pass.document, pass) : nullptr;
+    if (live == nullptr) {
+        return;
+    }
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    write_transform(writer, *live, 0);
+    write_end(writer);
+}
+
+bool CQB_UndoActionItem_Vemo_EditObjectTransform::ReadXml(_xmlNode* element, Pass& /*pass*/) {
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        if (std::string(element_name_of(child)) == "transform") {
+            root = Record{};
+            read_record(child, root, 0);
+            root_read = true;
+        }
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditObjectTransform::apply(CQB_VemoDocument& document, Pass& pass,
+                                                        int side) {
+    CQB_VemoObject* live = root_read ? find_object(document, pass) : nullptr;
+    if (live == nullptr) {
+        return;
+    }
+    apply_record(*live, root, side);
+    live->RefreshGeometry(0);
+    tarnix::document::RebuildDerivedObjects(*live, tarnix::document::kRebuildKeepRhinestones);
+}

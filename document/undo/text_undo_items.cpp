@@ -7,32 +7,34 @@
 
 CQB_UndoActionItem_Vemo_DeleteGlyph::CQB_UndoActionItem_Vemo_DeleteGlyph(
     std::unique_ptr<CQB_VemoObjectGlyph> deleted, CQB_VemoObject* former_text, int former_index)
-    : glyph(std::move(deleted)), text(former_text), index(former_index) {}
+    : CQB_UndoActionItem_Vemo(Kind_t::kDeleteGlyph),
+      glyph(std::move(deleted)),
+      text(former_text),
+      index(former_index) {}
 
 CQB_UndoActionItem_Vemo_DeleteGlyph::~CQB_UndoActionItem_Vemo_DeleteGlyph() = default;
 
-namespace {
-
-std::uint32_t page_id_of(const CQB_VemoObject* object) {
-    return object->page != nullptr ? object->page->id : 0;
-}
-
-}  // namespace
-
 CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added)
-    : glyph(added) {}
+    : CQB_UndoActionItem_Vemo(Kind_t::kAddGlyph), glyph(added) {}
 
 CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited)
-    : text(edited),
-      page_id(page_id_of(edited)),
+    : CQB_UndoActionItem_Vemo(Kind_t::kEditText),
+      text(edited),
       text_id(edited->GetId()),
-      before(edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFFFFFFu)) {}
+      before(edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFFFFFFu)) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(text_id);
+}
 
 CQB_UndoActionItem_Vemo_EditText::~CQB_UndoActionItem_Vemo_EditText() = default;
 
 CQB_UndoActionItem_Vemo_EditTextArchProperties::CQB_UndoActionItem_Vemo_EditTextArchProperties(
     CQB_VemoObject* edited)
-    : text(edited), page_id(page_id_of(edited)), text_id(edited->GetId()) {
+    : CQB_UndoActionItem_Vemo(Kind_t::kEditTextArchProperties),
+      text(edited),
+      text_id(edited->GetId()) {
+    page_id = PageIdOf(edited);
+    object_id = static_cast<std::int32_t>(text_id);
     if (const auto* arch = dynamic_cast<const CQB_VemoObjectGroupTextArch*>(edited)) {
         radius = arch->archRadius;
         angle = arch->archAngle;

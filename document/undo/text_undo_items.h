@@ -1,23 +1,22 @@
 // Undo items of text editing: glyphs added and deleted, text settings and arch values changed.
+// Their records and operations come with the text undo items; until then they are read and
+// applied as items that change nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "document/undo/undo_links.h"
+#include "document/undo/undo_item.h"
 
 class CQB_VemoObject;
 class CQB_VemoObjectGlyph;
 
 // A glyph removed from a text, kept with where it stood so that undo can put it back.
-class CQB_UndoActionItem_Vemo_DeleteGlyph : public tarnix::document::UndoItem {
+class CQB_UndoActionItem_Vemo_DeleteGlyph : public CQB_UndoActionItem_Vemo {
 public:
     CQB_UndoActionItem_Vemo_DeleteGlyph(std::unique_ptr<CQB_VemoObjectGlyph> deleted,
                                         CQB_VemoObject* former_text, int former_index);
     ~CQB_UndoActionItem_Vemo_DeleteGlyph() override;
-    tarnix::document::UndoItemKind Kind() const override {
-        return tarnix::document::UndoItemKind::kDeleteGlyph;
-    }
 
     std::unique_ptr<CQB_VemoObjectGlyph> glyph;
     CQB_VemoObject* text;
@@ -25,41 +24,30 @@ public:
 };
 
 // A glyph added to an existing text.
-class CQB_UndoActionItem_Vemo_AddGlyph : public tarnix::document::UndoItem {
+class CQB_UndoActionItem_Vemo_AddGlyph : public CQB_UndoActionItem_Vemo {
 public:
     explicit CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added);
-    tarnix::document::UndoItemKind Kind() const override {
-        return tarnix::document::UndoItemKind::kAddGlyph;
-    }
 
     CQB_VemoObject* glyph;  // owned by its text
 };
 
 // A text as it was before an edit of its settings: a duplicate keeps the glyphs and attributes.
-class CQB_UndoActionItem_Vemo_EditText : public tarnix::document::UndoItem {
+class CQB_UndoActionItem_Vemo_EditText : public CQB_UndoActionItem_Vemo {
 public:
     explicit CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited);
     ~CQB_UndoActionItem_Vemo_EditText() override;
-    tarnix::document::UndoItemKind Kind() const override {
-        return tarnix::document::UndoItemKind::kEditText;
-    }
 
     CQB_VemoObject* text;
-    std::uint32_t page_id = 0;
     std::uint32_t text_id = 0;
     std::unique_ptr<CQB_VemoObject> before;
 };
 
 // The arch values of an arched text before a change.
-class CQB_UndoActionItem_Vemo_EditTextArchProperties : public tarnix::document::UndoItem {
+class CQB_UndoActionItem_Vemo_EditTextArchProperties : public CQB_UndoActionItem_Vemo {
 public:
     explicit CQB_UndoActionItem_Vemo_EditTextArchProperties(CQB_VemoObject* edited);
-    tarnix::document::UndoItemKind Kind() const override {
-        return tarnix::document::UndoItemKind::kEditTextArchProperties;
-    }
 
     CQB_VemoObject* text;
-    std::uint32_t page_id = 0;
     std::uint32_t text_id = 0;
     double radius = 0;
     double angle = 0;

@@ -18,6 +18,8 @@ public:
     virtual bool Undo() = 0;
     // The items are on disk once the history takes the action.
     virtual void ReleaseItems() {}
+    // True when a file of the step could not be written: the step cannot be undone safely.
+    virtual bool WriteFailed() const { return false; }
 
     // Shown in the Undo and Redo menu items.
     CQB_WString name;

@@ -2,11 +2,13 @@
 #include "document/undo/undo_links.h"
 
 #include "document/objects/object.h"
+#include "document/undo/undo_codec.h"
 
 namespace tarnix::document {
 namespace {
 
 DocumentContext* g_current_document = nullptr;
+UndoProjectCodec* g_undo_codec = nullptr;
 
 }  // namespace
 
@@ -16,6 +18,14 @@ void set_current_document(DocumentContext* document) {
 
 DocumentContext* current_document() {
     return g_current_document;
+}
+
+void set_undo_codec(UndoProjectCodec* codec) {
+    g_undo_codec = codec;
+}
+
+UndoProjectCodec* undo_codec() {
+    return g_undo_codec;
 }
 
 ChangeScope::ChangeScope() {

@@ -10,18 +10,31 @@ class CQB_VemoObject;
 
 namespace tarnix::document {
 
-// Item kinds as the undo files number them.
+// Item kinds as the undo files number them (1 to 19).
 enum class UndoItemKind : std::int32_t {
-    kAddLayer = 5,
+    kNone = 0,
+    kAddPage = 1,
+    kDeletePage = 2,
+    kEditPage = 3,
+    kAddLayer = 4,
+    kEditLayer = 5,
     kDeleteLayer = 6,
+    kEditObject = 7,
     kEditObjectTransform = 8,
     kEditObjectAppearance = 9,
     kEditObjectAppearanceSimple = 10,
     kAddGlyph = 11,
     kDeleteGlyph = 12,
     kEditText = 13,
+    kEditObjectLayerAttributes = 14,
     kEditTextArchProperties = 15,
+    kDrawBezierPath = 16,
+    kDrawBezierPathEdit = 17,
+    kDrawBezierSmoothPath = 18,
+    kDrawBezierSmoothPathEdit = 19,
 };
+inline constexpr std::int32_t kFirstUndoItemKind = 1;
+inline constexpr std::int32_t kLastUndoItemKind = 19;
 
 // Property kinds of a simple appearance item.
 enum class AppearanceProperty : std::int32_t {

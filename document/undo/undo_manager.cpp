@@ -8,6 +8,23 @@
 
 std::int32_t g_undo_action_file_counter = 1;
 
+namespace tarnix::document {
+namespace {
+
+UndoFailureReporter* g_failure_reporter = nullptr;
+
+}  // namespace
+
+void set_undo_failure_reporter(UndoFailureReporter* reporter) {
+    g_failure_reporter = reporter;
+}
+
+UndoFailureReporter* undo_failure_reporter() {
+    return g_failure_reporter;
+}
+
+}  // namespace tarnix::document
+
 namespace {
 
 constexpr const wchar_t* kUndoRootName = L"ru";
@@ -41,6 +58,14 @@ void CQB_UndoManager::Clear() {
 
 void CQB_UndoManager::AddAction(std::unique_ptr<CQB_UndoAction> action) {
     if (action == nullptr) {
+        return;
+    }
+    if (action->WriteFailed()) {
+        action.reset();
+        Clear();
+        if (auto* reporter = tarnix::document::undo_failure_reporter()) {
+            reporter->ReportUndoWriteFailure();
+        }
         return;
     }
     while (static_cast<std::int32_t>(actions_.size()) > position_ && !actions_.empty()) {

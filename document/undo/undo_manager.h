@@ -10,6 +10,19 @@
 
 class CQB_VemoDocument;
 
+namespace tarnix::document {
+
+// Told when a step's undo files could not be written; the main window implements it.
+class UndoFailureReporter {
+public:
+    virtual ~UndoFailureReporter() = default;
+    virtual void ReportUndoWriteFailure() = 0;
+};
+void set_undo_failure_reporter(UndoFailureReporter* reporter);
+UndoFailureReporter* undo_failure_reporter();
+
+}  // namespace tarnix::document
+
 // The history: actions oldest first and the position between what can be undone and redone.
 class CQB_UndoManager {
 public:
@@ -27,7 +40,9 @@ public:
     virtual ~CQB_UndoManager();
 
     virtual void Clear();
-    // Takes a finished action; the undone actions after the position go first.
+    // Takes a finished action; the undone actions after the position go first. An action whose
+    // files could not be written is not taken: the history is cleared, since the steps before
+    // it can no longer be undone safely, and the failure is reported once.
     virtual void AddAction(std::unique_ptr<CQB_UndoAction> action);
     // Both answer the action's result; the position moves only when the action succeeded, so a
     // failed step is neither skipped nor applied twice.

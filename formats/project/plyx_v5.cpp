@@ -307,6 +307,7 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
     }
     bool result = false;
     std::int32_t marker = 8;
+    std::int32_t legacy_page_index = 0;
     for (_xmlNode* child = first_child_element(wrapper); child != nullptr;
          child = next_sibling_element(child)) {
         if (is_element(child, "korrand")) {
@@ -335,6 +336,7 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
             }
         } else if (is_element(child, "vemo_undo")) {
             marker = 1;
+            read_int(child, "page_index", legacy_page_index);
             std::string page;
             if (!attribute(child, "page", page)) {
                 marker = 3;
@@ -344,6 +346,10 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                 document->ResetForLoad();
             }
             if ((flags & kPlyxLoadLegacyUndo) != 0) {
+                // The legacy frame carries no pages of this format: only the page counter.
+                if (legacy_page_index > 0) {
+                    document->next_page_number = legacy_page_index;
+                }
                 return true;
             }
             result = true;

@@ -150,7 +150,7 @@ TEST(ObjectLifetime, AddedObjectIsFoundByItsIdOrNotAtAll) {
     ASSERT_TRUE(page.AddObject(owned.release(), 0, &action));
     ASSERT_EQ(action.items.size(), 1u);
     const auto& item = static_cast<const CQB_UndoActionItem_Vemo_AddLayer&>(*action.items[0]);
-    EXPECT_EQ(item.object_id, added->id);
+    EXPECT_EQ(static_cast<std::uint32_t>(item.object_id), added->id);
     EXPECT_EQ(item.Resolve(page.GetRoot()), added);
     // Once the object is deleted the item resolves to nothing instead of a freed pointer.
     ASSERT_TRUE(page.DeleteObject(added, nullptr, nullptr));

@@ -125,7 +125,9 @@ TEST(Page, DeletingTheLastShapeDeletesItsEmptyGroupAndLayer) {
         EXPECT_EQ(item->Kind(), UndoItemKind::kDeleteLayer);
         kinds.push_back(static_cast<CQB_UndoActionItem_Vemo_DeleteLayer&>(*item).object->kind);
     }
-    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{kKindLayer, kKindGroup, kKindShape}));
+    // The shape first: undo runs the items newest first and so restores the layer, then the
+    // group into it, then the shape into the group.
+    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{kKindShape, kKindGroup, kKindLayer}));
     ASSERT_EQ(page.GetRoot()->children.size(), 1u);
     EXPECT_EQ(page.GetRoot()->children[0].get(), other);
 }

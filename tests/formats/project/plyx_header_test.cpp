@@ -201,6 +201,23 @@ TEST_F(PlyxHeader, LegacyUndoFrame) {
     add_pages(other, 2);
     EXPECT_TRUE(load(other, "p.plyx5", kPlyxLoadLegacyUndo));
     EXPECT_EQ(other.pages.size(), 2u);
+
+    // With the restore flag the legacy frame only hands over its page counter (when above 0).
+    struct Case {
+        const char* frame;
+        std::int32_t counter;
+    };
+    const Case cases[] = {{"<vemo_undo page_index=\"7\"/><vemo2_data/>", 7},
+                          {"<vemo_undo page_index=\"0\"/><vemo2_data/>", 1},
+                          {"<vemo2_data/>", 1}};
+    for (const Case& c : cases) {
+        write_project("r.plyx5", c.frame);
+        CQB_VemoDocument restored;
+        add_pages(restored, 1);
+        restored.next_page_number = 1;
+        EXPECT_TRUE(load(restored, "r.plyx5", kPlyxLoadLegacyUndo)) << c.frame;
+        EXPECT_EQ(restored.next_page_number, c.counter) << c.frame;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,384 @@
+// Undo actions: page snapshots and action files on disk, and the runs that apply them.
+#include "document/undo/undo_action_vemo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string_view>
+
+#include "core/xml/xml_reader.h"
+#include "core/xml/xml_writer.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/undo/undo_codec.h"
+#include "platform/sys/atomic_file.h"
+
+std::uint32_t g_undo_snapshot_counter = 0;
+
+namespace {
+
+using tarnix::document::element_name_of;
+using tarnix::document::first_element;
+using tarnix::document::next_element;
+using tarnix::document::read_record_int;
+
+// Items of one run beyond this many make the file unusable.
+constexpr std::size_t kMaxRunItems = std::size_t{1} << 22;
+// Names tried for a free action file before the counter's own is taken.
+constexpr int kMaxNameTries = 100000;
+
+// The text of one undo file, made in memory and written in one go.
+class UndoTextWriter : public CQB_XmlWriter {
+public:
+    void Start() {
+        header_ = true;
+        standard_declaration_ = false;
+        relative_paths_ = false;
+        write_header();
+    }
+    std::string Finish() {
+        put("\n</xml>\n");
+        return std::move(text_);
+    }
+
+protected:
+    void put(std::string_view bytes) override { text_.append(bytes); }
+
+private:
+    std::string text_;
+};
+
+std::wstring numbered(const wchar_t* pattern, long long number) {
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, pattern, number);
+    return buffer;
+}
+
+bool named(_xmlNode* node, const char* name) {
+    return std::string_view(element_name_of(node)) == name;
+}
+
+_xmlNode* first_child_named(_xmlNode* parent, const char* name) {
+    for (_xmlNode* child = first_element(parent); child != nullptr; child = next_element(child)) {
+        if (named(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Tool pointers into a page whose content goes.
+void forget_tool_objects(CQB_VemoDocument& document, const CQB_VemoPage& page) {
+    auto& tool = document.tool_data;
+    if (tool.drawing_object != nullptr && tool.drawing_object->page == &page) {
+        tool.drawing_object = nullptr;
+        tool.drawing_object_removed = 1;
+    }
+    if (tool.node_object != nullptr && tool.node_object->page == &page) {
+        tool.node_object = nullptr;
+    }
+}
+
+}  // namespace
+
+CQB_UndoAction_Vemo::CQB_UndoAction_Vemo(CQB_VemoDocument* document, const wchar_t* action_name,
+                                         const CQB_FilePath& folder, std::int32_t action_kind)
+    : kind_(action_kind), document_(document) {
+    name.Set(action_name != nullptr ? action_name : L"");
+    folder_.Assign(folder);
+    // Snapshot names come from a counter that only rises: two actions never share them.
+    const std::uint32_t number = ++g_undo_snapshot_counter;
+    before_file_.SetInFolder(folder, numbered(L"_undo%lld", number).c_str());
+    after_file_.SetInFolder(folder, numbered(L"_redo%lld", number).c_str());
+    // The action-file counter starts again at 1 when a history is cleared; a name whose file
+    // is still there belongs to a live action and is passed over.
+    for (int tries = 0; tries < kMaxNameTries; ++tries) {
+        action_file_.SetInFolder(folder,
+                                 numbered(L"cp_%lld", g_undo_action_file_counter++).c_str());
+        if (!action_file_.Exists()) {
+            break;
+        }
+    }
+}
+
+CQB_UndoAction_Vemo::~CQB_UndoAction_Vemo() {
+    temp_copy_.reset();
+    if (action_file_written_) {
+        action_file_.DeleteFile();
+    }
+    if (!kept_ && snapshots_written_) {
+        before_file_.DeleteFile();
+        after_file_.DeleteFile();
+    }
+    items_.clear();
+}
+
+void CQB_UndoAction_Vemo::ReleaseItems() {
+    kept_ = true;
+    items_.clear();
+}
+
+void CQB_UndoAction_Vemo::AppendItem(std::unique_ptr<tarnix::document::UndoItem> item) {
+    auto* own = dynamic_cast<CQB_UndoActionItem_Vemo*>(item.get());
+    if (own == nullptr) {
+        return;
+    }
+    item.release();
+    if (own->Kind() == tarnix::document::UndoItemKind::kAddGlyph) {
+        typing_mark_ = 1;
+    }
+    items_.emplace_back(own);
+}
+
+void CQB_UndoAction_Vemo::SnapshotPageBefore(std::uint32_t flags) {
+    mode_flags_ = flags;
+    if (snapshot_mode()) {
+        write_snapshot(before_file_);
+    }
+    if (document_ != nullptr) {
+        for (const auto& page : document_->pages) {
+            if (page != nullptr) {
+                page->selection.SaveSelectedIds(0);
+            }
+        }
+    }
+}
+
+void CQB_UndoAction_Vemo::SnapshotPageAfter(std::uint32_t flags) {
+    mode_flags_ = flags;
+    if (snapshot_mode()) {
+        write_snapshot(after_file_);
+    }
+}
+
+void CQB_UndoAction_Vemo::Finish() {
+    temp_copy_.reset();
+    write_action_file(action_file_);
+    items_.clear();
+}
+
+void CQB_UndoAction_Vemo::WriteTempCopy() {
+    temp_copy_ = std::make_unique<CQB_FilePath>();
+    temp_copy_->SetInFolder(folder_, L"tmp_cp");
+    write_action_file(*temp_copy_);
+}
+
+bool CQB_UndoAction_Vemo::store(const CQB_FilePath& path, const std::string& text) {
+    if (path.IsEmpty() ||
+        !tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
+        write_failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void CQB_UndoAction_Vemo::write_snapshot(const CQB_FilePath& path) {
+    snapshots_written_ = true;
+    tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
+    if (codec == nullptr || document_ == nullptr) {
+        write_failed_ = true;
+        return;
+    }
+    UndoTextWriter writer;
+    writer.Start();
+    std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(*document_);
+    if (CQB_VemoPage* page = document_->current_page) {
+        writer.WriteRaw("<vemo_undo_page pg=\"").WriteUInt32(page->id).WriteRaw("\" >\n");
+        pass->WritePage(*page, writer);
+        writer.WriteRaw("</vemo_undo_page>\n");
+    }
+    store(path, writer.Finish());
+}
+
+void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer) {
+    std::vector<std::int32_t> seen;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const std::int32_t id = (*it)->page_id;
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+            continue;
+        }
+        seen.push_back(id);
+        CQB_VemoPage* page = document_->FindPage(static_cast<std::uint32_t>(id));
+        if (page == nullptr) {
+            continue;
+        }
+        page->selection.SaveSelectedIds(1);
+        for (int side = 0; side < 2; ++side) {
+            const char* element = side == 0 ? "select0" : "select1";
+            writer.WriteRaw("<").WriteRaw(element).WriteRaw(" pg=\"").WriteUInt32(page->id);
+            writer.WriteRaw("\" txt_cursor=\"")
+                .WriteInt32(page->selection.savedTextCursor[side])
+                .WriteRaw("\">\n");
+            for (const std::uint32_t object : page->selection.ids[side]) {
+                writer.WriteRaw("<select id=\"").WriteUInt32(object).WriteRaw("\" />\n");
+            }
+            writer.WriteRaw("</").WriteRaw(element).WriteRaw(">\n");
+        }
+    }
+}
+
+void CQB_UndoAction_Vemo::write_action_file(const CQB_FilePath& path) {
+    tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
+    if (codec == nullptr || document_ == nullptr) {
+        write_failed_ = true;
+        return;
+    }
+    UndoTextWriter writer;
+    writer.Start();
+    std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(*document_);
+    writer.WriteRaw("<vemo_undo>\n");
+    write_selection_records(writer);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        (*it)->WriteXml(writer, *pass);
+    }
+    writer.WriteRaw("</vemo_undo>\n");
+    if (store(path, writer.Finish()) && &path == &action_file_) {
+        action_file_written_ = true;
+    }
+}
+
+bool CQB_UndoAction_Vemo::Undo() {
+    return snapshot_mode() ? apply_snapshot(before_file_) : run_items(0);
+}
+
+bool CQB_UndoAction_Vemo::Redo() {
+    return snapshot_mode() ? apply_snapshot(after_file_) : run_items(1);
+}
+
+bool CQB_UndoAction_Vemo::apply_snapshot(const CQB_FilePath& path) {
+    tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
+    if (codec == nullptr || document_ == nullptr) {
+        return false;
+    }
+    CQB_XmlReader reader;
+    if (!reader.Load(path)) {
+        return false;
+    }
+    _xmlNode* record = first_child_named(reader.GetRootElement(), "vemo_undo_page");
+    if (record == nullptr || !tarnix::document::has_attribute(record, "pg")) {
+        return false;
+    }
+    const std::int32_t page_id = read_record_int(record, "pg", -1, -1);
+    CQB_VemoPage* page = document_->FindPage(static_cast<std::uint32_t>(page_id));
+    _xmlNode* element = first_child_named(record, "page");
+    if (page == nullptr || element == nullptr) {
+        return false;
+    }
+    std::unique_ptr<tarnix::document::UndoProjectPass> pass =
+        codec->StartReading(*document_, 0, this);
+    // Only now, with a usable file naming one of the pages, does the page lose its content.
+    page->selection.Clear();
+    forget_tool_objects(*document_, *page);
+    page->GetRoot()->RemoveAllChildren(true);
+    return pass->ReadPage(*page, element);
+}
+
+void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {
+    if (!tarnix::document::has_attribute(element, "pg")) {
+        return;
+    }
+    const auto id = static_cast<std::uint32_t>(read_record_int(element, "pg", -1, -1));
+    CQB_VemoPage* page = document_->FindPage(id);
+    if (page == nullptr) {
+        return;
+    }
+    document_->current_page = page;
+    touched_pages_.push_back(id);
+    page->selection.Clear();
+    page->selection.ids[side].clear();
+    if (tarnix::document::has_attribute(element, "txt_cursor")) {
+        page->selection.savedTextCursor[side] =
+            static_cast<std::uint8_t>(read_record_int(element, "txt_cursor", 0, 0));
+    }
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        if (named(child, "select") && tarnix::document::has_attribute(child, "id")) {
+            page->selection.ids[side].push_back(
+                static_cast<std::uint32_t>(read_record_int(child, "id", 0, 0)));
+        }
+    }
+}
+
+void CQB_UndoAction_Vemo::reselect(tarnix::document::UndoProjectPass& pass, int side) {
+    CQB_VemoPage* last = nullptr;
+    for (const std::uint32_t id : touched_pages_) {
+        CQB_VemoPage* page = document_->FindPage(id);
+        if (page == nullptr) {
+            continue;
+        }
+        last = page;
+        auto& ids = page->selection.ids[side];
+        for (const std::uint32_t object_id : ids) {
+            page->selection.Add(pass.FindObject(*page, static_cast<std::int32_t>(object_id)), false,
+                                false);
+        }
+        ids.clear();
+    }
+    if (last != nullptr) {
+        document_->current_page = last;
+    }
+}
+
+bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
+    items_.clear();
+    direction_ = direction;
+    tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
+    if (codec == nullptr || document_ == nullptr) {
+        return false;
+    }
+    CQB_XmlReader reader;
+    if (!reader.Load(temp_copy_ != nullptr ? *temp_copy_ : action_file_)) {
+        return false;
+    }
+    _xmlNode* record = first_child_named(reader.GetRootElement(), "vemo_undo");
+    if (record == nullptr) {
+        return false;
+    }
+    std::unique_ptr<tarnix::document::UndoProjectPass> pass =
+        codec->StartReading(*document_, 0, this);
+    // Every record is read and checked before anything is applied: a file that fails part way
+    // leaves the document as it was.
+    const char* side_name = direction == 0 ? "select0" : "select1";
+    std::vector<_xmlNode*> selections;
+    std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> read;
+    for (_xmlNode* child = first_element(record); child != nullptr; child = next_element(child)) {
+        if (named(child, "item")) {
+            if (read.size() >= kMaxRunItems) {
+                return false;
+            }
+            auto item = CQB_UndoActionItem_Vemo::CreateFromKind(read_record_int(child, "t", 0, 0));
+            if (item == nullptr || !item->ReadXml(child, *pass)) {
+                return false;
+            }
+            read.push_back(std::move(item));
+        } else if (named(child, side_name)) {
+            selections.push_back(child);
+        }
+    }
+    touched_pages_.clear();
+    for (_xmlNode* selection : selections) {
+        read_selection(selection, direction);
+    }
+    if (direction == 0) {
+        for (auto& item : read) {
+            item->Undo(*document_, *pass);
+        }
+    } else {
+        for (auto& item : read) {
+            if (item->Kind() == tarnix::document::UndoItemKind::kEditText) {
+                item->Redo(*document_, *pass);
+            }
+        }
+        for (auto it = read.rbegin(); it != read.rend(); ++it) {
+            if ((*it)->Kind() != tarnix::document::UndoItemKind::kEditText) {
+                (*it)->Redo(*document_, *pass);
+            }
+        }
+    }
+    read.clear();
+    pass->RefreshStaleBounds(*document_);
+    reselect(*pass, direction);
+    touched_pages_.clear();
+    return true;
+}

@@ -1,0 +1,92 @@
+// CQB_UndoAction_Vemo: one undoable step of a document, kept on disk as page snapshots or as
+// item records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "document/undo/undo_action.h"
+#include "document/undo/undo_item.h"
+
+class CQB_VemoDocument;
+class CQB_VemoPage;
+class CQB_XmlWriter;
+struct _xmlNode;
+
+namespace tarnix::document {
+class UndoProjectPass;
+}
+
+class CQB_UndoAction_Vemo : public CQB_UndoAction {
+public:
+    // Bit 0 of the snapshot flags: the whole current page is kept before and after.
+    static constexpr std::uint32_t kSnapshotMode = 1;
+
+    CQB_UndoAction_Vemo(CQB_VemoDocument* document, const wchar_t* action_name,
+                        const CQB_FilePath& folder, std::int32_t action_kind);
+    ~CQB_UndoAction_Vemo() override;
+
+    bool Redo() override;
+    bool Undo() override;
+    // The history calls it when it takes the action: from then on the action's files stay
+    // until the history lets the action go.
+    void ReleaseItems() override;
+    bool WriteFailed() const override { return write_failed_; }
+
+    // tarnix::document::UndoAction
+    void AppendItem(std::unique_ptr<tarnix::document::UndoItem> item) override;
+    void SnapshotPageBefore(std::uint32_t flags) override;
+    void SnapshotPageAfter(std::uint32_t flags) override;
+
+    // Ends an item-mode step: the action file is written and the items released.
+    void Finish();
+    // Writes what the action holds now to "tmp_cp"; runs read it until Finish.
+    void WriteTempCopy();
+
+    // 0 while undoing, 1 while redoing.
+    std::int32_t GetDirection() const { return direction_; }
+    std::int32_t GetKind() const { return kind_; }
+    bool HasTypingMark() const { return typing_mark_ != 0; }
+    const CQB_FilePath& GetBeforeFile() const { return before_file_; }
+    const CQB_FilePath& GetAfterFile() const { return after_file_; }
+    const CQB_FilePath& GetActionFile() const { return action_file_; }
+    const std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>>& GetItems() const { return items_; }
+
+private:
+    bool snapshot_mode() const { return (mode_flags_ & kSnapshotMode) != 0; }
+    void write_snapshot(const CQB_FilePath& path);
+    void write_action_file(const CQB_FilePath& path);
+    // The text goes to disk under a temporary name and is renamed into place; a failure marks
+    // the action, which the history then refuses.
+    bool store(const CQB_FilePath& path, const std::string& text);
+    void write_selection_records(CQB_XmlWriter& writer);
+    bool apply_snapshot(const CQB_FilePath& path);
+    bool run_items(std::int32_t direction);
+    void read_selection(_xmlNode* element, int side);
+    void reselect(tarnix::document::UndoProjectPass& pass, int side);
+
+    std::int32_t kind_;
+    std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> items_;
+    std::uint8_t typing_mark_ = 0;
+    std::int32_t direction_ = 0;
+    CQB_VemoDocument* document_;
+    CQB_FilePath folder_;
+    CQB_FilePath before_file_;
+    CQB_FilePath after_file_;
+    CQB_FilePath action_file_;
+    std::unique_ptr<CQB_FilePath> temp_copy_;
+    // Kept by id: an item of the run may delete a page.
+    std::vector<std::uint32_t> touched_pages_;
+    std::uint32_t mode_flags_ = 0;
+    bool write_failed_ = false;
+    bool action_file_written_ = false;
+    bool snapshots_written_ = false;
+    // Set once a history took the action; an action dropped before that leaves no file.
+    bool kept_ = false;
+};
+
+// Numbers the snapshot files of the process; it only rises, so no two actions share them.
+extern std::uint32_t g_undo_snapshot_counter;
