@@ -32,6 +32,11 @@ void clear_owned(std::vector<std::unique_ptr<CQB_VemoObject>>& list) {
     }
 }
 
+// A union or crop that left no line to cut yields nothing.
+bool has_geometry(const std::unique_ptr<CQB_VemoObject>& object) {
+    return object != nullptr && object->path_list.HasMultiNodeSubPath();
+}
+
 std::uint32_t cut_type_of(const CQB_VemoObject& object) {
     std::uint32_t type = kCut;
     if (object.GetCutDrawType(&type) != 0) {
@@ -136,6 +141,9 @@ void CQB_VemoCutObjectProcessor::WeldOverlapping(bool simplify) {
     ClearTemporaryObjects();
     ObjectList welded;
     CollectWeldObjects(welded);
+    // The cluster builder takes objects from the back of its list; reversed, each cluster
+    // starts with its first object in source order and pairs it with the next one it meets.
+    std::reverse(welded.begin(), welded.end());
     CQB_VemoOverlapClusterList clusters;
     tarnix::document::BuildOverlapClusters(clusters, welded);
     for (const auto& cluster : clusters) {
@@ -151,7 +159,7 @@ void CQB_VemoCutObjectProcessor::WeldOverlapping(bool simplify) {
             continue;
         }
         std::unique_ptr<CQB_VemoObject> shape = MergeObjectsWithClipper(cluster->objects, simplify);
-        if (shape == nullptr) {
+        if (!has_geometry(shape)) {
             continue;
         }
         // The welded shape is cut as its first object would be.
@@ -188,7 +196,7 @@ void CQB_VemoCutObjectProcessor::CropToArea(double left, double right, double to
     for (CQB_VemoObject* candidate : candidates) {
         CQB_VemoObjectUtilsCrop crop;
         std::unique_ptr<CQB_VemoObject> result = crop.CropToRectangle(candidate, area, 0);
-        if (result == nullptr) {
+        if (!has_geometry(result)) {
             continue;
         }
         candidate->cut_substitutes[2] = result.get();

@@ -80,6 +80,129 @@ std::int32_t kind_of(const CQB_VemoObject& object) {
     }
 }
 
+
+// A pickable entry's start point and its place in the list.
+struct Start {
+    double x, y;
+    std::size_t index;
+};
+
+// The candidates of a nearest-neighbour pick bucketed in square cells, so that a pick looks at
+// the cells around the current position instead of every candidate. The answer is the same as
+// a scan in candidate order: the nearest start, the earlier one on a tie.
+class NearestGrid {
+public:
+    void Build(const std::vector<Start>& starts, const std::vector<std::size_t>& ids) {
+        built_ = ids.size();
+        double x1 = std::numeric_limits<double>::max(), y1 = x1;
+        double x2 = std::numeric_limits<double>::lowest(), y2 = x2;
+        for (std::size_t id : ids) {
+            x1 = std::min(x1, starts[id].x);
+            y1 = std::min(y1, starts[id].y);
+            x2 = std::max(x2, starts[id].x);
+            y2 = std::max(y2, starts[id].y);
+        }
+        x0_ = x1;
+        y0_ = y1;
+        const double w = x2 - x1, h = y2 - y1;
+        const double count = static_cast<double>(std::max<std::size_t>(ids.size(), 1));
+        // About two starts a cell; one cell when the spread is not a finite size.
+        cell_ = std::sqrt(2.0 * w * h / count);
+        cell_ = std::max({cell_, 2.0 * std::max(w, h) / count, 1e-6});
+        if (!std::isfinite(cell_) || !std::isfinite(x0_) || !std::isfinite(y0_)) {
+            cell_ = std::numeric_limits<double>::infinity();
+            nx_ = ny_ = 1;
+        } else {
+            nx_ = std::min<std::size_t>(static_cast<std::size_t>(w / cell_) + 1, kMaxSide);
+            ny_ = std::min<std::size_t>(static_cast<std::size_t>(h / cell_) + 1, kMaxSide);
+        }
+        cells_.assign(nx_ * ny_, {});
+        for (std::size_t id : ids) {
+            cells_[cell_of(starts[id].x, starts[id].y)].push_back(id);
+        }
+    }
+
+    // The candidates still held, rebucketed.
+    void Rebuild(const std::vector<Start>& starts) {
+        std::vector<std::size_t> ids;
+        for (const auto& cell : cells_) {
+            ids.insert(ids.end(), cell.begin(), cell.end());
+        }
+        Build(starts, ids);
+    }
+
+    void Remove(const std::vector<Start>& starts, std::size_t id) {
+        auto& cell = cells_[cell_of(starts[id].x, starts[id].y)];
+        auto found = std::find(cell.begin(), cell.end(), id);
+        if (found != cell.end()) {
+            *found = cell.back();
+            cell.pop_back();
+        }
+    }
+
+    // The nearest held start to (x, y), the lower id on a tie; `none` when the grid is empty.
+    std::size_t Nearest(const std::vector<Start>& starts, double x, double y,
+                        std::size_t none) const {
+        const std::size_t cx = clamp_index(x, x0_, nx_), cy = clamp_index(y, y0_, ny_);
+        std::size_t best = none;
+        double best_d = 0;
+        const std::size_t rings = std::max(nx_, ny_);
+        for (std::size_t r = 0; r <= rings; ++r) {
+            const auto lo_y = static_cast<std::ptrdiff_t>(cy) - static_cast<std::ptrdiff_t>(r);
+            const auto hi_y = static_cast<std::ptrdiff_t>(cy + r);
+            const auto lo_x = static_cast<std::ptrdiff_t>(cx) - static_cast<std::ptrdiff_t>(r);
+            const auto hi_x = static_cast<std::ptrdiff_t>(cx + r);
+            for (std::ptrdiff_t iy = lo_y; iy <= hi_y; ++iy) {
+                if (iy < 0 || iy >= static_cast<std::ptrdiff_t>(ny_)) {
+                    continue;
+                }
+                const bool edge_row = iy == lo_y || iy == hi_y;
+                const std::ptrdiff_t step = edge_row || r == 0 ? 1 : hi_x - lo_x;
+                for (std::ptrdiff_t ix = lo_x; ix <= hi_x; ix += step) {
+                    if (ix < 0 || ix >= static_cast<std::ptrdiff_t>(nx_)) {
+                        continue;
+                    }
+                    for (std::size_t id : cells_[static_cast<std::size_t>(iy) * nx_ +
+                                                 static_cast<std::size_t>(ix)]) {
+                        const double dx = starts[id].x - x, dy = starts[id].y - y;
+                        const double d = dx * dx + dy * dy;
+                        if (best == none || d < best_d || (d == best_d && id < best)) {
+                            best = id;
+                            best_d = d;
+                        }
+                    }
+                }
+            }
+            // Starts in the rings further out lie at least r cells away.
+            const double reach = static_cast<double>(r) * cell_;
+            if (best != none && best_d < reach * reach) {
+                break;
+            }
+        }
+        return best;
+    }
+
+    std::size_t built() const { return built_; }
+
+private:
+    static constexpr std::size_t kMaxSide = 4096;
+
+    std::size_t clamp_index(double v, double origin, std::size_t count) const {
+        const double cell = (v - origin) / cell_;
+        if (!(cell > 0)) {
+            return 0;
+        }
+        return std::min(static_cast<std::size_t>(std::min(cell, 1e9)), count - 1);
+    }
+    std::size_t cell_of(double x, double y) const {
+        return clamp_index(y, y0_, ny_) * nx_ + clamp_index(x, x0_, nx_);
+    }
+
+    double x0_ = 0, y0_ = 0, cell_ = 1;
+    std::size_t nx_ = 1, ny_ = 1, built_ = 0;
+    std::vector<std::vector<std::size_t>> cells_;
+};
+
 }  // namespace
 
 // Lists.
@@ -564,10 +687,6 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
     }
 
     // Start points of the entries that can be picked, in list order.
-    struct Start {
-        double x, y;
-        std::size_t index;
-    };
     std::vector<Start> starts;
     starts.reserve(list.entries.size());
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
@@ -649,6 +768,7 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
 
     // The chain.
     std::vector<std::size_t> candidates;
+    NearestGrid grid;
     std::size_t live = 0;
     std::size_t left = starts.size() - 1;
     bool everywhere = false;
@@ -664,6 +784,7 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
                 }
             }
             live = candidates.size();
+            grid.Build(starts, candidates);
         }
         if (live == 0) {
             // Grow the window straight to the nearest start it can still reach.
@@ -717,23 +838,19 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
             }
             continue;
         }
-        std::size_t best_slot = candidates.size();
-        double best = 0;
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const std::size_t s = candidates[c];
-            if (taken[s]) {
-                continue;
-            }
-            const double dx = starts[s].x - list.current_x, dy = starts[s].y - list.current_y;
-            const double d = dx * dx + dy * dy;
-            if (best_slot == candidates.size() || d < best) {
-                best = d;
-                best_slot = c;
-            }
+        const std::size_t nearest =
+            grid.Nearest(starts, list.current_x, list.current_y, starts.size());
+        if (nearest == starts.size()) {
+            live = 0;
+            continue;
         }
-        take(candidates[best_slot]);
+        grid.Remove(starts, nearest);
+        take(nearest);
         --live;
         --left;
+        if (live > 64 && live * 4 < grid.built()) {
+            grid.Rebuild(starts);
+        }
     }
 }
 

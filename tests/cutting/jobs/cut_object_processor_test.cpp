@@ -211,10 +211,9 @@ TEST(CutObjectProcessor, WeldedShapesAreCroppedToo) {
 TEST(CutObjectProcessor, WhatYieldsNothingDropsOut) {
     // Wholly off the mat: the crop leaves nothing.
     auto off = square(20, 1, 21, 2);
-    // A weld cluster whose union is empty: both members are hidden, which the union skips.
-    auto a = square(1, 1, 3, 3), b = square(2, 2, 4, 4);
+    // A weld cluster whose union is empty: two closed outlines without area.
+    auto a = square(1, 1, 3, 1), b = square(2, 1, 4, 1);
     a->weld = b->weld = 1;
-    a->visible = b->visible = 0;
     // A welded pair wholly off the mat.
     auto c = square(20, 5, 22, 7), d = square(21, 6, 23, 8);
     c->weld = d->weld = 1;
@@ -223,6 +222,8 @@ TEST(CutObjectProcessor, WhatYieldsNothingDropsOut) {
     processor.SetSourceObjects({off.get(), a.get(), b.get(), c.get(), d.get(), kept.get()});
     processor.Process({});
     EXPECT_EQ(processor.outputs, (std::vector<CQB_VemoObject*>{kept.get()}));
+    EXPECT_EQ(cut_object_of(*a), nullptr);
+    EXPECT_EQ(cut_object_of(*b), nullptr);
     EXPECT_EQ(cut_object_of(*off), nullptr);
     EXPECT_EQ(cut_object_of(*c), nullptr);
 }

@@ -577,3 +577,47 @@ TEST(CutPathSorter, ACompoundStartsAtItsFirstDescendantsPath) {
     compound.GetName(name);
     EXPECT_EQ(name.c_str()[0], 0) << "no object, no name";
 }
+
+TEST(CutPathSorter, TheChainMatchesAPlainNearestNeighbourScan) {
+    // Points on a lattice give many equal distances: the earlier entry must win each tie.
+    Sheet sheet;
+    std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = ((seed >> 8) % 23) * 0.5;
+        seed = seed * 1103515245u + 12345u;
+        const double y = ((seed >> 8) % 23) * 0.5;
+        owned.push_back(dot(std::to_wstring(i).c_str(), x, y));
+    }
+    CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
+    sorter.objects = raw(owned);
+    sorter.BuildEntries(0, 0);
+    ASSERT_EQ(sorter.main_list.entries.size(), owned.size());
+
+    std::vector<bool> used(owned.size(), false);
+    std::size_t current = std::stoul(name_of(*sorter.main_list.entries[0]));
+    used[current] = true;
+    std::vector<std::string> expected{std::to_string(current)};
+    auto start_of = [&](std::size_t i) { return owned[i]->path_list.subPaths[0]->FirstNode(); };
+    for (std::size_t k = 1; k < owned.size(); ++k) {
+        std::size_t best = owned.size();
+        double best_d = 0;
+        for (std::size_t i = 0; i < owned.size(); ++i) {
+            if (used[i]) {
+                continue;
+            }
+            const double dx = start_of(i)->x - start_of(current)->x;
+            const double dy = start_of(i)->y - start_of(current)->y;
+            const double d = dx * dx + dy * dy;
+            if (best == owned.size() || d < best_d) {
+                best = i;
+                best_d = d;
+            }
+        }
+        used[best] = true;
+        current = best;
+        expected.push_back(std::to_string(best));
+    }
+    EXPECT_EQ(names_of(sorter.main_list), expected);
+}
