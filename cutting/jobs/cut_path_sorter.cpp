@@ -52,6 +52,56 @@ bool adopt_contained(EntryList& list, Entry* under, bool compounds_only) {
     return moved;
 }
 
+// Deeper nesting than this is flattened: the entries below that depth become children of
+// their ancestor at it, so that walking the tree recursively stays within the stack.
+constexpr int kMaxNestingDepth = 64;
+
+// Every descendant of `entry`, children before their parent, taken out of the tree.
+void take_descendants(Entry& entry, std::vector<std::unique_ptr<Entry>>& out) {
+    struct Frame {
+        std::unique_ptr<Entry> owned;
+        bool expanded;
+    };
+    std::vector<Frame> stack;
+    for (auto it = entry.children.entries.rbegin(); it != entry.children.entries.rend(); ++it) {
+        stack.push_back({std::move(*it), false});
+    }
+    entry.children.entries.clear();
+    while (!stack.empty()) {
+        if (stack.back().expanded) {
+            out.push_back(std::move(stack.back().owned));
+            stack.pop_back();
+            continue;
+        }
+        stack.back().expanded = true;
+        EntryList& below = stack.back().owned->children;
+        std::vector<std::unique_ptr<Entry>> kids = std::move(below.entries);
+        below.entries.clear();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.push_back({std::move(*it), false});
+        }
+    }
+}
+
+void limit_depth(EntryList& top) {
+    std::vector<std::pair<EntryList*, int>> lists{{&top, 0}};
+    while (!lists.empty()) {
+        auto [list, depth] = lists.back();
+        lists.pop_back();
+        for (const auto& entry : list->entries) {
+            if (depth + 1 < kMaxNestingDepth) {
+                lists.push_back({&entry->children, depth + 1});
+                continue;
+            }
+            std::vector<std::unique_ptr<Entry>> flat;
+            take_descendants(*entry, flat);
+            for (auto& item : flat) {
+                entry->children.Append(std::move(item));
+            }
+        }
+    }
+}
+
 void mark_unvisited(EntryList& list) {
     for (auto& entry : list.entries) {
         entry->visited = false;
@@ -270,18 +320,26 @@ CQB_VemoCutObjectSorterEntry* CQB_VemoCutObjectSorterEntry::Contains(
     return path->ContainsSubPath(other->path) ? this : nullptr;
 }
 
+// Descends while a child contains the entry (a loop, as nesting may run deep), then files it
+// there and moves under it the siblings it contains.
 bool CQB_VemoCutObjectSorterEntry::Insert(std::unique_ptr<CQB_VemoCutObjectSorterEntry>& entry) {
     if (entry == nullptr || Contains(entry.get()) == nullptr) {
         return false;
     }
-    for (const auto& child : children.entries) {
-        if (child->Insert(entry)) {
-            return true;
+    Entry* holder = this;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const auto& child : holder->children.entries) {
+            if (child->Contains(entry.get()) != nullptr) {
+                holder = child.get();
+                deeper = true;
+                break;
+            }
         }
     }
-    Entry* added = children.Append(std::move(entry));
-    if (adopt_contained(children, added, false)) {
-        children.UnionBounds(&bounds);
+    Entry* added = holder->children.Append(std::move(entry));
+    if (adopt_contained(holder->children, added, false)) {
+        holder->children.UnionBounds(&holder->bounds);
     }
     return true;
 }
@@ -376,15 +434,20 @@ bool CQB_VemoCutObjectSorterEntryCompound::InsertCompound(
     if (entry == nullptr || Contains(entry.get()) == nullptr) {
         return false;
     }
-    for (const auto& child : children.entries) {
-        if (child->IsCompound() != 0 &&
-            static_cast<CQB_VemoCutObjectSorterEntryCompound*>(child.get())->InsertCompound(entry)) {
-            return true;
+    Entry* holder = this;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const auto& child : holder->children.entries) {
+            if (child->IsCompound() != 0 && child->Contains(entry.get()) != nullptr) {
+                holder = child.get();
+                deeper = true;
+                break;
+            }
         }
     }
-    Entry* added = children.Append(std::move(entry));
-    if (adopt_contained(children, added, true)) {
-        children.UnionBounds(&bounds);
+    Entry* added = holder->children.Append(std::move(entry));
+    if (adopt_contained(holder->children, added, true)) {
+        holder->children.UnionBounds(&holder->bounds);
     }
     return true;
 }
@@ -584,6 +647,7 @@ void CQB_VemoCutObjectSorter::BuildEntries(std::int32_t code, std::uint32_t flag
         AddObject(object);
     }
     for (CQB_VemoCutObjectSorterList* list : {&main_list, &draw_list, &flexcut_list}) {
+        limit_depth(*list);
         list->log = log;
         SortList(*list, 0);
     }
@@ -620,8 +684,12 @@ void CQB_VemoCutObjectSorter::order_by_number(CQB_VemoCutObjectSorterList& list,
                      [descending](const auto& a, const auto& b) {
                          return descending ? a->order > b->order : a->order < b->order;
                      });
-    for (const auto& entry : list.entries) {
-        SortList(entry->children, 0);
+    // With inner paths first the children were sorted already; sorting each subtree again at
+    // every level would take time doubling with the nesting depth.
+    if ((sort_flags & kInnerFirst) == 0) {
+        for (const auto& entry : list.entries) {
+            SortList(entry->children, 0);
+        }
     }
 }
 

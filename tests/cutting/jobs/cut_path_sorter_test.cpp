@@ -621,3 +621,45 @@ TEST(CutPathSorter, TheChainMatchesAPlainNearestNeighbourScan) {
     }
     EXPECT_EQ(names_of(sorter.main_list), expected);
 }
+
+TEST(CutPathSorter, DeepNestingIsFlattenedBelowAFixedDepth) {
+    for (bool outside_in : {true, false}) {
+        Sheet sheet;
+        std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
+        const int count = 100;
+        for (int i = 0; i < count; ++i) {
+            const int k = outside_in ? i : count - 1 - i;
+            const double inset = k * 0.009;
+            owned.push_back(square(std::to_wstring(k).c_str(), 1 + inset, 1 + inset, 3 - inset,
+                                   3 - inset));
+        }
+        CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
+        sorter.objects = raw(owned);
+        sorter.BuildEntries(4, 0x1);
+        ASSERT_EQ(sorter.main_list.entries.size(), 1u);
+
+        int deepest = 0, entries = 0;
+        std::vector<std::pair<const CQB_VemoCutObjectSorterList*, int>> lists{
+            {&sorter.main_list, 0}};
+        while (!lists.empty()) {
+            auto [list, depth] = lists.back();
+            lists.pop_back();
+            for (const auto& entry : list->entries) {
+                ++entries;
+                deepest = std::max(deepest, depth);
+                EXPECT_EQ(entry->parent_list, list);
+                lists.push_back({&entry->children, depth + 1});
+            }
+        }
+        EXPECT_EQ(entries, count);
+        EXPECT_EQ(deepest, 64);
+
+        RecordingBuilder builder;
+        sorter.GenerateCommands(&sheet.cutter, &builder);
+        std::vector<std::string> sent = sent_names(builder, sorter.objects);
+        ASSERT_EQ(sent.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(sent.back(), "0") << "the outermost square last";
+        std::sort(sent.begin(), sent.end());
+        EXPECT_EQ(std::unique(sent.begin(), sent.end()), sent.end()) << "each square once";
+    }
+}
