@@ -253,6 +253,95 @@ private:
     std::vector<std::vector<std::size_t>> cells_;
 };
 
+// The first pick of a top row (or, with `row` false, a left column): the first start, replaced
+// by each later one that lies further along the list's direction within the row, or in an
+// earlier row.
+std::size_t row_pick(const EntryList& list, const std::vector<Start>& starts, bool row) {
+    const double span = row ? kRowSpan * list.scale : kColumnSpan;
+    const bool smaller = row ? list.direction == 1 : list.direction == 3;
+    std::size_t first = 0;
+    for (std::size_t s = 1; s < starts.size(); ++s) {
+        const Start& a = starts[s];
+        const Start& b = starts[first];
+        const double along = row ? a.x : a.y, along_taken = row ? b.x : b.y;
+        const double across = row ? a.y : a.x, across_taken = row ? b.y : b.x;
+        const bool better = std::fabs(across - across_taken) <= span
+                                ? (smaller ? along < along_taken : along > along_taken)
+                                : across < across_taken;
+        if (better) {
+            first = s;
+        }
+    }
+    return first;
+}
+
+// The corner pick: the start nearest to the window's corner among those at or above a
+// threshold that falls one step at a time from the window's top until some start qualifies.
+// The threshold is computed at once, so that a pick far off the mat takes no long walk.
+std::size_t corner_pick(const EntryList& list, const std::vector<Start>& starts, bool bands) {
+    const double corner_x = list.direction == 1 ? list.x_min : list.x_max;
+    const double corner_y = list.y_max;
+    const double threshold_step = bands ? kRowSpan * list.scale : 1.0;
+    double highest = std::numeric_limits<double>::lowest();
+    for (const Start& s : starts) {
+        highest = std::max(highest, s.y);
+    }
+    double threshold = list.y_min - threshold_step;
+    if (highest < threshold && threshold_step > 0) {
+        threshold -= std::ceil((threshold - highest) / threshold_step) * threshold_step;
+    }
+    std::size_t first = 0;
+    double best = 0;
+    bool found = false;
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        if (!(starts[s].y >= threshold)) {
+            continue;
+        }
+        const double dx = starts[s].x - corner_x, dy = starts[s].y - corner_y;
+        const double d = dx * dx + dy * dy;
+        if (!found || d < best) {
+            best = d;
+            first = s;
+            found = true;
+        }
+    }
+    return first;
+}
+
+// How far the growing side of the window must move to reach the nearest start that growth
+// can bring in; NaN when there is none.
+double reach_beyond(const EntryList& list, const std::vector<Start>& starts,
+                    const std::vector<bool>& taken, std::int32_t code) {
+    double reach = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        if (taken[s]) {
+            continue;
+        }
+        const Start& p = starts[s];
+        const bool in_x = p.x >= list.x_min && p.x <= list.x_max;
+        const bool in_y = p.y >= list.y_min && p.y <= list.y_max;
+        double gap = -1;
+        switch (code) {
+        case CQB_VemoCutObjectSorter::kCodeTopRow:
+            gap = in_x && p.y > list.y_max ? p.y - list.y_max : -1;
+            break;
+        case CQB_VemoCutObjectSorter::kCodeCorner:
+            gap = in_x && p.y < list.y_min ? list.y_min - p.y : -1;
+            break;
+        case CQB_VemoCutObjectSorter::kCodeLeftColumn:
+            gap = in_y && p.x > list.x_max ? p.x - list.x_max : -1;
+            break;
+        default:
+            gap = in_y && p.x < list.x_min ? list.x_min - p.x : -1;
+            break;
+        }
+        if (gap > 0 && (std::isnan(reach) || gap < reach)) {
+            reach = gap;
+        }
+    }
+    return reach;
+}
+
 }  // namespace
 
 // Lists.
@@ -782,56 +871,9 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
         list.entries.push_back(std::move(owned));
     };
 
-    // The first pick.
-    std::size_t first = 0;
-    const double scale = list.scale;
-    if (first_pick == kTopRow || first_pick == kLeftColumn) {
-        const bool row = first_pick == kTopRow;
-        const double span = row ? kRowSpan * scale : kColumnSpan;
-        for (std::size_t s = 1; s < starts.size(); ++s) {
-            const Start& a = starts[s];
-            const Start& b = starts[first];
-            const double along = row ? a.x : a.y, along_taken = row ? b.x : b.y;
-            const double across = row ? a.y : a.x, across_taken = row ? b.y : b.x;
-            bool better;
-            if (std::fabs(across - across_taken) <= span) {
-                const bool smaller = row ? list.direction == 1 : list.direction == 3;
-                better = smaller ? along < along_taken : along > along_taken;
-            } else {
-                better = across < across_taken;
-            }
-            if (better) {
-                first = s;
-            }
-        }
-    } else {
-        const double corner_x = list.direction == 1 ? list.x_min : list.x_max;
-        const double corner_y = list.y_max;
-        const double threshold_step = bands ? kRowSpan * scale : 1.0;
-        double highest = std::numeric_limits<double>::lowest();
-        for (const Start& s : starts) {
-            highest = std::max(highest, s.y);
-        }
-        // The threshold falls one step before each search until some start lies at or above it.
-        double threshold = list.y_min - threshold_step;
-        if (highest < threshold && threshold_step > 0) {
-            threshold -= std::ceil((threshold - highest) / threshold_step) * threshold_step;
-        }
-        double best = std::numeric_limits<double>::infinity();
-        bool found = false;
-        for (std::size_t s = 0; s < starts.size(); ++s) {
-            if (starts[s].y < threshold) {
-                continue;
-            }
-            const double dx = starts[s].x - corner_x, dy = starts[s].y - corner_y;
-            const double d = dx * dx + dy * dy;
-            if (!found || d < best) {
-                best = d;
-                first = s;
-                found = true;
-            }
-        }
-    }
+    const std::size_t first =
+        first_pick == kCorner ? corner_pick(list, starts, bands) : row_pick(list, starts,
+                                                                            first_pick == kTopRow);
     take(first);
 
     // The chain.
@@ -856,35 +898,8 @@ void CQB_VemoCutObjectSorter::order_by_picking(CQB_VemoCutObjectSorterList& list
         }
         if (live == 0) {
             // Grow the window straight to the nearest start it can still reach.
-            double reach = std::numeric_limits<double>::quiet_NaN();
-            if (step > 0) {
-                for (std::size_t s = 0; s < starts.size(); ++s) {
-                    if (taken[s]) {
-                        continue;
-                    }
-                    const Start& p = starts[s];
-                    const bool in_x = p.x >= list.x_min && p.x <= list.x_max;
-                    const bool in_y = p.y >= list.y_min && p.y <= list.y_max;
-                    double gap = -1;
-                    switch (code) {
-                    case kCodeTopRow:
-                        gap = in_x && p.y > list.y_max ? p.y - list.y_max : -1;
-                        break;
-                    case kCodeCorner:
-                        gap = in_x && p.y < list.y_min ? list.y_min - p.y : -1;
-                        break;
-                    case kCodeLeftColumn:
-                        gap = in_y && p.x > list.x_max ? p.x - list.x_max : -1;
-                        break;
-                    default:
-                        gap = in_y && p.x < list.x_min ? list.x_min - p.x : -1;
-                        break;
-                    }
-                    if (gap > 0 && !(gap >= reach)) {
-                        reach = gap;
-                    }
-                }
-            }
+            const double reach = step > 0 ? reach_beyond(list, starts, taken, code)
+                                          : std::numeric_limits<double>::quiet_NaN();
             if (std::isnan(reach)) {
                 everywhere = true;
                 continue;
