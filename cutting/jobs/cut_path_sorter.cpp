@@ -35,6 +35,21 @@ bool box_within(const tarnix::geometry::Box& inner, const tarnix::geometry::Box&
            inner.y2 <= outer.y2;
 }
 
+// The outline containment test lets a box reach this far past the outer one; a box test with a
+// wider margin turns most pairs away before the outlines are flattened.
+constexpr double kContainSlack = 21.0;
+
+const tarnix::geometry::Box& outline_box(const Entry& entry) {
+    return entry.path != nullptr ? entry.path->exactBox : entry.bounds;
+}
+
+bool may_contain(const Entry& outer, const Entry& inner) {
+    const tarnix::geometry::Box& a = outline_box(outer);
+    const tarnix::geometry::Box& b = outline_box(inner);
+    return b.x1 >= a.x1 - kContainSlack && b.y1 >= a.y1 - kContainSlack &&
+           b.x2 <= a.x2 + kContainSlack && b.y2 <= a.y2 + kContainSlack;
+}
+
 // Moves every other entry of `list` that `under` contains into its children (only compound
 // entries with `compounds_only`); true when any moved.
 bool adopt_contained(EntryList& list, Entry* under, bool compounds_only) {
@@ -42,7 +57,7 @@ bool adopt_contained(EntryList& list, Entry* under, bool compounds_only) {
     for (std::size_t i = 0; i < list.entries.size();) {
         Entry* other = list.entries[i].get();
         if (other != under && (!compounds_only || other->IsCompound() != 0) &&
-            under->Contains(other) != nullptr) {
+            may_contain(*under, *other) && under->Contains(other) != nullptr) {
             under->children.Append(list.Take(other));
             moved = true;
             continue;
@@ -419,7 +434,7 @@ bool CQB_VemoCutObjectSorterEntry::Insert(std::unique_ptr<CQB_VemoCutObjectSorte
     for (bool deeper = true; deeper;) {
         deeper = false;
         for (const auto& child : holder->children.entries) {
-            if (child->Contains(entry.get()) != nullptr) {
+            if (may_contain(*child, *entry) && child->Contains(entry.get()) != nullptr) {
                 holder = child.get();
                 deeper = true;
                 break;
@@ -527,7 +542,8 @@ bool CQB_VemoCutObjectSorterEntryCompound::InsertCompound(
     for (bool deeper = true; deeper;) {
         deeper = false;
         for (const auto& child : holder->children.entries) {
-            if (child->IsCompound() != 0 && child->Contains(entry.get()) != nullptr) {
+            if (child->IsCompound() != 0 && may_contain(*child, *entry) &&
+                child->Contains(entry.get()) != nullptr) {
                 holder = child.get();
                 deeper = true;
                 break;
@@ -691,7 +707,7 @@ void CQB_VemoCutObjectSorter::add_plain(CQB_VemoCutObjectSorterList& list,
     const bool nest = (sort_flags & kInnerFirst) != 0;
     if (nest) {
         for (const auto& other : list.entries) {
-            if (other->Insert(entry)) {
+            if (may_contain(*other, *entry) && other->Insert(entry)) {
                 return;
             }
         }
@@ -715,7 +731,7 @@ void CQB_VemoCutObjectSorter::add_compound(CQB_VemoCutObjectSorterList& list,
     const bool nest = (sort_flags & kInnerFirst) != 0;
     if (nest) {
         for (const auto& other : list.entries) {
-            if (other->IsCompound() != 0 &&
+            if (other->IsCompound() != 0 && may_contain(*other, *entry) &&
                 static_cast<CQB_VemoCutObjectSorterEntryCompound*>(other.get())
                     ->InsertCompound(entry)) {
                 return;
