@@ -663,3 +663,29 @@ TEST(CutPathSorter, DeepNestingIsFlattenedBelowAFixedDepth) {
         EXPECT_EQ(std::unique(sent.begin(), sent.end()), sent.end()) << "each square once";
     }
 }
+
+TEST(CutPathSorter, CompoundsNestByTheirBoxesOnlyWithInnerPathsFirst) {
+    Sheet sheet;
+    auto frame = square(L"frame", 1, 1, 6, 6);
+    add_square_path(*frame, 1.5, 1.5, 5.5, 5.5);
+    auto letter = square(L"letter", 2, 2, 3, 3);
+    CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
+    sorter.objects = {letter.get(), frame.get()};
+
+    sorter.BuildEntries(4, 0x2);
+    EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"letter", "frame"}));
+
+    sorter.BuildEntries(4, 0x3);
+    ASSERT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"frame"}));
+    const CQB_VemoCutObjectSorterList& inside = sorter.main_list.entries[0]->children;
+    const auto letter_entry =
+        std::find_if(inside.entries.begin(), inside.entries.end(),
+                     [](const auto& e) { return e->IsCompound() != 0; });
+    ASSERT_NE(letter_entry, inside.entries.end());
+    EXPECT_EQ(name_of(**letter_entry), "letter");
+
+    RecordingBuilder builder;
+    sorter.GenerateCommands(&sheet.cutter, &builder);
+    ASSERT_FALSE(builder.moves.empty());
+    EXPECT_EQ(builder.moves[0], device_point(sheet.cutter, 2, 2)) << "the inner letter first";
+}
