@@ -77,12 +77,12 @@ bool CQB_VemoTranslateCurve_CastShadow::MapPoint(double x, double y, double* out
     const double Ly = kUnitsPerInch * settings->lightY + Hb;
     const double Lz = -kUnitsPerInch * depth;
     const double V = kUnitsPerInch * settings->viewZ;
-    // At or above the light the ray never reaches the ground; a light at or below the ground
-    // throws no shadow upwards at all.
+    // A light at or below the ground throws no shadow.
     if (!(Ly > 0)) {
         return false;
     }
     const double Px = x;
+    // From the light's height up the ray would never meet the ground: hold the point below it.
     const double Py = std::min(yb - y, kMaxHeightOfLight * Ly);
     const double t = Ly / (Ly - Py);
     const double Sx = Lx + t * (Px - Lx);
