@@ -1,4 +1,5 @@
-// Compute of every point-mapping effect, and SmoothResults once, on a 50-glyph line 12 inches wide.
+// Compute of every point-mapping effect, SmoothResults once, and the shadows, on a 50-glyph line
+// 12 inches wide.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "document/page/selection_list.h"
 #include "operations/curve_fitter.h"
 #include "operations/effects/point_effects.h"
+#include "operations/effects/shadow_effects.h"
 #include "operations/effects/wrap_effects.h"
 
 namespace {
@@ -68,6 +70,55 @@ void BM_SmoothResults(benchmark::State& state) {
     state.counters["points"] = points_of(fx);
 }
 
+// Drop shadow with a 0.05 inch gap: every Compute grows the silhouette afresh.
+void BM_DropShadowFirstCompute(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxDropShadow fx;
+    fx.settings.inset = 0.05;
+    fx.SetSource(&selection, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fx.cachedInset = -10;
+        state.ResumeTiming();
+        fx.Compute();
+    }
+    state.counters["offsets"] = fx.offset_builds();
+}
+
+// The same with only the colour changed: the grown silhouette is reused.
+void BM_DropShadowColourOnly(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxDropShadow fx;
+    fx.settings.inset = 0.05;
+    fx.SetSource(&selection, 0);
+    fx.Compute();
+    double level = 0;
+    for (auto _ : state) {
+        level = level > 0.5 ? 0 : level + 0.1;
+        fx.settings.color.SetRgb(level, level, level);
+        fx.Compute();
+    }
+    state.counters["offsets"] = fx.offset_builds();
+}
+
+// Cast shadow as "OK" makes it: mapped, merged and cut by the silhouette.
+void BM_CastShadow(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxCastShadow fx;
+    fx.SetSource(&selection, 0);
+    for (auto _ : state) {
+        fx.Compute();
+        benchmark::DoNotOptimize(fx.BuildPreviewGroup(0));
+    }
+    state.counters["points"] = points_of(fx);
+}
+
 }  // namespace
 
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFx3dRotate)->Unit(benchmark::kMillisecond);
@@ -77,3 +128,6 @@ BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWave)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBarrelDistortion)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTunaCan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropShadowFirstCompute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropShadowColourOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CastShadow)->Unit(benchmark::kMillisecond);
