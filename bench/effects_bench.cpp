@@ -1,12 +1,15 @@
-// Compute of every point-mapping effect, and SmoothResults once, on a 50-glyph line 12 inches wide.
+// Compute of every point-mapping and guide-curve effect, and SmoothResults once, on a 50-glyph
+// line 12 inches wide.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "bench/glyph_outlines.h"
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "operations/curve_fitter.h"
+#include "operations/effects/guide_warps.h"
 #include "operations/effects/point_effects.h"
 #include "operations/effects/wrap_effects.h"
 
@@ -51,6 +54,23 @@ void BM_Compute(benchmark::State& state) {
     state.counters["points"] = points_of(fx);
 }
 
+// The arch round a circle a tenth of the line's width: every point walks the ellipse after the
+// whole turns are taken off.
+void BM_ArchTenTurns(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxArch fx;
+    fx.settings.diameterX = 12 / (10 * M_PI);
+    fx.settings.diameterY = fx.settings.diameterX;
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        fx.Compute();
+    }
+    state.counters["points"] = points_of(fx);
+    state.counters["turns"] = 12 * kGlyphInch / fx.perimeter;
+}
+
 void BM_SmoothResults(benchmark::State& state) {
     tarnix::operations::register_curve_fitter();
     auto line = glyph_line();
@@ -76,4 +96,9 @@ BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTitleCrawl)->Unit(benchmark::kMilliseco
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWave)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBarrelDistortion)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTunaCan)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxArch)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBridgeWarp)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBulge)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWrapper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchTenTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothResults)->Unit(benchmark::kMillisecond);

@@ -431,6 +431,48 @@ TEST(BridgeWarp, PreviewGuideIsUnfilledAndDashed) {
     }
 }
 
+bool all_finite(const CQB_VemoFx& fx) {
+    for (const auto& entry : fx.sources) {
+        if (!entry.second->result) {
+            return false;
+        }
+        for (const auto& sub : entry.second->result->subPaths) {
+            for (const auto& node : sub->nodes) {
+                if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// A selection without width or height: no division by its size.
+TEST(BridgeWarp, SelectionsWithoutWidthOrHeightStayFinite) {
+    struct Case {
+        double x1, y1, x2, y2;
+        double topOffset;
+    };
+    const Case cases[] = {{50, 0, 50, 96, 0.25}, {0, 40, 192, 40, 0.25}, {0, 40, 192, 40, 0}};
+    for (const Case& c : cases) {
+        auto layer = new_layer();
+        layer->AdoptChild(line_shape(c.x1, c.y1, c.x2, c.y2));
+        CQB_VemoSelectionList selection(nullptr);
+        selection.objects = {layer->children[0].get()};
+        CQB_VemoFxBridgeWarp fx;
+        fx.SetSource(&selection, 1);
+        fx.settings.topOffset = c.topOffset;
+        ASSERT_TRUE(fx.Compute());
+        EXPECT_TRUE(all_finite(fx)) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        CQB_VemoFxBulge bulge;
+        bulge.SetSource(&selection, 1);
+        bulge.settings.topOffset = c.topOffset;
+        bulge.settings.leftOffset = c.topOffset;
+        ASSERT_TRUE(bulge.Compute());
+        EXPECT_TRUE(all_finite(bulge)) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
 // ---- bulge ----
 
 // Design box (0, 0)..(2, 2) inches: centre (96, 96), half sizes 96.
