@@ -24,7 +24,8 @@ constexpr double kCircle = 0.5522847498;
 constexpr double kRadians = 0.017453292519943295;
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kThreeHalfPi = 4.71238898038469;
-constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
+constexpr std::uint32_t kShapeAttributes =
+    kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
 constexpr std::uint32_t kKeepMatrix = 4;
 
 bool positive_finite(double v) {
@@ -90,9 +91,15 @@ void move_results_into(CQB_VemoFx& fx, CQB_VemoObject* group) {
     }
 }
 
-// The page the first source lives on: the applied group goes there.
-CQB_VemoPage* first_page(const CQB_VemoFx& fx) {
-    return fx.sources.empty() ? nullptr : fx.sources.front().first->page;
+// The page the first source lives on: the applied group goes there. Null when there is nowhere
+// to put it, or nothing to put there because the last Compute refused its settings: the sources
+// must then stay.
+CQB_VemoPage* target_page(const CQB_VemoFx& fx) {
+    bool mapped = false;
+    for (const auto& entry : fx.sources) {
+        mapped = mapped || entry.second->result != nullptr;
+    }
+    return mapped ? fx.sources.front().first->page : nullptr;
 }
 
 void add_to_page(CQB_VemoFx& fx, CQB_VemoPage* page, std::unique_ptr<CQB_VemoObject> group) {
@@ -257,9 +264,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxArch::BuildPreviewGroup(std::uint32_t 
 
 bool CQB_VemoFxArch::Apply(void*) {
     createdObjects.clear();
-    CQB_VemoPage* page = first_page(*this);
+    CQB_VemoPage* page = target_page(*this);
     if (page == nullptr) {
-        // Nowhere to put the result: the sources stay as they are.
         guide.reset();
         return false;
     }
@@ -314,7 +320,8 @@ void CQB_VemoFxBridgeWarp::BuildGuides() {
     const double xm = (x1 + x2) / 2;
     for (bool top : {true, false}) {
         const double y = edge_y(top);
-        const double middle = y - kUnitsPerInch * (top ? settings.topOffset : settings.bottomOffset);
+        const double middle =
+            y - kUnitsPerInch * (top ? settings.topOffset : settings.bottomOffset);
         Point& centre = top ? topCenter : bottomCenter;
         double& radius = top ? topRadius : bottomRadius;
         Point* polyline = top ? topPolyline : bottomPolyline;
@@ -691,9 +698,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxWrapper::BuildPreviewGroup(std::uint32
 
 bool CQB_VemoFxWrapper::Apply(void*) {
     createdObjects.clear();
-    CQB_VemoPage* page = first_page(*this);
+    CQB_VemoPage* page = target_page(*this);
     if (page == nullptr) {
-        // Nowhere to put the result: the sources stay as they are.
         templateOutline.reset();
         return false;
     }

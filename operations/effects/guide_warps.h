@@ -185,9 +185,9 @@ public:
     // shorter than the difference of the radii (no such cone).
     bool ComputeConeGeometry();
 
-    double topDiameter = 2.25;     // inches
-    double bottomDiameter = 1.5;   // inches
-    double slantHeight = 2.25;     // inches
+    double topDiameter = 2.25;    // inches
+    double bottomDiameter = 1.5;  // inches
+    double slantHeight = 2.25;    // inches
     std::uint8_t addTemplate = 1;
     double offsetX = 0, offsetY = 0;  // inches
     double scaleX = 1.0, scaleY = 1.0;

@@ -82,10 +82,10 @@ TEST(Segments, IntersectLineCircle) {
         {{0, 0}, 5, {0, -20}, {0, 20}, 2, {{0, -5}, {0, 5}}},
         // The line reaches past its end points: both crossings although the segment is short.
         {{10, 10}, 5, {13, 0}, {13, 1}, 2, {{13, 6}, {13, 14}}},
-        {{0, 0}, 5, {5, -1}, {5, 1}, 1, {{5, 0}}},   // tangent
-        {{0, 0}, 5, {6, -1}, {6, 1}, 0, {}},         // misses
-        {{0, 0}, 0, {0, -1}, {0, 1}, 0, {}},         // radius 0
-        {{0, 0}, 5, {1, 1}, {1, 1}, 0, {}},          // no direction
+        {{0, 0}, 5, {5, -1}, {5, 1}, 1, {{5, 0}}},  // tangent
+        {{0, 0}, 5, {6, -1}, {6, 1}, 0, {}},        // misses
+        {{0, 0}, 0, {0, -1}, {0, 1}, 0, {}},        // radius 0
+        {{0, 0}, 5, {1, 1}, {1, 1}, 0, {}},         // no direction
     };
     for (const Case& c : cases) {
         std::vector<CQB_Point<double>> out{{99, 99}};

@@ -147,8 +147,8 @@ TEST(Arch, DesignWiderThanTheEllipseWraps) {
         double along, up;
         int turns;
     };
-    const Case cases[] = {{30, 0, 1}, {30, 12, 1}, {-30, 5, 1}, {200, 3, 1}, {-420, 0, 2},
-                          {77, 20, 10}, {-77, 20, 10}, {500, 0, 1000}};
+    const Case cases[] = {{30, 0, 1},   {30, 12, 1},  {-30, 5, 1},   {200, 3, 1},
+                          {-420, 0, 2}, {77, 20, 10}, {-77, 20, 10}, {500, 0, 1000}};
     for (const Case& c : cases) {
         Point first = map(fx, 96 + c.along, 96 - c.up);
         double further = c.along + (c.along < 0 ? -1 : 1) * c.turns * L;
@@ -173,8 +173,8 @@ TEST(Arch, GuideRunsOnceRoundMovedByTheBoxCentre) {
         size_t node;
         Point at;
     };
-    const Case cases[] = {{0, {-48, 48}}, {3, {96, -48}}, {6, {240, 48}}, {9, {96, 144}},
-                          {12, {-48, 48}}};
+    const Case cases[] = {
+        {0, {-48, 48}}, {3, {96, -48}}, {6, {240, 48}}, {9, {96, 144}}, {12, {-48, 48}}};
     for (const Case& c : cases) {
         EXPECT_NEAR(sub.nodes[c.node]->x, c.at.x, 1e-9) << c.node;
         EXPECT_NEAR(sub.nodes[c.node]->y, c.at.y, 1e-9) << c.node;
@@ -227,6 +227,29 @@ TEST(Arch, ApplyWithoutAPageLeavesTheSources) {
     EXPECT_TRUE(fx.createdObjects.empty());
 }
 
+TEST(GuideWarps, ApplyAfterARefusedComputeLeavesTheSources) {
+    {
+        Scene scene(0, 0, 192, 96);
+        CQB_VemoFxArch fx;
+        fx.SetSource(&scene.selection, 1);
+        fx.settings.diameterX = 0;
+        EXPECT_FALSE(fx.Compute());
+        EXPECT_FALSE(fx.Apply(nullptr));
+        ASSERT_EQ(scene.layer->children.size(), 1u);
+        EXPECT_EQ(scene.layer->children[0].get(), scene.shape);
+    }
+    {
+        Scene scene(0, 0, 192, 96);
+        CQB_VemoFxWrapper fx;
+        fx.SetSource(&scene.selection, 1);
+        fx.settings.slantHeight = 0.2;
+        EXPECT_FALSE(fx.Compute());
+        EXPECT_FALSE(fx.Apply(nullptr));
+        ASSERT_EQ(scene.layer->children.size(), 1u);
+        EXPECT_TRUE(fx.createdObjects.empty());
+    }
+}
+
 TEST(Arch, RefusesDiametersThatAreNotPositiveAndSaysNothing) {
     struct Case {
         double x, y;
@@ -274,9 +297,9 @@ void run_bridge(const BridgeCase& c) {
 
 TEST(BridgeWarp, FlatGuidesAtTheSelectionSizeChangeNothing) {
     const BridgeCase cases[] = {
-        {"corner", 0, 0, 0, {0, 0}, {0, 0}},          {"corner", 0, 0, 0, {192, 96}, {192, 96}},
-        {"inside", 0, 0, 0, {50, 20}, {50, 20}},      {"inside", 0, 0, 0, {100, 90}, {100, 90}},
-        {"centre", 0, 0, 0, {96, 48}, {96, 48}},      {"V lines", 0, 0, 1, {30, 70}, {30, 70}},
+        {"corner", 0, 0, 0, {0, 0}, {0, 0}},     {"corner", 0, 0, 0, {192, 96}, {192, 96}},
+        {"inside", 0, 0, 0, {50, 20}, {50, 20}}, {"inside", 0, 0, 0, {100, 90}, {100, 90}},
+        {"centre", 0, 0, 0, {96, 48}, {96, 48}}, {"V lines", 0, 0, 1, {30, 70}, {30, 70}},
     };
     for (const BridgeCase& c : cases) {
         run_bridge(c);
@@ -549,9 +572,9 @@ TEST(ConeWrapper, ConeGeometry) {
     const Case cases[] = {
         {2.25, 1.5, 2.25, true, h, 2 * h, 60, 6.75, 4.5},
         {1.5, 2.25, 2.25, true, h, 2 * h, 60, 6.75, 4.5},  // swapped: the same cone
-        {2, 2, 3, true, 3, 0, 0, 2 * M_PI, 2 * M_PI},       // a cylinder
-        {3, 1, 1, true, 0, 0, 360, 1.5, 0.5},               // flat: a ring
-        {2.25, 1.5, 0.2, false},                            // slant shorter than R - r
+        {2, 2, 3, true, 3, 0, 0, 2 * M_PI, 2 * M_PI},      // a cylinder
+        {3, 1, 1, true, 0, 0, 360, 1.5, 0.5},              // flat: a ring
+        {2.25, 1.5, 0.2, false},                           // slant shorter than R - r
         {2.25, 1.5, 0, false},
         {2.25, 1.5, -1, false},
         {0, 1.5, 2.25, false},
