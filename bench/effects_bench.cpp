@@ -1,13 +1,15 @@
-// Compute of every point-mapping effect, SmoothResults once, and the shadows, on a 50-glyph line
-// 12 inches wide.
+// Compute of every point-mapping and guide-curve effect, SmoothResults once, and the shadows, on
+// a 50-glyph line 12 inches wide.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "bench/glyph_outlines.h"
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "operations/curve_fitter.h"
+#include "operations/effects/guide_warps.h"
 #include "operations/effects/point_effects.h"
 #include "operations/effects/shadow_effects.h"
 #include "operations/effects/wrap_effects.h"
@@ -51,6 +53,23 @@ void BM_Compute(benchmark::State& state) {
         fx.Compute();
     }
     state.counters["points"] = points_of(fx);
+}
+
+// The arch round a circle a tenth of the line's width: every point walks the ellipse after the
+// whole turns are taken off.
+void BM_ArchTenTurns(benchmark::State& state) {
+    auto line = glyph_line();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {line.get()};
+    CQB_VemoFxArch fx;
+    fx.settings.diameterX = 12 / (10 * M_PI);
+    fx.settings.diameterY = fx.settings.diameterX;
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        fx.Compute();
+    }
+    state.counters["points"] = points_of(fx);
+    state.counters["turns"] = 12 * kGlyphInch / fx.perimeter;
 }
 
 void BM_SmoothResults(benchmark::State& state) {
@@ -127,6 +146,11 @@ BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTitleCrawl)->Unit(benchmark::kMilliseco
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWave)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBarrelDistortion)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxTunaCan)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxArch)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBridgeWarp)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxBulge)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxWrapper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchTenTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothResults)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropShadowFirstCompute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropShadowColourOnly)->Unit(benchmark::kMillisecond);

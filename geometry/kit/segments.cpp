@@ -50,6 +50,31 @@ int IntersectSegments(double x1, double y1, double x2, double y2, double x3, dou
     return (na == 0 || nb == 0) ? 2 : -1;
 }
 
+int IntersectLineCircle(const CQB_Point<double>& centre, double radius, const CQB_Point<double>& p1,
+                        const CQB_Point<double>& p2, std::vector<CQB_Point<double>>* out) {
+    out->clear();
+    CQB_Point<double> dir = p2 - p1;
+    double len = std::sqrt(dir.SquaredLength());
+    if (!(len > 0) || !std::isfinite(len)) {
+        return 0;
+    }
+    CQB_Point<double> d = dir * (1 / len);
+    double t = (centre - p1).Dot(d);
+    CQB_Point<double> foot = p1 + d * t;
+    double dist = std::sqrt((foot - centre).SquaredLength());
+    if (dist < radius) {
+        double h = std::sqrt(radius * radius - dist * dist);
+        out->push_back(p1 + d * (t - h));
+        out->push_back(p1 + d * (t + h));
+        return 2;
+    }
+    if (dist == radius && radius != 0) {
+        out->push_back(foot);
+        return 1;
+    }
+    return 0;
+}
+
 double DistancePointToSegment(const CQB_Point<double>& p, const CQB_Point<double>& a,
                               const CQB_Point<double>& b, CQB_Point<double>* closest) {
     CQB_Point<double> ab = b - a;

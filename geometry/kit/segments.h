@@ -19,6 +19,11 @@ void AppendPointCopies(tarnix::geometry::PointList* list, const tarnix::geometry
 // 1 crossing (written to x, y), 0 none, -1 parallel and distinct, 2 collinear or zero length.
 int IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                       double y4, double* x, double* y);
+// Crossings of the infinite line through p1 and p2 with a circle, written to `out` (emptied
+// first): 2 for a secant, 1 for a tangent of a circle of positive radius, 0 otherwise (also when
+// p1 and p2 coincide, which gives no direction).
+int IntersectLineCircle(const CQB_Point<double>& centre, double radius, const CQB_Point<double>& p1,
+                        const CQB_Point<double>& p2, std::vector<CQB_Point<double>>* out);
 double DistancePointToSegment(const CQB_Point<double>& p, const CQB_Point<double>& a,
                               const CQB_Point<double>& b, CQB_Point<double>* closest = nullptr);
 void PointAlongDirection(const CQB_Point<double>& a, const CQB_Point<double>& b,

@@ -69,6 +69,35 @@ TEST(Segments, IntersectSegments) {
     }
 }
 
+TEST(Segments, IntersectLineCircle) {
+    struct Case {
+        CQB_Point<double> centre;
+        double radius;
+        CQB_Point<double> p1, p2;
+        int count;
+        std::vector<CQB_Point<double>> points;
+    };
+    const Case cases[] = {
+        // A vertical line through the centre: the top crossing first (direction p1 -> p2).
+        {{0, 0}, 5, {0, -20}, {0, 20}, 2, {{0, -5}, {0, 5}}},
+        // The line reaches past its end points: both crossings although the segment is short.
+        {{10, 10}, 5, {13, 0}, {13, 1}, 2, {{13, 6}, {13, 14}}},
+        {{0, 0}, 5, {5, -1}, {5, 1}, 1, {{5, 0}}},  // tangent
+        {{0, 0}, 5, {6, -1}, {6, 1}, 0, {}},        // misses
+        {{0, 0}, 0, {0, -1}, {0, 1}, 0, {}},        // radius 0
+        {{0, 0}, 5, {1, 1}, {1, 1}, 0, {}},         // no direction
+    };
+    for (const Case& c : cases) {
+        std::vector<CQB_Point<double>> out{{99, 99}};
+        EXPECT_EQ(IntersectLineCircle(c.centre, c.radius, c.p1, c.p2, &out), c.count);
+        ASSERT_EQ(out.size(), c.points.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i].x, c.points[i].x, 1e-9) << i;
+            EXPECT_NEAR(out[i].y, c.points[i].y, 1e-9) << i;
+        }
+    }
+}
+
 TEST(Segments, DegenerateSegmentsTouch) {
     struct Case {
         double s[8];
