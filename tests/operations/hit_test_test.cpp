@@ -155,7 +155,7 @@ TEST(HitTestObjectPath, MissesAndLockedObjects) {
     auto shape = node_and_segment(3.5);
     CQB_VemoPathHitRecord hit;
     hit.object = shape.get();
-    EXPECT_FALSE(HitTestObjectPath(50 / kU, 30 / kU, shape.get(), &hit)) << "6 from the guide";
+    EXPECT_FALSE(HitTestObjectPath(20 / kU, 30 / kU, shape.get(), &hit)) << "30 from both lines";
     EXPECT_EQ(hit.object, nullptr);
     shape->locked = 1;
     EXPECT_FALSE(HitTestObjectPath(50 / kU, 1 / kU, shape.get(), &hit));

@@ -33,19 +33,10 @@ std::vector<Place> places_of(const CQB_VemoObjectGroupText& text) {
     return places;
 }
 
-std::u32string visible(const std::u32string& chars) {
-    std::u32string out;
-    for (char32_t c : chars) {
-        if (c != U' ' && c != U'\n') {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // The unit texts of a folder: their characters, and every glyph back where it was.
 std::vector<std::u32string> check_folder(const CQB_VemoObject& folder,
-                                         const std::vector<Place>& before) {
+                                         const std::vector<Place>& before,
+                                         bool spaces_dropped = true) {
     std::vector<std::u32string> units;
     std::vector<Place> after;
     for (const auto& child : folder.children) {
@@ -70,7 +61,7 @@ std::vector<std::u32string> check_folder(const CQB_VemoObject& folder,
     }
     std::vector<Place> kept;
     for (const Place& p : before) {
-        if (p.c != U' ' && p.c != U'\n') {
+        if (p.c != U'\n' && (p.c != U' ' || !spaces_dropped)) {
             kept.push_back(p);
         }
     }
@@ -131,7 +122,7 @@ TEST_F(TextBreak, StraightTextByUnits) {
         const CQB_VemoObject& folder = *layer_->children[0];
         EXPECT_EQ(folder.kind, kKindLayer);
         EXPECT_EQ(name_of(folder), L"<Text Folder>");
-        EXPECT_EQ(check_folder(folder, before), c.units);
+        EXPECT_EQ(check_folder(folder, before, c.flags != kBreakLines), c.units);
         for (const auto& unit : folder.children) {
             EXPECT_EQ(AsText(unit.get())->layoutKind, c.vertical ? 1 : 0);
         }
