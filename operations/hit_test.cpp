@@ -175,8 +175,8 @@ bool HitTestSelectedPaths(double x, double y, CQB_VemoPage* page, CQB_VemoPathHi
     if (hits > 0) {
         return true;
     }
-    CQB_VemoObject* under = path_hit_target(
-        page->FindObjectAt(x, y, kPageSearchTolerance, kPageSearchTolerance));
+    CQB_VemoObject* under =
+        path_hit_target(page->FindObjectAt(x, y, kPageSearchTolerance, kPageSearchTolerance));
     if (under != nullptr && HitTestObjectPath(x, y, under, hit)) {
         hit->object = under;
         return true;

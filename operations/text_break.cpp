@@ -214,8 +214,8 @@ bool BreakPathText(CQB_VemoObjectGroupText* text, std::uint32_t flags) {
     std::unique_ptr<CQB_VemoObject> folder = new_text_folder();
     for (const TextUnit& unit : units) {
         std::unique_ptr<CQB_VemoObject> copy = pair->Duplicate(kCopyGeometry, 0xFFFF);
-        auto* copy_text = copy ? dynamic_cast<CQB_VemoObjectGroupTextPath*>(text_of_pair(copy.get()))
-                               : nullptr;
+        auto* copy_text =
+            copy ? dynamic_cast<CQB_VemoObjectGroupTextPath*>(text_of_pair(copy.get())) : nullptr;
         if (copy_text == nullptr || copy_text->GetGlyphCount() != count) {
             continue;
         }

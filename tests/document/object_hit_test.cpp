@@ -101,7 +101,7 @@ TEST(ObjectHitTest, IsNearPointFindsThinLinesAUnitAway) {
 TEST(ObjectHitTest, HitBoundsWidensTheBoxAndTakesThinLinesAUnitAway) {
     struct Case {
         const char* name;
-        bool thin;  // a horizontal line instead of the square
+        bool thin;            // a horizontal line instead of the square
         double x, y, tx, ty;  // point in internal units, tolerances
         bool hit;
     };

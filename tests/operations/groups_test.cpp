@@ -8,8 +8,8 @@
 
 #include "document/objects/containers.h"
 #include "document/objects/object_order.h"
-#include "document/page/page.h"
 #include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "document/text/arched_text.h"
 #include "document/text/glyph.h"
 #include "tests/document/text_support.h"
@@ -74,6 +74,14 @@ TEST(GroupObjects, ChildrenReversedNamedWithTheLastLayerColour) {
     EXPECT_TRUE(same_colour(a->layer_color, rgb(0, 0, 1)));
     EXPECT_TRUE(layer->children.empty());
     EXPECT_NE(GroupObjects({}), nullptr);
+
+    // An object outside the tree belongs to its caller: it stays out of the group.
+    auto loose = new_shape();
+    CQB_VemoObject* d = add(*layer, square_shape(60, 0, 70, 10));
+    std::unique_ptr<CQB_VemoObject> second = GroupObjects({loose.get(), d});
+    ASSERT_EQ(second->children.size(), 1u);
+    EXPECT_EQ(second->children[0].get(), d);
+    EXPECT_EQ(loose->parent, nullptr);
 }
 
 TEST(UngroupObjects, ChildrenGoToTheEndOfTheParentInOrder) {

@@ -182,9 +182,7 @@ TEST(CQB_VemoPathHitRecord, CopyAimsItsSegmentAtItsOwnDetails) {
 
 class SelectedPaths : public ::testing::Test {
 protected:
-    void SetUp() override {
-        layer = add_layer(*page.GetRoot());
-    }
+    void SetUp() override { layer = add_layer(*page.GetRoot()); }
     CQB_VemoObject* add_line(double y) { return add(*layer, line_shape(0, y, 100, y)); }
 
     CQB_VemoPage page{nullptr};

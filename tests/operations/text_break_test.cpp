@@ -97,7 +97,10 @@ TEST_F(TextBreak, StraightTextByUnits) {
     };
     const Case cases[] = {
         {"two words by words", U"ab cd", kBreakWords, false, {U"ab", U"cd"}},
-        {"by letters, spaces make no text", U"ab cd", kBreakLetters, false,
+        {"by letters, spaces make no text",
+         U"ab cd",
+         kBreakLetters,
+         false,
          {U"a", U"b", U"c", U"d"}},
         {"three lines by lines", U"ab c\nde\nf", kBreakLines, false, {U"ab c", U"de", U"f"}},
         {"words never span lines", U"ab\ncd ef", kBreakWords, false, {U"ab", U"cd", U"ef"}},
@@ -149,11 +152,20 @@ TEST_F(TextBreak, ArchedTextByLettersKeepsEachLetterOnTheArc) {
         std::vector<std::u32string> units;
     };
     const Case cases[] = {
-        {"upper arc by letters", CQB_VemoObjectGroupTextArch::kUpperArc, 0, kBreakLetters,
+        {"upper arc by letters",
+         CQB_VemoObjectGroupTextArch::kUpperArc,
+         0,
+         kBreakLetters,
          {U"A", U"B", U"C", U"D"}},
-        {"upper arc turned, by words", CQB_VemoObjectGroupTextArch::kUpperArc, 350, kBreakWords,
+        {"upper arc turned, by words",
+         CQB_VemoObjectGroupTextArch::kUpperArc,
+         350,
+         kBreakWords,
          {U"AB", U"CD"}},
-        {"lower arc by letters", CQB_VemoObjectGroupTextArch::kLowerArc, -40, kBreakLetters,
+        {"lower arc by letters",
+         CQB_VemoObjectGroupTextArch::kLowerArc,
+         -40,
+         kBreakLetters,
          {U"A", U"B", U"C", U"D"}},
     };
     for (const Case& c : cases) {
