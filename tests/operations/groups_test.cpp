@@ -12,6 +12,8 @@
 #include "document/page/page.h"
 #include "document/text/arched_text.h"
 #include "document/text/glyph.h"
+#include "document/text/path_text.h"
+#include "document/text/vertical_text.h"
 #include "tests/document/text_support.h"
 #include "tests/operations/operation_fixtures.h"
 
@@ -285,6 +287,43 @@ TEST_F(UngroupTexts, ArchedTextBecomesAFolderOfLetterShapes) {
     for (const auto& shape : folder->children) {
         EXPECT_EQ(shape->kind, kKindShape);
         EXPECT_FALSE(shape->path_list.subPaths.empty());
+    }
+}
+
+TEST_F(UngroupTexts, TextOnAPathBecomesLetterShapesBesideItsGuide) {
+    auto layer = new_layer();
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    CQB_VemoObject* guide = add(*pair, line_shape(0, 200, 2000, 200));
+    auto made = std::make_unique<CQB_VemoObjectGroupTextPath>();
+    CQB_VemoObjectGroupTextPath* text = made.get();
+    pair->AdoptChild(std::move(made));
+    ASSERT_TRUE(pair->SetTextOnPath(0, 0));
+    text_test::type(*text, font_, U"ab");
+    CQB_VemoObject* pair_raw = add(*layer, std::move(pair));
+    EXPECT_TRUE(UngroupObjects({text}));
+    ASSERT_EQ(pair_raw->children.size(), 2u);
+    EXPECT_EQ(pair_raw->children[0].get(), guide);
+    CQB_VemoObject* folder = pair_raw->children[1].get();
+    EXPECT_EQ(folder->kind, kKindLayer);
+    ASSERT_EQ(folder->children.size(), 2u);
+    EXPECT_EQ(folder->children[0]->kind, kKindShape);
+}
+
+TEST_F(UngroupTexts, VerticalTextLettersStayWhereTheyWere) {
+    auto layer = new_layer();
+    auto made = std::make_unique<CQB_VemoObjectGroupTextVertical>();
+    text_test::type(*made, font_, U"xyz");
+    CQB_VemoObject* text = add(*layer, std::move(made));
+    const std::vector<Place> places = places_of(*AsText(text));
+    EXPECT_TRUE(UngroupObjects({text}));
+    ASSERT_EQ(layer->children.size(), 1u);
+    CQB_VemoObject* folder = layer->children[0].get();
+    ASSERT_EQ(folder->children.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        CQB_VemoObjectGroupText* letter = AsText(folder->children[i].get());
+        ASSERT_NE(letter, nullptr);
+        EXPECT_EQ(letter->layoutKind, CQB_VemoObjectGroupText::kVertical);
+        expect_same_box(letter->GlyphAt(0)->bounds, places[i].box);
     }
 }
 
