@@ -639,6 +639,10 @@ void CQB_VemoObjectGroup::SetPrintCutGroup(bool value) {
     print_cut = value ? 1 : 0;
 }
 
+bool CQB_VemoObjectGroup::ExcludesImages() const {
+    return print_cut != 0;
+}
+
 const CQB_VemoObject::Box& CQB_VemoObjectGroup::GetBounds() const {
     if (!print_cut) {
         return bounds;

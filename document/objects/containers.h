@@ -126,6 +126,8 @@ public:
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
     bool IsPrintCutGroup() const override;
     void SetPrintCutGroup(bool value) override;
+    // The print-and-cut flag is the one that leaves images out.
+    bool ExcludesImages() const override;
     const Box& GetBounds() const override;
     void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
     void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;

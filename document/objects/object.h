@@ -533,6 +533,14 @@ public:
     // Queries; points in display units, tolerances in internal units.
     virtual bool IsNearPoint(double x, double y, double tol_x, double tol_y) const;
     virtual bool HitTestPaths(double x, double y, std::uint32_t flags);
+    // The point lies in the bounds widened by tx and ty; a box thinner than one unit also takes
+    // points within one unit of its edge line.
+    bool HitBounds(double x, double y, double tx, double ty) const;
+    // The effective outline answers the path list's HitTest in `mode` (the blackout styles add
+    // the skip-inner bit); a container answers true when any child does.
+    bool HitOutline(double x, double y, std::uint32_t mode);
+    // True for a group whose stored flag makes its bounds and conversions leave images out.
+    virtual bool ExcludesImages() const;
     virtual bool IsInRectangle(double x, double y, double w, double h, bool contained) const;
     virtual bool IsInSubPath(const CQB_VemoSubPath& outline, bool contained);
     virtual bool OverlapsSubPath(const CQB_VemoSubPath& outline);

@@ -223,6 +223,31 @@ bool CQB_VemoObject::HitTestPaths(double x, double y, std::uint32_t flags) {
                                             static_cast<int>(flags));
 }
 
+bool CQB_VemoObject::HitBounds(double x, double y, double tx, double ty) const {
+    const double px = x * kInternalUnitsPerInch;
+    const double py = y * kInternalUnitsPerInch;
+    const Box& box = GetBounds();
+    const bool in_x = px >= box.x1 - tx && px <= box.x2 + tx;
+    const bool in_y = py >= box.y1 - ty && py <= box.y2 + ty;
+    if (in_x && in_y) {
+        return true;
+    }
+    // A straight line has a box without width or height; it is still found a unit beside it.
+    if (box.x2 - box.x1 < 1 && in_y && std::fabs(px - box.x2) < 1) {
+        return true;
+    }
+    return box.y2 - box.y1 < 1 && in_x && std::fabs(py - box.y2) < 1;
+}
+
+bool CQB_VemoObject::HitOutline(double x, double y, std::uint32_t mode) {
+    // Containers override HitTestPaths to ask their children; leaves test their outline.
+    return HitTestPaths(x, y, mode);
+}
+
+bool CQB_VemoObject::ExcludesImages() const {
+    return false;
+}
+
 bool CQB_VemoObject::IsInRectangle(double x, double y, double w, double h, bool contained) const {
     const double sx = x * kInternalUnitsPerInch;
     const double sy = y * kInternalUnitsPerInch;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/selection_list_sink.h"
@@ -95,6 +96,41 @@ TEST(ObjectHitTest, IsNearPointFindsThinLinesAUnitAway) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.object->IsNearPoint(c.x / 96, c.y / 96, c.tol, c.tol), c.expected);
     }
+}
+
+TEST(ObjectHitTest, HitBoundsWidensTheBoxAndTakesThinLinesAUnitAway) {
+    struct Case {
+        const char* name;
+        bool thin;            // a horizontal line instead of the square
+        double x, y, tx, ty;  // point in internal units, tolerances
+        bool hit;
+    };
+    const Case cases[] = {
+        {"inside", false, 48, 48, 0, 0, true},
+        {"on the edge", false, 96, 48, 0, 0, true},
+        {"0.5 outside, widened by 1", false, 96.5, 48, 1, 1, true},
+        {"1.5 outside, widened by 1", false, 97.5, 48, 1, 1, false},
+        {"above, widened in x only", false, 48, -0.5, 1, 0, false},
+        {"a thin line, 0.5 below", true, 48, 10.5, 0, 0, true},
+        {"a thin line, 1.5 below", true, 48, 11.5, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = c.thin ? line(0, 10, 96, 10) : rectangle(0, 0, 96, 96);
+        EXPECT_EQ(shape->HitBounds(c.x / 96, c.y / 96, c.tx, c.ty), c.hit);
+    }
+}
+
+TEST(ObjectHitTest, HitOutlineAsksTheChildrenOfAGroup) {
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    group->AdoptChild(rectangle(0, 0, 10, 10));
+    group->AdoptChild(rectangle(50, 0, 60, 10));
+    EXPECT_TRUE(group->HitOutline(55.0 / 96, 5.0 / 96, 0));
+    EXPECT_FALSE(group->HitOutline(30.0 / 96, 5.0 / 96, 0));
+    EXPECT_FALSE(group->ExcludesImages());
+    group->SetPrintCutGroup(true);
+    EXPECT_TRUE(group->ExcludesImages());
+    EXPECT_FALSE(rectangle(0, 0, 1, 1)->ExcludesImages());
 }
 
 TEST(ObjectHitTest, IsInRectangleTakesNegativeSizesAsLeftAndUp) {
