@@ -13,6 +13,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
@@ -84,6 +85,23 @@ void fill_no_colour(CQB_Image& image) {
     ctx.Release();
 }
 
+// The fill pattern's picture resized to the swatch; a picture that cannot be read leaves the
+// swatch as it was.
+void load_pattern_swatch(const CQB_VemoObject& object, CQB_Image& image) {
+    CQB_VemoPatternFill* fill = nullptr;
+    if (object.GetPatternFill(&fill) != 0 || fill == nullptr) {
+        return;
+    }
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    CQB_Image picture;
+    if (!fill->LoadImage(picture) || !picture.Resize(width, height, false) ||
+        picture.width != image.width || picture.height != image.height) {
+        return;
+    }
+    image.CopyPixelsFrom(picture);
+}
+
 // Draws the object's colour; false when its fill or stroke kind has no swatch.
 void draw_swatch_of(const CQB_VemoObject& object, std::int32_t source, CQB_Image& image) {
     if (source == CQB_VemoCutJob::kSwatchFill) {
@@ -95,9 +113,9 @@ void draw_swatch_of(const CQB_VemoObject& object, std::int32_t source, CQB_Image
             fill_solid(image, colour);
         } else if (type == kFillNone) {
             fill_no_colour(image);
+        } else if (type == kFillPattern) {
+            load_pattern_swatch(object, image);
         }
-        // Pattern swatches need the picture file of the object's fill pattern, which the object
-        // model does not carry yet; until then a pattern draws nothing, like a gradient.
     } else if (source == CQB_VemoCutJob::kSwatchStroke) {
         std::uint32_t type = kStrokeNone;
         object.GetStrokeType(&type);

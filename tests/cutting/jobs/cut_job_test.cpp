@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/draw/image.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/jobs/cut_job.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/derived_objects.h"
 #include "tests/cutting/jobs/job_fixtures.h"
+#include "tests/support/picture_assets.h"
 
 namespace {
 
@@ -376,6 +380,39 @@ TEST(CutJob, SwatchBytesAreRedGreenBlueThenOpaque) {
     auto grey = blank(5, 5, 8);
     job.RenderThumbnail(*grey);
     EXPECT_EQ(grey->pixels[12], 7) << "other depths stay as they were";
+}
+
+TEST(CutJob, PatternSwatchIsThePictureAtTheSwatchSize) {
+    tarnix::test::AssetsFolder assets;
+    CQB_Image tile;
+    tarnix::test::make_picture(tile, 40, 20, 96, [](int, int) {
+        return tarnix::test::Rgba{0, 128, 255, 255};
+    });
+    CQB_VemoPatternFill fill;
+    ASSERT_TRUE(fill.SetSourceFile(tarnix::test::write_png(assets.outside("tile.png"), tile)));
+    Objects o;
+    CQB_VemoObject* patterned = o.filled(rgb(1, 0, 0));
+    patterned->SetFillType(kFillPattern);
+    ASSERT_TRUE(patterned->SetPatternObject(&fill));
+    J job(J::kToolCut);
+    job.objects = {patterned};
+    auto image = blank(6, 4, 32);
+    job.RenderThumbnail(*image);
+    ASSERT_EQ(image->width, 6u);
+    ASSERT_EQ(image->height, 4u);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{2, 1}}) {
+        EXPECT_EQ(pixel(*image, x, y), (std::array<int, 4>{0, 128, 255, 255})) << x << "," << y;
+    }
+
+    // A pattern whose picture is gone leaves the swatch as it was.
+    std::remove(fill.stored_path.GetPathUtf8().c_str());
+    CQB_VemoObject* lost = o.filled(rgb(1, 0, 0));
+    lost->SetFillType(kFillPattern);
+    ASSERT_TRUE(lost->SetPatternObject(&fill));
+    job.objects = {lost};
+    auto untouched = blank(6, 4, 32);
+    job.RenderThumbnail(*untouched);
+    EXPECT_EQ(pixel(*untouched, 2, 2), (std::array<int, 4>{7, 7, 7, 7}));
 }
 
 TEST(CutJob, SwatchWithoutColourIsWhiteWithARedDiagonal) {
