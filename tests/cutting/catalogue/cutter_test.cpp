@@ -13,7 +13,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
-#include "operations/print_cut_correction.h"
+#include "operations/cut_transform.h"
 #include "tests/cutting/catalogue/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,13 +27,13 @@ protected:
         saved_prefs_ = GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs];
         temp_.mkdir("Prefs");
         GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs].SetPath(temp_.wat("Prefs"));
-        ResetPrintCutCorrection();
-        SetCutPageRotation(0, 0, 0);
+        ResetCutTransform();
+        SetMediaRotation(0, 0, 0);
     }
     void TearDown() override {
         GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs] = saved_prefs_;
-        ResetPrintCutCorrection();
-        SetCutPageRotation(0, 0, 0);
+        ResetCutTransform();
+        SetMediaRotation(0, 0, 0);
     }
 
     CQB_FilePath saved_prefs_;
@@ -60,7 +60,7 @@ TEST_F(CutterTest, MapToDeviceConvertsThroughTheCorrection) {
     };
     TestCutter cutter(3, L"testco", L"TestCo", {L"One"});
     for (const Case& c : cases) {
-        ResetPrintCutCorrection();
+        ResetCutTransform();
         PrintCutCorrection().rotation = c.rotation;
         PrintCutCorrection().scale_x = c.scale_x;
         PrintCutCorrection().offset_x = c.offset_x;
@@ -75,7 +75,8 @@ TEST_F(CutterTest, MapToDeviceConvertsThroughTheCorrection) {
 
 TEST_F(CutterTest, MirrorForDeviceFollowsTheCutPage) {
     struct Case {
-        double rotation, width, height, x, y, ex, ey;
+        std::int32_t rotation;
+        double width, height, x, y, ex, ey;
     };
     const Case cases[] = {
         {0, 12, 24, 1000, 77, 11192, 77},
@@ -84,7 +85,7 @@ TEST_F(CutterTest, MirrorForDeviceFollowsTheCutPage) {
     };
     TestCutter cutter(3, L"testco", L"TestCo", {L"One"});
     for (const Case& c : cases) {
-        SetCutPageRotation(c.rotation, c.width, c.height);
+        SetMediaRotation(c.rotation, c.width, c.height);
         double x = c.x;
         double y = c.y;
         cutter.MirrorForDevice(&x, &y);
