@@ -13,6 +13,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
+#include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
 #include "tests/cutting/catalogue/test_cutter.h"
 #include "tests/support/temp_folder.h"
@@ -92,6 +93,16 @@ TEST_F(CutterTest, MirrorForDeviceFollowsTheCutPage) {
         EXPECT_DOUBLE_EQ(x, c.ex);
         EXPECT_DOUBLE_EQ(y, c.ey);
     }
+    // The media size is in display units: 304.8 by 609.6 millimetres is 12 by 24 inches.
+    const double saved = tarnix::geometry::display_unit_scale();
+    tarnix::geometry::set_display_unit_scale(96 / 25.4);
+    SetMediaRotation(90, 304.8, 609.6);
+    double x = 100;
+    double y = 50;
+    cutter.MirrorForDevice(&x, &y);
+    tarnix::geometry::set_display_unit_scale(saved);
+    EXPECT_NEAR(x, 12142, 1e-6);
+    EXPECT_NEAR(y, 24284, 1e-6);
 }
 
 TEST_F(CutterTest, UnitConversionsUseTheCurrentModelsResolutions) {
