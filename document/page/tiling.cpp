@@ -849,9 +849,7 @@ bool CQB_VemoTilingSettings::MergeTile(CQB_VemoTilingData_Tile* tile) {
         for (Tile* a : side) {
             a->*way.grows = way.to;
         }
-        if (edge != nullptr) {
-            edge.reset();
-        }
+        edge.reset();
         const auto at = std::find_if(tiles.begin(), tiles.end(),
                                      [tile](const auto& owned) { return owned.get() == tile; });
         tiles.erase(at);
