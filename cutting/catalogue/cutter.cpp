@@ -17,7 +17,8 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
-#include "operations/print_cut_correction.h"
+#include "geometry/kit/display_units.h"
+#include "operations/cut_transform.h"
 #include "platform/sys/atomic_file.h"
 
 namespace tarnix::cutting {
@@ -324,7 +325,7 @@ double CQB_VemoCutter::InternalToDeviceY(double value) const {
 
 // Rotates and scales the converted point about the correction's centre, then shifts it.
 void CQB_VemoCutter::MapToDevice(double x, double y, double* deviceX, double* deviceY) const {
-    const tarnix::operations::PrintCutCorrectionValues& c = PrintCutCorrection();
+    const tarnix::operations::CutTransform& c = PrintCutCorrection();
     const double xd = InternalToDeviceX(x);
     const double yd = InternalToDeviceY(y);
     const double rx = x_resolution();
@@ -350,15 +351,19 @@ void CQB_VemoCutter::MirrorForDevice(double* deviceX, double* deviceY) const {
     if (deviceX == nullptr || deviceY == nullptr) {
         return;
     }
-    const tarnix::operations::CutPageRotation& page = GetCutPageRotation();
+    // The media size was given in display units; the resolutions are per inch.
+    const tarnix::operations::CutTransform& page = PrintCutCorrection();
+    const double to_inches = tarnix::geometry::display_unit_scale() / kInternalUnitsPerInch;
+    const double width = page.media_width * to_inches;
+    const double height = page.media_height * to_inches;
     const double x = *deviceX;
     const double y = *deviceY;
-    if (page.rotation == 0.0) {
-        *deviceX = page.width * x_resolution() - x;
+    if (page.media_rotation == 0) {
+        *deviceX = width * x_resolution() - x;
         return;
     }
-    *deviceX = page.width * x_resolution() - y;
-    *deviceY = page.height * y_resolution() - x;
+    *deviceX = width * x_resolution() - y;
+    *deviceY = height * y_resolution() - x;
 }
 
 bool CQB_VemoCutter::LoadPresets(const wchar_t* folder, bool all_models) {

@@ -85,6 +85,14 @@ public:
     double GetCutAreaLeft() const override { return cut_left; }
     double GetCutAreaTop() const override { return cut_top; }
     bool IsVertical() const override { return orientation == kVertical; }
+    // The mat is the media the tiles of an empty page cover.
+    bool GetMediaSize(std::int32_t* width, std::int32_t* height,
+                      std::int32_t* media_orientation) const override {
+        *width = mat_width;
+        *height = mat_height;
+        *media_orientation = orientation;
+        return true;
+    }
 
     // A new empty design: the counters, mat, material, orientation and tools as built, no pages.
     void Reset();

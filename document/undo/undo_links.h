@@ -76,6 +76,13 @@ public:
     virtual std::uint32_t TakePageColor() { return 0x00FFFFFF; }
     virtual void GetTextInsertionPoint(double* x, double* y) const = 0;
     virtual void SetTextInsertionPoint(double x, double y) = 0;
+    // The media size in thousandths of a display unit and the orientation (1 exchanges width and
+    // height); false when the document has none to give.
+    virtual bool GetMediaSize(std::int32_t* width, std::int32_t* height,
+                              std::int32_t* orientation) const {
+        (void)width, (void)height, (void)orientation;
+        return false;
+    }
 };
 
 // The document list installs the current document here; null when none is open.

@@ -242,42 +242,37 @@ void CQB_VemoPlyxV5::WriteTiles(CQB_VemoPage& page, CQB_XmlWriter& writer) {
 
 bool CQB_VemoPlyxV5::ReadTiles(CQB_VemoPage& page, _xmlNode* element) {
     CQB_VemoTilingSettings& t = page.tiling;
-    auto read_type = [&](const char* name, std::int32_t& field) {
+    // The setters refuse counts outside 1 to 1000 and fixed sizes below one internal unit (they
+    // would build billions of tiles or divide by zero) and rebuild the grid after each change.
+    auto read_type = [&](const char* name, bool (CQB_VemoTilingSettings::*set)(std::int32_t)) {
         std::string word;
         if (!attribute(element, name, word)) {
             return;
         }
         for (std::int32_t k = 0; k < 3; ++k) {
-            if (word == kTypeWords[k] && field != k) {
-                field = k;
-                t.ComputeTileGrid();
+            if (word == kTypeWords[k]) {
+                (t.*set)(k);
             }
         }
     };
-    read_type("col_type", t.col_type);
-    read_type("row_type", t.row_type);
-    // Counts outside 1 to 1000 and fixed sizes below one internal unit are refused: they
-    // would build billions of tiles or divide by zero.
-    auto read_count = [&](const char* name, std::int32_t& field) {
+    read_type("col_type", &CQB_VemoTilingSettings::SetColType);
+    read_type("row_type", &CQB_VemoTilingSettings::SetRowType);
+    auto read_count = [&](const char* name, bool (CQB_VemoTilingSettings::*set)(std::int32_t)) {
         std::int32_t value = 0;
-        if (read_int(element, name, value) && value != field &&
-            CQB_VemoTilingSettings::IsUsableCount(value)) {
-            field = value;
-            t.ComputeTileGrid();
+        if (read_int(element, name, value)) {
+            (t.*set)(value);
         }
     };
-    read_count("col_even", t.col_even);
-    read_count("row_even", t.row_even);
-    auto read_fixed = [&](const char* name, double& field) {
+    read_count("col_even", &CQB_VemoTilingSettings::SetColEven);
+    read_count("row_even", &CQB_VemoTilingSettings::SetRowEven);
+    auto read_fixed = [&](const char* name, bool (CQB_VemoTilingSettings::*set)(double)) {
         double value = 0;
-        if (read_double(element, name, value) && value != field &&
-            CQB_VemoTilingSettings::IsUsableFixedSize(value)) {
-            field = value;
-            t.ComputeTileGrid();
+        if (read_double(element, name, value)) {
+            (t.*set)(value);
         }
     };
-    read_fixed("col_fixed", t.col_fixed);
-    read_fixed("row_fixed", t.row_fixed);
+    read_fixed("col_fixed", &CQB_VemoTilingSettings::SetColFixed);
+    read_fixed("row_fixed", &CQB_VemoTilingSettings::SetRowFixed);
     read_bool(element, "col_overlap", t.col_overlap);
     read_bool(element, "row_overlap", t.row_overlap);
     double overlap = 0;

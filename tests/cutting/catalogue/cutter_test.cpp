@@ -13,7 +13,8 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
-#include "operations/print_cut_correction.h"
+#include "geometry/kit/display_units.h"
+#include "operations/cut_transform.h"
 #include "tests/cutting/catalogue/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,13 +28,13 @@ protected:
         saved_prefs_ = GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs];
         temp_.mkdir("Prefs");
         GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs].SetPath(temp_.wat("Prefs"));
-        ResetPrintCutCorrection();
-        SetCutPageRotation(0, 0, 0);
+        ResetCutTransform();
+        SetMediaRotation(0, 0, 0);
     }
     void TearDown() override {
         GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs] = saved_prefs_;
-        ResetPrintCutCorrection();
-        SetCutPageRotation(0, 0, 0);
+        ResetCutTransform();
+        SetMediaRotation(0, 0, 0);
     }
 
     CQB_FilePath saved_prefs_;
@@ -60,7 +61,7 @@ TEST_F(CutterTest, MapToDeviceConvertsThroughTheCorrection) {
     };
     TestCutter cutter(3, L"testco", L"TestCo", {L"One"});
     for (const Case& c : cases) {
-        ResetPrintCutCorrection();
+        ResetCutTransform();
         PrintCutCorrection().rotation = c.rotation;
         PrintCutCorrection().scale_x = c.scale_x;
         PrintCutCorrection().offset_x = c.offset_x;
@@ -75,7 +76,8 @@ TEST_F(CutterTest, MapToDeviceConvertsThroughTheCorrection) {
 
 TEST_F(CutterTest, MirrorForDeviceFollowsTheCutPage) {
     struct Case {
-        double rotation, width, height, x, y, ex, ey;
+        std::int32_t rotation;
+        double width, height, x, y, ex, ey;
     };
     const Case cases[] = {
         {0, 12, 24, 1000, 77, 11192, 77},
@@ -84,13 +86,23 @@ TEST_F(CutterTest, MirrorForDeviceFollowsTheCutPage) {
     };
     TestCutter cutter(3, L"testco", L"TestCo", {L"One"});
     for (const Case& c : cases) {
-        SetCutPageRotation(c.rotation, c.width, c.height);
+        SetMediaRotation(c.rotation, c.width, c.height);
         double x = c.x;
         double y = c.y;
         cutter.MirrorForDevice(&x, &y);
         EXPECT_DOUBLE_EQ(x, c.ex);
         EXPECT_DOUBLE_EQ(y, c.ey);
     }
+    // The media size is in display units: 304.8 by 609.6 millimetres is 12 by 24 inches.
+    const double saved = tarnix::geometry::display_unit_scale();
+    tarnix::geometry::set_display_unit_scale(96 / 25.4);
+    SetMediaRotation(90, 304.8, 609.6);
+    double x = 100;
+    double y = 50;
+    cutter.MirrorForDevice(&x, &y);
+    tarnix::geometry::set_display_unit_scale(saved);
+    EXPECT_NEAR(x, 12142, 1e-6);
+    EXPECT_NEAR(y, 24284, 1e-6);
 }
 
 TEST_F(CutterTest, UnitConversionsUseTheCurrentModelsResolutions) {
