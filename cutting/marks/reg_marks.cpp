@@ -18,7 +18,7 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
-#include "operations/print_cut_correction.h"
+#include "operations/cut_transform.h"
 
 namespace {
 
@@ -296,7 +296,7 @@ void CQB_VemoRegMarks::ComputeRegistration(const CQB_VemoDocument& document) {
     } else if (top == 0 || side == 0) {
         return;
     }
-    tarnix::operations::PrintCutCorrectionValues& c = PrintCutCorrection();
+    tarnix::operations::CutTransform& c = PrintCutCorrection();
     c.centre_x = centre_x;
     c.centre_y = centre_y;
     c.offset_x = offset_x;

@@ -17,7 +17,7 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
-#include "operations/print_cut_correction.h"
+#include "operations/cut_transform.h"
 #include "tests/cutting/marks/marks_support.h"
 
 namespace {
@@ -54,8 +54,8 @@ constexpr std::int32_t kLandscape = 1;
 
 class RegMarksTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetPrintCutCorrection(); }
-    void TearDown() override { ResetPrintCutCorrection(); }
+    void SetUp() override { ResetCutTransform(); }
+    void TearDown() override { ResetCutTransform(); }
 
     MarksCutter cutter_;
     Marks& marks_ = cutter_.model.marks;
@@ -398,7 +398,7 @@ TEST_F(CorrectionTest, DistanceMethodWorkedExample) {
 
 TEST_F(CorrectionTest, KindTwoAndCoincidingMarksKeepTheCorrection) {
     auto seed = [] {
-        ResetPrintCutCorrection();
+        ResetCutTransform();
         PrintCutCorrection().offset_x = 0.3;
         PrintCutCorrection().scale_y = 1.2;
         PrintCutCorrection().rotation = 4;
