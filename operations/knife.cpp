@@ -32,13 +32,18 @@ bool same_point(const Pt& a, const Pt& b) {
     return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
 }
 
+// Crossings found by the curve solver land this close to a node they pass through.
+bool near(const Pt& a, const Pt& b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6;
+}
+
 Pt at(const CQB_VemoPathNode& node) {
     return {node.x, node.y};
 }
 
 // A split exactly at a curve's end leaves a piece of no extent; it is no crossing.
 bool is_point(const CQB_VemoCubicBezier& c) {
-    return same_point(c.p0, c.p1) && same_point(c.p0, c.p2) && same_point(c.p0, c.p3);
+    return near(c.p0, c.p1) && near(c.p0, c.p2) && near(c.p0, c.p3);
 }
 
 // The pieces being laid out: one open piece at a time, in one side's shape.
@@ -77,7 +82,6 @@ public:
         piece->UpdateBounds();
         shape(side_b_)->path_list.AddSubPath(std::move(piece));
     }
-    bool side_b() const { return side_b_; }
 
     CQB_VemoObject* shape(bool side_b) {
         auto& slot = side_b ? knife_.sideShapeB : knife_.sideShapeA;
@@ -160,66 +164,80 @@ std::unique_ptr<CQB_VemoSubPath> CQB_VemoObjectUtilsKnife::SplitSubPathAtCut(
     while (i < nodes.size() && nodes[i]->IsControl()) {
         ++i;
     }
-    if (i < nodes.size()) {
-        Pt from = at(*nodes[i]);
-        copy->AppendNode(make_node(from.x, from.y));
-        auto append = [&copy](const Pt& p, int32_t kind) {
-            copy->AppendNode(make_node(p.x, p.y, kind));
-        };
-        for (++i; i < nodes.size();) {
-            const CQB_VemoPathNode& node = *nodes[i];
-            if (node.IsControl()) {
-                if (i + 2 >= nodes.size()) {
-                    break;
-                }
-                const CQB_VemoCubicBezier curve{from, at(node), at(*nodes[i + 1]),
-                                                at(*nodes[i + 2])};
-                std::vector<CQB_VemoCubicBezier> pieces;
-                SplitCubicAtLine(curve, P1, P2, &pieces);
-                std::vector<CQB_VemoCubicBezier> kept;
-                for (const auto& piece : pieces) {
-                    if (!is_point(piece)) {
-                        kept.push_back(piece);
-                    }
-                }
-                if (kept.size() < 2) {
-                    kept.assign(1, curve);
-                }
-                for (size_t k = 0; k < kept.size(); ++k) {
-                    append(kept[k].p1, kNodeControl);
-                    append(kept[k].p2, kNodeControl);
-                    const bool last = k + 1 == kept.size();
-                    append(last ? curve.p3 : kept[k].p3, last ? kNodePoint : kCrossingNode);
-                }
-                from = curve.p3;
-                i += 3;
-                continue;
+    if (i >= nodes.size()) {
+        copy->closed = subPath.closed;
+        return copy;
+    }
+    Pt from = at(*nodes[i]);
+    copy->AppendNode(make_node(from.x, from.y));
+    auto append = [&copy](const Pt& p, int32_t kind) {
+        copy->AppendNode(make_node(p.x, p.y, kind));
+    };
+    // A crossing at a node is one crossing, marked on that node. The ends of an open sub-path
+    // only touch the cut; a closed one's start is marked by its closing segment.
+    auto mark = [&](size_t index, bool last_segment) {
+        if (index == 0 || (last_segment && !subPath.closed)) {
+            return;
+        }
+        copy->nodes[index]->kind = kCrossingNode;
+    };
+    for (++i; i < nodes.size();) {
+        const CQB_VemoPathNode& node = *nodes[i];
+        const size_t start_index = copy->nodes.size() - 1;
+        bool at_start = false, at_end = false;
+        size_t next = i + 1;
+        if (node.IsControl()) {
+            if (i + 2 >= nodes.size()) {
+                break;
             }
+            const CQB_VemoCubicBezier curve{from, at(node), at(*nodes[i + 1]), at(*nodes[i + 2])};
+            std::vector<CQB_VemoCubicBezier> pieces;
+            SplitCubicAtLine(curve, P1, P2, &pieces);
+            // Pieces of no extent stand for crossings at the curve's ends.
+            std::vector<CQB_VemoCubicBezier> kept;
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                if (!is_point(pieces[k])) {
+                    kept.push_back(pieces[k]);
+                } else if (near(pieces[k].p0, curve.p0)) {
+                    at_start = true;
+                } else if (near(pieces[k].p3, curve.p3)) {
+                    at_end = true;
+                }
+            }
+            if (kept.empty()) {
+                kept.assign(1, curve);
+            }
+            for (size_t k = 0; k < kept.size(); ++k) {
+                append(kept[k].p1, kNodeControl);
+                append(kept[k].p2, kNodeControl);
+                const bool last = k + 1 == kept.size();
+                append(last ? curve.p3 : kept[k].p3, last ? kNodePoint : kCrossingNode);
+            }
+            from = curve.p3;
+            next = i + 3;
+        } else {
             const Pt end = at(node);
             double x = 0, y = 0;
             if (IntersectSegments(from.x, from.y, end.x, end.y, P1.x, P1.y, P2.x, P2.y, &x, &y) ==
                 1) {
                 const Pt cross{x, y};
-                if (same_point(cross, from)) {
-                    // The outline passes through the node itself: that node is the crossing.
-                    if (copy->nodes.size() > 1) {
-                        copy->nodes.back()->kind = kCrossingNode;
-                    }
-                } else if (!same_point(cross, end)) {
+                at_start = near(cross, from);
+                at_end = !at_start && near(cross, end);
+                if (!at_start && !at_end) {
                     append(cross, kCrossingNode);
-                } else if (i + 1 == nodes.size() && subPath.closed) {
-                    // The closing node is the start node, whose crossing the first segment
-                    // cannot mark; mark it here.
-                    append(end, kCrossingNode);
-                    from = end;
-                    ++i;
-                    continue;
                 }
             }
             append(end, kNodePoint);
             from = end;
-            ++i;
         }
+        const bool last_segment = next >= nodes.size();
+        if (at_start) {
+            mark(start_index, false);
+        }
+        if (at_end) {
+            mark(copy->nodes.size() - 1, last_segment);
+        }
+        i = next;
     }
     copy->closed = subPath.closed;
     copy->UpdateBounds();
@@ -250,10 +268,29 @@ bool CQB_VemoObjectUtilsKnife::DistributeSubPath(const CQB_VemoSubPath& subPath)
         return false;
     }
     const bool closed = subPath.closed != 0;
-    // The side of the first piece is the side of the node after the crossing.
-    const size_t after = x + 1 < n ? x + 1 : (closed && n > 1 ? 1 : x);
-    const bool first_side = IsOnSideB(at(*nodes[after]));
-    // Walks nodes [from, to) after a crossing, switching sides at every further crossing.
+    const bool start_repeated = n > 1 && same_point(at(*nodes.back()), at(*nodes.front()));
+    // A piece's side is that of the middle of its first segment, so that a cut touching the
+    // outline at a node does not swap the sides of what follows.
+    auto side_after = [&](size_t i) {
+        size_t j = i + 1;
+        if (j >= n) {
+            if (!closed || n < 2) {
+                return IsOnSideB(at(*nodes[i]));
+            }
+            if (!start_repeated) {
+                return IsOnSideB(Pt::Interpolate(at(*nodes[i]), at(*nodes[0]), 0.5));
+            }
+            i = 0;
+            j = 1;
+        }
+        if (nodes[j]->IsControl() && j + 2 < n) {
+            const CQB_VemoCubicBezier curve{at(*nodes[i]), at(*nodes[j]), at(*nodes[j + 1]),
+                                            at(*nodes[j + 2])};
+            return IsOnSideB(curve.PointAt(0.5));
+        }
+        return IsOnSideB(Pt::Interpolate(at(*nodes[i]), at(*nodes[j]), 0.5));
+    };
+    // Walks nodes [from, to) after a crossing; every further crossing starts a new piece.
     auto walk = [&](size_t from, size_t to) {
         for (size_t i = from; i < to;) {
             const CQB_VemoPathNode& node = *nodes[i];
@@ -265,16 +302,15 @@ bool CQB_VemoObjectUtilsKnife::DistributeSubPath(const CQB_VemoSubPath& subPath)
             }
             writer.append(*nodes[end]);
             if (nodes[end]->kind == kCrossingNode) {
-                writer.start(at(*nodes[end]), !writer.side_b());
+                writer.start(at(*nodes[end]), side_after(end));
             }
             i = end + 1;
         }
     };
-    writer.start(at(*nodes[x]), first_side);
+    writer.start(at(*nodes[x]), side_after(x));
     walk(x + 1, n);
     if (closed) {
         // The last piece runs on through the start to the first crossing: one piece.
-        const bool start_repeated = n > 1 && same_point(at(*nodes.back()), at(*nodes.front()));
         const size_t first = start_repeated ? 1 : 0;
         for (size_t i = first; i <= x;) {
             const CQB_VemoPathNode& node = *nodes[i];
@@ -290,7 +326,7 @@ bool CQB_VemoObjectUtilsKnife::DistributeSubPath(const CQB_VemoSubPath& subPath)
         writer.finish();
     } else {
         writer.finish();
-        writer.start(at(*nodes.front()), IsOnSideB(at(*nodes.front())));
+        writer.start(at(*nodes.front()), side_after(0));
         for (size_t i = 1; i <= x;) {
             const CQB_VemoPathNode& node = *nodes[i];
             size_t end = i;

@@ -197,6 +197,74 @@ TEST_F(Knife, HorizontalCutPutsWhatIsBelowOnSideB) {
     }
 }
 
+TEST_F(Knife, SidesOfSlantedCutsAndCutsThroughNodes) {
+    struct Case {
+        const char* name;
+        Pt p1, p2;
+        std::vector<Pt> side_a, side_b;
+    };
+    // Down to the right, side B is above the segment; the crossings are at y = 3 + 4 (x + 2) / 14.
+    const double left_y = 3 + 4.0 * 2 / 14, right_y = 3 + 4.0 * 12 / 14;
+    const Case cases[] = {
+        {"down to the right", {-2, 3}, {12, 7},
+         {{10, right_y}, {10, 10}, {0, 10}, {0, left_y}},
+         {{0, left_y}, {0, 0}, {10, 0}, {10, right_y}}},
+        {"drawn upward, same segment", {12, 7}, {-2, 3},
+         {{10, right_y}, {10, 10}, {0, 10}, {0, left_y}},
+         {{0, left_y}, {0, 0}, {10, 0}, {10, right_y}}},
+        // Through two corners: each corner is one crossing, not two.
+        {"through the corners", {-5, -5}, {15, 15},
+         {{10, 10}, {0, 10}, {0, 0}},
+         {{0, 0}, {10, 0}, {10, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root_->RemoveAllChildren(true);
+        add(square_shape(0, 0, 10, 10), L"S");
+        CQB_VemoObjectUtilsKnife knife;
+        knife.AddObject(top(0), 0);
+        EXPECT_EQ(knife.Cut(c.p1, c.p2), 1);
+        CQB_VemoObject* folder = top(0);
+        // The source list follows the replacement.
+        EXPECT_EQ(knife.sources.at(0), folder);
+        ASSERT_EQ(folder->children.size(), 2u);
+        ASSERT_EQ(folder->children[0]->path_list.subPaths.size(), 1u);
+        ASSERT_EQ(folder->children[1]->path_list.subPaths.size(), 1u);
+        expect_points(*folder->children[0]->path_list.subPaths[0], c.side_a);
+        expect_points(*folder->children[1]->path_list.subPaths[0], c.side_b);
+    }
+}
+
+TEST_F(Knife, CircleCutKeepsItsCurves) {
+    add(circle_shape(0, 0, 10), L"C");
+    EXPECT_EQ(cut(top(0), {0, -20}, {0, 20}), 1);
+    CQB_VemoObject* folder = top(0);
+    ASSERT_EQ(folder->children.size(), 2u);
+    for (size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "side A" : "side B");
+        const auto& pieces = folder->children[side]->path_list.subPaths;
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto& nodes = pieces[0]->nodes;
+        EXPECT_FALSE(pieces[0]->closed);
+        EXPECT_NEAR(nodes.front()->x, 0, 1e-6);
+        EXPECT_NEAR(nodes.back()->x, 0, 1e-6);
+        EXPECT_NEAR(std::fabs(nodes.front()->y), 10, 1e-6);
+        EXPECT_NEAR(nodes.front()->y, -nodes.back()->y, 1e-6);
+        int controls = 0;
+        for (const auto& node : nodes) {
+            EXPECT_NE(node->kind, CQB_VemoObjectUtilsKnife::kCrossingNode);
+            controls += node->kind == kNodeControl ? 1 : 0;
+            if (side == 0) {
+                EXPECT_LE(node->x, 1e-6);
+            } else {
+                EXPECT_GE(node->x, -1e-6);
+            }
+        }
+        EXPECT_GT(controls, 0);
+        EXPECT_EQ((nodes.size() - 1) % 3, 0u);
+    }
+}
+
 TEST(KnifeSplit, CubicCrossedTwiceGetsTwoCrossingNodes) {
     // y(t) = 30 t (1 - t) meets y = 5 at t = (1 ± 1/sqrt 3) / 2, where x = 30 t² - 20 t³.
     CQB_VemoSubPath arch;
