@@ -41,7 +41,7 @@ Pt at(const CQB_VemoPathNode& node) {
     return {node.x, node.y};
 }
 
-// A split exactly at a curve's end leaves a piece of no extent; it is no crossing.
+// A split at a curve's end leaves a piece of no extent: a crossing at that end node.
 bool is_point(const CQB_VemoCubicBezier& c) {
     return near(c.p0, c.p1) && near(c.p0, c.p2) && near(c.p0, c.p3);
 }

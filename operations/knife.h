@@ -31,11 +31,14 @@ public:
     // or to the left (down to the right) from its upper end.
     void BuildSidePolygons(const Pt& P1, const Pt& P2, const tarnix::geometry::Box& bounds);
     // A copy of the sub-path with a crossing node (kind 15) at every crossing with the drawn
-    // segment; cubics are split there.
+    // segment; cubics are split there. A crossing at a node marks that node; the ends of an
+    // open sub-path are never crossings.
     static std::unique_ptr<CQB_VemoSubPath> SplitSubPathAtCut(const CQB_VemoSubPath& subPath,
                                                              const Pt& P1, const Pt& P2);
     // Appends the pieces of a sub-path made by SplitSubPathAtCut to sideShapeA / sideShapeB,
-    // creating them on first use. True when the sub-path had a crossing.
+    // creating them on first use; a piece goes to the side of the middle of its first segment.
+    // A sub-path without crossing goes whole to the side of its first node. True when the
+    // sub-path had a crossing.
     bool DistributeSubPath(const CQB_VemoSubPath& subPath);
     // Whether a point is on side B of the cut.
     bool IsOnSideB(const Pt& point) const;

@@ -235,6 +235,25 @@ TEST_F(Knife, SidesOfSlantedCutsAndCutsThroughNodes) {
     }
 }
 
+TEST_F(Knife, CutTouchingNodesKeepsThePiecesOnTheirSide) {
+    // A zigzag whose two peaks touch the cut from above: split at both, nothing goes below.
+    auto zigzag = new_shape();
+    zigzag->path_list.MoveTo(0, 0, 0);
+    for (Pt p : std::vector<Pt>{{5, 5}, {10, 0}, {15, 5}, {20, 0}}) {
+        zigzag->path_list.LineTo(p.x, p.y);
+    }
+    zigzag->path_list.FinishOpenSubPath(0);
+    add(std::move(zigzag), L"Z");
+    EXPECT_EQ(cut(top(0), {-5, 5}, {25, 5}), 1);
+    CQB_VemoObject* folder = top(0);
+    ASSERT_EQ(folder->children.size(), 1u);
+    const auto& pieces = folder->children[0]->path_list.subPaths;
+    ASSERT_EQ(pieces.size(), 3u);
+    expect_points(*pieces[0], {{5, 5}, {10, 0}, {15, 5}});
+    expect_points(*pieces[1], {{15, 5}, {20, 0}});
+    expect_points(*pieces[2], {{0, 0}, {5, 5}});
+}
+
 TEST_F(Knife, CircleCutKeepsItsCurves) {
     add(circle_shape(0, 0, 10), L"C");
     EXPECT_EQ(cut(top(0), {0, -20}, {0, 20}), 1);
