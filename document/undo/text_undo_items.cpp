@@ -1,24 +1,178 @@
 // Undo items of text editing.
 #include "document/undo/text_undo_items.h"
 
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "core/xml/xml_writer.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/text/arched_text.h"
 #include "document/text/glyph.h"
+#include "document/text/text_object.h"
+#include "document/undo/undo_codec.h"
+
+using tarnix::document::element_name_of;
+using tarnix::document::first_element;
+using tarnix::document::next_element;
+using tarnix::document::read_record_int;
+using tarnix::document::read_record_real;
+using tarnix::document::UndoItemKind;
+
+namespace {
+
+// Containers above the text keep their bounds in step with its glyphs.
+void refresh_enclosing(CQB_VemoObjectGroupText& text) {
+    if (text.parent != nullptr && text.parent->kind != kKindRoot) {
+        if (CQB_VemoObject* top = text.GetEnclosingTopContainer()) {
+            top->RefreshGeometry(0);
+        }
+    }
+}
+
+}  // namespace
+
+// Kinds 11 and 12.
+
+CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kAddGlyph) {}
+
+CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(Kind_t item_kind)
+    : CQB_UndoActionItem_Vemo(item_kind) {}
+
+CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added)
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kAddGlyph), glyph(added) {
+    if (added == nullptr) {
+        return;
+    }
+    page_id = PageIdOf(added);
+    if (added->parent != nullptr) {
+        object_id = static_cast<std::int32_t>(added->parent->GetId());
+        index = added->parent->IndexOfChild(added);
+    }
+}
+
+CQB_UndoActionItem_Vemo_AddGlyph::~CQB_UndoActionItem_Vemo_AddGlyph() = default;
+
+void CQB_UndoActionItem_Vemo_AddGlyph::ReleaseObject() {
+    read.reset();
+}
+
+void CQB_UndoActionItem_Vemo_AddGlyph::write_record(CQB_XmlWriter& writer, Pass& pass,
+                                                    CQB_VemoObject& written) {
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "p", object_id);
+    write_int_attribute(writer, "i", index);
+    write_head_end(writer);
+    pass.WriteGlyph(written, writer);
+    write_end(writer);
+}
+
+void CQB_UndoActionItem_Vemo_AddGlyph::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    // The glyph may have left its text again within the same step (or the text may be gone):
+    // it is written only while the text found by id still holds it.
+    CQB_VemoObjectGroupText* live = pass.document != nullptr ? find_text(*pass.document, pass)
+                                                             : nullptr;
+    if (live == nullptr || glyph == nullptr) {
+        return;
+    }
+    for (const auto& child : live->children) {
+        if (child.get() == glyph) {
+            write_record(writer, pass, *child);
+            return;
+        }
+    }
+}
+
+bool CQB_UndoActionItem_Vemo_AddGlyph::ReadXml(_xmlNode* element, Pass& pass) {
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "p", -1, -1);
+    index = read_record_int(element, "i", -1, -1);
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        if (std::string(element_name_of(child)) != "glyph") {
+            continue;
+        }
+        auto fresh = std::make_unique<CQB_VemoObjectGlyph>();
+        if (!pass.ReadGlyph(*fresh, child)) {
+            return false;
+        }
+        read = std::move(fresh);
+    }
+    return true;
+}
+
+CQB_VemoObjectGroupText* CQB_UndoActionItem_Vemo_AddGlyph::find_text(CQB_VemoDocument& document,
+                                                                     Pass& pass) const {
+    return AsText(find_object(document, pass));
+}
+
+void CQB_UndoActionItem_Vemo_AddGlyph::remove(CQB_VemoDocument& document, Pass& pass) {
+    CQB_VemoObjectGroupText* live = find_text(document, pass);
+    // An index the text does not have names no glyph: the caret would clamp onto another one.
+    if (live == nullptr || index < 0 || index >= live->GetGlyphCount()) {
+        return;
+    }
+    pass.NoteRemoved(*live->GlyphAt(index));
+    live->SetCaret(index);
+    live->DeleteAtCaret(2, nullptr);
+    refresh_enclosing(*live);
+}
+
+void CQB_UndoActionItem_Vemo_AddGlyph::reinsert(CQB_VemoDocument& document, Pass& pass) {
+    CQB_VemoObjectGroupText* live = read != nullptr ? find_text(document, pass) : nullptr;
+    if (live == nullptr) {
+        return;
+    }
+    CQB_VemoObjectGlyph* placed = read.get();
+    live->SetCaret(index);
+    if (!live->InsertGlyph(std::move(read))) {
+        return;
+    }
+    if (live->layoutKind == CQB_VemoObjectGroupText::kOnPath) {
+        live->Relayout();
+    }
+    live->MarkModified();
+    pass.NoteAdded(*placed);
+    refresh_enclosing(*live);
+}
+
+CQB_UndoActionItem_Vemo_DeleteGlyph::CQB_UndoActionItem_Vemo_DeleteGlyph()
+    : CQB_UndoActionItem_Vemo_AddGlyph(UndoItemKind::kDeleteGlyph) {}
 
 CQB_UndoActionItem_Vemo_DeleteGlyph::CQB_UndoActionItem_Vemo_DeleteGlyph(
     std::unique_ptr<CQB_VemoObjectGlyph> deleted, CQB_VemoObject* former_text, int former_index)
-    : CQB_UndoActionItem_Vemo(Kind_t::kDeleteGlyph),
-      glyph(std::move(deleted)),
-      text(former_text),
-      index(former_index) {}
+    : CQB_UndoActionItem_Vemo_AddGlyph(UndoItemKind::kDeleteGlyph),
+      kept(std::move(deleted)),
+      text(former_text) {
+    index = former_index;
+    if (former_text != nullptr) {
+        page_id = PageIdOf(former_text);
+        object_id = static_cast<std::int32_t>(former_text->GetId());
+    }
+}
 
 CQB_UndoActionItem_Vemo_DeleteGlyph::~CQB_UndoActionItem_Vemo_DeleteGlyph() = default;
 
-CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added)
-    : CQB_UndoActionItem_Vemo(Kind_t::kAddGlyph), glyph(added) {}
+void CQB_UndoActionItem_Vemo_DeleteGlyph::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    if (kept != nullptr) {
+        write_record(writer, pass, *kept);
+    }
+}
+
+// Kind 13.
+
+void CQB_UndoActionItem_Vemo_EditText::XmlDocFree::operator()(_xmlDoc* doc) const {
+    xmlFreeDoc(doc);
+}
+
+CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditText) {}
 
 CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited)
-    : CQB_UndoActionItem_Vemo(Kind_t::kEditText),
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditText),
       text(edited),
       text_id(edited->GetId()),
       before(edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFFFFFFu)) {
@@ -28,16 +182,178 @@ CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText(CQB_VemoObjec
 
 CQB_UndoActionItem_Vemo_EditText::~CQB_UndoActionItem_Vemo_EditText() = default;
 
+void CQB_UndoActionItem_Vemo_EditText::ReleaseObject() {
+    before.reset();
+    sides_[0].reset();
+    sides_[1].reset();
+}
+
+void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    writer.WriteRaw("<attr0>\n");
+    if (before != nullptr) {
+        pass.WriteObject(*before, writer);
+    }
+    writer.WriteRaw("</attr0>\n");
+    // The text as it is now, found by id: the pointer kept since recording may be stale.
+    writer.WriteRaw("<attr1>\n");
+    CQB_VemoObjectGroupText* live =
+        pass.document != nullptr ? AsText(find_object(*pass.document, pass)) : nullptr;
+    if (live != nullptr) {
+        pass.WriteObject(*live, writer);
+    }
+    writer.WriteRaw("</attr1>\n");
+    write_end(writer);
+}
+
+bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    text_id = static_cast<std::uint32_t>(object_id);
+    pass.AcceptTextWithoutGlyphs();
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const std::string name = element_name_of(child);
+        const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
+        if (side < 0) {
+            continue;
+        }
+        std::unique_ptr<_xmlDoc, XmlDocFree> copy(xmlNewDoc(BAD_CAST "1.0"));
+        if (copy == nullptr) {
+            return false;
+        }
+        xmlNodePtr node = xmlDocCopyNode(child, copy.get(), 1);
+        if (node == nullptr) {
+            return false;
+        }
+        xmlDocSetRootElement(copy.get(), node);
+        sides_[side] = std::move(copy);
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditText::apply(CQB_VemoDocument& document, Pass& pass, int side) {
+    if (sides_[side] == nullptr) {
+        return;
+    }
+    CQB_VemoObjectGroupText* live = AsText(find_object(document, pass));
+    if (live == nullptr) {
+        return;
+    }
+    for (const auto& child : live->children) {
+        pass.NoteRemoved(*child);
+    }
+    live->SelectAll();
+    live->DeleteAtCaret(1, nullptr);
+    _xmlNode* state = xmlDocGetRootElement(sides_[side].get());
+    for (_xmlNode* child = first_element(state); child != nullptr; child = next_element(child)) {
+        pass.ReadObjectByKind(*live, child);
+    }
+    live->MarkModified();
+    pass.NoteAdded(*live);
+    refresh_enclosing(*live);
+    // Applied once.
+    sides_[side].reset();
+}
+
+// Kind 15.
+
+CQB_UndoActionItem_Vemo_EditTextArchProperties::CQB_UndoActionItem_Vemo_EditTextArchProperties()
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditTextArchProperties) {}
+
 CQB_UndoActionItem_Vemo_EditTextArchProperties::CQB_UndoActionItem_Vemo_EditTextArchProperties(
     CQB_VemoObject* edited)
-    : CQB_UndoActionItem_Vemo(Kind_t::kEditTextArchProperties),
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditTextArchProperties),
       text(edited),
       text_id(edited->GetId()) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(text_id);
     if (const auto* arch = dynamic_cast<const CQB_VemoObjectGroupTextArch*>(edited)) {
-        radius = arch->archRadius;
-        angle = arch->archAngle;
-        arch_kind = arch->archKind;
+        states[0] = {arch->archRadius, arch->archAngle, arch->archKind};
     }
+    states[1] = states[0];
+}
+
+namespace {
+
+void write_arch_state(CQB_XmlWriter& writer, const char* name,
+                      const CQB_UndoActionItem_Vemo_EditTextArchProperties::State& state) {
+    writer.WriteRaw("<").WriteRaw(name);
+    writer.WriteRaw(" r=\"").WriteDouble(state.radius).WriteRaw("\"");
+    writer.WriteRaw(" a=\"").WriteDouble(state.angle).WriteRaw("\"");
+    writer.WriteRaw(" p=\"").WriteInt64(state.arch_kind).WriteRaw("\"");
+    writer.WriteRaw(" />\n");
+}
+
+}  // namespace
+
+void CQB_UndoActionItem_Vemo_EditTextArchProperties::WriteXml(CQB_XmlWriter& writer,
+                                                              Pass& pass) {
+    if (pass.document != nullptr) {
+        if (const auto* arch = dynamic_cast<const CQB_VemoObjectGroupTextArch*>(
+                find_object(*pass.document, pass))) {
+            states[1] = {arch->archRadius, arch->archAngle, arch->archKind};
+        }
+    }
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+    write_arch_state(writer, "attr0", states[0]);
+    write_arch_state(writer, "attr1", states[1]);
+    write_end(writer);
+}
+
+bool CQB_UndoActionItem_Vemo_EditTextArchProperties::ReadXml(_xmlNode* element, Pass& /*pass*/) {
+    page_id = read_record_int(element, "pg", -1, -1);
+    object_id = read_record_int(element, "i", -1, -1);
+    text_id = static_cast<std::uint32_t>(object_id);
+    states[0] = State{};
+    bool after_read = false;
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const std::string name = element_name_of(child);
+        const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
+        if (side < 0) {
+            continue;
+        }
+        State& state = states[side];
+        read_record_real(child, "r", state.radius);
+        // The angle is a real: read as an integer it would lose its fraction on every undo.
+        read_record_real(child, "a", state.angle);
+        state.arch_kind = read_record_int(child, "p", state.arch_kind, 0);
+        after_read = after_read || side == 1;
+    }
+    // A record without its after values redoes to the values before.
+    if (!after_read) {
+        states[1] = states[0];
+    }
+    return true;
+}
+
+void CQB_UndoActionItem_Vemo_EditTextArchProperties::apply(CQB_VemoDocument& document,
+                                                           Pass& pass, const State& state) {
+    CQB_VemoObjectGroupText* live = AsText(find_object(document, pass));
+    if (live == nullptr || live->layoutKind != CQB_VemoObjectGroupText::kArch) {
+        return;
+    }
+    auto* arch = dynamic_cast<CQB_VemoObjectGroupTextArch*>(live);
+    if (arch == nullptr) {
+        return;
+    }
+    if (state.radius > 0 && state.radius != arch->archRadius &&
+        arch->SetArchRadius(state.radius, false)) {
+        arch->MarkModified();
+    }
+    arch->SetArchAngle(state.angle, false);
+    if (state.arch_kind != arch->archKind) {
+        arch->MarkModified();
+        arch->archKind = state.arch_kind;
+    }
+    if (arch->archKind == CQB_VemoObjectGroupTextArch::kUpperArc ||
+        arch->archKind == CQB_VemoObjectGroupTextArch::kLowerArc) {
+        arch->LayoutArc();
+    }
+    refresh_enclosing(*arch);
 }

@@ -16,6 +16,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/undo/draw_undo_items.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/selection_undo_items.h"
 #include "document/undo/text_undo_items.h"
@@ -215,13 +216,24 @@ std::unique_ptr<CQB_UndoActionItem_Vemo> CQB_UndoActionItem_Vemo::CreateFromKind
             return std::make_unique<CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple>();
         case UndoItemKind::kEditObjectLayerAttributes:
             return std::make_unique<CQB_UndoActionItem_Vemo_EditObjectLayerAttributes>();
+        case UndoItemKind::kAddGlyph:
+            return std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>();
+        case UndoItemKind::kDeleteGlyph:
+            return std::make_unique<CQB_UndoActionItem_Vemo_DeleteGlyph>();
+        case UndoItemKind::kEditText:
+            return std::make_unique<CQB_UndoActionItem_Vemo_EditText>();
+        case UndoItemKind::kEditTextArchProperties:
+            return std::make_unique<CQB_UndoActionItem_Vemo_EditTextArchProperties>();
+        case UndoItemKind::kDrawBezierPath:
+            return std::make_unique<CQB_UndoActionItem_Vemo_DrawBezierPath>();
+        case UndoItemKind::kDrawBezierPathEdit:
+            return std::make_unique<CQB_UndoActionItem_Vemo_DrawBezierPathEdit>();
+        case UndoItemKind::kDrawBezierSmoothPath:
+            return std::make_unique<CQB_UndoActionItem_Vemo_DrawBezierSmoothPath>();
+        case UndoItemKind::kDrawBezierSmoothPathEdit:
+            return std::make_unique<CQB_UndoActionItem_Vemo_DrawBezierSmoothPathEdit>();
         default:
             break;
-    }
-    if (kind_code >= tarnix::document::kFirstUndoItemKind &&
-        kind_code <= tarnix::document::kLastUndoItemKind) {
-        // The text and path-drawing kinds: their records are accepted and change nothing yet.
-        return std::make_unique<CQB_UndoActionItem_Vemo>(static_cast<UndoItemKind>(kind_code));
     }
     return nullptr;
 }

@@ -388,8 +388,8 @@ TEST_F(SelectionTextTest, TextSettingsAndTheirUndoItems) {
     EXPECT_TRUE(doc::SetArchKind(page.selection, 1, &undo));
     ASSERT_EQ(undo.items.size(), 1u);
     auto* item = static_cast<CQB_UndoActionItem_Vemo_EditTextArchProperties*>(undo.items[0].get());
-    EXPECT_EQ(item->arch_kind, 0);
-    EXPECT_EQ(item->radius, 2.0);
+    EXPECT_EQ(item->states[0].arch_kind, 0);
+    EXPECT_EQ(item->states[0].radius, 2.0);
     EXPECT_EQ(a1->archKind, 1);
 
     undo.items.clear();

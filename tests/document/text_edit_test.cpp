@@ -40,7 +40,7 @@ TEST_F(TextEditTest, TypingOverASelectionReplacesItWithUndoItemsInReverseOrder) 
     for (std::size_t k = 0; k < 3; ++k) {
         auto* item = static_cast<CQB_UndoActionItem_Vemo_DeleteGlyph*>(action.items[k].get());
         EXPECT_EQ(item->Kind(), tarnix::document::UndoItemKind::kDeleteGlyph);
-        EXPECT_EQ(item->glyph->glyph_id, expected_chars[k]);
+        EXPECT_EQ(item->kept->glyph_id, expected_chars[k]);
         EXPECT_EQ(item->index, expected_index[k]);
         EXPECT_EQ(item->text, &text);
     }
