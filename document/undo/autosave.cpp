@@ -389,10 +389,13 @@ bool CQB_VemoAutosave::FindRecoverable(CQB_FilePathList& found) {
         }
         CQB_FilePathList documents;
         process_folder.ListFolder(documents);
+        // The system lists in no set order; by name the outcome is the same at every start.
+        SortFilePathsByName(documents, 0, documents.size());
         bool none_yet = true;
         for (std::size_t d = 0; d < documents.size(); ++d) {
             CQB_FilePathList files;
             documents[d].ListFolder(files);
+            SortFilePathsByName(files, 0, files.size());
             bool has_index = false;
             for (std::size_t f = 0; f < files.size(); ++f) {
                 if (files[f].GetFileName(0).starts_with(kIndexPrefix)) {

@@ -267,6 +267,29 @@ TEST_F(Autosave, TheIndexReaderFollowsOnlyPageFileNamesInItsFolder) {
     EXPECT_FALSE(autosave.ReadIndex(restored, fp(page_file(*document, 0))));
 }
 
+// The fuzz corpus of the readers: run with TARNIX_WRITE_AUTOSAVE_CORPUS=1 to write it anew.
+TEST_F(Autosave, CorpusOfTheReaders) {
+    auto document = make_document(1);
+    add_shape(*document->pages[0], 0, 0)->cutdraw_type = kScore;
+    document->GetUndoManager().GetAutosave().WriteIndex(*document,
+                                                        CQB_VemoAutosave::kWriteAllPages);
+    const std::string index = text_of(index_file(*document));
+    const std::string page = text_of(page_file(*document, 0));
+    ASSERT_FALSE(index.empty());
+    ASSERT_FALSE(page.empty());
+    if (std::getenv("TARNIX_WRITE_AUTOSAVE_CORPUS") == nullptr) {
+        return;
+    }
+    const std::string folder = std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/autosave_files/";
+    std::ofstream(folder + "index.xml", std::ios::binary) << index;
+    std::ofstream(folder + "page.xml", std::ios::binary) << page;
+    std::ofstream(folder + "index_climbing.xml", std::ios::binary)
+        << "<xml>\n<vemo_auto p=\"3\" >\n<page f=\"../_sa_1_0\" />\n<page f=\"\" />\n"
+           "<page />\n<page f=\"_sa_1_0\" current=\"true\" />\n</vemo_auto>\n</xml>\n";
+    std::ofstream(folder + "page_twice.xml", std::ios::binary)
+        << "<xml>\n<vemo_auto_page p=\"0\">\n<page />\n<page />\n</vemo_auto_page>\n</xml>\n";
+}
+
 TEST_F(Autosave, RecoveredScoreLinesStayScore) {
     auto document = make_document(1);
     CQB_VemoObject* score = add_shape(*document->pages[0], 0, 0);
