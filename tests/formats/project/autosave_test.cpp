@@ -1,10 +1,16 @@
 // Autosave: when the history writes, the index and page files, the readers, the scan of ended
 // runs and the recovery at start-up.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
+
+#include "core/xml/xml_reader.h"
 
 #include "document/instance/app_folders.h"
 #include "document/undo/autosave.h"
@@ -469,6 +475,100 @@ TEST_F(Recovery, AFailedSaveLeavesTheFoldersForTheNextStart) {
     fs::remove(temp_.at("user/Recovery"));
     EXPECT_EQ(document::RunStartupRecovery(host).recovered, 1);
     EXPECT_EQ(host.asked, 2);
+}
+
+// The child's page model: "name objects scores" per page.
+std::string page_model(const CQB_VemoDocument& document) {
+    std::string model;
+    for (const auto& page : document.pages) {
+        int scores = 0;
+        for (const auto& child : page->GetRoot()->children) {
+            scores += child->cutdraw_type == kScore ? 1 : 0;
+        }
+        model += page->name.ToUtf8StdString() + " " +
+                 std::to_string(page->GetRoot()->children.size()) + " " + std::to_string(scores) +
+                 "\n";
+    }
+    return model;
+}
+
+pid_t start_child(const std::string& side, const char* mode) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(TARNIX_AUTOSAVE_CHILD, TARNIX_AUTOSAVE_CHILD, side.c_str(), mode,
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void kill_child(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST_F(Recovery, AKilledRunIsRecoveredWithEveryEditedPage) {
+    const std::string side = temp_.at("user") + "/model.txt";
+    const pid_t pid = start_child(side, "once");
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 6000 && !fs::exists(side); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(side));
+    kill_child(pid);
+    const std::string expected = text_of(side);
+    EXPECT_EQ(expected, "P1 1 1\nP2 8 0\nP3 8 0\n");
+
+    FakeHost host;
+    ASSERT_EQ(document::RunStartupRecovery(host).recovered, 1);
+    ASSERT_EQ(recovered().size(), 1u);
+    CQB_VemoDocument loaded;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(fp(temp_.at("user/Recovery") + "/" + recovered()[0]), &loaded, 0));
+    EXPECT_EQ(page_model(loaded), expected);
+    EXPECT_FALSE(fs::exists(in_root(std::to_string(pid))));
+}
+
+TEST_F(Recovery, AChildKilledWhileWritingLeavesOnlyWholeFiles) {
+    std::mt19937 random(35);
+    for (int round = 0; round < 4; ++round) {
+        const pid_t pid = start_child(temp_.at("user") + "/unused", "loop");
+        ASSERT_GT(pid, 0);
+        const std::string folder = in_root(std::to_string(pid));
+        // Until the first write is complete, then a while longer.
+        for (int i = 0; i < 6000; ++i) {
+            std::error_code error;
+            if (fs::exists(folder, error)) {
+                bool indexed = false;
+                for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+                    indexed = indexed || entry.path().filename() == "_vemoauto_0";
+                }
+                if (indexed) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
+        kill_child(pid);
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("_sa_") || name.starts_with("_vemoauto")) {
+                CQB_XmlReader reader;
+                EXPECT_TRUE(reader.Load(fp(entry.path().string()))) << name << " round " << round;
+            }
+        }
+        FakeHost host;
+        ASSERT_EQ(document::RunStartupRecovery(host).recovered, 1) << round;
+        const std::vector<std::string> names = recovered();
+        CQB_VemoDocument loaded;
+        CQB_VemoPlyxReader reader;
+        ASSERT_TRUE(reader.Load(fp(temp_.at("user/Recovery") + "/" + names.back()), &loaded, 0));
+        ASSERT_EQ(loaded.pages.size(), 3u) << round;
+        EXPECT_EQ(loaded.pages[0]->name.ToUtf8StdString(), "P1");
+        fs::remove_all(temp_.at("user/Recovery"));
+    }
 }
 
 }  // namespace
