@@ -10,6 +10,8 @@
 #include <random>
 #include <thread>
 
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 #include "core/xml/xml_reader.h"
 
 #include "document/instance/app_folders.h"
@@ -273,6 +275,39 @@ TEST_F(Autosave, TheIndexReaderFollowsOnlyPageFileNamesInItsFolder) {
     EXPECT_FALSE(autosave.ReadIndex(restored, fp(page_file(*document, 0))));
 }
 
+class CountingAutosaveReporter : public document::AutosaveFailureReporter {
+public:
+    void ReportAutosaveFailure(const CQB_VemoDocument&) override { ++reports; }
+    int reports = 0;
+};
+
+TEST_F(Autosave, AFailedWriteKeepsTheFilesIsReportedOnceAndIsTriedAgain) {
+    CountingAutosaveReporter reporter;
+    document::set_autosave_failure_reporter(&reporter);
+    auto document = make_document(2);
+    CQB_VemoAutosave& autosave = document->GetUndoManager().GetAutosave();
+    autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteAllPages);
+    const std::string page = text_of(page_file(*document, 1));
+    add_shape(*document->pages[1], 3, 3);
+    autosave.NotePageChanged(document->pages[1]->id);
+
+    // Without the project writer no page can be written.
+    document::set_undo_codec(nullptr);
+    autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteCurrentPage);
+    autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteCurrentPage);
+    EXPECT_EQ(reporter.reports, 1);
+    EXPECT_EQ(text_of(page_file(*document, 1)), page);
+
+    formats::install_undo_codec();
+    autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteCurrentPage);
+    EXPECT_NE(text_of(page_file(*document, 1)), page);
+    document::set_undo_codec(nullptr);
+    autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteCurrentPage);
+    EXPECT_EQ(reporter.reports, 2);
+    formats::install_undo_codec();
+    document::set_autosave_failure_reporter(nullptr);
+}
+
 // The fuzz corpus of the readers: run with TARNIX_WRITE_AUTOSAVE_CORPUS=1 to write it anew.
 TEST_F(Autosave, CorpusOfTheReaders) {
     auto document = make_document(1);
@@ -390,6 +425,24 @@ TEST_F(Recovery, AFolderWithoutIndexGoesBeforeOneWithIt) {
     ASSERT_TRUE(reader.Load(CQB_FilePath(temp_.wat("user/Recovery/2025_03_07_09_05_02.plyx5")),
                             &loaded, 0));
     EXPECT_EQ(loaded.pages.size(), 1u);
+}
+
+TEST_F(Recovery, TheDebugLogTellsTheScanAndTheRecovery) {
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(fp(temp_.at("user") + "/debug.log")));
+    SetDebugLog(&log);
+    FakeHost host;
+    document::RunStartupRecovery(host);
+    make_folder(dead_pid(), "1", true);
+    document::RunStartupRecovery(host);
+    SetDebugLog(nullptr);
+    const std::string text = text_of(temp_.at("user") + "/debug.log");
+    const std::size_t none = text.find("Check Has Rec 0");
+    const std::size_t some = text.find("Check Has Rec 1");
+    ASSERT_NE(none, std::string::npos) << text;
+    ASSERT_NE(some, std::string::npos) << text;
+    EXPECT_LT(none, some);
+    EXPECT_NE(text.find("Build Rec", some), std::string::npos) << text;
 }
 
 TEST_F(Recovery, AFolderWithoutIndexAfterOneWithItWaitsForTheNextStart) {
