@@ -128,6 +128,10 @@ void remove_assets_of(const CQB_FilePath& process_folder) {
         return;
     }
     CQB_FilePath assets_root(folders->paths[CQB_VemoAppFolders::kAssets].GetFolderText());
+    // Only a per-run folder inside "Assets" is ever removed.
+    if (assets_root.GetFileName(0) != L"Assets") {
+        return;
+    }
     CQB_FilePath assets;
     assets.SetInFolder(assets_root, name.c_str());
     remove_folder(assets);
@@ -501,6 +505,11 @@ bool CQB_VemoAutosave::RecoverDocument(const CQB_FilePath& index_path) {
         return false;
     }
     auto document = std::make_unique<CQB_VemoDocument>();
+    // The rebuilt document's own folder in this run goes with it.
+    struct FolderGuard {
+        CQB_VemoDocument& document;
+        ~FolderGuard() { document.GetUndoManager().PurgeFiles(true); }
+    } guard{*document};
     if (!ReadIndex(*document, index_path)) {
         return false;
     }
