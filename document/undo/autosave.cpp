@@ -43,25 +43,27 @@ constexpr int kMaxNameTries = 1000;
 tarnix::document::AutosaveFailureReporter* g_failure_reporter = nullptr;
 std::function<std::tm()> g_recovery_clock;
 
-// The text of one autosave file, made in memory and written in one go.
+// The text of one autosave file, made in memory and written in one go. The buffer is the
+// autosave's own and keeps its capacity, so a trigger costs no fresh memory from the system.
 class AutosaveTextWriter : public CQB_XmlWriter {
 public:
+    explicit AutosaveTextWriter(std::string& text) : text_(text) { text_.clear(); }
     void Start() {
         header_ = true;
         standard_declaration_ = false;
         relative_paths_ = false;
         write_header();
     }
-    std::string Finish() {
+    const std::string& Finish() {
         put("\n</xml>\n");
-        return std::move(text_);
+        return text_;
     }
 
 protected:
     void put(std::string_view bytes) override { text_.append(bytes); }
 
 private:
-    std::string text_;
+    std::string& text_;
 };
 
 bool store(const CQB_FilePath& path, const std::string& text) {
@@ -271,7 +273,7 @@ bool CQB_VemoAutosave::write_page_at(CQB_VemoDocument& document, std::size_t pos
 }
 
 bool CQB_VemoAutosave::write_index_file(CQB_VemoDocument& document) {
-    AutosaveTextWriter writer;
+    AutosaveTextWriter writer(text_);
     writer.Start();
     writer.WriteRaw("<vemo_auto p=\"")
         .WriteInt32(static_cast<std::int32_t>(document.pages.size()))
@@ -368,7 +370,7 @@ bool CQB_VemoAutosave::WritePageFile(CQB_VemoPage* page, CQB_VemoDocument& docum
             position = static_cast<std::uint32_t>(i);
         }
     }
-    AutosaveTextWriter writer;
+    AutosaveTextWriter writer(text_);
     writer.Start();
     writer.WriteRaw("<vemo_auto_page p=\"").WriteUInt32(position).WriteRaw("\">\n");
     std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(document);

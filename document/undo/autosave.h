@@ -116,5 +116,7 @@ private:
     std::vector<std::uint32_t> file_numbers_;
     std::unordered_set<std::uint32_t> changed_;
     bool failure_reported_ = false;
+    // The text of the file being written.
+    std::string text_;
     CQB_FilePath recovered_path_;
 };
