@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     index.SetInFolder(source->GetUndoManager().GetFolder(), L"_vemoauto_1");
     put(index, data, size);
     CQB_VemoDocument restored;
-    if (autosave.ReadIndex(restored, index) && restored.pages.size() > CQB_VemoAutosave::kMaxIndexEntries) {
+    if (autosave.ReadIndex(restored, index) &&
+        restored.pages.size() > CQB_VemoAutosave::kMaxIndexEntries) {
         __builtin_trap();
     }
     CQB_VemoDocument single;

@@ -281,8 +281,9 @@ bool CQB_VemoAutosave::write_index_file(CQB_VemoDocument& document) {
     for (std::size_t i = 0; i < page_files_.size(); ++i) {
         writer.WriteRaw("<page f=\"");
         writer.WriteEscapedWide(page_files_[i].GetFileName(0).c_str());
-        writer.WriteRaw(document.pages[i].get() == document.current_page ? "\" current=\"true\" />\n"
-                                                                         : "\" />\n");
+        writer.WriteRaw(document.pages[i].get() == document.current_page
+                            ? "\" current=\"true\" />\n"
+                            : "\" />\n");
     }
     writer.WriteRaw("</vemo_auto>\n");
     return store(index_path_, writer.Finish());
@@ -294,13 +295,13 @@ bool CQB_VemoAutosave::WriteIndex(CQB_VemoDocument& document, std::uint32_t flag
     }
     bool ok = true;
     const auto count = static_cast<std::int32_t>(document.pages.size());
-    const std::int32_t current = document.current_page != nullptr
-                                     ? static_cast<std::int32_t>(std::find_if(
-                                           document.pages.begin(), document.pages.end(),
-                                           [&](const auto& p) {
-                                               return p.get() == document.current_page;
-                                           }) - document.pages.begin())
-                                     : -1;
+    const std::int32_t current =
+        document.current_page != nullptr
+            ? static_cast<std::int32_t>(
+                  std::find_if(document.pages.begin(), document.pages.end(),
+                               [&](const auto& p) { return p.get() == document.current_page; }) -
+                  document.pages.begin())
+            : -1;
     if (count != page_count_) {
         // The new list; a file keeps its content only when it holds the page now named by it.
         CQB_FilePathList files;

@@ -172,8 +172,8 @@ void CQB_UndoManager_Vemo::AddAction(std::unique_ptr<CQB_UndoAction> action) {
         return;
     }
     ++g_autosave_action_counter;
-    const bool write = actions_.size() == 1 || (!actions_.empty() && !typing &&
-                                                 g_autosave_action_counter > 15);
+    const bool write =
+        actions_.size() == 1 || (!actions_.empty() && !typing && g_autosave_action_counter > 15);
     if (write) {
         if (document_ != nullptr) {
             autosave_.WriteIndex(*document_, CQB_VemoAutosave::kWriteCurrentPage);

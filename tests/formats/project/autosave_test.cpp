@@ -49,7 +49,9 @@ protected:
         w.SetUtf8(path.c_str());
         return CQB_FilePath(w.c_str());
     }
-    static std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+    static std::string narrow(const std::wstring& text) {
+        return std::string(text.begin(), text.end());
+    }
 
     // One snapshot-mode edit on the page at `index`, made current.
     void edit(CQB_VemoDocument& document, std::size_t index) {
@@ -175,7 +177,8 @@ TEST_F(Autosave, ClearMakesTheNextActionRewriteTheIndex) {
 TEST_F(Autosave, AFullWriteGivesTheIndexAndOneFilePerPage) {
     auto document = make_document(3);
     document->current_page = document->pages[1].get();
-    document->GetUndoManager().GetAutosave().WriteIndex(*document, CQB_VemoAutosave::kWriteAllPages);
+    document->GetUndoManager().GetAutosave().WriteIndex(*document,
+                                                        CQB_VemoAutosave::kWriteAllPages);
     const std::string index = text_of(index_file(*document));
     std::string expected = "<vemo_auto p=\"3\" >\n";
     for (int i = 0; i < 3; ++i) {
@@ -213,7 +216,8 @@ TEST_F(Autosave, AddingAPageRewritesTheIndexMovingOneDoesNot) {
     autosave.WriteIndex(*document, CQB_VemoAutosave::kWriteAllPages);
     const std::string four = text_of(index_file(*document));
     EXPECT_NE(four.find("<vemo_auto p=\"4\" >"), std::string::npos);
-    EXPECT_EQ(std::count(four.begin(), four.end(), '\n'), std::count(three.begin(), three.end(), '\n') + 1);
+    EXPECT_EQ(std::count(four.begin(), four.end(), '\n'),
+              std::count(three.begin(), three.end(), '\n') + 1);
 
     // Page "P3" moves to the front; the index stays, and its first file now holds "P3".
     const std::uint32_t moved = document->pages[2]->id;
@@ -222,7 +226,7 @@ TEST_F(Autosave, AddingAPageRewritesTheIndexMovingOneDoesNot) {
     EXPECT_EQ(text_of(index_file(*document)), four);
 
     CQB_VemoDocument restored;
-    ASSERT_TRUE(autosave.ReadIndex(restored, fp(index_file(*document)) ));
+    ASSERT_TRUE(autosave.ReadIndex(restored, fp(index_file(*document))));
     ASSERT_EQ(restored.pages.size(), 4u);
     EXPECT_EQ(restored.pages[0]->name.ToUtf8StdString(), "P3");
     EXPECT_EQ(restored.pages[1]->name.ToUtf8StdString(), "P1");
@@ -253,7 +257,8 @@ TEST_F(Autosave, TheIndexReaderFollowsOnlyPageFileNamesInItsFolder) {
     for (const IndexCase& c : cases) {
         std::string entries = c.entries;
         for (auto [key, value] : {std::pair{std::string("FIRST"), first}, {"SECOND", second}}) {
-            for (std::size_t at = entries.find(key); at != std::string::npos; at = entries.find(key)) {
+            for (std::size_t at = entries.find(key); at != std::string::npos;
+                 at = entries.find(key)) {
                 entries.replace(at, key.size(), value);
             }
         }
