@@ -129,6 +129,9 @@ void CQB_UndoAction_Vemo::AppendItem(std::unique_ptr<tarnix::document::UndoItem>
     if (own->Kind() == tarnix::document::UndoItemKind::kAddGlyph) {
         typing_mark_ = 1;
     }
+    if (std::find(item_pages_.begin(), item_pages_.end(), own->page_id) == item_pages_.end()) {
+        item_pages_.push_back(own->page_id);
+    }
     items_.emplace_back(own);
 }
 

@@ -54,6 +54,8 @@ public:
     const CQB_FilePath& GetAfterFile() const { return after_file_; }
     const CQB_FilePath& GetActionFile() const { return action_file_; }
     const std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>>& GetItems() const { return items_; }
+    // The pages the items were recorded on; kept after the items go, for the autosave.
+    const std::vector<std::int32_t>& GetItemPages() const { return item_pages_; }
 
 private:
     bool snapshot_mode() const { return (mode_flags_ & kSnapshotMode) != 0; }
@@ -71,6 +73,7 @@ private:
     std::int32_t kind_;
     std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> items_;
     std::uint8_t typing_mark_ = 0;
+    std::vector<std::int32_t> item_pages_;
     std::int32_t direction_ = 0;
     CQB_VemoDocument* document_;
     CQB_FilePath folder_;

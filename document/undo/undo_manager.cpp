@@ -5,8 +5,11 @@
 
 #include "document/doc/document.h"
 #include "document/instance/family_process.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
 
 std::int32_t g_undo_action_file_counter = 1;
+std::int32_t g_autosave_action_counter = 0;
 
 namespace tarnix::document {
 namespace {
@@ -134,6 +137,7 @@ CQB_UndoManager_Vemo::CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int3
             document_folder_.CreateFolder(true);
         }
     }
+    autosave_.Attach(this);
 }
 
 CQB_UndoManager_Vemo::~CQB_UndoManager_Vemo() = default;
@@ -142,6 +146,40 @@ void CQB_UndoManager_Vemo::Clear() {
     CQB_UndoManager::Clear();
     PurgeFiles(false);
     g_undo_action_file_counter = 1;
+    autosave_.Reset();
+}
+
+void CQB_UndoManager_Vemo::AddAction(std::unique_ptr<CQB_UndoAction> action) {
+    if (action == nullptr) {
+        return;
+    }
+    // The pages the action changed wait for the next write.
+    const bool refused = action->WriteFailed();
+    bool typing = false;
+    if (const auto* own = dynamic_cast<const CQB_UndoAction_Vemo*>(action.get())) {
+        typing = own->HasTypingMark();
+        for (const std::int32_t page_id : own->GetItemPages()) {
+            if (page_id > 0) {
+                autosave_.NotePageChanged(static_cast<std::uint32_t>(page_id));
+            }
+        }
+    }
+    if (document_ != nullptr && document_->current_page != nullptr) {
+        autosave_.NotePageChanged(document_->current_page->id);
+    }
+    CQB_UndoManager::AddAction(std::move(action));
+    if (refused) {
+        return;
+    }
+    ++g_autosave_action_counter;
+    const bool write =
+        actions_.size() == 1 || (!actions_.empty() && !typing && g_autosave_action_counter > 15);
+    if (write) {
+        if (document_ != nullptr) {
+            autosave_.WriteIndex(*document_, CQB_VemoAutosave::kWriteCurrentPage);
+        }
+        g_autosave_action_counter = 0;
+    }
 }
 
 void CQB_UndoManager_Vemo::PurgeFiles(bool remove_folder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "document/undo/autosave.h"
 #include "document/undo/undo_action.h"
 
 class CQB_VemoDocument;
@@ -83,8 +84,13 @@ public:
     CQB_UndoManager_Vemo(CQB_VemoDocument* document, std::int32_t process_id);
     ~CQB_UndoManager_Vemo() override;
 
-    // Also deletes the history's files, keeping the folder and files such as "tmp_cp".
+    // Also deletes the history's files, keeping the folder and files such as "tmp_cp"; the
+    // next autosave rewrites the index and every page file.
     void Clear() override;
+    // The base's, then the autosave: at once for the first action of the history, else on the
+    // sixteenth action since the last write that does not carry the typing mark.
+    void AddAction(std::unique_ptr<CQB_UndoAction> action) override;
+    CQB_VemoAutosave& GetAutosave() { return autosave_; }
 
     const CQB_FilePath& GetFolder() const { return document_folder_; }
     const CQB_FilePath& GetProcessFolder() const { return process_folder_; }
@@ -97,7 +103,11 @@ private:
     CQB_FilePath process_folder_;
     CQB_FilePath undo_root_;
     CQB_VemoDocument* document_ = nullptr;
+    CQB_VemoAutosave autosave_;
 };
+
+// Actions since the last autosave write, shared by every document's history.
+extern std::int32_t g_autosave_action_counter;
 
 // Cleans the undo root: each entry loses the files directly in it and goes when left empty, so a
 // process folder stays while it still holds document folders.
