@@ -458,10 +458,12 @@ TEST_F(Building, TheSamePageBuildsTheSameJobsEveryTime) {
 TEST_F(Building, AMaterialJobsCutObjectsTakeTheirSlotAndPreset) {
     holders(2, false);
     CQB_VemoCutMaterialPreset* card = active.add_preset(L"Card", 7, 70);
-    CQB_VemoObject* first = with_preset(o.filled(rgb(1, 0, 0)), L"Card");
-    CQB_VemoObject* second = with_preset(o.filled(rgb(1, 0, 0)), L"Card");
-    second->SetTool(1);
     ASSERT_NE(card, nullptr);
+    CQB_VemoObject* first = o.filled(rgb(1, 0, 0));
+    CQB_VemoObject* second = o.filled(rgb(1, 0, 0));
+    first->SetMaterialPreset(card);
+    second->SetMaterialPreset(card);
+    second->SetTool(1);
     list.cutter = &active.cutter;
     J* job = list.AddJob(std::make_unique<J>(J::kToolCut));
     job->flags = J::kMaterialJob;
@@ -469,6 +471,8 @@ TEST_F(Building, AMaterialJobsCutObjectsTakeTheirSlotAndPreset) {
     job->tool_data.speed = 3;
     job->tool_data.pressure = 1;
     job->second_tool_data.speed = 4;
+    job->tool_data.passes = 2;
+    job->second_tool_data.passes = 5;
     std::vector<CQB_VemoObject*> out;
     job->BuildCutObjects(out, J::kBuildWithToolData);
     auto data_of = [](const CQB_VemoObject* object) {
@@ -476,8 +480,13 @@ TEST_F(Building, AMaterialJobsCutObjectsTakeTheirSlotAndPreset) {
     };
     ASSERT_NE(data_of(first), nullptr);
     ASSERT_NE(data_of(second), nullptr);
-    EXPECT_EQ(data_of(first)->pressure, 70) << "the cutter's Card preset applied";
+    EXPECT_EQ(data_of(first)->speed, 7) << "the cutter's Card preset applied";
+    EXPECT_EQ(data_of(first)->pressure, 70);
+    EXPECT_EQ(data_of(first)->passes, 2) << "the first slot";
+    EXPECT_EQ(data_of(second)->passes, 5) << "the second slot for tool number 1";
+    EXPECT_EQ(data_of(second)->speed, 7);
     EXPECT_EQ(data_of(second)->pressure, 70);
+    EXPECT_EQ(data_of(second)->GetOwner(), active.cutter.GetModelSettings());
     EXPECT_NE(data_of(first), &job->tool_data);
 }
 
