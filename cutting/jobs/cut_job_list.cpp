@@ -243,20 +243,29 @@ void CQB_VemoCutJobList::SplitIntoTiles(const CQB_VemoTilingSettings& tiling) {
             tiled->list = this;
             const double area[4] = {double(rect[0]), double(rect[1]), double(rect[2]),
                                     double(rect[3])};
-            for (CQB_VemoObject* object : tiled->objects) {
+            // An object without a piece in the tile would otherwise be cut whole in this tile's
+            // job; it stays only when it lies wholly inside the tile.
+            std::erase_if(tiled->objects, [&](CQB_VemoObject* object) {
                 if (object == nullptr) {
-                    continue;
+                    return true;
+                }
+                const tarnix::geometry::Box& own = object->GetBounds();
+                if (own.x2 < area[0] || own.x1 > area[2] || own.y2 < area[1] ||
+                    own.y1 > area[3]) {
+                    return true;
                 }
                 std::unique_ptr<CQB_VemoObject> piece = crop.CropToRectangle(object, area, 1);
                 if (piece == nullptr) {
-                    continue;
+                    return !(own.x1 >= area[0] && own.x2 <= area[2] && own.y1 >= area[1] &&
+                             own.y2 <= area[3]);
                 }
                 std::uint32_t tool = 0;
                 object->GetTool(&tool);
                 piece->SetTool(static_cast<std::int32_t>(tool));
                 piece->SetMaterialPreset(object->GetMaterialPreset());
                 tarnix::document::SetJobSubstitute(*object, std::move(piece), tiled.get());
-            }
+                return false;
+            });
             std::copy(rect, rect + 4, tiled->tile_rect.begin());
             tiled->tile = 1;
             char suffix[32];

@@ -46,7 +46,8 @@ bool ends_with(const std::wstring& text, const std::wstring& tail) {
 // A job named "J" over one object of the box.
 J* boxed_job(List& list, Objects& o, const Box& bounds, const wchar_t* name = L"J") {
     CQB_VemoObject* object = o.add();
-    object->bounds = bounds;
+    object->path_list.AddRectangle(bounds.x1, bounds.y1, bounds.x2, bounds.y2);
+    object->UpdateBoundsFromPaths();
     auto job = std::make_unique<J>(J::kToolCut);
     job->objects = {object};
     job->name.Set(name);
@@ -108,6 +109,28 @@ TEST_F(Tiling, AJobAcrossTwoSelectedTilesBecomesTwoTileJobs) {
     std::int32_t rect[4];
     list.GetPixelBounds(rect);
     EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{0, 0, 200, 100}));
+}
+
+TEST_F(Tiling, EachTileJobCutsOnlyItsPieces) {
+    J* job = boxed_job(list, o, box(50, 10, 150, 20));
+    CQB_VemoObject* across = job->objects[0];
+    CQB_VemoObject* inside = o.add();
+    inside->path_list.AddRectangle(10, 10, 20, 20);
+    inside->UpdateBoundsFromPaths();
+    job->objects.push_back(inside);
+    list.SplitIntoTiles(tiling);
+    ASSERT_EQ(list.jobs.size(), 2u);
+    EXPECT_EQ(list.jobs[0]->objects, (ObjectVector{across, inside}));
+    EXPECT_EQ(list.jobs[1]->objects, ObjectVector{across}) << "the object outside tile 2 is left out";
+    for (const auto& tiled : list.jobs) {
+        std::vector<CQB_VemoObject*> out;
+        tiled->BuildCutObjects(out, 0);
+        ASSERT_FALSE(out.empty());
+        EXPECT_NE(out[0], across) << "a cropped piece, not the whole object";
+        const Box& piece = out[0]->GetBounds();
+        EXPECT_GE(piece.x1, tiled->tile_rect[0] - 1e-6);
+        EXPECT_LE(piece.x2, tiled->tile_rect[2] + 1e-6);
+    }
 }
 
 TEST_F(Tiling, TileNumbersCountUnselectedTilesToo) {
