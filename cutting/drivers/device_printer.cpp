@@ -13,7 +13,9 @@
 #include "cutting/jobs/cut_object_processor.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/objects/object_render.h"
 #include "document/page/page.h"
 
@@ -26,6 +28,27 @@ CQB_VemoRegMarksBase* current_reg_marks() {
     CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
     CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
     return model != nullptr ? model->GetRegMarks() : nullptr;
+}
+
+// The page's cuttable objects, with groups that clip or mask their children kept whole so that
+// the clip path or mask still applies when they are drawn.
+void collect_print_sources(CQB_VemoObject& object, CQB_VemoCutObjectProcessor::ObjectList& out) {
+    std::uint32_t mode = 0;
+    object.GetClipMode(&mode);
+    if (!object.children.empty() && (mode == 1 || mode == 2)) {
+        if (object.IsVisible()) {
+            out.push_back(&object);
+        }
+        return;
+    }
+    if (dynamic_cast<CQB_VemoObjectRoot*>(&object) != nullptr ||
+        dynamic_cast<CQB_VemoObjectGroup_Base*>(&object) != nullptr) {
+        for (const auto& child : object.children) {
+            collect_print_sources(*child, out);
+        }
+        return;
+    }
+    object.CollectCuttable(out);
 }
 
 }  // namespace
@@ -85,7 +108,11 @@ bool CQB_VemoDevicePrinter::PrintDocument(CQB_VemoDocument& document, CQB_VemoPa
     cairo_translate(cr, -p.physical_offset_x / fx, -p.physical_offset_y / fy);
 
     CQB_VemoCutObjectProcessor processor;
-    processor.TakeRootObjects(page);
+    if (CQB_VemoObject* root = page->GetRoot()) {
+        CQB_VemoCutObjectProcessor::ObjectList sources;
+        collect_print_sources(*root, sources);
+        processor.SetSourceObjects(sources);
+    }
     CQB_VemoCutObjectProcessorOptions options;
     options.left = 0;
     options.right = 12;

@@ -245,6 +245,7 @@ TEST_F(DevicePrinterTest, CutContoursAndUnselectedObjectsAreLeftOut) {
 TEST_F(DevicePrinterTest, MarksOnlyWhenAsked) {
     tarnix::test::MarksCutter cutter;
     cutter.model.marks.SetOffsetType(2);
+    ASSERT_TRUE(cutter.model.marks.SetThickness(1.0));
     CQB_VemoCutterRegistry* user = CreateCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
     ASSERT_NE(user, nullptr);
     user->InsertCutter(&cutter);
