@@ -5,6 +5,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <podofo/podofo.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -279,6 +280,15 @@ TEST_F(DevicePrinterTest, PdfSurfaceGivesOnePage) {
     cairo_surface_destroy(surface);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int page_count = -1;
+    try {
+        PoDoFo::PdfMemDocument pdf;
+        pdf.Load(path.c_str());
+        page_count = pdf.GetPageCount();
+    } catch (const PoDoFo::PdfError& error) {
+        ADD_FAILURE() << "PoDoFo: " << error.what();
+    }
+    EXPECT_EQ(page_count, 1);
     std::filesystem::remove(path);
     ASSERT_GE(bytes.size(), 5u);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
