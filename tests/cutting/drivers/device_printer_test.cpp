@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
@@ -118,6 +119,25 @@ protected:
     void TearDown() override { DeleteCutterRegistries(); }
     CQB_VemoDevicePrinter printer_;
 };
+
+class RecordingProgress : public tarnix::cutting::PrintProgress {
+public:
+    void EnableButtons(bool enabled) override { calls.push_back(enabled); }
+    std::vector<bool> calls;
+};
+
+TEST_F(DevicePrinterTest, BeginPrintSwitchesButtonsOffAndClearsTheCount) {
+    Sheet sheet(8.5, 11, kLandscape);
+    Paper paper(10, 10);
+    ASSERT_TRUE(printer_.PrintDocument(sheet.document, sheet.page, at_dpi(96), 0, paper.dc()));
+    EXPECT_EQ(printer_.GetPageCount(), 1);
+    RecordingProgress progress;
+    EXPECT_TRUE(printer_.BeginPrint(nullptr, 0, &progress, paper.dc()));
+    EXPECT_EQ(progress.calls, std::vector<bool>{false});
+    EXPECT_EQ(printer_.GetPageCount(), 0);
+    EXPECT_TRUE(printer_.BeginPrint(nullptr, 0, nullptr, nullptr));
+    EXPECT_TRUE(printer_.Hook());
+}
 
 TEST_F(DevicePrinterTest, NoPageIsRefused) {
     Sheet sheet(8.5, 11, kLandscape);

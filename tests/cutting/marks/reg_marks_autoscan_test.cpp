@@ -2,12 +2,14 @@
 // the circle kind, segment marks along the edges and the registration at 1016 steps per inch.
 #include "cutting/marks/reg_marks_autoscan.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/draw/draw_context.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
 #include "document/objects/object_root.h"
@@ -531,6 +533,43 @@ TEST_F(CircleTest, LandscapePairAtBottomRightAndSegments) {
     EXPECT_EQ(layout.GetSegmentMarks(AutoScan::kEdgeRight)[0]->path_list.subPaths.size(), 2u);
     EXPECT_TRUE(layout.GetSegmentPositions(AutoScan::kEdgeLeft).empty());
     EXPECT_NEAR(layout.GetUsedSegmentStep(), 96 / k * 25.4, 1e-9);
+}
+
+TEST_F(CircleTest, DrawnFilledOnTheCanvas) {
+    make_current();
+    Circles layout(&cutter_);
+    layout.SetOffsetType(2);
+    Sheet sheet(8.5, 11, kPortrait);
+    ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
+    {
+        // Only images print through the image operation; it sets the line width at the
+        // context's resolution.
+        CQB_DrawContext ctx;
+        ASSERT_TRUE(ctx.CreateSurface(10, 10, 1));
+        ctx.resolution[0] = ctx.resolution[1] = 300;
+        layout.DrawImagesForPrint(ctx);
+        EXPECT_NEAR(cairo_get_line_width(ctx.cr), 0.5 / 25.4 * 300, 1e-9);
+    }
+    {
+        CQB_DrawContext ctx;
+        ASSERT_TRUE(ctx.CreateSurface(900, 1100, 1));
+        cairo_set_source_rgb(ctx.cr, 1, 1, 1);
+        cairo_paint(ctx.cr);
+        layout.DrawOnCanvas(ctx);
+        cairo_surface_flush(ctx.surface);
+        const unsigned char* data = cairo_image_surface_get_data(ctx.surface);
+        const int stride = cairo_image_surface_get_stride(ctx.surface);
+        auto dark = [&](int x, int y) {
+            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+            return (pixel & 0xFF) < 128;
+        };
+        // Centres of the pair at the top-right and of the bottom-left circle; gaps stay white.
+        EXPECT_TRUE(dark(792, 24));
+        EXPECT_TRUE(dark(792 - static_cast<int>(mm(20)), 24));
+        EXPECT_TRUE(dark(24, 1032));
+        EXPECT_FALSE(dark(792 - static_cast<int>(mm(10)), 24));
+        EXPECT_FALSE(dark(400, 500));
+    }
 }
 
 }  // namespace
