@@ -15,8 +15,8 @@
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
-#include "document/objects/object_root.h"
 #include "document/objects/object_render.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 
 namespace {

@@ -271,8 +271,7 @@ void CQB_VemoRegMarks::ComputeRegistration(const CQB_VemoDocument& document) {
     compute_registration(document, false);
 }
 
-void CQB_VemoRegMarks::compute_registration(const CQB_VemoDocument& document,
-                                            bool distance_only) {
+void CQB_VemoRegMarks::compute_registration(const CQB_VemoDocument& document, bool distance_only) {
     const bool extent = !distance_only && document.current_page != nullptr &&
                         document.current_page->regmark_kind == 2;
     if (!distance_only && !extent && layout_kind_ == 2) {

@@ -213,12 +213,14 @@ bool CQB_VemoRegMarks_AutoScan::BuildMarks(CQB_VemoDocument& document, CQB_VemoP
     build(kTopRight);
     if (show_feed_arrow_ != 0 && !landscape) {
         const double x = corners[kTopRight].x * k, y = corners[kTopRight].y * k;
-        SetAttached(kAttachedCount, feed_arrow({{x + 30, y + 30}, {x + 50, y + 20}, {x + 50, y + 40}}));
+        SetAttached(kAttachedCount,
+                    feed_arrow({{x + 30, y + 30}, {x + 50, y + 20}, {x + 50, y + 40}}));
     }
     build(kBottomRight);
     if (show_feed_arrow_ != 0 && landscape) {
         const double x = corners[kBottomRight].x * k, y = corners[kBottomRight].y * k;
-        SetAttached(kAttachedCount, feed_arrow({{x - 30, y + 30}, {x - 20, y + 50}, {x - 40, y + 50}}));
+        SetAttached(kAttachedCount,
+                    feed_arrow({{x - 30, y + 30}, {x - 20, y + 50}, {x - 40, y + 50}}));
     }
     build(kBottomLeft);
 
@@ -399,7 +401,8 @@ bool CQB_VemoRegMarks_AutoScanCircleVizirer::BuildMarks(CQB_VemoDocument& docume
     for (MarkPoint& p : c) {
         p = {p.x * k, p.y * k};
     }
-    auto place = [&](Corner where, const MarkPoint& centre, std::unique_ptr<CQB_VemoObjectShape> mark) {
+    auto place = [&](Corner where, const MarkPoint& centre,
+                     std::unique_ptr<CQB_VemoObjectShape> mark) {
         store_printed_position(where, centre.x, centre.y);
         marks_[where] = std::move(mark);
     };

@@ -40,7 +40,7 @@ CQB_Color grey(double v) {
 
 // A filled square (inches) without outline.
 std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2,
-                                      double shade = 0) {
+                                       double shade = 0) {
     auto shape = tarnix::operations::new_shape();
     shape->path_list.AddRectangle(x1 * kInch, y1 * kInch, x2 * kInch, y2 * kInch);
     shape->SetFillColor(grey(shade));
@@ -288,8 +288,8 @@ TEST_F(DevicePrinterTest, MarksOnlyWhenAsked) {
 TEST_F(DevicePrinterTest, PdfSurfaceGivesOnePage) {
     Sheet sheet(8.5, 11, kLandscape);
     sheet.add(square(1, 1, 2, 2));
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tarnix-print-" + std::to_string(::getpid()) + ".pdf");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("tarnix-print-" + std::to_string(::getpid()) + ".pdf");
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 11 * 72, 8.5 * 72);
     win::HDC dc = tarnix::platform::create_dc_for_surface(surface, 0, 0, nullptr);
     // PDF surfaces work in points.

@@ -139,14 +139,14 @@ TEST_F(AutoScanTest, SettersClamp) {
         bool answer;
     };
     AutoScan layout(&cutter_);
-    const Case sizes[] = {{"size", 200, 100.0, false}, {"size", 0.2, 1.0, false},
-                          {"size", 42, 42, true}};
+    const Case sizes[] = {
+        {"size", 200, 100.0, false}, {"size", 0.2, 1.0, false}, {"size", 42, 42, true}};
     for (const Case& c : sizes) {
         EXPECT_EQ(layout.SetSize(c.value), c.answer) << c.value;
         EXPECT_DOUBLE_EQ(layout.GetSize(), c.stored) << c.value;
     }
-    const Case offsets[] = {{"offset", 0, 0.01, false}, {"offset", 11, 10.0, false},
-                            {"offset", 0.5, 0.5, true}};
+    const Case offsets[] = {
+        {"offset", 0, 0.01, false}, {"offset", 11, 10.0, false}, {"offset", 0.5, 0.5, true}};
     for (const Case& c : offsets) {
         EXPECT_EQ(layout.SetOffset(c.value), c.answer) << c.value;
         EXPECT_DOUBLE_EQ(layout.GetOffset(), c.stored) << c.value;
@@ -198,12 +198,9 @@ TEST_F(AutoScanTest, SegmentCounting) {
         double used_step;               // internal units
     };
     const Case cases[] = {
-        {300, 7, {100, 200}, 100},
-        {301, 7, {75.25, 150.5, 225.75}, 75.25},
-        {150, 7, {75}, 75},
-        {100, 7, {}, 100},
-        {300, 3, {200, 100}, 100},
-        {301, 3, {225.75, 150.5, 75.25}, 75.25},
+        {300, 7, {100, 200}, 100}, {301, 7, {75.25, 150.5, 225.75}, 75.25},
+        {150, 7, {75}, 75},        {100, 7, {}, 100},
+        {300, 3, {200, 100}, 100}, {301, 3, {225.75, 150.5, 75.25}, 75.25},
     };
     for (std::int32_t orientation : {kPortrait, kLandscape}) {
         for (const Case& c : cases) {
@@ -235,8 +232,9 @@ TEST_F(AutoScanTest, SegmentCounting) {
             }
             // Nothing along X, whatever is asked.
             layout.SetUseSegmentsX(true);
-            EXPECT_TRUE(layout.GetSegmentPositions(orientation == kLandscape ? AutoScan::kEdgeTop
-                                                                             : AutoScan::kEdgeLeft)
+            EXPECT_TRUE(layout
+                            .GetSegmentPositions(orientation == kLandscape ? AutoScan::kEdgeTop
+                                                                           : AutoScan::kEdgeLeft)
                             .empty());
         }
     }
@@ -468,8 +466,8 @@ TEST_F(CircleTest, NoCurrentCutterBuildsNothing) {
     EXPECT_FALSE(layout.BuildMarks(sheet.document, *sheet.page));
     CreateCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
     EXPECT_FALSE(layout.BuildMarks(sheet.document, *sheet.page));
-    for (auto corner : {AutoScan::kTopLeft, AutoScan::kTopRight, AutoScan::kBottomLeft,
-                        AutoScan::kBottomRight}) {
+    for (auto corner :
+         {AutoScan::kTopLeft, AutoScan::kTopRight, AutoScan::kBottomLeft, AutoScan::kBottomRight}) {
         EXPECT_EQ(layout.GetMark(corner), nullptr);
     }
     EXPECT_FALSE(layout.IsBuilt());
@@ -503,10 +501,10 @@ TEST_F(CircleTest, PortraitPairAtTopRightInTopLeftPlace) {
     EXPECT_NEAR((b.x1 + b.x2) / 2, 792 - mm(20), 1e-6);
     EXPECT_NEAR((b.y1 + b.y2) / 2, 24, 1e-6);
     // Printed positions through the cutter's resolution: top-right corner in the first place.
-    EXPECT_NEAR(layout.GetPrintedPosition(AutoScan::kTopLeft).x,
-                cutter_.InternalToDeviceX(792), 1e-6);
-    EXPECT_NEAR(layout.GetPrintedPosition(AutoScan::kTopRight).x,
-                cutter_.InternalToDeviceX(24), 1e-6);
+    EXPECT_NEAR(layout.GetPrintedPosition(AutoScan::kTopLeft).x, cutter_.InternalToDeviceX(792),
+                1e-6);
+    EXPECT_NEAR(layout.GetPrintedPosition(AutoScan::kTopRight).x, cutter_.InternalToDeviceX(24),
+                1e-6);
     for (auto corner : {AutoScan::kTopRight, AutoScan::kBottomLeft, AutoScan::kBottomRight}) {
         ASSERT_NE(layout.GetMark(corner), nullptr);
         EXPECT_EQ(layout.GetMark(corner)->path_list.subPaths.size(), 1u);
