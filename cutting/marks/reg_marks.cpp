@@ -105,18 +105,14 @@ void CQB_VemoRegMarks::ApplyDefaults() {
     shown_ = 0;
 }
 
-bool CQB_VemoRegMarks::BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page) {
-    built_ = 0;
-    ClearMarks(0);
+bool CQB_VemoRegMarks::lay_out_frame(CQB_VemoDocument& document, CQB_VemoPage& page,
+                                     bool rotated_area, std::array<MarkPoint, 4>* corners) {
     bool selection_only = false;
     if (cutter_ != nullptr) {
         if (const CQB_VemoCutterSettings* model = cutter_->GetModelSettings()) {
             selection_only = model->cut_selection_only;
         }
     }
-    const double k = kInternalUnitsPerInch;
-    const double s = size_ / 25.4 * k;
-    const double w = thickness_ / 25.4 * k;
     const bool absolute = page.regmark_kind == 2;
     // Orientation code 1 is the turned (landscape) sheet.
     const bool landscape = document.orientation == 1;
@@ -162,6 +158,9 @@ bool CQB_VemoRegMarks::BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page
                 if (landscape) {
                     frame = {p.margin_left, p.margin_top, p.paper_width - p.margin_right,
                              p.paper_height - p.margin_bottom};
+                } else if (rotated_area) {
+                    frame = {p.margin_top, p.margin_right, p.paper_height - p.margin_bottom,
+                             p.paper_width - p.margin_left};
                 } else {
                     frame = {p.margin_top, H - (p.paper_width - p.margin_right),
                              p.paper_height - p.margin_bottom, H - p.margin_left};
@@ -187,11 +186,29 @@ bool CQB_VemoRegMarks::BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page
         frame[3] += mb;
     }
     frame_ = frame;
+    (*corners)[kTopLeft] = absolute ? abs_tl : MarkPoint{frame[0], frame[1]};
+    (*corners)[kTopRight] = absolute ? abs_tr : MarkPoint{frame[2], frame[1]};
+    (*corners)[kBottomRight] = absolute ? abs_br : MarkPoint{frame[2], frame[3]};
+    (*corners)[kBottomLeft] = absolute ? abs_bl : MarkPoint{frame[0], frame[3]};
+    return true;
+}
 
-    const MarkPoint tl = absolute ? abs_tl : MarkPoint{frame[0], frame[1]};
-    const MarkPoint tr = absolute ? abs_tr : MarkPoint{frame[2], frame[1]};
-    const MarkPoint br = absolute ? abs_br : MarkPoint{frame[2], frame[3]};
-    const MarkPoint bl = absolute ? abs_bl : MarkPoint{frame[0], frame[3]};
+bool CQB_VemoRegMarks::BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page) {
+    built_ = 0;
+    ClearMarks(0);
+    const double k = kInternalUnitsPerInch;
+    const double s = size_ / 25.4 * k;
+    const double w = thickness_ / 25.4 * k;
+    const bool absolute = page.regmark_kind == 2;
+    const bool landscape = document.orientation == 1;
+    std::array<MarkPoint, 4> corners{};
+    if (!lay_out_frame(document, page, false, &corners)) {
+        return false;
+    }
+    const MarkPoint tl = corners[kTopLeft];
+    const MarkPoint tr = corners[kTopRight];
+    const MarkPoint br = corners[kBottomRight];
+    const MarkPoint bl = corners[kBottomLeft];
     store_printed_position(kTopLeft, tl.x * k, tl.y * k);
     marks_[kTopLeft] = make_mark(tl.x * k, tl.y * k, s, w, 1, 1);
     store_printed_position(kTopRight, tr.x * k, tr.y * k);
@@ -235,7 +252,7 @@ bool CQB_VemoRegMarks::BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page
     return true;
 }
 
-void CQB_VemoRegMarks::resolutions(double* rx, double* ry) const {
+void CQB_VemoRegMarks::Resolutions(double* rx, double* ry) const {
     *rx = 1016.0;
     *ry = 1016.0;
     if (cutter_ != nullptr) {
@@ -251,13 +268,17 @@ void CQB_VemoRegMarks::resolutions(double* rx, double* ry) const {
 }
 
 void CQB_VemoRegMarks::ComputeRegistration(const CQB_VemoDocument& document) {
-    const bool extent =
-        document.current_page != nullptr && document.current_page->regmark_kind == 2;
-    if (!extent && layout_kind_ == 2) {
+    compute_registration(document, false);
+}
+
+void CQB_VemoRegMarks::compute_registration(const CQB_VemoDocument& document, bool distance_only) {
+    const bool extent = !distance_only && document.current_page != nullptr &&
+                        document.current_page->regmark_kind == 2;
+    if (!distance_only && !extent && layout_kind_ == 2) {
         return;
     }
     double rx = 0, ry = 0;
-    resolutions(&rx, &ry);
+    Resolutions(&rx, &ry);
     auto inches = [rx, ry](const MarkPoint& p) { return MarkPoint{p.x / rx, p.y / ry}; };
     const MarkPoint TL = inches(printed_[kTopLeft]), TR = inches(printed_[kTopRight]);
     const MarkPoint BR = inches(printed_[kBottomRight]), BL = inches(printed_[kBottomLeft]);

@@ -2,6 +2,8 @@
 // print-and-cut correction computed from where they were printed and where they were found.
 #pragma once
 
+#include <array>
+
 #include "cutting/marks/reg_marks_base.h"
 
 class CQB_VemoRegMarks : public CQB_VemoRegMarksBase {
@@ -22,9 +24,16 @@ public:
     // A target cross with a black centre square at (x, y) inches.
     virtual void DrawTarget(CQB_DrawContext& ctx, double x, double y);
 
-private:
-    // Device steps per inch of the cutter's current model.
-    void resolutions(double* rx, double* ry) const;
+protected:
+    // Device steps per inch the positions are kept in: the cutter's current model's.
+    virtual void Resolutions(double* rx, double* ry) const;
+    // Margins, collected objects and the frame (kept in frame_); the corner points in inches,
+    // indexed by Corner. False when the frame comes from the objects and none is collected.
+    // rotated_area: the portrait printable area as (mt, mr, ph - mb, pw - ml).
+    // distance_only: the distance method for every layout kind and mark mode.
+    void compute_registration(const CQB_VemoDocument& document, bool distance_only);
+    bool lay_out_frame(CQB_VemoDocument& document, CQB_VemoPage& page, bool rotated_area,
+                       std::array<MarkPoint, 4>* corners);
 };
 
 // The same layout under the class the Zorvel and Pelvor4 models construct.
