@@ -172,7 +172,7 @@ TEST_F(Tiling, NoTileJobLeavesTheJobsAsTheyWere) {
 }
 
 TEST(CutJobList, CountJobRunsFollowsColoursTilesAndJoins) {
-    struct Spec {
+    struct JobShape {
         std::uint32_t flags;
         CQB_Color colour;
         std::uint8_t tile;
@@ -181,7 +181,7 @@ TEST(CutJobList, CountJobRunsFollowsColoursTilesAndJoins) {
     const CQB_Color blue = rgb(0, 0, 1);
     struct Case {
         const char* what;
-        std::vector<Spec> jobs;
+        std::vector<JobShape> jobs;
         int runs;
     };
     const std::vector<Case> cases = {
@@ -193,7 +193,7 @@ TEST(CutJobList, CountJobRunsFollowsColoursTilesAndJoins) {
     };
     for (const Case& c : cases) {
         List list;
-        for (const Spec& s : c.jobs) {
+        for (const JobShape& s : c.jobs) {
             auto job = std::make_unique<J>(J::kToolCut);
             job->flags = s.flags;
             job->color = s.colour;
