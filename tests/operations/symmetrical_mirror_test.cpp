@@ -147,6 +147,42 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"BottomToTop", 3, {-50, 10}, {50, 10}, 2, -5, 85.0 / 3, 25}),
     [](const ::testing::TestParamInfo<AxisCase>& info) { return info.param.label; });
 
+struct OutlineCase {
+    const char* label;
+    std::vector<Pt> points;  // empty: the open line (0, 5)-(20, 5)
+    int closed, open;
+    double x1, x2;
+};
+
+class MirrorOutlines : public SymmetricalMirror,
+                       public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(MirrorOutlines, PiecesAndTheirMirrorsJoinAtTheAxis) {
+    const OutlineCase& c = GetParam();
+    CQB_VemoObject* shape =
+        add(c.points.empty() ? line_shape(0, 5, 20, 5) : polygon_shape(c.points), L"S");
+    EXPECT_EQ(mirror(shape, {10, 0}, {10, 10}, 0), 1);
+    ASSERT_EQ(root_->children.size(), 1u);
+    const CQB_VemoObject& result = *top(0);
+    EXPECT_EQ(closed_count(result), c.closed);
+    EXPECT_EQ(open_count(result), c.open);
+    const tarnix::geometry::Box box = nodes_box(result);
+    EXPECT_NEAR(box.x1, c.x1, 1e-9);
+    EXPECT_NEAR(box.x2, c.x2, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MirrorOutlines,
+    ::testing::Values(
+        // A U open to the right crosses the axis four times: an outer ring and a hole.
+        OutlineCase{"CrossingFourTimes",
+                    {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 15}, {20, 15}, {20, 20}, {0, 20}},
+                    2, 0, 0, 20},
+        OutlineCase{"OpenLineStaysOpen", {}, 0, 1, 0, 20},
+        // Wholly on the kept side: the shape and its mirror, apart.
+        OutlineCase{"OnOneSide", {{0, 0}, {4, 0}, {4, 4}}, 2, 0, 0, 20}),
+    [](const ::testing::TestParamInfo<OutlineCase>& info) { return info.param.label; });
+
 TEST_F(SymmetricalMirror, CircleCentredOnTheAxisStaysOneClosedCircle) {
     for (int mode : {0, 1, 2, 3}) {
         root_ = new_layer();
