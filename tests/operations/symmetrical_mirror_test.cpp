@@ -197,6 +197,18 @@ TEST_F(SymmetricalMirror, CircleCentredOnTheAxisStaysOneClosedCircle) {
     }
 }
 
+// A cap of the circle left of the axis and its mirror: one closed lens.
+TEST_F(SymmetricalMirror, CircleCutOffCentreBecomesOneClosedLens) {
+    add(circle_shape(10, 10, 8), L"C");
+    EXPECT_EQ(mirror(top(0), {6, 0}, {6, 10}, 0), 1);
+    ASSERT_EQ(root_->children.size(), 1u);
+    EXPECT_EQ(top(0)->path_list.subPaths.size(), 1u);
+    EXPECT_EQ(closed_count(*top(0)), 1);
+    const tarnix::geometry::Box box = nodes_box(*top(0));
+    EXPECT_NEAR(box.x1, 2, 1e-6);
+    EXPECT_NEAR(box.x2, 10, 1e-6);
+}
+
 double polygon_area(const CQB_VemoSubPath& sub) {
     double area = 0;
     const auto& n = sub.nodes;
@@ -269,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SymmetricalMirror, CenterLineMakesAGroupOfTheShapeAndABlackLine) {
     CQB_VemoObject* shape = add(square_shape(0, 0, 20, 10), L"Sq");
     shape->fill_type = kFillNone;
+    shape->stroke_color.SetRgb(1, 0, 0);
     EXPECT_EQ(mirror(shape, {10, 0}, {10, 10}, 0, true), 1);
     ASSERT_EQ(root_->children.size(), 1u);
     CQB_VemoObject* group = top(0);
@@ -278,6 +291,8 @@ TEST_F(SymmetricalMirror, CenterLineMakesAGroupOfTheShapeAndABlackLine) {
     const CQB_VemoObject& result = *group->children[0];
     EXPECT_EQ(name_of(result), L"Sq");
     EXPECT_EQ(result.fill_type, kFillNone);
+    EXPECT_DOUBLE_EQ(result.stroke_color.red, 1);
+    EXPECT_TRUE(result.IsVisible());
     EXPECT_EQ(closed_count(result), 1);
     const CQB_VemoObject& line = *group->children[1];
     EXPECT_EQ(name_of(line), L"center");
