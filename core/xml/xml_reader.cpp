@@ -409,3 +409,38 @@ bool CQB_XmlNode::GetColor(CQB_Color& color) const {
     }
     return true;
 }
+
+namespace tarnix::core {
+
+const char* xml_element_name(_xmlNode* node) {
+    if (node == nullptr || node->type != XML_ELEMENT_NODE || node->name == nullptr) {
+        return "";
+    }
+    return reinterpret_cast<const char*>(node->name);
+}
+
+_xmlNode* xml_first_element(_xmlNode* node) {
+    return node != nullptr ? xmlFirstElementChild(node) : nullptr;
+}
+
+_xmlNode* xml_next_element(_xmlNode* node) {
+    return node != nullptr ? xmlNextElementSibling(node) : nullptr;
+}
+
+bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {
+    if (element == nullptr || element->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
+    if (attr == nullptr) {
+        return false;
+    }
+    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+    out.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+    if (value != nullptr) {
+        xmlFree(value);
+    }
+    return true;
+}
+
+}  // namespace tarnix::core

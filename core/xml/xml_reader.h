@@ -92,4 +92,11 @@ namespace tarnix::core {
 // The value of a C-locale float text and how many characters it took (0 when none).
 double parse_double(const char* text, std::size_t* consumed = nullptr);
 
+// Walks and attribute text over a parsed tree; null nodes give null or "".
+const char* xml_element_name(_xmlNode* node);
+_xmlNode* xml_first_element(_xmlNode* node);
+_xmlNode* xml_next_element(_xmlNode* node);
+// The attribute's text (entities resolved); false when the element lacks it.
+bool xml_attribute(_xmlNode* element, const char* name, std::string& out);
+
 }  // namespace tarnix::core

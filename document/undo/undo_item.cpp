@@ -25,34 +25,19 @@
 namespace tarnix::document {
 
 const char* element_name_of(_xmlNode* node) {
-    if (node == nullptr || node->type != XML_ELEMENT_NODE || node->name == nullptr) {
-        return "";
-    }
-    return reinterpret_cast<const char*>(node->name);
+    return tarnix::core::xml_element_name(node);
 }
 
 _xmlNode* first_element(_xmlNode* node) {
-    return node != nullptr ? xmlFirstElementChild(node) : nullptr;
+    return tarnix::core::xml_first_element(node);
 }
 
 _xmlNode* next_element(_xmlNode* node) {
-    return node != nullptr ? xmlNextElementSibling(node) : nullptr;
+    return tarnix::core::xml_next_element(node);
 }
 
 bool read_attribute(_xmlNode* element, const char* name, std::string& out) {
-    if (element == nullptr || element->type != XML_ELEMENT_NODE) {
-        return false;
-    }
-    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
-    if (attr == nullptr) {
-        return false;
-    }
-    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-    out.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
-    if (value != nullptr) {
-        xmlFree(value);
-    }
-    return true;
+    return tarnix::core::xml_attribute(element, name, out);
 }
 
 bool has_attribute(_xmlNode* element, const char* name) {

@@ -15,10 +15,7 @@
 namespace tarnix::formats {
 
 const char* element_name(_xmlNode* node) {
-    if (node == nullptr || node->type != XML_ELEMENT_NODE || node->name == nullptr) {
-        return "";
-    }
-    return reinterpret_cast<const char*>(node->name);
+    return tarnix::core::xml_element_name(node);
 }
 
 bool is_element(_xmlNode* node, const char* name) {
@@ -27,27 +24,15 @@ bool is_element(_xmlNode* node, const char* name) {
 }
 
 _xmlNode* first_child_element(_xmlNode* node) {
-    return node != nullptr ? xmlFirstElementChild(node) : nullptr;
+    return tarnix::core::xml_first_element(node);
 }
 
 _xmlNode* next_sibling_element(_xmlNode* node) {
-    return node != nullptr ? xmlNextElementSibling(node) : nullptr;
+    return tarnix::core::xml_next_element(node);
 }
 
 bool attribute(_xmlNode* node, const char* name, std::string& out) {
-    if (node == nullptr || node->type != XML_ELEMENT_NODE) {
-        return false;
-    }
-    xmlAttrPtr attr = xmlHasProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (attr == nullptr) {
-        return false;
-    }
-    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-    out.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
-    if (value != nullptr) {
-        xmlFree(value);
-    }
-    return true;
+    return tarnix::core::xml_attribute(node, name, out);
 }
 
 namespace {
