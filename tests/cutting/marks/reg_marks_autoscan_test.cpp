@@ -15,7 +15,7 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
-#include "operations/print_cut_correction.h"
+#include "operations/cut_transform.h"
 #include "tests/cutting/marks/marks_support.h"
 
 namespace {
@@ -84,9 +84,9 @@ public:
 
 class AutoScanTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetPrintCutCorrection(); }
+    void SetUp() override { ResetCutTransform(); }
     void TearDown() override {
-        ResetPrintCutCorrection();
+        ResetCutTransform();
         DeleteCutterRegistries();
     }
 
