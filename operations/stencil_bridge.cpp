@@ -170,17 +170,25 @@ void CQB_VemoObjectUtilsStencilBridge::forget_changes() {
 void CQB_VemoObjectUtilsStencilBridge::restore() {
     // Newest first, so that every index is the one the object had when it left.
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
+        std::unique_ptr<CQB_VemoObject> back;
         if (it->text) {
             if (it->group != nullptr) {
                 it->parent->TakeChild(it->group);
             }
-            it->parent->AdoptChild(std::move(it->text), it->index);
-            continue;
+            back = std::move(it->text);
+        } else {
+            auto owned = std::find_if(pending.begin(), pending.end(),
+                                      [&](const auto& p) { return p.get() == it->object; });
+            if (owned == pending.end()) {
+                continue;
+            }
+            back = std::move(*owned);
         }
-        auto owned = std::find_if(pending.begin(), pending.end(),
-                                  [&](const auto& p) { return p.get() == it->object; });
-        if (owned != pending.end()) {
-            it->parent->AdoptChild(std::move(*owned), it->index);
+        // Detaching folded the ancestors' transforms in; back under them, take them out again.
+        CQB_VemoObject* object = back.get();
+        CQB_Matrix3x3 unfold = it->folded;
+        if (it->parent->AdoptChild(std::move(back), it->index) && InvertAffineMatrix(&unfold)) {
+            object->TransformPaths(unfold, kTransformKeep);
         }
     }
     forget_changes();
@@ -196,7 +204,8 @@ void CQB_VemoObjectUtilsStencilBridge::CollectTouched(CQB_VemoObject* object,
         std::unique_ptr<CQB_VemoObject> group = tarnix::operations::new_group();
         for (CQB_VemoObject* glyph : children_of(*object)) {
             if (touches(glyph, band)) {
-                changes_.push_back({object, object->IndexOfChild(glyph), glyph, nullptr, nullptr});
+                changes_.push_back({object, object->IndexOfChild(glyph), glyph, nullptr, nullptr,
+                                    glyph->ComputeParentTransform()});
                 pending.push_back(object->TakeChild(glyph));
             } else if (std::unique_ptr<CQB_VemoObject> copy = glyph_copy(glyph)) {
                 group->AdoptChild(std::move(copy));
@@ -205,13 +214,14 @@ void CQB_VemoObjectUtilsStencilBridge::CollectTouched(CQB_VemoObject* object,
         CQB_VemoObject* parent = object->parent;
         if (parent != nullptr) {
             const int index = parent->IndexOfChild(object);
+            const CQB_Matrix3x3 folded = object->ComputeParentTransform();
             std::unique_ptr<CQB_VemoObject> text = parent->TakeChild(object);
             CQB_VemoObject* placed = nullptr;
             if (!group->children.empty()) {
                 placed = group.get();
                 parent->AdoptChild(std::move(group), index);
             }
-            changes_.push_back({parent, index, nullptr, std::move(text), placed});
+            changes_.push_back({parent, index, nullptr, std::move(text), placed, folded});
         }
         ++count;
         return;
@@ -229,7 +239,8 @@ void CQB_VemoObjectUtilsStencilBridge::CollectTouched(CQB_VemoObject* object,
     if (parent == nullptr) {
         return;  // not the document's: the caller owns it
     }
-    changes_.push_back({parent, parent->IndexOfChild(object), object, nullptr, nullptr});
+    changes_.push_back({parent, parent->IndexOfChild(object), object, nullptr, nullptr,
+                        object->ComputeParentTransform()});
     pending.push_back(parent->TakeChild(object));
     ++count;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/kit/matrix.h"
 #include "geometry/kit/point.h"
 #include "operations/object_utils_base.h"
 
@@ -45,6 +46,7 @@ private:
         CQB_VemoObject* object;
         std::unique_ptr<CQB_VemoObject> text;
         CQB_VemoObject* group;
+        CQB_Matrix3x3 folded;  // the ancestors' transforms folded into it on detaching
     };
     void restore();
     void forget_changes();

@@ -10,6 +10,7 @@
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
 #include "geometry/kit/display_units.h"
+#include "geometry/kit/matrix.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
@@ -228,8 +229,11 @@ TEST_F(StencilBridge, FailedWeldPutsEveryObjectBack) {
     CQB_VemoObject* text = add(root, three_glyph_text());
     CQB_VemoObject* group = add(root, group_of(square_shape(0, 100, 20, 120),
                                                square_shape(45, 100, 65, 120)));
+    // The group is moved: the detached square must come back without the move folded in twice.
+    group->transform = tarnix::geometry::translation(3, 0);
     CQB_VemoObject* inner_first = group->GetChild(0);
     CQB_VemoObject* inner_second = group->GetChild(1);
+    const tarnix::geometry::Box second_before = inner_second->GetBounds();
     CQB_VemoObject* middle_glyph = text->GetChild(1);
     CQB_VemoObjectUtilsStencilBridge operation;
     operation.AddObject(a, 0);
@@ -248,6 +252,8 @@ TEST_F(StencilBridge, FailedWeldPutsEveryObjectBack) {
     ASSERT_EQ(group->children.size(), 2u);
     EXPECT_EQ(group->GetChild(0), inner_first);
     EXPECT_EQ(group->GetChild(1), inner_second);
+    EXPECT_NEAR(inner_second->GetBounds().x1, second_before.x1, 1e-6);
+    EXPECT_NEAR(inner_second->GetBounds().x2, second_before.x2, 1e-6);
     EXPECT_NEAR(area_of(a), 400, 1e-6);
 }
 
