@@ -112,7 +112,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsKnockout::Knockout(double off
         std::unique_ptr<CQB_VemoObject> shrunk = offset_of(front, offset);
         if (shrunk && !shrunk->path_list.subPaths.empty()) {
             shrunk->order = kBackOrder;
-            std::unique_ptr<CQB_VemoObject> piece = intersect_as_group(shrunk.get(), over_backs.get());
+            std::unique_ptr<CQB_VemoObject> piece =
+                intersect_as_group(shrunk.get(), over_backs.get());
             if (piece) {
                 front->CopyAttributesTo(piece.get(), kFrontCopy);
                 piece->name.Set(L"Front");

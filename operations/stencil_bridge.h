@@ -30,7 +30,7 @@ public:
     // The band: a closed rectangle of width `width` centred on the line (display units in,
     // internal units out).
     static std::unique_ptr<CQB_VemoObject> BuildBand(const CQB_Point<double>& start,
-                                                    const CQB_Point<double>& end, double width);
+                                                     const CQB_Point<double>& end, double width);
 
     // Objects detached from the document and waiting to be welded (owned while listed).
     std::vector<std::unique_ptr<CQB_VemoObject>> pending;

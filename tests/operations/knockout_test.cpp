@@ -119,8 +119,7 @@ TEST_F(Knockout, StarInFrontOfCircle) {
         const IntPolygons s_poly = polygons_of(star.get());
         const double d = c.offset * kInternalUnitsPerInch;
         const IntPolygons hole = d > 0 ? grow(s_poly, d) : s_poly;
-        const double back_expected =
-            area_of_polygons(clip(c_poly, hole, ClipperLib::ctDifference));
+        const double back_expected = area_of_polygons(clip(c_poly, hole, ClipperLib::ctDifference));
         const IntPolygons front_source = d < 0 ? grow(s_poly, d) : s_poly;
         const double front_expected =
             area_of_polygons(clip(front_source, c_poly, ClipperLib::ctIntersection));

@@ -105,9 +105,8 @@ TEST_F(StencilBridge, BridgeAcrossTheLetterO) {
         CQB_VemoObject* o = add(root, letter_o());
         o->fill_color = CQB_Color::FromColorRef(0x000000FF);
         auto band = CQB_VemoObjectUtilsStencilBridge::BuildBand({-60, 0}, {60, 0}, 10);
-        const double expected =
-            c.negative ? clipper_area({o}, band.get(), ClipperLib::ctDifference)
-                       : clipper_area({o}, band.get(), ClipperLib::ctUnion);
+        const double expected = c.negative ? clipper_area({o}, band.get(), ClipperLib::ctDifference)
+                                           : clipper_area({o}, band.get(), ClipperLib::ctUnion);
 
         CQB_VemoObjectUtilsStencilBridge operation;
         operation.AddObject(o, 0);
@@ -227,8 +226,8 @@ TEST_F(StencilBridge, FailedWeldPutsEveryObjectBack) {
     CQB_VemoObject& root = *page.GetRoot();
     CQB_VemoObject* a = add(root, square_shape(40, -40, 60, -20));
     CQB_VemoObject* text = add(root, three_glyph_text());
-    CQB_VemoObject* group = add(root, group_of(square_shape(0, 100, 20, 120),
-                                               square_shape(45, 100, 65, 120)));
+    CQB_VemoObject* group =
+        add(root, group_of(square_shape(0, 100, 20, 120), square_shape(45, 100, 65, 120)));
     // The group is moved: the detached square must come back without the move folded in twice.
     group->transform = tarnix::geometry::translation(3, 0);
     CQB_VemoObject* inner_first = group->GetChild(0);

@@ -35,8 +35,10 @@ double band_area(CQB_VemoObject* object, double half_width) {
     offset.Execute(outer, half_width * kPolygonScale);
     offset.Execute(inner, -half_width * kPolygonScale);
     double area = 0;
-    for (const auto& p : outer) area += ClipperLib::Area(p);
-    for (const auto& p : inner) area -= ClipperLib::Area(p);
+    for (const auto& p : outer)
+        area += ClipperLib::Area(p);
+    for (const auto& p : inner)
+        area -= ClipperLib::Area(p);
     return std::fabs(area) / (kPolygonScale * kPolygonScale);
 }
 
