@@ -1,0 +1,87 @@
+// Stroke to outline: the outline offset both ways by half the stroke width, dashes applied first.
+#include "operations/stroke_path.h"
+
+#include "document/fills/line_style.h"
+#include "document/objects/dash_object.h"
+#include "document/objects/object.h"
+#include "operations/clipper_adapter.h"
+
+namespace {
+
+bool is_container(const CQB_VemoObject& object) {
+    switch (object.kind) {
+        case kKindGroup:
+        case kKindLayer:
+        case kKindReserved19:
+        case kKindReserved23:
+        case kKindReserved24:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A dash pattern that dashes: a style whose first length is not 0.
+bool has_dashes(const CQB_VemoObject& object) {
+    return object.dash_style != nullptr && object.dash_style->count > 0 &&
+           object.dash_style->lengths[0] != 0.0;
+}
+
+}  // namespace
+
+CQB_VemoObjectUtilsStrokePath::~CQB_VemoObjectUtilsStrokePath() = default;
+
+bool CQB_VemoObjectUtilsStrokePath::StrokeToOutline(CQB_VemoObject* object) {
+    if (object == nullptr || object->kind == kKindText) {
+        return false;
+    }
+    if (is_container(*object)) {
+        // A copy: the replacement changes the children while we walk them.
+        ObjectList children;
+        for (const auto& child : object->children) {
+            children.push_back(child.get());
+        }
+        for (CQB_VemoObject* child : children) {
+            StrokeToOutline(child);
+        }
+        return true;
+    }
+
+    CQB_VemoClipperOptions options;
+    options.joinType = 2;
+    // Just under the object's own limit, so that corners the renderer mitres are mitred here too.
+    options.miterLimit = object->stroke_miter * 0.99;
+    options.offsetDistance = object->stroke_width * 0.5;
+    options.tolerance = 0.1;
+    options.closedAsPolygons = 1;
+    options.smoothResult = 1;
+    options.pathListSelector = 4;
+    options.offsetMode = 2;
+
+    CQB_VemoObject* source = object;
+    std::unique_ptr<CQB_VemoObjectDash> dashes;
+    if (has_dashes(*object)) {
+        options.smoothResult = 0;
+        dashes = std::make_unique<CQB_VemoObjectDash>();
+        if (dashes->BuildFromObject(object)) {
+            source = dashes.get();
+        }
+    }
+
+    std::unique_ptr<CQB_VemoObject> shape = ClipperOffsetObject(source, options);
+    DestroyClipperPolygonLists(&options);
+    CQB_VemoObject* parent = object->parent;
+    if (!shape || parent == nullptr) {
+        return true;
+    }
+    shape->fill_color = object->stroke_color;
+    shape->stroke_type = kStrokeNone;
+    object->stroke_type = kStrokeNone;
+    shape->name.Assign(object->name);
+    shape->name.Append(L" (stroke)");
+    shape->dash_style = nullptr;
+    const int index = parent->IndexOfChild(object);
+    parent->TakeChild(object);
+    parent->AdoptChild(std::move(shape), index);
+    return true;
+}
