@@ -1,4 +1,6 @@
 // Flattening and point containment on a 10,000-segment cubic outline, beside cairo's flattening.
+// Then the freehand fit of a 100,000-point pencil track beside the path lists' curve fitter on
+// the same points (tolerance sqrt(20): the freehand fit compares squared distances with 20).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -6,7 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "operations/curve_fitter.h"
+#include "operations/freehand_fit.h"
 
 namespace {
 
@@ -166,5 +171,65 @@ void BM_CairoInFill(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_CairoInFill)->Unit(benchmark::kMillisecond);
+
+constexpr int kTrackPoints = 100000;
+
+// A pencil track as the pointer records it: about one unit a sample along a wandering line,
+// with hand jitter and rests where the pointer stays on one spot for a few samples.
+const FreehandPoints& pencil_track() {
+    static const FreehandPoints track = [] {
+        FreehandPoints points;
+        points.reserve(kTrackPoints);
+        double x = 0, y = 0;
+        for (int i = 0; static_cast<int>(points.size()) < kTrackPoints; ++i) {
+            const double heading = 0.8 * std::sin(i * 0.003) + 0.6 * std::sin(i * 0.017);
+            x += std::cos(heading);
+            y += std::sin(heading);
+            const double jitter = 0.3 * std::sin(i * 1.7) * std::cos(i * 0.9);
+            const int copies = i % 97 == 0 ? 6 : 1;
+            for (int k = 0; k < copies && static_cast<int>(points.size()) < kTrackPoints; ++k) {
+                points.push_back({x + jitter, y - jitter});
+            }
+        }
+        return points;
+    }();
+    return track;
+}
+
+int cubic_count(const CQB_VemoSubPath& sub) {
+    int count = 0;
+    for (const auto& node : sub.nodes) {
+        count += node->IsControl() ? 1 : 0;
+    }
+    return count / 2;
+}
+
+void BM_FitFreehandCurve(benchmark::State& state) {
+    const FreehandPoints& track = pencil_track();
+    int segments = 0;
+    for (auto _ : state) {
+        const auto sub = FitFreehandCurve(track, 20.0);
+        segments = cubic_count(*sub);
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments"] = segments;
+}
+BENCHMARK(BM_FitFreehandCurve)->Unit(benchmark::kMillisecond);
+
+void BM_CurveFitterOnTrack(benchmark::State& state) {
+    NodeVector nodes;
+    for (const auto& p : pencil_track()) {
+        nodes.push_back(tarnix::geometry::make_node(p.x, p.y));
+    }
+    CQB_VemoCurveFitter fitter;
+    int segments = 0;
+    for (auto _ : state) {
+        const auto sub = fitter.FitPolyline(nodes, std::sqrt(20.0));
+        segments = sub ? static_cast<int>(sub->nodes.size()) - 1 - 2 * cubic_count(*sub) : 0;
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments"] = segments;
+}
+BENCHMARK(BM_CurveFitterOnTrack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

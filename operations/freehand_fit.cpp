@@ -4,6 +4,7 @@
 #include "operations/freehand_fit.h"
 
 #include <cmath>
+#include <limits>
 
 #include "document/fills/picture_services.h"
 #include "geometry/path/sub_path.h"
@@ -58,15 +59,19 @@ void append(CQB_VemoSubPath& sub_path, const FreehandCubic& c) {
 }
 
 // The worst squared distance over the interior points and where it occurs (the last index
-// reaching it).
+// reaching it). A distance that is not finite counts as infinite, so that a fit gone to NaN is
+// split rather than taken.
 double max_error(const FreehandPoints& points, int first, int last, const FreehandCubic& cubic,
                  const std::vector<double>& u, int* split) {
-    *split = (last - first + 1) / 2;
+    *split = first + (last - first) / 2;
     double worst = 0;
     for (int i = first + 1; i < last; ++i) {
         const double t = static_cast<float>(u[i - first]);
         const Point d = sub(bezier(cubic.p, 3, t), points[i]);
-        const double squared = dot(d, d);
+        double squared = dot(d, d);
+        if (!std::isfinite(squared)) {
+            squared = std::numeric_limits<double>::infinity();
+        }
         if (squared >= worst) {
             worst = squared;
             *split = i;
@@ -85,6 +90,11 @@ void fit_span(CQB_VemoSubPath& sub_path, const FreehandPoints& points, int first
         return;
     }
     std::vector<double> u = ParameterizeByChordLength(points, first, last);
+    if (u.back() == 0) {
+        // A zero chord total: every point of the span is the same, one straight cubic on it.
+        append(sub_path, FreehandCubic{{points[first], points[first], points[last], points[last]}});
+        return;
+    }
     FreehandCubic cubic = SolveCubicForSpan(points, first, last, u, t1, t2);
     int split = 0;
     double worst = max_error(points, first, last, cubic, u, &split);
@@ -104,12 +114,12 @@ void fit_span(CQB_VemoSubPath& sub_path, const FreehandPoints& points, int first
             u = std::move(refined);
         }
     }
+    // Strictly inside, so both halves are shorter and the recursion ends.
     if (split <= first || split >= last) {
-        split = (first + last) / 2;
+        split = first + (last - first) / 2;
     }
-    const Point centre = normalize(scale(add(sub(points[split - 1], points[split]),
-                                             sub(points[split], points[split + 1])),
-                                         0.5));
+    const Point centre = normalize(scale(
+        add(sub(points[split - 1], points[split]), sub(points[split], points[split + 1])), 0.5));
     fit_span(sub_path, points, first, split, t1, centre, E, depth + 1);
     fit_span(sub_path, points, split, last, scale(centre, -1), t2, E, depth + 1);
 }
@@ -144,11 +154,13 @@ std::unique_ptr<CQB_VemoSubPath> FitFreehandCurve(const FreehandPoints& points, 
 
 void FitCubicSpan(CQB_VemoSubPath& sub_path, const FreehandPoints& points, int first, int last,
                   CQB_Point<double> t1, CQB_Point<double> t2, double E) {
+    if (first < 0 || last <= first || last >= static_cast<int>(points.size())) {
+        return;
+    }
     fit_span(sub_path, points, first, last, t1, t2, E, 0);
 }
 
-std::vector<double> ParameterizeByChordLength(const FreehandPoints& points, int first,
-                                              int last) {
+std::vector<double> ParameterizeByChordLength(const FreehandPoints& points, int first, int last) {
     std::vector<double> u(static_cast<std::size_t>(last - first + 1), 0.0);
     for (int i = first + 1; i <= last; ++i) {
         u[i - first] = u[i - first - 1] + length(sub(points[i], points[i - 1]));
@@ -185,8 +197,8 @@ FreehandCubic SolveCubicForSpan(const FreehandPoints& points, int first, int las
         alpha_r < 1e-6 * chord) {
         alpha_l = alpha_r = chord / 3;
     }
-    return FreehandCubic{{start, add(start, scale(t1, alpha_l)), add(end, scale(t2, alpha_r)),
-                          end}};
+    return FreehandCubic{
+        {start, add(start, scale(t1, alpha_l)), add(end, scale(t2, alpha_r)), end}};
 }
 
 std::vector<double> RefineParameters(const FreehandPoints& points, int first, int last,

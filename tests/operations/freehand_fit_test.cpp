@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/draw/draw_context.h"
@@ -37,9 +38,9 @@ double initial_error(const FreehandPoints& p) {
         const double l = std::hypot(v.x, v.y);
         return Point{v.x / l, v.y / l};
     };
-    const FreehandCubic c = SolveCubicForSpan(p, 0, last, u, norm({p[1].x - p[0].x, p[1].y - p[0].y}),
-                                              norm({p[last - 1].x - p[last].x,
-                                                    p[last - 1].y - p[last].y}));
+    const FreehandCubic c =
+        SolveCubicForSpan(p, 0, last, u, norm({p[1].x - p[0].x, p[1].y - p[0].y}),
+                          norm({p[last - 1].x - p[last].x, p[last - 1].y - p[last].y}));
     double worst = 0;
     for (int i = 1; i < last; ++i) {
         const double t = static_cast<float>(u[i]), s = 1 - t;
@@ -145,6 +146,107 @@ double distance_to_polyline(double x, double y, const tarnix::geometry::NodeVect
         best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
     }
     return best;
+}
+
+TEST(FreehandFitTest, SpansOfOneRepeatedPointGiveOneDegenerateCubic) {
+    struct Case {
+        int count;
+        double x, y;
+    };
+    for (const Case c : {Case{2, 4, 5}, Case{3, 0, 0}, Case{50, 12.5, -3}, Case{1000, 7, 7}}) {
+        const FreehandPoints points(static_cast<std::size_t>(c.count), Point{c.x, c.y});
+        const auto sub = FitFreehandCurve(points, 20);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_EQ(cubic_count(*sub), 1) << c.count;
+        for (std::size_t i = 0; i < sub->nodes.size(); ++i) {
+            EXPECT_EQ(node(*sub, i).x, c.x) << c.count << " node " << i;
+            EXPECT_EQ(node(*sub, i).y, c.y) << c.count << " node " << i;
+        }
+    }
+}
+
+// A run with stretches where the pointer rested: every k-th sample repeated `hold` times.
+FreehandPoints stroke_with_rests(int count, int every, int hold) {
+    FreehandPoints points;
+    for (int i = 0; static_cast<int>(points.size()) < count; ++i) {
+        const Point p{i * 2.0, 40 * std::sin(i * 0.05) + 15 * std::sin(i * 0.31)};
+        const int copies = i % every == 0 ? hold : 1;
+        for (int k = 0; k < copies && static_cast<int>(points.size()) < count; ++k) {
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+TEST(FreehandFitTest, RepeatedPointsCompleteWithEveryCubicWithinTheBound) {
+    struct Case {
+        int every, hold;
+        double E;
+    };
+    for (const Case c : {Case{7, 5, 20}, Case{3, 40, 20}, Case{50, 200, 4}, Case{1, 2, 20}}) {
+        const FreehandPoints points = stroke_with_rests(1000, c.every, c.hold);
+        const auto sub = FitFreehandCurve(points, c.E);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_GE(cubic_count(*sub), 1);
+        EXPECT_EQ(node(*sub, sub->nodes.size() - 1).x, points.back().x);
+        for (const auto& n : sub->nodes) {
+            ASSERT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+        }
+        tarnix::geometry::NodeVector flat;
+        sub->FlattenToPoints(&flat, 0.2, 1, false);
+        double worst = 0;
+        for (const Point& p : points) {
+            worst = std::max(worst, distance_to_polyline(p.x, p.y, flat));
+        }
+        EXPECT_LE(worst, std::sqrt(c.E) + 0.25) << c.every << "/" << c.hold;
+    }
+}
+
+TEST(FreehandFitTest, SpansLaterInTheRunSplitInsideThemselves) {
+    // A corner inside points 200..260 of a longer run with a rest at the corner: the pieces
+    // appended start and end on points of that span only.
+    FreehandPoints points = stroke_with_rests(200, 9, 3);
+    for (int i = 0; i <= 30; ++i) {
+        points.push_back({500 + i * 4.0, 0});
+    }
+    for (int k = 0; k < 6; ++k) {
+        points.push_back({620, 0});
+    }
+    for (int i = 1; i <= 30; ++i) {
+        points.push_back({620, i * 4.0});
+    }
+    const int first = 200, last = static_cast<int>(points.size()) - 1;
+    CQB_VemoSubPath sub;
+    sub.MoveTo(points[first].x, points[first].y);
+    FitCubicSpan(sub, points, first, last, {1, 0}, {0, -1}, 20);
+    ASSERT_GE(cubic_count(sub), 2);
+    for (std::size_t i = 3; i < sub.nodes.size(); i += 3) {
+        const auto& end = node(sub, i);
+        const bool on_span = std::any_of(points.begin() + first, points.end(), [&](const Point& p) {
+            return p.x == end.x && p.y == end.y;
+        });
+        EXPECT_TRUE(on_span) << end.x << "," << end.y;
+    }
+}
+
+TEST(FreehandFitTest, AnErrorThatIsNotFiniteCountsAsTooLarge) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        FreehandPoints points;
+        int cubics;
+    };
+    const Case cases[] = {
+        // The interior point gives a NaN distance: split there, not taken as a fit.
+        {{{0, 0}, {nan, nan}, {10, 0}}, 2},
+        {{{0, 0}, {5, 1}, {nan, 3}, {9, 1}, {12, 0}}, 4},
+        // Coordinates whose squares overflow.
+        {{{0, 0}, {1e200, 1e200}, {10, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        const auto sub = FitFreehandCurve(c.points, 20);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(cubic_count(*sub), c.cubics) << c.points.size();
+    }
 }
 
 TEST(FreehandFitTest, ThePencilFitsItsTrack) {
