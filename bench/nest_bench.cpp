@@ -189,9 +189,10 @@ void BM_ClipperMinkowskiPairs(benchmark::State& state) {
 
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperMinkowskiOrbitPair)->Unit(benchmark::kMillisecond);
-// 100 pairs take minutes per iteration; 5 pairs give a figure quickly.
 BENCHMARK(BM_MinkowskiNoFitPolygonPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipperMinkowskiPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+// Clipper's one union of all n x m quads takes minutes for the 5 pairs (about two for the
+// second one alone) and far longer for the 100.
+BENCHMARK(BM_ClipperMinkowskiPairs)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildOutlinePolygons)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClipperOutlineCalls)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
+#include <vector>
+
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 
 namespace {
 
@@ -17,6 +22,88 @@ int truncate_degrees(double angle) {
     return static_cast<int>(angle);
 }
 
+// The union of closed paths with the non-zero rule; false when Clipper refuses. Clipper also
+// refuses an input without area, so an empty side gives the other unchanged.
+bool unite(const ClipperLib::Paths& first, const ClipperLib::Paths& second,
+           ClipperLib::Paths* united) {
+    if (first.empty() || second.empty()) {
+        *united = first.empty() ? second : first;
+        return true;
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(first, ClipperLib::ptSubject, true);
+    clipper.AddPaths(second, ClipperLib::ptSubject, true);
+    return clipper.Execute(ClipperLib::ctUnion, *united, ClipperLib::pftNonZero,
+                           ClipperLib::pftNonZero);
+}
+
+// The Minkowski sum of the closed paths a and b: the quads every edge of a sweeps along every
+// edge of b, united. Uniting all n x m quads at once (as ClipperLib::MinkowskiSum does) costs
+// about the square of their crossings, minutes for two 100-vertex dented parts; here the quads
+// along one edge of b are united first and the strips then merged in pairs, the same region in
+// well under a second.
+bool minkowski_sum(const ClipperLib::Path& a, const ClipperLib::Path& b,
+                   ClipperLib::Paths* united) {
+    united->clear();
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    if (n == 0 || m == 0) {
+        return true;
+    }
+    std::vector<ClipperLib::Paths> level;
+    level.reserve(m);
+    ClipperLib::Paths quads;
+    quads.reserve(n);
+    for (std::size_t i = 0; i < m; ++i) {
+        quads.clear();
+        const ClipperLib::IntPoint s = b[i];
+        const ClipperLib::IntPoint e = b[(i + 1) % m];
+        for (std::size_t j = 0; j < n; ++j) {
+            const ClipperLib::IntPoint p = a[j];
+            const ClipperLib::IntPoint q = a[(j + 1) % n];
+            ClipperLib::Path quad{{s.X + p.X, s.Y + p.Y},
+                                  {e.X + p.X, e.Y + p.Y},
+                                  {e.X + q.X, e.Y + q.Y},
+                                  {s.X + q.X, s.Y + q.Y}};
+            // Parallel edges sweep no area and add nothing to the union.
+            if (ClipperLib::Area(quad) == 0) {
+                continue;
+            }
+            if (!ClipperLib::Orientation(quad)) {
+                ClipperLib::ReversePath(quad);
+            }
+            quads.push_back(std::move(quad));
+        }
+        ClipperLib::Paths strip;
+        if (!quads.empty()) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(quads, ClipperLib::ptSubject, true);
+            if (!clipper.Execute(ClipperLib::ctUnion, strip, ClipperLib::pftNonZero,
+                                 ClipperLib::pftNonZero)) {
+                return false;
+            }
+        }
+        level.push_back(std::move(strip));
+    }
+    while (level.size() > 1) {
+        std::vector<ClipperLib::Paths> next;
+        next.reserve(level.size() / 2 + 1);
+        for (std::size_t k = 0; k + 1 < level.size(); k += 2) {
+            ClipperLib::Paths merged;
+            if (!unite(level[k], level[k + 1], &merged)) {
+                return false;
+            }
+            next.push_back(std::move(merged));
+        }
+        if (level.size() % 2 == 1) {
+            next.push_back(std::move(level.back()));
+        }
+        level = std::move(next);
+    }
+    *united = std::move(level.front());
+    return true;
+}
+
 }  // namespace
 
 std::string CQB_VemoNestPairKey::Text() const {
@@ -24,6 +111,9 @@ std::string CQB_VemoNestPairKey::Text() const {
     std::snprintf(text, sizeof text, "A:%d,B:%d,inside:%d,Arotation:%d,Brotation:%d",
                   static_cast<int>(a), static_cast<int>(b), static_cast<int>(inside),
                   truncate_degrees(aRotation), truncate_degrees(bRotation));
+    if (CQB_LogFile* log = GetDebugLog()) {
+        LogMessage(log, "%s", text);
+    }
     return text;
 }
 
@@ -92,12 +182,7 @@ CQB_VemoNestPolygonList MinkowskiNoFitPolygon(const Polygon& a, const Polygon& b
     }
     ClipperLib::Paths united;
     try {
-        ClipperLib::Paths sum;
-        ClipperLib::MinkowskiSum(a_path, b_path, sum, true);
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(sum, ClipperLib::ptSubject, true);
-        if (!clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
-                             ClipperLib::pftNonZero)) {
+        if (!minkowski_sum(a_path, b_path, &united)) {
             return out;
         }
     } catch (const std::exception&) {

@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -62,6 +68,33 @@ TEST(NestPairKey, TextTruncatesRotations) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.key.Text(), c.expected);
+    }
+}
+
+TEST(NestPairKey, EveryTextGoesToTheDebugLog) {
+    tarnix::test::TempFolder folder;
+    CQB_FilePath path;
+    path.SetPath(folder.wat("debug.txt").c_str());
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(path));
+    SetDebugLog(&log);
+    const std::string texts[] = {CQB_VemoNestPairKey{-1, 3, 1, 0, 90}.Text(),
+                                 CQB_VemoNestPairKey{2, 5, 0, 51.9, 257.4}.Text()};
+    SetDebugLog(nullptr);
+    // Without a debug log nothing is written.
+    const CQB_VemoNestPairKey quiet{7, 8, 0, 0, 0};
+    EXPECT_EQ(quiet.Text(), "A:7,B:8,inside:0,Arotation:0,Brotation:0");
+    std::ifstream in(folder.at("debug.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(lines[i].find(texts[i]), std::string::npos) << lines[i];
     }
 }
 
@@ -155,6 +188,16 @@ double xor_area(const ClipperLib::Path& l, const ClipperLib::Path& r) {
     return area;
 }
 
+double perimeter(const ClipperLib::Path& path) {
+    double total = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto& p = path[i];
+        const auto& q = path[(i + 1) % path.size()];
+        total += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
+    }
+    return total;
+}
+
 TEST(MinkowskiNoFitPolygon, RectanglesGiveTheSummedBox) {
     struct Case {
         Bounds a;
@@ -207,8 +250,9 @@ TEST(MinkowskiNoFitPolygon, MatchesClipperOnConcaveParts) {
         ClipperLib::Path ours;
         list[0]->ToIntPath(&ours);
         const ClipperLib::Path reference = reference_no_fit(*a, *b);
-        EXPECT_LE(xor_area(ours, reference), 1e-9 * std::fabs(ClipperLib::Area(reference)) + 1)
-            << trial;
+        // The same region; crossings found in another order may round to the neighbouring
+        // grid point, so the two outlines may differ by up to one grid step along the edge.
+        EXPECT_LE(xor_area(ours, reference), perimeter(reference)) << trial;
     }
 }
 
