@@ -14,6 +14,8 @@
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
 #include "cutting/links/generic_tcp.h"
+#include "cutting/links/generic_usb_chips.h"
+#include "cutting/links/generic_usb_devices.h"
 #include "cutting/links/local_network_services.h"
 
 namespace {
@@ -52,9 +54,25 @@ public:
             return std::make_unique<CQB_VemoDevice_GenericLptIO>(owner);
         case slot::kFile:
             return std::make_unique<CQB_VemoDevice_GenericFile>(owner);
+        case slot::kCdc:
+            return std::make_unique<CQB_VemoDevice_GenericCDC>(owner);
+        case slot::kCh375:
+            return std::make_unique<CQB_VemoDevice_GenericCh375>(owner);
+        case slot::kFtdi:
+            return std::make_unique<CQB_VemoDevice_GenericFtdi>(owner);
+        case slot::kCP210:
+            return std::make_unique<CQB_VemoDevice_GenericSiliconLabsCP210>(owner);
+        case slot::kWinUsb:
+            return std::make_unique<CQB_VemoDevice_GenericUsb>(owner);
+        case slot::kSumma:
+            return std::make_unique<CQB_VemoDevice_GenericSummaUsb>(owner);
+        case slot::kMimaki:
+            return std::make_unique<CQB_VemoDevice_GenericMimakiUsb>(owner);
+        case slot::kIOKit:
+            return std::make_unique<CQB_VemoDevice_GenericIOKit>(owner);
         default:
-            // USB chips, USB devices, Bluetooth and the local network come with their own
-            // transports; until then their slots stay empty.
+            // Bluetooth and the local network come with their own transports; until then
+            // their slots stay empty.
             return nullptr;
         }
     }
@@ -197,6 +215,9 @@ bool CQB_VemoUsb_Base::QueryStatus() {
 
 bool CQB_VemoUsb_Base::ApplyTimeouts(const CQB_DeviceCommSettings& settings) {
     CQB_Device* bridge = GetSlot(slot::kCP210);
+    if (auto* cp210 = dynamic_cast<CQB_VemoDevice_GenericSiliconLabsCP210*>(bridge)) {
+        return cp210->ApplyTimeouts(settings);
+    }
     return bridge != nullptr && bridge->SetCommSettings(settings);
 }
 
@@ -412,12 +433,15 @@ bool CQB_VemoUsb_Base::TryIOKit(CQB_VemoCutter* cutter, std::int32_t vendorId,
     return probe(slot::kIOKit, cutter, true, vendorId, productId, description);
 }
 
-bool CQB_VemoUsb_Base::QueryIOKit(CQB_VemoCutter* cutter, CQB_DevicePortList&, std::int32_t,
-                                  std::int32_t, std::int32_t) {
+bool CQB_VemoUsb_Base::QueryIOKit(CQB_VemoCutter* cutter, CQB_DevicePortList& list,
+                                  std::int32_t vendorId, std::int32_t productId, std::int32_t) {
     // There is no IOKit here: the transport made for the query has nothing to tell.
     std::unique_ptr<CQB_VemoDevice_GenericBase> made = factory_->Create(slot::kIOKit, cutter);
     if (made) {
         made->SetLog(log);
+        if (auto* iokit = dynamic_cast<CQB_VemoDevice_GenericIOKit*>(made.get())) {
+            (void)iokit->QueryDevices(list, vendorId, productId);
+        }
     }
     return false;
 }

@@ -77,6 +77,7 @@ void read_interfaces(libusb_device* device, UsbDeviceInfo& info) {
             if ((ep.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) != LIBUSB_TRANSFER_TYPE_BULK) {
                 continue;
             }
+            entry.bulk_endpoints.push_back(ep.bEndpointAddress);
             if ((ep.bEndpointAddress & LIBUSB_ENDPOINT_IN) != 0) {
                 if (entry.bulk_in == 0) {
                     entry.bulk_in = ep.bEndpointAddress;
@@ -130,6 +131,11 @@ public:
         if (claimed_ == number) {
             claimed_ = -1;
         }
+    }
+
+    bool set_alt_setting(int number, int alternate, int& error) override {
+        error = libusb_set_interface_alt_setting(handle_, number, alternate);
+        return error == 0;
     }
 
     bool bulk_transfer(std::uint8_t endpoint, void* data, std::size_t length, std::size_t& done,

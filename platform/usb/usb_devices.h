@@ -19,6 +19,8 @@ struct UsbInterfaceInfo {
     // Endpoint addresses; 0 when the interface has none of that direction.
     std::uint8_t bulk_out = 0;
     std::uint8_t bulk_in = 0;
+    // Every bulk endpoint address of the setting, in descriptor order (the top bit marks IN).
+    std::vector<std::uint8_t> bulk_endpoints;
 };
 
 struct UsbDeviceInfo {
@@ -48,6 +50,13 @@ public:
     virtual bool claim_interface(int number, int& error) = 0;
     // Releases the interface and reattaches the kernel driver it detached.
     virtual void release_interface(int number) = 0;
+    // Selects an alternate setting of a claimed interface.
+    virtual bool set_alt_setting(int number, int alternate, int& error) {
+        (void)number;
+        (void)alternate;
+        error = 0;
+        return true;
+    }
     // One bulk transfer, in or out by the endpoint's direction bit; a `timeout_ms` of 0 waits
     // without limit. A time-out answers false with the count that moved before it.
     virtual bool bulk_transfer(std::uint8_t endpoint, void* data, std::size_t length,
