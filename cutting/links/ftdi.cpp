@@ -113,8 +113,7 @@ bool CQB_FtdiDeviceIO::GetStatus(std::uint32_t& received, std::uint32_t& toSend,
     return true;
 }
 
-bool CQB_FtdiDeviceIO::WritePaced(const void* bytes, std::uint32_t length,
-                                  std::uint32_t& written) {
+bool CQB_FtdiDeviceIO::WritePaced(const void* bytes, std::uint32_t length, std::uint32_t& written) {
     written = 0;
     const auto* at = static_cast<const unsigned char*>(bytes);
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -251,8 +250,7 @@ bool CQB_FtdiDll::SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) {
     return chip_ && chip_->set_timeouts(readMs, writeMs) == 0;
 }
 
-bool CQB_FtdiDll::GetStatus(std::uint32_t& received, std::uint32_t& toSend,
-                            std::uint32_t& events) {
+bool CQB_FtdiDll::GetStatus(std::uint32_t& received, std::uint32_t& toSend, std::uint32_t& events) {
     received = toSend = events = 0;
     return chip_ && chip_->status(received, toSend, events) == 0;
 }
@@ -265,8 +263,8 @@ bool CQB_FtdiDll::WritePaced(const void* bytes, std::uint32_t length, std::uint3
     const auto* at = static_cast<const unsigned char*>(bytes);
     for (std::uint32_t i = 0; i < length; ++i) {
         // The chip's own buffer would bunch the bytes; a busy wait keeps them apart.
-        const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::microseconds(byteDelayMicroseconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(byteDelayMicroseconds);
         while (std::chrono::steady_clock::now() < until) {
         }
         std::size_t done = 0;

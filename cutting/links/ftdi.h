@@ -18,12 +18,9 @@ public:
     // Mode 0x100 RTS/CTS, 0x200 DTR/DSR, 0x400 XON/XOFF with the two characters.
     virtual bool SetFlowControl(std::uint16_t, std::uint8_t, std::uint8_t) { return false; }
     // Word length, stop bits (0 one), parity (0 none).
-    virtual bool SetDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) {
-        return false;
-    }
+    virtual bool SetDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) { return false; }
     virtual bool SetTimeouts(std::uint32_t, std::uint32_t) { return false; }
-    virtual bool GetStatus(std::uint32_t& received, std::uint32_t& toSend,
-                           std::uint32_t& events) {
+    virtual bool GetStatus(std::uint32_t& received, std::uint32_t& toSend, std::uint32_t& events) {
         received = toSend = events = 0;
         return false;
     }
@@ -49,8 +46,7 @@ public:
     // Stored only.
     bool SetFlowControl(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) override;
     // Received 1, to send 0, events 0.
-    bool GetStatus(std::uint32_t& received, std::uint32_t& toSend,
-                   std::uint32_t& events) override;
+    bool GetStatus(std::uint32_t& received, std::uint32_t& toSend, std::uint32_t& events) override;
     bool WritePaced(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
 
     // The first present port whose lower-cased description holds `text`: index its number,
@@ -59,8 +55,7 @@ public:
     // Every present port with the ids in its instance id, or "usb" and "serial" in its
     // description, as a new port (index its number, name its description). False when the
     // ports cannot be had.
-    virtual bool ListPorts(std::int32_t vendorId, std::int32_t productId,
-                           CQB_DevicePortList& list);
+    virtual bool ListPorts(std::int32_t vendorId, std::int32_t productId, CQB_DevicePortList& list);
     virtual bool IsOpen() const { return line_.is_open(); }
 
 private:
@@ -92,8 +87,7 @@ public:
     bool SetDataCharacteristics(std::uint8_t bits, std::uint8_t stopBits,
                                 std::uint8_t parity) override;
     bool SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
-    bool GetStatus(std::uint32_t& received, std::uint32_t& toSend,
-                   std::uint32_t& events) override;
+    bool GetStatus(std::uint32_t& received, std::uint32_t& toSend, std::uint32_t& events) override;
     // Waits the byte delay before each byte; a byte whose write fails is not counted.
     bool WritePaced(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
 

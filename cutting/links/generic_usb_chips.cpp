@@ -107,8 +107,7 @@ bool CQB_VemoDevice_GenericCh375::Write(const void* bytes, std::uint32_t length,
     return device_ && device_->Write(bytes, length, written);
 }
 
-bool CQB_VemoDevice_GenericCh375::Read(void* buffer, std::uint32_t capacity,
-                                       std::uint32_t& read) {
+bool CQB_VemoDevice_GenericCh375::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
     read = 0;
     return device_ && device_->Read(buffer, capacity, read);
 }
@@ -199,8 +198,7 @@ bool CQB_VemoDevice_GenericFtdi::Write(const void* bytes, std::uint32_t length,
     return active_ != nullptr && active_->Write(bytes, length, written);
 }
 
-bool CQB_VemoDevice_GenericFtdi::Read(void* buffer, std::uint32_t capacity,
-                                      std::uint32_t& read) {
+bool CQB_VemoDevice_GenericFtdi::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
     read = 0;
     return active_ != nullptr && active_->Read(buffer, capacity, read);
 }
@@ -237,7 +235,6 @@ bool CQB_VemoDevice_GenericSiliconLabsCP210::Read(void* buffer, std::uint32_t ca
     return active_ && bridge_.Read(buffer, capacity, read);
 }
 
-bool CQB_VemoDevice_GenericSiliconLabsCP210::ApplyTimeouts(
-    const CQB_DeviceCommSettings& settings) {
+bool CQB_VemoDevice_GenericSiliconLabsCP210::ApplyTimeouts(const CQB_DeviceCommSettings& settings) {
     return bridge_.ApplyTimeouts(settings);
 }

@@ -145,11 +145,11 @@ bool CQB_VemoDevice_GenericUsb::Write(const void* bytes, std::uint32_t length,
     }
     std::size_t done = 0;
     int error = 0;
-    const bool ok = handle_->bulk_transfer(
-        outPipe_, const_cast<void*>(bytes), length, done,
-        timeout_for(commSettings.writeTotalTimeoutConstant,
-                    commSettings.writeTotalTimeoutMultiplier, length),
-        error);
+    const bool ok =
+        handle_->bulk_transfer(outPipe_, const_cast<void*>(bytes), length, done,
+                               timeout_for(commSettings.writeTotalTimeoutConstant,
+                                           commSettings.writeTotalTimeoutMultiplier, length),
+                               error);
     written = static_cast<std::uint32_t>(std::min<std::size_t>(done, length));
     return ok;
 }
@@ -161,11 +161,11 @@ bool CQB_VemoDevice_GenericUsb::Read(void* buffer, std::uint32_t capacity, std::
     }
     std::size_t done = 0;
     int error = 0;
-    const bool ok = handle_->bulk_transfer(
-        inPipe_, buffer, capacity, done,
-        timeout_for(commSettings.readTotalTimeoutConstant,
-                    commSettings.readTotalTimeoutMultiplier, capacity),
-        error);
+    const bool ok =
+        handle_->bulk_transfer(inPipe_, buffer, capacity, done,
+                               timeout_for(commSettings.readTotalTimeoutConstant,
+                                           commSettings.readTotalTimeoutMultiplier, capacity),
+                               error);
     read = static_cast<std::uint32_t>(std::min<std::size_t>(done, capacity));
     return ok;
 }

@@ -11,7 +11,8 @@
 namespace tp = tarnix::platform;
 
 CQB_UsbDeviceCh375::CQB_UsbDeviceCh375()
-    : sleep_([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+    : sleep_([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {
+}
 
 CQB_UsbDeviceCh375::~CQB_UsbDeviceCh375() {
     Close();
@@ -114,8 +115,8 @@ bool CQB_UsbDeviceCh375::ReadData(void* buffer, std::uint32_t capacity, std::uin
     }
     std::size_t done = 0;
     int error = 0;
-    const bool ok = handle_->bulk_transfer(inEndpoint_, buffer, capacity, done, readTimeout_,
-                                           error);
+    const bool ok =
+        handle_->bulk_transfer(inEndpoint_, buffer, capacity, done, readTimeout_, error);
     read = static_cast<std::uint32_t>(std::min<std::size_t>(done, capacity));
     return ok;
 }

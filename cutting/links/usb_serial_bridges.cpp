@@ -75,8 +75,7 @@ bool CQB_SiliconLabsCP210::Close() {
     return true;
 }
 
-bool CQB_SiliconLabsCP210::Write(const void* bytes, std::uint32_t length,
-                                 std::uint32_t& written) {
+bool CQB_SiliconLabsCP210::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
     return write_line(line_, bytes, length, written);
 }
 

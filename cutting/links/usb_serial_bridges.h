@@ -21,8 +21,7 @@ public:
     bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
     bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
     // Received 1, to send 0, events 0; false.
-    virtual bool GetStatus(std::uint32_t& received, std::uint32_t& toSend,
-                           std::uint32_t& events);
+    virtual bool GetStatus(std::uint32_t& received, std::uint32_t& toSend, std::uint32_t& events);
     virtual bool WritePaced(const void* bytes, std::uint32_t length, std::uint32_t& written);
     virtual bool Flush() { return true; }
 

@@ -39,28 +39,27 @@ public:
     }
     int set_flow_control(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) override {
         switch (mode) {
-        case kFtdiFlowXonXoff:
-            return ok(ftdi_setflowctrl_xonxoff(context_, xon, xoff));
-        case kFtdiFlowNone:
-        case kFtdiFlowRtsCts:
-        case kFtdiFlowDtrDsr:
-            return ok(ftdi_setflowctrl(context_, mode));
-        default:
-            return -1;
+            case kFtdiFlowXonXoff:
+                return ok(ftdi_setflowctrl_xonxoff(context_, xon, xoff));
+            case kFtdiFlowNone:
+            case kFtdiFlowRtsCts:
+            case kFtdiFlowDtrDsr:
+                return ok(ftdi_setflowctrl(context_, mode));
+            default:
+                return -1;
         }
     }
     int set_timeouts(std::uint32_t read_ms, std::uint32_t write_ms) override {
         context_->usb_read_timeout = static_cast<int>(std::min<std::uint32_t>(read_ms, INT_MAX));
-        context_->usb_write_timeout =
-            static_cast<int>(std::min<std::uint32_t>(write_ms, INT_MAX));
+        context_->usb_write_timeout = static_cast<int>(std::min<std::uint32_t>(write_ms, INT_MAX));
         return 0;
     }
     int write(const void* bytes, std::size_t length, std::size_t& done) override {
         done = 0;
         while (done < length) {
             const int piece = static_cast<int>(std::min<std::size_t>(length - done, 1u << 20));
-            const int moved = ftdi_write_data(
-                context_, static_cast<const unsigned char*>(bytes) + done, piece);
+            const int moved =
+                ftdi_write_data(context_, static_cast<const unsigned char*>(bytes) + done, piece);
             if (moved < 0) {
                 return moved;
             }
@@ -148,8 +147,8 @@ public:
             char description[kTextLength] = {};
             char serial[kTextLength] = {};
             // Reading the strings opens the device; without access rights they stay empty.
-            if (ftdi_usb_get_strings(context, at->dev, nullptr, 0, description, kTextLength,
-                                     serial, kTextLength) == 0) {
+            if (ftdi_usb_get_strings(context, at->dev, nullptr, 0, description, kTextLength, serial,
+                                     kTextLength) == 0) {
                 description[kTextLength - 1] = '\0';
                 serial[kTextLength - 1] = '\0';
                 info.description = description;

@@ -42,8 +42,7 @@ public:
     virtual int write(const void* bytes, std::size_t length, std::size_t& done) = 0;
     virtual int read(void* buffer, std::size_t capacity, std::size_t& done) = 0;
     // Bytes received and waiting, bytes still to send, pending events.
-    virtual int status(std::uint32_t& received, std::uint32_t& to_send,
-                       std::uint32_t& events) = 0;
+    virtual int status(std::uint32_t& received, std::uint32_t& to_send, std::uint32_t& events) = 0;
     virtual int queue_status(std::uint32_t& received) = 0;
     // Transfer sizes of the two directions.
     virtual int set_usb_parameters(std::uint32_t in_size, std::uint32_t out_size) = 0;

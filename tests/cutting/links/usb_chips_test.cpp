@@ -88,7 +88,8 @@ public:
     ~FakeChip() override { journal_.calls.push_back("close"); }
     int reset() override { return note("reset"); }
     int set_baud_rate(std::uint32_t baud) override { return note("baud " + std::to_string(baud)); }
-    int set_data_characteristics(std::uint8_t bits, std::uint8_t stop, std::uint8_t parity) override {
+    int set_data_characteristics(std::uint8_t bits, std::uint8_t stop,
+                                 std::uint8_t parity) override {
         return note("data " + std::to_string(bits) + " " + std::to_string(stop) + " " +
                     std::to_string(parity));
     }
@@ -323,7 +324,8 @@ TEST(UsbIdTextTest, TheIdsAreFoundJoinedByAmpersandOrPlus) {
 // ---- FTDI as a serial port
 
 TEST_F(UsbChipsTest, TheFtdiPortIsFoundByItsIdsJoinedEitherWay) {
-    const char* ids[] = {"usb\\vid_0403&pid_6001\\A5XK3RJT", "FTDIBUS\\VID_0403+PID_6001+A5XK\\0000"};
+    const char* ids[] = {"usb\\vid_0403&pid_6001\\A5XK3RJT",
+                         "FTDIBUS\\VID_0403+PID_6001+A5XK\\0000"};
     for (const char* id : ids) {
         ports_.ports = {
             {"/dev/ttyS0", "/dev/ttyS0", "pnp\\00:05", "serial"},
@@ -374,8 +376,8 @@ TEST_F(UsbChipsTest, ListingTakesPortsOfTheIdsOrDescribedAsUsbSerial) {
 TEST_F(UsbChipsTest, TheFtdiPortCarriesBytesAndStoresItsFlowControl) {
     Pty pty;
     ASSERT_TRUE(pty.ok);
-    ports_.ports = {{pty.slave, "/dev/serial/by-id/usb-FTDI", "usb\\vid_0403&pid_6001\\X",
-                     "USB Serial Port"}};
+    ports_.ports = {
+        {pty.slave, "/dev/serial/by-id/usb-FTDI", "usb\\vid_0403&pid_6001\\X", "USB Serial Port"}};
     CQB_FtdiDeviceIO ftdi;
     ASSERT_TRUE(ftdi.Find(0x0403, 0x6001, L""));
     ASSERT_TRUE(ftdi.Open(CQB_DeviceCommSettings()));
@@ -473,8 +475,8 @@ TEST_F(UsbChipsTest, TheFtdiKindFallsBackToTheLibraryAndConfiguresIt) {
     ASSERT_TRUE(ftdi.Open(settings));
     EXPECT_EQ(chips_.journal.calls,
               (std::vector<std::string>{"open 1027:24577 #0", "baud 9600", "data 8 0 0",
-                                        "flow 0x200 21 23", "flow 0x100 21 23",
-                                        "flow 0x400 21 23", "timeouts 200 200"}));
+                                        "flow 0x200 21 23", "flow 0x100 21 23", "flow 0x400 21 23",
+                                        "timeouts 200 200"}));
     std::uint32_t written = 0;
     EXPECT_TRUE(ftdi.Write("PD;", 3, written));
     EXPECT_EQ(chips_.journal.written, "PD;");
@@ -625,9 +627,8 @@ TEST_F(Ch375Test, TheFirstWaitsBeforeTheAcknowledgementLaterWritesDoNot) {
     ASSERT_TRUE(chip.Write("IN;", 3, written));
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(sleeps_, (std::vector<std::uint32_t>{200}));
-    EXPECT_EQ(usb_.journal.events,
-              (std::vector<std::string>{"write 02 1000", "read 82 1000", "read 82 1000",
-                                        "read 82 1000"}));
+    EXPECT_EQ(usb_.journal.events, (std::vector<std::string>{"write 02 1000", "read 82 1000",
+                                                             "read 82 1000", "read 82 1000"}));
     ASSERT_TRUE(chip.Write("PU;", 3, written));
     EXPECT_EQ(sleeps_.size(), 1u);
     EXPECT_EQ(usb_.journal.written[0x02], "IN;PU;");
@@ -849,8 +850,9 @@ TEST_F(UsbChipsTest, TheConnectionFillsTheChipAndDeviceSlots) {
     Connection connection;
     namespace slot = CQB_VemoUsbSlot;
     EXPECT_TRUE(connection.TryCP210(nullptr, 0, 0, L""));
-    EXPECT_NE(dynamic_cast<CQB_VemoDevice_GenericSiliconLabsCP210*>(connection.GetSlot(slot::kCP210)),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<CQB_VemoDevice_GenericSiliconLabsCP210*>(connection.GetSlot(slot::kCP210)),
+        nullptr);
     EXPECT_TRUE(connection.ApplyTimeouts(CQB_DeviceCommSettings()));
     EXPECT_TRUE(connection.TryCh375(nullptr, 0x4348, 0x5537, L""));
     EXPECT_TRUE(connection.TryFtdi(nullptr, 0x0403, 0x6001, L""));
