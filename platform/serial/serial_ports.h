@@ -17,8 +17,11 @@ struct SerialPortEntry {
     // has no serial number), else "<bus>\<device>".
     std::string instance_id;
     // "USB Serial Port" (ftdi_sio), "Silicon Labs CP210x USB to UART Bridge" (cp210x), else the
-    // USB product text or the driver name.
+    // USB product text or the driver name. A Bluetooth port: the bound device's name as BlueZ
+    // knows it, else its address.
     std::string description;
+    // A Bluetooth serial port: an rfcomm tty bound to a device.
+    bool bluetooth = false;
 };
 
 class SerialPortSource {
