@@ -234,6 +234,10 @@ BluetoothLinks& bluetooth_links() {
 
 long send_once(int fd, const void* data, std::size_t size, int& error) {
     error = 0;
+    if (fd < 0) {
+        error = EBADF;
+        return -1;
+    }
     for (;;) {
         ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0 && errno == ENOTSOCK) {
@@ -252,6 +256,11 @@ long send_once(int fd, const void* data, std::size_t size, int& error) {
 
 long receive_once(int fd, void* buffer, std::size_t size, int timeout_ms, int& error) {
     error = 0;
+    // poll passes over a negative descriptor without a word.
+    if (fd < 0) {
+        error = EBADF;
+        return -1;
+    }
     struct pollfd pfd {fd, POLLIN, 0};
     int r;
     do {

@@ -56,19 +56,18 @@ bool rfcomm_entry(udev_device* device, const std::string& node, SerialPortEntry&
     if (node.empty() || name.compare(0, 6, "rfcomm") != 0) {
         return false;
     }
-    const std::string address = text_of(udev_device_get_sysattr_value(device, "address"));
+    std::string address = text_of(udev_device_get_sysattr_value(device, "address"));
+    // Attribute files end in a line feed.
+    while (!address.empty() && (address.back() == '\n' || address.back() == ' ')) {
+        address.pop_back();
+    }
     BluetoothAddress parsed = 0;
     const bool bound = parse_bluetooth_address(address, parsed);
     entry.node = node;
     entry.stable_name = node;
     entry.instance_id = "bluetooth\\" + (bound ? bluetooth_address_text(parsed) : name);
     entry.bluetooth = true;
-    std::string known;
-    if (bound && bluetooth_links().known_name(parsed, known)) {
-        entry.description = known;
-    } else {
-        entry.description = bound ? bluetooth_address_text(parsed) : name;
-    }
+    entry.description = rfcomm_port_description(address, name);
     return true;
 }
 
@@ -175,6 +174,18 @@ std::string serial_port_description(const std::string& driver, const std::string
         return "Silicon Labs CP210x USB to UART Bridge";
     }
     return product.empty() ? driver : product;
+}
+
+std::string rfcomm_port_description(const std::string& address, const std::string& tty_name) {
+    BluetoothAddress parsed = 0;
+    if (!parse_bluetooth_address(address, parsed)) {
+        return tty_name;
+    }
+    std::string known;
+    if (bluetooth_links().known_name(parsed, known) && !known.empty()) {
+        return known;
+    }
+    return bluetooth_address_text(parsed);
 }
 
 }  // namespace tarnix::platform

@@ -46,5 +46,9 @@ std::vector<NumberedSerialPort> list_serial_ports();
 
 // The description the rules above give for a driver name and a USB product text.
 std::string serial_port_description(const std::string& driver, const std::string& product);
+// The description of an rfcomm tty from the address it is bound to (its "address" attribute):
+// the name BlueZ knows the device by, else the address; the tty's own name when the address
+// cannot be read.
+std::string rfcomm_port_description(const std::string& address, const std::string& tty_name);
 
 }  // namespace tarnix::platform
