@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +30,8 @@ namespace {
 // Inquiry length in units of 1.28 s, and how long one remote name may take.
 constexpr int kInquiryUnits = 8;
 constexpr int kRemoteNameTimeoutMs = 5000;
+// Names are read one after the other: past this budget the rest stay without a name.
+constexpr auto kRemoteNamesBudget = std::chrono::seconds(30);
 
 bdaddr_t to_bdaddr(BluetoothAddress address) {
     bdaddr_t out{};
@@ -104,11 +107,13 @@ public:
         const int kept = count > static_cast<int>(kMaxInquiryDevices)
                              ? static_cast<int>(kMaxInquiryDevices)
                              : count;
+        const auto names_until = std::chrono::steady_clock::now() + kRemoteNamesBudget;
         for (int i = 0; i < kept; ++i) {
             BluetoothRemote remote;
             remote.address = from_bdaddr(info[i].bdaddr);
             char name[kMaxRemoteNameBytes + 1] = {};
-            if (hci_read_remote_name(dd, &info[i].bdaddr, static_cast<int>(kMaxRemoteNameBytes),
+            if (std::chrono::steady_clock::now() < names_until &&
+                hci_read_remote_name(dd, &info[i].bdaddr, static_cast<int>(kMaxRemoteNameBytes),
                                      name, kRemoteNameTimeoutMs) == 0) {
                 name[kMaxRemoteNameBytes] = '\0';
                 remote.name = name;
