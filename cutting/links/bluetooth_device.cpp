@@ -153,7 +153,9 @@ bool CQB_BluetoothDevice::WriteOnce(const void* bytes, std::uint32_t length,
     bool failed = !line_.is_open();
     if (!failed) {
         const tp::SerialTimeouts& t = line_.timeouts();
-        struct pollfd pfd {line_.fd(), POLLOUT, 0};
+        struct pollfd pfd {
+            line_.fd(), POLLOUT, 0
+        };
         int ready;
         do {
             ready = ::poll(&pfd, 1, wait_ms(t.write_constant, t.write_multiplier, length));
@@ -299,8 +301,8 @@ bool CQB_BluetoothDeviceWinSock::Read(void* buffer, std::uint32_t capacity, std:
         return false;
     }
     // A cutter that never answers must not hold the cut worker for ever.
-    const bool unlimited = commSettings.readTotalTimeoutConstant == 0 &&
-                           commSettings.readTotalTimeoutMultiplier == 0;
+    const bool unlimited =
+        commSettings.readTotalTimeoutConstant == 0 && commSettings.readTotalTimeoutMultiplier == 0;
     const int timeout = unlimited ? -1
                                   : wait_ms(commSettings.readTotalTimeoutConstant,
                                             commSettings.readTotalTimeoutMultiplier, capacity);

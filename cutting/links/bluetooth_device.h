@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cutting/links/device.h"
 #include "platform/serial/serial_line.h"

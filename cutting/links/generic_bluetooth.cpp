@@ -79,8 +79,8 @@ bool CQB_VemoDevice_GenericBluetoothLE::Find(std::int32_t vendorId, std::int32_t
     }
     inner = std::make_unique<CQB_BluetoothDevice>();
     const wchar_t* wanted = text != nullptr ? text : L"";
-    const std::shared_ptr<CQB_BluetoothLeDeviceInfo> scanned = records->FindDevice(
-        [wanted](const CQB_BluetoothLeDeviceInfo& device) {
+    const std::shared_ptr<CQB_BluetoothLeDeviceInfo> scanned =
+        records->FindDevice([wanted](const CQB_BluetoothLeDeviceInfo& device) {
             return std::wcscmp(device.name.c_str(), wanted) == 0;
         });
     if (scanned) {
@@ -132,8 +132,7 @@ bool CQB_VemoDevice_GenericBluetoothLE::Close() {
     return !inner || inner->Close();
 }
 
-bool CQB_VemoDevice_GenericBluetoothLE::Write(const void*, std::uint32_t,
-                                              std::uint32_t& written) {
+bool CQB_VemoDevice_GenericBluetoothLE::Write(const void*, std::uint32_t, std::uint32_t& written) {
     written = 0;
     return false;
 }

@@ -125,8 +125,8 @@ public:
         return true;
     }
 
-    bool find_rfcomm_channel(BluetoothAddress address, std::uint16_t uuid16,
-                             std::uint8_t& channel, int& error) override {
+    bool find_rfcomm_channel(BluetoothAddress address, std::uint16_t uuid16, std::uint8_t& channel,
+                             int& error) override {
         error = 0;
         bdaddr_t any{};
         const bdaddr_t target = to_bdaddr(address);
@@ -143,8 +143,8 @@ public:
         sdp_list_t* records = nullptr;
         bool found = false;
         if (!search || !attributes ||
-            sdp_service_search_attr_req(session, search.get(), SDP_ATTR_REQ_RANGE,
-                                        attributes.get(), &records) != 0) {
+            sdp_service_search_attr_req(session, search.get(), SDP_ATTR_REQ_RANGE, attributes.get(),
+                                        &records) != 0) {
             error = errno != 0 ? errno : EIO;
         } else {
             for (sdp_list_t* r = records; r != nullptr; r = r->next) {
@@ -266,7 +266,9 @@ long receive_once(int fd, void* buffer, std::size_t size, int timeout_ms, int& e
         error = EBADF;
         return -1;
     }
-    struct pollfd pfd {fd, POLLIN, 0};
+    struct pollfd pfd {
+        fd, POLLIN, 0
+    };
     int r;
     do {
         r = ::poll(&pfd, 1, timeout_ms);

@@ -38,9 +38,9 @@ bool bluez_device_name(const std::string& address_text, std::string& name) {
         return false;
     }
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
-        nullptr, G_VARIANT_TYPE("(a{oa{sa{sv}}})"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        kCallTimeoutMs, nullptr, &failure);
+        bus, "org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr,
+        G_VARIANT_TYPE("(a{oa{sa{sv}}})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+        &failure);
     g_object_unref(bus);
     if (reply == nullptr) {
         g_clear_error(&failure);
@@ -53,8 +53,8 @@ bool bluez_device_name(const std::string& address_text, std::string& name) {
     GVariant* interfaces = nullptr;
     bool found = false;
     while (!found && g_variant_iter_loop(objects, "{&o@a{sa{sv}}}", &path, &interfaces)) {
-        GVariant* device = g_variant_lookup_value(interfaces, "org.bluez.Device1",
-                                                  G_VARIANT_TYPE("a{sv}"));
+        GVariant* device =
+            g_variant_lookup_value(interfaces, "org.bluez.Device1", G_VARIANT_TYPE("a{sv}"));
         if (device == nullptr) {
             continue;
         }

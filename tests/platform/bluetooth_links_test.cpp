@@ -158,8 +158,8 @@ TEST(BluezLinksTest, WithoutBluetoothEveryCallFailsCleanly) {
     EXPECT_TRUE(found.empty());
     EXPECT_NE(error, 0);
     std::uint8_t channel = 0;
-    EXPECT_FALSE(links.find_rfcomm_channel(0x001122AABBCCull, tp::kRfcommProtocolUuid, channel,
-                                           error));
+    EXPECT_FALSE(
+        links.find_rfcomm_channel(0x001122AABBCCull, tp::kRfcommProtocolUuid, channel, error));
     EXPECT_NE(error, 0);
 }
 

@@ -57,7 +57,9 @@ public:
     std::string drain(int wait_ms = 200) const {
         std::string got;
         for (;;) {
-            struct pollfd pfd {master, POLLIN, 0};
+            struct pollfd pfd {
+                master, POLLIN, 0
+            };
             if (::poll(&pfd, 1, got.empty() ? wait_ms : 20) <= 0) {
                 break;
             }
@@ -259,7 +261,7 @@ TEST_F(BluetoothTest, ComFindComparesDescriptionsInLowerCase) {
         std::int32_t index;
     };
     const Case cases[] = {
-        {L"Cutter", false, 0}, {L"CUTTER", false, 0}, {L"my cutter", true, 2},
+        {L"Cutter", false, 0},   {L"CUTTER", false, 0},    {L"my cutter", true, 2},
         {L"plotter 1", true, 1}, {L"plotter 2", false, 0},
     };
     for (const Case& c : cases) {
@@ -309,8 +311,11 @@ TEST_F(BluetoothTest, ComOpenSetsTheFixedLineSettings) {
         bool xon_xoff;
         bool rts_cts;
     };
-    const Case cases[] = {{0x04, true, false}, {0x01, false, true}, {0x05, true, true},
-                          {0x02, false, false}, {0x00, false, false}};
+    const Case cases[] = {{0x04, true, false},
+                          {0x01, false, true},
+                          {0x05, true, true},
+                          {0x02, false, false},
+                          {0x00, false, false}};
     for (const Case& c : cases) {
         Pty pty;
         ASSERT_TRUE(pty.ok);
@@ -440,8 +445,8 @@ TEST(BluetoothWriteLoopTest, TenFailedAttemptsInAllGiveUpAfterAPause) {
         EXPECT_EQ(device.Write("0123456789", 10, written), c.ok) << c.script.size();
         EXPECT_EQ(written, c.written) << c.script.size();
         EXPECT_EQ(device.calls, c.calls) << c.script.size();
-        EXPECT_EQ(device.pauses, c.ok ? std::vector<std::uint32_t>{}
-                                      : std::vector<std::uint32_t>{100})
+        EXPECT_EQ(device.pauses,
+                  c.ok ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{100})
             << c.script.size();
     }
 }
@@ -473,8 +478,8 @@ TEST_F(BluetoothTest, AShortWriteIsLoggedAndTheLogMarkedForRotation) {
         EXPECT_TRUE(com.WriteOnce(big.data(), static_cast<std::uint32_t>(big.size()), written));
         ASSERT_GT(written, 0u);
         ASSERT_LT(written, big.size());
-        EXPECT_EQ(log.text(), "BT Write incomplete: 1048576 -> " + std::to_string(written) +
-                                  "\r\n");
+        EXPECT_EQ(log.text(),
+                  "BT Write incomplete: 1048576 -> " + std::to_string(written) + "\r\n");
         EXPECT_EQ(log.log.IsRotatePending(), !enabled);
     }
 }
@@ -517,9 +522,12 @@ TEST_F(BluetoothTest, RfcommFindComparesNamesInUpperCase) {
         tp::BluetoothAddress address;
     };
     const Case cases[] = {
-        {L"CUTTER", true, kCutterAddress}, {L"Cutter", false, 0},
-        {L"PLOTTER", true, kPlotterAddress}, {L"R ONE", true, kCutterAddress},
-        {L"plotter", false, 0}, {L"", true, kPlotterAddress},
+        {L"CUTTER", true, kCutterAddress},
+        {L"Cutter", false, 0},
+        {L"PLOTTER", true, kPlotterAddress},
+        {L"R ONE", true, kCutterAddress},
+        {L"plotter", false, 0},
+        {L"", true, kPlotterAddress},
     };
     for (const Case& c : cases) {
         CQB_BluetoothDeviceWinSock link;
@@ -929,10 +937,8 @@ TEST(BluetoothScannerTest, TheDiscoveryAndACutMayUseTheRecordsAtOnce) {
     });
     int looked = 0;
     while (!stop) {
-        std::shared_ptr<CQB_BluetoothLeDeviceInfo> held =
-            scanner->FindDevice([](const CQB_BluetoothLeDeviceInfo& d) {
-                return d.name.ToStdWString() == L"odd";
-            });
+        std::shared_ptr<CQB_BluetoothLeDeviceInfo> held = scanner->FindDevice(
+            [](const CQB_BluetoothLeDeviceInfo& d) { return d.name.ToStdWString() == L"odd"; });
         if (held) {
             held->FindOrAddService(L"ffe0");
         }
