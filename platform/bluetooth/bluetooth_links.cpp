@@ -1,5 +1,6 @@
 // The BlueZ links: HCI inquiry, SDP search and RFCOMM sockets; stream transfers on a link.
 #include "platform/bluetooth/bluetooth_links.h"
+#include "platform/bluetooth/detail/bluez_objects.h"
 
 #include <bluetooth/bluetooth.h>
 #include <bluetooth/hci.h>
@@ -19,11 +20,6 @@
 #include <memory>
 
 namespace tarnix::platform {
-
-namespace detail {
-// bluez_names.cpp: asks the BlueZ daemon over the system bus.
-bool bluez_device_name(const std::string& address_text, std::string& name);
-}  // namespace detail
 
 namespace {
 

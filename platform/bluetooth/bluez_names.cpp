@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bluetooth/bluetooth_links.h"
+#include "platform/bluetooth/detail/bluez_objects.h"
 
 namespace tarnix::platform::detail {
 
@@ -30,23 +31,12 @@ std::string string_property(GVariant* properties, const char* key) {
 
 }  // namespace
 
-bool bluez_device_name(const std::string& address_text, std::string& name) {
-    GError* failure = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &failure);
-    if (bus == nullptr) {
-        g_clear_error(&failure);
+bool bluez_name_in_objects(GVariant* reply, const std::string& address_text, std::string& name) {
+    BluetoothAddress wanted = 0;
+    if (reply == nullptr || !g_variant_is_of_type(reply, G_VARIANT_TYPE("(a{oa{sa{sv}}})")) ||
+        !parse_bluetooth_address(address_text, wanted)) {
         return false;
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr,
-        G_VARIANT_TYPE("(a{oa{sa{sv}}})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-        &failure);
-    g_object_unref(bus);
-    if (reply == nullptr) {
-        g_clear_error(&failure);
-        return false;
-    }
-    std::unique_ptr<GVariant, VariantUnref> held(reply);
     GVariantIter* objects = nullptr;
     g_variant_get(reply, "(a{oa{sa{sv}}})", &objects);
     const gchar* path = nullptr;
@@ -59,10 +49,8 @@ bool bluez_device_name(const std::string& address_text, std::string& name) {
             continue;
         }
         std::unique_ptr<GVariant, VariantUnref> device_held(device);
-        BluetoothAddress wanted = 0;
         BluetoothAddress listed = 0;
-        if (!parse_bluetooth_address(address_text, wanted) ||
-            !parse_bluetooth_address(string_property(device, "Address"), listed) ||
+        if (!parse_bluetooth_address(string_property(device, "Address"), listed) ||
             wanted != listed) {
             continue;
         }
@@ -81,6 +69,26 @@ bool bluez_device_name(const std::string& address_text, std::string& name) {
     }
     g_variant_iter_free(objects);
     return found;
+}
+
+bool bluez_device_name(const std::string& address_text, std::string& name) {
+    GError* failure = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &failure);
+    if (bus == nullptr) {
+        g_clear_error(&failure);
+        return false;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.bluez", "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr,
+        G_VARIANT_TYPE("(a{oa{sa{sv}}})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+        &failure);
+    g_object_unref(bus);
+    if (reply == nullptr) {
+        g_clear_error(&failure);
+        return false;
+    }
+    std::unique_ptr<GVariant, VariantUnref> held(reply);
+    return bluez_name_in_objects(reply, address_text, name);
 }
 
 }  // namespace tarnix::platform::detail

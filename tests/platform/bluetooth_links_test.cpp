@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <glib.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/bluetooth/bluetooth_links.h"
+#include "platform/bluetooth/detail/bluez_objects.h"
 #include "platform/serial/serial_ports.h"
 
 namespace {
@@ -141,6 +143,62 @@ TEST(BluetoothPortDescriptionTest, TheKnownNameElseTheAddressElseTheTty) {
     }
     tp::set_bluetooth_links(nullptr);
     EXPECT_EQ(&tp::bluetooth_links(), &tp::bluez_links());
+}
+
+// A reply of the daemon's object list, written in the GVariant text form.
+GVariant* parse_reply(const std::string& text, const char* type = "(a{oa{sa{sv}}})") {
+    GError* failure = nullptr;
+    GVariant* value =
+        g_variant_parse(G_VARIANT_TYPE(type), text.c_str(), nullptr, nullptr, &failure);
+    EXPECT_NE(value, nullptr) << (failure != nullptr ? failure->message : "");
+    g_clear_error(&failure);
+    return value != nullptr ? g_variant_ref_sink(value) : nullptr;
+}
+
+TEST(BluezObjectsTest, TheDeviceOfTheAddressGivesItsAliasElseItsName) {
+    const std::string long_name(300, 'n');
+    GVariant* reply = parse_reply(
+        "({'/org/bluez/hci0': {'org.bluez.Adapter1': {'Address': <'00:11:22:AA:BB:CC'>, "
+        "'Alias': <'the adapter'>}}, "
+        "'/org/bluez/hci0/dev_0A': {'org.bluez.Device1': {'Address': <int32 7>, "
+        "'Alias': <'wrong type'>}}, "
+        "'/org/bluez/hci0/dev_00_11_22_AA_BB_CC': {'org.freedesktop.DBus.Properties': {}, "
+        "'org.bluez.Device1': {'Address': <'00:11:22:AA:BB:CC'>, 'Alias': <'My Cutter'>, "
+        "'Name': <'CUT-1'>}}, "
+        "'/org/bluez/hci0/dev_0A_0B_0C_0D_0E_0F': {'org.bluez.Device1': "
+        "{'Address': <'0A:0B:0C:0D:0E:0F'>, 'Name': <'Plotter'>}}, "
+        "'/org/bluez/hci0/dev_01_01_01_01_01_01': {'org.bluez.Device1': "
+        "{'Address': <'01:01:01:01:01:01'>, 'Alias': <int32 1>}}, "
+        "'/org/bluez/hci0/dev_02_02_02_02_02_02': {'org.bluez.Device1': "
+        "{'Address': <'02:02:02:02:02:02'>, 'Alias': <'" +
+        long_name + "'>}}},)");
+    ASSERT_NE(reply, nullptr);
+    struct Case {
+        const char* address;
+        bool found;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"00:11:22:aa:bb:cc", true, "My Cutter"},
+        {"0A:0B:0C:0D:0E:0F", true, "Plotter"},
+        {"01:01:01:01:01:01", false, ""},
+        {"02:02:02:02:02:02", true, std::string(tp::kMaxRemoteNameBytes, 'n')},
+        {"03:03:03:03:03:03", false, ""},
+        {"not an address", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string name = "kept";
+        EXPECT_EQ(tp::detail::bluez_name_in_objects(reply, c.address, name), c.found) << c.address;
+        EXPECT_EQ(name, c.found ? c.name : "kept") << c.address;
+    }
+    g_variant_unref(reply);
+
+    GVariant* other = parse_reply("(['00:11:22:AA:BB:CC'],)", "(as)");
+    ASSERT_NE(other, nullptr);
+    std::string name;
+    EXPECT_FALSE(tp::detail::bluez_name_in_objects(other, "00:11:22:AA:BB:CC", name));
+    EXPECT_FALSE(tp::detail::bluez_name_in_objects(nullptr, "00:11:22:AA:BB:CC", name));
+    g_variant_unref(other);
 }
 
 TEST(BluezLinksTest, WithoutBluetoothEveryCallFailsCleanly) {
