@@ -16,6 +16,7 @@ struct CQB_LogFile::State {
     bool deferred = false;
     bool rotated = false;
     bool rotate_pending = false;
+    bool enabled = false;
     std::uint32_t mark = 0;
     std::string held;
     Clock clock;
@@ -100,6 +101,21 @@ void CQB_LogFile::SetDeferred(bool deferred) {
 void CQB_LogFile::SetRotatePending(bool pending) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->rotate_pending = pending;
+}
+
+bool CQB_LogFile::IsRotatePending() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->rotate_pending;
+}
+
+void CQB_LogFile::SetEnabled(bool enabled) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->enabled = enabled;
+}
+
+bool CQB_LogFile::IsEnabled() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->enabled;
 }
 
 bool CQB_LogFile::IsRotated() const {

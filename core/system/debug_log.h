@@ -34,7 +34,11 @@ public:
     void SetDeferred(bool deferred);
     // The next LogMessage moves the log to "<name>_<y>-<m>-<d>-<h>-<min>-<s>.<ext>".
     void SetRotatePending(bool pending);
+    bool IsRotatePending() const;
     bool IsRotated() const;
+    // A log kept on purpose: transports leave it where it is after a failed write.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
     CQB_FilePath GetPath() const;
     void SetClock(Clock clock);
 

@@ -8,6 +8,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/generic_air_print.h"
+#include "cutting/links/generic_bluetooth.h"
 #include "cutting/links/generic_com_io.h"
 #include "cutting/links/generic_file.h"
 #include "cutting/links/generic_lpt_io.h"
@@ -45,6 +46,10 @@ public:
             return std::make_unique<CQB_VemoDevice_GenericPrinterRaw>(owner);
         case slot::kSerial:
             return std::make_unique<CQB_VemoDevice_GenericComIO>(owner);
+        case slot::kBluetooth:
+            return std::make_unique<CQB_VemoDevice_GenericBluetooth>(owner);
+        case slot::kBluetoothLE:
+            return std::make_unique<CQB_VemoDevice_GenericBluetoothLE>(owner);
         case slot::kAirPrint:
             return std::make_unique<CQB_VemoDevice_GenericAirPrint>(owner);
         case slot::kTcp:
@@ -71,8 +76,8 @@ public:
         case slot::kIOKit:
             return std::make_unique<CQB_VemoDevice_GenericIOKit>(owner);
         default:
-            // Bluetooth and the local network come with their own transports; until then
-            // their slots stay empty.
+            // The local network comes with its own transport; until then its slot
+            // stays empty.
             return nullptr;
         }
     }

@@ -46,7 +46,8 @@ public:
                                                                CQB_VemoCutter* owner) = 0;
 };
 
-// Serial, USB printer class, print queue, network printer, TCP (both kinds), parallel and file.
+// Serial, USB printer class, print queue, Bluetooth (both kinds), network printer, TCP (both
+// kinds), parallel and file.
 CQB_VemoTransportFactory& DefaultTransportFactory();
 
 class CQB_VemoUsb_Base {

@@ -130,9 +130,13 @@ bool SerialLine::apply(const SerialLineSettings& settings, int& error) {
         error = errno;
         return false;
     }
+    const tcflag_t parity = tio.c_cflag & (PARENB | PARODD);
     ::cfmakeraw(&tio);
-    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     tio.c_cflag |= size_flag(settings.data_bits) | CREAD | CLOCAL;
+    if (settings.keep_parity) {
+        tio.c_cflag |= parity;
+    }
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (settings.xon_xoff) {
         tio.c_iflag |= IXON | IXOFF;

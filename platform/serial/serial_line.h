@@ -21,6 +21,8 @@ struct SerialLineSettings {
     // Modem lines raised after the settings are written; lowered when false.
     bool raise_dtr = false;
     bool raise_rts = false;
+    // Keep the parity the line already has instead of none.
+    bool keep_parity = false;
 };
 
 // The five time-outs in milliseconds, with their usual meaning: a read waits at most

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/bluetooth/bluetooth_links.h"
+
 namespace tarnix::platform {
 
 namespace {
@@ -48,6 +50,27 @@ std::string stable_name_of(udev_device* device, const std::string& node) {
     return node;
 }
 
+// A bound rfcomm tty: a virtual device without a parent, with the address it is bound to.
+bool rfcomm_entry(udev_device* device, const std::string& node, SerialPortEntry& entry) {
+    const std::string name = text_of(udev_device_get_sysname(device));
+    if (node.empty() || name.compare(0, 6, "rfcomm") != 0) {
+        return false;
+    }
+    std::string address = text_of(udev_device_get_sysattr_value(device, "address"));
+    // Attribute files end in a line feed.
+    while (!address.empty() && (address.back() == '\n' || address.back() == ' ')) {
+        address.pop_back();
+    }
+    BluetoothAddress parsed = 0;
+    const bool bound = parse_bluetooth_address(address, parsed);
+    entry.node = node;
+    entry.stable_name = node;
+    entry.instance_id = "bluetooth\\" + (bound ? bluetooth_address_text(parsed) : name);
+    entry.bluetooth = true;
+    entry.description = rfcomm_port_description(address, name);
+    return true;
+}
+
 class UdevSerialPorts : public SerialPortSource {
 public:
     std::vector<SerialPortEntry> present_ports() const override {
@@ -69,6 +92,11 @@ public:
                 continue;
             }
             const std::string node = text_of(udev_device_get_devnode(device.get()));
+            SerialPortEntry bluetooth;
+            if (rfcomm_entry(device.get(), node, bluetooth)) {
+                ports.push_back(std::move(bluetooth));
+                continue;
+            }
             // Virtual terminals have no parent device; the legacy on-board placeholders hang
             // off the platform bus whether or not a port is fitted.
             udev_device* parent = udev_device_get_parent(device.get());
@@ -146,6 +174,18 @@ std::string serial_port_description(const std::string& driver, const std::string
         return "Silicon Labs CP210x USB to UART Bridge";
     }
     return product.empty() ? driver : product;
+}
+
+std::string rfcomm_port_description(const std::string& address, const std::string& tty_name) {
+    BluetoothAddress parsed = 0;
+    if (!parse_bluetooth_address(address, parsed)) {
+        return tty_name;
+    }
+    std::string known;
+    if (bluetooth_links().known_name(parsed, known) && !known.empty()) {
+        return known;
+    }
+    return bluetooth_address_text(parsed);
 }
 
 }  // namespace tarnix::platform

@@ -17,8 +17,11 @@ struct SerialPortEntry {
     // has no serial number), else "<bus>\<device>".
     std::string instance_id;
     // "USB Serial Port" (ftdi_sio), "Silicon Labs CP210x USB to UART Bridge" (cp210x), else the
-    // USB product text or the driver name.
+    // USB product text or the driver name. A Bluetooth port: the bound device's name as BlueZ
+    // knows it, else its address.
     std::string description;
+    // A Bluetooth serial port: an rfcomm tty bound to a device.
+    bool bluetooth = false;
 };
 
 class SerialPortSource {
@@ -43,5 +46,9 @@ std::vector<NumberedSerialPort> list_serial_ports();
 
 // The description the rules above give for a driver name and a USB product text.
 std::string serial_port_description(const std::string& driver, const std::string& product);
+// The description of an rfcomm tty from the address it is bound to (its "address" attribute):
+// the name BlueZ knows the device by, else the address; the tty's own name when the address
+// cannot be read.
+std::string rfcomm_port_description(const std::string& address, const std::string& tty_name);
 
 }  // namespace tarnix::platform

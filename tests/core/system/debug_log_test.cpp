@@ -103,6 +103,23 @@ TEST(DebugLog, MovedLogContinuesUnderItsStamp) {
     EXPECT_EQ(tmp.read("Log_2025-3-7-9-5-2.txt"), "before\r\nafter\r\n");
 }
 
+TEST(DebugLog, TheEnableFlagAndThePendingRotationCanBeRead) {
+    TempFolder tmp;
+    CQB_LogFile log;
+    EXPECT_FALSE(log.IsEnabled());
+    EXPECT_FALSE(log.IsRotatePending());
+    log.SetEnabled(true);
+    log.SetRotatePending(true);
+    // Opening starts a fresh log but keeps the enable flag.
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("Bt.txt"))));
+    EXPECT_TRUE(log.IsEnabled());
+    EXPECT_FALSE(log.IsRotatePending());
+    log.SetRotatePending(true);
+    EXPECT_TRUE(log.IsRotatePending());
+    LogMessage(&log, "line");
+    EXPECT_FALSE(log.IsRotatePending());
+}
+
 TEST(DebugLog, MovingAMissingLogCreatesTheStampedFile) {
     TempFolder tmp;
     std::uint32_t ticks = 0;

@@ -511,15 +511,14 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_TRUE(connection.UseTcpPort(port));
     EXPECT_TRUE(connection.UseServerPort(port));
     EXPECT_TRUE(connection.UseAirPrintPort(port));
-    // Kinds still to come: nothing is made and their tries answer false.
-    EXPECT_FALSE(connection.UseBluetoothPort(port));
-    EXPECT_FALSE(connection.UseBluetoothLEPort(port));
+    EXPECT_TRUE(connection.UseBluetoothPort(port));
+    EXPECT_TRUE(connection.UseBluetoothLEPort(port));
+    // The local network has no transport yet; no USB device of these kinds is attached
+    // here, so their tries answer false and leave their slots empty.
     EXPECT_FALSE(connection.UseLocalNetworkPort(port));
     EXPECT_FALSE(connection.TryFtdi(&cutter_, 0x0403, 0x6001, L""));
     EXPECT_FALSE(connection.TryCP210(&cutter_, 0x10C4, 0xEA60, L""));
     EXPECT_FALSE(connection.TryCh375(&cutter_, 0x4348, 0x5537, L""));
-    EXPECT_FALSE(connection.TryBluetooth(&cutter_, L"cutter"));
-    EXPECT_FALSE(connection.TryBluetoothLE(&cutter_, L"cutter"));
     EXPECT_FALSE(connection.TryWinUsb(&cutter_, 1, 2, L""));
     EXPECT_FALSE(connection.TrySumma(&cutter_, 1, 2, L""));
     EXPECT_FALSE(connection.TryMimaki(&cutter_, 1, 2, L""));
@@ -528,8 +527,9 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_FALSE(connection.QueryIOKit(&cutter_, list, 1, 2, 0));
     EXPECT_EQ(filled_slots(connection),
               (std::vector<std::int32_t>{slot::kUsbPrinter, slot::kSpooler, slot::kSerial,
-                                         slot::kAirPrint, slot::kTcp, slot::kParallel,
-                                         slot::kServerTcp, slot::kFile}));
+                                         slot::kBluetooth, slot::kBluetoothLE, slot::kAirPrint,
+                                         slot::kTcp, slot::kParallel, slot::kServerTcp,
+                                         slot::kFile}));
 }
 
 }  // namespace
