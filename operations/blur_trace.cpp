@@ -1,0 +1,87 @@
+// Blur trace: render black, Gaussian blur, trace at a light black level, import.
+#include "operations/blur_trace.h"
+
+#include <cairo.h>
+
+#include "core/draw/draw_context.h"
+#include "core/draw/image.h"
+#include "core/text/color.h"
+#include "document/objects/object.h"
+#include "imaging/filters/gaussian_blur.h"
+#include "imaging/trace/trace_params.h"
+#include "operations/render_trace.h"
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+constexpr std::uint32_t kDrawSilhouette = 27;
+constexpr std::uint32_t kSurfaceImage = 1;
+
+}  // namespace
+
+std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderBlurred() {
+    tarnix::geometry::Box bounds{0, 0, 0, 0};
+    GetObjectsBounds(sources, &bounds);
+    maxX = bounds.x2;
+    minX = bounds.x1;
+    maxY = bounds.y2;
+    minY = bounds.y1;
+    const double width = static_cast<double>(static_cast<long long>(maxX - minX + 2 * kMargin));
+    const double height = static_cast<double>(static_cast<long long>(maxY - minY + 2 * kMargin));
+    if (!tarnix::operations::render_size_allowed(width, height)) {
+        return nullptr;
+    }
+    CQB_DrawContext ctx;
+    if (!ctx.CreateSurface(static_cast<int>(width), static_cast<int>(height), kSurfaceImage) ||
+        ctx.cr == nullptr) {
+        return nullptr;
+    }
+    cairo_save(ctx.cr);
+    cairo_set_source_rgb(ctx.cr, 1, 1, 1);
+    cairo_paint(ctx.cr);
+    originX = static_cast<std::int32_t>(minX - kMargin);
+    originY = static_cast<std::int32_t>(minY - kMargin);
+    cairo_translate(ctx.cr, -originX, -originY);
+    cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+    CQB_Color black;
+    black.SetRgb(0, 0, 0);
+    black.alpha = 1;
+    for (CQB_VemoObject* leaf : leafObjects) {
+        if (leaf != nullptr) {
+            leaf->Draw(ctx, kDrawSilhouette, &black, &black);
+        }
+    }
+    cairo_restore(ctx.cr);
+    std::unique_ptr<CQB_Image> image = ctx.ToImage();
+    if (image) {
+        CQB_ImageFilterGaussianBlur blur;
+        if (blur.Radius() != kBlurRadius) {
+            blur.SetRadius(kBlurRadius);
+        }
+        blur.Apply(*image);
+    }
+    ctx.Release();
+    return image;
+}
+
+CQB_TraceParams CQB_VemoObjectUtilsBlurTrace::TraceParameters() {
+    CQB_TraceParams params;
+    SetTraceParamDefaults(params);
+    params.threshold = kBlackLevel;
+    params.alphaMax = kAlphaMax;
+    return params;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsBlurTrace::TraceBlurred() {
+    std::unique_ptr<CQB_Image> image = RenderBlurred();
+    if (!image) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoObject> traced =
+        tarnix::operations::TraceImageToObjects(*image, TraceParameters());
+    image.reset();
+    if (traced) {
+        traced->TranslateBy(originX / kUnitsPerInch, originY / kUnitsPerInch, kTransformKeep);
+    }
+    return traced;
+}

@@ -1,0 +1,86 @@
+// Render sizes, the private temporary trace files and the trace-and-import path.
+#include "operations/render_trace.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "core/draw/image.h"
+#include "document/objects/object.h"
+#include "imaging/trace/trace_bitmap.h"
+#include "operations/svg_import.h"
+#include "platform/sys/code_page.h"
+#include "platform/sys/user_folders.h"
+
+namespace tarnix::operations {
+
+namespace {
+
+constexpr double kMaxSurfaceSide = 32767;
+
+// The program's temporary subfolder, made private to this user when it is not yet.
+std::string private_folder() {
+    CQB_FilePath folder;
+    folder.SetInTempFolder(L"", true);
+    std::string text = folder.GetPathUtf8();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    if (text.empty() || text[0] != '/' || !tarnix::platform::ensure_private_folder(text)) {
+        return {};
+    }
+    return text;
+}
+
+}  // namespace
+
+bool render_size_allowed(double width, double height) {
+    if (!(width >= 1 && height >= 1) || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        return false;
+    }
+    return width * height <= static_cast<double>(kTraceMaxPixels);
+}
+
+PrivateTempFile::PrivateTempFile(const char* stem, const char* suffix) {
+    const std::string folder = private_folder();
+    if (folder.empty()) {
+        return;
+    }
+    const std::string tail = suffix != nullptr ? suffix : "";
+    std::string pattern = folder + "/" + (stem != nullptr ? stem : "") + "-XXXXXX" + tail;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(tail.size()));
+    if (fd < 0) {
+        return;
+    }
+    ::close(fd);
+    name_ = pattern;
+    std::wstring wide;
+    tarnix::platform::utf8_to_wide(name_, wide);
+    path_.SetPath(wide);
+}
+
+PrivateTempFile::~PrivateTempFile() {
+    if (!name_.empty()) {
+        ::unlink(name_.c_str());
+    }
+}
+
+std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
+                                                    const CQB_TraceParams& params) {
+    SvgImportService* importer = GetSvgImportService();
+    if (importer == nullptr) {
+        return nullptr;
+    }
+    PrivateTempFile svg("fx", ".svg");
+    if (!svg.ok()) {
+        return nullptr;
+    }
+    CQB_TraceBitmap tracer;
+    if (tracer.Trace(image, svg.path(), params) != 0) {
+        return nullptr;
+    }
+    return importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+}
+
+}  // namespace tarnix::operations
