@@ -8,6 +8,7 @@
 
 #include "core/draw/image.h"
 #include "document/objects/object.h"
+#include "geometry/kit/matrix.h"
 #include "imaging/trace/trace_bitmap.h"
 #include "operations/svg_import.h"
 #include "platform/sys/code_page.h"
@@ -18,6 +19,8 @@ namespace tarnix::operations {
 namespace {
 
 constexpr double kMaxSurfaceSide = 32767;
+constexpr double kPointsPerInch = 72.0;
+constexpr double kUnitsPerInch = 96.0;
 
 // The program's temporary subfolder, made private to this user when it is not yet.
 std::string private_folder() {
@@ -80,7 +83,16 @@ std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
     if (tracer.Trace(image, svg.path(), params) != 0) {
         return nullptr;
     }
-    return importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+    std::unique_ptr<CQB_VemoObject> imported =
+        importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+    // The tracer gives the SVG's size in points, which the importer honours over the run's
+    // user units: one pixel comes back 96/72 units wide. The renders are one pixel per unit.
+    if (imported) {
+        imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
+                                                           kPointsPerInch / kUnitsPerInch),
+                                 kTransformKeep);
+    }
+    return imported;
 }
 
 }  // namespace tarnix::operations

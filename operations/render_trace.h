@@ -36,7 +36,8 @@ private:
 };
 
 // Traces the image into a private SVG file with the bitmap tracer and imports that file with
-// the installed SVG import service (flags 0x48); the file is gone on return. Null when no
+// the installed SVG import service (flags 0x48), one pixel to one internal unit with the
+// image's top-left pixel at (0, 0); the file is gone on return. Null when no
 // service is installed, or when the trace or the import fails.
 std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
                                                     const CQB_TraceParams& params);
