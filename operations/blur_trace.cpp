@@ -19,7 +19,7 @@ constexpr std::uint32_t kSurfaceImage = 1;
 
 }  // namespace
 
-std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderBlurred() {
+std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderSilhouette() {
     tarnix::geometry::Box bounds{0, 0, 0, 0};
     GetObjectsBounds(sources, &bounds);
     maxX = bounds.x2;
@@ -53,14 +53,23 @@ std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderBlurred() {
     }
     cairo_restore(ctx.cr);
     std::unique_ptr<CQB_Image> image = ctx.ToImage();
-    if (image) {
-        CQB_ImageFilterGaussianBlur blur;
-        if (blur.Radius() != kBlurRadius) {
-            blur.SetRadius(kBlurRadius);
-        }
-        blur.Apply(*image);
-    }
     ctx.Release();
+    return image;
+}
+
+void CQB_VemoObjectUtilsBlurTrace::Blur(CQB_Image& image) {
+    CQB_ImageFilterGaussianBlur blur;
+    if (blur.Radius() != kBlurRadius) {
+        blur.SetRadius(kBlurRadius);
+    }
+    blur.Apply(image);
+}
+
+std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderBlurred() {
+    std::unique_ptr<CQB_Image> image = RenderSilhouette();
+    if (image) {
+        Blur(*image);
+    }
     return image;
 }
 

@@ -25,6 +25,10 @@ public:
     // The blurred silhouette at one pixel per internal unit; null when it cannot be made or
     // would pass the tracer's size limit.
     std::unique_ptr<CQB_Image> RenderBlurred();
+    // The two stages of RenderBlurred: the black silhouette on white (bounds and origin set),
+    // and the Gaussian blur of radius 5 in place.
+    std::unique_ptr<CQB_Image> RenderSilhouette();
+    static void Blur(CQB_Image& image);
     // The tracing parameters of TraceBlurred.
     static CQB_TraceParams TraceParameters();
 
