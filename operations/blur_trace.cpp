@@ -7,6 +7,7 @@
 #include "core/draw/image.h"
 #include "core/text/color.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "imaging/filters/gaussian_blur.h"
 #include "imaging/trace/trace_params.h"
 #include "operations/render_trace.h"
@@ -14,7 +15,9 @@
 namespace {
 
 constexpr double kUnitsPerInch = 96.0;
-constexpr std::uint32_t kDrawSilhouette = 27;
+// Stroke and fill in the given colours (27); containers, which are leaves here, need the
+// children flag too or they draw nothing.
+constexpr std::uint32_t kDrawSilhouette = 27 | DRAW_CHILDREN;
 constexpr std::uint32_t kSurfaceImage = 1;
 
 }  // namespace

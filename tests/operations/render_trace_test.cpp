@@ -147,6 +147,21 @@ TEST(BlurTrace, RendersTheSilhouetteBlurredWithAMargin) {
     EXPECT_LT(edge[0], 255);
 }
 
+TEST(BlurTrace, GroupsAreDrawnWithTheirChildren) {
+    auto group = group_of(square_shape(0, 0, 40, 40), square_shape(100, 0, 140, 40));
+    group->UpdateBoundsDeep(true);
+    CQB_VemoObjectUtilsBlurTrace op;
+    op.AddObject(group.get(), 0);
+    std::unique_ptr<CQB_Image> image = op.RenderSilhouette();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 240u);
+    // Both squares in black, the gap between them white (origin -50, -50).
+    for (const int x : {70, 170}) {
+        EXPECT_EQ(image->pixels[(std::size_t(70) * image->width + std::size_t(x)) * 4], 0) << x;
+    }
+    EXPECT_TRUE(white(*image, 120, 70));
+}
+
 TEST(BlurTrace, Parameters) {
     const CQB_TraceParams params = CQB_VemoObjectUtilsBlurTrace::TraceParameters();
     EXPECT_DOUBLE_EQ(params.threshold, 220.0 / 255.0);
