@@ -11,14 +11,14 @@
 #include <string>
 
 #include "bench/glyph_outlines.h"
-#include "document/objects/containers.h"
-#include "document/page/selection_list.h"
-#include "operations/curve_fitter.h"
 #include "core/draw/image.h"
 #include "document/fills/image_object.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/containers.h"
+#include "document/page/selection_list.h"
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/brightness_contrast.h"
+#include "operations/curve_fitter.h"
 #include "operations/effects/guide_warps.h"
 #include "operations/effects/image_effects.h"
 #include "operations/effects/point_effects.h"

@@ -283,9 +283,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::TraceObjectOutline(
         params.turdSize = settings.speckle;
     }
     CQB_TraceBitmap4 tracer;
-    if (tracer.Trace(mask.pixels.get(), static_cast<int>(mask.width),
-                     static_cast<int>(mask.height), 8, static_cast<int>(mask.width),
-                     CQB_FilePath(), params) != 0) {
+    if (tracer.Trace(mask.pixels.get(), static_cast<int>(mask.width), static_cast<int>(mask.height),
+                     8, static_cast<int>(mask.width), CQB_FilePath(), params) != 0) {
         return nullptr;
     }
     std::unique_ptr<CQB_VemoObjectShape> shape = tracer.TakeShape();

@@ -166,8 +166,7 @@ void CQB_VemoTranslateCurve_Extrude::EmitCurveTo(double c1x, double c1y, double 
     EmitLineTo(x, y);
 }
 
-void CQB_VemoTranslateCurve_Extrude::ExtendPoint(double x, double y, double* outX,
-                                                 double* outY) {
+void CQB_VemoTranslateCurve_Extrude::ExtendPoint(double x, double y, double* outX, double* outY) {
     divisor = kUnitsPerInch;
     const double k = depth / divisor;
     if (k == 0) {
@@ -250,10 +249,12 @@ bool CQB_VemoFxExtrudeMaker::ExtrudeObject(CQB_VemoObject* object,
     CQB_VemoTranslateCurve_Extrude mapper;
     mapper.perspective = settings.usePerspective;
     if (settings.usePerspective) {
-        mapper.vectorX = ((settings.boxX2 - settings.boxX1) / 2 + settings.boxX1 + settings.xOffset) *
-                         kUnitsPerInch;
-        mapper.vectorY = ((settings.boxY2 - settings.boxY1) / 2 + settings.boxY1 + settings.yOffset) *
-                         kUnitsPerInch;
+        mapper.vectorX =
+            ((settings.boxX2 - settings.boxX1) / 2 + settings.boxX1 + settings.xOffset) *
+            kUnitsPerInch;
+        mapper.vectorY =
+            ((settings.boxY2 - settings.boxY1) / 2 + settings.boxY1 + settings.yOffset) *
+            kUnitsPerInch;
     } else {
         mapper.vectorX = kUnitsPerInch * settings.xOffset;
         mapper.vectorY = kUnitsPerInch * settings.yOffset;
@@ -273,7 +274,8 @@ bool CQB_VemoFxExtrudeMaker::ExtrudeObject(CQB_VemoObject* object,
     CQB_TraceParams params;
     SetTraceParamDefaults(params);
     params.alphaMax = kAlphaMax;
-    std::unique_ptr<CQB_VemoObject> group = tarnix::operations::TraceImageToObjects(*picture, params);
+    std::unique_ptr<CQB_VemoObject> group =
+        tarnix::operations::TraceImageToObjects(*picture, params);
     if (!group) {
         return false;
     }
@@ -335,7 +337,8 @@ std::unique_ptr<CQB_VemoObject> BuildExtrudedObject(CQB_VemoFxExtrudeMaker& make
             maker.ExtrudeObject(object, settings, groups);
         }
     }
-    const CQB_VemoFxExtrudeMaker::ObjectList leaves = CQB_VemoFxExtrudeMaker::CollectPathLeaves(groups);
+    const CQB_VemoFxExtrudeMaker::ObjectList leaves =
+        CQB_VemoFxExtrudeMaker::CollectPathLeaves(groups);
     std::unique_ptr<CQB_VemoObject> result;
     if (leaves.size() >= 2) {
         result = MergeObjectsWithClipper(leaves, false);

@@ -29,8 +29,8 @@ CQB_VemoObjectImage* as_image(CQB_VemoObject* object) {
 // A target of the loaded image's size and depth whose every byte starts at 0, so that no
 // filter outcome can expose uninitialised memory; null when it cannot be had.
 std::unique_ptr<CQB_Image> zeroed_like(const CQB_Image& loaded) {
-    const std::uint64_t bytes = std::uint64_t(loaded.width) * loaded.height *
-                                loaded.bits_per_pixel / 8;
+    const std::uint64_t bytes =
+        std::uint64_t(loaded.width) * loaded.height * loaded.bits_per_pixel / 8;
     if (loaded.width == 0 || loaded.height == 0 || bytes == 0 || bytes > 0xFFFFFFFFull) {
         return nullptr;
     }
@@ -174,9 +174,10 @@ void CQB_VemoImageFx::OnApplied(CQB_VemoPage*) {}
 
 void CQB_VemoImageFx::DrawPreview(CQB_DrawContext& drawContext) {
     for (Record& entry : sources) {
-        CQB_VemoObject* shown = entry.second->previewObject
-                                    ? static_cast<CQB_VemoObject*>(entry.second->previewObject.get())
-                                    : entry.first;
+        CQB_VemoObject* shown =
+            entry.second->previewObject
+                ? static_cast<CQB_VemoObject*>(entry.second->previewObject.get())
+                : entry.first;
         shown->Draw(drawContext, 0, nullptr, nullptr);
     }
 }
@@ -250,8 +251,7 @@ bool CQB_VemoImageFxHalftone::Compute() {
 
 CQB_VemoImageFxBlackWhite::~CQB_VemoImageFxBlackWhite() = default;
 
-bool CQB_VemoImageFxBlackWhite::ApplyFilter(CQB_VemoObject* source,
-                                            CQB_VemoImageFxSource* record) {
+bool CQB_VemoImageFxBlackWhite::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
         CQB_ImageFilterBlackWhite filter;
         filter.SetThreshold(settings.threshold);
@@ -266,8 +266,7 @@ bool CQB_VemoImageFxBlackWhite::ApplyFilter(CQB_VemoObject* source,
 
 CQB_VemoImageFxBrightness::~CQB_VemoImageFxBrightness() = default;
 
-bool CQB_VemoImageFxBrightness::ApplyFilter(CQB_VemoObject* source,
-                                            CQB_VemoImageFxSource* record) {
+bool CQB_VemoImageFxBrightness::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
         CQB_ImageFilterBrightness filter;
         filter.name = L"Brightness/Contrast";
@@ -283,8 +282,7 @@ bool CQB_VemoImageFxBrightness::ApplyFilter(CQB_VemoObject* source,
 
 CQB_VemoImageFxGrayscale::~CQB_VemoImageFxGrayscale() = default;
 
-bool CQB_VemoImageFxGrayscale::ApplyFilter(CQB_VemoObject* source,
-                                           CQB_VemoImageFxSource* record) {
+bool CQB_VemoImageFxGrayscale::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
         CQB_ImageFilterGrayscale filter;
         filter.gray_method = settings.method;

@@ -176,7 +176,8 @@ Traced potrace_outline(const CQB_Image& image, double black_level, double alpha_
         for (std::uint32_t y = 0; y < image.height; ++y) {
             for (std::uint32_t x = 0; x < image.width; ++x) {
                 const std::uint8_t* p = image.pixels.get() + (std::size_t(y) * image.width + x) * 4;
-                out << (p[0] + p[1] + p[2] <= limit ? "1" : "0") << (x + 1 < image.width ? " " : "\n");
+                out << (p[0] + p[1] + p[2] <= limit ? "1" : "0")
+                    << (x + 1 < image.width ? " " : "\n");
             }
         }
     }
@@ -249,9 +250,9 @@ TEST_F(TraceImport, BlurTraceMatchesThePotraceProgram) {
         ASSERT_TRUE(traced);
         ASSERT_TRUE(rendered);
         const Traced ours = measure(traced.get());
-        const Traced theirs = potrace_outline(*rendered, CQB_VemoObjectUtilsBlurTrace::kBlackLevel,
-                                              CQB_VemoObjectUtilsBlurTrace::kAlphaMax,
-                                              cache_.path());
+        const Traced theirs =
+            potrace_outline(*rendered, CQB_VemoObjectUtilsBlurTrace::kBlackLevel,
+                            CQB_VemoObjectUtilsBlurTrace::kAlphaMax, cache_.path());
         ASSERT_GT(theirs.outlines, 0);
         EXPECT_EQ(ours.outlines, theirs.outlines);
         EXPECT_NEAR(ours.area, theirs.area, 0.01 * theirs.area);

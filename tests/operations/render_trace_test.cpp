@@ -187,12 +187,11 @@ TEST(BlurTrace, RendersPastTheTracersLimitAreRefused) {
         bool allowed;
     };
     const Case cases[] = {
-        {16384, 16384, true},     // exactly 2^28 pixels
-        {16384, 16385, false},    // one row more
-        {32767, 8000, true},      // the widest surface
-        {32768, 10, false},       // wider than a surface can be
-        {0, 10, false},
-        {100, 100, true},
+        {16384, 16384, true},   // exactly 2^28 pixels
+        {16384, 16385, false},  // one row more
+        {32767, 8000, true},    // the widest surface
+        {32768, 10, false},     // wider than a surface can be
+        {0, 10, false},        {100, 100, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(render_size_allowed(c.w, c.h), c.allowed) << c.w << " x " << c.h;

@@ -31,13 +31,11 @@ TEST(Extrude, FarPointsWithoutAndWithPerspective) {
     // Without perspective: p + k v with k = depth in inches; the maker passes v = 96 x offset.
     // With it: the vanishing point V, p + k / (1 + k) (V - p).
     const Case cases[] = {
-        {false, 0.1, 96, 96, {10, 20}, {19.6, 29.6}},
-        {false, 0.1, 96, 96, {0, 0}, {9.6, 9.6}},
-        {false, 2.0, -48, 96, {100, 100}, {4, 292}},
-        {false, 0.0, 96, 96, {7, 8}, {7, 8}},
-        {true, 1.0, 200, 100, {0, 0}, {100, 50}},         // half way
-        {true, 3.0, 96, 96, {0, 96}, {72, 96}},           // three quarters of the way
-        {true, 0.5, 300, 0, {0, 0}, {100, 0}},            // a third
+        {false, 0.1, 96, 96, {10, 20}, {19.6, 29.6}}, {false, 0.1, 96, 96, {0, 0}, {9.6, 9.6}},
+        {false, 2.0, -48, 96, {100, 100}, {4, 292}},  {false, 0.0, 96, 96, {7, 8}, {7, 8}},
+        {true, 1.0, 200, 100, {0, 0}, {100, 50}},  // half way
+        {true, 3.0, 96, 96, {0, 96}, {72, 96}},    // three quarters of the way
+        {true, 0.5, 300, 0, {0, 0}, {100, 0}},     // a third
     };
     for (const Case& c : cases) {
         CQB_VemoTranslateCurve_Extrude mapper;
@@ -106,9 +104,10 @@ TEST(Extrude, RenderedPictureHoldsTheOutlineInRedAndTheSidesInBlack) {
     EXPECT_EQ(mapper.originX, 50);
     EXPECT_EQ(mapper.originY, 50);
     auto at = [&](double x, double y) {
-        const std::uint8_t* p = picture->pixels.get() +
-                                (std::size_t(y - mapper.originY) * picture->width +
-                                 std::size_t(x - mapper.originX)) * 4;
+        const std::uint8_t* p =
+            picture->pixels.get() +
+            (std::size_t(y - mapper.originY) * picture->width + std::size_t(x - mapper.originX)) *
+                4;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     EXPECT_EQ(at(148, 148), (std::array<int, 3>{255, 0, 0}));  // the front face

@@ -86,12 +86,12 @@ TEST_F(ImageEffects, BrightnessAndContrast) {
     };
     const Case cases[] = {
         {0, 0, {0, 10, 100, 127, 128, 200, 255}},
-        {100, 0, {127, 137, 227, 254, 255, 255, 255}},   // B = 127
-        {-100, 0, {0, 0, 0, 0, 1, 73, 128}},             // B = -127
+        {100, 0, {127, 137, 227, 254, 255, 255, 255}},    // B = 127
+        {-100, 0, {0, 0, 0, 0, 1, 73, 128}},              // B = -127
         {50, -100, {127, 127, 127, 127, 127, 127, 127}},  // C = 0
         {-80, -100, {127, 127, 127, 127, 127, 127, 127}},
-        {0, 100, {0, 0, 73, 127, 129, 255, 255}},         // 2 (v - 127) + 127
-        {20, 100, {0, 0, 123, 177, 179, 255, 255}},       // B = 25: 2 v - 77
+        {0, 100, {0, 0, 73, 127, 129, 255, 255}},    // 2 (v - 127) + 127
+        {20, 100, {0, 0, 123, 177, 179, 255, 255}},  // B = 25: 2 v - 77
     };
     Bytes picture;
     for (std::uint8_t v : values) {
@@ -132,10 +132,10 @@ TEST_F(ImageEffects, BlackAndWhiteByThreshold) {
     };
     const Case cases[] = {
         // (129, 129, 129) white, (128, 128, 128) black, pure red (mean 85) black.
-        {24, {129, 129, 129, 128, 128, 128, 255, 0, 0},
-         {255, 255, 255, 0, 0, 0, 0, 0, 0}},
+        {24, {129, 129, 129, 128, 128, 128, 255, 0, 0}, {255, 255, 255, 0, 0, 0, 0, 0, 0}},
         // A 32-bit target is opaque whatever the source's alpha.
-        {32, {129, 129, 129, 60, 128, 128, 128, 255, 255, 0, 0, 200},
+        {32,
+         {129, 129, 129, 60, 128, 128, 128, 255, 255, 0, 0, 200},
          {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255}},
     };
     for (const Case& c : cases) {
@@ -252,8 +252,8 @@ TEST_F(ImageEffects, ImagesAreFoundInGroupsOnceInTheOrderFound) {
     auto layer = new_layer();
     auto group = new_group();
     auto inner = new_group();
-    CQB_VemoObject* first = inner->AdoptChild(grey_object(2, 2, 10)) ? inner->children[0].get()
-                                                                      : nullptr;
+    CQB_VemoObject* first =
+        inner->AdoptChild(grey_object(2, 2, 10)) ? inner->children[0].get() : nullptr;
     inner->AdoptChild(square_shape(0, 0, 10, 10));
     group->AdoptChild(std::move(inner));
     auto second_owned = grey_object(2, 2, 200);
@@ -311,8 +311,8 @@ TEST_F(ImageEffects, AnImageThatCannotBeLoadedIsLeftOut) {
     fx.SetSource(&selection, 1);
     ASSERT_EQ(fx.sources.size(), 3u);
     fx.Compute();
-    for (CQB_VemoObject* object : {static_cast<CQB_VemoObject*>(broken.get()),
-                                   static_cast<CQB_VemoObject*>(lost.get())}) {
+    for (CQB_VemoObject* object :
+         {static_cast<CQB_VemoObject*>(broken.get()), static_cast<CQB_VemoObject*>(lost.get())}) {
         EXPECT_EQ(fx.FindRecord(object)->filteredImage, nullptr);
         EXPECT_EQ(fx.FindRecord(object)->previewObject, nullptr);
     }
@@ -336,9 +336,8 @@ TEST_F(ImageEffects, ThePreviewStandsWhereTheSourceStandsOutsideTheDocument) {
     const CQB_VemoObjectImage* preview = fx.FindRecord(source)->previewObject.get();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->image_matrix.m, source->image_matrix.m);
-    for (double CQB_VemoObject::Box::*side :
-         {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1, &CQB_VemoObject::Box::x2,
-          &CQB_VemoObject::Box::y2}) {
+    for (double CQB_VemoObject::Box::*side : {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1,
+                                              &CQB_VemoObject::Box::x2, &CQB_VemoObject::Box::y2}) {
         EXPECT_NEAR(preview->GetBounds().*side, source->GetBounds().*side, 1e-9);
     }
     EXPECT_NEAR(source->GetBounds().x1, 50, 1e-9);
