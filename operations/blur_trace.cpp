@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // Stroke and fill in the given colours (27); containers, which are leaves here, need the
 // children flag too or they draw nothing.
 constexpr std::uint32_t kDrawSilhouette = 27 | DRAW_CHILDREN;
@@ -90,10 +89,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsBlurTrace::TraceBlurred() {
         return nullptr;
     }
     std::unique_ptr<CQB_VemoObject> traced =
-        tarnix::operations::TraceImageToObjects(*image, TraceParameters());
+        tarnix::operations::TraceImageToObjects(*image, TraceParameters(), originX, originY);
     image.reset();
-    if (traced) {
-        traced->TranslateBy(originX / kUnitsPerInch, originY / kUnitsPerInch, kTransformKeep);
-    }
     return traced;
 }

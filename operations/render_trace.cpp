@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <mutex>
 
 #include "core/draw/image.h"
 #include "document/objects/object.h"
@@ -70,7 +71,8 @@ PrivateTempFile::~PrivateTempFile() {
 }
 
 std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
-                                                    const CQB_TraceParams& params) {
+                                                    const CQB_TraceParams& params, double originX,
+                                                    double originY) {
     SvgImportService* importer = GetSvgImportService();
     if (importer == nullptr) {
         return nullptr;
@@ -83,15 +85,21 @@ std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
     if (tracer.Trace(image, svg.path(), params) != 0) {
         return nullptr;
     }
+    // Making and moving objects raises the object model's process-wide id and change counters:
+    // traces running on several threads take turns from here on.
+    static std::mutex object_model;
+    std::lock_guard lock(object_model);
     std::unique_ptr<CQB_VemoObject> imported =
         importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+    if (!imported) {
+        return nullptr;
+    }
     // The tracer gives the SVG's size in points, which the importer honours over the run's
     // user units: one pixel comes back 96/72 units wide. The renders are one pixel per unit.
-    if (imported) {
-        imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
-                                                           kPointsPerInch / kUnitsPerInch),
-                                 kTransformKeep);
-    }
+    imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
+                                                       kPointsPerInch / kUnitsPerInch),
+                             kTransformKeep);
+    imported->TranslateBy(originX / kUnitsPerInch, originY / kUnitsPerInch, kTransformKeep);
     return imported;
 }
 

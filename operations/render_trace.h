@@ -35,11 +35,13 @@ private:
     CQB_FilePath path_;
 };
 
-// Traces the image into a private SVG file with the bitmap tracer and imports that file with
-// the installed SVG import service (flags 0x48), one pixel to one internal unit with the
-// image's top-left pixel at (0, 0); the file is gone on return. Null when no
-// service is installed, or when the trace or the import fails.
+// Traces the image into a private SVG file with the bitmap tracer, imports that file with the
+// installed SVG import service (flags 0x48) at one pixel to one internal unit, and moves the
+// result so that the image's top-left pixel lands on (originX, originY) internal units; the
+// file is gone on return. Null when no service is installed, or when the trace or the import
+// fails. May run on several threads at once.
 std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
-                                                    const CQB_TraceParams& params);
+                                                    const CQB_TraceParams& params, double originX,
+                                                    double originY);
 
 }  // namespace tarnix::operations

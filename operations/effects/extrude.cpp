@@ -274,13 +274,11 @@ bool CQB_VemoFxExtrudeMaker::ExtrudeObject(CQB_VemoObject* object,
     CQB_TraceParams params;
     SetTraceParamDefaults(params);
     params.alphaMax = kAlphaMax;
-    std::unique_ptr<CQB_VemoObject> group =
-        tarnix::operations::TraceImageToObjects(*picture, params);
+    std::unique_ptr<CQB_VemoObject> group = tarnix::operations::TraceImageToObjects(
+        *picture, params, mapper.originX, mapper.originY);
     if (!group) {
         return false;
     }
-    group->TranslateBy(mapper.originX / kUnitsPerInch, mapper.originY / kUnitsPerInch,
-                       kTransformKeep);
     groups.push_back(std::move(group));
     return true;
 }

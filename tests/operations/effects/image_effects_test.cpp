@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -388,6 +390,31 @@ TEST_F(ImageEffects, WithoutApplyTheImagesStayAsTheyWere) {
     }
     EXPECT_TRUE(source->stored_path.IsSamePath(file));
     EXPECT_EQ(stored_bytes(*source), picture);
+}
+
+TEST_F(ImageEffects, DrawPreviewShowsTheSourceUntilComputeThenTheFilteredPixels) {
+    auto source = grey_object(4, 4, 60);
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {source.get()};
+    CQB_VemoImageFxBrightness fx;
+    fx.settings.brightness = 100;  // 60 + 127
+    fx.SetSource(&selection, 1);
+    struct Step {
+        bool compute;
+        int expected;
+    };
+    for (const Step& step : {Step{false, 60}, Step{true, 187}}) {
+        if (step.compute) {
+            fx.Compute();
+        }
+        CQB_DrawContext ctx;
+        ASSERT_TRUE(ctx.CreateSurface(40, 40, 1));
+        cairo_scale(ctx.cr, 10, 10);
+        fx.DrawPreview(ctx);
+        const tarnix::test::Rgba shown = tarnix::test::pixel_at(ctx, 20, 20);
+        EXPECT_NEAR(shown[0], step.expected, 2) << step.compute;
+        EXPECT_GT(shown[3], 0);
+    }
 }
 
 TEST_F(ImageEffects, ASelectionWithoutImagesDoesNothing) {
