@@ -25,6 +25,7 @@
 #include "document/mat/custom_mats.h"
 #include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
+#include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/message_box.h"
 #include "imaging/import/media_importer_registry.h"
@@ -204,6 +205,8 @@ int main(int argc, char** argv) {
     tarnix::operations::install_freehand_fitter();
     // Undo actions write and read their records with the project format's elements.
     tarnix::formats::install_undo_codec();
+    // The blur trace and the extrusion bring their traces back through the SVG importer.
+    tarnix::formats::install_svg_import_service();
     bool headless = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

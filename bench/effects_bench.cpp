@@ -1,15 +1,26 @@
 // Compute of every point-mapping and guide-curve effect, SmoothResults once, and the shadows, on
-// a 50-glyph line 12 inches wide.
+// a 50-glyph line 12 inches wide; the image effects on a 6000 x 4000 photograph, with the
+// reload and the bare filters apart.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "bench/glyph_outlines.h"
+#include "core/draw/image.h"
+#include "document/fills/image_object.h"
+#include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
+#include "imaging/filters/black_white.h"
+#include "imaging/filters/brightness_contrast.h"
 #include "operations/curve_fitter.h"
 #include "operations/effects/guide_warps.h"
+#include "operations/effects/image_effects.h"
 #include "operations/effects/point_effects.h"
 #include "operations/effects/shadow_effects.h"
 #include "operations/effects/wrap_effects.h"
@@ -138,7 +149,161 @@ void BM_CastShadow(benchmark::State& state) {
     state.counters["points"] = points_of(fx);
 }
 
+// ---- image effects on a 6000 x 4000 RGB photograph ----
+
+constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
+
+// The image object, its stored copy in a private assets folder removed at exit.
+struct Photo {
+    Photo() {
+        char folder[] = "/tmp/tarnix_effects_bench_XXXXXX";
+        if (const char* made = mkdtemp(folder)) {
+            path = made;
+            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] =
+                CQB_FilePath(std::wstring(path.begin(), path.end()));
+        }
+        CQB_Image picture;
+        picture.width = kPhotoWidth;
+        picture.height = kPhotoHeight;
+        picture.bits_per_pixel = 24;
+        picture.byte_size = kPhotoWidth * kPhotoHeight * 3;
+        picture.pixels.reset(new std::uint8_t[picture.byte_size]);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < kPhotoHeight; ++y) {
+            for (int x = 0; x < kPhotoWidth; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                std::uint8_t* p = picture.pixels.get() + (std::size_t(y) * kPhotoWidth + x) * 3;
+                p[0] = static_cast<std::uint8_t>(x * 255 / kPhotoWidth);
+                p[1] = static_cast<std::uint8_t>(y * 255 / kPhotoHeight);
+                p[2] = static_cast<std::uint8_t>((noise >> 16) & 0x3f);
+            }
+        }
+        object.SetImage(picture, IMAGE_KEEP_COPIES);
+        object.LoadSourceBitmap(loaded);
+    }
+    ~Photo() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+
+    std::string path;
+    CQB_VemoObjectImage object;
+    CQB_Image loaded;
+};
+
+Photo& photo() {
+    static Photo made;
+    return made;
+}
+
+// A whole Compute: the reload of the full pixels and the filter.
+template <class Effect>
+void BM_ImageFxCompute(benchmark::State& state) {
+    Photo& shot = photo();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {&shot.object};
+    Effect fx;
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        fx.Compute();
+    }
+    state.counters["filtered"] = fx.sources[0].second->filteredImage ? 1 : 0;
+}
+
+// The reload alone: decoding the stored copy.
+void BM_ImageFxLoad(benchmark::State& state) {
+    Photo& shot = photo();
+    for (auto _ : state) {
+        CQB_Image loaded;
+        benchmark::DoNotOptimize(shot.object.LoadSourceBitmap(loaded));
+    }
+}
+
+// The bare filters on the already loaded pixels, into a target made once.
+template <class Filter>
+bool run_bare(const CQB_Image& in, CQB_Image& out, int variant);
+
+template <>
+bool run_bare<CQB_ImageFilterBlackWhite>(const CQB_Image& in, CQB_Image& out, int variant) {
+    CQB_ImageFilterBlackWhite filter;
+    filter.SetThreshold(variant == 0 ? 128 : 100);
+    filter.SetMethod(variant == 0 ? 0 : variant == 1 ? 1 : 2);
+    return filter.ApplyTo(in, out);
+}
+
+template <>
+bool run_bare<CQB_ImageFilterBrightness>(const CQB_Image& in, CQB_Image& out, int) {
+    CQB_ImageFilterBrightness filter;
+    filter.SetBrightness(20);
+    filter.SetContrast(30);
+    return filter.ApplyTo(in, out);
+}
+
+template <>
+bool run_bare<CQB_ImageFilterGrayscale>(const CQB_Image& in, CQB_Image& out, int) {
+    CQB_ImageFilterGrayscale filter;
+    return filter.ApplyTo(in, out);
+}
+
+// Variant for black and white: 0 threshold, 1 ordered (halftone dithering), 2 Floyd (halftone
+// error diffusion).
+template <class Filter>
+void BM_BareFilter(benchmark::State& state) {
+    Photo& shot = photo();
+    CQB_Image target;
+    target.width = shot.loaded.width;
+    target.height = shot.loaded.height;
+    target.bits_per_pixel = shot.loaded.bits_per_pixel;
+    target.byte_size = shot.loaded.byte_size;
+    target.pixels.reset(new std::uint8_t[target.byte_size]());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run_bare<Filter>(shot.loaded, target, int(state.range(0))));
+    }
+}
+
+// The preview object of one Compute: the display surface made from the filtered pixels.
+void BM_ImageFxPreviewObject(benchmark::State& state) {
+    Photo& shot = photo();
+    for (auto _ : state) {
+        CQB_VemoObjectImage preview;
+        preview.SetImage(shot.loaded, IMAGE_DIRECT_SURFACE);
+        preview.TransformPaths(shot.object.transform, 0);
+    }
+}
+
+template <class Effect>
+void BM_ImageFxHalftone(benchmark::State& state) {
+    Photo& shot = photo();
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {&shot.object};
+    Effect fx;
+    fx.settings.mode = int(state.range(0));
+    fx.SetSource(&selection, 1);
+    for (auto _ : state) {
+        fx.Compute();
+    }
+}
+
 }  // namespace
+
+BENCHMARK(BM_ImageFxLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageFxPreviewObject)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImageFxCompute, CQB_VemoImageFxBlackWhite)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImageFxCompute, CQB_VemoImageFxBrightness)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImageFxCompute, CQB_VemoImageFxGrayscale)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImageFxHalftone, CQB_VemoImageFxHalftone)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BareFilter, CQB_ImageFilterBlackWhite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BareFilter, CQB_ImageFilterBrightness)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BareFilter, CQB_ImageFilterGrayscale)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFx3dRotate)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Compute, CQB_VemoFxPerspective)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,22 @@
 #include "operations/offset.h"
 
 #include <algorithm>
+#include <new>
 
+#include <cairo.h>
+
+#include <cmath>
+
+#include "core/draw/draw_context.h"
+#include "core/draw/image.h"
+#include "document/fills/image_object.h"
 #include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "imaging/filters/black_white.h"
+#include "imaging/trace/trace_bitmap.h"
 #include "operations/clipper_adapter.h"
 #include "operations/object_services.h"
+#include "operations/render_trace.h"
 
 namespace tarnix::operations {
 
@@ -207,6 +219,83 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::BuildObjectOutline(
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::TraceObjectOutline(
-    CQB_VemoObject* /*image*/, const CQB_VemoOffsetSettings& /*settings*/) {
-    return nullptr;
+    CQB_VemoObject* object, const CQB_VemoOffsetSettings& settings) {
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(object);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    constexpr double kUnitsPerInch = 96.0;
+    constexpr std::uint32_t kDrawForTrace = 0x80803;
+    const double width = image->GetWidth(), height = image->GetHeight();
+    double x = 0, y = 0;
+    image->GetPosition(&x, &y);
+    const double dpiX = image->dpi_x > 0 ? image->dpi_x : 72.0;
+    const double dpiY = image->dpi_y > 0 ? image->dpi_y : 72.0;
+    const double pixelsX = std::trunc(dpiX * width), pixelsY = std::trunc(dpiY * height);
+    if (!tarnix::operations::render_size_allowed(pixelsX, pixelsY)) {
+        return nullptr;
+    }
+    // The rendering goes to the tracer in memory, at the 72 dots per inch a written and
+    // re-read picture would have.
+    std::unique_ptr<CQB_Image> rendered;
+    {
+        CQB_DrawContext ctx;
+        if (!ctx.CreateSurface(static_cast<int>(pixelsX), static_cast<int>(pixelsY), 1) ||
+            ctx.cr == nullptr) {
+            return nullptr;
+        }
+        cairo_set_operator(ctx.cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(ctx.cr, 1, 1, 1, 1);
+        cairo_paint(ctx.cr);
+        cairo_set_operator(ctx.cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(ctx.cr, dpiX / kUnitsPerInch, dpiY / kUnitsPerInch);
+        cairo_translate(ctx.cr, -x * kUnitsPerInch, -y * kUnitsPerInch);
+        image->Draw(ctx, kDrawForTrace, nullptr, nullptr);
+        rendered = ctx.ToImage();
+        ctx.Release();
+    }
+    if (!rendered || !rendered->pixels) {
+        return nullptr;
+    }
+    CQB_Image mask;
+    mask.width = rendered->width;
+    mask.height = rendered->height;
+    mask.bits_per_pixel = 8;
+    mask.byte_size = rendered->width * rendered->height;
+    mask.pixels.reset(new (std::nothrow) std::uint8_t[mask.byte_size]());
+    if (!mask.pixels) {
+        return nullptr;
+    }
+    CQB_ImageFilterBlackWhite blackWhite;
+    blackWhite.SetThreshold(std::clamp(settings.threshold, 0, 255));
+    if (!blackWhite.ApplyTo(*rendered, mask)) {
+        return nullptr;
+    }
+    CQB_TraceParams params;
+    SetTraceParamDefaults(params);
+    if (settings.threshold <= 255) {
+        params.threshold = settings.threshold / 255.0;
+    }
+    if (settings.corner <= 100) {
+        params.alphaMax = settings.corner / 100.0 * 1.333;
+    }
+    if (settings.speckle <= 100) {
+        params.turdSize = settings.speckle;
+    }
+    CQB_TraceBitmap4 tracer;
+    if (tracer.Trace(mask.pixels.get(), static_cast<int>(mask.width), static_cast<int>(mask.height),
+                     8, static_cast<int>(mask.width), CQB_FilePath(), params) != 0) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoObjectShape> shape = tracer.TakeShape();
+    if (!shape) {
+        return nullptr;
+    }
+    const double stored = rendered->resolution_x > 0 ? rendered->resolution_x : 72.0;
+    const double storedY = rendered->resolution_y > 0 ? rendered->resolution_y : 72.0;
+    CQB_Matrix3x3 place = tarnix::geometry::scaling(1.3333333333333333 / (stored / 72),
+                                                    1.3333333333333333 / (storedY / 72));
+    place.Multiply(tarnix::geometry::translation(x * kUnitsPerInch, y * kUnitsPerInch));
+    shape->TransformPaths(place, kTransformKeep);
+    return shape;
 }

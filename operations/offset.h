@@ -52,7 +52,8 @@ public:
     // Adds the object and returns the offset outline of that object alone, or null.
     std::unique_ptr<CQB_VemoObject> BuildObjectOutline(CQB_VemoObject* object,
                                                        const CQB_VemoOffsetSettings& settings);
-    // A traced outline of an image object; null while no tracer is available.
+    // The traced outline of an image object at its own resolution, over the image; null when
+    // it cannot be rendered (more pixels than the tracer takes) or traced.
     std::unique_ptr<CQB_VemoObject> TraceObjectOutline(CQB_VemoObject* image,
                                                        const CQB_VemoOffsetSettings& settings);
 

@@ -1,0 +1,106 @@
+// Render sizes, the private temporary trace files and the trace-and-import path.
+#include "operations/render_trace.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <mutex>
+
+#include "core/draw/image.h"
+#include "document/objects/object.h"
+#include "geometry/kit/matrix.h"
+#include "imaging/trace/trace_bitmap.h"
+#include "operations/svg_import.h"
+#include "platform/sys/code_page.h"
+#include "platform/sys/user_folders.h"
+
+namespace tarnix::operations {
+
+namespace {
+
+constexpr double kMaxSurfaceSide = 32767;
+constexpr double kPointsPerInch = 72.0;
+constexpr double kUnitsPerInch = 96.0;
+
+// The program's temporary subfolder, made private to this user when it is not yet.
+std::string private_folder() {
+    CQB_FilePath folder;
+    folder.SetInTempFolder(L"", true);
+    std::string text = folder.GetPathUtf8();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    if (text.empty() || text[0] != '/' || !tarnix::platform::ensure_private_folder(text)) {
+        return {};
+    }
+    return text;
+}
+
+}  // namespace
+
+bool render_size_allowed(double width, double height) {
+    if (!(width >= 1 && height >= 1) || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        return false;
+    }
+    return width * height <= static_cast<double>(kTraceMaxPixels);
+}
+
+PrivateTempFile::PrivateTempFile(const char* stem, const char* suffix) {
+    const std::string folder = private_folder();
+    if (folder.empty()) {
+        return;
+    }
+    const std::string tail = suffix != nullptr ? suffix : "";
+    std::string pattern = folder + "/" + (stem != nullptr ? stem : "") + "-XXXXXX" + tail;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(tail.size()));
+    if (fd < 0) {
+        return;
+    }
+    ::close(fd);
+    name_ = pattern;
+    std::wstring wide;
+    tarnix::platform::utf8_to_wide(name_, wide);
+    path_.SetPath(wide);
+}
+
+PrivateTempFile::~PrivateTempFile() {
+    if (!name_.empty()) {
+        ::unlink(name_.c_str());
+    }
+}
+
+std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
+                                                    const CQB_TraceParams& params, double originX,
+                                                    double originY) {
+    SvgImportService* importer = GetSvgImportService();
+    if (importer == nullptr) {
+        return nullptr;
+    }
+    PrivateTempFile svg("fx", ".svg");
+    if (!svg.ok()) {
+        return nullptr;
+    }
+    CQB_TraceBitmap tracer;
+    if (tracer.Trace(image, svg.path(), params) != 0) {
+        return nullptr;
+    }
+    // Making and moving objects raises the object model's process-wide id and change counters:
+    // traces running on several threads take turns from here on.
+    static std::mutex object_model;
+    std::lock_guard lock(object_model);
+    std::unique_ptr<CQB_VemoObject> imported =
+        importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+    if (!imported) {
+        return nullptr;
+    }
+    // The tracer gives the SVG's size in points, which the importer honours over the run's
+    // user units: one pixel comes back 96/72 units wide. The renders are one pixel per unit.
+    imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
+                                                       kPointsPerInch / kUnitsPerInch),
+                             kTransformKeep);
+    imported->TranslateBy(originX / kUnitsPerInch, originY / kUnitsPerInch, kTransformKeep);
+    return imported;
+}
+
+}  // namespace tarnix::operations
