@@ -203,6 +203,12 @@ TEST_F(ControlsMore, SpinUpStopsAtTheMaximumAndFiresOnce) {
     EXPECT_EQ(fired, 1);
     box.SpinStep(-1);
     EXPECT_EQ(box.GetText(), L"99.95") << "a step down";
+    SetFocus(box.GetHwnd());
+    ui_.key(VK_DOWN);
+    EXPECT_EQ(box.GetText(), L"99.90") << "Down typed in the box";
+    ui_.key(VK_UP);
+    EXPECT_EQ(box.GetText(), L"99.95");
+    EXPECT_EQ(fired, 4) << "the click, the direct step and the two keys";
 }
 
 struct MeasureCase {
