@@ -519,5 +519,29 @@ TEST_F(ControlsMore, TabPagesAndSplitBarIds) {
     EXPECT_EQ(b.GetItemId(), 10002);
 }
 
+TEST(SegmentedView, OwnsItsIconAndDestroysItWithItself) {
+    auto make_icon = [] {
+        HBITMAP colour = CreateBitmap(2, 2, 1, 32, nullptr);
+        ICONINFO info;
+        info.hbmColor = colour;
+        HICON icon = CreateIconIndirect(&info);
+        DeleteObject(colour);
+        return icon;
+    };
+    HICON first = make_icon();
+    HICON second = make_icon();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    {
+        CQB_ControlSegmentedView view;
+        view.SetIcon(first);
+        view.SetIcon(first);
+        EXPECT_EQ(view.GetIcon(), first) << "setting the same icon keeps it";
+        view.SetIcon(second);
+        EXPECT_FALSE(DestroyIcon(first)) << "the replaced icon was destroyed";
+    }
+    EXPECT_FALSE(DestroyIcon(second)) << "destroyed with the control";
+}
+
 }  // namespace
 }  // namespace tarnix::test
