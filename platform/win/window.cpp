@@ -214,6 +214,8 @@ void register_system_classes() {
         {L"msctls_updown32", up_down_proc, CS_DBLCLKS, 0},
         {L"SysTabControl32", tab_proc, 0, 0},
         {L"tooltips_class32", tooltip_proc, 0, 0},
+        {L"SysListView32", list_view_proc, CS_DBLCLKS, 0},
+        {L"SysTreeView32", tree_view_proc, CS_DBLCLKS, 0},
         {L"#32768", menu_popup_proc, 0, 0},
         {L"#32768bar", menu_bar_proc, 0, 0},
     };

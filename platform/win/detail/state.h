@@ -224,6 +224,8 @@ LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT up_down_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT tab_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT tooltip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT tree_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT menu_popup_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT menu_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // SC_KEYMENU: the window's menu bar takes the keyboard (mnemonic 0) or opens the item with the
