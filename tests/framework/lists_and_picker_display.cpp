@@ -9,6 +9,8 @@
 
 #include "framework/colors/color_button.h"
 #include "framework/colors/color_picker.h"
+#include "core/draw/image.h"
+#include "framework/controls/image_control.h"
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/backend_gdk/gdk_backend.h"
@@ -123,7 +125,7 @@ struct Script {
     std::vector<std::function<void()>> steps;
     std::size_t next = 0;
     int ticks = 0;
-    Host* host = nullptr;
+    CQB_Dialog* host = nullptr;
 };
 Script* g_script = nullptr;
 
@@ -147,6 +149,8 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "no X display";
         }
+        // No accessibility bus: gtk_init's bridge to it keeps allocations for the process.
+        setenv("NO_AT_BRIDGE", "1", 1);
         std::string error;
         auto backend = platform::create_gdk_backend(&error);
         ASSERT_TRUE(backend) << error;
@@ -258,6 +262,67 @@ TEST_F(ListsDisplay, SwatchRowsSelectionFolderTreeAndPicker) {
     // red, about 12 levels of green for a bar under 300 pixels.
     EXPECT_TRUE(near_colour(bar_top, 0xFF0000, 12)) << std::hex << bar_top;
     EXPECT_TRUE(near_colour(bar_bottom, 0xFF0000, 12)) << std::hex << bar_bottom;
+}
+
+class PictureHost : public CQB_Dialog {
+public:
+    bool OnInitDialog() override {
+        if (!image.Create(this, 90, RECT{10, 10, 214, 214})) {
+            return true;
+        }
+        // 100 x 50: the left half red, the right half blue (R, G, B, A rows).
+        picture.width = 100;
+        picture.height = 50;
+        picture.bits_per_pixel = 32;
+        picture.byte_size = 100 * 50 * 4;
+        picture.pixels = std::make_unique<std::uint8_t[]>(picture.byte_size);
+        for (int y = 0; y < 50; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                std::uint8_t* p = &picture.pixels[(y * 100 + x) * 4];
+                p[0] = x < 50 ? 255 : 0;
+                p[1] = 0;
+                p[2] = x < 50 ? 0 : 255;
+                p[3] = 255;
+            }
+        }
+        image.SetImage(picture, 0);
+        return true;
+    }
+    bool OnCommand(int id, MSG*) override {
+        if (id == IDOK || id == IDCANCEL) {
+            EndDialog(id);
+            return true;
+        }
+        return false;
+    }
+    CQB_ControlImage image;
+    CQB_Image picture;
+};
+
+TEST_F(ListsDisplay, ImageControlShowsItsPictureCentred) {
+    PictureHost host;
+    unsigned left = 0, right = 0, outside = 0;
+    Script s;
+    s.host = &host;
+    s.steps = {
+        [&] {
+            // The 200 x 200 client shows the picture at (50, 75)-(150, 125).
+            HWND w = host.image.GetHwnd();
+            left = pixel_at(w, POINT{75, 100});
+            right = pixel_at(w, POINT{125, 100});
+            outside = pixel_at(w, POINT{100, 30});
+            host.EndDialog(IDOK);
+        },
+    };
+    g_script = &s;
+    UINT_PTR timer = SetTimer(HWND(), 0, kTickMs, tick);
+    INT_PTR result = host.DoModal(nullptr, MAKEINTRESOURCEW(400), HWND(), 400);
+    KillTimer(HWND(), timer);
+    g_script = nullptr;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(near_colour(left, 0xFF0000)) << std::hex << left;
+    EXPECT_TRUE(near_colour(right, 0x0000FF)) << std::hex << right;
+    EXPECT_TRUE(near_colour(outside, 0x000000)) << std::hex << outside;
 }
 
 }  // namespace
