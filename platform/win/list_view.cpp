@@ -94,7 +94,8 @@ void update_scroll_bar(HWND hwnd, ListData& d) {
     info.nMax = std::max(0, d.model.count() - 1);
     info.nPage = static_cast<UINT>(page);
     info.nPos = d.model.top();
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    // The bar repaints with the window: every change here also invalidates the client area.
+    SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
 }
 
 void scroll_to(HWND hwnd, ListData& d, int top) {

@@ -65,7 +65,8 @@ void update_scroll_bar(HWND hwnd, TreeData& d) {
     info.nMax = std::max(0, rows - 1);
     info.nPage = static_cast<UINT>(page);
     info.nPos = d.top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    // The bar repaints with the window: every change here also invalidates the client area.
+    SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
 }
 
 void scroll_to(HWND hwnd, TreeData& d, int top) {
