@@ -109,33 +109,39 @@ int compare_ignoring_case(const wchar_t* a, const wchar_t* b) {
 // A "cmyk" element names both its model word and its magenta "m", which XML refuses; before
 // parsing, the second "m" of each "c" tag becomes "magenta".
 std::string separate_magenta(const char* data, std::size_t size) {
-    std::string text(data, size);
+    const std::string text(data, size);
+    std::string out;
+    out.reserve(size + size / 16);
+    std::size_t copied = 0;  // text before this is in out already
+    auto space = [&](std::size_t i) {
+        return i < text.size() && std::isspace(static_cast<unsigned char>(text[i]));
+    };
     std::size_t at = 0;
     while ((at = text.find("<c", at)) != std::string::npos) {
         std::size_t i = at + 2;
         at = i;
-        if (i >= text.size() || !std::isspace(static_cast<unsigned char>(text[i]))) {
+        if (!space(i)) {
             continue;
         }
         bool seen_m = false;
         for (;;) {
-            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            while (space(i)) {
                 ++i;
             }
             std::size_t name = i;
             while (i < text.size() && text[i] != '=' && text[i] != '>' && text[i] != '/' &&
-                   !std::isspace(static_cast<unsigned char>(text[i]))) {
+                   !space(i)) {
                 ++i;
             }
             std::size_t name_end = i;
-            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            while (space(i)) {
                 ++i;
             }
             if (name_end == name || i >= text.size() || text[i] != '=') {
                 break;
             }
             ++i;
-            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            while (space(i)) {
                 ++i;
             }
             if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) {
@@ -148,15 +154,17 @@ std::string separate_magenta(const char* data, std::size_t size) {
             i = close + 1;
             if (name_end - name == 1 && text[name] == 'm') {
                 if (seen_m) {
-                    text.insert(name + 1, "agenta");
-                    i += 6;
+                    out.append(text, copied, name + 1 - copied);
+                    out += "agenta";
+                    copied = name + 1;
                 }
                 seen_m = true;
             }
         }
-        at = i;
+        at = std::max(at, i);
     }
-    return text;
+    out.append(text, copied, std::string::npos);
+    return out;
 }
 
 std::vector<std::unique_ptr<CQB_ColorPaletteSet>>& registry() {
