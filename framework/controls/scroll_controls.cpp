@@ -63,7 +63,8 @@ bool CQB_ControlLittleArrows::Create() {
     }
     RECT client;
     ::win::GetClientRect(box_->GetHwnd(), &client);
-    HWND arrows = CreateWindowExW(0, L"msctls_updown32", L"", WS_CHILD | UDS_ALIGNRIGHT,
+    HWND arrows = CreateWindowExW(0, L"msctls_updown32", L"",
+                                  WS_CHILD | UDS_ALIGNRIGHT | UDS_ARROWKEYS,
                                   client.right - 16, 0, 16, client.bottom - client.top,
                                   box_->GetHwnd(), HMENU(), tarnix::platform::program_module(),
                                   nullptr);
@@ -75,6 +76,8 @@ bool CQB_ControlLittleArrows::Create() {
     parent_ = box_->GetHwnd();
     owns_window_ = true;
     SendMessageW(arrows, UDM_SETRANGE, 0, MAKELPARAM(32000, 0));
+    // Up and Down typed in the box step it as the arrows do.
+    SendMessageW(arrows, UDM_SETBUDDY, static_cast<WPARAM>(parent_.value), 0);
     ShowWindow(arrows, SW_SHOW);
     return true;
 }

@@ -621,6 +621,17 @@ int CQB_ControlTab::GetSelection() const {
 
 // ---- Text view, tooltip, cursors ----------------------------------------------------------------
 
+CQB_ControlSegmentedView::~CQB_ControlSegmentedView() {
+    SetIcon(nullptr);
+}
+
+void CQB_ControlSegmentedView::SetIcon(HICON icon) {
+    if (icon_ && icon_ != icon) {
+        DestroyIcon(icon_);
+    }
+    icon_ = icon;
+}
+
 bool CQB_ControlTextViewBox::OnAttached() {
     bind_user_data();
     return true;

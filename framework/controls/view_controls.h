@@ -174,6 +174,19 @@ private:
     TQB_Event<CQB_ControlTab&> page_event_;
 };
 
+// A dialog item that shows one icon; the control owns the icon and destroys it with itself.
+class CQB_ControlSegmentedView : public CQB_Control {
+public:
+    CQB_ControlSegmentedView() = default;
+    ~CQB_ControlSegmentedView() override;
+    // Takes the icon (null clears it); the previous one is destroyed.
+    void SetIcon(::win::HICON icon);
+    ::win::HICON GetIcon() const { return icon_; }
+
+private:
+    ::win::HICON icon_ = nullptr;
+};
+
 class CQB_ControlTextViewBox : public CQB_Control {
 public:
     bool OnAttached() override;

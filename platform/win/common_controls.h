@@ -18,6 +18,7 @@ constexpr DWORD SBS_VERT = 0x1;
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int SB_CTL = 2;
+constexpr int SB_BOTH = 3;
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
 constexpr UINT SBM_SETRANGE = 0x00E2;
@@ -56,6 +57,8 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
+// Shows or hides a window's own bars (SB_HORZ, SB_VERT, SB_BOTH); the client area follows.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 
 // Sliders ("msctls_trackbar32").
 constexpr DWORD TBS_HORZ = 0x0;

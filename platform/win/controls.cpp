@@ -111,6 +111,20 @@ void paint_button(HWND hwnd) {
             DrawIconEx(p.dc, (label.left + label.right - size) / 2,
                        (label.top + label.bottom - size) / 2, icon, size, size, 0, HBRUSH(),
                        DI_NORMAL);
+        } else if (data && data->image && data->image_type == IMAGE_BITMAP) {
+            // A bitmap button shows its picture inside the frame, clipped to it.
+            HBITMAP bitmap(static_cast<std::uint64_t>(data->image));
+            BITMAP bm;
+            if (GetObjectW(bitmap, sizeof(bm), &bm) >= int(sizeof(bm))) {
+                HDC source = CreateCompatibleDC(p.dc);
+                HGDIOBJ old = SelectObject(source, bitmap);
+                int w = std::min<int>(bm.bmWidth, label.right - label.left - 4);
+                int h = std::min<int>(bm.bmHeight, label.bottom - label.top - 4);
+                BitBlt(p.dc, label.left + 2, label.top + 2, std::max(0, w), std::max(0, h), source,
+                       0, 0, SRCCOPY);
+                SelectObject(source, old);
+                DeleteDC(source);
+            }
         } else {
             DrawTextW(p.dc, text.c_str(), static_cast<int>(text.size()), &label,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -347,7 +347,11 @@ void inject_mouse_move(HWND top, POINT point) {
     HWND target = route_mouse(top, point, WM_MOUSEMOVE);
     if (target) {
         auto q = current_queue();
-        queue_input(target, WM_MOUSEMOVE, key_flags(*q), client_lparam(target, q->cursor));
+        LPARAM at = client_lparam(target, q->cursor);
+        if (window_bar_mouse(target, WM_MOUSEMOVE, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)})) {
+            return;
+        }
+        queue_input(target, WM_MOUSEMOVE, key_flags(*q), at);
     }
 }
 
@@ -396,7 +400,12 @@ void inject_mouse_button(HWND top, POINT point, MouseButton button, bool down) {
             q->last_click_point = at;
         }
     }
-    queue_input(target, message, key_flags(*q), client_lparam(target, q->cursor));
+    LPARAM at = client_lparam(target, q->cursor);
+    if (button == MouseButton::Left &&
+        window_bar_mouse(target, message, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)})) {
+        return;
+    }
+    queue_input(target, message, key_flags(*q), at);
 }
 
 void inject_mouse_wheel(HWND top, POINT point, int delta) {

@@ -377,10 +377,17 @@ LRESULT DispatchMessageW(const MSG* msg) {
     LRESULT r = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A procedure that did not paint leaves nothing to repaint forever.
-        Lock lock(state().mutex);
-        if (Window* w = find(msg->hwnd)) {
-            w->has_update = false;
-            w->update_erase = false;
+        bool bars = false;
+        {
+            Lock lock(state().mutex);
+            if (Window* w = find(msg->hwnd)) {
+                w->has_update = false;
+                w->update_erase = false;
+                bars = has_window_bar(*w, 0) || has_window_bar(*w, 1);
+            }
+        }
+        if (bars) {
+            paint_window_bars(msg->hwnd);
         }
     }
     return r;

@@ -65,7 +65,7 @@ struct Placement {
     RECT visible;
 };
 
-bool placement_of(HWND hwnd, Placement* out) {
+bool placement_of(HWND hwnd, Placement* out, bool with_bars = false) {
     Window* w = find(hwnd);
     if (!w) {
         return false;
@@ -80,6 +80,12 @@ bool placement_of(HWND hwnd, Placement* out) {
     origin.x -= top_origin.x;
     origin.y -= top_origin.y;
     RECT visible = client_rect_in_window(*w);
+    if (with_bars) {
+        RECT in = client_insets(*w);
+        RECT full{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+        visible.right = has_window_bar(*w, 1) ? full.right - in.left : visible.right;
+        visible.bottom = has_window_bar(*w, 0) ? full.bottom - in.top : visible.bottom;
+    }
     for (Window* a = w->parent ? find(w->parent) : nullptr; a;
          a = a->parent ? find(a->parent) : nullptr) {
         POINT ao = client_origin_on_screen(*a);
@@ -124,13 +130,13 @@ void subtract(std::vector<RECT>& rects, const RECT& r) {
 
 // The visible part of bound (client coordinates of w): WS_CLIPCHILDREN keeps the window off
 // its children, WS_CLIPSIBLINGS keeps it (and each ancestor that has it) off the siblings above.
-std::vector<RECT> visible_rects(const Window& w, const RECT& bound) {
+std::vector<RECT> visible_rects(const Window& w, const RECT& bound, bool over_children) {
     std::vector<RECT> rects;
     if (empty(bound)) {
         return rects;
     }
     rects.push_back(bound);
-    if (w.style & WS_CLIPCHILDREN) {
+    if ((w.style & WS_CLIPCHILDREN) && !over_children) {
         for (HWND c : w.children) {
             Window* cw = find(c);
             if (cw && (cw->style & WS_VISIBLE)) {
@@ -163,12 +169,12 @@ std::vector<RECT> visible_rects(const Window& w, const RECT& bound) {
     return rects;
 }
 
-HDC dc_for(Window& w, const Placement& p, const RECT& bound) {
+HDC dc_for(Window& w, const Placement& p, const RECT& bound, bool over_children = false) {
     Window* t = find(p.top);
     ensure_surface(*t);
     RECT b = bound;
     HDC dc = tarnix::platform::create_dc_for_surface(t->surface, p.origin.x, p.origin.y, &b);
-    std::vector<RECT> rects = visible_rects(w, bound);
+    std::vector<RECT> rects = visible_rects(w, bound, over_children);
     if (dc && !(rects.size() == 1 && rects[0] == bound)) {
         tarnix::platform::set_dc_visible_rects(dc, rects.data(), static_cast<int>(rects.size()));
     }
@@ -225,6 +231,28 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
                 r.right - cw->rect.left - in.left, r.bottom - cw->rect.top - in.top};
         invalidate(c, &cr, erase, true);
     }
+}
+
+HDC window_bars_dc(HWND hwnd) {
+    Lock lock(state().mutex);
+    Placement p;
+    if (!placement_of(hwnd, &p, true)) {
+        return nullptr;
+    }
+    return dc_for(*find(hwnd), p, p.visible, true);
+}
+
+void present_window_bars(HWND hwnd) {
+    Placement p;
+    {
+        Lock lock(state().mutex);
+        if (!placement_of(hwnd, &p, true)) {
+            return;
+        }
+    }
+    RECT dirty = p.visible;
+    OffsetRect(&dirty, p.origin.x, p.origin.y);
+    present(p.top, dirty);
 }
 
 void ensure_surface(Window& w) {

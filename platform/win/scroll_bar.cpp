@@ -27,7 +27,7 @@ struct ScrollData : ControlData {
     bool repeating = false;
 };
 
-// The bars of ordinary windows: kept beside the window, drawn by nobody yet.
+// The bars of ordinary windows, kept beside the window.
 std::map<std::pair<std::uint64_t, int>, ScrollModel>& window_bars() {
     static std::map<std::pair<std::uint64_t, int>, ScrollModel> bars;
     return bars;
@@ -70,30 +70,37 @@ WORD code_of(Part part) {
     }
 }
 
+// One bar in r: arrows at both ends, the thumb between them.
+void paint_bar(HDC dc, const RECT& r, bool v, const ScrollModel& model, Part pressed,
+               bool enabled) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
+    int length = v ? r.bottom - r.top : r.right - r.left;
+    int thickness = v ? r.right - r.left : r.bottom - r.top;
+    ScrollModel::Layout l = model.layout(length, thickness);
+    int base = v ? r.top : r.left;
+    auto span = [&](int a, int b) {
+        return v ? RECT{r.left, base + a, r.right, base + b}
+                 : RECT{base + a, r.top, base + b, r.bottom};
+    };
+    draw_arrow_button(dc, span(0, l.arrow), v ? 0 : 2, pressed == Part::LineUp, enabled);
+    draw_arrow_button(dc, span(length - l.arrow, length), v ? 1 : 3, pressed == Part::LineDown,
+                      enabled);
+    if (enabled && model.max() > model.min()) {
+        RECT thumb = span(l.thumb_start, l.thumb_end);
+        FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+        FrameRect(dc, &thumb, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
+}
+
 void paint_scroll(HWND hwnd) {
     Painter p(hwnd, WM_CTLCOLORSTATIC);
     auto data = control_data<ScrollData>(hwnd);
     RECT r = p.client;
-    FillRect(p.dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
     if (!data) {
+        FillRect(p.dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
         return;
     }
-    int thickness = 0;
-    int length = length_of(hwnd, &thickness);
-    ScrollModel::Layout l = data->model.layout(length, thickness);
-    bool v = vertical(hwnd);
-    auto span = [&](int a, int b) {
-        return v ? RECT{r.left, a, r.right, b} : RECT{a, r.top, b, r.bottom};
-    };
-    bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    draw_arrow_button(p.dc, span(0, l.arrow), v ? 0 : 2, data->pressed == Part::LineUp, enabled);
-    draw_arrow_button(p.dc, span(length - l.arrow, length), v ? 1 : 3,
-                      data->pressed == Part::LineDown, enabled);
-    if (enabled && data->model.max() > data->model.min()) {
-        RECT thumb = span(l.thumb_start, l.thumb_end);
-        FillRect(p.dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-        FrameRect(p.dc, &thumb, GetSysColorBrush(COLOR_BTNSHADOW));
-    }
+    paint_bar(p.dc, r, vertical(hwnd), data->model, data->pressed, IsWindowEnabled(hwnd) != FALSE);
 }
 
 void fill_info(const ScrollModel& m, SCROLLINFO* info) {
@@ -242,6 +249,195 @@ LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+namespace {
+
+constexpr UINT_PTR kWindowBarTimer = 0x5CB0;
+
+// The window bar being pressed: one at a time, as the pointer is one.
+struct BarPress {
+    HWND hwnd;
+    int bar = SB_VERT;
+    Part pressed = Part::None;
+    int grab_offset = 0;
+    bool repeating = false;
+};
+
+BarPress& bar_press() {
+    static BarPress press;
+    return press;
+}
+
+ScrollModel* window_bar_model(HWND hwnd, int bar) {
+    auto it = window_bars().find({hwnd.value, bar});
+    return it == window_bars().end() ? nullptr : &it->second;
+}
+
+// The strip of a bar in the window's client coordinates: right of or below the client area.
+bool window_bar_rect(HWND hwnd, int bar, RECT* out) {
+    Lock lock(state().mutex);
+    Window* w = find(hwnd);
+    if (!w || !has_window_bar(*w, bar)) {
+        return false;
+    }
+    RECT c = client_rect_in_window(*w);
+    RECT in = client_insets(*w);
+    int width = w->rect.right - w->rect.left - in.left;
+    int height = w->rect.bottom - w->rect.top - in.top;
+    *out = bar == SB_VERT ? RECT{c.right, 0, width, c.bottom} : RECT{0, c.bottom, c.right, height};
+    return out->right > out->left && out->bottom > out->top;
+}
+
+void tell_window(HWND hwnd, int bar, WORD code, int position) {
+    SendMessageW(hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                 MAKEWPARAM(code, position & 0xffff), 0);
+}
+
+void bar_repeat(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    BarPress& b = bar_press();
+    if (b.hwnd != hwnd || b.pressed == Part::None || b.pressed == Part::Thumb) {
+        KillTimer(hwnd, kWindowBarTimer);
+        return;
+    }
+    if (!b.repeating) {
+        b.repeating = true;
+        KillTimer(hwnd, kWindowBarTimer);
+        SetTimer(hwnd, kWindowBarTimer, kRepeatMs, &bar_repeat);
+    }
+    tell_window(hwnd, b.bar, code_of(b.pressed), 0);
+}
+
+void end_press(HWND hwnd, bool released) {
+    BarPress& b = bar_press();
+    Part was = b.pressed;
+    int bar = b.bar;
+    b.pressed = Part::None;
+    b.hwnd = nullptr;
+    KillTimer(hwnd, kWindowBarTimer);
+    if (released && GetCapture() == hwnd) {
+        ReleaseCapture();
+    }
+    if (was == Part::Thumb) {
+        int track = 0;
+        {
+            Lock lock(state().mutex);
+            if (ScrollModel* m = window_bar_model(hwnd, bar)) {
+                track = m->track_position();
+            }
+        }
+        tell_window(hwnd, bar, SB_THUMBPOSITION, track);
+    }
+    tell_window(hwnd, bar, SB_ENDSCROLL, 0);
+    paint_window_bars(hwnd);
+}
+
+}  // namespace
+
+void paint_window_bars(HWND hwnd) {
+    RECT strips[2];
+    bool shown[2] = {window_bar_rect(hwnd, SB_HORZ, &strips[0]),
+                     window_bar_rect(hwnd, SB_VERT, &strips[1])};
+    if (!shown[0] && !shown[1]) {
+        return;
+    }
+    HDC dc = window_bars_dc(hwnd);
+    if (!dc) {
+        return;
+    }
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        if (!shown[bar]) {
+            continue;
+        }
+        ScrollModel model;
+        {
+            Lock lock(state().mutex);
+            if (ScrollModel* m = window_bar_model(hwnd, bar)) {
+                model = *m;
+            }
+        }
+        const BarPress& b = bar_press();
+        Part pressed = b.hwnd == hwnd && b.bar == bar ? b.pressed : Part::None;
+        paint_bar(dc, strips[bar], bar == SB_VERT, model, pressed, enabled);
+    }
+    if (shown[0] && shown[1]) {
+        // The square where the two bars meet.
+        RECT corner{strips[1].left, strips[0].top, strips[1].right, strips[0].bottom};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    DeleteDC(dc);
+    present_window_bars(hwnd);
+}
+
+bool window_bar_mouse(HWND hwnd, UINT message, POINT client) {
+    BarPress& b = bar_press();
+    if (b.hwnd == hwnd && b.pressed != Part::None) {
+        if (message == WM_MOUSEMOVE && b.pressed == Part::Thumb) {
+            RECT r;
+            if (window_bar_rect(hwnd, b.bar, &r)) {
+                bool v = b.bar == SB_VERT;
+                int length = v ? r.bottom - r.top : r.right - r.left;
+                int thickness = v ? r.right - r.left : r.bottom - r.top;
+                int offset = v ? client.y - r.top : client.x - r.left;
+                int track = -1;
+                {
+                    Lock lock(state().mutex);
+                    if (ScrollModel* m = window_bar_model(hwnd, b.bar)) {
+                        int t = m->position_for_thumb(offset - b.grab_offset, length, thickness);
+                        if (t != m->track_position()) {
+                            m->set_track_position(t);
+                            track = t;
+                        }
+                    }
+                }
+                if (track >= 0) {
+                    tell_window(hwnd, b.bar, SB_THUMBTRACK, track);
+                }
+            }
+        } else if (message == WM_LBUTTONUP) {
+            end_press(hwnd, true);
+        }
+        return true;
+    }
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK) {
+        return false;
+    }
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        RECT r;
+        if (!window_bar_rect(hwnd, bar, &r) || client.x < r.left || client.x >= r.right ||
+            client.y < r.top || client.y >= r.bottom) {
+            continue;
+        }
+        if (!IsWindowEnabled(hwnd)) {
+            return true;
+        }
+        bool v = bar == SB_VERT;
+        int length = v ? r.bottom - r.top : r.right - r.left;
+        int thickness = v ? r.right - r.left : r.bottom - r.top;
+        int offset = v ? client.y - r.top : client.x - r.left;
+        Part part = Part::None;
+        int thumb_start = 0;
+        {
+            Lock lock(state().mutex);
+            ScrollModel& m = window_bars()[{hwnd.value, bar}];
+            part = m.part_at(offset, length, thickness);
+            thumb_start = m.layout(length, thickness).thumb_start;
+            m.set_track_position(m.position());
+        }
+        if (part == Part::None) {
+            return true;
+        }
+        b = BarPress{hwnd, bar, part, offset - thumb_start, false};
+        SetCapture(hwnd);
+        if (part != Part::Thumb) {
+            tell_window(hwnd, bar, code_of(part), 0);
+            SetTimer(hwnd, kWindowBarTimer, kFirstRepeatMs, &bar_repeat);
+        }
+        paint_window_bars(hwnd);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace tarnix::platform::win_detail
 
 namespace win {
@@ -273,13 +469,62 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
         return static_cast<int>(
             SendMessageW(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
     }
-    std::lock_guard<std::recursive_mutex> lock(tarnix::platform::win_detail::state().mutex);
-    ScrollModel* m = bar_of(hwnd, bar);
-    if (!m) {
-        return 0;
+    using namespace tarnix::platform::win_detail;
+    int position = 0;
+    bool show_changed = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(state().mutex);
+        ScrollModel* m = bar_of(hwnd, bar);
+        if (!m) {
+            return 0;
+        }
+        m->set(info->fMask, info->nMin, info->nMax, info->nPage, info->nPos);
+        position = m->position();
+        // A child window's bar shows while its range is larger than a page, as the system's does.
+        Window* w = find(hwnd);
+        if (w && w->parent && (info->fMask & (SIF_RANGE | SIF_PAGE))) {
+            long long span = static_cast<long long>(m->max()) - m->min() + 1;
+            bool needed = (info->fMask & SIF_DISABLENOSCROLL) ||
+                          (m->page() > 0 ? span > static_cast<long long>(m->page()) : span > 1);
+            DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+            if (needed != ((w->style & bit) != 0)) {
+                w->style = needed ? (w->style | bit) : (w->style & ~bit);
+                show_changed = true;
+            }
+        }
     }
-    m->set(info->fMask, info->nMin, info->nMax, info->nPage, info->nPos);
-    return m->position();
+    if (show_changed) {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (redraw && IsWindowVisible(hwnd)) {
+        paint_window_bars(hwnd);
+    }
+    return position;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    using namespace tarnix::platform::win_detail;
+    bool changed = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(state().mutex);
+        Window* w = find(hwnd);
+        if (!w) {
+            return FALSE;
+        }
+        DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL)
+                                    : (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+        DWORD style = show ? (w->style | bits) : (w->style & ~bits);
+        changed = style != w->style;
+        w->style = style;
+    }
+    if (changed) {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return TRUE;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {

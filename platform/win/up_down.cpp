@@ -1,6 +1,7 @@
 // The built-in "msctls_updown32" class: two arrows that ask their parent (UDN_DELTAPOS) before
 // each step and repeat on the clock while held.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/win/common_controls.h"
@@ -57,6 +58,67 @@ void step(HWND hwnd, UpDownData& d, int arrow) {
         SendMessageW(parent, horizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL,
                      MAKEWPARAM(SB_THUMBPOSITION, d.position & 0xffff), handle_param(hwnd));
     }
+}
+
+// UDS_ARROWKEYS: the buddy's Up and Down keys step the arrows. The buddy's procedure is
+// replaced while it is attached; every other message goes to its own procedure.
+struct BuddyLink {
+    HWND arrows;
+    WNDPROC previous = nullptr;
+};
+
+std::map<std::uint64_t, BuddyLink>& buddy_links() {
+    static std::map<std::uint64_t, BuddyLink> links;
+    return links;
+}
+
+LRESULT buddy_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto it = buddy_links().find(hwnd.value);
+    if (it == buddy_links().end()) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    BuddyLink link = it->second;
+    if (message == WM_KEYDOWN && (wparam == VK_UP || wparam == VK_DOWN) && IsWindow(link.arrows)) {
+        SendMessageW(link.arrows, WM_KEYDOWN, wparam, lparam);
+        return 0;
+    }
+    if (message == WM_GETDLGCODE) {
+        return CallWindowProcW(link.previous, hwnd, message, wparam, lparam) | DLGC_WANTARROWS;
+    }
+    if (message == WM_NCDESTROY || message == WM_DESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
+        buddy_links().erase(hwnd.value);
+    }
+    return CallWindowProcW(link.previous, hwnd, message, wparam, lparam);
+}
+
+void unlink_buddy(HWND arrows, HWND buddy) {
+    auto it = buddy_links().find(buddy.value);
+    if (!buddy || it == buddy_links().end() || it->second.arrows != arrows) {
+        return;
+    }
+    // Only put the old procedure back when nobody replaced ours meanwhile.
+    if (IsWindow(buddy) && GetWindowLongPtrW(buddy, GWLP_WNDPROC) ==
+                               reinterpret_cast<LONG_PTR>(&buddy_proc)) {
+        SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
+        buddy_links().erase(it);
+    } else {
+        it->second.arrows = nullptr;
+    }
+}
+
+void link_buddy(HWND arrows, HWND buddy) {
+    if (!buddy || !IsWindow(buddy) || !(style_of(arrows) & UDS_ARROWKEYS)) {
+        return;
+    }
+    auto it = buddy_links().find(buddy.value);
+    if (it != buddy_links().end()) {
+        it->second.arrows = arrows;
+        return;
+    }
+    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(buddy, GWLP_WNDPROC));
+    buddy_links()[buddy.value] = BuddyLink{arrows, previous};
+    SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buddy_proc));
 }
 
 void paint_up_down(HWND hwnd) {
@@ -129,7 +191,9 @@ LRESULT up_down_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return d.position;
         case UDM_SETBUDDY: {
             HWND previous = d.buddy;
+            unlink_buddy(hwnd, previous);
             d.buddy = handle_cast<HWND>(static_cast<LPARAM>(wparam));
+            link_buddy(hwnd, d.buddy);
             return handle_param(previous);
         }
         case UDM_GETBUDDY:
@@ -182,6 +246,7 @@ LRESULT up_down_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DESTROY:
             KillTimer(hwnd, kRepeatTimer);
+            unlink_buddy(hwnd, d.buddy);
             return 0;
         case WM_ERASEBKGND:
             return 1;

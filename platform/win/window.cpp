@@ -18,6 +18,7 @@ constexpr int kDialogFrame = 3;
 constexpr int kBorder = 1;
 constexpr int kClientEdge = 2;
 constexpr int kCaption = 20;
+constexpr int kWindowBar = 17;  // SM_CXVSCROLL
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -116,6 +117,14 @@ bool is_class(HWND hwnd, const wchar_t* class_name) {
     return w && w->cls && same_class_name(w->cls->name, class_name);
 }
 
+bool has_window_bar(const Window& w, int bar) {
+    // The drop list's list carries its own bar; its WS_VSCROLL is not the box's.
+    if (!w.parent || (w.cls && same_class_name(w.cls->name, L"COMBOBOX"))) {
+        return false;
+    }
+    return (w.style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
+}
+
 RECT client_insets(const Window& w) {
     RECT r;
     int frame = 0;
@@ -131,6 +140,13 @@ RECT client_insets(const Window& w) {
     }
     r.left = r.right = r.bottom = frame;
     r.top = frame + ((w.style & WS_CAPTION) == WS_CAPTION ? kCaption : 0);
+    // Window scroll bars take their strip from the client area's right and bottom edges.
+    if (has_window_bar(w, 1)) {
+        r.right += kWindowBar;
+    }
+    if (has_window_bar(w, 0)) {
+        r.bottom += kWindowBar;
+    }
     return r;
 }
 
@@ -198,6 +214,8 @@ void register_system_classes() {
         {L"msctls_updown32", up_down_proc, CS_DBLCLKS, 0},
         {L"SysTabControl32", tab_proc, 0, 0},
         {L"tooltips_class32", tooltip_proc, 0, 0},
+        {L"SysListView32", list_view_proc, CS_DBLCLKS, 0},
+        {L"SysTreeView32", tree_view_proc, CS_DBLCLKS, 0},
         {L"#32768", menu_popup_proc, 0, 0},
         {L"#32768bar", menu_bar_proc, 0, 0},
     };
@@ -991,7 +1009,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         }
         moved = new_rect.left != old.left || new_rect.top != old.top;
         sized = (new_rect.right - new_rect.left) != (old.right - old.left) ||
-                (new_rect.bottom - new_rect.top) != (old.bottom - old.top);
+                (new_rect.bottom - new_rect.top) != (old.bottom - old.top) ||
+                (flags & SWP_FRAMECHANGED) != 0;
         top = !w->parent;
         if (!(flags & SWP_NOZORDER)) {
             auto& list = siblings_of(*w);

@@ -203,6 +203,12 @@ TEST_F(ControlsMore, SpinUpStopsAtTheMaximumAndFiresOnce) {
     EXPECT_EQ(fired, 1);
     box.SpinStep(-1);
     EXPECT_EQ(box.GetText(), L"99.95") << "a step down";
+    SetFocus(box.GetHwnd());
+    ui_.key(VK_DOWN);
+    EXPECT_EQ(box.GetText(), L"99.90") << "Down typed in the box";
+    ui_.key(VK_UP);
+    EXPECT_EQ(box.GetText(), L"99.95");
+    EXPECT_EQ(fired, 4) << "the click, the direct step and the two keys";
 }
 
 struct MeasureCase {
@@ -511,6 +517,30 @@ TEST_F(ControlsMore, TabPagesAndSplitBarIds) {
     ASSERT_TRUE(b.Create(RECT{0, 0, 100, 8}, other.GetHwnd()));
     EXPECT_EQ(a.GetItemId(), 10001) << "the first split bar of the process";
     EXPECT_EQ(b.GetItemId(), 10002);
+}
+
+TEST(SegmentedView, OwnsItsIconAndDestroysItWithItself) {
+    auto make_icon = [] {
+        HBITMAP colour = CreateBitmap(2, 2, 1, 32, nullptr);
+        ICONINFO info;
+        info.hbmColor = colour;
+        HICON icon = CreateIconIndirect(&info);
+        DeleteObject(colour);
+        return icon;
+    };
+    HICON first = make_icon();
+    HICON second = make_icon();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    {
+        CQB_ControlSegmentedView view;
+        view.SetIcon(first);
+        view.SetIcon(first);
+        EXPECT_EQ(view.GetIcon(), first) << "setting the same icon keeps it";
+        view.SetIcon(second);
+        EXPECT_FALSE(DestroyIcon(first)) << "the replaced icon was destroyed";
+    }
+    EXPECT_FALSE(DestroyIcon(second)) << "destroyed with the control";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Scroll bars, sliders, up-down arrows, tab controls, tooltips and popup menus: their models as
 // plain code, and the controls through their messages and the order of their notifications.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -307,6 +308,105 @@ TEST_F(CommonControls, UpDownAsksBeforeTheBuddyChanges) {
         EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), c.position);
         EXPECT_EQ(log_.last_delta, 1);
     }
+}
+
+TEST_F(CommonControls, WindowBarShrinksTheClientAreaAndScrollsItsWindow) {
+    HWND view = child(L"CommonControlsParent", WS_VSCROLL, RECT{10, 10, 110, 110}, 20);
+    RECT client;
+    GetClientRect(view, &client);
+    EXPECT_EQ(client.right, 100 - 17) << "the bar takes its strip from the client area";
+    EXPECT_EQ(client.bottom, 100);
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 99;
+    info.nPage = 33;
+    SetScrollInfo(view, SB_VERT, &info, TRUE);
+    ui_.pump();
+
+    // Track 66 long, thumb 66 * 33 / 100 = 21 from 17 to 38; the parent sees the bar beside it.
+    cairo_surface_t* image = ui_.render(parent_);
+    ASSERT_TRUE(image);
+    auto pixel = [&](int x, int y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                           y * cairo_image_surface_get_stride(image));
+        return row[x] & 0xffffff;
+    };
+    auto rgb = [](COLORREF c) {
+        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+               GetBValue(c);
+    };
+    EXPECT_EQ(pixel(10 + 83 + 8, 10 + 28), rgb(GetSysColor(COLOR_BTNFACE))) << "the thumb";
+    EXPECT_EQ(pixel(10 + 83 + 8, 10 + 60), rgb(GetSysColor(COLOR_SCROLLBAR))) << "the track";
+    cairo_surface_destroy(image);
+
+    // The down arrow: the window itself hears it (no bar handle), then the end of the action.
+    ui_.click(view, POINT{83 + 8, 95});
+    ASSERT_EQ(scroll_codes(), (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(log_.scrolls[0].hwnd, view);
+    EXPECT_EQ(log_.scrolls[0].message, WM_VSCROLL);
+    EXPECT_EQ(log_.scrolls[0].lParam, 0);
+    log_.scrolls.clear();
+    // The thumb dragged by its 45 pixels of travel reaches the last page's position, 67.
+    ui_.drag(view, POINT{83 + 8, 20}, POINT{83 + 8, 65});
+    ASSERT_GE(log_.scrolls.size(), 3u);
+    EXPECT_EQ(LOWORD(log_.scrolls[0].wParam), SB_THUMBTRACK);
+    std::size_t n = log_.scrolls.size();
+    EXPECT_EQ(LOWORD(log_.scrolls[n - 2].wParam), SB_THUMBPOSITION);
+    EXPECT_EQ(HIWORD(log_.scrolls[n - 2].wParam), 67);
+    EXPECT_EQ(LOWORD(log_.scrolls[n - 1].wParam), SB_ENDSCROLL);
+    log_.scrolls.clear();
+    ui_.click(view, POINT{40, 50});
+    EXPECT_TRUE(log_.scrolls.empty()) << "a click in the client area is the window's own";
+
+    // A range that fits one page hides the bar and gives the strip back.
+    info.nMax = 20;
+    SetScrollInfo(view, SB_VERT, &info, TRUE);
+    GetClientRect(view, &client);
+    EXPECT_EQ(client.right, 100);
+    EXPECT_EQ(GetWindowLongW(view, GWL_STYLE) & WS_VSCROLL, 0);
+    info.nMax = 199;
+    SetScrollInfo(view, SB_VERT, &info, TRUE);
+    GetClientRect(view, &client);
+    EXPECT_EQ(client.right, 83);
+}
+
+TEST_F(CommonControls, UpDownArrowKeysFromTheBuddy) {
+    HWND buddy = child(L"EDIT", 0, RECT{0, 0, 60, 20}, 21);
+    HWND arrows = child(L"msctls_updown32", UDS_SETBUDDYINT | UDS_ARROWKEYS, RECT{60, 0, 76, 20},
+                        22);
+    SendMessageW(arrows, UDM_SETBUDDY, static_cast<WPARAM>(buddy.value), 0);
+    SendMessageW(arrows, UDM_SETRANGE32, 0, 10);
+    SendMessageW(arrows, UDM_SETPOS32, 0, 3);
+    SetFocus(buddy);
+    log_.entries.clear();
+    struct Case {
+        int key;
+        LRESULT answer;
+        int position;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {VK_UP, 0, 4, L"4"}, {VK_DOWN, 0, 3, L"3"}, {VK_UP, 1, 3, L"3"}};
+    for (const Case& c : cases) {
+        log_.notify_answer = c.answer;
+        ui_.key(c.key);
+        EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), c.position) << c.key << c.answer;
+        wchar_t text[16] = {};
+        GetWindowTextW(buddy, text, 16);
+        EXPECT_STREQ(text, c.text);
+    }
+    log_.notify_answer = 0;
+    // Other keys still reach the edit box.
+    ui_.type(L"7");
+    wchar_t text[16] = {};
+    GetWindowTextW(buddy, text, 16);
+    EXPECT_STRNE(text, L"3");
+    // Without the style the buddy's keys are its own.
+    DestroyWindow(arrows);
+    SetWindowTextW(buddy, L"5");
+    ui_.key(VK_UP);
+    GetWindowTextW(buddy, text, 16);
+    EXPECT_STREQ(text, L"5");
 }
 
 TEST_F(CommonControls, UpDownDefaultRangeReportsUpAsMinusOne) {

@@ -180,6 +180,8 @@ bool is_class(HWND hwnd, const wchar_t* class_name);
 void register_system_classes();
 
 // Geometry helpers (callers hold the mutex).
+// Whether a child window shows its own bar (SB_HORZ 0 or SB_VERT 1) beside its client area.
+bool has_window_bar(const Window& w, int bar);
 RECT client_insets(const Window& w);
 RECT client_rect_in_window(const Window& w);
 POINT client_origin_on_screen(const Window& w);
@@ -222,6 +224,8 @@ LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT up_down_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT tab_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT tooltip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT tree_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT menu_popup_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT menu_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // SC_KEYMENU: the window's menu bar takes the keyboard (mnemonic 0) or opens the item with the
@@ -231,5 +235,12 @@ bool menu_bar_key(HWND window, wchar_t mnemonic);
 bool tab_ctrl_tab(HWND dialog, bool back);
 // Shows or hides the tooltips that watch a tool window, from the messages the tool receives.
 void relay_to_tooltips(const MSG& msg);
+// The scroll bars of WS_HSCROLL/WS_VSCROLL child windows: painted after the window's own paint,
+// and taking the pointer input that falls on them (answers whether it did).
+void paint_window_bars(HWND hwnd);
+bool window_bar_mouse(HWND hwnd, UINT message, POINT client);
+// A drawing context for a window's client area and its scroll-bar strips (client coordinates).
+HDC window_bars_dc(HWND hwnd);
+void present_window_bars(HWND hwnd);
 
 }  // namespace tarnix::platform::win_detail
