@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/catalogue/material_preset.h"
+#include "cutting/commands/hpgl_command_builder.h"
 #include "cutting/drivers/device_hpgl.h"
 #include "tests/cutting/drivers/driver_support.h"
 
@@ -426,6 +428,102 @@ TEST(DeviceHpgl, SpeedAndForceAreNeverSent) {
     }
     EXPECT_EQ(driver->speedValue, 30);
     EXPECT_EQ(driver->pressureValue, 90);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver's builder with commands appended by hand.
+CQB_VemoHpglCommandList& hand_list(CQB_VemoDeviceHpgl& driver, CQB_VemoCutterSettings* model) {
+    driver.builder = std::make_unique<CQB_VemoHpglCommandBuilder>(model);
+    return const_cast<CQB_VemoHpglCommandList&>(
+        static_cast<CQB_VemoHpglCommandBuilder*>(driver.builder.get())->GetCommandList());
+}
+
+std::unique_ptr<CQB_VemoHpglCommandCutPath> hand_path(
+    std::initializer_list<std::pair<double, double>> points) {
+    auto path = std::make_unique<CQB_VemoHpglCommandCutPath>();
+    for (const auto& [x, y] : points) {
+        path->input.push_back({x, y});
+    }
+    return path;
+}
+
+TEST(DeviceHpgl, EveryCommandKindBecomesItsMoves) {
+    CutRig rig;
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    rig.wire.writes.clear();
+    CQB_VemoCutterSettingsToolData tool(CQB_VemoCutterSettingsToolData::kKindCut, 0, rig.model);
+    tool.speed = 12;
+    tool.pressure = 34;
+    tool.second_pressure = 5;
+    CQB_VemoHpglCommandList& list = hand_list(*driver, rig.model);
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutToolData>(&tool));
+    auto line = std::make_unique<CQB_VemoHpglCommandCutLine>();
+    line->x1 = 100.4;
+    line->y1 = 199.5;
+    list.Append(std::move(line));
+    auto curve = std::make_unique<CQB_VemoHpglCommandCutCurve>();
+    curve->points[6] = 300;
+    curve->points[7] = 400;
+    list.Append(std::move(curve));
+    auto start = std::make_unique<CQB_VemoHpglCommandCutLineStart>();
+    start->arc_points = {{10, 10, 0}, {20, 20, 0}};
+    list.Append(std::move(start));
+    auto more = std::make_unique<CQB_VemoHpglCommandCutLineContinue>();
+    more->arc_points = {{30, 30, 0}};
+    list.Append(std::move(more));
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutActionScore>());
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutBeginPierce>());
+    list.Append(hand_path({{50, 50}, {50, 50}}));
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutEndPierce>());
+    // A blackout hides paths only while the job flag is set.
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutBeginBlackout>());
+    list.Append(hand_path({{70, 70}, {80, 80}}));
+    list.Append(std::make_unique<CQB_VemoHpglCommandCutEndBlackout>());
+    list.Append(std::make_unique<CQB_VemoHpglCommandMultiCutPass>(100000));
+    EXPECT_TRUE(driver->EmitCommands(nullptr));
+    EXPECT_EQ(rig.wire.writes,
+              (std::vector<std::string>{"D100,200 ", "D300,400 ", "U10,10 ", "D20,20 ", "D30,30 ",
+                                        "U50,50 ", "D50,50 ", "D50,50 ", "U70,70 ", "D80,80 ",
+                                        "U0,0 ", "!PG;"}));
+    EXPECT_EQ(driver->actionCode, 3);
+    EXPECT_EQ(driver->speedValue, 12);
+    EXPECT_EQ(driver->pressureValue, 34);
+    EXPECT_EQ(driver->passCount, 100);
+    EXPECT_FALSE(driver->pierceMode);
+
+    rig.wire.writes.clear();
+    driver->SetJobFlag(true);
+    EXPECT_TRUE(driver->EmitCommands(nullptr));
+    EXPECT_EQ(rig.wire.writes,
+              (std::vector<std::string>{"D100,200 ", "D300,400 ", "U10,10 ", "D20,20 ", "D30,30 ",
+                                        "U50,50 ", "D50,50 ", "D50,50 ", "U0,0 ", "!PG;"}));
+}
+
+TEST(DeviceHpgl, MaterialPresetValuesAreTakenOnce) {
+    CutRig rig;
+    CQB_VemoCutMaterialPresetManager* manager = rig.cutter.GetMaterialPresetManager();
+    manager->AddBuiltInPreset(std::make_unique<CQB_VemoCutMaterialPreset>(L"Paper", 10, 20,
+                                                                          CQB_VemoCutMaterialPreset::kKindCut),
+                              false);
+    manager->AddBuiltInPreset(std::make_unique<CQB_VemoCutMaterialPreset>(L"Card", 40, 120,
+                                                                          CQB_VemoCutMaterialPreset::kKindCut),
+                              false);
+    manager->RefreshLists();
+    auto driver = rig.driver();
+    const std::int32_t index =
+        rig.cutter.FindMaterialPresetIndex(manager->GetBuiltInAt(manager->GetOwnedBuiltInCount() - 1));
+    ASSERT_GT(index, 0);
+    driver->SelectMaterialPreset(index);
+    EXPECT_EQ(driver->speedValue, 40);
+    EXPECT_EQ(driver->pressureValue, 120);
+    EXPECT_EQ(driver->currentPreset, rig.cutter.GetMaterialPresetAt(index));
+    driver->speedValue = 0;
+    driver->SelectMaterialPreset(index);
+    EXPECT_EQ(driver->speedValue, 0);
 }
 
 }  // namespace
