@@ -59,6 +59,8 @@ public:
     void FormatSpeed(std::int32_t value, CQB_WString& out) const override;
 
 private:
+    // Declared first: empty, not unset, while the records are built.
+    std::array<CQB_VemoCutterSettings*, kModelCount> by_index_{};
     CQB_VemoCutterSettings_Pelvor4Studio generic_;
     CQB_VemoCutterSettings_Pelvor4Studio hobby_12_;
     CQB_VemoCutterSettings_Pelvor4Studio studio_15_;
@@ -66,5 +68,4 @@ private:
     CQB_VemoCutterSettings_Pelvor4Business business_24_;
     CQB_VemoCutterSettings_Pelvor4Business business_48_;
     CQB_VemoCutterSettings_Pelvor4Business business_60_;
-    std::array<CQB_VemoCutterSettings*, kModelCount> by_index_{};
 };

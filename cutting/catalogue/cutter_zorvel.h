@@ -126,6 +126,9 @@ public:
     void FormatSpeed(std::int32_t value, CQB_WString& out) const override;
 
 private:
+    // The records by model index; declared first so that it is empty, not unset, while the
+    // records are built.
+    std::array<CQB_VemoCutterSettings*, kModelCount> by_index_{};
     // Declaration order is construction order (and the reverse, destruction order).
     CQB_VemoCutterSettings_ZorvelHpgl generic_hpgl_;
     CQB_VemoCutterSettings_ZorvelDmpl generic_dmpl_;
@@ -149,6 +152,4 @@ private:
     CQB_VemoCutterSettings_ZorvelQRangePlusQ31360 qrange_plus_24_;
     CQB_VemoCutterSettings_ZorvelQRangePlusQ31360 qrange_plus_48_;
     CQB_VemoCutterSettings_ZorvelTablebed tablebed_;
-    // The records by model index.
-    std::array<CQB_VemoCutterSettings*, kModelCount> by_index_{};
 };
