@@ -161,6 +161,28 @@ TEST(DeviceZorvel, HpglJobsEndByModel) {
     }
 }
 
+TEST(DeviceZorvel, AfterCutActions) {
+    struct Case {
+        std::int32_t action;
+        const char* end;
+    };
+    // The line runs from x 11000 to 10000 at y 1000; one inch of advance is 1000 steps.
+    const Case cases[] = {{0, "D10000,1000;PU10000,1000;!PG;@;@"},
+                          {1, "D10000,1000;PU0,0;!PG;@;@"},
+                          {2, "D10000,1000;PU12000,0;!PG;@;@"},
+                          {3, "D10000,1000;PU0,0;!PG;@;@"}};
+    for (const Case& c : cases) {
+        FamilyRig rig;
+        CQB_VemoCutterSettings* model = rig.use(rig.zorvel, 1);
+        model->after_cut_action = c.action;
+        model->after_cut_advance = 1.0;
+        auto driver = rig.zorvel_driver();
+        ASSERT_TRUE(rig.run(*driver, rig.add_line()));
+        EXPECT_TRUE(ends_with(rig.sent(), c.end)) << c.action << " " << rig.sent();
+        EXPECT_EQ(driver->originX, 0);
+    }
+}
+
 TEST(DeviceZorvel, OtherLanguagesLeaveThePendingTextAndWriteNoMoves) {
     FamilyRig rig;
     CQB_VemoCutterSettings* model = rig.use(rig.zorvel, 1);
@@ -451,6 +473,26 @@ TEST(FamilyMarks, MarksOriginForTheScanningModels) {
     rig.pelvor4.SetCurrentModel(4);
     p4->ComputeMarksOrigin();
     EXPECT_EQ(p4->originX, -12192);
+}
+
+TEST(FamilyMarks, MarksOriginFromTheFrameInBothOrientations) {
+    FamilyRig rig;
+    rig.use(rig.zorvel, 16);
+    auto driver = rig.zorvel_driver();
+    driver->document = &rig.document;
+    driver->printAndCut = true;
+    rig.document.mat_width = 12000;
+    rig.document.mat_height = 24000;
+    // An unbuilt frame is all zeros: right 0, top 0, bottom 0.
+    rig.document.orientation = 1;
+    driver->ComputeMarksOrigin();
+    // ((24 - 0) * 96, (12 - 0) * 96) internal, at 1016 steps: (24384, 12192); y first.
+    EXPECT_EQ(driver->originX, -12192);
+    EXPECT_EQ(driver->originY, -24384);
+    rig.document.orientation = 0;
+    driver->ComputeMarksOrigin();
+    EXPECT_EQ(driver->originX, -12192);
+    EXPECT_EQ(driver->originY, 0);
 }
 
 TEST(FamilyMarks, BeforeCopyScansWhenTheModelAsks) {
