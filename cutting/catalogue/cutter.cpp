@@ -15,6 +15,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/detail/preset_xml.h"
 #include "cutting/catalogue/material_preset.h"
+#include "cutting/drivers/device_hpgl.h"
 #include "cutting/links/device_port.h"
 #include "document/instance/app_folders.h"
 #include "geometry/kit/display_units.h"
@@ -156,6 +157,10 @@ CQB_VemoRegMarksBase* CQB_VemoCutter::GetRegMarks() const {
 CQB_VemoCutMaterialPresetManager* CQB_VemoCutter::GetMaterialPresetManager() const {
     CQB_VemoCutterSettings* model = GetModelSettings();
     return model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+}
+
+std::unique_ptr<CQB_VemoDevice> CQB_VemoCutter::CreateDevice() {
+    return std::make_unique<CQB_VemoDeviceHpgl>(this);
 }
 
 CQB_VemoCutMaterialPreset* CQB_VemoCutter::GetCurrentMaterialPreset() const {

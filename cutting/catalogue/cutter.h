@@ -17,6 +17,7 @@ class CQB_VemoBladePresetManager;
 class CQB_VemoCutMaterialPreset;
 class CQB_VemoCutMaterialPresetManager;
 class CQB_VemoCutterSettings;
+class CQB_VemoDevice;
 class CQB_VemoRegMarksBase;
 class CQB_XmlNode;
 class CQB_XmlWriter;
@@ -65,6 +66,9 @@ public:
     virtual void SetCurrentModel(std::int32_t index) { current_model_ = index; }
     virtual std::int32_t GetCurrentModel() const { return current_model_; }
     virtual std::int32_t GetMakerId() const { return maker_id_; }
+    // A new driver for this maker, owned by the caller: the plain HPGL driver; the families
+    // answer their dialects.
+    virtual std::unique_ptr<CQB_VemoDevice> CreateDevice();
     // The current model's record; every maker answers one for any index.
     virtual CQB_VemoCutterSettings* GetModelSettings() const = 0;
     // Names compare exactly.

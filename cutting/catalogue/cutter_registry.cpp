@@ -11,14 +11,16 @@
 #include "core/settings/edition.h"
 #include "core/settings/prefs_manager.h"
 #include "core/xml/xml_reader.h"
+#include "cutting/catalogue/cutter_pelvor4.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/catalogue/cutter_zorvel.h"
 #include "cutting/catalogue/detail/preset_xml.h"
 
 namespace tarnix::cutting {
 namespace {
 
 std::vector<CutterFactory>& edition_factories() {
-    static std::vector<CutterFactory> factories;
+    static std::vector<CutterFactory> factories = EditionFamilyFactories();
     return factories;
 }
 
@@ -92,6 +94,13 @@ CQB_VemoCutterRegistry* catalogue() {
 }
 
 }  // namespace
+
+std::vector<CutterFactory> EditionFamilyFactories() {
+    return {[] { return std::unique_ptr<CQB_VemoCutter>(std::make_unique<CQB_VemoCutter_Zorvel>()); },
+            [] {
+                return std::unique_ptr<CQB_VemoCutter>(std::make_unique<CQB_VemoCutter_Pelvor4>());
+            }};
+}
 
 void SetEditionCutterFactories(std::vector<CutterFactory> factories) {
     edition_factories() = std::move(factories);

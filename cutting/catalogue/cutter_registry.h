@@ -25,8 +25,11 @@ using CutterFactory = std::function<std::unique_ptr<CQB_VemoCutter>()>;
 // Builds a plug-in maker from its definition file; null when the file cannot be read.
 using CutPluginFactory = std::function<std::unique_ptr<CQB_VemoCutter>(const CQB_FilePath&)>;
 
-// The families AddEditionCutters builds, in order; empty until the families are handed in.
+// The families AddEditionCutters builds, in order: the Zorvel and Pelvor4 makers unless others
+// are handed in.
 void SetEditionCutterFactories(std::vector<CutterFactory> factories);
+// The edition's own families: the Zorvel maker, then the Pelvor4 maker.
+std::vector<CutterFactory> EditionFamilyFactories();
 void SetCutPluginFactory(CutPluginFactory factory);
 
 }  // namespace tarnix::cutting

@@ -32,6 +32,9 @@ public:
     // A copy of `newPort`; null forgets the port but its kind and serial.
     virtual void SetPort(const CQB_DevicePort* newPort);
     virtual bool Control(std::int32_t, std::int32_t) { return false; }
+    // Network transports gather what is written and send it here; the others have nothing to
+    // send.
+    virtual bool Send() { return false; }
     // Not empty, and decimal digits only (or ":" as well with `allowColon`).
     virtual bool IsDigits(const wchar_t* text, bool allowColon) const;
     virtual bool IsDigitsNarrow(const char* text, bool allowColon) const;

@@ -29,7 +29,7 @@ public:
 
     // Sends the buffer in pieces of at most 64 bytes; a failed piece answers false at once (the
     // bytes not yet sent stay). A sent buffer is emptied. An empty buffer answers false.
-    virtual bool Send();
+    bool Send() override;
 
     bool HasSocket() const { return socket_ != nullptr; }
     std::size_t BufferedBytes() const { return buffer_.size(); }

@@ -159,6 +159,9 @@ public:
     CQB_VemoProjectInfo project_info;
     CQB_VemoCutOutputPrefs cut_output;
     CQB_VemoPrinterSetup printer_setup;
+    // Cutting in panels: the panel length (inches) and the two switches that ask for it.
+    double panel_length = 0;
+    std::uint8_t panel_switches[2] = {0, 0};
     double insertion_x = 0;
     double insertion_y = 0;
     double cut_left = 0;

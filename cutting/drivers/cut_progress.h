@@ -1,0 +1,53 @@
+// CQB_VemoProgress: the progress sink a cut reports to (the cut window's progress dialog
+// implements it), and the sleeper the drivers pause through.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace tarnix::cutting {
+
+// Progress messages by string id.
+inline constexpr std::int32_t kMessageInitializing = 157;
+inline constexpr std::int32_t kMessageCutting = 160;
+inline constexpr std::int32_t kMessageSaving = 816;
+inline constexpr std::int32_t kMessageScanning = 924;
+
+// The pauses of a driver; tests record them instead of waiting.
+class DriverSleeper {
+public:
+    virtual ~DriverSleeper() = default;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+};
+
+// Sleeps the calling thread.
+DriverSleeper& DefaultDriverSleeper();
+
+}  // namespace tarnix::cutting
+
+// The flags are written by the UI thread and polled by the cut worker, hence atomics; the
+// notifications run on the worker and the dialog passes them on to its window.
+class CQB_VemoProgress {
+public:
+    virtual ~CQB_VemoProgress() = default;
+
+    virtual void SetMessage(std::int32_t string_id) {}
+    virtual void SetRange(std::int64_t low, std::int64_t high) {}
+    virtual void Step(std::int32_t count) {}
+    virtual void EnableButtons(bool enabled) {}
+    // Back to the plain buttons, then the resume state with its continue button.
+    virtual void ResetButtons() {}
+    virtual void ShowContinue() {}
+    // The cut worker has finished; `done` is already set.
+    virtual void NotifyDone() {}
+
+    bool IsCancelled() const { return cancel.load(std::memory_order_acquire); }
+    bool IsPaused() const { return pause.load(std::memory_order_acquire); }
+    bool IsContinued() const { return resume.load(std::memory_order_acquire); }
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> pause{false};
+    // The continue button was pressed.
+    std::atomic<bool> resume{false};
+    std::atomic<bool> done{false};
+};

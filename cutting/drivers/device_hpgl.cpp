@@ -1,0 +1,1453 @@
+// The HPGL driver: command building, text emission with panel windows, paced flushing, the
+// after-cut action, cut to file and the controller operations.
+#include "cutting/drivers/device_hpgl.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/files/file_path.h"
+#include "core/system/debug_log.h"
+#include "core/text/c_format.h"
+#include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_settings.h"
+#include "cutting/catalogue/material_preset.h"
+#include "cutting/catalogue/tool_data.h"
+#include "cutting/commands/hpgl_command_builder.h"
+#include "cutting/jobs/cut_job.h"
+#include "cutting/jobs/cut_job_list.h"
+#include "cutting/jobs/cut_path_sorter.h"
+#include "cutting/links/cutter_connection.h"
+#include "cutting/marks/reg_marks_base.h"
+#include "document/doc/document.h"
+#include "document/instance/app_folders.h"
+
+namespace cut = tarnix::cutting;
+using tarnix::geometry::Box;
+
+namespace tarnix::cutting {
+
+CQB_WString plot_file_name_part(const CQB_WString& job_name) {
+    std::wstring part;
+    for (const wchar_t* c = job_name.c_str(); c != nullptr && *c != 0; ++c) {
+        part += (*c == L'/' || *c == L'\\' || *c < 0x20 || *c == 0x7F) ? L'_' : *c;
+    }
+    if (part.empty() || part == L"." || part == L"..") {
+        part = L"job";
+    }
+    return CQB_WString(part.c_str());
+}
+
+}  // namespace tarnix::cutting
+
+namespace {
+
+// Passes per path and jog steps are bounded: both come from settings files.
+constexpr std::int32_t kMaxPasses = 100;
+// Points of a window test may lie this far outside it.
+constexpr double kWindowMargin = 30.0;
+constexpr std::int32_t kMarkArm = 200;
+
+// The connection of the plain HPGL driver: the model's saved port, no probes.
+class SavedPortConnection final : public CQB_VemoUsb_Base {
+public:
+    using CQB_VemoUsb_Base::CQB_VemoUsb_Base;
+    bool FindDevice(CQB_VemoCutter* cutter) override {
+        owner = cutter;
+        return cutter != nullptr && UseSavedPort(cutter);
+    }
+};
+
+std::string narrow_of(const CQB_WString& text) {
+    std::string out;
+    for (const wchar_t* c = text.c_str(); c != nullptr && *c != 0; ++c) {
+        out += static_cast<char>(static_cast<unsigned>(*c) & 0xFFu);
+    }
+    return out;
+}
+
+bool logs_path(const wchar_t* name, CQB_FilePath& out) {
+    const CQB_VemoAppFolders* folders = GetAppFolders();
+    if (folders == nullptr || folders->paths[CQB_VemoAppFolders::kLogs].IsEmpty()) {
+        return false;
+    }
+    out.SetInFolder(folders->paths[CQB_VemoAppFolders::kLogs], name);
+    return true;
+}
+
+}  // namespace
+
+CQB_VemoDeviceHpgl::CQB_VemoDeviceHpgl(CQB_VemoCutter* maker,
+                                       std::unique_ptr<CQB_VemoUsb_Base> own_connection)
+    : CQB_VemoDevice(maker), connection_(std::move(own_connection)) {
+    if (connection_ == nullptr) {
+        connection_ = std::make_unique<SavedPortConnection>();
+    }
+    connection = connection_.get();
+}
+
+CQB_VemoDeviceHpgl::~CQB_VemoDeviceHpgl() {
+    CQB_VemoDeviceHpgl::Close();
+    // The base destructor must not reach the connection this object owns.
+    connection = nullptr;
+}
+
+void CQB_VemoDeviceHpgl::ResetRunState() {
+    actionCode = 0;
+    toolData = nullptr;
+    currentPreset = nullptr;
+    penIsUp = true;
+    lastUpX = lastUpY = cut::kNoTarget;
+    lastDownX = lastDownY = cut::kNoTarget;
+    downCount = 0;
+    extentSet = false;
+    minX = maxX = minY = maxY = 0;
+    lastSentX = lastSentY = 0;
+    pierceMode = false;
+    blackout = false;
+    panelsOn = false;
+    panelCount = 1;
+    passCount = 1;
+    segmented = false;
+    flush_failures_ = 0;
+    write_failed_ = false;
+    clip_valid_ = false;
+}
+
+bool CQB_VemoDeviceHpgl::Close() {
+    CQB_VemoDevice::Close();
+    close_output_file();
+    outputPath.reset();
+    return true;
+}
+
+void CQB_VemoDeviceHpgl::close_output_file() {
+    if (outputFile != nullptr) {
+        if (std::fclose(outputFile) != 0 && errorCode == cut::kCutOk) {
+            errorCode = cut::kCutFailed;
+        }
+        outputFile = nullptr;
+    }
+}
+
+bool CQB_VemoDeviceHpgl::OpenConnection() {
+    bytesSent = 0;
+    lastTool = -1;
+    return connection_->FindDevice(cutter);
+}
+
+// ---- text
+
+void CQB_VemoDeviceHpgl::PenUp(std::int32_t x, std::int32_t y) {
+    const std::int32_t wx = relative ? x - lastSentX : x;
+    const std::int32_t wy = relative ? y - lastSentY : y;
+    pendingText += tarnix::core::format_c("U%d,%d ", wx, wy);
+    lastSentX = x;
+    lastSentY = y;
+}
+
+void CQB_VemoDeviceHpgl::PenDown(std::int32_t x, std::int32_t y) {
+    const std::int32_t wx = relative ? x - lastSentX : x;
+    const std::int32_t wy = relative ? y - lastSentY : y;
+    pendingText += tarnix::core::format_c("D%d,%d ", wx, wy);
+    lastSentX = x;
+    lastSentY = y;
+}
+
+bool CQB_VemoDeviceHpgl::Initialise() {
+    pendingText = "IN;PA;PU;";
+    pendingOffset = 0;
+    return true;
+}
+
+void CQB_VemoDeviceHpgl::AppendPageEnd() { pendingText += "!PG;"; }
+
+void CQB_VemoDeviceHpgl::AppendMarksCommand(CQB_VemoRegMarksBase*, std::int32_t, std::int32_t,
+                                            std::int32_t first, std::int32_t second) {
+    pendingText += tarnix::core::format_c("TB25,%d,%d;CT1;\n", first, second);
+}
+
+void CQB_VemoDeviceHpgl::widen(std::int32_t x, std::int32_t y) {
+    if (!extentSet) {
+        minX = maxX = x;
+        minY = maxY = y;
+        extentSet = true;
+        return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+void CQB_VemoDeviceHpgl::MoveTo(std::int32_t x, std::int32_t y) {
+    if (!allowNegative) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    headX = x;
+    headY = y;
+    PenUp(x, y);
+    Flush(true);
+    penIsUp = true;
+    lastUpX = x;
+    lastUpY = y;
+    lastDownX = lastDownY = cut::kNoTarget;
+    downCount = 0;
+    widen(x, y);
+}
+
+void CQB_VemoDeviceHpgl::LineTo(std::int32_t x, std::int32_t y) {
+    if (!allowNegative) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    headX = x;
+    headY = y;
+    if (!pierceMode && lastDownX != cut::kNoTarget &&
+        std::llabs(static_cast<long long>(x) - lastDownX) <= 1 &&
+        std::llabs(static_cast<long long>(y) - lastDownY) <= 1) {
+        return;
+    }
+    PenDown(x, y);
+    Flush(true);
+    penIsUp = false;
+    ++downCount;
+    lastDownX = x;
+    lastDownY = y;
+    lastUpX = lastUpY = cut::kNoTarget;
+    widen(x, y);
+}
+
+// ---- flushing
+
+std::uint32_t CQB_VemoDeviceHpgl::WriteBlock(const char* bytes, std::uint32_t length) {
+    std::uint32_t written = 0;
+    if (!connection_->Write(bytes, length, written)) {
+        return 0;
+    }
+    return std::min(written, length);
+}
+
+void CQB_VemoDeviceHpgl::Flush(bool force) {
+    if (pendingOffset >= pendingText.size()) {
+        pendingText.clear();
+        pendingOffset = 0;
+        return;
+    }
+    // A run whose cutter stopped taking bytes has failed; what is left goes nowhere.
+    if (write_failed_) {
+        pendingText.clear();
+        pendingOffset = 0;
+        return;
+    }
+    if (outputFile != nullptr) {
+        const std::size_t n = pendingText.size() - pendingOffset;
+        if (std::fwrite(pendingText.data() + pendingOffset, 1, n, outputFile) != n) {
+            LogMessage(log, "Write Err: %d -> %d", static_cast<int>(n), 0);
+            write_failed_ = true;
+            errorCode = cut::kCutFailed;
+        }
+        bytesSent += static_cast<std::int64_t>(n);
+        pendingText.clear();
+        pendingOffset = 0;
+        return;
+    }
+    const std::size_t block = static_cast<std::size_t>(std::max(blockSize, 1));
+    int short_writes = 0;
+    auto failed_once = [&](std::size_t asked, std::uint32_t sent) {
+        LogMessage(log, "Write Err: %d -> %d", static_cast<int>(asked), static_cast<int>(sent));
+        if (++short_writes > cut::kMaxShortWrites) {
+            write_failed_ = true;
+            errorCode = cut::kCutFailed;
+            pendingText.clear();
+            pendingOffset = 0;
+            return true;
+        }
+        return false;
+    };
+    if (force || pendingText.size() - pendingOffset >= block) {
+        while (pendingText.size() - pendingOffset >= block) {
+            if (Cancelled()) {
+                return;
+            }
+            const std::uint32_t sent =
+                WriteBlock(pendingText.data() + pendingOffset, static_cast<std::uint32_t>(block));
+            pendingOffset += sent;
+            bytesSent += sent;
+            if (sent < block && failed_once(block, sent)) {
+                return;
+            }
+            Pause(static_cast<std::uint32_t>(std::max(blockSleep, 0)));
+        }
+        while (force && pendingOffset < pendingText.size()) {
+            if (Cancelled()) {
+                return;
+            }
+            const std::size_t rest = pendingText.size() - pendingOffset;
+            const std::uint32_t sent =
+                WriteBlock(pendingText.data() + pendingOffset, static_cast<std::uint32_t>(rest));
+            pendingOffset += sent;
+            bytesSent += sent;
+            if (sent == rest) {
+                break;
+            }
+            if (failed_once(rest, sent)) {
+                return;
+            }
+            Pause(static_cast<std::uint32_t>(std::max(blockSleep, 0)));
+        }
+    }
+    if (pendingOffset >= pendingText.size()) {
+        pendingText.clear();
+        pendingOffset = 0;
+    } else if (pendingOffset > 0 && pendingOffset * 2 >= pendingText.size()) {
+        // Keeps appending after a partial flush linear.
+        pendingText.erase(0, pendingOffset);
+        pendingOffset = 0;
+    }
+}
+
+void CQB_VemoDeviceHpgl::FlushAdaptive(bool force) {
+    if (outputFile != nullptr || write_failed_) {
+        Flush(true);
+        return;
+    }
+    const std::size_t block = static_cast<std::size_t>(std::max(adaptiveBlock, 1));
+    int short_writes = 0;
+    double exponent = adaptiveExponent;
+    while (pendingOffset < pendingText.size() &&
+           (force || pendingText.size() - pendingOffset >= block)) {
+        if (Cancelled()) {
+            return;
+        }
+        const std::size_t n = std::min(block, pendingText.size() - pendingOffset);
+        const std::uint32_t sent =
+            WriteBlock(pendingText.data() + pendingOffset, static_cast<std::uint32_t>(n));
+        pendingOffset += sent;
+        bytesSent += sent;
+        if (sent < n) {
+            LogMessage(log, "Write Err: %d -> %d", static_cast<int>(n), static_cast<int>(sent));
+            if (++short_writes > cut::kMaxShortWrites) {
+                write_failed_ = true;
+                errorCode = cut::kCutFailed;
+                break;
+            }
+        }
+        double pause = adaptiveBaseSleep + std::pow(adaptiveGrowth, exponent);
+        if (pause > 50.0) {
+            exponent = 0;
+            pause = adaptiveBaseSleep + 1.0;
+        }
+        exponent += 1.0;
+        adaptiveSleep = static_cast<std::int32_t>(pause);
+        Pause(static_cast<std::uint32_t>(adaptiveSleep));
+    }
+    if (pendingOffset >= pendingText.size() || write_failed_) {
+        pendingText.clear();
+        pendingOffset = 0;
+    }
+}
+
+// ---- building
+
+std::unique_ptr<CQB_VemoCommandBuilderBase> CQB_VemoDeviceHpgl::CreateCommandBuilder() {
+    return std::make_unique<CQB_VemoHpglCommandBuilder>(GetModelSettings());
+}
+
+bool CQB_VemoDeviceHpgl::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
+    if (builder == nullptr) {
+        builder = CreateCommandBuilder();
+    }
+    if (builder == nullptr) {
+        return false;
+    }
+    builder->Clear();
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    CQB_LogFile* job_log = jobList != nullptr ? jobList->log : nullptr;
+    LogMessage(job_log, "BuildCmds");
+    // Joined jobs share one command list; the chain is bounded by the list's length.
+    CQB_VemoCutJob* current = job;
+    std::size_t guard = jobList != nullptr ? jobList->jobs.size() + 1 : 1;
+    while (current != nullptr && guard-- > 0) {
+        std::vector<CQB_VemoObject*> objects;
+        current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
+        LogMessage(job_log, "job objs %d", static_cast<int>(objects.size()));
+        LogMessage(job_log, "job type: %d", static_cast<int>(current->tool_kind));
+        LogMessage(job_log, "job tool: holder %d", static_cast<int>(current->holder_index));
+        LogMessage(job_log, "job tiles %d", static_cast<int>(current->tile));
+        LogMessage(job_log, "cutcolor: %d", static_cast<int>(current->color.ToColorRef()));
+        LogMessage(job_log, "getobj %d", static_cast<int>(objects.size()));
+        if (jobFlag || (model != nullptr && model->no_compensation)) {
+            builder->SetKnife(false);
+        }
+        CQB_VemoCutObjectSorter sorter(doc, cutter);
+        sorter.log = job_log;
+        sorter.objects = objects;
+        std::int32_t code = 0;
+        std::uint32_t flags = 0;
+        if (doc != nullptr) {
+            sorter.ChooseSortOrder(doc->cut_output, &code, &flags);
+        }
+        sorter.BuildEntries(code, flags);
+        sorter.GenerateCommands(cutter, builder.get());
+        if (jobList == nullptr || !current->CanJoinNextJob()) {
+            break;
+        }
+        current = jobList->GetNextJob(current);
+    }
+    ApplyMirror();
+    ComputeOrigin();
+    if (sink != nullptr) {
+        sink->SetRange(0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown *
+                              copiesAcross);
+    }
+    return true;
+}
+
+// ---- windows
+
+bool CQB_VemoDeviceHpgl::IsInsideWindow(double x, double y, const cut::CutWindow& w,
+                                        std::int32_t origin_corner) const {
+    double y_first = w.start;
+    double y_second = w.end;
+    if (origin_corner == 2) {
+        std::swap(y_first, y_second);
+    }
+    return x >= std::min(w.left, w.right) && x <= std::max(w.left, w.right) &&
+           y >= std::min(y_first, y_second) && y <= std::max(y_first, y_second);
+}
+
+cut::CutWindow CQB_VemoDeviceHpgl::EnlargedWindow() const {
+    cut::CutWindow w;
+    w.left = std::min(window.left, window.right) - kWindowMargin;
+    w.right = std::max(window.left, window.right) + kWindowMargin;
+    w.end = std::min(window.start, window.end) - kWindowMargin;
+    w.start = std::max(window.start, window.end) + kWindowMargin;
+    return w;
+}
+
+bool CQB_VemoDeviceHpgl::InWindow(double x, double y) const {
+    return IsInsideWindow(x, y, EnlargedWindow(), cutter != nullptr ? cutter->GetOriginCorner() : 0);
+}
+
+void CQB_VemoDeviceHpgl::ComputePanels(CQB_VemoRegMarksBase* marks) {
+    panelsOn = false;
+    panelCount = 1;
+    if (document == nullptr || cutter == nullptr || document->panel_switches[0] == 0 ||
+        document->panel_switches[1] == 0) {
+        return;
+    }
+    Box b;
+    GetJobBounds(b);
+    const bool landscape = document->orientation == 1;
+    const double inch = CQB_VemoCutter::kInternalUnitsPerInch;
+    double a = b.x1, bb = b.x2, c = b.y1, d = b.y2;
+    if (!landscape) {
+        const double h = cutter->InternalToDeviceX(inch * document->mat_height / 1000.0);
+        a = h - b.y2;
+        bb = h - b.y1;
+        c = b.x1;
+        d = b.x2;
+    }
+    const double spacing_across =
+        jobList != nullptr ? cutter->InternalToDeviceX(inch * jobList->spacing_across) : 0.0;
+    const double spacing_down =
+        jobList != nullptr ? cutter->InternalToDeviceY(inch * jobList->spacing_down) : 0.0;
+    const double length = cutter->InternalToDeviceY(inch * document->panel_length);
+    if (!(length >= 1.0)) {
+        return;
+    }
+    double w = std::fabs(d - c) * copiesDown + copiesDown * spacing_down;
+    if (segmented && marks != nullptr) {
+        const auto& f = marks->GetFrame();
+        const double extent = landscape ? f[3] - f[1] : f[2] - f[0];
+        w = std::max(w, cutter->InternalToDeviceY(extent * inch));
+    }
+    const double x = std::fabs(bb - a) * copiesAcross + copiesAcross * spacing_across;
+    window.left = a - originY - x;
+    window.right = bb - originY + x;
+    window.start = segmented ? segmentStart[0] : d - originX;
+    window.end = window.start - length;
+    panelLength = length;
+    // Panels are bounded: the count comes from the media and a length the user typed.
+    constexpr double kMaxPanels = 10000;
+    const double whole = std::floor(w / length);
+    std::int64_t count = static_cast<std::int64_t>(std::min(whole, kMaxPanels));
+    const long long wr = std::llround(w);
+    const long long lr = std::llround(length);
+    if (lr <= 0 || wr % lr != 0) {
+        ++count;
+    }
+    panelCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(count, 1, 10000));
+    panelsOn = true;
+}
+
+void CQB_VemoDeviceHpgl::PrepareSegments(CQB_VemoRegMarksBase* marks) {
+    passCountX = passCountY = 1;
+    segmented = false;
+    if (document == nullptr || cutter == nullptr) {
+        return;
+    }
+    const double inch = CQB_VemoCutter::kInternalUnitsPerInch;
+    const double h = cutter->InternalToDeviceX(inch * document->mat_height / 1000.0);
+    const double wd = cutter->InternalToDeviceY(inch * document->mat_width / 1000.0);
+    segmentLimit[0] = h;
+    segmentLimit[1] = wd;
+    segmentStart[0] = h;
+    segmentStart[1] = wd;
+    segmentStep[0] = segmentStep[1] = 0;
+    if (!printAndCut || marks == nullptr) {
+        return;
+    }
+    const auto& f = marks->GetFrame();
+    const bool landscape = document->orientation == 1;
+    double x_low = cutter->InternalToDeviceX(f[0] * inch);
+    double x_high = cutter->InternalToDeviceX(f[2] * inch);
+    double y_low = cutter->InternalToDeviceY(f[1] * inch);
+    double y_high = cutter->InternalToDeviceY(f[3] * inch);
+    if (!landscape) {
+        x_low = h - cutter->InternalToDeviceX(f[3] * inch);
+        x_high = h - cutter->InternalToDeviceX(f[1] * inch);
+        y_low = cutter->InternalToDeviceY(f[0] * inch);
+        y_high = cutter->InternalToDeviceY(f[2] * inch);
+    }
+    segmentLimit[0] = x_low;
+    segmentLimit[1] = y_low;
+    segmentStart[0] = x_high;
+    segmentStart[1] = y_high;
+}
+
+// ---- emitting
+
+void CQB_VemoDeviceHpgl::emit_line_to(double x, double y) {
+    LineTo(cut::round_device(x), cut::round_device(y));
+}
+
+void CQB_VemoDeviceHpgl::emit_point(double x, double y, bool first) {
+    if (!Windowed()) {
+        if (first) {
+            MoveTo(cut::round_device(x), cut::round_device(y));
+            if (pierceMode) {
+                LineTo(cut::round_device(x), cut::round_device(y));
+            }
+        } else {
+            LineTo(cut::round_device(x), cut::round_device(y));
+        }
+        return;
+    }
+    const bool inside = InWindow(x, y);
+    if (first || !clip_valid_) {
+        if (inside) {
+            MoveTo(cut::round_device(x), cut::round_device(y));
+            if (pierceMode) {
+                LineTo(cut::round_device(x), cut::round_device(y));
+            }
+        }
+    } else if (clip_inside_ && inside) {
+        emit_line_to(x, y);
+    } else {
+        // Liang-Barsky against the enlarged window.
+        const cut::CutWindow w = EnlargedWindow();
+        const double lo_x = w.left, hi_x = w.right, lo_y = w.end, hi_y = w.start;
+        const double x0 = clip_x_, y0 = clip_y_;
+        const double dx = x - x0, dy = y - y0;
+        double t0 = 0.0, t1 = 1.0;
+        bool visible = true;
+        auto edge = [&](double p, double q) {
+            if (p == 0.0) {
+                if (q < 0.0) {
+                    visible = false;
+                }
+                return;
+            }
+            const double r = q / p;
+            if (p < 0.0) {
+                if (r > t1) {
+                    visible = false;
+                } else if (r > t0) {
+                    t0 = r;
+                }
+            } else {
+                if (r < t0) {
+                    visible = false;
+                } else if (r < t1) {
+                    t1 = r;
+                }
+            }
+        };
+        edge(-dx, x0 - lo_x);
+        edge(dx, hi_x - x0);
+        edge(-dy, y0 - lo_y);
+        edge(dy, hi_y - y0);
+        if (visible) {
+            if (!clip_inside_) {
+                MoveTo(cut::round_device(x0 + t0 * dx), cut::round_device(y0 + t0 * dy));
+            }
+            emit_line_to(x0 + t1 * dx, y0 + t1 * dy);
+        }
+    }
+    clip_x_ = x;
+    clip_y_ = y;
+    clip_valid_ = true;
+    clip_inside_ = inside;
+}
+
+void CQB_VemoDeviceHpgl::emit_cut_path(const CQB_VemoHpglCommandCutPath& path) {
+    if (path.output.empty()) {
+        return;
+    }
+    SelectTool(toolData, 1, passCount);
+    if (jobFlag) {
+        BeginPath(0);
+    }
+    clip_valid_ = false;
+    bool first = true;
+    for (const CQB_VemoHpglPoint& p : path.output) {
+        if (Cancelled() || write_failed_) {
+            break;
+        }
+        if ((p.flags & CQB_VemoHpglPoint::kPassStart) != 0) {
+            SelectTool(toolData, p.pass, passCount);
+        }
+        std::int32_t x = cut::round_device(p.x);
+        std::int32_t y = cut::round_device(p.y);
+        OffsetPointInt(&x, &y);
+        emit_point(x, y, first);
+        first = false;
+    }
+    if (jobFlag) {
+        EndPath(0);
+    }
+}
+
+bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
+    // A failed write keeps its code: the run is over.
+    if (write_failed_) {
+        return false;
+    }
+    errorCode = cut::kCutOk;
+    running = true;
+    if (sink != nullptr) {
+        progress = sink;
+    }
+    if (preparedTexts != nullptr) {
+        for (const auto& text : *preparedTexts) {
+            if (Cancelled() || write_failed_) {
+                break;
+            }
+            pendingText = text != nullptr ? narrow_of(*text) : std::string();
+            pendingOffset = 0;
+            FlushAll();
+        }
+        Pause(2000);
+        running = false;
+        return errorCode == cut::kCutOk;
+    }
+    auto* hpgl = dynamic_cast<CQB_VemoHpglCommandBuilder*>(builder.get());
+    std::int32_t rows = copiesDown;
+    std::int32_t columns = copiesAcross;
+    if (printAndCut) {
+        originX += controlOffsetX;
+        originY += controlOffsetY;
+        rows = columns = 1;
+    }
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    const bool along_y = model != nullptr && model->GetRunCode() == 4;
+    const std::int32_t panels = panelsOn ? panelCount : 1;
+    std::int32_t last_speed = INT_MIN, last_move = INT_MIN, last_pressure = INT_MIN;
+    bool stop = false;
+    for (std::int32_t panel = 0; panel < panels && !stop; ++panel) {
+        BeginPanel();
+        std::int32_t step_a = along_y ? copyStepY : copyStepX;
+        const std::int32_t step_b = along_y ? copyStepX : copyStepY;
+        std::int32_t offset_a = 0;
+        std::int32_t offset_b = 0;
+        for (std::int32_t row = 0; row < rows && !stop; ++row) {
+            for (std::int32_t column = 0; column < columns && !stop; ++column) {
+                if (!printAndCut) {
+                    copyOffsetX = along_y ? offset_b : offset_a;
+                    copyOffsetY = along_y ? offset_a : offset_b;
+                }
+                static const std::vector<std::unique_ptr<CQB_VemoCommandBase>> kNone;
+                const auto& commands =
+                    hpgl != nullptr ? hpgl->GetCommandList().GetCommands() : kNone;
+                for (const auto& command : commands) {
+                    if (Cancelled() || write_failed_) {
+                        stop = true;
+                        break;
+                    }
+                    switch (command->GetKind()) {
+                        case 2: {
+                            if (blackout) {
+                                break;
+                            }
+                            const std::int32_t pressure =
+                                actionCode == 3 ? secondPressureValue : pressureValue;
+                            if (speedValue != last_speed || moveSpeedValue != last_move ||
+                                pressure != last_pressure) {
+                                SendSpeedAndPressure(moveSpeedValue, speedValue, pressure, 0);
+                                FlushAll();
+                                last_speed = speedValue;
+                                last_move = moveSpeedValue;
+                                last_pressure = pressure;
+                            }
+                            emit_cut_path(*static_cast<const CQB_VemoHpglCommandCutPath*>(
+                                command.get()));
+                            break;
+                        }
+                        case 3: {
+                            const auto* line =
+                                static_cast<const CQB_VemoHpglCommandCutLine*>(command.get());
+                            std::int32_t x = cut::round_device(line->x1);
+                            std::int32_t y = cut::round_device(line->y1);
+                            OffsetPointInt(&x, &y);
+                            LineTo(x, y);
+                            break;
+                        }
+                        case 4: {
+                            const auto* curve =
+                                static_cast<const CQB_VemoHpglCommandCutCurve*>(command.get());
+                            auto to = [&](double px, double py) {
+                                std::int32_t x = cut::round_device(px);
+                                std::int32_t y = cut::round_device(py);
+                                OffsetPointInt(&x, &y);
+                                LineTo(x, y);
+                            };
+                            if (curve->curve_points.empty()) {
+                                to(curve->points[6], curve->points[7]);
+                            } else {
+                                for (const auto& p : curve->curve_points) {
+                                    to(p.x, p.y);
+                                }
+                            }
+                            break;
+                        }
+                        case 5:
+                        case 7: {
+                            const auto& points =
+                                command->GetKind() == 5
+                                    ? static_cast<const CQB_VemoHpglCommandCutLineStart*>(
+                                          command.get())
+                                          ->arc_points
+                                    : static_cast<const CQB_VemoHpglCommandCutLineContinue*>(
+                                          command.get())
+                                          ->arc_points;
+                            bool first = command->GetKind() == 5;
+                            for (const auto& p : points) {
+                                std::int32_t x = cut::round_device(p.x);
+                                std::int32_t y = cut::round_device(p.y);
+                                OffsetPointInt(&x, &y);
+                                if (first) {
+                                    if (Windowed() && !InWindow(x, y)) {
+                                        break;
+                                    }
+                                    MoveTo(x, y);
+                                    first = false;
+                                } else {
+                                    LineTo(x, y);
+                                }
+                            }
+                            break;
+                        }
+                        case 11:
+                            SetActionDraw();
+                            break;
+                        case 12:
+                            SetActionCut();
+                            break;
+                        case 13:
+                            SetActionScore();
+                            break;
+                        case 23:
+                            SetActionFlexCutSumma();
+                            break;
+                        case 24:
+                            SetActionFlexCutDav();
+                            break;
+                        case 25:
+                            SetActionCreasing();
+                            break;
+                        case 14:
+                            if (jobFlag) {
+                                blackout = true;
+                            }
+                            break;
+                        case 15:
+                            blackout = false;
+                            break;
+                        case 16:
+                            pierceMode = true;
+                            break;
+                        case 17:
+                            pierceMode = false;
+                            break;
+                        case 22:
+                            passCount = std::clamp(
+                                static_cast<const CQB_VemoHpglCommandMultiCutPass*>(command.get())
+                                    ->value,
+                                1, kMaxPasses);
+                            break;
+                        case 27: {
+                            const auto* data =
+                                static_cast<const CQB_VemoHpglCommandCutToolData*>(command.get());
+                            ApplyToolData(data->tool);
+                            toolData = data->tool;
+                            if (toolData != nullptr) {
+                                speedValue = toolData->speed;
+                                moveSpeedValue = toolData->move_speed;
+                                pressureValue = toolData->pressure;
+                                secondPressureValue = toolData->second_pressure;
+                            }
+                            break;
+                        }
+                        default:
+                            break;
+                    }
+                    if (progress != nullptr) {
+                        progress->Step(1);
+                    }
+                }
+                FlushAll();
+                offset_a += step_a;
+            }
+            // Serpentine: the next row runs back the way this one came.
+            offset_b += step_b;
+            offset_a -= step_a;
+            step_a = -step_a;
+        }
+        EndPanel();
+        window.start -= panelLength;
+        window.end -= panelLength;
+    }
+    if (!write_failed_) {
+        AfterCut();
+    }
+    if (!(printAndCut && segmented)) {
+        Pause(static_cast<std::uint32_t>(std::max(endSleep, 0)));
+    }
+    running = false;
+    return errorCode == cut::kCutOk;
+}
+
+void CQB_VemoDeviceHpgl::AfterCut() {
+    copyOffsetX = copyOffsetY = 0;
+    originX = originY = 0;
+    if (Cancelled()) {
+        return;
+    }
+    if (printAndCut && segmented) {
+        AfterSegment();
+        return;
+    }
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    const std::int32_t action = model != nullptr ? model->after_cut_action : 1;
+    if (action == 0) {
+        if (lastDownX != cut::kNoTarget) {
+            MoveTo(lastDownX, lastDownY);
+        }
+    } else {
+        std::int32_t x = model != nullptr ? model->end_position_x : 0;
+        const std::int32_t y = model != nullptr ? model->end_position_y : 0;
+        if ((action == 2 || action == 3) && model != nullptr && cutter != nullptr) {
+            const double advance = cutter->InternalToDeviceX(CQB_VemoCutter::kInternalUnitsPerInch *
+                                                             model->after_cut_advance);
+            x = cut::round_device(static_cast<double>(maxX) + advance);
+        }
+        MoveTo(x, y);
+    }
+    if (action != 3) {
+        AppendPageEnd();
+    }
+    Flush(true);
+    if (action == 3 && model != nullptr && model->can_advance_rewind && progress != nullptr) {
+        progress->ResetButtons();
+        progress->resume = false;
+        progress->ShowContinue();
+        // A cancel ends the wait too: the cut window stays answerable.
+        while (!progress->IsContinued() && !progress->IsCancelled()) {
+            Pause(cut::kContinuePoll);
+        }
+    }
+}
+
+void CQB_VemoDeviceHpgl::AfterSegment() {
+    const std::int32_t step_x = cut::round_device(segmentStep[0]);
+    const std::int32_t step_y = cut::round_device(segmentStep[1]);
+    if (passCountX < 1 || passCountY < 1) {
+        MoveTo(step_y + 200, step_x + 200);
+    } else if (passCountY > 1) {
+        MoveTo(step_y + 200, 200 - (passCountX - 1) * step_x);
+    } else {
+        MoveTo(0, step_x + 200);
+    }
+    AppendPageEnd();
+    FlushAll();
+}
+
+// ---- runs
+
+bool CQB_VemoDeviceHpgl::open_output_file() {
+    if (outputPath == nullptr) {
+        return false;
+    }
+    CQB_WString title;
+    outputPath->GetFileNameTo(title, CQB_FilePath::kNoExtension);
+    CQB_WString name(title);
+    const CQB_VemoCutJob* previous = jobList != nullptr ? jobList->GetPreviousJob(job) : nullptr;
+    const CQB_VemoCutJob* next = jobList != nullptr ? jobList->GetNextJob(job) : nullptr;
+    if (previous != nullptr || next != nullptr) {
+        // One component per job, and a repeated name keeps the job's position so no file is
+        // overwritten by a later job.
+        const CQB_WString part = cut::plot_file_name_part(job->name);
+        name.Append(L"_");
+        name.Append(part.c_str());
+        std::size_t position = 0;
+        bool repeated = false;
+        for (std::size_t i = 0; i < jobList->jobs.size(); ++i) {
+            if (jobList->jobs[i].get() == job) {
+                position = i;
+                break;
+            }
+            if (cut::plot_file_name_part(jobList->jobs[i]->name).Equals(part.c_str(), true)) {
+                repeated = true;
+            }
+        }
+        if (repeated) {
+            name.Append(CQB_WString(
+                tarnix::core::format_c("_%d", static_cast<int>(position + 1)).c_str())
+                            .c_str());
+        }
+    }
+    name.Append(L".plt");
+    outputPath->SetFileName(name.c_str());
+    if (!outputPath->CreateEmptyFile(nullptr, true)) {
+        return false;
+    }
+    outputFile = std::fopen(outputPath->GetPathUtf8().c_str(), "wb");
+    return outputFile != nullptr;
+}
+
+bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgress* sink) {
+    if (log != nullptr && settings != nullptr && settings->GetCutter() != nullptr) {
+        CQB_WString display;
+        settings->GetCutter()->GetName(display);
+        CQB_FilePath path;
+        const CQB_WString part = cut::plot_file_name_part(display);
+        const std::wstring name = L"VEMO_" + std::wstring(part.c_str()) + L".txt";
+        if (logs_path(name.c_str(), path)) {
+            log->Open(path);
+        }
+        connection_->SetLog(log);
+    }
+    if (!CQB_VemoDevice::RunCut(settings, sink)) {
+        return false;
+    }
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    Message(cut::kMessageInitializing);
+    std::unique_ptr<CQB_FilePath> kept;
+    if (outputPath != nullptr) {
+        if (jobList != nullptr && jobList->GetNextJob(job) != nullptr) {
+            kept = std::make_unique<CQB_FilePath>(*outputPath);
+        }
+        if (!open_output_file()) {
+            LogMessage(log, "Open Device Failed");
+            errorCode = cut::kCutFailed;
+            Close();
+            if (kept != nullptr) {
+                outputPath = std::move(kept);
+            }
+            return false;
+        }
+    } else if (!connectionOpen) {
+        if (!OpenConnection()) {
+            errorCode = cut::kCutCutterNotFound;
+            return false;
+        }
+    }
+    auto finish = [&](bool result) {
+        Close();
+        if (kept != nullptr) {
+            outputPath = std::move(kept);
+        }
+        return result;
+    };
+    const std::int32_t copy_count = std::max(GetCopyCount(), 1);
+    for (std::int32_t copy = 0; copy < copy_count; ++copy) {
+        BuildCommands(document, progress);
+        if (outputFile == nullptr) {
+            if (connection_->GetSpooler() != nullptr && model != nullptr) {
+                model->comm_settings.documentPerWrite = false;
+            }
+            if (!connectionOpen) {
+                if (model == nullptr || !connection_->Open(model->comm_settings)) {
+                    LogMessage(log, "Open Device Failed");
+                    errorCode = cut::kCutCutterNotFound;
+                    return finish(false);
+                }
+                connectionOpen = true;
+            } else if (model != nullptr) {
+                connection_->SetCommSettings(model->comm_settings);
+            }
+        }
+        if (!CanStart()) {
+            errorCode = cut::kCutCannotStart;
+            return finish(false);
+        }
+        AfterOpen();
+        SetFlushPacing();
+        CQB_VemoRegMarksBase* marks = model != nullptr ? model->GetRegMarks() : nullptr;
+        PrepareSegments(marks);
+        ComputePanels(marks);
+        const std::int32_t rows = printAndCut ? copiesDown : 1;
+        const std::int32_t columns = printAndCut ? copiesAcross : 1;
+        const std::int32_t kept_x = originX;
+        const std::int32_t kept_y = originY;
+        const bool along_y = model != nullptr && model->GetRunCode() == 4;
+        copyOffsetX = copyOffsetY = 0;
+        if (!BeginCopies()) {
+            return finish(false);
+        }
+        std::int32_t step_a = along_y ? copyStepY : copyStepX;
+        const std::int32_t step_b = along_y ? copyStepX : copyStepY;
+        std::int32_t offset_a = 0;
+        std::int32_t offset_b = 0;
+        std::int32_t done = 0;
+        for (std::int32_t row = 0; row < rows; ++row) {
+            for (std::int32_t column = 0; column < columns; ++column) {
+                for (std::int32_t outer = 0; outer < passCountX; ++outer) {
+                    for (std::int32_t inner = 0; inner < passCountY; ++inner) {
+                        // EmitCommands clears the origin after each pass.
+                        originX = kept_x;
+                        originY = kept_y;
+                        if (printAndCut) {
+                            copyOffsetX = along_y ? offset_b : offset_a;
+                            copyOffsetY = along_y ? offset_a : offset_b;
+                        }
+                        if (!BeforeCopy(progress)) {
+                            errorCode = cut::kCutMarksFailed;
+                            return finish(false);
+                        }
+                        if (!Initialise()) {
+                            if (errorCode == cut::kCutOk) {
+                                errorCode = cut::kCutFailed;
+                            }
+                            return finish(false);
+                        }
+                        FlushAll();
+                        if (write_failed_) {
+                            return finish(false);
+                        }
+                        if (outputFile != nullptr) {
+                            Message(cut::kMessageSaving);
+                        } else {
+                            Message(cut::kMessageCutting);
+                            if (progress != nullptr) {
+                                progress->EnableButtons(true);
+                            }
+                        }
+                        EmitCommands(progress);
+                        if (write_failed_) {
+                            return finish(false);
+                        }
+                        // The network transports gather the text; a failed send fails the cut.
+                        if (outputFile == nullptr && !Cancelled() &&
+                            connection_->GetNetworkTransport() != nullptr &&
+                            !PollLocalNetwork()) {
+                            LogMessage(log, "Send Failed");
+                            errorCode = cut::kCutFailed;
+                            return finish(false);
+                        }
+                        if (Cancelled()) {
+                            return finish(true);
+                        }
+                    }
+                }
+                ++done;
+                offset_a += step_a;
+            }
+            offset_b += step_b;
+            offset_a -= step_a;
+            step_a = -step_a;
+        }
+        EndJob(done, rows * columns);
+    }
+    Pause(static_cast<std::uint32_t>(std::max(endSleep, 0)));
+    return finish(errorCode == cut::kCutOk);
+}
+
+// ---- marks
+
+bool CQB_VemoDeviceHpgl::BeforeCopy(CQB_VemoProgress* sink) {
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    if (!printAndCut || model == nullptr || model->GetRegMarksReadKind() != 2) {
+        return true;
+    }
+    CQB_VemoRegMarksBase* marks = const_cast<CQB_VemoCutterSettings*>(model)->GetRegMarks();
+    const bool scan_value = marks != nullptr && marks->GetScanOption() == 3;
+    if (!scan_value && (model->driver_flags & 1u) == 0) {
+        return true;
+    }
+    Message(cut::kMessageScanning);
+    if (sink != nullptr) {
+        sink->EnableButtons(true);
+    }
+    if (!ScanMarks(marks)) {
+        return false;
+    }
+    return !Cancelled();
+}
+
+bool CQB_VemoDeviceHpgl::ScanMarks(CQB_VemoRegMarksBase* marks) {
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    if (model != nullptr) {
+        model->end_position_x = 0;
+        model->end_position_y = 0;
+    }
+    if (marks == nullptr) {
+        return false;
+    }
+    using C = CQB_VemoRegMarksBase;
+    const auto& tl = marks->GetPrintedPosition(C::kTopLeft);
+    const auto& tr = marks->GetPrintedPosition(C::kTopRight);
+    const auto& br = marks->GetPrintedPosition(C::kBottomRight);
+    const std::int32_t dy = cut::round_device(std::fabs(br.y - tr.y));
+    const std::int32_t dx = cut::round_device(std::fabs(tr.x - tl.x));
+    const bool landscape = document != nullptr && document->orientation == 1;
+    std::int32_t first = landscape ? dy : dx;
+    const std::int32_t second = landscape ? dx : dy;
+    if (segmented) {
+        first = cut::round_device(segmentStart[0] - segmentLimit[0]);
+    }
+    AppendMarksCommand(marks, 0, 0, first, second);
+    FlushAll();
+    for (int i = 0; i < 50; ++i) {
+        Pause(50);
+    }
+    return true;
+}
+
+// ---- controller operations
+
+bool CQB_VemoDeviceHpgl::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
+    if (connectionOpen && connection_->IsOpen()) {
+        return true;
+    }
+    document = doc;
+    progress = sink;
+    if (TakeCurrentCutter() == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    ResetRunState();
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    if (model == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    if (const CQB_VemoCutterSettingsToolData* tool = model->GetCutToolData(0)) {
+        speedValue = tool->speed;
+        moveSpeedValue = tool->move_speed;
+        pressureValue = tool->pressure;
+        secondPressureValue = tool->second_pressure;
+    }
+    allowNegative = model->allow_negative;
+    if (!OpenConnection() || !connection_->Open(model->comm_settings)) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    PrepareRun();
+    connectionOpen = true;
+    return true;
+}
+
+void CQB_VemoDeviceHpgl::BeginControl() {
+    headX = headY = 0;
+    downCount = 0;
+    Initialise();
+    FlushAll();
+    controlSession = true;
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    allowNegative = model != nullptr && model->allow_negative;
+}
+
+void CQB_VemoDeviceHpgl::EndControl(std::uint32_t flags) {
+    controlOffsetX = controlOffsetY = 0;
+    if (!controlSession) {
+        return;
+    }
+    if ((flags & 1u) != 0) {
+        MoveTo(0, 0);
+    }
+    if ((flags & 2u) != 0) {
+        controlOffsetX = headX;
+        controlOffsetY = headY;
+    }
+    AppendPageEnd();
+    FlushAll();
+    Pause(static_cast<std::uint32_t>(std::max(endSleep, 0)));
+}
+
+std::int32_t CQB_VemoDeviceHpgl::GetJogStep(std::int32_t index) {
+    if (index < 0 || index > 4) {
+        return 1;
+    }
+    static constexpr std::int32_t kDefaults[5] = {2, 10, 50, 300, 1016};
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    return model != nullptr ? model->jog_values[static_cast<std::size_t>(index)]
+                            : kDefaults[index];
+}
+
+void CQB_VemoDeviceHpgl::JogUp(std::int32_t step_index) {
+    if (!controlSession) {
+        BeginControl();
+    }
+    MoveTo(headX, headY + GetJogStep(step_index));
+    FlushAll();
+}
+
+void CQB_VemoDeviceHpgl::JogDown(std::int32_t step_index) {
+    if (!controlSession) {
+        BeginControl();
+    }
+    MoveTo(headX, headY - GetJogStep(step_index));
+    FlushAll();
+}
+
+void CQB_VemoDeviceHpgl::JogRight(std::int32_t step_index) {
+    if (!controlSession) {
+        BeginControl();
+    }
+    MoveTo(headX + GetJogStep(step_index), headY);
+    FlushAll();
+}
+
+void CQB_VemoDeviceHpgl::JogLeft(std::int32_t step_index) {
+    if (!controlSession) {
+        BeginControl();
+    }
+    MoveTo(headX - GetJogStep(step_index), headY);
+    FlushAll();
+}
+
+void CQB_VemoDeviceHpgl::MoveHeadTo(std::int32_t x, std::int32_t y) {
+    if (!controlSession) {
+        BeginControl();
+    }
+    MoveTo(x, y);
+    FlushAll();
+}
+
+void CQB_VemoDeviceHpgl::MoveToolTo(std::int32_t x, std::int32_t y) { MoveHeadTo(x, y); }
+
+bool CQB_VemoDeviceHpgl::MarkPosition() {
+    const std::int32_t head_x = headX;
+    const std::int32_t head_y = headY;
+    const std::int32_t x = head_x + markOffsetX;
+    const std::int32_t y = head_y + markOffsetY;
+    MoveTo(x - kMarkArm, y);
+    LineTo(x + kMarkArm, y);
+    MoveTo(x, y - kMarkArm);
+    LineTo(x, y + kMarkArm);
+    MoveTo(head_x, head_y);
+    FlushAll();
+    lastMarkX = x;
+    lastMarkY = y;
+    return true;
+}
+
+void CQB_VemoDeviceHpgl::ApplyMaterialPreset(const CQB_VemoCutMaterialPreset* preset) {
+    if (preset == nullptr) {
+        return;
+    }
+    moveSpeedValue = preset->move_speed;
+    speedValue = preset->speed;
+    pressureValue = preset->pressure;
+    secondPressureValue = preset->second_pressure;
+}
+
+void CQB_VemoDeviceHpgl::SelectMaterialPreset(std::int32_t index) {
+    if (cutter == nullptr) {
+        return;
+    }
+    const CQB_VemoCutMaterialPreset* preset =
+        index == 0 ? cutter->GetCurrentMaterialPreset() : cutter->GetMaterialPresetAt(index);
+    if (preset != nullptr && preset != currentPreset) {
+        ApplyMaterialPreset(preset);
+        currentPreset = preset;
+    }
+}
+
+bool CQB_VemoDeviceHpgl::ParsePositionReply(const char* text, std::int32_t* x, std::int32_t* y) {
+    if (text == nullptr) {
+        return false;
+    }
+    // Replies are short; anything longer is not one.
+    const std::size_t length = strnlen(text, 256);
+    if (length < 4 || length >= 256 || text[0] != '!' || text[2] != ':') {
+        return false;
+    }
+    auto number = [](const char* from, const char* to, std::int32_t* out) {
+        std::string digits;
+        for (const char* c = from; c < to; ++c) {
+            if (*c != ' ') {
+                digits += *c;
+            }
+        }
+        if (digits.empty() || digits.size() > 11) {
+            return false;
+        }
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(digits.c_str(), &end, 10);
+        if (end != digits.c_str() + digits.size() || errno != 0 || value < INT32_MIN ||
+            value > INT32_MAX || digits[0] == '+') {
+            return false;
+        }
+        *out = static_cast<std::int32_t>(value);
+        return true;
+    };
+    const char* body = text + 3;
+    const char* end = text + length;
+    const char* comma = std::find(body, end, ',');
+    if (comma == end) {
+        return false;
+    }
+    const char* semicolon = std::find(comma + 1, end, ';');
+    if (semicolon == end) {
+        return false;
+    }
+    std::int32_t vx = 0;
+    std::int32_t vy = 0;
+    if (!number(body, comma, &vx) || !number(comma + 1, semicolon, &vy)) {
+        return false;
+    }
+    if (x != nullptr) {
+        *x = vx;
+    }
+    if (y != nullptr) {
+        *y = vy;
+    }
+    return true;
+}
+
+// ---- tests of the connection and the area
+
+bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_LogFile>& own) {
+    CQB_FilePath path;
+    if (!logs_path(name, path)) {
+        return false;
+    }
+    own = std::make_unique<CQB_LogFile>();
+    own->Open(path);
+    connection_->SetLog(own.get());
+    return true;
+}
+
+bool CQB_VemoDeviceHpgl::TestConnection(CQB_VemoDocument* doc) {
+    std::unique_ptr<CQB_LogFile> own;
+    use_own_log(L"VEMO_TestConnectionLog.txt", own);
+    auto done = [&](bool result) {
+        Close();
+        connection_->SetLog(nullptr);
+        return result;
+    };
+    document = doc;
+    errorCode = cut::kCutOk;
+    if (TakeCurrentCutter() == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return done(false);
+    }
+    ResetRunState();
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    allowNegative = model != nullptr && model->allow_negative;
+    PrepareRun();
+    if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
+        errorCode = cut::kCutCutterNotFound;
+        return done(false);
+    }
+    connectionOpen = true;
+    Initialise();
+    FlushAll();
+    MoveTo(0, 500);
+    MoveTo(0, 0);
+    AppendPageEnd();
+    Flush(true);
+    if (connection_->GetNetworkTransport() != nullptr && !PollLocalNetwork()) {
+        errorCode = cut::kCutFailed;
+    }
+    Pause(1000);
+    return done(errorCode == cut::kCutOk);
+}
+
+bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
+    std::unique_ptr<CQB_LogFile> own;
+    use_own_log(L"VEMO_AreaTestLog.txt", own);
+    auto done = [&](bool result) {
+        Close();
+        connection_->SetLog(nullptr);
+        return result;
+    };
+    errorCode = cut::kCutOk;
+    if (TakeCurrentCutter() == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return done(false);
+    }
+    ResetRunState();
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    allowNegative = model != nullptr && model->allow_negative;
+    PrepareRun();
+    CQB_VemoCutJobList* list = settings != nullptr ? settings->cut_job_list : nullptr;
+    Box area;
+    if (list == nullptr || !list->GetBounds(area) || model == nullptr) {
+        errorCode = cut::kCutFailed;
+        return done(false);
+    }
+    // The corners as the cutter sees them.
+    double xs[4] = {area.x1, area.x2, area.x2, area.x1};
+    double ys[4] = {area.y1, area.y1, area.y2, area.y2};
+    for (int i = 0; i < 4; ++i) {
+        cutter->MapToDevice(xs[i], ys[i], &xs[i], &ys[i]);
+        cutter->MirrorForDevice(&xs[i], &ys[i]);
+    }
+    const double lo_x = *std::min_element(xs, xs + 4);
+    const double lo_y = *std::min_element(ys, ys + 4);
+    const double hi_x = *std::max_element(xs, xs + 4);
+    const double hi_y = *std::max_element(ys, ys + 4);
+    originX = originY = 0;
+    if (model->cut_mode == CQB_VemoCutterSettings::kCutModeOrigin) {
+        originX = cut::round_device(-lo_x);
+        originY = cut::round_device(-lo_y);
+    } else if (model->cut_mode == CQB_VemoCutterSettings::kCutModeCenter) {
+        originX = cut::round_device(-(lo_x + hi_x) / 2.0);
+        originY = cut::round_device(-(lo_y + hi_y) / 2.0);
+    }
+    originX += model->origin_offset_x;
+    originY += model->origin_offset_y;
+    if (!OpenConnection() || !connection_->Open(model->comm_settings)) {
+        errorCode = cut::kCutCutterNotFound;
+        return done(false);
+    }
+    connectionOpen = true;
+    Initialise();
+    FlushAll();
+    for (int i = 0; i <= 4; ++i) {
+        std::int32_t x = cut::round_device(xs[i % 4]);
+        std::int32_t y = cut::round_device(ys[i % 4]);
+        OffsetPointInt(&x, &y);
+        MoveTo(x, y);
+    }
+    MoveTo(0, 0);
+    AppendPageEnd();
+    Flush(true);
+    if (connection_->GetNetworkTransport() != nullptr && !PollLocalNetwork()) {
+        errorCode = cut::kCutFailed;
+    }
+    Pause(1000);
+    originX = originY = 0;
+    return done(errorCode == cut::kCutOk);
+}

@@ -1,0 +1,80 @@
+// CQB_VemoDeviceZorvel and CQB_VemoDevicePelvor4: the built-in families' dialects of the HPGL
+// driver. Zorvel writes HPGL or DMPL by the model's command language, selects tools and reads
+// marks its own way; Pelvor4 writes "PU"/"PD" HPGL and pads its mark command for some models.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cutting/drivers/device_hpgl.h"
+
+class CQB_VemoTransportFactory;
+
+namespace tarnix::cutting {
+
+// Command languages of the model settings.
+inline constexpr std::int32_t kLanguageHpgl = 1;
+inline constexpr std::int32_t kLanguageDmpl = 2;
+// Block sizes of the transports that take larger writes.
+inline constexpr std::int32_t kUsbPrinterBlock = 96;
+inline constexpr std::int32_t kSpoolerBlock = 480;
+// Spaces after the Pelvor4 business models' mark-reading command.
+inline constexpr std::size_t kMarkCommandPadding = 1024;
+
+}  // namespace tarnix::cutting
+
+class CQB_VemoDeviceZorvel : public CQB_VemoDeviceHpgl {
+public:
+    // A null factory is the default transports; tests hand in a recording one.
+    explicit CQB_VemoDeviceZorvel(CQB_VemoCutter* maker,
+                                  CQB_VemoTransportFactory* factory = nullptr);
+
+    void EndControl(std::uint32_t flags) override;
+    bool IsReady() override { return true; }
+    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override;
+    void SetFlushPacing() override;
+    void MoveToolTo(std::int32_t x, std::int32_t y) override;
+    bool MarkPosition() override;
+    void PrepareRun() override;
+    bool Initialise() override;
+    void PenUp(std::int32_t x, std::int32_t y) override;
+    void PenDown(std::int32_t x, std::int32_t y) override;
+    void EndJob(std::int32_t copies_done, std::int32_t copies) override;
+    void ComputeMarksOrigin() override;
+    bool BeforeCopy(CQB_VemoProgress* sink) override;
+    void AppendMarksCommand(CQB_VemoRegMarksBase* marks, std::int32_t x, std::int32_t y,
+                            std::int32_t first, std::int32_t second) override;
+    void ApplyToolData(const CQB_VemoCutterSettingsToolData* tool) override;
+    void AppendPageEnd() override;
+    void AfterCut() override;
+
+    std::string pageEndText;
+
+private:
+    // The model's command language; 0 without a model.
+    std::int32_t language() const;
+};
+
+class CQB_VemoDevicePelvor4 : public CQB_VemoDeviceHpgl {
+public:
+    explicit CQB_VemoDevicePelvor4(CQB_VemoCutter* maker,
+                                   CQB_VemoTransportFactory* factory = nullptr);
+
+    void EndControl(std::uint32_t flags) override;
+    bool IsReady() override { return true; }
+    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override;
+    bool TestConnection(CQB_VemoDocument* document) override;
+    bool ScanMarks(CQB_VemoRegMarksBase* marks) override;
+    bool UsesMarkScan() override { return true; }
+    void SetFlushPacing() override;
+    void MoveToolTo(std::int32_t x, std::int32_t y) override;
+    void PrepareRun() override;
+    bool Initialise() override;
+    void PenUp(std::int32_t x, std::int32_t y) override;
+    void PenDown(std::int32_t x, std::int32_t y) override;
+    void ComputeMarksOrigin() override;
+    bool BeforeCopy(CQB_VemoProgress* sink) override;
+    void AppendPageEnd() override { pendingText += "PG;"; }
+
+    std::string pageEndText;
+};

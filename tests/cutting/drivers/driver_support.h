@@ -1,0 +1,263 @@
+// A cut rig for the driver tests: a current cutter with a plain mirror, a recording transport
+// behind the driver's connection, a recording sleeper and progress sink, and a runner that plays
+// the cut worker on its own thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings/settings_services.h"
+#include "core/system/debug_log.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/cutter_settings.h"
+#include "cutting/drivers/device_hpgl.h"
+#include "cutting/jobs/cut_job.h"
+#include "cutting/jobs/cut_job_list.h"
+#include "cutting/links/cutter_connection.h"
+#include "document/doc/document.h"
+#include "document/instance/app_folders.h"
+#include "document/objects/shape_object.h"
+#include "geometry/path/sub_path.h"
+#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/temp_folder.h"
+
+namespace tarnix::test {
+
+inline constexpr double kInch = 96.0;
+
+// The origin corner and the mirror are set per test; by default the mirror changes nothing.
+class DriverCutter : public TestCutter {
+public:
+    DriverCutter() : TestCutter(7, L"rigco", L"Rig Cutter", {L"R1"}) {}
+    std::int32_t GetOriginCorner() const override { return corner; }
+    void MirrorForDevice(double* x, double* y) const override {
+        if (mirror) {
+            mirror(x, y);
+        }
+    }
+    std::int32_t corner = 0;
+    std::function<void(double*, double*)> mirror;
+};
+
+// What the transport was asked.
+struct Wire {
+    std::vector<std::string> writes;
+    int finds = 0;
+    int opens = 0;
+    int closes = 0;
+    int sends = 0;
+    // Bytes a write takes at most; -1 takes them all.
+    int accept = -1;
+    bool present = true;
+    bool send_ok = true;
+    // The slot the connection puts its transport in.
+    std::int32_t slot = CQB_VemoUsbSlot::kSerial;
+    std::function<void(const std::string&)> on_write;
+};
+
+class WireTransport : public CQB_VemoDevice_GenericBase {
+public:
+    WireTransport(CQB_VemoCutter* owner, Wire& wire) : CQB_VemoDevice_GenericBase(owner), wire_(wire) {}
+    bool Find(std::int32_t, std::int32_t, const wchar_t*) override { return true; }
+    bool Open(const CQB_DeviceCommSettings&) override {
+        ++wire_.opens;
+        return true;
+    }
+    bool Close() override {
+        ++wire_.closes;
+        return true;
+    }
+    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override {
+        std::string text(static_cast<const char*>(bytes), length);
+        wire_.writes.push_back(text);
+        written = wire_.accept < 0 ? length
+                                   : std::min<std::uint32_t>(length, static_cast<std::uint32_t>(wire_.accept));
+        if (wire_.on_write) {
+            wire_.on_write(text);
+        }
+        return true;
+    }
+    bool Read(void*, std::uint32_t, std::uint32_t& read) override {
+        read = 0;
+        return false;
+    }
+    bool Send() override {
+        ++wire_.sends;
+        return wire_.send_ok;
+    }
+
+private:
+    Wire& wire_;
+};
+
+class WireFactory : public CQB_VemoTransportFactory {
+public:
+    explicit WireFactory(Wire& wire) : wire_(wire) {}
+    std::unique_ptr<CQB_VemoDevice_GenericBase> Create(std::int32_t, CQB_VemoCutter* owner) override {
+        return std::make_unique<WireTransport>(owner, wire_);
+    }
+
+private:
+    Wire& wire_;
+};
+
+class WireConnection : public CQB_VemoUsb_Base {
+public:
+    WireConnection(WireFactory& factory, Wire& wire) : CQB_VemoUsb_Base(&factory), wire_(wire) {}
+    bool FindDevice(CQB_VemoCutter* cutter) override {
+        owner = cutter;
+        ++wire_.finds;
+        return wire_.present && fill(wire_.slot, cutter) != nullptr;
+    }
+
+private:
+    Wire& wire_;
+};
+
+class RecordingSleeper : public tarnix::cutting::DriverSleeper {
+public:
+    void Sleep(std::uint32_t milliseconds) override {
+        pauses.push_back(milliseconds);
+        if (on_sleep) {
+            on_sleep(milliseconds);
+        }
+    }
+    std::vector<std::uint32_t> pauses;
+    std::function<void(std::uint32_t)> on_sleep;
+};
+
+class RecordingProgress : public CQB_VemoProgress {
+public:
+    void SetMessage(std::int32_t id) override { messages.push_back(id); }
+    void SetRange(std::int64_t, std::int64_t high) override { range_high = high; }
+    void Step(std::int32_t count) override { steps += count; }
+    void EnableButtons(bool enabled) override { buttons = enabled; }
+    void ResetButtons() override { ++resets; }
+    void ShowContinue() override { ++continues_shown; }
+    void NotifyDone() override { notified = true; }
+    std::vector<std::int32_t> messages;
+    std::int64_t range_high = 0;
+    std::int64_t steps = 0;
+    bool buttons = false;
+    int resets = 0;
+    int continues_shown = 0;
+    bool notified = false;
+};
+
+// An open path through the points (inches) on a shape of its own.
+inline std::unique_ptr<CQB_VemoObjectShape> polyline(
+    std::initializer_list<std::pair<double, double>> points) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    auto sub = std::make_unique<CQB_VemoSubPath>();
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first) {
+            sub->MoveTo(x * kInch, y * kInch);
+            first = false;
+        } else {
+            sub->LineTo(x * kInch, y * kInch);
+        }
+    }
+    sub->closed = 0;
+    sub->UpdateBounds();
+    shape->path_list.AddSubPath(std::move(sub));
+    shape->UpdateBoundsFromPaths();
+    return shape;
+}
+
+// The five-point path of the worked example: bounds (1, 1) to (2, 3) inches.
+inline std::unique_ptr<CQB_VemoObjectShape> five_points() {
+    return polyline({{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 3}});
+}
+
+class CutRig {
+public:
+    CutRig() : factory(wire) {
+        saved_catalog_ = core::settings_services().cutter_catalog;
+        core::settings_services().cutter_catalog = &GetCutterCatalog();
+        DeleteCutterRegistries();
+        CQB_VemoCutterRegistry* user = CreateCutterRegistry(0);
+        user->AddCutter(&cutter);
+        user->SetCurrentCutter(&cutter);
+        model = cutter.GetModelSettings();
+        model->no_compensation = true;
+        model->after_cut_action = 1;
+        document.orientation = 0;
+        list.cutter = &cutter;
+        CQB_VemoAppFolders* folders = GetAppFolders();
+        saved_logs_ = folders->paths[CQB_VemoAppFolders::kLogs];
+        folders->paths[CQB_VemoAppFolders::kLogs].SetPath(temp.wat("Logs"));
+        temp.mkdir("Logs");
+    }
+    ~CutRig() {
+        GetAppFolders()->paths[CQB_VemoAppFolders::kLogs] = saved_logs_;
+        DeleteCutterRegistries();
+        core::settings_services().cutter_catalog = saved_catalog_;
+    }
+    CutRig(const CutRig&) = delete;
+    CutRig& operator=(const CutRig&) = delete;
+
+    // A job of the list holding the object.
+    CQB_VemoCutJob* add_job(std::unique_ptr<CQB_VemoObjectShape> object, const wchar_t* name = L"") {
+        auto job = std::make_unique<CQB_VemoCutJob>(CQB_VemoCutJob::kToolCut);
+        job->objects.push_back(object.get());
+        job->name.Set(name);
+        objects.push_back(std::move(object));
+        return list.AddJob(std::move(job));
+    }
+
+    std::unique_ptr<CQB_VemoDeviceHpgl> driver() {
+        auto made = std::make_unique<CQB_VemoDeviceHpgl>(
+            &cutter, std::make_unique<WireConnection>(factory, wire));
+        made->SetSleeper(&sleeper);
+        made->SetLog(&log);
+        return made;
+    }
+
+    // The cut worker: the context in the model settings, the run on its own thread.
+    bool run(CQB_VemoDevice& device, CQB_VemoCutJob* job, bool prepared = false) {
+        model->cut_document = &document;
+        model->cut_job = job;
+        model->cut_job_list = job != nullptr ? &list : nullptr;
+        bool result = false;
+        std::thread worker([&] {
+            result = prepared ? device.RunPreparedTexts(model, &progress)
+                              : device.RunCut(model, &progress);
+            progress.done = true;
+            progress.NotifyDone();
+        });
+        worker.join();
+        return result;
+    }
+
+    // Every write joined.
+    std::string sent() const {
+        std::string all;
+        for (const auto& w : wire.writes) {
+            all += w;
+        }
+        return all;
+    }
+
+    TempFolder temp;
+    DriverCutter cutter;
+    CQB_VemoCutterSettings* model = nullptr;
+    CQB_VemoDocument document;
+    // Before the list: its jobs point at them.
+    std::vector<std::unique_ptr<CQB_VemoObjectShape>> objects;
+    CQB_VemoCutJobList list;
+    Wire wire;
+    WireFactory factory;
+    RecordingSleeper sleeper;
+    RecordingProgress progress;
+    CQB_LogFile log;
+
+private:
+    CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
+    CQB_FilePath saved_logs_;
+};
+
+}  // namespace tarnix::test
