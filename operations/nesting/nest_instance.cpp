@@ -2,10 +2,15 @@
 // line of each token kept for the error text.
 #include "operations/nesting/nest_instance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <locale>
 #include <sstream>
+
+#include "document/objects/object.h"
+#include "geometry/path/path_list.h"
+#include "operations/object_services.h"
 
 namespace tarnix::operations {
 
@@ -178,6 +183,46 @@ bool read_nest_instance(std::string_view text, NestInstance* out, std::string* e
     }
     *out = std::move(instance);
     return true;
+}
+
+NestInstanceScene make_nest_instance_scene(const NestInstance& instance) {
+    constexpr double kPerInch = 96.0;
+    constexpr double kMaxInches = 1000.0;
+    NestInstanceScene scene;
+    scene.layer = new_layer();
+    double x = 0;
+    for (const NestInstancePieceType& type : instance.types) {
+        double x1 = type.vertices[0].x, x2 = x1, y1 = type.vertices[0].y;
+        double area = 0;
+        for (std::size_t i = 0; i < type.vertices.size(); ++i) {
+            const NestInstancePoint& p = type.vertices[i];
+            const NestInstancePoint& q = type.vertices[(i + 1) % type.vertices.size()];
+            x1 = std::min(x1, p.x);
+            x2 = std::max(x2, p.x);
+            y1 = std::min(y1, p.y);
+            area += p.x * q.y - q.x * p.y;
+        }
+        for (int copy = 0; copy < type.quantity; ++copy) {
+            auto shape = new_shape();
+            for (std::size_t i = 0; i < type.vertices.size(); ++i) {
+                const double px = type.vertices[i].x - x1 + x;
+                const double py = type.vertices[i].y - y1;
+                if (i == 0) {
+                    shape->path_list.MoveTo(px, py, 0);
+                } else {
+                    shape->path_list.LineTo(px, py);
+                }
+            }
+            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            scene.layer->AdoptChild(std::move(shape));
+            x += x2 - x1;
+            scene.pieceArea += std::fabs(area) / 2;
+            ++scene.pieceCount;
+        }
+    }
+    scene.materialWidth = std::min(x / kPerInch, kMaxInches);
+    scene.materialHeight = instance.stripWidth / kPerInch;
+    return scene;
 }
 
 }  // namespace tarnix::operations

@@ -3,9 +3,12 @@
 // benchmark. It reads outside bytes, so every count and value is bounded.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CQB_VemoObject;
 
 namespace tarnix::operations {
 
@@ -36,5 +39,18 @@ inline constexpr double kNestInstanceMaxCoordinate = 1e6;
 // False, with `error` naming the line, for anything outside the form or its bounds; `out` is
 // then left empty.
 bool read_nest_instance(std::string_view text, NestInstance* out, std::string* error);
+
+// An instance as design objects: a layer holding one closed plain shape per piece (internal
+// units), side by side along x, and its material: the strip width high and the sum of the
+// pieces' widths wide (at most 1000 inches), both in inches.
+struct NestInstanceScene {
+    std::unique_ptr<CQB_VemoObject> layer;
+    double materialWidth = 0;
+    double materialHeight = 0;
+    double pieceArea = 0;  // internal units squared
+    int pieceCount = 0;
+};
+
+NestInstanceScene make_nest_instance_scene(const NestInstance& instance);
 
 }  // namespace tarnix::operations

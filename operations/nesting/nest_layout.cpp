@@ -72,9 +72,18 @@ ClipperLib::Paths ShrunkNestPaths(const ClipperLib::Path& path) {
         return shrunk;
     }
     try {
+        // Cleaning may leave a polygon crossing itself; its region is what it covers.
+        ClipperLib::Paths simple;
+        ClipperLib::SimplifyPolygon(path, simple, ClipperLib::pftNonZero);
         ClipperLib::ClipperOffset offsetter;
-        offsetter.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        offsetter.Execute(shrunk, -kShrinkSteps);
+        offsetter.AddPaths(simple, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths offset;
+        offsetter.Execute(offset, -kShrinkSteps);
+        // The joins at reflex corners may leave a point a step outside the polygon; what is
+        // compared must lie within it.
+        if (!clip(ClipperLib::ctIntersection, offset, simple, &shrunk)) {
+            shrunk.clear();
+        }
     } catch (const std::exception&) {
         shrunk.clear();
     }
@@ -87,6 +96,11 @@ bool NestPathsMeet(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
     }
     ClipperLib::Paths common;
     return !clip(ClipperLib::ctIntersection, a, b, &common) || has_area(common);
+}
+
+bool NestPathsInside(const ClipperLib::Paths& part, const ClipperLib::Paths& material) {
+    ClipperLib::Paths outside;
+    return clip(ClipperLib::ctDifference, part, material, &outside) && !has_area(outside);
 }
 
 double CQB_VemoNestLayout::Density(double materialHeight) const {
@@ -151,15 +165,7 @@ int VerifyNestLayout(const Polygon& material, const std::vector<const Polygon*>&
         if (ok) {
             const ClipperLib::Path path = PlacedNestPath(*part, placement);
             ok = path.size() >= 3;
-            if (ok) {
-                try {
-                    ClipperLib::ClipperOffset offsetter;
-                    offsetter.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-                    offsetter.Execute(shrunk, -kShrinkSteps);
-                } catch (const std::exception&) {
-                    ok = false;
-                }
-            }
+            shrunk = ShrunkNestPaths(path);
         }
         const IntBox box = box_of(shrunk);
         ClipperLib::Paths outside;

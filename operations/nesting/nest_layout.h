@@ -45,6 +45,9 @@ ClipperLib::Paths ShrunkNestPaths(const ClipperLib::Path& path);
 // pair as meeting).
 bool NestPathsMeet(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
 
+// Whether a shrunk part lies inside the material paths (false when Clipper refuses).
+bool NestPathsInside(const ClipperLib::Paths& part, const ClipperLib::Paths& material);
+
 // Checks every placement of the layout in order: the part's polygon as placed, shrunk by one
 // grid step, must not meet any part kept before it and must lie inside the material polygon.
 // A part that fails leaves the layout and joins the unplaced list. Recomputes the bounds, score

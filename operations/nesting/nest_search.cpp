@@ -202,6 +202,11 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
     };
     std::vector<Placed> placed;
     Box placed_box;
+    ClipperLib::Paths material_paths;
+    if (material != nullptr && material->points != nullptr && material->points->size() >= 3) {
+        material_paths.resize(1);
+        material->ToIntPath(&material_paths[0]);
+    }
     std::vector<std::size_t> placed_indices;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (operation->stop.load()) {
@@ -359,7 +364,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         const std::size_t tries = std::min<std::size_t>(shifts.size(), kMaxShiftTries);
         for (std::size_t t = 0; t < tries && !found; ++t) {
             const ClipperLib::Paths mine = shrunk_at(*p, shifts[t].x, shifts[t].y);
-            bool meets = false;
+            bool meets = !material_paths.empty() && !NestPathsInside(mine, material_paths);
             for (const Placed& q : placed) {
                 if (meets) {
                     break;
