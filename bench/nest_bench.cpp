@@ -207,14 +207,19 @@ struct NestCase {
 // The kept instances, then random sets (file name empty: 50, 100 and 200 parts).
 const NestCase kNestCases[] = {{"mixed25.txt", 4}, {"mixed43.txt", 2}, {"mixed64.txt", 4},
                                {"mixed99.txt", 1}, {"tiling16.txt", 4}, {"", 4},
-                               {"", 4},           {"", 4}};
+                               {"", 4},            {"", 4},             {"mixed25.txt", 4},
+                               {"mixed43.txt", 2}, {"tiling16.txt", 4}};
 const int kRandomCounts[] = {50, 100, 200};
+// Cases 8 to 10 take a material too short for all pieces: parts stay unplaced,
+// so the run goes on pass after pass and the no-fit cache is reused.
+const int kTightOf[] = {0, 1, 4};
 
 tarnix::operations::NestInstanceScene nest_scene(int index) {
     using namespace tarnix::operations;
     if (index >= 8) {
         NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
-        scene.materialWidth *= 0.5;
+        // Shorter than the pieces' area needs even at density 1.
+        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
         return scene;
     }
     if (index < 5) {
