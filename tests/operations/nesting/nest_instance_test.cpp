@@ -107,7 +107,7 @@ TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
         op.BeginPass(s);
         CQB_VemoNestRun run;
         run.passLimit = 1;
-        run.budget = std::chrono::seconds(60);
+        run.budget = std::chrono::hours(1);
         const CQB_VemoNestLayout layout = run.Run(op);
         op.EndPass();
         EXPECT_EQ(run.verificationFailures, 0);

@@ -409,7 +409,7 @@ TEST(Nest, SameSourcesSettingsAndSeedGiveIdenticalLayouts) {
         scene.op.BeginPass(s);
         CQB_VemoNestRun runner;
         runner.passLimit = 3;
-        runner.budget = std::chrono::seconds(60);
+        runner.budget = std::chrono::hours(1);
         runner.Run(scene.op);
         scene.op.EndPass();
         expect_sound(scene.op, 5, 4);
@@ -478,7 +478,7 @@ TEST(Nest, StopFromAnotherThreadKeepsTheVerifiedPartsPlaced) {
     CQB_VemoNestLayout layout;
     CQB_VemoNestRun runner;
     runner.passLimit = 20;
-    runner.budget = std::chrono::seconds(120);
+    runner.budget = std::chrono::hours(1);
     runner.progress = &watch;
     std::thread worker([&] { layout = runner.Run(scene.op); });
     // Cancel once the first pass has placed a few parts, while it computes no-fit polygons.
@@ -493,6 +493,26 @@ TEST(Nest, StopFromAnotherThreadKeepsTheVerifiedPartsPlaced) {
     EXPECT_TRUE(layout.stopped);
     EXPECT_GE(layout.placed.size(), 3u);
     EXPECT_LT(layout.placed.size(), 60u);
+    EXPECT_EQ(runner.verificationFailures, 0);
+    expect_sound(scene.op, 8, 6);
+}
+
+TEST(Nest, SpentBudgetEndsTheRunWithTheLayoutSoFar) {
+    Scene scene;
+    add_random_parts(&scene, 60, 4, 12);
+    CQB_VemoNestSettings s = material(8, 6);
+    scene.prepare(s);
+    scene.op.BeginPass(s);
+    CQB_VemoNestRun runner;
+    runner.passLimit = 20;
+    runner.budget = std::chrono::milliseconds(1);
+    const CQB_VemoNestLayout layout = runner.Run(scene.op);
+    scene.op.EndPass();
+    // The budget is gone long before a 60-part pass ends; no second pass starts after it.
+    EXPECT_TRUE(scene.op.WasStopped());
+    EXPECT_EQ(runner.passesCompleted, 1);
+    EXPECT_TRUE(layout.stopped);
+    EXPECT_EQ(layout.placed.size() + layout.unplaced.size(), 60u);
     EXPECT_EQ(runner.verificationFailures, 0);
     expect_sound(scene.op, 8, 6);
 }
@@ -541,7 +561,7 @@ TEST(Nest, ProgressEveryPassWithRisingCounts) {
     Recorder recorder;
     CQB_VemoNestRun runner;
     runner.passLimit = 3;
-    runner.budget = std::chrono::seconds(120);
+    runner.budget = std::chrono::hours(1);
     runner.progress = &recorder;
     runner.Run(scene.op);
     scene.op.EndPass();
