@@ -143,7 +143,7 @@ void CQB_VemoObjectUtilsNest::StorePolygons(const std::string& key, CQB_VemoNest
         cachePoints -= std::min(cachePoints, point_count(old->second));
         cache.erase(old);
     }
-    if (cachePoints + count <= kCachePointLimit) {
+    if (cachePoints + count <= cachePointLimit) {
         cachePoints += count;
         cache[key] = std::move(list);
     } else {

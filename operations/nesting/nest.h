@@ -127,6 +127,7 @@ public:
     // Lists that did not fit under the cache's bound; dropped before the next part is placed.
     CQB_VemoNestPolygonCache transientCache;
     std::size_t cachePoints = 0;
+    std::size_t cachePointLimit = kCachePointLimit;
     // Seeded with `seed` at the start of a run; later passes continue its draws.
     std::mt19937 random{1};
     std::uint32_t seed = 1;

@@ -669,6 +669,36 @@ TEST(NestLayout, VerificationTakesOutOverlapsAndPartsOutsideTheMaterial) {
     EXPECT_NEAR(layout.placedArea, 300, 1e-9);
 }
 
+TEST(Nest, NoFitCacheIsBoundedByPoints) {
+    auto list_of = [](int points) {
+        CQB_VemoNestPolygonList list;
+        auto polygon = std::make_unique<Polygon>();
+        ClipperLib::Path path;
+        for (int i = 0; i < points; ++i) {
+            path.emplace_back(i, i * i);
+        }
+        polygon->SetFromIntPath(path);
+        list.push_back(std::move(polygon));
+        return list;
+    };
+    EXPECT_EQ(CQB_VemoObjectUtilsNest::kCachePointLimit, 4'000'000u);
+    CQB_VemoObjectUtilsNest op;
+    op.cachePointLimit = 10;
+    op.StorePolygons("a", list_of(8));
+    op.StorePolygons("b", list_of(8));  // over the bound: used for the part, then dropped
+    op.StorePolygons("c", list_of(2));
+    EXPECT_EQ(op.cachePoints, 10u);
+    EXPECT_EQ(op.cache.size(), 2u);
+    ASSERT_NE(op.FindPolygons("b"), nullptr);
+    op.transientCache.clear();
+    EXPECT_EQ(op.FindPolygons("b"), nullptr);
+    EXPECT_NE(op.FindPolygons("a"), nullptr);
+    EXPECT_NE(op.FindPolygons("c"), nullptr);
+    op.ClearPolygonCache();
+    EXPECT_EQ(op.cachePoints, 0u);
+    EXPECT_EQ(op.FindPolygons("a"), nullptr);
+}
+
 TEST(NestLayout, BestLayoutOrder) {
     CQB_VemoNestLayout more, fewer, tighter, later;
     more.placed.resize(3);
