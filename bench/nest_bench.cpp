@@ -1,3 +1,5 @@
+// Nest runs (5 s budget, 20 passes) over the kept strip-packing instances and random part sets,
+// with the no-fit cache kept across passes and without it, beside the no-fit work alone.
 // Nesting outline polygons of 200 glyph hulls grown by 0.05 inch, beside the same Clipper
 // simplify, offset and clean calls made directly on the integer paths: the gap is the cost of
 // the conversions. Then the orbiting and Minkowski no-fit polygons, each beside a bare Clipper
@@ -5,15 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <polyclipping/clipper.hpp>
 
 #include "bench/glyph_outlines.h"
 #include "document/objects/object.h"
+#include "geometry/path/path_list.h"
+#include "operations/object_services.h"
 #include "operations/hull.h"
+#include "operations/nesting/nest.h"
+#include "operations/nesting/nest_instance.h"
 #include "operations/nesting/no_fit_polygon.h"
 #include "operations/nesting/orbit_no_fit_polygon.h"
 #include "operations/nesting/outline_polygon.h"
@@ -187,6 +198,166 @@ void BM_ClipperMinkowskiPairs(benchmark::State& state) {
     }
 }
 
+
+struct NestCase {
+    const char* name;
+    int rotationCount;
+};
+
+// The kept instances, then random sets (file name empty: 50, 100 and 200 parts).
+const NestCase kNestCases[] = {{"mixed25.txt", 4}, {"mixed43.txt", 2}, {"mixed64.txt", 4},
+                               {"mixed99.txt", 1}, {"tiling16.txt", 4}, {"", 4},
+                               {"", 4},            {"", 4},             {"mixed25.txt", 4},
+                               {"mixed43.txt", 2}, {"tiling16.txt", 4}};
+const int kRandomCounts[] = {50, 100, 200};
+// Cases 8 to 10 take a material too short for all pieces: parts stay unplaced,
+// so the run goes on pass after pass and the no-fit cache is reused.
+const int kTightOf[] = {0, 1, 4};
+
+tarnix::operations::NestInstanceScene nest_scene(int index) {
+    using namespace tarnix::operations;
+    if (index >= 8) {
+        NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
+        // Shorter than the pieces' area needs even at density 1.
+        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
+        return scene;
+    }
+    if (index < 5) {
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
+                         kNestCases[index].name);
+        std::stringstream text;
+        text << in.rdbuf();
+        NestInstance instance;
+        std::string error;
+        if (!read_nest_instance(text.str(), &instance, &error)) {
+            return {};
+        }
+        return make_nest_instance_scene(instance);
+    }
+    // Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip.
+    const int count = kRandomCounts[index - 5];
+    std::mt19937 rng(static_cast<unsigned>(count));
+    std::uniform_int_distribution<int> vertices(20, 200);
+    std::uniform_real_distribution<double> radius(10, 29);
+    std::uniform_real_distribution<double> dent(0.0, 0.4);
+    NestInstanceScene scene;
+    scene.layer = new_layer();
+    double x = 0;
+    for (int i = 0; i < count; ++i) {
+        const int n = vertices(rng);
+        const double r = radius(rng);
+        const double d = dent(rng);
+        auto shape = new_shape();
+        double area = 0;
+        double px = 0, py = 0, fx = 0, fy = 0;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * 3.14159265358979 * k / n;
+            const double rr = k % 2 == 0 ? r : r * (1 - d);
+            const double vx = x + r + rr * std::cos(a);
+            const double vy = r + rr * std::sin(a);
+            if (k == 0) {
+                shape->path_list.MoveTo(vx, vy, 0);
+                fx = vx;
+                fy = vy;
+            } else {
+                shape->path_list.LineTo(vx, vy);
+                area += px * vy - vx * py;
+            }
+            px = vx;
+            py = vy;
+        }
+        area += px * fy - fx * py;
+        shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+        scene.layer->AdoptChild(std::move(shape));
+        scene.pieceArea += std::fabs(area) / 2;
+        x += 2 * r;
+    }
+    scene.pieceCount = count;
+    scene.materialWidth = x / 96;
+    scene.materialHeight = 10;
+    return scene;
+}
+
+// Arguments: the case index and whether the no-fit cache is kept across passes.
+void BM_NestRun(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const bool keep = state.range(1) != 0;
+    auto scene = nest_scene(index);
+    if (!scene.layer) {
+        state.SkipWithError("instance not readable");
+        return;
+    }
+    CQB_VemoNestLayout layout;
+    CQB_VemoNestRun run;
+    double no_fit_seconds = 0;
+    double bare_seconds = -1;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.keepNoFitCache = keep;
+        CQB_VemoNestSettings s;
+        s.materialWidth = scene.materialWidth;
+        s.materialHeight = scene.materialHeight;
+        s.spacing = 0;
+        s.fitThreshold = 100;
+        s.rotationCount = kNestCases[index].rotationCount;
+        op.AddObject(scene.layer.get(), 0);
+        op.PrepareSources(s);
+        op.BeginPass(s);
+        layout = run.Run(op);
+        op.EndPass();
+
+        state.PauseTiming();
+        // The no-fit work alone: every pair at the rotations of the result.
+        const auto parts = op.BasePolygons();
+        std::vector<int> rotation(parts.size(), 0);
+        for (const auto& placed : layout.placed) {
+            rotation[placed.index] = placed.rotation;
+        }
+        std::vector<std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>> turned;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            turned.push_back(parts[i]->Rotated(rotation[i]));
+        }
+        auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < turned.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                benchmark::DoNotOptimize(MinkowskiNoFitPolygon(*turned[j], *turned[i]));
+            }
+        }
+        no_fit_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                             .count();
+        // Clipper's own sum unites all n x m quads at once: only for the instances' small parts.
+        if (index < 5 || index >= 8) {
+            start = std::chrono::steady_clock::now();
+            for (std::size_t i = 0; i < turned.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    benchmark::DoNotOptimize(bare_minkowski(*turned[j], *turned[i]));
+                }
+            }
+            bare_seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["total"] = static_cast<double>(scene.pieceCount);
+    state.counters["passes"] = run.passesCompleted;
+    state.counters["to_best_s"] = run.secondsToBest;
+    state.counters["per_pass_s"] = run.passesCompleted > 0 ? run.seconds / run.passesCompleted : 0;
+    state.counters["verify_fail"] = run.verificationFailures;
+    state.counters["nfp_alone_s"] = no_fit_seconds;
+    state.counters["clipper_sum_s"] = bare_seconds;
+}
+
+void nest_args(benchmark::internal::Benchmark* b) {
+    for (int keep : {0, 1}) {
+        for (int i = 0; i < 11; ++i) {
+            b->Args({i, keep});
+        }
+    }
+}
+
+BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperMinkowskiOrbitPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinkowskiNoFitPolygonPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/kit/point.h"
+#include "operations/object_utils_base.h"
 
 struct CQB_VemoObjectOnPathSettings {
     enum Repeat : std::int32_t { kCount = 0, kFillPathLength = 1 };
@@ -83,4 +85,34 @@ public:
     // Where a node (x, y) of a bent copy moves; false drops the copy.
     static bool WarpNode(const Polyline& polyline, bool closed, double start, double groupX1,
                          double groupY2, double baseOffset, const Point& node, Point* out);
+};
+
+class CQB_VemoObject;
+struct CQB_VemoSubPath;
+
+// The operation of the "Object On Path" dialog: the first source is the path, the others the
+// objects repeated along it.
+class CQB_VemoObjectUtilsObjectOnPath : public CQB_VemoObjectUtilsBase {
+public:
+    ~CQB_VemoObjectUtilsObjectOnPath() override;
+
+    // A new group of the copies laid along the path (the caller owns it); null with fewer than
+    // two sources or a path object that does not hold exactly one sub-path.
+    std::unique_ptr<CQB_VemoObject> PlaceOnPath(const CQB_VemoObjectOnPathSettings& settings);
+    // One group of copies along one sub-path; null when the sub-path yields no points.
+    std::unique_ptr<CQB_VemoObject> PlaceCopies(const CQB_VemoSubPath& subPath,
+                                                const CQB_VemoObjectOnPathSettings& settings);
+    std::unique_ptr<CQB_VemoObject> WarpCopies(const CQB_VemoSubPath& subPath,
+                                               const CQB_VemoObjectOnPathSettings& settings);
+
+    // The copy group (the objects to repeat as plain shapes) and its bounds, internal units.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::unique_ptr<CQB_VemoObject> copyGroup;
+
+private:
+    // The layout of the copies along a polyline of the given length; stretches the copy group
+    // when asked.
+    CQB_VemoObjectOnPathLayout layout_for(const CQB_VemoObjectOnPathSettings& settings,
+                                          double length);
+    void take_bounds();
 };

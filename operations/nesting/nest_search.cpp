@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "operations/nesting/nest.h"
+#include "operations/nesting/nest_layout.h"
 #include "operations/nesting/orbit_no_fit_polygon.h"
 
 namespace {
@@ -49,6 +51,8 @@ bool to_grid(double value, ClipperLib::cInt* out) {
 }
 
 constexpr double kCleanDistance = 0.001;
+// Shifts tried, best first, before a part is given up.
+constexpr std::size_t kMaxShiftTries = 64;
 
 }  // namespace
 
@@ -60,6 +64,10 @@ void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNes
         if (job.a == nullptr || job.b == nullptr || !job.key) {
             continue;
         }
+        // Kept from an earlier pass of the run: the same ids and rotations give the same list.
+        if (FindPolygons(job.key->Text()) != nullptr) {
+            continue;
+        }
         const auto a = job.a->Rotated(job.key->aRotation);
         const auto b = job.b->Rotated(job.key->bRotation);
         if (job.key->inside != 0) {
@@ -67,7 +75,7 @@ void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNes
                                                ? RectangleInnerFitPolygon(*a, *b)
                                                : OrbitNoFitPolygon(*a, *b, true, &stop);
             reverse_positive(&list);
-            cache[job.key->Text()] = std::move(list);
+            StorePolygons(job.key->Text(), std::move(list));
             continue;
         }
         CQB_VemoNestPolygonList list = MinkowskiNoFitPolygon(*a, *b);
@@ -82,7 +90,7 @@ void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNes
             continue;
         }
         reverse_positive(&list);
-        cache[job.key->Text()] = std::move(list);
+        StorePolygons(job.key->Text(), std::move(list));
     }
 }
 
@@ -180,18 +188,39 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             parts[i]->Rotate(rotations[i]);
         }
     }
-    const auto& cache = operation->cache;
+
     // Parts recorded as placed, with a position or (first part without inner-fit point) none.
     struct Placed {
         std::size_t index;
         bool hasPosition;
         double x, y;
+        ClipperLib::Paths shrunk;  // the part as placed, shrunk by one grid step
+    };
+    // The placed part's outline on the verification grid.
+    const auto shrunk_at = [](const Polygon& part, double x, double y) {
+        return ShrunkNestPaths(PlacedNestPath(part, {0, x, y, 0}));
     };
     std::vector<Placed> placed;
     Box placed_box;
+    ClipperLib::Paths material_paths;
+    if (material != nullptr && material->points != nullptr && material->points->size() >= 3) {
+        material_paths.resize(1);
+        material->ToIntPath(&material_paths[0]);
+    }
+    std::vector<std::size_t> placed_indices;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (operation->stop.load()) {
             break;
+        }
+        if (beforePart) {
+            placed_indices.clear();
+            for (const Placed& q : placed) {
+                placed_indices.push_back(q.index);
+            }
+            beforePart(i, placed_indices);
+            if (operation->stop.load()) {
+                break;
+            }
         }
         Polygon* p = parts[i];
         if (p == nullptr || !HasFinitePoints(*p)) {
@@ -200,37 +229,42 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         const auto id = static_cast<std::int32_t>(ids[i]);
         const double p0x = p->points->front()->x;
         const double p0y = p->points->front()->y;
-        const auto fit_entry = cache.find(CQB_VemoNestPairKey{-1, id, 1, 0, rotations[i]}.Text());
-        if (fit_entry == cache.end()) {
+        const CQB_VemoNestPolygonList* fit_list =
+            operation->FindPolygons(CQB_VemoNestPairKey{-1, id, 1, 0, rotations[i]}.Text());
+        if (fit_list == nullptr) {
             continue;
         }
         std::vector<const CQB_VemoNestPolygonList*> no_fits;
         bool missing = false;
         for (const Placed& q : placed) {
-            const auto entry = cache.find(CQB_VemoNestPairKey{
-                static_cast<std::int32_t>(ids[q.index]), id, 0, rotations[q.index], rotations[i]}
-                                              .Text());
-            if (entry == cache.end()) {
+            const CQB_VemoNestPolygonList* entry =
+                operation->FindPolygons(CQB_VemoNestPairKey{static_cast<std::int32_t>(ids[q.index]),
+                                                            id, 0, rotations[q.index], rotations[i]}
+                                            .Text());
+            if (entry == nullptr) {
                 missing = true;
                 break;
             }
-            no_fits.push_back(&entry->second);
+            no_fits.push_back(entry);
         }
         if (missing) {
             continue;
         }
         const auto record = [&](double x, double y) {
-            placed.push_back({i, true, x, y});
+            placed.push_back({i, true, x, y, shrunk_at(*p, x, y)});
             for (const auto& v : *p->points) {
                 placed_box.add(v->x + x, v->y + y);
             }
             placements.push_back(
                 {x, y, static_cast<std::int32_t>(std::trunc(rotations[i])), id, p});
+            if (afterPlaced) {
+                afterPlaced(placements.size());
+            }
         };
         if (placed.empty()) {
             bool found = false;
             double best_x = 0, best_y = 0;
-            for (const auto& fit : fit_entry->second) {
+            for (const auto& fit : *fit_list) {
                 for (const auto& v : *fit->points) {
                     if (!found || v->x < best_x) {
                         best_x = v->x;
@@ -242,7 +276,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             if (found && std::isfinite(best_x) && std::isfinite(best_y)) {
                 record(best_x - p0x, best_y - p0y);
             } else {
-                placed.push_back({i, false, 0, 0});
+                placed.push_back({i, false, 0, 0, {}});
             }
             continue;
         }
@@ -284,7 +318,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             }
             clipper.Clear();
             clipper.AddPaths(united, ClipperLib::ptClip, true);
-            for (const auto& fit : fit_entry->second) {
+            for (const auto& fit : *fit_list) {
                 ClipperLib::Path path;
                 fit->ToIntPath(&path);
                 clipper.AddPath(path, ClipperLib::ptSubject, true);
@@ -298,8 +332,10 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         }
         double px1, py1, px2, py2;
         p->GetBounds(&px1, &py1, &px2, &py2);
-        bool found = false;
-        double best_score = 0, best_x = 0, best_y = 0;
+        struct Shift {
+            double score, x, y;
+        };
+        std::vector<Shift> shifts;
         for (ClipperLib::Path& path : free_paths) {
             ClipperLib::CleanPolygon(path, kCleanDistance);
             if (path.size() < 3 || std::fabs(ClipperLib::Area(path)) < 1) {
@@ -311,14 +347,34 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                 Box box = placed_box;
                 box.add(px1 + sx, py1 + sy);
                 box.add(px2 + sx, py2 + sy);
-                const double score = 2 * (box.x2 - box.x1) + (box.y2 - box.y1);
-                if (!found || score < best_score ||
-                    (std::fabs(score - best_score) < 1e-9 && sx < best_x)) {
-                    found = true;
-                    best_score = score;
-                    best_x = sx;
-                    best_y = sy;
+                shifts.push_back({2 * (box.x2 - box.x1) + (box.y2 - box.y1), sx, sy});
+            }
+        }
+        // Best first: the lowest score, ties within 1e-9 to the smaller x, then Clipper's order.
+        std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& l, const Shift& r) {
+            if (std::fabs(l.score - r.score) >= 1e-9) {
+                return l.score < r.score;
+            }
+            return l.x < r.x;
+        });
+        // Vertices of the free region are rounded onto the grid, which may put the part a
+        // fraction of a step into a neighbour: such a shift gives way to the next best.
+        bool found = false;
+        double best_x = 0, best_y = 0;
+        const std::size_t tries = std::min<std::size_t>(shifts.size(), kMaxShiftTries);
+        for (std::size_t t = 0; t < tries && !found; ++t) {
+            const ClipperLib::Paths mine = shrunk_at(*p, shifts[t].x, shifts[t].y);
+            bool meets = !material_paths.empty() && !NestPathsInside(mine, material_paths);
+            for (const Placed& q : placed) {
+                if (meets) {
+                    break;
                 }
+                meets = q.hasPosition && NestPathsMeet(mine, q.shrunk);
+            }
+            if (!meets) {
+                found = true;
+                best_x = shifts[t].x;
+                best_y = shifts[t].y;
             }
         }
         if (found) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,22 +12,8 @@
 
 #include "operations/nesting/no_fit_polygon.h"
 
-// The part of the nesting operation the search reads: its polygons, its cache, its random
-// engine and its stop flag.
-class CQB_VemoObjectUtilsNest {
-public:
-    // Computes every job's polygon list into the cache, in order; a set stop flag ends the loop
-    // before the next job.
-    void ComputeNoFitPolygons(const std::vector<CQB_VemoNestPairJob>& jobs);
-
-    std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> materialPolygon;
-    // Part id to part polygon.
-    std::map<std::int32_t, std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>> partPolygons;
-    CQB_VemoNestPolygonCache cache;
-    // Seeded with 1 for the first pass of a run; later passes continue its draws.
-    std::mt19937 random{1};
-    std::atomic<bool> stop{false};
-};
+// The nesting operation (nest.h); the search reads its polygons, cache, engine and stop flag.
+class CQB_VemoObjectUtilsNest;
 
 struct CQB_VemoNestCandidate {
     std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> partOrder;  // not owned
@@ -75,6 +62,12 @@ public:
     // stand is skipped, and a stop keeps the placements already made.
     std::vector<CQB_VemoNestPlacement> Place(
         const std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*>& parts);
+
+    // Called before each part's placement with its index in `parts` and the indices of the
+    // parts recorded as placed so far (the first pass computes the part's polygons here).
+    std::function<void(std::size_t, const std::vector<std::size_t>&)> beforePart;
+    // Called after each placement with the number of placements made so far.
+    std::function<void(std::size_t)> afterPlaced;
 
     const CQB_VemoObjectUtilsNest_ObjectClipper* material = nullptr;  // not owned
     std::vector<std::uint32_t> ids;                                   // one per part

@@ -206,15 +206,38 @@ bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromShape(
 
 bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromShape(const CQB_VemoObject* shape,
                                                            double growth) {
+    if (!in_grid(kInternalPerInch * growth * kIntScale)) {
+        CollectPaths(nullptr);
+        source = shape;
+        return false;
+    }
+    if (!CollectPaths(shape)) {
+        return false;
+    }
+    return BuildFromPaths(growth);
+}
+
+bool CQB_VemoObjectUtilsNest_ObjectClipper::CollectPaths(const CQB_VemoObject* shape) {
     AddPointList();
     source = shape;
     clear_build();
-    const double distance = kInternalPerInch * growth * kIntScale;
-    if (shape == nullptr || !in_grid(distance)) {
+    if (shape == nullptr) {
         return false;
     }
     if (!convert_shape(*shape)) {
         clear_build();
+        return false;
+    }
+    return true;
+}
+
+bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromPaths(double growth) {
+    if (points == nullptr) {
+        AddPointList();
+    }
+    points->clear();
+    const double distance = kInternalPerInch * growth * kIntScale;
+    if (!in_grid(distance)) {
         return false;
     }
 

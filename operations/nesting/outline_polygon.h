@@ -47,6 +47,10 @@ public:
     // when no closed outline survives or when a coordinate or the growth is not finite or lies
     // outside the integer grid.
     bool BuildFromShape(const CQB_VemoObject* shape, double growth);
+    // The two stages of BuildFromShape: reading the shape's paths (the thread that owns the
+    // design objects) and simplifying and growing them (any thread; reads no object).
+    bool CollectPaths(const CQB_VemoObject* shape);
+    bool BuildFromPaths(double growth);
     // Builds again from the shape the other polygon was built from.
     bool BuildFromShape(const CQB_VemoObjectUtilsNest_ObjectClipper& polygon, double growth);
 

@@ -1,6 +1,7 @@
 // Nesting search: pair keys, inner-fit and no-fit polygons against Clipper, rotation choice
 // and greedy placement checked for overlap.
 #include "operations/nesting/nest_search.h"
+#include "operations/nesting/nest.h"
 
 #include "operations/nesting/orbit_no_fit_polygon.h"
 

@@ -1,0 +1,665 @@
+// The nest operation: sources and their hull outlines, the object and polygon stages of a pass,
+// the run of passes and the application of the result.
+#include "operations/nesting/nest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+#include "document/objects/object.h"
+#include "geometry/kit/matrix.h"
+#include "geometry/path/path_list.h"
+#include "operations/groups.h"
+#include "operations/hull.h"
+#include "operations/object_services.h"
+
+namespace {
+
+using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kInternalPerInch = 96.0;
+// Progress is reported at most this often within a pass (and once at its end).
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+CQB_Color black() {
+    CQB_Color colour;
+    colour.SetRgb(0, 0, 0);
+    return colour;
+}
+
+// Draws as a plain line in the preview.
+void make_plain_line(CQB_VemoObject* object) {
+    object->SetFillType(kFillNone);
+    object->SetStrokeColor(black());
+}
+
+// A copy of the object converted to plain shapes, its transforms folded into its paths.
+std::unique_ptr<CQB_VemoObject> converted_copy(CQB_VemoObject& object, bool leave_out_images) {
+    auto copy = tarnix::operations::convert_to_shape(object, tarnix::operations::kSelectNormal,
+                                                     leave_out_images);
+    if (copy) {
+        copy->ApplyIdentity(2);
+    }
+    return copy;
+}
+
+std::size_t point_count(const CQB_VemoNestPolygonList& list) {
+    std::size_t count = 0;
+    for (const auto& polygon : list) {
+        if (polygon && polygon->points != nullptr) {
+            count += polygon->points->size();
+        }
+    }
+    return count;
+}
+
+bool has_sub_paths(CQB_VemoObject& object) {
+    const CQB_VemoPathList* list = object.GetEffectivePathList(0xffff);
+    return list != nullptr && !list->subPaths.empty();
+}
+
+// The turn of the polygons: (x cos a - y sin a, x sin a + y cos a).
+void turn_point(double angle, double* x, double* y) {
+    const double a = angle * std::numbers::pi / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double tx = *x * c - *y * s;
+    *y = *x * s + *y * c;
+    *x = tx;
+}
+
+bool reachable(CQB_VemoObject* root, const CQB_VemoObject* object, std::uint32_t id) {
+    if (root == nullptr) {
+        return false;
+    }
+    if (root == object && root->GetId() == id) {
+        return true;
+    }
+    return CQB_VemoObject::FindObjectById(root, id) == object;
+}
+
+}  // namespace
+
+CQB_VemoObjectUtilsNest::CQB_VemoObjectUtilsNest() {
+    changed = 1;
+}
+
+CQB_VemoObjectUtilsNest::~CQB_VemoObjectUtilsNest() {
+    Destroy();
+}
+
+void CQB_VemoObjectUtilsNest::Destroy() {
+    Reset();
+    preparedOutlines.clear();
+    prepared = 0;
+}
+
+void CQB_VemoObjectUtilsNest::Reset() {
+    CQB_VemoObjectUtilsBase::Reset();
+    ResetRun();
+    partList.clear();
+    previewList.clear();
+    layout_ = {};
+}
+
+void CQB_VemoObjectUtilsNest::ResetRun() {
+    stop = false;
+    materialShape.reset();
+    materialPolygon.reset();
+    baseMaterial_.reset();
+    unplacedList.clear();
+    partIndexMap.clear();
+    partPolygons.clear();
+    basePolygons_.clear();
+    polygonsBuilt_ = false;
+    ClearPolygonCache();
+    partRecords.clear();
+    candidates.Clear();
+}
+
+void CQB_VemoObjectUtilsNest::ClearPolygonCache() {
+    cache.clear();
+    transientCache.clear();
+    cachePoints = 0;
+}
+
+const CQB_VemoNestPolygonList* CQB_VemoObjectUtilsNest::FindPolygons(const std::string& key) const {
+    auto entry = cache.find(key);
+    if (entry != cache.end()) {
+        return &entry->second;
+    }
+    entry = transientCache.find(key);
+    return entry != transientCache.end() ? &entry->second : nullptr;
+}
+
+void CQB_VemoObjectUtilsNest::StorePolygons(const std::string& key, CQB_VemoNestPolygonList list) {
+    const std::size_t count = point_count(list);
+    if (auto old = cache.find(key); old != cache.end()) {
+        cachePoints -= std::min(cachePoints, point_count(old->second));
+        cache.erase(old);
+    }
+    if (cachePoints + count <= cachePointLimit) {
+        cachePoints += count;
+        cache[key] = std::move(list);
+    } else {
+        transientCache[key] = std::move(list);
+    }
+}
+
+CQB_VemoNestSettings CQB_VemoObjectUtilsNest::CheckSettings(const CQB_VemoNestSettings& given,
+                                                            Refusal* refusal) {
+    CQB_VemoNestSettings checked = given;
+    checked.rotationCount = std::clamp(given.rotationCount, 0, kMaxRotationCount);
+    checked.fitThreshold = std::clamp(given.fitThreshold, 0, 100);
+    Refusal why = kRefusalNone;
+    if (!std::isfinite(given.spacing) || given.spacing < 0) {
+        why = kRefusalSpacing;
+    }
+    const auto size_ok = [](double v) {
+        return std::isfinite(v) && v > 0 && v <= kMaxMaterialInches;
+    };
+    if (given.materialShape == nullptr &&
+        (!size_ok(given.materialWidth) || !size_ok(given.materialHeight))) {
+        why = kRefusalMaterial;
+    }
+    if (refusal != nullptr) {
+        *refusal = why;
+    }
+    return checked;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsNest::BuildPartOutline(CQB_VemoObject* object,
+                                                                          bool strict) const {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (object->children.empty() && !has_sub_paths(*object)) {
+        if (strict) {
+            return nullptr;
+        }
+        return converted_copy(*object, false);
+    }
+    auto copy = converted_copy(*object, object->ExcludesImages());
+    if (!copy) {
+        return nullptr;
+    }
+    CQB_VemoObjectUtilsHull hull;
+    std::unique_ptr<CQB_VemoObject> outline;
+    hull.AddObject(copy.get(), 0);
+    if (settings.fitThreshold < 20) {
+        outline = hull.ConvexHull();
+    } else {
+        hull.concavity = std::min(120 - settings.fitThreshold, 90);
+        outline = hull.ConcaveHull();
+    }
+    return outline;
+}
+
+void CQB_VemoObjectUtilsNest::PrepareSources(const CQB_VemoNestSettings& given) {
+    settings = CheckSettings(given, &refusal);
+    if (settings.ungroup != ungroupCopy) {
+        preparedOutlines.clear();
+        ungroupCopy = settings.ungroup;
+    }
+    partList.clear();
+    partRecords.clear();
+    previewList.clear();
+
+    ObjectList chosen;
+    if (settings.ungroup) {
+        CollectLeafDescendants(&chosen, 0);
+    } else {
+        chosen = leafObjects;
+    }
+    sourceList.clear();
+    for (CQB_VemoObject* object : chosen) {
+        if (object == nullptr || !object->IsVisible()) {
+            continue;
+        }
+        if (settings.selectionOnly && !object->IsSelected()) {
+            continue;
+        }
+        sourceList.push_back(object);
+    }
+    // Outlines of sources no longer chosen go; the rest follow the source order.
+    std::vector<PreparedOutline> outlines;
+    for (CQB_VemoObject* source : sourceList) {
+        auto outline = BuildPartOutline(source, true);
+        if (!outline) {
+            continue;
+        }
+        make_plain_line(outline.get());
+        outlines.push_back({source, source->GetId(), std::move(outline)});
+    }
+    preparedOutlines = std::move(outlines);
+    prepared = 1;
+    selectionOnlyCopy = settings.selectionOnly;
+}
+
+bool CQB_VemoObjectUtilsNest::BeginPass(const CQB_VemoNestSettings& given) {
+    settings = CheckSettings(given, &refusal);
+    ResetRun();
+    previewList.clear();
+    partList.clear();
+    layout_ = {};
+    random.seed(seed);
+    runStart_ = Clock::now();
+
+    // Step 2: one outline shape per source, in source order.
+    for (CQB_VemoObject* source : sourceList) {
+        const PreparedOutline* prepared_outline = nullptr;
+        for (const PreparedOutline& entry : preparedOutlines) {
+            if (entry.source == source && entry.sourceId == source->GetId()) {
+                prepared_outline = &entry;
+                break;
+            }
+        }
+        std::unique_ptr<CQB_VemoObject> outline;
+        std::unique_ptr<CQB_VemoObject> preview;
+        if (prepared_outline != nullptr) {
+            outline = converted_copy(*prepared_outline->outline, false);
+            preview = converted_copy(*source, source->ExcludesImages());
+            if (preview) {
+                make_plain_line(preview.get());
+            }
+        } else {
+            outline = BuildPartOutline(source, false);
+        }
+        if (!outline) {
+            continue;
+        }
+        make_plain_line(outline.get());
+        CQB_VemoNestPartRecord record;
+        record.source = source;
+        record.sourceId = source->GetId();
+        record.outline = outline.get();
+        record.previewCopy = std::move(preview);
+        previewList.push_back(record.previewCopy ? record.previewCopy.get() : outline.get());
+        partRecords.push_back(std::move(record));
+        partList.push_back(std::move(outline));
+    }
+
+    // Step 3: the material shape, and the paths of every polygon, read here so that the
+    // passes never touch a design object.
+    if (settings.materialShape != nullptr) {
+        materialShape = converted_copy(*settings.materialShape, false);
+    } else {
+        materialShape = tarnix::operations::new_shape();
+        if (refusal == kRefusalNone) {
+            materialShape->path_list.AddRectangle(0, 0, kInternalPerInch * settings.materialWidth,
+                                                  kInternalPerInch * settings.materialHeight);
+        }
+    }
+    baseMaterial_ = std::make_unique<Polygon>();
+    baseMaterial_->CollectPaths(materialShape.get());
+    baseMaterial_->id = -1;
+    for (std::size_t i = 0; i < partList.size(); ++i) {
+        auto polygon = std::make_unique<Polygon>();
+        polygon->CollectPaths(partList[i].get());
+        polygon->id = static_cast<std::int32_t>(i);
+        basePolygons_.push_back(std::move(polygon));
+    }
+    return !partList.empty() && refusal == kRefusalNone;
+}
+
+void CQB_VemoObjectUtilsNest::build_polygons() {
+    // Step 4 and 5: grown part polygons and the material polygon, all at non-positive area.
+    const auto orient = [](Polygon* polygon) {
+        if (polygon->points != nullptr && polygon->GetArea() > 0) {
+            std::reverse(polygon->points->begin(), polygon->points->end());
+        }
+    };
+    baseMaterial_->BuildFromPaths(0);
+    double x1, y1, x2, y2;
+    baseMaterial_->GetBounds(&x1, &y1, &x2, &y2);
+    baseMaterial_->minX = x1;
+    baseMaterial_->minY = y1;
+    baseMaterial_->width = x2 - x1;
+    baseMaterial_->height = y2 - y1;
+    orient(baseMaterial_.get());
+    for (auto& polygon : basePolygons_) {
+        polygon->BuildFromPaths(settings.spacing * 0.5);
+        orient(polygon.get());
+    }
+    polygonsBuilt_ = true;
+}
+
+CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
+                                                    CQB_VemoNestProgress* progress,
+                                                    std::int32_t passLimit) {
+    CQB_VemoNestLayout layout;
+    layout.pass = passNumber;
+    layout.partCount = static_cast<std::int32_t>(basePolygons_.size());
+    const auto all_unplaced = [&] {
+        layout.unplaced.clear();
+        for (std::int32_t i = 0; i < layout.partCount; ++i) {
+            layout.unplaced.push_back(i);
+        }
+    };
+    if (refusal != kRefusalNone || !baseMaterial_) {
+        layout.refused = refusal != kRefusalNone;
+        all_unplaced();
+        return layout;
+    }
+    if (!polygonsBuilt_) {
+        build_polygons();
+    }
+
+    // A pass starts from fresh copies: the placement turns its part polygons in place.
+    partPolygons.clear();
+    transientCache.clear();
+    candidates.Clear();
+    if (!keepNoFitCache) {
+        ClearPolygonCache();
+    }
+    materialPolygon = baseMaterial_->Rotated(0);
+    materialPolygon->id = -1;
+    materialPolygon->rotation = 0;
+    for (const auto& polygon : basePolygons_) {
+        auto copy = polygon->Rotated(0);
+        copy->rotation = 0;
+        partPolygons[polygon->id] = std::move(copy);
+    }
+
+    // Steps 6 and 7: the candidate, then each part's polygons just before its placement.
+    candidates.Initialise(this, settings.rotationCount);
+    const CQB_VemoNestCandidate& candidate = *candidates.candidate;
+    for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
+        candidate.partOrder[i]->rotation = candidate.rotations[i];
+    }
+    CQB_VemoNestPlacer placer;
+    placer.material = materialPolygon.get();
+    placer.operation = this;
+    for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
+        placer.ids.push_back(static_cast<std::uint32_t>(candidate.partOrder[i]->id));
+        placer.rotations.push_back(candidate.rotations[i]);
+    }
+    // The parts are turned in place by the placer, so the jobs work on unturned copies.
+    std::vector<std::unique_ptr<Polygon>> unturned;
+    for (Polygon* part : candidate.partOrder) {
+        unturned.push_back(part->Rotated(0));
+    }
+    placer.beforePart = [&](std::size_t i, const std::vector<std::size_t>& placed) {
+        transientCache.clear();
+        std::vector<CQB_VemoNestPairJob> jobs;
+        CQB_VemoNestPairJob fit;
+        fit.a = materialPolygon.get();
+        fit.b = unturned[i].get();
+        fit.key = std::make_unique<CQB_VemoNestPairKey>(
+            CQB_VemoNestPairKey{-1, unturned[i]->id, 1, 0, candidate.rotations[i]});
+        jobs.push_back(std::move(fit));
+        for (std::size_t j : placed) {
+            CQB_VemoNestPairJob pair;
+            pair.a = unturned[j].get();
+            pair.b = unturned[i].get();
+            pair.key = std::make_unique<CQB_VemoNestPairKey>(
+                CQB_VemoNestPairKey{unturned[j]->id, unturned[i]->id, 0, candidate.rotations[j],
+                                    candidate.rotations[i]});
+            jobs.push_back(std::move(pair));
+        }
+        ComputeNoFitPolygons(jobs);
+    };
+    auto last_report = Clock::now();
+    const auto report = [&](std::size_t placed_count, bool final_report) {
+        if (progress == nullptr) {
+            return;
+        }
+        const auto now = Clock::now();
+        if (!final_report && now - last_report < kProgressInterval) {
+            return;
+        }
+        last_report = now;
+        CQB_VemoNestProgressReport r;
+        r.pass = passNumber;
+        r.passLimit = passLimit;
+        r.placed = static_cast<std::int32_t>(placed_count);
+        r.partCount = layout.partCount;
+        r.elapsedSeconds = std::chrono::duration<double>(now - runStart_).count();
+        progress->Report(r);
+    };
+    placer.afterPlaced = [&](std::size_t count) { report(count, false); };
+    const std::vector<CQB_VemoNestPlacement> placements = placer.Place(candidate.partOrder);
+    layout.stopped = stop.load();
+    transientCache.clear();
+
+    std::vector<bool> is_placed(basePolygons_.size(), false);
+    for (const CQB_VemoNestPlacement& placement : placements) {
+        if (placement.id < 0 || placement.id >= layout.partCount || is_placed[placement.id]) {
+            continue;
+        }
+        is_placed[placement.id] = true;
+        layout.placed.push_back(
+            {placement.id, placement.offsetX, placement.offsetY, placement.rotation});
+    }
+    for (std::int32_t i = 0; i < layout.partCount; ++i) {
+        if (!is_placed[i]) {
+            layout.unplaced.push_back(i);
+        }
+    }
+    VerifyNestLayout(*baseMaterial_, BasePolygons(), &layout);
+    report(placements.size(), true);
+    return layout;
+}
+
+std::vector<const Polygon*> CQB_VemoObjectUtilsNest::BasePolygons() const {
+    std::vector<const Polygon*> parts;
+    for (const auto& polygon : basePolygons_) {
+        parts.push_back(polygon.get());
+    }
+    return parts;
+}
+
+void CQB_VemoObjectUtilsNest::SetLayout(const CQB_VemoNestLayout& layout) {
+    layout_ = layout;
+}
+
+void CQB_VemoObjectUtilsNest::EndPass() {
+    unplacedList.clear();
+    partIndexMap.clear();
+    for (std::size_t i = 0; i < partList.size(); ++i) {
+        partIndexMap[static_cast<std::int32_t>(i)] = partList[i].get();
+    }
+    // Step 8: turn and move the preview objects (new shapes turn about the origin).
+    for (const CQB_VemoNestPlacedPart& placed : layout_.placed) {
+        if (placed.index < 0 || placed.index >= static_cast<std::int32_t>(partRecords.size())) {
+            continue;
+        }
+        partIndexMap.erase(placed.index);
+        CQB_VemoNestPartRecord& record = partRecords[placed.index];
+        record.offsetX = placed.offsetX;
+        record.offsetY = placed.offsetY;
+        record.rotation = placed.rotation;
+        CQB_VemoObject* object = record.previewCopy ? record.previewCopy.get() : record.outline;
+        if (placed.rotation != 0) {
+            object->RotateSkew(-placed.rotation, -placed.rotation, 0, 0, kTransformKeep);
+        }
+        object->TranslateBy(placed.offsetX / kInternalPerInch, placed.offsetY / kInternalPerInch,
+                            kTransformKeep);
+    }
+    // Step 9.
+    for (const auto& [index, outline] : partIndexMap) {
+        unplacedList.push_back(outline);
+    }
+}
+
+bool CQB_VemoObjectUtilsNest::Nest(const CQB_VemoNestSettings& given) {
+    BeginPass(given);
+    SetLayout(RunPass(1, nullptr, 1));
+    EndPass();
+    return !layout_.placed.empty();
+}
+
+bool CQB_VemoObjectUtilsNest::HasUnplacedParts() const {
+    return !unplacedList.empty();
+}
+
+bool CQB_VemoObjectUtilsNest::WasStopped() const {
+    return stop.load();
+}
+
+CQB_VemoNestPartRecord* CQB_VemoObjectUtilsNest::FindPartRecord(const CQB_VemoObject* outline) {
+    for (CQB_VemoNestPartRecord& record : partRecords) {
+        if (record.outline == outline) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+CQB_VemoObject* CQB_VemoObjectUtilsNest::find_live_source(
+    const CQB_VemoNestPartRecord& record) const {
+    if (record.source == nullptr) {
+        return nullptr;
+    }
+    for (CQB_VemoObject* top : leafObjects) {
+        if (reachable(top, record.source, record.sourceId)) {
+            return record.source;
+        }
+    }
+    return nullptr;
+}
+
+bool CQB_VemoObjectUtilsNest::ApplyPlacements(CQB_VemoDocument* /*document*/) {
+    // Every placement goes to its source before the ungroup, which deletes the glyphs of
+    // arched texts and texts on a path; a source no longer in the tree is skipped.
+    for (const CQB_VemoNestPartRecord& record : partRecords) {
+        if (record.rotation == 0 && record.offsetX == 0 && record.offsetY == 0) {
+            continue;
+        }
+        CQB_VemoObject* source = find_live_source(record);
+        if (source == nullptr) {
+            continue;
+        }
+        // One transform: the turn the outline was given about the page origin, then the move.
+        // Composing them leaves the object's own rotation centre (and a glyph's character
+        // turn, which replaces rather than composes) out of it.
+        const double a = -record.rotation * std::numbers::pi / 180.0;
+        CQB_Matrix3x3 m{{std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1}};
+        m.Multiply(tarnix::geometry::translation(record.offsetX, record.offsetY));
+        // The object's matrix comes before its layout matrix (a glyph's place on an arch or a
+        // path), so a move in page space is taken through that layout: d m d^-1.
+        CQB_Matrix3x3 layout = source->transform_d;
+        CQB_Matrix3x3 undo_layout = layout;
+        if (InvertAffineMatrix(&undo_layout)) {
+            CQB_Matrix3x3 conjugated = layout;
+            conjugated.Multiply(m);
+            conjugated.Multiply(undo_layout);
+            m = conjugated;
+        }
+        source->MarkModified();
+        source->TransformPaths(m, kTransformKeep);
+        double cx = source->rotation_center.x;
+        double cy = source->rotation_center.y;
+        turn_point(record.rotation, &cx, &cy);
+        source->rotation_center = {cx + record.offsetX / kInternalPerInch,
+                                   cy + record.offsetY / kInternalPerInch};
+    }
+    if (ungroupCopy) {
+        ObjectList tops;
+        for (CQB_VemoObject* object : leafObjects) {
+            if (object != nullptr) {
+                tops.push_back(object);
+            }
+        }
+        UngroupObjects(tops);
+    }
+    return true;
+}
+
+namespace {
+
+// Fills the best result's figures into the pass's reports.
+class BestProgress : public CQB_VemoNestProgress {
+public:
+    void Report(const CQB_VemoNestProgressReport& report) override {
+        if (target == nullptr) {
+            return;
+        }
+        CQB_VemoNestProgressReport filled = report;
+        filled.bestPlaced = bestPlaced;
+        filled.bestDensity = bestDensity;
+        target->Report(filled);
+    }
+
+    CQB_VemoNestProgress* target = nullptr;
+    std::int32_t bestPlaced = 0;
+    double bestDensity = 0;
+};
+
+// Sets the operation's stop flag when the budget runs out, unless the run ends first.
+class BudgetTimer {
+public:
+    BudgetTimer(std::atomic<bool>* stop, Clock::time_point deadline)
+        : thread_([this, stop, deadline] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!cv_.wait_until(lock, deadline, [this] { return done_; })) {
+                  stop->store(true);
+              }
+          }) {}
+    ~BudgetTimer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
+    const auto start = Clock::now();
+    const std::int32_t limit = std::clamp(passLimit, 1, kMaxPassLimit);
+    const auto budget_ms = std::max<std::chrono::milliseconds>(budget, std::chrono::milliseconds(0));
+    passesCompleted = 0;
+    secondsToBest = 0;
+    verificationFailures = 0;
+    BestProgress reporter;
+    reporter.target = progress;
+    const double material_height = operation.materialPolygon
+                                       ? operation.materialPolygon->height
+                                       : operation.settings.materialHeight * kInternalPerInch;
+
+    CQB_VemoNestLayout best;
+    bool have_best = false;
+    {
+        BudgetTimer timer(&operation.stop, start + budget_ms);
+        for (std::int32_t pass = 1; pass <= limit; ++pass) {
+            if (pass > 1 && (operation.stop.load() || Clock::now() - start >= budget_ms)) {
+                break;
+            }
+            CQB_VemoNestLayout layout =
+                operation.RunPass(pass, progress != nullptr ? &reporter : nullptr, limit);
+            ++passesCompleted;
+            verificationFailures += layout.verificationFailures;
+            if (!have_best || IsBetterNestLayout(layout, best)) {
+                best = std::move(layout);
+                have_best = true;
+                secondsToBest = std::chrono::duration<double>(Clock::now() - start).count();
+                reporter.bestPlaced = static_cast<std::int32_t>(best.placed.size());
+                const double height = operation.materialPolygon
+                                          ? operation.materialPolygon->height
+                                          : material_height;
+                reporter.bestDensity = best.Density(height);
+            }
+            if (best.unplaced.empty() || best.refused) {
+                break;
+            }
+        }
+    }
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    operation.SetLayout(best);
+    return best;
+}

@@ -1,0 +1,122 @@
+// The strip-packing instance reader and the nesting of every instance kept in tests/data.
+#include "operations/nesting/nest_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "document/objects/object.h"
+#include "operations/nesting/nest.h"
+
+namespace {
+
+using namespace tarnix::operations;
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(NestInstance, ReadsTheForm) {
+    NestInstance instance;
+    std::string error;
+    ASSERT_TRUE(read_nest_instance("100\n2\n2 3\n0 0 10 0 5 5\n1 4\n0 0 1e1 0 10 -2.5 0 3\n",
+                                   &instance, &error))
+        << error;
+    EXPECT_DOUBLE_EQ(instance.stripWidth, 100);
+    ASSERT_EQ(instance.types.size(), 2u);
+    EXPECT_EQ(instance.types[0].quantity, 2);
+    ASSERT_EQ(instance.types[1].vertices.size(), 4u);
+    EXPECT_DOUBLE_EQ(instance.types[1].vertices[2].y, -2.5);
+    EXPECT_EQ(instance.PieceCount(), 3);
+}
+
+TEST(NestInstance, RefusesBadInputNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "line 1: missing strip width"},
+        {"0\n1\n", "line 1: strip width must be above 0"},
+        {"100\n0\n", "line 2: piece type count must be from 1 to 1000"},
+        {"100\n1001\n", "line 2: piece type count must be from 1 to 1000"},
+        {"100\n1\n0 3\n", "line 3: quantity must be from 1 to 1000"},
+        {"100\n1\n1001 3\n", "line 3: quantity must be from 1 to 1000"},
+        {"100\n1\n1 2\n0 0 1 1\n", "line 3: vertex count must be from 3 to 10000"},
+        {"100\n1\n1 10001\n", "line 3: vertex count must be from 3 to 10000"},
+        {"100\n1\n1 3\n0 0 1 nan 2 2\n", "line 4: y is not a number"},
+        {"100\n1\n1 3\n0 0 1 x 2 2\n", "line 4: y is not a number"},
+        {"100\n1\n1 3\n0 0 1 inf 2 2\n", "line 4: y is not a number"},
+        {"100\n1\n1 3\n0 0 1 1e999 2 2\n", "line 4: y is not a number"},
+        {"100\n1\n1 3\n0 0 1 1 2e6 2\n", "line 4: x must be finite and within 1e6"},
+        {"100\n1\n1 3\n0 0 1 1\n", "line 5: missing x"},
+        {"100\n1\n1 3\n0 0 1 1 2 2 7\n", "line 4: text after the last piece type"},
+        {"100\n1\n1 3.5\n", "line 3: vertex count is not a whole number"},
+        {"1,5\n", "line 1: strip width is not a number"},
+        {"100\n11\n1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n"
+         "1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n"
+         "1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n1000 3 0 0 1 0 1 1\n1 3 0 0 1 0 1 1\n",
+         "line 13: more than 10000 pieces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NestInstance instance;
+        std::string error;
+        EXPECT_FALSE(read_nest_instance(c.text, &instance, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(instance.types.empty());
+    }
+}
+
+struct Kept {
+    const char* file;
+    int pieces;
+    int rotationCount;
+};
+
+const Kept kKept[] = {{"mixed25.txt", 25, 4},
+                      {"mixed43.txt", 43, 2},
+                      {"mixed64.txt", 64, 4},
+                      {"mixed99.txt", 99, 1},
+                      {"tiling16.txt", 16, 4}};
+
+TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
+    for (const Kept& kept : kKept) {
+        SCOPED_TRACE(kept.file);
+        NestInstance instance;
+        std::string error;
+        ASSERT_TRUE(read_nest_instance(read_file(kept.file), &instance, &error)) << error;
+        EXPECT_EQ(instance.PieceCount(), kept.pieces);
+        NestInstanceScene scene = make_nest_instance_scene(instance);
+        ASSERT_EQ(scene.pieceCount, kept.pieces);
+        CQB_VemoObjectUtilsNest op;
+        CQB_VemoNestSettings s;
+        s.materialWidth = scene.materialWidth;
+        s.materialHeight = scene.materialHeight;
+        s.spacing = 0;
+        s.fitThreshold = 100;
+        s.rotationCount = kept.rotationCount;
+        op.AddObject(scene.layer.get(), 0);
+        op.PrepareSources(s);
+        op.BeginPass(s);
+        CQB_VemoNestRun run;
+        run.passLimit = 1;
+        run.budget = std::chrono::hours(1);
+        const CQB_VemoNestLayout layout = run.Run(op);
+        op.EndPass();
+        EXPECT_EQ(run.verificationFailures, 0);
+        // The material is as long as all pieces side by side: every piece finds room.
+        EXPECT_EQ(static_cast<int>(layout.placed.size()), kept.pieces);
+        const double density = layout.Density(scene.materialHeight * 96);
+        EXPECT_GT(density, 0.2);
+        EXPECT_LE(density, 1.0 + 1e-9);
+    }
+}
+
+}  // namespace
