@@ -10,6 +10,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/commands/hpgl_command_builder.h"
 #include "cutting/drivers/device_hpgl.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "tests/cutting/drivers/driver_support.h"
 
 namespace {
@@ -524,6 +525,40 @@ TEST(DeviceHpgl, MaterialPresetValuesAreTakenOnce) {
     driver->speedValue = 0;
     driver->SelectMaterialPreset(index);
     EXPECT_EQ(driver->speedValue, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceHpgl, ScanMarksAsksTheCutterToReadThemAndWaits) {
+    CutRig rig;
+    rig.model->end_position_x = 500;
+    rig.model->end_position_y = 700;
+    CQB_VemoRegMarksBase marks(&rig.cutter);
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    rig.wire.writes.clear();
+    rig.sleeper.pauses.clear();
+    EXPECT_TRUE(driver->ScanMarks(&marks));
+    EXPECT_EQ(rig.sent(), "TB25,0,0;CT1;\n");
+    EXPECT_EQ(rig.sleeper.pauses, std::vector<std::uint32_t>(50, 50u));
+    EXPECT_EQ(rig.model->end_position_x, 0);
+    EXPECT_EQ(rig.model->end_position_y, 0);
+    EXPECT_FALSE(driver->ScanMarks(nullptr));
+}
+
+TEST(DeviceHpgl, EndControlMovesHomeOnlyAfterBeginControl) {
+    CutRig rig;
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    driver->EndControl(1);
+    EXPECT_TRUE(rig.wire.writes.empty());
+    driver->MoveHeadTo(40, 60);
+    rig.wire.writes.clear();
+    driver->EndControl(1);
+    EXPECT_EQ(rig.wire.writes, (std::vector<std::string>{"U0,0 ", "!PG;"}));
+    EXPECT_EQ(rig.sleeper.pauses.back(), 2000u);
 }
 
 }  // namespace
