@@ -208,6 +208,8 @@ bool CQB_VemoDevice::RunPreparedTexts(CQB_VemoCutterSettings* settings, CQB_Vemo
     lastTool = -1;
     running = false;
     errorCode = cut::kCutOk;
+    // A failed write of an earlier run must not stop this one.
+    ResetRunState();
     document = settings != nullptr ? settings->cut_document : nullptr;
     job = settings != nullptr ? settings->cut_job : nullptr;
     jobList = settings != nullptr ? settings->cut_job_list : nullptr;

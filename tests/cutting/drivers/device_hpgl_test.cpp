@@ -2,6 +2,7 @@
 // failures, after-cut actions, cut to file, replies, jogs, marks, tests, panels and sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/commands/hpgl_command_builder.h"
 #include "cutting/drivers/device_hpgl.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "tests/cutting/drivers/driver_support.h"
 
 namespace {
@@ -524,6 +526,79 @@ TEST(DeviceHpgl, MaterialPresetValuesAreTakenOnce) {
     driver->speedValue = 0;
     driver->SelectMaterialPreset(index);
     EXPECT_EQ(driver->speedValue, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceHpgl, ScanMarksAsksTheCutterToReadThemAndWaits) {
+    CutRig rig;
+    rig.model->end_position_x = 500;
+    rig.model->end_position_y = 700;
+    CQB_VemoRegMarksBase marks(&rig.cutter);
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    rig.wire.writes.clear();
+    rig.sleeper.pauses.clear();
+    EXPECT_TRUE(driver->ScanMarks(&marks));
+    EXPECT_EQ(rig.sent(), "TB25,0,0;CT1;\n");
+    EXPECT_EQ(rig.sleeper.pauses, std::vector<std::uint32_t>(50, 50u));
+    EXPECT_EQ(rig.model->end_position_x, 0);
+    EXPECT_EQ(rig.model->end_position_y, 0);
+    EXPECT_FALSE(driver->ScanMarks(nullptr));
+}
+
+TEST(DeviceHpgl, EndControlMovesHomeOnlyAfterBeginControl) {
+    CutRig rig;
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    driver->EndControl(1);
+    EXPECT_TRUE(rig.wire.writes.empty());
+    driver->MoveHeadTo(40, 60);
+    rig.wire.writes.clear();
+    driver->EndControl(1);
+    EXPECT_EQ(rig.wire.writes, (std::vector<std::string>{"U0,0 ", "!PG;"}));
+    EXPECT_EQ(rig.sleeper.pauses.back(), 2000u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> first_moves(const CutRig& rig) {
+    std::vector<std::string> out;
+    for (const auto& w : rig.wire.writes) {
+        if (!w.empty() && w[0] == 'U') {
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+TEST(DeviceHpgl, CopiesRunAlongARowAndBackAlongTheNext) {
+    for (const bool print_and_cut : {false, true}) {
+        CutRig rig;
+        rig.list.lay_out_copies = 1;
+        rig.list.copies_across = 2;
+        rig.list.copies_down = 2;
+        CQB_VemoCutJob* job = rig.add_job(five_points());
+        auto driver = rig.driver();
+        driver->SetPrintAndCut(print_and_cut);
+        ASSERT_TRUE(rig.run(*driver, job));
+        // Steps: the job's size (1016 by 2032 units) plus 0.1 inch (101.6), truncated. A
+        // print-and-cut run sends each copy as a run of its own, with its after-cut move.
+        const std::vector<std::string> expected =
+            print_and_cut ? std::vector<std::string>{"U1016,1016 ", "U0,0 ", "U2133,1016 ",
+                                                     "U0,0 ", "U2133,3149 ", "U0,0 ",
+                                                     "U1016,3149 ", "U0,0 "}
+                          : std::vector<std::string>{"U1016,1016 ", "U2133,1016 ", "U2133,3149 ",
+                                                     "U1016,3149 ", "U0,0 "};
+        EXPECT_EQ(first_moves(rig), expected) << print_and_cut;
+        // A print-and-cut run starts the cutter once per copy.
+        EXPECT_EQ(std::count(rig.wire.writes.begin(), rig.wire.writes.end(), "IN;PA;PU;"),
+                  print_and_cut ? 4 : 1);
+    }
 }
 
 }  // namespace
