@@ -54,6 +54,11 @@ void CQB_VemoDeviceCricut::ReceiveBytes(const std::uint8_t* bytes, std::size_t c
     replyArrived_.notify_all();
 }
 
+std::size_t CQB_VemoDeviceCricut::QueuedReplyBytes() {
+    std::lock_guard lock(replyLock_);
+    return replies_.size();
+}
+
 void CQB_VemoDeviceCricut::write_bytes(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count && link_ != nullptr; ++i) {
         link_->WriteByte(bytes[i]);

@@ -64,6 +64,7 @@ public:
     // The reader's entry: bytes received, in order.
     void ReceiveBytes(const std::uint8_t* bytes, std::size_t count);
     CQB_VemoCutter_Cricut* GetOwnCutter() const { return ownCutter_.get(); }
+    std::size_t QueuedReplyBytes();
 
     std::vector<tarnix::cutting::CricutCommand> commands;
     bool matLoaded = false;
