@@ -16,7 +16,8 @@ constexpr double kCricutMirrorShift = 202.0;
 
 // Empties the descriptors of the kinds a reset gives back and restores their kinds.
 void reset_ports(CQB_VemoCutterSettings& settings) {
-    for (std::int32_t kind : {pk::kUsb, pk::kSerial, pk::kParallel, pk::kBluetooth, pk::kLocalNetwork}) {
+    for (std::int32_t kind :
+         {pk::kUsb, pk::kSerial, pk::kParallel, pk::kBluetooth, pk::kLocalNetwork}) {
         if (CQB_DevicePort* port = settings.GetDevicePort(kind)) {
             port->ClearLocation();
             port->kind = kind;

@@ -79,7 +79,8 @@ bool CQB_VemoDeviceCricut::wait_for_bytes(std::size_t count, std::uint32_t timeo
 std::vector<std::uint8_t> CQB_VemoDeviceCricut::take_bytes(std::size_t count) {
     std::lock_guard lock(replyLock_);
     const std::size_t n = std::min(count, replies_.size());
-    std::vector<std::uint8_t> out(replies_.begin(), replies_.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<std::uint8_t> out(replies_.begin(),
+                                  replies_.begin() + static_cast<std::ptrdiff_t>(n));
     replies_.erase(replies_.begin(), replies_.begin() + static_cast<std::ptrdiff_t>(n));
     return out;
 }
@@ -237,8 +238,8 @@ bool CQB_VemoDeviceCricut::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress
     ApplyMirror();
     ComputeOrigin();
     if (sink != nullptr) {
-        sink->SetRange(0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown *
-                              copiesAcross);
+        sink->SetRange(
+            0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown * copiesAcross);
     }
     return true;
 }

@@ -43,8 +43,8 @@ void CQB_VemoLibCutterCommandBuilder::LineTo(double x0, double y0, double x1, do
     commands.push_back(std::make_unique<CQB_VemoLibCutterCommandCutLine>(x0, y0, x1, y1));
 }
 
-void CQB_VemoLibCutterCommandBuilder::CurveTo(double x0, double y0, double x1, double y1,
-                                              double x2, double y2, double x3, double y3) {
+void CQB_VemoLibCutterCommandBuilder::CurveTo(double x0, double y0, double x1, double y1, double x2,
+                                              double y2, double x3, double y3) {
     commands.push_back(
         std::make_unique<CQB_VemoLibCutterCommandCutCurve>(x0, y0, x1, y1, x2, y2, x3, y3));
 }
@@ -52,7 +52,8 @@ void CQB_VemoLibCutterCommandBuilder::CurveTo(double x0, double y0, double x1, d
 void CQB_VemoLibCutterCommandBuilder::EndPath(bool closed) {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(commands.size());
     if (closed && last_move_ >= 0 && last_move_ < count - 1) {
-        const auto* move = static_cast<const CQB_VemoLibCutterCommandMove*>(commands[last_move_].get());
+        const auto* move =
+            static_cast<const CQB_VemoLibCutterCommandMove*>(commands[last_move_].get());
         double cx = move->x;
         double cy = move->y;
         double sum = 0.0;
@@ -289,7 +290,8 @@ bool CQB_VemoDeviceCutPlugin::EmitCommands(CQB_VemoProgress* sink) {
                 break;
             }
             case 2: {
-                const auto* line = static_cast<const CQB_VemoLibCutterCommandCutLine*>(command.get());
+                const auto* line =
+                    static_cast<const CQB_VemoLibCutterCommandCutLine*>(command.get());
                 convert(line->end_x, line->end_y, &x, &y);
                 wrapper->LineTo(x, y);
                 break;

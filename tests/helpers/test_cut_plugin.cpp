@@ -28,7 +28,9 @@ void record(const Plugin* plugin, const char* format, ...) {
     std::fclose(file);
 }
 
-Plugin* as_plugin(void* handle) { return static_cast<Plugin*>(handle); }
+Plugin* as_plugin(void* handle) {
+    return static_cast<Plugin*>(handle);
+}
 
 }  // namespace
 
@@ -84,9 +86,9 @@ __attribute__((visibility("default"))) void KPL_Cutting_LineTo(void* handle, dou
 }
 
 #ifndef TEST_PLUGIN_NO_CURVE
-__attribute__((visibility("default"))) void KPL_Cutting_CurveTo(void* handle, double x1,
-                                                                double y1, double x2, double y2,
-                                                                double x3, double y3) {
+__attribute__((visibility("default"))) void KPL_Cutting_CurveTo(void* handle, double x1, double y1,
+                                                                double x2, double y2, double x3,
+                                                                double y3) {
     record(as_plugin(handle), "CurveTo %.4f %.4f %.4f %.4f %.4f %.4f", x1, y1, x2, y2, x3, y3);
 }
 #endif

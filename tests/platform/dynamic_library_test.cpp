@@ -24,8 +24,11 @@ protected:
         put("elsewhere/cut.so", 0644);
         temp.mkdir("installed/sub");
         put("installed/sub/inner.so", 0644);
-        ASSERT_EQ(::symlink(temp.at("elsewhere/cut.so").c_str(), temp.at("installed/out.so").c_str()), 0);
-        ASSERT_EQ(::symlink(temp.at("installed/sub/inner.so").c_str(), temp.at("installed/in.so").c_str()), 0);
+        ASSERT_EQ(
+            ::symlink(temp.at("elsewhere/cut.so").c_str(), temp.at("installed/out.so").c_str()), 0);
+        ASSERT_EQ(::symlink(temp.at("installed/sub/inner.so").c_str(),
+                            temp.at("installed/in.so").c_str()),
+                  0);
     }
     void put(const std::string& name, unsigned mode) {
         temp.write(name, "x");

@@ -1,4 +1,5 @@
-// Plug-in cutter definitions: the reader, the maker they give, and where their library may come from.
+// Plug-in cutter definitions: the reader, the maker they give, and where their library may come
+// from.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,10 +68,11 @@ TEST(CutPluginMaker, ReadsTheDefinitionAttributes) {
     PluginFolders folders;
     CQB_VemoCutter_CutPlugin maker;
     ASSERT_TRUE(maker.ReadDefinition(folders.define(
-        "a.xml", definition("name=\"Acme\" model=\"Acme 24\" origin=\"BR\" origin_offset_x=\"0.25\" "
-                            "origin_offset_y=\"x\"",
-                            "<connection type=\"usb\"/><connection type=\"serial\"/>"
-                            "<connection type=\"USB\"/><connection/>"))));
+        "a.xml",
+        definition("name=\"Acme\" model=\"Acme 24\" origin=\"BR\" origin_offset_x=\"0.25\" "
+                   "origin_offset_y=\"x\"",
+                   "<connection type=\"usb\"/><connection type=\"serial\"/>"
+                   "<connection type=\"USB\"/><connection/>"))));
     EXPECT_EQ(std::wstring(maker.GetDisplayName().c_str()), L"Acme");
     EXPECT_EQ(std::wstring(maker.GetCompanyKey().c_str()), L"Acme");
     CQB_WString model;
@@ -170,7 +172,8 @@ TEST(CutPluginMaker, UnsafeLibraryNamesGiveNoLibrary) {
     };
     for (const std::string& name : names) {
         CQB_VemoCutter_CutPlugin maker;
-        ASSERT_TRUE(maker.ReadDefinition(folders.define("u.xml", definition("dll=\"" + name + "\""))));
+        ASSERT_TRUE(
+            maker.ReadDefinition(folders.define("u.xml", definition("dll=\"" + name + "\""))));
         EXPECT_TRUE(maker.GetLibraryPath().IsEmpty()) << name;
     }
 }

@@ -43,7 +43,8 @@ public:
 
     // The calls the test library recorded, one a line.
     std::string calls() const {
-        return temp.exists("installed/calls.txt") ? temp.read("installed/calls.txt") : std::string();
+        return temp.exists("installed/calls.txt") ? temp.read("installed/calls.txt")
+                                                  : std::string();
     }
 
     TempFolder temp;

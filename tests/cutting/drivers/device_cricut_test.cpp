@@ -85,7 +85,8 @@ TEST_F(CricutDriverTest, SendCommandsWritesBytesOneByOneAndTakesEachAckWhole) {
     FakeLink* link = attach();
     // Commands of three bytes; each is answered with a length byte 3 and two bytes.
     link->answer = [](const std::vector<std::uint8_t>& seen) {
-        return seen.size() == 3 ? std::vector<std::uint8_t>{3, 0xAA, 0xBB} : std::vector<std::uint8_t>{};
+        return seen.size() == 3 ? std::vector<std::uint8_t>{3, 0xAA, 0xBB}
+                                : std::vector<std::uint8_t>{};
     };
     device.commands = {{2, {1, 2, 3}}, {3, {4, 5, 6}}, {4, {7, 8, 9}}};
     EXPECT_TRUE(device.SendCommands(&rig.progress));
@@ -105,7 +106,7 @@ TEST_F(CricutDriverTest, SkipAndNoAckCodes) {
     // Only the code 2 command is answered; code 6 waits for nothing.
     link->answer = [](const std::vector<std::uint8_t>& seen) {
         return seen == std::vector<std::uint8_t>{0x20} ? std::vector<std::uint8_t>{1}
-                                                        : std::vector<std::uint8_t>{};
+                                                       : std::vector<std::uint8_t>{};
     };
     device.ackTimeoutMs = 50;
     // Code 9 is replaced by the command after it.
@@ -137,11 +138,8 @@ TEST_F(CricutDriverTest, StatusReply) {
         bool mat;
     };
     const Case cases[] = {
-        {{4, 0, 0, 0, 1}, true, true},
-        {{4, 0, 0, 1, 0}, true, false},
-        {{0}, false, false},
-        {{3, 0, 0, 1}, false, false},
-        {{11}, false, false},
+        {{4, 0, 0, 0, 1}, true, true}, {{4, 0, 0, 1, 0}, true, false}, {{0}, false, false},
+        {{3, 0, 0, 1}, false, false},  {{11}, false, false},
     };
     for (const Case& c : cases) {
         writes.clear();

@@ -52,8 +52,8 @@ protected:
 
     std::unique_ptr<CQB_VemoCutter_CutPlugin> maker(const std::string& attributes) {
         auto made = std::make_unique<CQB_VemoCutter_CutPlugin>();
-        EXPECT_TRUE(made->ReadDefinition(folders.define(
-            "def.xml", "<xml><vemo_cut_plugin " + attributes + "/></xml>")));
+        EXPECT_TRUE(made->ReadDefinition(
+            folders.define("def.xml", "<xml><vemo_cut_plugin " + attributes + "/></xml>")));
         return made;
     }
 
@@ -74,7 +74,8 @@ TEST_F(CutPluginDriverTest, WrapperBindsAndAllocatesWithTheInstalledFolder) {
         EXPECT_NE(dll.handle, nullptr);
         EXPECT_EQ(folders.calls(), "AllocatePlugin " + folders.installed() + "\n");
     }
-    EXPECT_EQ(names(folders.calls()), (std::vector<std::string>{"AllocatePlugin", "DeallocatePlugin"}));
+    EXPECT_EQ(names(folders.calls()),
+              (std::vector<std::string>{"AllocatePlugin", "DeallocatePlugin"}));
 }
 
 TEST_F(CutPluginDriverTest, WrapperRefusesALibraryMissingAnEntryPoint) {
@@ -100,8 +101,8 @@ TEST_F(CutPluginDriverTest, OneCutCallsTheLibraryInOrder) {
     ASSERT_TRUE(rig.run(*device, job));
     EXPECT_EQ(device->errorCode, 0);
     const std::vector<std::string> expected{
-        "AllocatePlugin", "FindDevice", "OpenDevice", "Cutting_Begin", "MoveTo", "LineTo",
-        "LineTo", "Cutting_End", "Sleep", "CloseDevice", "DeallocatePlugin"};
+        "AllocatePlugin", "FindDevice",  "OpenDevice", "Cutting_Begin", "MoveTo",          "LineTo",
+        "LineTo",         "Cutting_End", "Sleep",      "CloseDevice",   "DeallocatePlugin"};
     EXPECT_EQ(names(folders.calls()), expected) << folders.calls();
     const std::vector<std::string> all = lines(folders.calls());
     ASSERT_EQ(all.size(), expected.size());
@@ -136,7 +137,8 @@ TEST_F(CutPluginDriverTest, MoveReachesTheLibraryInTheCornerFrame) {
     rig.document.mat_width = 12000;
     rig.document.mat_height = 24000;
     device->document = &rig.document;
-    device->commandBuilder = std::make_unique<CQB_VemoLibCutterCommandBuilder>(m->GetModelSettings());
+    device->commandBuilder =
+        std::make_unique<CQB_VemoLibCutterCommandBuilder>(m->GetModelSettings());
     device->commandBuilder->MoveTo(404, 808);
     device->commandBuilder->LineTo(404, 808, 808, 404);
     device->commandBuilder->CurveTo(808, 404, 404, 0, 0, 404, 808, 808);
@@ -254,8 +256,10 @@ TEST(LibCutterCommandBuilder, ClosedSquareIsCutAgainOverItsFirstTwoSides) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(builder.commands[i]->GetKind(), kinds[i]) << i;
     }
-    const auto* first = static_cast<const CQB_VemoLibCutterCommandCutLine*>(builder.commands[5].get());
-    const auto* second = static_cast<const CQB_VemoLibCutterCommandCutLine*>(builder.commands[6].get());
+    const auto* first =
+        static_cast<const CQB_VemoLibCutterCommandCutLine*>(builder.commands[5].get());
+    const auto* second =
+        static_cast<const CQB_VemoLibCutterCommandCutLine*>(builder.commands[6].get());
     EXPECT_DOUBLE_EQ(first->end_x, 100);
     EXPECT_DOUBLE_EQ(first->end_y, 0);
     EXPECT_DOUBLE_EQ(second->end_x, 100);
