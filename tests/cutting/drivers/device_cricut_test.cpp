@@ -118,6 +118,24 @@ TEST_F(CricutDriverTest, SkipAndNoAckCodes) {
     EXPECT_EQ(rig.progress.steps, 2);
 }
 
+TEST_F(CricutDriverTest, CancelSendsTheLastCommandWithoutWaiting) {
+    device.SetSleeper(&rig.sleeper);
+    FakeLink* link = attach();
+    // The first command is answered, and the cut is cancelled meanwhile.
+    link->answer = [this](const std::vector<std::uint8_t>& seen) {
+        rig.progress.cancel = true;
+        return seen.size() == 1 ? std::vector<std::uint8_t>{1} : std::vector<std::uint8_t>{};
+    };
+    device.commands = {{2, {0x21}}, {3, {0x31}}, {4, {0x41}}};
+    EXPECT_TRUE(device.SendCommands(&rig.progress));
+    EXPECT_EQ(device.errorCode, 6);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0][0], 0x21);
+    EXPECT_EQ(writes[1][0], 0x41);
+    EXPECT_EQ(rig.progress.steps, 1);
+    EXPECT_EQ(rig.sleeper.pauses, (std::vector<std::uint32_t>{10, 200, 200}));
+}
+
 TEST_F(CricutDriverTest, SilentLinkStopsAfterTheBoundedWait) {
     device.SetSleeper(&rig.sleeper);
     attach();
