@@ -17,6 +17,7 @@
 #include "core/settings/settings_store.h"
 #include "core/settings/startup.h"
 #include "core/text/wstring.h"
+#include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/cutter_queries.h"
@@ -103,6 +104,7 @@ bool on_app_init(const wchar_t*) {
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
+    tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&tarnix::app::regmarks_access());
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.

@@ -138,6 +138,8 @@ public:
     void SetLog(CQB_LogFile* newLog) { log = newLog; }
     // Not owned; null is the real sleeper.
     void SetSleeper(tarnix::cutting::DriverSleeper* sleeper);
+    // Handed on to a driver this one runs in its place.
+    tarnix::cutting::DriverSleeper* GetSleeper() const { return sleeper_; }
     CQB_VemoCutterSettings* GetModelSettings() const;
 
     CQB_VemoCutter* cutter = nullptr;

@@ -1,0 +1,119 @@
+// Shared libraries through dlopen; the checks that keep plug-in code to the installed folder.
+#include "platform/sys/dynamic_library.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/sys/user_folders.h"
+
+namespace tarnix::platform {
+namespace {
+
+std::mutex g_folder_mutex;
+std::string g_plugin_folder;
+
+bool real_path(const std::string& path, std::string& out) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) {
+        return false;
+    }
+    out = buffer;
+    return true;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool DynamicLibrary::load(const std::string& path) {
+    unload();
+    error_.clear();
+    if (path.empty() || path[0] != '/') {
+        error_ = "not a full path";
+        return false;
+    }
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* why = ::dlerror();
+        error_ = why != nullptr ? why : "cannot load";
+        return false;
+    }
+    return true;
+}
+
+void DynamicLibrary::unload() {
+    if (handle_ != nullptr) {
+        ::dlclose(handle_);
+        handle_ = nullptr;
+    }
+}
+
+void* DynamicLibrary::symbol(const char* name) const {
+    if (handle_ == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    return ::dlsym(handle_, name);
+}
+
+std::string cut_plugin_folder() {
+    {
+        std::lock_guard lock(g_folder_mutex);
+        if (!g_plugin_folder.empty()) {
+            return g_plugin_folder;
+        }
+    }
+    const std::string program = program_folder();
+    return program.empty() ? std::string() : program + "/../lib/tarnix2/cutplugins";
+}
+
+void set_cut_plugin_folder(const std::string& folder) {
+    std::lock_guard lock(g_folder_mutex);
+    g_plugin_folder = folder;
+}
+
+bool is_trusted_plugin_library(const std::string& folder, const std::string& path) {
+    std::string real_folder;
+    std::string real_file;
+    if (folder.empty() || !real_path(folder, real_folder) || !real_path(path, real_file)) {
+        return false;
+    }
+    const std::string prefix = real_folder == "/" ? real_folder : real_folder + "/";
+    if (real_file.size() <= prefix.size() || real_file.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::stat(real_file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    // Code that others could replace must not run in the program.
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool resolve_plugin_library(const std::string& folder, const std::string& name,
+                            std::string& resolved) {
+    resolved.clear();
+    if (folder.empty() || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::string file = name;
+    if (ends_with(file, ".dll") || ends_with(file, ".DLL")) {
+        file.replace(file.size() - 4, 4, ".so");
+    }
+    const std::string path = folder + "/" + file;
+    if (!is_trusted_plugin_library(folder, path)) {
+        return false;
+    }
+    resolved = path;
+    return true;
+}
+
+}  // namespace tarnix::platform
