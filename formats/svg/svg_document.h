@@ -13,6 +13,8 @@
 
 struct XML_ParserStruct;
 
+class CQB_Image;
+
 namespace qbsvgparser {
 
 enum SvgElementKind : std::int32_t {
@@ -87,6 +89,11 @@ struct SvgElement {
     // y (bit 1) when set; a text element keeps its position in x and y.
     std::unique_ptr<std::string> text;
     std::uint32_t positionFlags = 0;
+    // Image: its href as written (empty when absent), and the picture once loaded (a use may
+    // render it again); a failed load is not tried again.
+    std::unique_ptr<std::string> href;
+    std::shared_ptr<CQB_Image> picture;
+    bool pictureTried = false;
     // Class rules of the walk are applied once, however often the element is rendered.
     bool walkRulesApplied = false;
 

@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
+
+#include "core/draw/image.h"
 #include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/shape_object.h"
@@ -29,6 +36,11 @@ constexpr double kArcPiece = 1.5717963267948964;
 
 CQB_VemoObjectImporterSvg* self(void* p) {
     return static_cast<CQB_VemoObjectImporterSvg*>(p);
+}
+
+// Objects are named in trace lines by the low bits of their address.
+unsigned trace_id(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
 }
 
 CQB_Matrix3x3 affine(double a, double b, double c, double d, double e, double f) {
@@ -224,6 +236,9 @@ bool CQB_VemoObjectImporterSvg::ProbeFile(const CQB_FilePath& path) {
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::run(qbsvgparser::CQB_SvgParser& parser,
                                                                bool parsed, std::uint32_t flags) {
     auto result = finish(flags);
+    for (const std::string& line : parser.GetLimitReport()) {
+        report_.push_back(line);
+    }
     if (!result && failure_ == kFailureNoObjects && (!parsed || parser.GetReadStatus() != 0)) {
         failure_ = kFailureNotParsed;
     }
@@ -260,6 +275,8 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     too_large_ = false;
     dropped_ = 0;
     failure_ = kFailureNone;
+    report_.clear();
+    parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
 
     auto& cb = parser.callbacks;
     cb.userData = this;
@@ -291,6 +308,9 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
         self(u)->SetStrokeDashArray(v, n);
     };
     cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
+    cb.RenderImage = [](void* u, const std::uint8_t* pixels, std::uint32_t pw, std::uint32_t ph,
+                        const SvgLength* x, const SvgLength* y, const SvgLength* w,
+                        const SvgLength* h) { self(u)->RenderImage(pixels, pw, ph, *x, *y, *w, *h); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
@@ -470,6 +490,7 @@ void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name,
         group->name.SetUtf8(name);
     }
     CQB_VemoObject* raw = group.get();
+    trace("%sbegin group %x: %s", indent().c_str(), trace_id(raw), name != nullptr ? name : "");
     if (!groups_.empty()) {
         groups_.back()->AdoptChild(std::move(group));
     } else {
@@ -490,8 +511,11 @@ void CQB_VemoObjectImporterSvg::EndGroup() {
     }
     CQB_VemoObject* group = groups_.back();
     groups_.pop_back();
+    trace("%send group %x: %s", indent().c_str(), trace_id(group),
+          group->name.ToUtf8StdString().c_str());
     group->TransformPaths(pop_matrix(), kTransformKeep);
     if (group->children.empty() && !keep_empty_groups_) {
+        trace("REMOVE EMPTY GROUP %x", trace_id(group));
         forget(group);
         if (group == root_.get()) {
             root_.reset();
@@ -520,6 +544,11 @@ void CQB_VemoObjectImporterSvg::BeginElement(const char* id, const SvgStyle*) {
         shape->name.SetUtf8(id);
     }
     CQB_VemoObject* group = groups_.back();
+    if (id != nullptr) {
+        trace("%sbegin element %x: %s", indent().c_str(), trace_id(shape.get()), id);
+    } else {
+        trace("%sbegin element %x", indent().c_str(), trace_id(shape.get()));
+    }
     shape->SetVisible(group->IsVisible());
     Element e;
     e.shape = shape.get();
@@ -553,9 +582,12 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     std::unique_ptr<CQB_VemoObject> owned = std::move(e.owned);
     CQB_VemoObject* group = e.group;
     elements_.pop_back();
+    trace("%send element %x %s", indent().c_str(), trace_id(shape),
+          shape->name.ToUtf8StdString().c_str());
     if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
         append_child(*group, std::move(owned));
     } else {
+        trace("EMPTY SHAPE - REMOVE %x", trace_id(shape));
         forget(shape);
     }
 }
@@ -621,11 +653,17 @@ void CQB_VemoObjectImporterSvg::end_container() {
 }
 
 void CQB_VemoObjectImporterSvg::BeginClip(const char* id) {
+    if (id != nullptr) {
+        trace("%sbegin clippath %s", indent().c_str(), id);
+    } else {
+        trace("%sbegin clippath", indent().c_str());
+    }
     begin_container(id, "<clipped>", "<ClipPath>", 1);
 }
 
 void CQB_VemoObjectImporterSvg::EndClip() {
     end_container();
+    trace("%send clippath", indent().c_str());
 }
 
 void CQB_VemoObjectImporterSvg::BeginMask(const char* id) {
@@ -638,6 +676,11 @@ void CQB_VemoObjectImporterSvg::EndMask() {
 
 void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix,
                                                  std::uint32_t mode) {
+    if (mode == 1 && id != nullptr) {
+        trace("%srender clip path start: %s", indent().c_str(), id);
+    } else if (mode == 1) {
+        trace("%srender clip path start", indent().c_str());
+    }
     auto content = std::make_unique<CQB_VemoObjectGroup>();
     content->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
     CQB_VemoObject* raw = content.get();
@@ -658,14 +701,14 @@ void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suf
     }
     styles_.push_back(styles_.empty() ? Style{} : styles_.back());
     groups_.push_back(raw);
-    contents_.emplace_back(raw, discarded);
+    contents_.push_back({raw, discarded, mode});
 }
 
 void CQB_VemoObjectImporterSvg::EndClipContent() {
     if (contents_.empty()) {
         return;
     }
-    const auto [content, discarded] = contents_.back();
+    const auto [content, discarded, mode] = contents_.back();
     contents_.pop_back();
     if (styles_.size() > 1) {
         styles_.pop_back();
@@ -849,6 +892,45 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     }
 }
 
+// ---- images ----
+
+void CQB_VemoObjectImporterSvg::RenderImage(const std::uint8_t* pixels, std::uint32_t pixel_width,
+                                            std::uint32_t pixel_height, const SvgLength& x,
+                                            const SvgLength& y, const SvgLength& width,
+                                            const SvgLength& height) {
+    if (groups_.empty() || pixel_width == 0 || pixel_height == 0 ||
+        !finite_all({x.value, y.value, width.value, height.value})) {
+        return;
+    }
+    CQB_Image picture;
+    const std::size_t bytes = std::size_t(pixel_width) * pixel_height * 4;
+    if (pixels != nullptr) {
+        picture.pixels.reset(new (std::nothrow) std::uint8_t[bytes]);
+        if (!picture.pixels) {
+            return;
+        }
+        std::memcpy(picture.pixels.get(), pixels, bytes);
+        picture.byte_size = static_cast<std::uint32_t>(bytes);
+    }
+    picture.width = pixel_width;
+    picture.height = pixel_height;
+    picture.bits_per_pixel = 32;
+    picture.resolution_x = picture.resolution_y = 72;
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->SetImage(picture, IMAGE_KEEP_COPIES);
+    // The outline is pixel_width x pixel_height units; the drawn size, place and the element's
+    // transform follow, the groups' transforms at their ends.
+    CQB_Matrix3x3 m = tarnix::geometry::scaling(width.value / pixel_width,
+                                                height.value / pixel_height);
+    m.Multiply(tarnix::geometry::translation(x.value, y.value));
+    if (!matrices_.empty()) {
+        m.Multiply(matrices_.back());
+    }
+    image->TransformPaths(m, kTransformKeep);
+    ++shapes_;
+    append_child(*groups_.back(), std::move(image));
+}
+
 // ---- ids ----
 
 void CQB_VemoObjectImporterSvg::apply_id(CQB_VemoObject& shape, const std::string& id) {
@@ -936,6 +1018,7 @@ const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_style(const CQB_VemoLine
 // ---- matrices, view boxes and units ----
 
 void CQB_VemoObjectImporterSvg::push_matrix(const CQB_Matrix3x3& m) {
+    trace_matrix("push", m);
     matrices_.push_back(m);
 }
 
@@ -945,7 +1028,45 @@ CQB_Matrix3x3 CQB_VemoObjectImporterSvg::pop_matrix() {
     }
     CQB_Matrix3x3 m = matrices_.back();
     matrices_.pop_back();
+    trace_matrix("pop", m);
     return m;
+}
+
+// ---- trace ----
+
+std::string CQB_VemoObjectImporterSvg::indent() const {
+    return std::string(groups_.size() + elements_.size(), '\t');
+}
+
+void CQB_VemoObjectImporterSvg::trace(const char* format, ...) const {
+#ifndef NDEBUG
+    CQB_LogFile* log = GetDebugLog();
+    if (log == nullptr) {
+        return;
+    }
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    LogMessage(log, "%s", line);
+#else
+    (void)format;
+#endif
+}
+
+void CQB_VemoObjectImporterSvg::trace_matrix(const char* verb, const CQB_Matrix3x3& m) const {
+#ifndef NDEBUG
+    if (GetDebugLog() == nullptr) {
+        return;
+    }
+    const auto& v = m.m;
+    trace("%s%s matrix: %f, %f, %f; %f, %f, %f; %f, %f, %f", indent().c_str(), verb, v[0], v[1],
+          v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+#else
+    (void)verb;
+    (void)m;
+#endif
 }
 
 void CQB_VemoObjectImporterSvg::Transform(double a, double b, double c, double d, double e,
@@ -1010,17 +1131,42 @@ void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         hl.unit = qbsvgparser::SvgUnitMm;
     }
     const double d = side(hl, h, &upi_y_);
-    double sx = c / w, sy = d / h;
-    if ((box.aspect & 0xF) == 1) {
-        sy = sx;
+    // Letterboxing: the viewport in inches (the root's absolute size lives in the units per
+    // inch), and inches per view box unit, the same both ways unless the file says "none";
+    // "meet" (the default) fits the whole box, "slice" fills the viewport.
+    const auto given = [](const SvgLength& len) {
+        return std::isfinite(len.value) && len.value > 0 &&
+               (len.unit == qbsvgparser::SvgUnitPx || inches_per_unit(len.unit) > 0);
+    };
+    double vx = c / upi_x_, vy = d / upi_y_;
+    // A side left out follows the other through the view box's own proportions.
+    if (given(width) && !given(hl)) {
+        vy = h * vx / w;
+    } else if (!given(width) && given(hl)) {
+        vx = w * vy / h;
     }
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(upi_x_) ||
-        !std::isfinite(upi_y_) || upi_x_ <= 0 || upi_y_ <= 0) {
+    double kx = vx / w, ky = vy / h;
+    double ax = 0, ay = 0;
+    if (!(box.aspect & SvgViewBox::kAspectNone)) {
+        const double k = (box.aspect & SvgViewBox::kAspectSlice) ? std::max(kx, ky)
+                                                                  : std::min(kx, ky);
+        kx = ky = k;
+        // Low bits 2..10 are xMinYMin .. xMaxYMax; 1 (no alignment given) is xMidYMid.
+        const std::uint32_t align = (box.aspect & 0xF) >= 2 ? (box.aspect & 0xF) - 2 : 4;
+        ax = (align % 3) * 0.5;
+        ay = (align / 3) * 0.5;
+    }
+    double sx = kx * upi_x_, sy = ky * upi_y_;
+    double tx = (vx - w * kx) * ax * upi_x_, ty = (vy - h * ky) * ay * upi_y_;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(tx) ||
+        !std::isfinite(ty) || !std::isfinite(upi_x_) || !std::isfinite(upi_y_) || upi_x_ <= 0 ||
+        upi_y_ <= 0) {
         sx = sy = 1;
+        tx = ty = 0;
         upi_x_ = upi_y_ = run_upi_;
     }
-    const double ox = root ? 0.0 : resolve(x, false);
-    const double oy = root ? 0.0 : resolve(y, true);
+    const double ox = (root ? 0.0 : resolve(x, false)) + tx;
+    const double oy = (root ? 0.0 : resolve(y, true)) + ty;
     push_matrix(affine(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y));
 }
 

@@ -39,6 +39,8 @@ public:
         kDeleteRegistrationMarks = 0x200,
         kKeepEmptyGroups = 0x400,
         kWrapTopLevel = 0x2000,
+        // Images may link files outside the SVG file's folder (the import dialog asks first).
+        kAllowOutsideLinks = 0x4000,
     };
     // Why the last run answered null.
     enum Failure { kFailureNone = 0, kFailureNotParsed, kFailureNoObjects, kFailureTooLarge };
@@ -73,6 +75,9 @@ public:
     // when there is none), points the shapes at the registered records and forgets them.
     void RegisterLineStyles();
 
+    // What the last run left out and why (bounds met, images not read, patterns not tiled),
+    // one sentence each.
+    const std::vector<std::string>& GetReport() const { return report_; }
     Failure GetFailure() const { return failure_; }
     // A sentence the caller can show for the last failure; empty when the last run succeeded.
     std::string GetFailureText() const;
@@ -115,6 +120,12 @@ public:
     void SetStrokePaint(const qbsvgparser::SvgPaint& paint);
     void SetStrokeWidth(const qbsvgparser::SvgLength& width);
     void SetStrokeDashArray(const double* values, int count);
+    // A decoded picture (R, G, B, A rows) of pixel_width x pixel_height drawn at (x, y) with the
+    // given size: an image object of the current group.
+    void RenderImage(const std::uint8_t* pixels, std::uint32_t pixel_width,
+                     std::uint32_t pixel_height, const qbsvgparser::SvgLength& x,
+                     const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
+                     const qbsvgparser::SvgLength& height);
     // The current style's fill, stroke and opacities onto the current element.
     void ApplyStyle();
     // A clipped (mode 1) or masked (mode 2) element gets a container group of its own: the
@@ -169,6 +180,11 @@ private:
     void end_container();
     void register_dashes(CQB_VemoObject& result);
     double resolve(const qbsvgparser::SvgLength& length, bool vertical) const;
+    // One line to the program's debug log, in debug builds and while the log is on.
+    void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void trace_matrix(const char* verb, const CQB_Matrix3x3& m) const;
+    // One tab per open group and element.
+    std::string indent() const;
 
     double setting_upi_ = 72.0;
     double run_upi_ = 72.0;
@@ -185,10 +201,15 @@ private:
     // Holders of clip and mask content that has no clip group to go into; thrown away.
     std::vector<std::unique_ptr<CQB_VemoObject>> discard_;
     // Open clip and mask containers, the groups their content goes into, and the content groups
-    // being filled (with whether each went to a discarded holder).
+    // being filled (with whether each went to a discarded holder, and its mode).
     std::vector<CQB_VemoObject*> containers_;
     std::vector<std::pair<CQB_VemoObject*, std::uint32_t>> clip_groups_;
-    std::vector<std::pair<CQB_VemoObject*, bool>> contents_;
+    struct Content {
+        CQB_VemoObject* group;
+        bool discarded;
+        std::uint32_t mode;
+    };
+    std::vector<Content> contents_;
     CQB_VemoObject* regmarks_ = nullptr;
     std::unique_ptr<CQB_VemoObject> regmarks_kept_;
     // Dash styles made in the run, handed to the program's line-style set when the run ends.
@@ -203,4 +224,5 @@ private:
     bool too_large_ = false;
     int dropped_ = 0;
     Failure failure_ = kFailureNone;
+    std::vector<std::string> report_;
 };

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/draw/image.h"
+#include "formats/svg/svg_image.h"
 #include "formats/svg/svg_reading.h"
 #include "formats/svg/svg_style.h"
 
@@ -78,6 +80,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
 }
 
 bool CQB_SvgParser::ParseMemory(const void* data, std::int32_t length) {
+    sourcePath = CQB_FilePath();
     document.reset();
     document = new_document(true, limits);
     read_status_ = read_svg_memory(*document, static_cast<const std::uint8_t*>(data), length);
@@ -394,9 +397,47 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
                 }
             }
             return SvgSuccess;
+        case SvgKindImage:
+            return render_image(e);
         default:
             return SvgNotRendered;
     }
+}
+
+int CQB_SvgParser::render_image(SvgElement* e) {
+    if (!e->href || e->href->empty()) {
+        return SvgSuccess;
+    }
+    if (!e->pictureTried) {
+        e->pictureTried = true;
+        SvgImageAccess access;
+        if (!sourcePath.IsEmpty()) {
+            sourcePath.GetParentFolder(access.folder);
+        }
+        access.allowOutside = allowOutsideLinks;
+        auto picture = std::make_shared<CQB_Image>();
+        const SvgImageStatus status = LoadSvgImage(*e->href, access, *picture);
+        if (status == SvgImageStatus::kLoaded) {
+            e->picture = std::move(picture);
+        } else {
+            report(SvgImageReport(*e->href, status));
+        }
+    }
+    if (!e->picture) {
+        return SvgFileNotFound;
+    }
+    const CQB_Image& p = *e->picture;
+    SvgLength w = e->shape[2], h = e->shape[3];
+    // Without a size the picture is placed at its pixel size.
+    if (w.value == 0 || h.value == 0) {
+        w.value = p.width;
+        h.value = p.height;
+    }
+    if (w.value != 0 && h.value != 0 && callbacks.RenderImage) {
+        callbacks.RenderImage(callbacks.userData, p.pixels.get(), p.width, p.height, &e->shape[0],
+                              &e->shape[1], &w, &h);
+    }
+    return SvgSuccess;
 }
 
 }  // namespace qbsvgparser

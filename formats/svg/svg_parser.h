@@ -41,12 +41,15 @@ public:
     SvgLimits limits;
     std::unique_ptr<SvgDocument> document;
     bool insideUse = false;
-    CQB_FilePath sourcePath;
+    CQB_FilePath sourcePath;  // empty for memory: images then read no file
     bool renderPatterns = false;
+    // Images may link files outside the SVG file's folder (the user agreed).
+    bool allowOutsideLinks = false;
 
 private:
     int render(SvgElement* e, const SvgElement* use_owner);
     int render_content(SvgElement* e, int kind, const SvgElement* use_owner);
+    int render_image(SvgElement* e);
     void emit_reference_content(const SvgElement* target, bool clip);
     void report(const std::string& message);
     std::string expansion_message() const;

@@ -388,13 +388,35 @@ int start_stop(SvgParseState& st, const char** atts) {
     return SvgNotRendered;
 }
 
+// An image keeps x, y, width and height in its shape lengths and its first href; a negative size
+// renders nothing.
+int start_image(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindImage)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "x", "0", 0, s[0]);
+    read_length_attribute(atts, "y", "0", 1, s[1]);
+    read_length_attribute(atts, "width", "0", 0, s[2]);
+    read_length_attribute(atts, "height", "0", 1, s[3]);
+    const char* href = find_attribute(atts, "xlink:href");
+    if (href == nullptr) {
+        href = find_attribute(atts, "href");
+    }
+    st.created->href = std::make_unique<std::string>(href != nullptr ? href : "");
+    if (s[2].value < 0 || s[3].value < 0) {
+        st.created->href->clear();
+        return SvgParseError;
+    }
+    return SvgSuccess;
+}
+
 struct Row {
     const char* name;
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Images and patterns come with their own readers; until then their rows skip the element and
-// its content.
+// Patterns come with their own reader; until then their row skips the element and its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -410,7 +432,7 @@ constexpr Row kRows[] = {
     {"polygon", start_polygon},
     {"polyline", start_polyline},
     {"text", start_text},
-    {"image", nullptr},
+    {"image", start_image},
     {"linearGradient", start_linear_gradient},
     {"radialGradient", start_radial_gradient},
     {"stop", start_stop},
