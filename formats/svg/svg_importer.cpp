@@ -16,6 +16,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/shape_object.h"
+#include "formats/svg/svg_document.h"
 #include "formats/svg/svg_parser.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -243,6 +244,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::run(qbsvgparser::CQB_
         failure_ = kFailureNotParsed;
     }
     reset_run();
+    parser_ = nullptr;
     return result;
 }
 
@@ -276,6 +278,8 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     dropped_ = 0;
     failure_ = kFailureNone;
     report_.clear();
+    parser_ = &parser;
+    active_patterns_.clear();
     parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
 
     auto& cb = parser.callbacks;
@@ -578,10 +582,18 @@ void CQB_VemoObjectImporterSvg::EndElement() {
         ++dropped_;
     }
     shape->path_list.UpdateBounds();
-    shape->TransformPaths(pop_matrix(), kTransformKeep);
+    const CQB_Matrix3x3 matrix = pop_matrix();
+    shape->TransformPaths(matrix, kTransformKeep);
     std::unique_ptr<CQB_VemoObject> owned = std::move(e.owned);
+    std::unique_ptr<CQB_VemoObject> tiles = std::move(e.tiles);
     CQB_VemoObject* group = e.group;
     elements_.pop_back();
+    if (keep && tiles) {
+        tiles->TransformPaths(matrix, kTransformKeep);
+        append_child(*tiles, std::move(owned));
+        tiles->SetClipMode(1);
+        owned = std::move(tiles);
+    }
     trace("%send element %x %s", indent().c_str(), trace_id(shape),
           shape->name.ToUtf8StdString().c_str());
     if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
@@ -846,7 +858,8 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     if (styles_.empty() || elements_.empty()) {
         return;
     }
-    const Style& style = styles_.back();
+    // A copy: a pattern fill walks its content, which grows the style stack.
+    const Style style = styles_.back();
     CQB_VemoObject& shape = *elements_.back().shape;
     const CQB_Color white = rgb_colour(0xFFFFFF);
     if (style.dash.count > 0) {
@@ -871,7 +884,9 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
             }
             break;
         case 3:
-            break;  // pattern fills keep the element's own fill
+            // The element keeps its own fill and clips the pattern's tiles.
+            pattern_fill(style.fill.server);
+            break;
         default:
             shape.SetFillColor(white);
             shape.SetFillType(kFillColor);
@@ -890,6 +905,166 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     if (std::isfinite(width)) {
         shape.SetStrokeWidth(width);
     }
+}
+
+// ---- pattern fills ----
+
+namespace {
+
+// The first colour fill among the leaves, for a pattern too fine or too large to tile.
+const CQB_VemoObject* first_coloured(const CQB_VemoObject& o) {
+    std::uint32_t type = 0;
+    if (o.children.empty() && o.GetFillType(&type) == 0 && type == kFillColor) {
+        return &o;
+    }
+    for (const auto& c : o.children) {
+        if (const CQB_VemoObject* found = first_coloured(*c)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::int64_t leaf_count(const CQB_VemoObject& o) {
+    std::int64_t n = o.children.empty() ? 1 : 0;
+    for (const auto& c : o.children) {
+        n += leaf_count(*c);
+    }
+    return n;
+}
+
+double fraction(const SvgLength& l) {
+    return l.unit == qbsvgparser::SvgUnitPercent ? l.value / 100.0 : l.value;
+}
+
+}  // namespace
+
+void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* pattern) {
+    if (parser_ == nullptr || pattern == nullptr || !pattern->pattern || elements_.empty()) {
+        return;
+    }
+    const std::size_t index = elements_.size() - 1;
+    CQB_VemoObject* shape = elements_[index].shape;
+    finish_open(elements_[index]);
+    tarnix::geometry::Box box;
+    shape->path_list.ComputeExactBounds(&box);
+    if (shape->path_list.subPaths.empty() ||
+        !(std::isfinite(box.x1) && std::isfinite(box.y1) && std::isfinite(box.x2) &&
+          std::isfinite(box.y2))) {
+        return;
+    }
+    const std::string name = pattern->id ? *pattern->id : std::string();
+    const qbsvgparser::SvgElement* content = parser_->PatternContent(pattern);
+    if (content == nullptr ||
+        std::find(active_patterns_.begin(), active_patterns_.end(), content) !=
+            active_patterns_.end()) {
+        if (content != nullptr) {
+            report_.push_back("The pattern \"" + name +
+                              "\" is used inside itself; the inner use is left unfilled.");
+        }
+        return;
+    }
+    // The content, walked into a group of its own with a fresh style.
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    group->name.SetUtf8(name.c_str());
+    CQB_VemoObject* raw = group.get();
+    const std::size_t depth = groups_.size();
+    groups_.push_back(raw);
+    styles_.push_back(Style{});
+    active_patterns_.push_back(content);
+    parser_->RenderPatternContent(content);
+    active_patterns_.pop_back();
+    styles_.pop_back();
+    groups_.resize(depth);
+    if (group->children.empty() || too_large_) {
+        return;
+    }
+    // The tile: the pattern's own rectangle, in the element's box or its user space; without a
+    // size the content's bounds, placed at the element's top-left corner.
+    const qbsvgparser::SvgPattern& a = *pattern->pattern;
+    const double bw = box.x2 - box.x1, bh = box.y2 - box.y1;
+    CQB_Matrix3x3 base;
+    if (a.contentUnits == 1) {
+        base = tarnix::geometry::scaling(bw, bh);
+        base.Multiply(tarnix::geometry::translation(box.x1, box.y1));
+    }
+    double tx = 0, ty = 0, tw = 0, th = 0;
+    if (a.units == 1) {
+        tx = box.x1 + fraction(a.x) * bw, ty = box.y1 + fraction(a.y) * bh;
+        tw = fraction(a.width) * bw, th = fraction(a.height) * bh;
+    } else {
+        tx = resolve(a.x, false), ty = resolve(a.y, true);
+        tw = resolve(a.width, false), th = resolve(a.height, true);
+    }
+    if (!(tw > 0 && th > 0)) {
+        group->TransformPaths(base, kTransformKeep);
+        group->UpdateBoundsDeep(true);
+        const auto& cb = group->GetBounds();
+        base = tarnix::geometry::translation(box.x1 - cb.x1, box.y1 - cb.y1);
+        tx = box.x1, ty = box.y1;
+        tw = cb.x2 - cb.x1, th = cb.y2 - cb.y1;
+    } else {
+        base.Multiply(tarnix::geometry::translation(tx, ty));
+        if (a.contentUnits == 1) {
+            base.Multiply(tarnix::geometry::translation(-box.x1, -box.y1));
+        }
+    }
+    // The element's box in pattern space (the pattern transform carried here, never stored).
+    const qbsvgparser::SvgMatrix& t = a.transform;
+    const CQB_Matrix3x3 to_user = affine(t.a, t.b, t.c, t.d, t.e, t.f);
+    CQB_Matrix3x3 to_pattern = to_user;
+    double px1 = box.x1, py1 = box.y1, px2 = box.x2, py2 = box.y2;
+    if (InvertAffineMatrix(&to_pattern)) {
+        const auto& m = to_pattern.m;
+        bool first = true;
+        for (const auto& [x, y] : {std::pair{box.x1, box.y1}, std::pair{box.x2, box.y1},
+                                   std::pair{box.x1, box.y2}, std::pair{box.x2, box.y2}}) {
+            const double u = m[0] * x + m[3] * y + m[6], v = m[1] * x + m[4] * y + m[7];
+            px1 = first ? u : std::min(px1, u), px2 = first ? u : std::max(px2, u);
+            py1 = first ? v : std::min(py1, v), py2 = first ? v : std::max(py2, v);
+            first = false;
+        }
+    }
+    // Tiles whose rectangle meets the box, touching edges included.
+    const double i1 = std::ceil((px1 - tx) / tw) - 1, i2 = std::floor((px2 - tx) / tw);
+    const double j1 = std::ceil((py1 - ty) / th) - 1, j2 = std::floor((py2 - ty) / th);
+    const double count = (i2 - i1 + 1) * (j2 - j1 + 1);
+    const double internal = kInternalPerInch / std::max(upi_x_, upi_y_);
+    if (!std::isfinite(count) || count > kMaxPatternTiles || tw * internal < kMinPatternTile ||
+        th * internal < kMinPatternTile) {
+        if (const CQB_VemoObject* colour = first_coloured(*group)) {
+            CQB_Color c;
+            colour->GetFillColor(&c);
+            shape->SetFillColor(c);
+            shape->SetFillType(kFillColor);
+        } else {
+            shape->SetFillType(kFillNone);
+        }
+        report_.push_back("The pattern \"" + name +
+                          "\" has tiles too small or too many to import; its first colour fills "
+                          "in their place.");
+        return;
+    }
+    shapes_ += static_cast<std::int64_t>(count) * leaf_count(*group);
+    if (shapes_ > kMaxShapes) {
+        too_large_ = true;
+        return;
+    }
+    auto tiles = std::make_unique<CQB_VemoObjectGroup>();
+    for (double j = j1; j <= j2; ++j) {
+        for (double i = i1; i <= i2; ++i) {
+            std::unique_ptr<CQB_VemoObject> tile = group->Duplicate(kCopyGeometry, 0xFFFFFFFF);
+            if (!tile) {
+                continue;
+            }
+            CQB_Matrix3x3 m = base;
+            m.Multiply(tarnix::geometry::translation(i * tw, j * th));
+            m.Multiply(to_user);
+            tile->TransformPaths(m, kTransformKeep);
+            append_child(*tiles, std::move(tile));
+        }
+    }
+    elements_[index].tiles = std::move(tiles);
 }
 
 // ---- images ----

@@ -16,6 +16,7 @@
 
 namespace qbsvgparser {
 class CQB_SvgParser;
+struct SvgElement;
 }
 
 // The unit rule of an import run:
@@ -49,6 +50,10 @@ public:
     static constexpr std::int64_t kMaxShapes = 2000000;
     // The most nodes one run makes.
     static constexpr std::int64_t kMaxNodes = 50000000;
+    // Pattern tiles of one element, and the smallest tile side in internal units; past either
+    // the element is filled with the pattern's first colour instead.
+    static constexpr double kMaxPatternTiles = 10000;
+    static constexpr double kMinPatternTile = 0.01;
 
     CQB_VemoObjectImporterSvg();
     ~CQB_VemoObjectImporterSvg() override;
@@ -158,6 +163,8 @@ private:
         std::unique_ptr<CQB_VemoSubPath> open;
         double cur_x = 0, cur_y = 0, start_x = 0, start_y = 0;
         bool bad = false;
+        // Pattern tiles the element clips (its clip group, clip mode 1), in its own space.
+        std::unique_ptr<CQB_VemoObject> tiles;
     };
 
     std::unique_ptr<CQB_VemoObject> run(qbsvgparser::CQB_SvgParser& parser, bool parsed,
@@ -179,6 +186,7 @@ private:
     void begin_container(const char* id, const char* suffix, const char* inner, std::uint32_t mode);
     void end_container();
     void register_dashes(CQB_VemoObject& result);
+    void pattern_fill(const qbsvgparser::SvgElement* pattern);
     double resolve(const qbsvgparser::SvgLength& length, bool vertical) const;
     // One line to the program's debug log, in debug builds and while the log is on.
     void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -225,4 +233,8 @@ private:
     int dropped_ = 0;
     Failure failure_ = kFailureNone;
     std::vector<std::string> report_;
+    // The reader of the running import (pattern content is walked through it), and the patterns
+    // being walked, so a pattern filling its own content is not walked again.
+    qbsvgparser::CQB_SvgParser* parser_ = nullptr;
+    std::vector<const qbsvgparser::SvgElement*> active_patterns_;
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/draw/image.h"
@@ -203,7 +204,7 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
         !group && kind != SvgKindUse && kind != SvgKindDefs && kind != SvgKindPattern;
     bool transform_done = false;
 
-    if (kind == SvgKindClipPath || kind == SvgKindMask) {
+    if (kind == SvgKindClipPath || kind == SvgKindMask || kind == SvgKindPattern) {
         return SvgSuccess;
     }
     // Opening. With both a mask and a clip path the clip brackets sit inside the mask's.
@@ -402,6 +403,41 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
         default:
             return SvgNotRendered;
     }
+}
+
+const SvgElement* CQB_SvgParser::PatternContent(const SvgElement* pattern) const {
+    // The first pattern along the href chain that has children; a loop or a chain longer than
+    // the bound ends the search.
+    std::vector<const SvgElement*> seen;
+    const SvgElement* p = pattern;
+    while (p != nullptr && p->kind == SvgKindPattern && p->pattern) {
+        if (!p->children.empty()) {
+            return p;
+        }
+        if (std::find(seen.begin(), seen.end(), p) != seen.end() ||
+            seen.size() >= kMaxPatternLinks || p->pattern->href.size() < 2 || !document) {
+            return nullptr;
+        }
+        seen.push_back(p);
+        p = document->ids.find(std::string_view(p->pattern->href).substr(1));
+    }
+    return nullptr;
+}
+
+int CQB_SvgParser::RenderPatternContent(const SvgElement* content) {
+    if (content == nullptr || content->kind != SvgKindPattern) {
+        return SvgInvalidValue;
+    }
+    if (expanded_ >= limits.maxUseExpansion) {
+        report(expansion_message());
+        return SvgSuccess;
+    }
+    ++expanding_;
+    for (const auto& child : content->children) {
+        render(child.get(), nullptr);
+    }
+    --expanding_;
+    return SvgSuccess;
 }
 
 int CQB_SvgParser::render_image(SvgElement* e) {

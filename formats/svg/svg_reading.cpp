@@ -411,12 +411,56 @@ int start_image(SvgParseState& st, const char** atts) {
     return SvgSuccess;
 }
 
+// A pattern takes its children as its content; it is only rendered through the elements it
+// fills. A units value outside its list stops the attributes after it.
+int start_pattern(SvgParseState& st, const char** atts) {
+    if ((st.created = begin_group(st, SvgKindPattern)) == nullptr) {
+        return SvgNoMemory;
+    }
+    auto pattern = std::make_unique<SvgPattern>();
+    SvgPattern& p = *pattern;
+    st.created->pattern = std::move(pattern);
+    const auto units = [atts](const char* name, std::int32_t& out) {
+        const char* value = find_attribute(atts, name);
+        if (value == nullptr) {
+            return true;
+        }
+        if (std::strcmp(value, "userSpaceOnUse") == 0) {
+            out = 0;
+        } else if (std::strcmp(value, "objectBoundingBox") == 0) {
+            out = 1;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    if (!units("patternUnits", p.units) || !units("patternContentUnits", p.contentUnits)) {
+        return SvgSuccess;
+    }
+    read_length_attribute(atts, "x", "0", 0, p.x);
+    read_length_attribute(atts, "y", "0", 1, p.y);
+    read_length_attribute(atts, "width", "0", 0, p.width);
+    read_length_attribute(atts, "height", "0", 1, p.height);
+    if (const char* transform = find_attribute(atts, "patternTransform")) {
+        if (parse_transform(transform, p.transform) != SvgSuccess) {
+            p.transform = SvgMatrix{};
+        }
+    }
+    const char* href = find_attribute(atts, "xlink:href");
+    if (href == nullptr) {
+        href = find_attribute(atts, "href");
+    }
+    if (href != nullptr) {
+        p.href = href;
+    }
+    return SvgSuccess;
+}
+
 struct Row {
     const char* name;
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Patterns come with their own reader; until then their row skips the element and its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -436,7 +480,7 @@ constexpr Row kRows[] = {
     {"linearGradient", start_linear_gradient},
     {"radialGradient", start_radial_gradient},
     {"stop", start_stop},
-    {"pattern", nullptr},
+    {"pattern", start_pattern},
     {"switch", start_transparent},
     {"clipPath", start_clip_path},
     {"mask", start_mask},
