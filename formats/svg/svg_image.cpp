@@ -174,6 +174,7 @@ SvgImageStatus DecodeSvgImageBytes(const std::uint8_t* data, std::size_t size, C
             return SvgImageStatus::kTooLarge;
         }
         CQB_ImageJpg jpeg;
+        jpeg.ink_cmyk = true;
         if (!DecodeJpegToImage(jpeg, data, size)) {
             return SvgImageStatus::kUndecodable;
         }

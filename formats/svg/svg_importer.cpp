@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "core/system/debug_log.h"
 #include "core/system/debug_log_switch.h"
@@ -278,6 +279,7 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     dropped_ = 0;
     failure_ = kFailureNone;
     report_.clear();
+    text_runs_ = 0;
     parser_ = &parser;
     active_patterns_.clear();
     parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
@@ -312,6 +314,9 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
         self(u)->SetStrokeDashArray(v, n);
     };
     cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
+    cb.RenderText = [](void* u, const SvgLength* x, const SvgLength* y, const char* text) {
+        self(u)->RenderText(x->value, y->value, text);
+    };
     cb.RenderImage = [](void* u, const std::uint8_t* pixels, std::uint32_t pw, std::uint32_t ph,
                         const SvgLength* x, const SvgLength* y, const SvgLength* w,
                         const SvgLength* h) { self(u)->RenderImage(pixels, pw, ph, *x, *y, *w, *h); };
@@ -814,22 +819,38 @@ CQB_Color rgb_colour(std::int32_t rgb) {
     return c;
 }
 
-// The reader's gradient with its transform applied to the axis and kept as the matrix.
-std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g) {
-    const qbsvgparser::SvgMatrix& t = g.transform;
+// The reader's gradient with its transform applied to the axis and kept as the matrix. With
+// objectBoundingBox units the lengths are fractions of the element's box (a percentage is one
+// hundredth), and the box's mapping follows the gradient transform; user-space lengths come
+// resolved. The radius scales with the box's geometric mean side.
+std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g, const double box[4],
+                                                const std::function<double(const SvgLength&)>& len) {
+    qbsvgparser::SvgMatrix t = g.transform;
+    double radius_scale = 1;
+    if (g.units == 1) {
+        const double w = box[2] - box[0], h = box[3] - box[1];
+        t = qbsvgparser::multiply(qbsvgparser::SvgMatrix{w, 0, 0, h, box[0], box[1]}, t);
+        radius_scale = std::sqrt(std::fabs(w * h));
+    }
+    const auto v = [&](const SvgLength& l) {
+        if (g.units == 1) {
+            return l.unit == qbsvgparser::SvgUnitPercent ? l.value / 100.0 : l.value;
+        }
+        return len(l);
+    };
     const auto tx = [&t](double x, double y) { return t.a * x + t.c * y + t.e; };
     const auto ty = [&t](double x, double y) { return t.b * x + t.d * y + t.f; };
     auto out = std::make_unique<CQB_VemoGradient>(false);
     if (g.type == SvgGradient::kRadial) {
         // Focus (fx, fy) with no radius to the centre (cx, cy) with radius r, untransformed.
         out->type = CQB_VemoGradient::kRadial;
-        out->SetEndpointsAndRadii(tx(g.y2.value, g.fy.value), ty(g.y2.value, g.fy.value), 0,
-                                  tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value),
-                                  g.x2.value);
+        out->SetEndpointsAndRadii(tx(v(g.y2), v(g.fy)), ty(v(g.y2), v(g.fy)), 0,
+                                  tx(v(g.x1), v(g.y1)), ty(v(g.x1), v(g.y1)),
+                                  v(g.x2) * radius_scale);
     } else {
         out->type = CQB_VemoGradient::kLinear;
-        out->SetEndpointsAndRadii(tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value), 0,
-                                  tx(g.x2.value, g.y2.value), ty(g.x2.value, g.y2.value), 0);
+        out->SetEndpointsAndRadii(tx(v(g.x1), v(g.y1)), ty(v(g.x1), v(g.y1)), 0,
+                                  tx(v(g.x2), v(g.y2)), ty(v(g.x2), v(g.y2)), 0);
     }
     for (const qbsvgparser::SvgGradientStop& stop : g.stops) {
         out->SetStop(static_cast<float>(stop.offset), rgb_colour(stop.color.rgb),
@@ -877,8 +898,13 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
             break;
         case 2:
             if (style.fill.server != nullptr && style.fill.server->gradient) {
+                finish_open(elements_.back());
+                tarnix::geometry::Box b;
+                shape.path_list.ComputeExactBounds(&b);
+                const double box[4] = {b.x1, b.y1, b.x2, b.y2};
                 const std::unique_ptr<CQB_VemoGradient> g =
-                    make_gradient(*style.fill.server->gradient);
+                    make_gradient(*style.fill.server->gradient, box,
+                                  [this](const SvgLength& l) { return resolve(l, l.orientation == 1); });
                 shape.SetGradient(g.get(), nullptr);
                 shape.SetFillType(kFillGradient);
             }
@@ -968,14 +994,20 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     group->name.SetUtf8(name.c_str());
     CQB_VemoObject* raw = group.get();
-    const std::size_t depth = groups_.size();
+    // The stacks come back to where they were, whatever the content left open.
+    const std::size_t depth = groups_.size(), style_depth = styles_.size();
+    const std::size_t matrix_depth = matrices_.size();
     groups_.push_back(raw);
     styles_.push_back(Style{});
     active_patterns_.push_back(content);
     parser_->RenderPatternContent(content);
     active_patterns_.pop_back();
-    styles_.pop_back();
+    while (elements_.size() > index + 1) {
+        EndElement();
+    }
+    styles_.resize(style_depth);
     groups_.resize(depth);
+    matrices_.resize(matrix_depth);
     if (group->children.empty() || too_large_) {
         return;
     }
@@ -1065,6 +1097,19 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
         }
     }
     elements_[index].tiles = std::move(tiles);
+}
+
+// ---- text ----
+
+void CQB_VemoObjectImporterSvg::RenderText(double, double, const char* text) {
+    if (text == nullptr || *text == 0) {
+        return;
+    }
+    if (text_runs_++ == 0) {
+        report_.push_back(
+            "The SVG file holds text, which is not imported; convert the text to outlines in "
+            "the drawing program to keep it.");
+    }
 }
 
 // ---- images ----

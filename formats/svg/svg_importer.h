@@ -31,6 +31,9 @@ struct SvgElement;
 //     scale 1. A view box of zero, negative or non-finite size is ignored (scale 1).
 //  4. The user units per inch belong to the run (this object), never to a global value, so
 //     imports on different threads do not race.
+//  5. A view box of other proportions than its viewport is scaled the same both ways and
+//     aligned as preserveAspectRatio says (xMidYMid meet when absent); "none" stretches it.
+//     A root size given on one side only follows the view box's proportions on the other.
 class CQB_VemoObjectImporterSvg : public CQB_VemoObjectImporter {
 public:
     enum Flag : std::uint32_t {
@@ -127,6 +130,10 @@ public:
     void SetStrokeDashArray(const double* values, int count);
     // A decoded picture (R, G, B, A rows) of pixel_width x pixel_height drawn at (x, y) with the
     // given size: an image object of the current group.
+    // Text makes no objects: the run counts the runs and says once in its report that text was
+    // left out, so the user knows to turn it into outlines first.
+    void RenderText(double x, double y, const char* text);
+    int GetTextRunCount() const { return text_runs_; }
     void RenderImage(const std::uint8_t* pixels, std::uint32_t pixel_width,
                      std::uint32_t pixel_height, const qbsvgparser::SvgLength& x,
                      const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
@@ -233,6 +240,7 @@ private:
     int dropped_ = 0;
     Failure failure_ = kFailureNone;
     std::vector<std::string> report_;
+    int text_runs_ = 0;
     // The reader of the running import (pattern content is walked through it), and the patterns
     // being walked, so a pattern filling its own content is not walked again.
     qbsvgparser::CQB_SvgParser* parser_ = nullptr;

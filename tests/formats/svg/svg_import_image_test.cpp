@@ -3,16 +3,22 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/draw/image.h"
 #include "core/streams/base64.h"
+#include "core/text/color.h"
 #include "document/fills/image_object.h"
 #include "formats/svg/svg_image.h"
 #include "formats/svg/svg_importer.h"
 #include "imaging/codecs/jpeg_codec.h"
 #include "tests/support/picture_assets.h"
+
+// Last: its TRUE and FALSE macros would clash with the Win32 stand-in's constants.
+#include <jpeglib.h>
 
 namespace {
 
@@ -36,6 +42,38 @@ std::string png_bytes(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uin
     std::uint32_t length = 0;
     auto data = EncodeImageToPng(image, length);
     return std::string(reinterpret_cast<const char*>(data.get()), length);
+}
+
+// A w x h JPEG of one sample value per component, at full quality.
+std::string jpeg_bytes(int components, J_COLOR_SPACE space, const std::vector<std::uint8_t>& pixel,
+                       int w, int h) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < w; ++x) {
+        row.insert(row.end(), pixel.begin(), pixel.end());
+    }
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    jpeg_destroy_compress(&c);
+    return bytes;
 }
 
 std::string data_uri(const std::string& media, const std::string& bytes) {
@@ -148,6 +186,32 @@ TEST(SvgImageBytes, DecodedOrRefused) {
     EXPECT_NEAR(grey.pixels[0], 128, 2);
     EXPECT_EQ(grey.pixels[1], grey.pixels[0]);
     EXPECT_EQ(grey.pixels[3], 255);
+}
+
+TEST(SvgImageBytes, GreyAndCmykJpegs) {
+    CQB_Image grey;
+    const std::string g = jpeg_bytes(1, JCS_GRAYSCALE, {90}, 8, 8);
+    ASSERT_EQ(qbsvgparser::DecodeSvgImageBytes(reinterpret_cast<const std::uint8_t*>(g.data()),
+                                               g.size(), grey),
+              SvgImageStatus::kLoaded);
+    EXPECT_NEAR(grey.pixels[0], 90, 1);
+    EXPECT_EQ(grey.pixels[1], grey.pixels[0]);
+    EXPECT_EQ(grey.pixels[2], grey.pixels[0]);
+    EXPECT_EQ(grey.pixels[3], 255);
+    // CMYK is stored inverted (the Adobe marker libjpeg writes): ink = (255 - sample) / 255.
+    const std::vector<std::uint8_t> samples = {200, 100, 250, 230};
+    const std::string c = jpeg_bytes(4, JCS_CMYK, samples, 8, 8);
+    CQB_Image cmyk;
+    ASSERT_EQ(qbsvgparser::DecodeSvgImageBytes(reinterpret_cast<const std::uint8_t*>(c.data()),
+                                               c.size(), cmyk),
+              SvgImageStatus::kLoaded);
+    double rgb[3];
+    CmykToRgb((255 - samples[0]) / 255.0, (255 - samples[1]) / 255.0,
+              (255 - samples[2]) / 255.0, (255 - samples[3]) / 255.0, rgb[0], rgb[1], rgb[2]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cmyk.pixels[i], rgb[i] * 255, 2) << i;
+    }
+    EXPECT_EQ(cmyk.pixels[3], 255);
 }
 
 TEST(SvgImageBytes, DataUrisPastTheBoundAreRefused) {
