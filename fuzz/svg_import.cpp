@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "document/instance/app_folders.h"
@@ -26,13 +27,19 @@ void check_finite(const CQB_VemoObject& o) {
     }
 }
 
-// Image objects keep their pictures in the assets folder: a private one for the run.
+char g_assets[] = "/tmp/svg_import_fuzz_XXXXXX";
+
+// Image objects keep their pictures in the assets folder: a private one for the run, removed
+// at exit.
 void use_private_assets() {
     static const bool done = [] {
-        char folder[] = "/tmp/svg_import_fuzz_XXXXXX";
-        if (::mkdtemp(folder) != nullptr) {
-            const std::wstring wide(folder, folder + std::strlen(folder));
+        if (::mkdtemp(g_assets) != nullptr) {
+            const std::wstring wide(g_assets, g_assets + std::strlen(g_assets));
             GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(wide);
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(g_assets, ignored);
+            });
         }
         return true;
     }();
