@@ -1008,6 +1008,12 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
     styles_.resize(style_depth);
     groups_.resize(depth);
     matrices_.resize(matrix_depth);
+    // The walked group goes when the fill is built: nothing may point into it (tiles are drawn
+    // solid; dash styles are only given to shapes of the result).
+    clear_pending_under(pending_dashes_, raw);
+    if (regmarks_ != nullptr && (regmarks_ == raw || raw->IsAncestorOf(regmarks_))) {
+        regmarks_ = nullptr;
+    }
     if (group->children.empty() || too_large_) {
         return;
     }

@@ -156,4 +156,17 @@ TEST(SvgImportPattern, APatternInsideItselfIsWalkedOnce) {
     ASSERT_EQ(importer.GetReport().size(), 1u);
 }
 
+TEST(SvgImportPattern, DashesAndMarksInsideAPatternLeaveNothingBehind) {
+    CQB_VemoObjectImporterSvg importer;
+    auto result = import_text(
+        importer,
+        "<defs><pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse'>"
+        "<g id='VEMO.REGMARKS'><rect id='a.SCORE' width='5' height='5' "
+        "stroke-dasharray='2 1' stroke='#000'/></g></pattern></defs>"
+        "<rect width='20' height='10' fill='url(#p)'/>");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(clip_mode(*result->children[0]), 1u);
+    EXPECT_EQ(importer.GetRegistrationMarks(), nullptr);
+}
+
 }  // namespace
