@@ -109,7 +109,8 @@ bool to_rgba(const CQB_Image& in, CQB_Image& out) {
 
 // Reads a whole regular file of at most the bound.
 SvgImageStatus read_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe planted in the folder cannot hang the import.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return SvgImageStatus::kMissing;
     }

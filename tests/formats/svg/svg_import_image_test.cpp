@@ -1,5 +1,6 @@
 // SVG images: data URIs and linked files, the folder rule, the pixel bounds and the placement.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -231,6 +232,7 @@ TEST_F(SvgImportImage, LinkedFilesOnlyInsideTheFolder) {
     temp.write("art/sub/deep.png", png_bytes(4, 4, 0, 0, 255));
     temp.write("secret.png", png_bytes(4, 4, 255, 0, 0));
     ASSERT_EQ(::symlink(temp.at("secret.png").c_str(), temp.at("art/link.png").c_str()), 0);
+    ASSERT_EQ(::mkfifo(temp.at("art/pipe.png").c_str(), 0600), 0);
     const std::string outside = "file://" + temp.at("secret.png");
     struct Case {
         std::string href;
@@ -250,6 +252,7 @@ TEST_F(SvgImportImage, LinkedFilesOnlyInsideTheFolder) {
         {outside, CQB_VemoObjectImporterSvg::kAllowOutsideLinks, true},
         {"../secret.png", CQB_VemoObjectImporterSvg::kAllowOutsideLinks, true},
         {"missing.png", 0, false},
+        {"pipe.png", 0, false},  // not a plain file: refused without waiting for a writer
         {"file://otherhost/srv/a.png", CQB_VemoObjectImporterSvg::kAllowOutsideLinks, false},
     };
     for (const Case& c : cases) {
