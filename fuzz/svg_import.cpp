@@ -1,10 +1,15 @@
 // Fuzz target: SVG bytes imported into design objects from memory, then nested; a failed
-// import answers null with a reason, and no coordinate of a result is NaN or infinite.
+// import answers null with a reason, and no coordinate of a result is NaN or infinite. Images
+// decode from data URIs only: text from memory reads no file.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "document/instance/app_folders.h"
 #include "formats/svg/svg_importer.h"
 
 namespace {
@@ -22,9 +27,29 @@ void check_finite(const CQB_VemoObject& o) {
     }
 }
 
+char g_assets[] = "/tmp/svg_import_fuzz_XXXXXX";
+
+// Image objects keep their pictures in the assets folder: a private one for the run, removed
+// at exit.
+void use_private_assets() {
+    static const bool done = [] {
+        if (::mkdtemp(g_assets) != nullptr) {
+            const std::wstring wide(g_assets, g_assets + std::strlen(g_assets));
+            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(wide);
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(g_assets, ignored);
+            });
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    use_private_assets();
     if (size > (1u << 20)) {
         return 0;
     }

@@ -13,6 +13,8 @@
 
 struct XML_ParserStruct;
 
+class CQB_Image;
+
 namespace qbsvgparser {
 
 enum SvgElementKind : std::int32_t {
@@ -60,6 +62,16 @@ struct SvgGradient {
     bool stopsCut = false;               // the stop bound was reported
 };
 
+// A pattern's own attributes; its content is the element's children. Absent lengths are 0.
+struct SvgPattern {
+    std::int32_t units = 1;         // 0 userSpaceOnUse, 1 objectBoundingBox
+    std::int32_t contentUnits = 0;  // the same codes
+    SvgLength x{0, SvgUnitPx, 0}, y{0, SvgUnitPx, 1};
+    SvgLength width{0, SvgUnitPx, 0}, height{0, SvgUnitPx, 1};
+    SvgMatrix transform;
+    std::string href;  // with its "#"; empty when absent
+};
+
 struct SvgElement {
     SvgElement* parent = nullptr;
     SvgDocument* document = nullptr;
@@ -83,10 +95,16 @@ struct SvgElement {
     std::unique_ptr<SvgPathData> path;
     SvgLength shape[6];
     std::unique_ptr<SvgGradient> gradient;  // linearGradient and radialGradient
+    std::unique_ptr<SvgPattern> pattern;
     // Text chunk (a tspan or a text element's own character data) with its own x (bit 0) and
     // y (bit 1) when set; a text element keeps its position in x and y.
     std::unique_ptr<std::string> text;
     std::uint32_t positionFlags = 0;
+    // Image: its href as written (empty when absent), and the picture once loaded (a use may
+    // render it again); a failed load is not tried again.
+    std::unique_ptr<std::string> href;
+    std::shared_ptr<CQB_Image> picture;
+    bool pictureTried = false;
     // Class rules of the walk are applied once, however often the element is rendered.
     bool walkRulesApplied = false;
 

@@ -3,12 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
+
+#include "core/draw/image.h"
 #include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/shape_object.h"
+#include "formats/svg/svg_document.h"
 #include "formats/svg/svg_parser.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -29,6 +38,11 @@ constexpr double kArcPiece = 1.5717963267948964;
 
 CQB_VemoObjectImporterSvg* self(void* p) {
     return static_cast<CQB_VemoObjectImporterSvg*>(p);
+}
+
+// Objects are named in trace lines by the low bits of their address.
+unsigned trace_id(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
 }
 
 CQB_Matrix3x3 affine(double a, double b, double c, double d, double e, double f) {
@@ -224,10 +238,14 @@ bool CQB_VemoObjectImporterSvg::ProbeFile(const CQB_FilePath& path) {
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::run(qbsvgparser::CQB_SvgParser& parser,
                                                                bool parsed, std::uint32_t flags) {
     auto result = finish(flags);
+    for (const std::string& line : parser.GetLimitReport()) {
+        report_.push_back(line);
+    }
     if (!result && failure_ == kFailureNoObjects && (!parsed || parser.GetReadStatus() != 0)) {
         failure_ = kFailureNotParsed;
     }
     reset_run();
+    parser_ = nullptr;
     return result;
 }
 
@@ -260,6 +278,11 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     too_large_ = false;
     dropped_ = 0;
     failure_ = kFailureNone;
+    report_.clear();
+    text_runs_ = 0;
+    parser_ = &parser;
+    active_patterns_.clear();
+    parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
 
     auto& cb = parser.callbacks;
     cb.userData = this;
@@ -291,6 +314,12 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
         self(u)->SetStrokeDashArray(v, n);
     };
     cb.RenderPath = [](void* u) { self(u)->ApplyStyle(); };
+    cb.RenderText = [](void* u, const SvgLength* x, const SvgLength* y, const char* text) {
+        self(u)->RenderText(x->value, y->value, text);
+    };
+    cb.RenderImage = [](void* u, const std::uint8_t* pixels, std::uint32_t pw, std::uint32_t ph,
+                        const SvgLength* x, const SvgLength* y, const SvgLength* w,
+                        const SvgLength* h) { self(u)->RenderImage(pixels, pw, ph, *x, *y, *w, *h); };
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
@@ -470,6 +499,7 @@ void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name,
         group->name.SetUtf8(name);
     }
     CQB_VemoObject* raw = group.get();
+    trace("%sbegin group %x: %s", indent().c_str(), trace_id(raw), name != nullptr ? name : "");
     if (!groups_.empty()) {
         groups_.back()->AdoptChild(std::move(group));
     } else {
@@ -490,8 +520,11 @@ void CQB_VemoObjectImporterSvg::EndGroup() {
     }
     CQB_VemoObject* group = groups_.back();
     groups_.pop_back();
+    trace("%send group %x: %s", indent().c_str(), trace_id(group),
+          group->name.ToUtf8StdString().c_str());
     group->TransformPaths(pop_matrix(), kTransformKeep);
     if (group->children.empty() && !keep_empty_groups_) {
+        trace("REMOVE EMPTY GROUP %x", trace_id(group));
         forget(group);
         if (group == root_.get()) {
             root_.reset();
@@ -520,6 +553,11 @@ void CQB_VemoObjectImporterSvg::BeginElement(const char* id, const SvgStyle*) {
         shape->name.SetUtf8(id);
     }
     CQB_VemoObject* group = groups_.back();
+    if (id != nullptr) {
+        trace("%sbegin element %x: %s", indent().c_str(), trace_id(shape.get()), id);
+    } else {
+        trace("%sbegin element %x", indent().c_str(), trace_id(shape.get()));
+    }
     shape->SetVisible(group->IsVisible());
     Element e;
     e.shape = shape.get();
@@ -549,13 +587,24 @@ void CQB_VemoObjectImporterSvg::EndElement() {
         ++dropped_;
     }
     shape->path_list.UpdateBounds();
-    shape->TransformPaths(pop_matrix(), kTransformKeep);
+    const CQB_Matrix3x3 matrix = pop_matrix();
+    shape->TransformPaths(matrix, kTransformKeep);
     std::unique_ptr<CQB_VemoObject> owned = std::move(e.owned);
+    std::unique_ptr<CQB_VemoObject> tiles = std::move(e.tiles);
     CQB_VemoObject* group = e.group;
     elements_.pop_back();
+    if (keep && tiles) {
+        tiles->TransformPaths(matrix, kTransformKeep);
+        append_child(*tiles, std::move(owned));
+        tiles->SetClipMode(1);
+        owned = std::move(tiles);
+    }
+    trace("%send element %x %s", indent().c_str(), trace_id(shape),
+          shape->name.ToUtf8StdString().c_str());
     if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
         append_child(*group, std::move(owned));
     } else {
+        trace("EMPTY SHAPE - REMOVE %x", trace_id(shape));
         forget(shape);
     }
 }
@@ -621,11 +670,17 @@ void CQB_VemoObjectImporterSvg::end_container() {
 }
 
 void CQB_VemoObjectImporterSvg::BeginClip(const char* id) {
+    if (id != nullptr) {
+        trace("%sbegin clippath %s", indent().c_str(), id);
+    } else {
+        trace("%sbegin clippath", indent().c_str());
+    }
     begin_container(id, "<clipped>", "<ClipPath>", 1);
 }
 
 void CQB_VemoObjectImporterSvg::EndClip() {
     end_container();
+    trace("%send clippath", indent().c_str());
 }
 
 void CQB_VemoObjectImporterSvg::BeginMask(const char* id) {
@@ -638,6 +693,11 @@ void CQB_VemoObjectImporterSvg::EndMask() {
 
 void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suffix,
                                                  std::uint32_t mode) {
+    if (mode == 1 && id != nullptr) {
+        trace("%srender clip path start: %s", indent().c_str(), id);
+    } else if (mode == 1) {
+        trace("%srender clip path start", indent().c_str());
+    }
     auto content = std::make_unique<CQB_VemoObjectGroup>();
     content->name.SetUtf8((std::string(id != nullptr ? id : "") + suffix).c_str());
     CQB_VemoObject* raw = content.get();
@@ -658,14 +718,14 @@ void CQB_VemoObjectImporterSvg::BeginClipContent(const char* id, const char* suf
     }
     styles_.push_back(styles_.empty() ? Style{} : styles_.back());
     groups_.push_back(raw);
-    contents_.emplace_back(raw, discarded);
+    contents_.push_back({raw, discarded, mode});
 }
 
 void CQB_VemoObjectImporterSvg::EndClipContent() {
     if (contents_.empty()) {
         return;
     }
-    const auto [content, discarded] = contents_.back();
+    const auto [content, discarded, mode] = contents_.back();
     contents_.pop_back();
     if (styles_.size() > 1) {
         styles_.pop_back();
@@ -759,22 +819,38 @@ CQB_Color rgb_colour(std::int32_t rgb) {
     return c;
 }
 
-// The reader's gradient with its transform applied to the axis and kept as the matrix.
-std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g) {
-    const qbsvgparser::SvgMatrix& t = g.transform;
+// The reader's gradient with its transform applied to the axis and kept as the matrix. With
+// objectBoundingBox units the lengths are fractions of the element's box (a percentage is one
+// hundredth), and the box's mapping follows the gradient transform; user-space lengths come
+// resolved. The radius scales with the box's geometric mean side.
+std::unique_ptr<CQB_VemoGradient> make_gradient(const SvgGradient& g, const double box[4],
+                                                const std::function<double(const SvgLength&)>& len) {
+    qbsvgparser::SvgMatrix t = g.transform;
+    double radius_scale = 1;
+    if (g.units == 1) {
+        const double w = box[2] - box[0], h = box[3] - box[1];
+        t = qbsvgparser::multiply(qbsvgparser::SvgMatrix{w, 0, 0, h, box[0], box[1]}, t);
+        radius_scale = std::sqrt(std::fabs(w * h));
+    }
+    const auto v = [&](const SvgLength& l) {
+        if (g.units == 1) {
+            return l.unit == qbsvgparser::SvgUnitPercent ? l.value / 100.0 : l.value;
+        }
+        return len(l);
+    };
     const auto tx = [&t](double x, double y) { return t.a * x + t.c * y + t.e; };
     const auto ty = [&t](double x, double y) { return t.b * x + t.d * y + t.f; };
     auto out = std::make_unique<CQB_VemoGradient>(false);
     if (g.type == SvgGradient::kRadial) {
         // Focus (fx, fy) with no radius to the centre (cx, cy) with radius r, untransformed.
         out->type = CQB_VemoGradient::kRadial;
-        out->SetEndpointsAndRadii(tx(g.y2.value, g.fy.value), ty(g.y2.value, g.fy.value), 0,
-                                  tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value),
-                                  g.x2.value);
+        out->SetEndpointsAndRadii(tx(v(g.y2), v(g.fy)), ty(v(g.y2), v(g.fy)), 0,
+                                  tx(v(g.x1), v(g.y1)), ty(v(g.x1), v(g.y1)),
+                                  v(g.x2) * radius_scale);
     } else {
         out->type = CQB_VemoGradient::kLinear;
-        out->SetEndpointsAndRadii(tx(g.x1.value, g.y1.value), ty(g.x1.value, g.y1.value), 0,
-                                  tx(g.x2.value, g.y2.value), ty(g.x2.value, g.y2.value), 0);
+        out->SetEndpointsAndRadii(tx(v(g.x1), v(g.y1)), ty(v(g.x1), v(g.y1)), 0,
+                                  tx(v(g.x2), v(g.y2)), ty(v(g.x2), v(g.y2)), 0);
     }
     for (const qbsvgparser::SvgGradientStop& stop : g.stops) {
         out->SetStop(static_cast<float>(stop.offset), rgb_colour(stop.color.rgb),
@@ -803,7 +879,8 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     if (styles_.empty() || elements_.empty()) {
         return;
     }
-    const Style& style = styles_.back();
+    // A copy: a pattern fill walks its content, which grows the style stack.
+    const Style style = styles_.back();
     CQB_VemoObject& shape = *elements_.back().shape;
     const CQB_Color white = rgb_colour(0xFFFFFF);
     if (style.dash.count > 0) {
@@ -821,14 +898,21 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
             break;
         case 2:
             if (style.fill.server != nullptr && style.fill.server->gradient) {
+                finish_open(elements_.back());
+                tarnix::geometry::Box b;
+                shape.path_list.ComputeExactBounds(&b);
+                const double box[4] = {b.x1, b.y1, b.x2, b.y2};
                 const std::unique_ptr<CQB_VemoGradient> g =
-                    make_gradient(*style.fill.server->gradient);
+                    make_gradient(*style.fill.server->gradient, box,
+                                  [this](const SvgLength& l) { return resolve(l, l.orientation == 1); });
                 shape.SetGradient(g.get(), nullptr);
                 shape.SetFillType(kFillGradient);
             }
             break;
         case 3:
-            break;  // pattern fills keep the element's own fill
+            // The element keeps its own fill and clips the pattern's tiles.
+            pattern_fill(style.fill.server);
+            break;
         default:
             shape.SetFillColor(white);
             shape.SetFillType(kFillColor);
@@ -847,6 +931,230 @@ void CQB_VemoObjectImporterSvg::ApplyStyle() {
     if (std::isfinite(width)) {
         shape.SetStrokeWidth(width);
     }
+}
+
+// ---- pattern fills ----
+
+namespace {
+
+// The first colour fill among the leaves, for a pattern too fine or too large to tile.
+const CQB_VemoObject* first_coloured(const CQB_VemoObject& o) {
+    std::uint32_t type = 0;
+    if (o.children.empty() && o.GetFillType(&type) == 0 && type == kFillColor) {
+        return &o;
+    }
+    for (const auto& c : o.children) {
+        if (const CQB_VemoObject* found = first_coloured(*c)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::int64_t leaf_count(const CQB_VemoObject& o) {
+    std::int64_t n = o.children.empty() ? 1 : 0;
+    for (const auto& c : o.children) {
+        n += leaf_count(*c);
+    }
+    return n;
+}
+
+double fraction(const SvgLength& l) {
+    return l.unit == qbsvgparser::SvgUnitPercent ? l.value / 100.0 : l.value;
+}
+
+}  // namespace
+
+void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* pattern) {
+    if (parser_ == nullptr || pattern == nullptr || !pattern->pattern || elements_.empty()) {
+        return;
+    }
+    const std::size_t index = elements_.size() - 1;
+    CQB_VemoObject* shape = elements_[index].shape;
+    finish_open(elements_[index]);
+    tarnix::geometry::Box box;
+    shape->path_list.ComputeExactBounds(&box);
+    if (shape->path_list.subPaths.empty() ||
+        !(std::isfinite(box.x1) && std::isfinite(box.y1) && std::isfinite(box.x2) &&
+          std::isfinite(box.y2))) {
+        return;
+    }
+    const std::string name = pattern->id ? *pattern->id : std::string();
+    const qbsvgparser::SvgElement* content = parser_->PatternContent(pattern);
+    if (content == nullptr ||
+        std::find(active_patterns_.begin(), active_patterns_.end(), content) !=
+            active_patterns_.end()) {
+        if (content != nullptr) {
+            report_.push_back("The pattern \"" + name +
+                              "\" is used inside itself; the inner use is left unfilled.");
+        }
+        return;
+    }
+    // The content, walked into a group of its own with a fresh style.
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    group->name.SetUtf8(name.c_str());
+    CQB_VemoObject* raw = group.get();
+    // The stacks come back to where they were, whatever the content left open.
+    const std::size_t depth = groups_.size(), style_depth = styles_.size();
+    const std::size_t matrix_depth = matrices_.size();
+    groups_.push_back(raw);
+    styles_.push_back(Style{});
+    active_patterns_.push_back(content);
+    parser_->RenderPatternContent(content);
+    active_patterns_.pop_back();
+    while (elements_.size() > index + 1) {
+        EndElement();
+    }
+    styles_.resize(style_depth);
+    groups_.resize(depth);
+    matrices_.resize(matrix_depth);
+    // The walked group goes when the fill is built: nothing may point into it (tiles are drawn
+    // solid; dash styles are only given to shapes of the result).
+    clear_pending_under(pending_dashes_, raw);
+    if (regmarks_ != nullptr && (regmarks_ == raw || raw->IsAncestorOf(regmarks_))) {
+        regmarks_ = nullptr;
+    }
+    if (group->children.empty() || too_large_) {
+        return;
+    }
+    // The tile: the pattern's own rectangle, in the element's box or its user space; without a
+    // size the content's bounds, placed at the element's top-left corner.
+    const qbsvgparser::SvgPattern& a = *pattern->pattern;
+    const double bw = box.x2 - box.x1, bh = box.y2 - box.y1;
+    CQB_Matrix3x3 base;
+    if (a.contentUnits == 1) {
+        base = tarnix::geometry::scaling(bw, bh);
+        base.Multiply(tarnix::geometry::translation(box.x1, box.y1));
+    }
+    double tx = 0, ty = 0, tw = 0, th = 0;
+    if (a.units == 1) {
+        tx = box.x1 + fraction(a.x) * bw, ty = box.y1 + fraction(a.y) * bh;
+        tw = fraction(a.width) * bw, th = fraction(a.height) * bh;
+    } else {
+        tx = resolve(a.x, false), ty = resolve(a.y, true);
+        tw = resolve(a.width, false), th = resolve(a.height, true);
+    }
+    if (!(tw > 0 && th > 0)) {
+        group->TransformPaths(base, kTransformKeep);
+        group->UpdateBoundsDeep(true);
+        const auto& cb = group->GetBounds();
+        base = tarnix::geometry::translation(box.x1 - cb.x1, box.y1 - cb.y1);
+        tx = box.x1, ty = box.y1;
+        tw = cb.x2 - cb.x1, th = cb.y2 - cb.y1;
+    } else {
+        base.Multiply(tarnix::geometry::translation(tx, ty));
+        if (a.contentUnits == 1) {
+            base.Multiply(tarnix::geometry::translation(-box.x1, -box.y1));
+        }
+    }
+    // The element's box in pattern space (the pattern transform carried here, never stored).
+    const qbsvgparser::SvgMatrix& t = a.transform;
+    const CQB_Matrix3x3 to_user = affine(t.a, t.b, t.c, t.d, t.e, t.f);
+    CQB_Matrix3x3 to_pattern = to_user;
+    double px1 = box.x1, py1 = box.y1, px2 = box.x2, py2 = box.y2;
+    if (InvertAffineMatrix(&to_pattern)) {
+        const auto& m = to_pattern.m;
+        bool first = true;
+        for (const auto& [x, y] : {std::pair{box.x1, box.y1}, std::pair{box.x2, box.y1},
+                                   std::pair{box.x1, box.y2}, std::pair{box.x2, box.y2}}) {
+            const double u = m[0] * x + m[3] * y + m[6], v = m[1] * x + m[4] * y + m[7];
+            px1 = first ? u : std::min(px1, u), px2 = first ? u : std::max(px2, u);
+            py1 = first ? v : std::min(py1, v), py2 = first ? v : std::max(py2, v);
+            first = false;
+        }
+    }
+    // Tiles whose rectangle meets the box, touching edges included.
+    const double i1 = std::ceil((px1 - tx) / tw) - 1, i2 = std::floor((px2 - tx) / tw);
+    const double j1 = std::ceil((py1 - ty) / th) - 1, j2 = std::floor((py2 - ty) / th);
+    const double count = (i2 - i1 + 1) * (j2 - j1 + 1);
+    const double internal = kInternalPerInch / std::max(upi_x_, upi_y_);
+    if (!std::isfinite(count) || count > kMaxPatternTiles || tw * internal < kMinPatternTile ||
+        th * internal < kMinPatternTile) {
+        if (const CQB_VemoObject* colour = first_coloured(*group)) {
+            CQB_Color c;
+            colour->GetFillColor(&c);
+            shape->SetFillColor(c);
+            shape->SetFillType(kFillColor);
+        } else {
+            shape->SetFillType(kFillNone);
+        }
+        report_.push_back("The pattern \"" + name +
+                          "\" has tiles too small or too many to import; its first colour fills "
+                          "in their place.");
+        return;
+    }
+    shapes_ += static_cast<std::int64_t>(count) * leaf_count(*group);
+    if (shapes_ > kMaxShapes) {
+        too_large_ = true;
+        return;
+    }
+    auto tiles = std::make_unique<CQB_VemoObjectGroup>();
+    for (double j = j1; j <= j2; ++j) {
+        for (double i = i1; i <= i2; ++i) {
+            std::unique_ptr<CQB_VemoObject> tile = group->Duplicate(kCopyGeometry, 0xFFFFFFFF);
+            if (!tile) {
+                continue;
+            }
+            CQB_Matrix3x3 m = base;
+            m.Multiply(tarnix::geometry::translation(i * tw, j * th));
+            m.Multiply(to_user);
+            tile->TransformPaths(m, kTransformKeep);
+            append_child(*tiles, std::move(tile));
+        }
+    }
+    elements_[index].tiles = std::move(tiles);
+}
+
+// ---- text ----
+
+void CQB_VemoObjectImporterSvg::RenderText(double, double, const char* text) {
+    if (text == nullptr || *text == 0) {
+        return;
+    }
+    if (text_runs_++ == 0) {
+        report_.push_back(
+            "The SVG file holds text, which is not imported; convert the text to outlines in "
+            "the drawing program to keep it.");
+    }
+}
+
+// ---- images ----
+
+void CQB_VemoObjectImporterSvg::RenderImage(const std::uint8_t* pixels, std::uint32_t pixel_width,
+                                            std::uint32_t pixel_height, const SvgLength& x,
+                                            const SvgLength& y, const SvgLength& width,
+                                            const SvgLength& height) {
+    if (groups_.empty() || pixel_width == 0 || pixel_height == 0 ||
+        !finite_all({x.value, y.value, width.value, height.value})) {
+        return;
+    }
+    CQB_Image picture;
+    const std::size_t bytes = std::size_t(pixel_width) * pixel_height * 4;
+    if (pixels != nullptr) {
+        picture.pixels.reset(new (std::nothrow) std::uint8_t[bytes]);
+        if (!picture.pixels) {
+            return;
+        }
+        std::memcpy(picture.pixels.get(), pixels, bytes);
+        picture.byte_size = static_cast<std::uint32_t>(bytes);
+    }
+    picture.width = pixel_width;
+    picture.height = pixel_height;
+    picture.bits_per_pixel = 32;
+    picture.resolution_x = picture.resolution_y = 72;
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->SetImage(picture, IMAGE_KEEP_COPIES);
+    // The outline is pixel_width x pixel_height units; the drawn size, place and the element's
+    // transform follow, the groups' transforms at their ends.
+    CQB_Matrix3x3 m = tarnix::geometry::scaling(width.value / pixel_width,
+                                                height.value / pixel_height);
+    m.Multiply(tarnix::geometry::translation(x.value, y.value));
+    if (!matrices_.empty()) {
+        m.Multiply(matrices_.back());
+    }
+    image->TransformPaths(m, kTransformKeep);
+    ++shapes_;
+    append_child(*groups_.back(), std::move(image));
 }
 
 // ---- ids ----
@@ -936,6 +1244,7 @@ const CQB_VemoLineStyle* CQB_VemoObjectImporterSvg::run_style(const CQB_VemoLine
 // ---- matrices, view boxes and units ----
 
 void CQB_VemoObjectImporterSvg::push_matrix(const CQB_Matrix3x3& m) {
+    trace_matrix("push", m);
     matrices_.push_back(m);
 }
 
@@ -945,7 +1254,45 @@ CQB_Matrix3x3 CQB_VemoObjectImporterSvg::pop_matrix() {
     }
     CQB_Matrix3x3 m = matrices_.back();
     matrices_.pop_back();
+    trace_matrix("pop", m);
     return m;
+}
+
+// ---- trace ----
+
+std::string CQB_VemoObjectImporterSvg::indent() const {
+    return std::string(groups_.size() + elements_.size(), '\t');
+}
+
+void CQB_VemoObjectImporterSvg::trace(const char* format, ...) const {
+#ifndef NDEBUG
+    CQB_LogFile* log = GetDebugLog();
+    if (log == nullptr) {
+        return;
+    }
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    LogMessage(log, "%s", line);
+#else
+    (void)format;
+#endif
+}
+
+void CQB_VemoObjectImporterSvg::trace_matrix(const char* verb, const CQB_Matrix3x3& m) const {
+#ifndef NDEBUG
+    if (GetDebugLog() == nullptr) {
+        return;
+    }
+    const auto& v = m.m;
+    trace("%s%s matrix: %f, %f, %f; %f, %f, %f; %f, %f, %f", indent().c_str(), verb, v[0], v[1],
+          v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+#else
+    (void)verb;
+    (void)m;
+#endif
 }
 
 void CQB_VemoObjectImporterSvg::Transform(double a, double b, double c, double d, double e,
@@ -1010,17 +1357,42 @@ void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         hl.unit = qbsvgparser::SvgUnitMm;
     }
     const double d = side(hl, h, &upi_y_);
-    double sx = c / w, sy = d / h;
-    if ((box.aspect & 0xF) == 1) {
-        sy = sx;
+    // Letterboxing: the viewport in inches (the root's absolute size lives in the units per
+    // inch), and inches per view box unit, the same both ways unless the file says "none";
+    // "meet" (the default) fits the whole box, "slice" fills the viewport.
+    const auto given = [](const SvgLength& len) {
+        return std::isfinite(len.value) && len.value > 0 &&
+               (len.unit == qbsvgparser::SvgUnitPx || inches_per_unit(len.unit) > 0);
+    };
+    double vx = c / upi_x_, vy = d / upi_y_;
+    // A side left out follows the other through the view box's own proportions.
+    if (given(width) && !given(hl)) {
+        vy = h * vx / w;
+    } else if (!given(width) && given(hl)) {
+        vx = w * vy / h;
     }
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(upi_x_) ||
-        !std::isfinite(upi_y_) || upi_x_ <= 0 || upi_y_ <= 0) {
+    double kx = vx / w, ky = vy / h;
+    double ax = 0, ay = 0;
+    if (!(box.aspect & SvgViewBox::kAspectNone)) {
+        const double k = (box.aspect & SvgViewBox::kAspectSlice) ? std::max(kx, ky)
+                                                                  : std::min(kx, ky);
+        kx = ky = k;
+        // Low bits 2..10 are xMinYMin .. xMaxYMax; 1 (no alignment given) is xMidYMid.
+        const std::uint32_t align = (box.aspect & 0xF) >= 2 ? (box.aspect & 0xF) - 2 : 4;
+        ax = (align % 3) * 0.5;
+        ay = (align / 3) * 0.5;
+    }
+    double sx = kx * upi_x_, sy = ky * upi_y_;
+    double tx = (vx - w * kx) * ax * upi_x_, ty = (vy - h * ky) * ay * upi_y_;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0 || !std::isfinite(tx) ||
+        !std::isfinite(ty) || !std::isfinite(upi_x_) || !std::isfinite(upi_y_) || upi_x_ <= 0 ||
+        upi_y_ <= 0) {
         sx = sy = 1;
+        tx = ty = 0;
         upi_x_ = upi_y_ = run_upi_;
     }
-    const double ox = root ? 0.0 : resolve(x, false);
-    const double oy = root ? 0.0 : resolve(y, true);
+    const double ox = (root ? 0.0 : resolve(x, false)) + tx;
+    const double oy = (root ? 0.0 : resolve(y, true)) + ty;
     push_matrix(affine(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y));
 }
 

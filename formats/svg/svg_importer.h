@@ -16,6 +16,7 @@
 
 namespace qbsvgparser {
 class CQB_SvgParser;
+struct SvgElement;
 }
 
 // The unit rule of an import run:
@@ -30,6 +31,9 @@ class CQB_SvgParser;
 //     scale 1. A view box of zero, negative or non-finite size is ignored (scale 1).
 //  4. The user units per inch belong to the run (this object), never to a global value, so
 //     imports on different threads do not race.
+//  5. A view box of other proportions than its viewport is scaled the same both ways and
+//     aligned as preserveAspectRatio says (xMidYMid meet when absent); "none" stretches it.
+//     A root size given on one side only follows the view box's proportions on the other.
 class CQB_VemoObjectImporterSvg : public CQB_VemoObjectImporter {
 public:
     enum Flag : std::uint32_t {
@@ -39,6 +43,8 @@ public:
         kDeleteRegistrationMarks = 0x200,
         kKeepEmptyGroups = 0x400,
         kWrapTopLevel = 0x2000,
+        // Images may link files outside the SVG file's folder (the import dialog asks first).
+        kAllowOutsideLinks = 0x4000,
     };
     // Why the last run answered null.
     enum Failure { kFailureNone = 0, kFailureNotParsed, kFailureNoObjects, kFailureTooLarge };
@@ -47,6 +53,10 @@ public:
     static constexpr std::int64_t kMaxShapes = 2000000;
     // The most nodes one run makes.
     static constexpr std::int64_t kMaxNodes = 50000000;
+    // Pattern tiles of one element, and the smallest tile side in internal units; past either
+    // the element is filled with the pattern's first colour instead.
+    static constexpr double kMaxPatternTiles = 10000;
+    static constexpr double kMinPatternTile = 0.01;
 
     CQB_VemoObjectImporterSvg();
     ~CQB_VemoObjectImporterSvg() override;
@@ -73,6 +83,9 @@ public:
     // when there is none), points the shapes at the registered records and forgets them.
     void RegisterLineStyles();
 
+    // What the last run left out and why (bounds met, images not read, patterns not tiled),
+    // one sentence each.
+    const std::vector<std::string>& GetReport() const { return report_; }
     Failure GetFailure() const { return failure_; }
     // A sentence the caller can show for the last failure; empty when the last run succeeded.
     std::string GetFailureText() const;
@@ -115,6 +128,16 @@ public:
     void SetStrokePaint(const qbsvgparser::SvgPaint& paint);
     void SetStrokeWidth(const qbsvgparser::SvgLength& width);
     void SetStrokeDashArray(const double* values, int count);
+    // A decoded picture (R, G, B, A rows) of pixel_width x pixel_height drawn at (x, y) with the
+    // given size: an image object of the current group.
+    // Text makes no objects: the run counts the runs and says once in its report that text was
+    // left out, so the user knows to turn it into outlines first.
+    void RenderText(double x, double y, const char* text);
+    int GetTextRunCount() const { return text_runs_; }
+    void RenderImage(const std::uint8_t* pixels, std::uint32_t pixel_width,
+                     std::uint32_t pixel_height, const qbsvgparser::SvgLength& x,
+                     const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
+                     const qbsvgparser::SvgLength& height);
     // The current style's fill, stroke and opacities onto the current element.
     void ApplyStyle();
     // A clipped (mode 1) or masked (mode 2) element gets a container group of its own: the
@@ -147,6 +170,8 @@ private:
         std::unique_ptr<CQB_VemoSubPath> open;
         double cur_x = 0, cur_y = 0, start_x = 0, start_y = 0;
         bool bad = false;
+        // Pattern tiles the element clips (its clip group, clip mode 1), in its own space.
+        std::unique_ptr<CQB_VemoObject> tiles;
     };
 
     std::unique_ptr<CQB_VemoObject> run(qbsvgparser::CQB_SvgParser& parser, bool parsed,
@@ -168,7 +193,13 @@ private:
     void begin_container(const char* id, const char* suffix, const char* inner, std::uint32_t mode);
     void end_container();
     void register_dashes(CQB_VemoObject& result);
+    void pattern_fill(const qbsvgparser::SvgElement* pattern);
     double resolve(const qbsvgparser::SvgLength& length, bool vertical) const;
+    // One line to the program's debug log, in debug builds and while the log is on.
+    void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void trace_matrix(const char* verb, const CQB_Matrix3x3& m) const;
+    // One tab per open group and element.
+    std::string indent() const;
 
     double setting_upi_ = 72.0;
     double run_upi_ = 72.0;
@@ -185,10 +216,15 @@ private:
     // Holders of clip and mask content that has no clip group to go into; thrown away.
     std::vector<std::unique_ptr<CQB_VemoObject>> discard_;
     // Open clip and mask containers, the groups their content goes into, and the content groups
-    // being filled (with whether each went to a discarded holder).
+    // being filled (with whether each went to a discarded holder, and its mode).
     std::vector<CQB_VemoObject*> containers_;
     std::vector<std::pair<CQB_VemoObject*, std::uint32_t>> clip_groups_;
-    std::vector<std::pair<CQB_VemoObject*, bool>> contents_;
+    struct Content {
+        CQB_VemoObject* group;
+        bool discarded;
+        std::uint32_t mode;
+    };
+    std::vector<Content> contents_;
     CQB_VemoObject* regmarks_ = nullptr;
     std::unique_ptr<CQB_VemoObject> regmarks_kept_;
     // Dash styles made in the run, handed to the program's line-style set when the run ends.
@@ -203,4 +239,10 @@ private:
     bool too_large_ = false;
     int dropped_ = 0;
     Failure failure_ = kFailureNone;
+    std::vector<std::string> report_;
+    int text_runs_ = 0;
+    // The reader of the running import (pattern content is walked through it), and the patterns
+    // being walked, so a pattern filling its own content is not walked again.
+    qbsvgparser::CQB_SvgParser* parser_ = nullptr;
+    std::vector<const qbsvgparser::SvgElement*> active_patterns_;
 };

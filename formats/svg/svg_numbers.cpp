@@ -249,6 +249,13 @@ void read_view_box(const char** attributes, SvgViewBox& out) {
     out.height = n[3];
     out.aspect = 1;
     const char* aspect = find_attribute(attributes, "preserveAspectRatio");
+    if (aspect != nullptr) {
+        aspect = skip_spaces(aspect, aspect + std::strlen(aspect));
+        if (std::strncmp(aspect, "none", 4) == 0) {
+            out.aspect |= SvgViewBox::kAspectNone;
+            return;
+        }
+    }
     if (aspect == nullptr || std::strlen(aspect) <= 7) {
         return;
     }

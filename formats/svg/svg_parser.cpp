@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/draw/image.h"
+#include "formats/svg/svg_image.h"
 #include "formats/svg/svg_reading.h"
 #include "formats/svg/svg_style.h"
 
@@ -78,6 +81,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
 }
 
 bool CQB_SvgParser::ParseMemory(const void* data, std::int32_t length) {
+    sourcePath = CQB_FilePath();
     document.reset();
     document = new_document(true, limits);
     read_status_ = read_svg_memory(*document, static_cast<const std::uint8_t*>(data), length);
@@ -200,7 +204,7 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
         !group && kind != SvgKindUse && kind != SvgKindDefs && kind != SvgKindPattern;
     bool transform_done = false;
 
-    if (kind == SvgKindClipPath || kind == SvgKindMask) {
+    if (kind == SvgKindClipPath || kind == SvgKindMask || kind == SvgKindPattern) {
         return SvgSuccess;
     }
     // Opening. With both a mask and a clip path the clip brackets sit inside the mask's.
@@ -394,9 +398,82 @@ int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
                 }
             }
             return SvgSuccess;
+        case SvgKindImage:
+            return render_image(e);
         default:
             return SvgNotRendered;
     }
+}
+
+const SvgElement* CQB_SvgParser::PatternContent(const SvgElement* pattern) const {
+    // The first pattern along the href chain that has children; a loop or a chain longer than
+    // the bound ends the search.
+    std::vector<const SvgElement*> seen;
+    const SvgElement* p = pattern;
+    while (p != nullptr && p->kind == SvgKindPattern && p->pattern) {
+        if (!p->children.empty()) {
+            return p;
+        }
+        if (std::find(seen.begin(), seen.end(), p) != seen.end() ||
+            seen.size() >= kMaxPatternLinks || p->pattern->href.size() < 2 || !document) {
+            return nullptr;
+        }
+        seen.push_back(p);
+        p = document->ids.find(std::string_view(p->pattern->href).substr(1));
+    }
+    return nullptr;
+}
+
+int CQB_SvgParser::RenderPatternContent(const SvgElement* content) {
+    if (content == nullptr || content->kind != SvgKindPattern) {
+        return SvgInvalidValue;
+    }
+    if (expanded_ >= limits.maxUseExpansion) {
+        report(expansion_message());
+        return SvgSuccess;
+    }
+    ++expanding_;
+    for (const auto& child : content->children) {
+        render(child.get(), nullptr);
+    }
+    --expanding_;
+    return SvgSuccess;
+}
+
+int CQB_SvgParser::render_image(SvgElement* e) {
+    if (!e->href || e->href->empty()) {
+        return SvgSuccess;
+    }
+    if (!e->pictureTried) {
+        e->pictureTried = true;
+        SvgImageAccess access;
+        if (!sourcePath.IsEmpty()) {
+            sourcePath.GetParentFolder(access.folder);
+        }
+        access.allowOutside = allowOutsideLinks;
+        auto picture = std::make_shared<CQB_Image>();
+        const SvgImageStatus status = LoadSvgImage(*e->href, access, *picture);
+        if (status == SvgImageStatus::kLoaded) {
+            e->picture = std::move(picture);
+        } else {
+            report(SvgImageReport(*e->href, status));
+        }
+    }
+    if (!e->picture) {
+        return SvgFileNotFound;
+    }
+    const CQB_Image& p = *e->picture;
+    SvgLength w = e->shape[2], h = e->shape[3];
+    // Without a size the picture is placed at its pixel size.
+    if (w.value == 0 || h.value == 0) {
+        w.value = p.width;
+        h.value = p.height;
+    }
+    if (w.value != 0 && h.value != 0 && callbacks.RenderImage) {
+        callbacks.RenderImage(callbacks.userData, p.pixels.get(), p.width, p.height, &e->shape[0],
+                              &e->shape[1], &w, &h);
+    }
+    return SvgSuccess;
 }
 
 }  // namespace qbsvgparser

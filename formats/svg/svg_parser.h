@@ -26,6 +26,12 @@ public:
     // False only when no document can be made.
     bool ParseMemory(const void* data, std::int32_t length);
     SvgElement* FindElement(const char* id) const;
+    // The pattern whose children fill for this one: itself, or the first along its href chain
+    // (at most kMaxPatternLinks links, no pattern twice); null when there is none.
+    const SvgElement* PatternContent(const SvgElement* pattern) const;
+    // Walks a pattern's children through the callbacks (counted like use copies).
+    int RenderPatternContent(const SvgElement* content);
+    static constexpr std::size_t kMaxPatternLinks = 16;
     int RenderElement(SvgElement* element);
 
     // Reads a file into a document without a second reading and without the walk: whether the
@@ -41,12 +47,15 @@ public:
     SvgLimits limits;
     std::unique_ptr<SvgDocument> document;
     bool insideUse = false;
-    CQB_FilePath sourcePath;
+    CQB_FilePath sourcePath;  // empty for memory: images then read no file
     bool renderPatterns = false;
+    // Images may link files outside the SVG file's folder (the user agreed).
+    bool allowOutsideLinks = false;
 
 private:
     int render(SvgElement* e, const SvgElement* use_owner);
     int render_content(SvgElement* e, int kind, const SvgElement* use_owner);
+    int render_image(SvgElement* e);
     void emit_reference_content(const SvgElement* target, bool clip);
     void report(const std::string& message);
     std::string expansion_message() const;

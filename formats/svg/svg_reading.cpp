@@ -388,13 +388,79 @@ int start_stop(SvgParseState& st, const char** atts) {
     return SvgNotRendered;
 }
 
+// An image keeps x, y, width and height in its shape lengths and its first href; a negative size
+// renders nothing.
+int start_image(SvgParseState& st, const char** atts) {
+    if ((st.created = create_element(st, SvgKindImage)) == nullptr) {
+        return SvgNoMemory;
+    }
+    SvgLength* s = st.created->shape;
+    read_length_attribute(atts, "x", "0", 0, s[0]);
+    read_length_attribute(atts, "y", "0", 1, s[1]);
+    read_length_attribute(atts, "width", "0", 0, s[2]);
+    read_length_attribute(atts, "height", "0", 1, s[3]);
+    const char* href = find_attribute(atts, "xlink:href");
+    if (href == nullptr) {
+        href = find_attribute(atts, "href");
+    }
+    st.created->href = std::make_unique<std::string>(href != nullptr ? href : "");
+    if (s[2].value < 0 || s[3].value < 0) {
+        st.created->href->clear();
+        return SvgParseError;
+    }
+    return SvgSuccess;
+}
+
+// A pattern takes its children as its content; it is only rendered through the elements it
+// fills. A units value outside its list stops the attributes after it.
+int start_pattern(SvgParseState& st, const char** atts) {
+    if ((st.created = begin_group(st, SvgKindPattern)) == nullptr) {
+        return SvgNoMemory;
+    }
+    auto pattern = std::make_unique<SvgPattern>();
+    SvgPattern& p = *pattern;
+    st.created->pattern = std::move(pattern);
+    const auto units = [atts](const char* name, std::int32_t& out) {
+        const char* value = find_attribute(atts, name);
+        if (value == nullptr) {
+            return true;
+        }
+        if (std::strcmp(value, "userSpaceOnUse") == 0) {
+            out = 0;
+        } else if (std::strcmp(value, "objectBoundingBox") == 0) {
+            out = 1;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    if (!units("patternUnits", p.units) || !units("patternContentUnits", p.contentUnits)) {
+        return SvgSuccess;
+    }
+    read_length_attribute(atts, "x", "0", 0, p.x);
+    read_length_attribute(atts, "y", "0", 1, p.y);
+    read_length_attribute(atts, "width", "0", 0, p.width);
+    read_length_attribute(atts, "height", "0", 1, p.height);
+    if (const char* transform = find_attribute(atts, "patternTransform")) {
+        if (parse_transform(transform, p.transform) != SvgSuccess) {
+            p.transform = SvgMatrix{};
+        }
+    }
+    const char* href = find_attribute(atts, "xlink:href");
+    if (href == nullptr) {
+        href = find_attribute(atts, "href");
+    }
+    if (href != nullptr) {
+        p.href = href;
+    }
+    return SvgSuccess;
+}
+
 struct Row {
     const char* name;
     Handler start;  // null: not read yet, skipped with its content
 };
 
-// Images and patterns come with their own readers; until then their rows skip the element and
-// its content.
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
@@ -410,11 +476,11 @@ constexpr Row kRows[] = {
     {"polygon", start_polygon},
     {"polyline", start_polyline},
     {"text", start_text},
-    {"image", nullptr},
+    {"image", start_image},
     {"linearGradient", start_linear_gradient},
     {"radialGradient", start_radial_gradient},
     {"stop", start_stop},
-    {"pattern", nullptr},
+    {"pattern", start_pattern},
     {"switch", start_transparent},
     {"clipPath", start_clip_path},
     {"mask", start_mask},

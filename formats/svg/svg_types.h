@@ -52,12 +52,14 @@ struct SvgMatrix {
 SvgMatrix multiply(const SvgMatrix& m, const SvgMatrix& n);
 
 // Low four bits of `aspect`: 0 no view box, 1 a view box without a known alignment, 2..10 the
-// alignments xMinYMin .. xMaxYMax; kAspectMeet and kAspectSlice above them.
+// alignments xMinYMin .. xMaxYMax; kAspectMeet and kAspectSlice above them, and kAspectNone for
+// "none" (the view box is stretched onto the viewport; the low bits stay 1).
 struct SvgViewBox {
     double x = 0, y = 0, width = 0, height = 0;
     std::uint32_t aspect = 0;
     static constexpr std::uint32_t kAspectMeet = 1u << 4;
     static constexpr std::uint32_t kAspectSlice = 1u << 5;
+    static constexpr std::uint32_t kAspectNone = 1u << 6;
     bool present() const { return (aspect & 0xF) != 0; }
 };
 

@@ -87,6 +87,7 @@ struct DecodeJob {
     const std::uint8_t* data;  // memory source, or
     std::FILE* file;           // file source
     std::size_t length;
+    bool ink_cmyk;
 };
 
 // Only plain data in this frame: a longjmp skips destructors.
@@ -136,7 +137,9 @@ bool run_decode(DecodeJob& job) {
     }
 
     // Profiles matter only to CMYK data: grey and RGB samples are taken as they are.
-    if (channels == 4) {
+    if (channels == 4 && job.ink_cmyk) {
+        job.profiles->CreateTransform(3);
+    } else if (channels == 4) {
         if (ReadJpegIccProfile(&cinfo, &job.icc, &job.icc_length) &&
             job.icc_length <= kJpegMaxIccProfileBytes) {
             job.profiles->input = cmsOpenProfileFromMem(job.icc, job.icc_length);
@@ -192,6 +195,7 @@ bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, s
     job.data = data;
     job.length = length;
     job.file = file;
+    job.ink_cmyk = image.ink_cmyk;
     install_error_manager(job.err);
     bool ok = run_decode(job);
     if (job.created) {

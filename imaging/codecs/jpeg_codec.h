@@ -23,6 +23,8 @@ public:
     // libjpeg's message code of the last fatal error, or of the warning that ended short data;
     // 0 when none.
     std::int32_t error = 0;
+    // CMYK samples through the ink table (CmykToRgb), any embedded profile ignored.
+    bool ink_cmyk = false;
 };
 
 // Fills the image from JPEG bytes: grey and RGB data become 24 bits per pixel, CMYK data 32 (alpha

@@ -207,4 +207,49 @@ TEST(SvgImportPaint, RadialGradientRunsFromTheFocusToTheCircle) {
     EXPECT_EQ(g->stops.size(), 2u);
 }
 
+TEST(SvgImportPaint, BoundingBoxGradientsFollowTheShape) {
+    struct Case {
+        const char* gradient;
+        double x1, y1, x2, y2;  // expected axis in user units
+    };
+    const Case cases[] = {
+        // no attributes: (0%, 0%) to (100%, 0%) of the rect from (20, 10) 60 wide and 40 high
+        {"<linearGradient id='g'>", 20, 10, 80, 10},
+        {"<linearGradient id='g' x1='0.5' y1='0' x2='0.5' y2='1'>", 50, 10, 50, 50},
+        {"<linearGradient id='g' x1='25%' y1='50%' x2='75%' y2='50%'>", 35, 30, 65, 30},
+        // the gradient transform works in the box's unit square
+        {"<linearGradient id='g' gradientTransform='rotate(90)'>", 20, 10, 20, 50},
+        // user space: as written
+        {"<linearGradient id='g' gradientUnits='userSpaceOnUse' x1='1' x2='9'>", 1, 0, 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gradient);
+        auto r = import_shape(std::string("<defs>") + c.gradient +
+                              "<stop offset='0' stop-color='#000'/><stop offset='1' "
+                              "stop-color='#fff'/></linearGradient></defs><rect x='20' y='10' "
+                              "width='60' height='40' fill='url(#g)'/>");
+        ASSERT_NE(r->shape, nullptr);
+        // The rect is 60 user units wide and starts at (20, 10).
+        const CQB_VemoObject::Box& b = r->shape->bounds;
+        const double scale = (b.x2 - b.x1) / 60;
+        const Placement p{scale, b.x1 - 20 * scale, b.y1 - 10 * scale};
+        CQB_VemoGradient* g = nullptr;
+        r->shape->GetGradient(&g);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NEAR(g->start.x, p.x(c.x1), 1e-9);
+        EXPECT_NEAR(g->start.y, p.y(c.y1), 1e-9);
+        EXPECT_NEAR(g->end.x, p.x(c.x2), 1e-9);
+        EXPECT_NEAR(g->end.y, p.y(c.y2), 1e-9);
+    }
+}
+
+TEST(SvgImportPaint, TextIsLeftOutAndSaidOnce) {
+    auto r = import_shape(
+        "<text x='10' y='20'>one<tspan x='30'>two</tspan></text><rect width='5' height='5'/>");
+    ASSERT_NE(r->result, nullptr);
+    EXPECT_EQ(r->importer.GetTextRunCount(), 2);
+    ASSERT_EQ(r->importer.GetReport().size(), 1u);
+    EXPECT_NE(r->importer.GetReport()[0].find("text"), std::string::npos);
+}
+
 }  // namespace

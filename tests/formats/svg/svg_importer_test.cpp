@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_path.h"
+#include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
 #include "document/fills/line_style.h"
 #include "document/objects/object.h"
 #include "formats/svg/svg_importer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -419,3 +423,68 @@ TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
 }
 
 }  // namespace
+
+TEST(SvgImporterUnits, ViewBoxesOfOtherProportionsAreLetterboxed) {
+    struct Case {
+        const char* body;
+        double x1, y1, width, height;
+    };
+    const double mm = 96 / 25.4;
+    const Case cases[] = {
+        // meet (the default) fits the box and centres it
+        {"width='100mm' height='100mm' viewBox='0 0 1000 500'>", 0, 25 * mm, 100 * mm, 50 * mm},
+        {"width='100mm' height='100mm' viewBox='0 0 1000 500' preserveAspectRatio='xMinYMin'>", 0,
+         0, 100 * mm, 50 * mm},
+        {"width='100mm' height='100mm' viewBox='0 0 1000 500' preserveAspectRatio='xMaxYMax "
+         "meet'>",
+         0, 50 * mm, 100 * mm, 50 * mm},
+        // slice fills the viewport and overflows it
+        {"width='100mm' height='100mm' viewBox='0 0 1000 500' preserveAspectRatio='xMidYMid "
+         "slice'>",
+         -50 * mm, 0, 200 * mm, 100 * mm},
+        // none stretches
+        {"width='100mm' height='100mm' viewBox='0 0 1000 500' preserveAspectRatio=' none'>", 0, 0,
+         100 * mm, 100 * mm},
+        // user-unit viewports alike
+        {"width='200' height='200' viewBox='0 0 100 50'>", 0, 50, 2000, 1000},
+        // a side left out follows the view box's proportions
+        {"width='100mm' viewBox='0 0 1000 500'>", 0, 0, 100 * mm, 50 * mm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        const std::string body =
+            std::string(c.body) + "<rect width='1000' height='500'/><rect width='100' height='50'/>"
+                                  "</svg>";
+        auto result = import_svg(importer, body, 0x40 | 0x8);
+        ASSERT_NE(result, nullptr);
+        const auto& b = result->GetBounds();
+        EXPECT_NEAR(b.x1, c.x1, 1e-6);
+        EXPECT_NEAR(b.y1, c.y1, 1e-6);
+        EXPECT_NEAR(b.x2 - b.x1, c.width, 1e-6);
+        EXPECT_NEAR(b.y2 - b.y1, c.height, 1e-6);
+    }
+}
+
+TEST(SvgImporterRuns, TraceLinesGoToTheDebugLog) {
+    tarnix::test::TempFolder temp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp.wat("debug.log"))));
+    SetDebugLog(&log);
+    CQB_VemoObjectImporterSvg importer;
+    auto result = import_svg(importer,
+                             "><g id='outer'><path id='p' d='M0 0 L10 10'/><path d='M5 5'/></g>"
+                             "<g id='empty'/></svg>",
+                             0x40);
+    SetDebugLog(nullptr);
+    ASSERT_NE(result, nullptr);
+    const std::string text = temp.read("debug.log");
+    const char* expected[] = {"begin group ", "\tbegin group ", ": outer",
+                              "\t\tbegin element ", ": p\r\n", "\t\tend element ",
+                              "EMPTY SHAPE - REMOVE ", "REMOVE EMPTY GROUP ",
+                              "push matrix: 1.000000, 0.000000, 0.000000; 0.000000, 1.000000",
+                              "pop matrix: "};
+    for (const char* line : expected) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+}

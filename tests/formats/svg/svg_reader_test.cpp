@@ -232,7 +232,7 @@ TEST(SvgReader, RootAndViewBox) {
           "ApplyViewBox 0 0 100 200 38 0px 0px 10mm 20mm", "EndGroup 1"}},
         {R"svg(<svg width="5in" viewBox="1,2,3,4" preserveAspectRatio="none"/>)svg",
          {"BeginGroup 1 -", "SetViewportDimension 5in 100%",
-          "ApplyViewBox 1 2 3 4 1 0px 0px 5in 100%", "EndGroup 1"}},
+          "ApplyViewBox 1 2 3 4 65 0px 0px 5in 100%", "EndGroup 1"}},
         {R"svg(<svg width="50%" viewBox="0 0 100" transform="scale(2)"/>)svg",
          {"BeginGroup 1 -", "SetViewportDimension 50% 100%", "Transform 2 0 0 2 0 0",
           "EndGroup 1"}},
