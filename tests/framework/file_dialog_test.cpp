@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/system/system_queries.h"
+#include "framework/app/application.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/file_types.h"
@@ -327,6 +329,24 @@ TEST_F(FileDialogTest, PlacementPullsLostRectanglesBackAndCentres) {
     dialog.GetSize(&w, &h);
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 300);
+}
+
+TEST_F(FileDialogTest, TheProcessStartHandsTheMonitorWorkAreaToTheCore) {
+    platform::Monitor primary;
+    primary.rect = {0, 0, 1920, 1080};
+    primary.work = {0, 32, 1920, 1080};
+    primary.primary = true;
+    ui_.backend().set_monitors({primary});
+    SetMonitorWorkAreaProvider(nullptr);
+    CQB_WorkArea area;
+    EXPECT_FALSE(GetMonitorWorkArea(area, nullptr));
+    CQB_Application* app = CQB_Application::GetInstance();
+    ASSERT_TRUE(InitProcess(app));
+    ASSERT_TRUE(GetMonitorWorkArea(area, nullptr));
+    EXPECT_EQ(area.top, 32);
+    EXPECT_EQ(area.right, 1920);
+    SetMonitorWorkAreaProvider(nullptr);
+    CQB_Application::DeleteInstance();
 }
 
 }  // namespace
