@@ -19,6 +19,7 @@
 #include "platform/print/printer.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_dialogs.h"
+#include "platform/win/drop.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -45,8 +46,8 @@ protected:
     void TearDown() override { platform::set_backend(nullptr); }
 
     // Handles our messages and GTK's events until done() or about five seconds passed.
-    static bool pump_until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    static bool pump_until(const std::function<bool()>& done, int ms = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             MSG msg;
             while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
@@ -88,6 +89,43 @@ TEST_F(GdkExchange, TextGoesBothWaysThroughTheClipboard) {
     ASSERT_EQ(std::system("printf 'from xclip' | xclip -selection clipboard -i"), 0);
     EXPECT_TRUE(pump_until([&] { return GetClipboardSequenceNumber() != before; }));
     EXPECT_EQ(platform::clipboard_text(), L"from xclip");
+}
+
+TEST_F(GdkExchange, AnEditBoxCopiesToAndPastesFromXclip) {
+    if (!have("xclip")) {
+        GTEST_SKIP() << "xclip is not installed";
+    }
+    HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 10, 10, 300, 60, HWND(),
+                               HMENU(), HINSTANCE(), nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"blade depth", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5,
+                                280, 24, top, HMENU(std::uint64_t{7}), HINSTANCE(), nullptr);
+    SendMessageW(edit, EM_SETSEL, 0, 5);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    std::string read;
+    bool finished = false;
+    std::thread other([&] {
+        if (FILE* p = popen("xclip -o -selection clipboard 2>/dev/null", "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p)) {
+                read += buffer;
+            }
+            pclose(p);
+        }
+        finished = true;
+    });
+    pump_until([&] { return finished; });
+    other.join();
+    EXPECT_EQ(read, "blade");
+
+    const DWORD before = GetClipboardSequenceNumber();
+    ASSERT_EQ(std::system("printf 'speed' | xclip -selection clipboard -i"), 0);
+    ASSERT_TRUE(pump_until([&] { return GetClipboardSequenceNumber() != before; }));
+    SendMessageW(edit, EM_SETSEL, 0, 5);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    wchar_t text[64] = {};
+    GetWindowTextW(edit, text, 64);
+    EXPECT_STREQ(text, L"speed depth");
+    DestroyWindow(top);
 }
 
 TEST_F(GdkExchange, APngOfferedByAnotherProgramPastesAsADib) {
@@ -187,6 +225,61 @@ TEST_F(GdkExchange, ThePrintDialogCancelledWithEscapeChangesNothing) {
     EXPECT_FALSE(request.hDevMode);
     EXPECT_FALSE(request.hDC);
     EXPECT_EQ(PrintDlgExtendedError(), 0u);
+}
+
+std::vector<std::wstring> g_dropped;
+POINT g_drop_point{};
+
+LRESULT drop_target_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DROPFILES) {
+        const HDROP drop(static_cast<std::uint64_t>(wparam));
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            wchar_t path[512];
+            DragQueryFileW(drop, i, path, 512);
+            g_dropped.push_back(path);
+        }
+        DragQueryPoint(drop, &g_drop_point);
+        DragFinish(drop);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+TEST_F(GdkExchange, AFileDraggedFromAnotherClientArrivesAsWmDropFiles) {
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = drop_target_proc;
+    wc.lpszClassName = L"TarnixDropTarget";
+    RegisterClassExW(&wc);
+    HWND top = CreateWindowExW(WS_EX_ACCEPTFILES, L"TarnixDropTarget", L"drop here",
+                               WS_POPUP | WS_VISIBLE, 300, 200, 200, 150, HWND(), HMENU(),
+                               HINSTANCE(), nullptr);
+    ASSERT_TRUE(top);
+    g_dropped.clear();
+    // GTK keeps its process-wide allocations; the helper's own leak report is not ours.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(TARNIX_DRAG_SOURCE) +
+                                " 'file:///tmp/dropped%20one.svg\r\nhttp://example.org/x.svg\r\n' &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Let both windows map.
+    pump_until([] { return false; }, 1500);
+    POINT source{60, 60};
+    ScreenToClient(top, &source);
+    platform::x_move_pointer(top, source);
+    pump_until([] { return false; }, 200);
+    platform::x_button(top, source, 1, true);
+    // The drag starts after a few pixels of motion; then across to our window.
+    for (int step = 1; step <= 20; ++step) {
+        const POINT p{source.x + (100 - source.x) * step / 20, source.y + (75 - source.y) * step / 20};
+        platform::x_move_pointer(top, p);
+        pump_until([] { return false; }, 50);
+    }
+    platform::x_button(top, {100, 75}, 1, false);
+    EXPECT_TRUE(pump_until([] { return !g_dropped.empty(); }));
+    ASSERT_EQ(g_dropped.size(), 1u) << "the http: URI gives no path";
+    EXPECT_EQ(g_dropped[0], L"/tmp/dropped one.svg");
+    EXPECT_NEAR(g_drop_point.x, 100, 3);
+    EXPECT_NEAR(g_drop_point.y, 75, 3);
+    DestroyWindow(top);
 }
 
 }  // namespace
