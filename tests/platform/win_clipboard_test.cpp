@@ -376,5 +376,44 @@ TEST(WinFileDialogs, CancelDisablesOwnerOnlyWhileShownAndFolderBrowser) {
     DestroyWindow(owner);
 }
 
+std::vector<std::wstring> g_hook_events;
+
+UINT_PTR file_hook(HWND hwnd, UINT message, WPARAM, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        auto* request = reinterpret_cast<OPENFILENAMEW*>(lparam);
+        g_hook_events.push_back(L"init " + std::to_wstring(request->lCustData));
+    } else if (message == WM_NOTIFY) {
+        auto* note = reinterpret_cast<OFNOTIFYW*>(lparam);
+        if (note->hdr.code == CDN_SELCHANGE && note->hdr.hwndFrom == hwnd) {
+            g_hook_events.push_back(std::wstring(L"selection ") + note->pszFile);
+        }
+    } else if (message == WM_DESTROY) {
+        g_hook_events.push_back(L"destroy");
+    }
+    return 0;
+}
+
+TEST(WinFileDialogs, TheHookHearsOfSelectionChangesForItsPreview) {
+    UiHarness ui;
+    ui.backend().set_file_responder([](const platform::FileDialogRequest& q,
+                                       platform::FileDialogAnswer& a) {
+        if (!q.selection_changed) {
+            return false;
+        }
+        q.selection_changed(L"/A/one.svg");
+        q.selection_changed(L"/A/two.png");
+        a.paths = {L"/A/two.png"};
+        return true;
+    });
+    g_hook_events.clear();
+    FileRun run(nullptr, OFN_ENABLEHOOK | OFN_EXPLORER);
+    run.ofn.lpfnHook = file_hook;
+    run.ofn.lCustData = 42;
+    ASSERT_TRUE(GetOpenFileNameW(&run.ofn));
+    EXPECT_EQ(g_hook_events, (std::vector<std::wstring>{L"init 42", L"selection /A/one.svg",
+                                                        L"selection /A/two.png", L"destroy"}));
+    EXPECT_STREQ(run.buffer.data(), L"/A/two.png");
+}
+
 }  // namespace
 }  // namespace tarnix::test
