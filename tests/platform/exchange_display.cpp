@@ -86,7 +86,7 @@ TEST_F(GdkExchange, TextGoesBothWaysThroughTheClipboard) {
     EXPECT_EQ(read, "cut vinyl \xE2\x9C\x93");
 
     const DWORD before = GetClipboardSequenceNumber();
-    ASSERT_EQ(std::system("printf 'from xclip' | xclip -selection clipboard -i"), 0);
+    ASSERT_EQ(std::system("printf 'from xclip' | xclip -selection clipboard -i >/dev/null 2>&1"), 0);
     EXPECT_TRUE(pump_until([&] { return GetClipboardSequenceNumber() != before; }));
     EXPECT_EQ(platform::clipboard_text(), L"from xclip");
 }
@@ -118,7 +118,7 @@ TEST_F(GdkExchange, AnEditBoxCopiesToAndPastesFromXclip) {
     EXPECT_EQ(read, "blade");
 
     const DWORD before = GetClipboardSequenceNumber();
-    ASSERT_EQ(std::system("printf 'speed' | xclip -selection clipboard -i"), 0);
+    ASSERT_EQ(std::system("printf 'speed' | xclip -selection clipboard -i >/dev/null 2>&1"), 0);
     ASSERT_TRUE(pump_until([&] { return GetClipboardSequenceNumber() != before; }));
     SendMessageW(edit, EM_SETSEL, 0, 5);
     SendMessageW(edit, WM_PASTE, 0, 0);
@@ -147,7 +147,8 @@ TEST_F(GdkExchange, APngOfferedByAnotherProgramPastesAsADib) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                 static_cast<std::streamsize>(png.size()));
     const DWORD before = GetClipboardSequenceNumber();
-    ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -i " + path).c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("xclip -selection clipboard -t image/png -i " + path + " >/dev/null 2>&1").c_str()), 0);
     ASSERT_TRUE(pump_until([&] {
         return GetClipboardSequenceNumber() != before && IsClipboardFormatAvailable(CF_DIB);
     }));
@@ -258,7 +259,7 @@ TEST_F(GdkExchange, AFileDraggedFromAnotherClientArrivesAsWmDropFiles) {
     g_dropped.clear();
     // GTK keeps its process-wide allocations; the helper's own leak report is not ours.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(TARNIX_DRAG_SOURCE) +
-                                " 'file:///tmp/dropped%20one.svg\r\nhttp://example.org/x.svg\r\n' &";
+                                " 'file:///tmp/dropped%20one.svg\r\nhttp://example.org/x.svg\r\n' >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // Let both windows map.
     pump_until([] { return false; }, 1500);
