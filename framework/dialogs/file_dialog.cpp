@@ -1,7 +1,11 @@
 // Runs of the system's file dialogs and folder browser with the framework's options and result.
 #include "framework/dialogs/file_dialog.h"
 
+#include "core/draw/draw_context.h"
+#include "core/draw/image.h"
 #include "core/system/debug_log.h"
+#include "imaging/import/media_importer.h"
+#include "imaging/import/media_importer_registry.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/window.h"
 
@@ -48,10 +52,34 @@ void CQB_FileDialog::Release() {
     delete this;
 }
 
-bool CQB_FileDialog::DrawPreview(const CQB_FilePath* path, CQB_DrawContext*) {
-    // The media readers that draw previews live above the framework; the import and open
-    // dialogs of the program override this.
-    return path != nullptr;
+namespace {
+const CQB_MediaImporterRegistry* g_preview_registry = nullptr;
+}  // namespace
+
+void CQB_FileDialog::SetPreviewRegistry(const CQB_MediaImporterRegistry* registry) {
+    g_preview_registry = registry;
+}
+
+bool CQB_FileDialog::DrawPreview(const CQB_FilePath* path, CQB_DrawContext* context) {
+    if (path == nullptr) {
+        return false;
+    }
+    if (g_preview_registry == nullptr || context == nullptr) {
+        return true;
+    }
+    std::unique_ptr<CQB_MediaImporter> reader = g_preview_registry->LoadFile(*path);
+    if (!reader || !reader->Load(*path)) {
+        return true;
+    }
+    CQB_Image image;
+    image.resolution_x = 72;
+    image.resolution_y = 72;
+    if (reader->CopyToImage(0, image, nullptr, 24) && context->Width() > 0 &&
+        context->Height() > 0) {
+        image.Resize(context->Width(), context->Height(), true);
+        context->DrawImage(image, context->surface_rect.left, context->surface_rect.top, false);
+    }
+    return true;
 }
 
 bool CQB_FileDialog::CompleteWithPath(const CQB_FilePath* path) {

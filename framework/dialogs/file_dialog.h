@@ -14,6 +14,7 @@
 #include "framework/dialogs/file_types.h"
 
 class CQB_DrawContext;
+class CQB_MediaImporterRegistry;
 
 // Option flags: which fields a run reads.
 inline constexpr std::uint32_t kFileDialogInitialFolderText = 0x1;
@@ -76,7 +77,11 @@ public:
     // Takes the options; the handler has been called when this answers true.
     virtual bool Run(std::unique_ptr<CQB_FileDialogOptions> options, ::win::HWND owner,
                      Handler handler);
+    // Draws the file's first picture fitted into the context's bounds at its top-left corner;
+    // false without a path, true otherwise (also when nothing could be read).
     virtual bool DrawPreview(const CQB_FilePath* path, CQB_DrawContext* context);
+    // The media readers previews are read with (the application's registry; null: none).
+    static void SetPreviewRegistry(const CQB_MediaImporterRegistry* registry);
     virtual bool CompleteWithPath(const CQB_FilePath* path);
     virtual bool BrowseGoogleDrive() { return false; }
     virtual bool BrowseOneDrive() { return false; }

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/draw_context.h"
 #include "core/system/system_queries.h"
+#include "imaging/import/media_importer.h"
+#include "imaging/import/media_importer_registry.h"
+#include "platform/gdi/gdi.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/file_dialog.h"
@@ -329,6 +333,36 @@ TEST_F(FileDialogTest, PlacementPullsLostRectanglesBackAndCentres) {
     dialog.GetSize(&w, &h);
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 300);
+}
+
+TEST(FileDialogPreview, TheFirstPictureIsFittedIntoTheContext) {
+    CQB_MediaImporterRegistry registry;
+    registry.AddImporter(std::make_unique<CQB_MediaImporterPng>());
+    CQB_FileDialog* dialog = new CQB_FileOpenDialog();
+    const CQB_FilePath picture((std::wstring(L"" TARNIX_SOURCE_DIR) +
+                                L"/tests/data/framework/pictures/1281.png").c_str());
+    CQB_DrawContext context;
+    ASSERT_TRUE(context.CreateSurface(100, 100, 7));
+    context.Clear(RGB(255, 255, 255));
+    EXPECT_FALSE(dialog->DrawPreview(nullptr, &context));
+    EXPECT_TRUE(dialog->DrawPreview(&picture, &context)) << "no registry: nothing drawn";
+    CQB_FileDialog::SetPreviewRegistry(&registry);
+    EXPECT_TRUE(dialog->DrawPreview(&picture, &context));
+    CQB_FileDialog::SetPreviewRegistry(nullptr);
+    // 800 x 400 fitted into 100 x 100: 100 x 50 at the top-left, red then blue.
+    HDC target = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateBitmap(100, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(target, bm);
+    ASSERT_TRUE(context.BlitToDC(0, 0, target, 0, 0, 100, 100));
+    EXPECT_EQ(GetPixel(target, 10, 25), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(target, 90, 25), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(target, 50, 80), RGB(255, 255, 255)) << "below the fitted picture";
+    SelectObject(target, old);
+    DeleteObject(bm);
+    DeleteDC(target);
+    const CQB_FilePath missing(L"/nonexistent/x.png");
+    EXPECT_TRUE(dialog->DrawPreview(&missing, &context));
+    dialog->Release();
 }
 
 TEST_F(FileDialogTest, TheProcessStartHandsTheMonitorWorkAreaToTheCore) {
