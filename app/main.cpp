@@ -16,6 +16,7 @@
 #include "core/settings/settings_services.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/startup.h"
+#include "core/settings/startup_readers.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
@@ -103,6 +104,8 @@ bool on_app_init(const wchar_t*) {
     InstallCustomMatHooks();
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
+    services.read_installer_file = ReadInstallerFile;
+    SetConfigFileReader(ReadConfigFile);
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&tarnix::app::regmarks_access());
@@ -131,6 +134,13 @@ bool on_app_init(const wchar_t*) {
 }
 
 void on_app_run(const wchar_t*) {
+    // Bounded by the service's time-outs; without a configured service it answers at once.
+    CQB_VersionCheck version;
+    if (GetAppSettings().check_software_updates && CheckForUpdate(version) &&
+        IsUpdateOffered(version)) {
+        MessageBoxW(HWND(), CQB_WString(171u).c_str(), CQB_WString(170u).c_str(),
+                    MB_ICONINFORMATION);
+    }
     tarnix::app::MainWindow window;
     if (!window.Open()) {
         std::cerr << "tarnix: the main window could not be made\n";

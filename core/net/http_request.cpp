@@ -133,6 +133,9 @@ bool CQB_HttpRequest::run(bool post) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms_);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, low_speed_seconds_);
+    if (total_timeout_ms_ > 0) {
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, total_timeout_ms_);
+    }
     if (!certificate_file_.empty()) {
         curl_easy_setopt(h, CURLOPT_CAINFO, certificate_file_.c_str());
     }

@@ -46,6 +46,9 @@ public:
     // Values of 0 or less keep the defaults.
     void SetConnectTimeout(long milliseconds);
     void SetLowSpeedTimeout(long seconds);
+    // The whole request's limit, connection included; 0 or less: none.
+    void SetTotalTimeout(long milliseconds) { total_timeout_ms_ = milliseconds > 0 ? milliseconds : 0; }
+    long TotalTimeout() const { return total_timeout_ms_; }
     long ConnectTimeout() const { return connect_timeout_ms_; }
     long LowSpeedTimeout() const { return low_speed_seconds_; }
     // Certificates to trust instead of the system's (a private deployment's own authority).
@@ -74,5 +77,6 @@ private:
     bool too_large_ = false;
     long connect_timeout_ms_ = kDefaultConnectTimeoutMs;
     long low_speed_seconds_ = kDefaultLowSpeedSeconds;
+    long total_timeout_ms_ = 0;
     std::string certificate_file_;
 };

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "core/system/system_queries.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -14,6 +15,18 @@
 using namespace ::win;
 
 namespace {
+
+// The work area of the monitor holding most of the window (the primary one for none); the
+// window travels as its handle's value.
+bool monitor_work_area(void* window, CQB_WorkArea& out) {
+    const HWND hwnd(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window)));
+    MONITORINFO info;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, 0), &info)) {
+        return false;
+    }
+    out = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    return true;
+}
 
 struct AppRecord {
     CQB_Application* init_link = nullptr;
@@ -104,6 +117,7 @@ bool InitProcess(CQB_Application* application) {
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     RegisterDefaultWindowClass();
+    SetMonitorWorkAreaProvider(monitor_work_area);
     if (g_record && !g_record->init_link) {
         application->OnProcessInit();
         g_record->init_link = application;

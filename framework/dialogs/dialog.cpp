@@ -29,14 +29,6 @@ HINSTANCE resource_module() {
     return g_language_module ? g_language_module : tarnix::platform::program_module();
 }
 
-void enable_thread_windows(HWND owner, bool enable) {
-    if (!owner) {
-        return;
-    }
-    DWORD thread = GetWindowThreadProcessId(owner, nullptr);
-    EnumThreadWindows(thread, EnableThreadWindowProc, enable ? 1 : 0);
-}
-
 struct OwnedBy {
     HWND owner;
     std::vector<HWND>* found;
@@ -51,6 +43,38 @@ BOOL collect_owned(HWND hwnd, LPARAM param) {
 }
 
 }  // namespace
+
+namespace {
+
+BOOL collect_enabled(HWND hwnd, LPARAM param) {
+    if (IsWindowEnabled(hwnd)) {
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> DisableThreadWindowsForRun(HWND owner) {
+    std::vector<HWND> disabled;
+    if (!owner) {
+        return disabled;
+    }
+    EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), collect_enabled,
+                      reinterpret_cast<LPARAM>(&disabled));
+    for (HWND h : disabled) {
+        EnableWindow(h, FALSE);
+    }
+    return disabled;
+}
+
+void EnableWindowsAfterRun(const std::vector<HWND>& disabled) {
+    for (HWND h : disabled) {
+        if (IsWindow(h)) {
+            EnableWindow(h, TRUE);
+        }
+    }
+}
 
 BOOL EnableThreadWindowProc(HWND hwnd, LPARAM flag) {
     EnableWindow(hwnd, flag != 0);
@@ -106,7 +130,8 @@ INT_PTR CQB_Dialog::DoModal(void*, LPCWSTR template_name, HWND owner, int dialog
         LogMessage(log, "Dlg: %d", dialog_number);
     }
     running_modally_ = true;
-    enable_thread_windows(owner, false);
+    // Only the windows this run disabled are enabled again afterwards.
+    const std::vector<HWND> disabled = DisableThreadWindowsForRun(owner);
     HINSTANCE module = resource_module();
     INT_PTR result =
         DialogBoxParamW(module, template_name, owner, DialogProc, reinterpret_cast<LPARAM>(this));
@@ -122,7 +147,7 @@ INT_PTR CQB_Dialog::DoModal(void*, LPCWSTR template_name, HWND owner, int dialog
                        static_cast<int>(GetLastError()));
         }
     }
-    enable_thread_windows(owner, true);
+    EnableWindowsAfterRun(disabled);
     running_modally_ = false;
     remove_hook();
     return result;
@@ -150,11 +175,12 @@ INT_PTR CQB_Dialog::DoModalIndirect(void*, const RECT& rect, HWND owner, DWORD s
     std::vector<HWND> disabled;
     if (owner) {
         if (style & 2) {
-            enable_thread_windows(owner, false);
+            disabled = DisableThreadWindowsForRun(owner);
         } else {
             OwnedBy o{owner, &disabled};
             EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), collect_owned,
                               reinterpret_cast<LPARAM>(&o));
+            std::erase_if(disabled, [](HWND h) { return !IsWindowEnabled(h); });
             for (HWND h : disabled) {
                 EnableWindow(h, FALSE);
             }
@@ -164,13 +190,7 @@ INT_PTR CQB_Dialog::DoModalIndirect(void*, const RECT& rect, HWND owner, DWORD s
     INT_PTR result = DialogBoxIndirectParamW(tarnix::platform::program_module(), &t, owner,
                                              DialogProc, reinterpret_cast<LPARAM>(this));
     if (owner) {
-        if (style & 2) {
-            enable_thread_windows(owner, true);
-        } else {
-            for (HWND h : disabled) {
-                EnableWindow(h, TRUE);
-            }
-        }
+        EnableWindowsAfterRun(disabled);
     }
     running_modally_ = false;
     remove_hook();

@@ -89,7 +89,8 @@ public:
     virtual bool OnMouseMove(int x, int y, ::win::WPARAM keys) { return false; }
     virtual bool OnMouseWheel(int delta, ::win::MSG* msg) { return false; }
     virtual void OnDropFile(const CQB_FilePath& path, int x, int y) {}
-    virtual bool OnDropFiles(void* drop) { return false; }
+    // Hands the dropped files to OnDropFile one by one, sorted by name without regard to case.
+    virtual bool OnDropFiles(void* drop);
     virtual bool OnStepperStep(int control_id, int direction) { return false; }
     virtual bool OnKeyDown(::win::MSG* msg) { return false; }
     virtual bool OnKeyUp(::win::MSG* msg) { return false; }
@@ -119,6 +120,20 @@ public:
     bool SetTextFromResource(unsigned string_id);
     bool DestroyOwnWindow();
     bool HideIfTopLevel();
+
+    // Takes files dropped from the desktop (WM_DROPFILES); true.
+    bool EnableFileDrop();
+    // Moves the dialog to the middle of the window's client area, or of the screen.
+    void CenterOnWindow(::win::HWND window);
+    // With bit 0 of flags, a rectangle on no monitor is first pulled into the primary monitor's
+    // work area (the caller's rectangle changes); then the window takes the rectangle.
+    void SetPlacement(::win::RECT* rect, unsigned flags);
+    void GetPlacement(::win::RECT* rect);
+    void GetSize(int* width, int* height);
+    void GetRectInParent(::win::RECT* rect);
+    void SetX(int x);
+    void SetWidth(int width);
+    void SetHeight(int height);
 
     TQB_Event<CQB_Dialog*>& ClosedEvent() { return *closed_event_; }
     const std::vector<CQB_Control*>& Controls() const { return controls_; }
@@ -172,3 +187,8 @@ private:
 
 // Enables (flag non-zero) or disables a window; always answers true so an enumeration goes on.
 ::win::BOOL EnableThreadWindowProc(::win::HWND hwnd, ::win::LPARAM flag);
+
+// Disables the enabled top-level windows of the owner's thread for a modal run and answers
+// them; windows that were disabled already are left out, so that the run enables only its own.
+std::vector<::win::HWND> DisableThreadWindowsForRun(::win::HWND owner);
+void EnableWindowsAfterRun(const std::vector<::win::HWND>& disabled);

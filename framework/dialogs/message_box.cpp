@@ -34,13 +34,6 @@ LRESULT caption_hook_proc(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(g_caption_hook, code, wparam, lparam);
 }
 
-void enable_owner_thread(HWND owner, bool enable) {
-    if (owner) {
-        EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), EnableThreadWindowProc,
-                          enable ? 1 : 0);
-    }
-}
-
 }  // namespace
 
 CQB_MessageBox::CQB_MessageBox(HWND owner_window, unsigned box_type, Handler handler, void* record)
@@ -64,7 +57,7 @@ bool CQB_MessageBox::ShowV(CQB_MessageBox* request, const wchar_t* caption, cons
     tarnix::core::vformat_wide(text, format ? format : L"", args);
     CQB_MessageBox* previous = g_showing;
     g_showing = request;
-    enable_owner_thread(request->owner, false);
+    const std::vector<HWND> disabled = DisableThreadWindowsForRun(request->owner);
     bool hooked = request->custom_yes || request->custom_no || request->custom_cancel;
     HHOOK previous_hook = g_caption_hook;
     if (hooked) {
@@ -78,7 +71,7 @@ bool CQB_MessageBox::ShowV(CQB_MessageBox* request, const wchar_t* caption, cons
         UnhookWindowsHookEx(g_caption_hook);
     }
     g_caption_hook = previous_hook;
-    enable_owner_thread(request->owner, true);
+    EnableWindowsAfterRun(disabled);
     g_showing = previous;
     if (request->completion) {
         request->completion(answer, request->completion_value);

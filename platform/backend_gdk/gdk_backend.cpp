@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/backend_gdk/gdk_exchange.h"
 #include "platform/res/dialog_template.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
@@ -177,6 +178,9 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+// WS_EX_ACCEPTFILES: a top-level made with it takes drops from the start.
+constexpr ::win::DWORD WS_EX_ACCEPTFILES_BIT = 0x00000010;
+
 class GdkBackend : public Backend {
 public:
     ~GdkBackend() override {
@@ -218,7 +222,31 @@ public:
         gtk_widget_realize(peer->window);
         gtk_im_context_set_client_window(peer->im, gtk_widget_get_window(peer->window));
         place(*peer);
+        if (ex & WS_EX_ACCEPTFILES_BIT) {
+            gdk_detail::set_drop_target(peer->area, hwnd, true);
+        }
         peers_[hwnd.value] = std::move(peer);
+    }
+
+    void clipboard_claimed() override { gdk_detail::claim_clipboard(); }
+
+    bool clipboard_fetch(const std::string& target, std::vector<std::uint8_t>& bytes) override {
+        return gdk_detail::fetch_clipboard(target, bytes);
+    }
+
+    void accept_drops(::win::HWND top, bool accept) override {
+        if (Peer* p = find(top)) {
+            gdk_detail::set_drop_target(p->area, top, accept);
+        }
+    }
+
+    bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) override {
+        return gdk_detail::run_file_chooser(request, answer);
+    }
+
+    bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
+        Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
+        return gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
     }
 
     void destroy_peer(::win::HWND hwnd) override {
@@ -440,7 +468,9 @@ std::unique_ptr<Backend> create_gdk_backend(std::string* error) {
         }
         return nullptr;
     }
-    return std::make_unique<GdkBackend>();
+    auto backend = std::make_unique<GdkBackend>();
+    gdk_detail::watch_clipboard();
+    return backend;
 }
 
 bool x_move_pointer(::win::HWND top, ::win::POINT point) {

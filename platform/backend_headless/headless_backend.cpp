@@ -1,7 +1,9 @@
 // The headless backend's waiting: idle work first, then other threads, then give up as stuck.
 #include "platform/backend_headless/headless_backend.h"
 
+#include "platform/win/clipboard.h"
 #include "platform/win/clock.h"
+#include "platform/win/drop.h"
 
 namespace tarnix::platform {
 
@@ -43,6 +45,46 @@ WaitResult HeadlessBackend::wait(std::optional<std::uint64_t> deadline_ms) {
         stuck_();
     }
     return WaitResult::Stuck;
+}
+
+void HeadlessBackend::inject_clipboard(
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> items) {
+    foreign_ = std::move(items);
+    std::vector<std::string> targets;
+    for (const auto& item : foreign_) {
+        targets.push_back(item.first);
+    }
+    clipboard_taken_by_other(targets);
+}
+
+bool HeadlessBackend::clipboard_fetch(const std::string& target, std::vector<std::uint8_t>& bytes) {
+    for (const auto& item : foreign_) {
+        if (item.first == target) {
+            bytes = item.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HeadlessBackend::accepts_drops(::win::HWND top) const {
+    auto it = drop_targets_.find(top.value);
+    return it != drop_targets_.end() && it->second;
+}
+
+bool HeadlessBackend::inject_drop(::win::HWND top, const std::string& uri_list, ::win::POINT client) {
+    return deliver_drop(top, uri_list, client);
+}
+
+bool HeadlessBackend::run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) {
+    ++file_dialogs_;
+    return file_responder_ && file_responder_(request, answer);
+}
+
+bool HeadlessBackend::run_print_dialog(const PrintDialogRequest& request,
+                                       PrintDialogAnswer& answer) {
+    ++print_dialogs_;
+    return print_responder_ && print_responder_(request, answer);
 }
 
 }  // namespace tarnix::platform

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +29,29 @@ public:
     void present(::win::HWND hwnd, const ::win::RECT& dirty) override { ++presents_; }
     void beep(unsigned type) override { beeps_.push_back(type); }
 
+    // The clipboard as another program: contents it takes (targets in its order, with their
+    // bytes), and what the process offered when it last claimed the clipboard.
+    void inject_clipboard(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> items);
+    void clipboard_claimed() override { ++claims_; }
+    bool clipboard_fetch(const std::string& target, std::vector<std::uint8_t>& bytes) override;
+    int clipboard_claims() const { return claims_; }
+
+    // Files dropped from the desktop: posts WM_DROPFILES as the GTK drop target does.
+    bool inject_drop(::win::HWND top, const std::string& uri_list, ::win::POINT client);
+    void accept_drops(::win::HWND top, bool accept) override { drop_targets_[top.value] = accept; }
+    bool accepts_drops(::win::HWND top) const;
+
+    // The scripted user of the file and print dialogs: a responder answers each request (false
+    // cancels); without one every dialog is cancelled. Requests are kept for the tests.
+    using FileResponder = std::function<bool(const FileDialogRequest&, FileDialogAnswer&)>;
+    using PrintResponder = std::function<bool(const PrintDialogRequest&, PrintDialogAnswer&)>;
+    void set_file_responder(FileResponder responder) { file_responder_ = std::move(responder); }
+    void set_print_responder(PrintResponder responder) { print_responder_ = std::move(responder); }
+    bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) override;
+    bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override;
+    int file_dialogs() const { return file_dialogs_; }
+    int print_dialogs() const { return print_dialogs_; }
+
     int presents() const { return presents_; }
     // The alerts sounded, by type, in order.
     const std::vector<unsigned>& beeps() const { return beeps_; }
@@ -38,6 +63,13 @@ private:
     std::vector<Monitor> monitors_;
     int presents_ = 0;
     std::vector<unsigned> beeps_;
+    int claims_ = 0;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> foreign_;
+    std::map<std::uint64_t, bool> drop_targets_;
+    FileResponder file_responder_;
+    PrintResponder print_responder_;
+    int file_dialogs_ = 0;
+    int print_dialogs_ = 0;
     // Only the thread that made the backend is driven by the idle handler; others just wait.
     std::thread::id ui_thread_;
 };

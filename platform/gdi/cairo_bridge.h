@@ -1,7 +1,10 @@
 // Where our drawing stand-in meets cairo: DCs on cairo surfaces, DIB sections as image surfaces.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/win_types.h"
 
@@ -16,6 +19,11 @@ win::HDC create_dc_for_surface(cairo_surface_t* surface, int origin_x, int origi
                                const win::RECT* visible);
 // Replaces the visible area: a union of rectangles in the DC's device units (none: nothing).
 bool set_dc_visible_rects(win::HDC hdc, const win::RECT* rects, int count);
+
+// Device capabilities the DC answers instead of the screen's (a printer's resolution and page).
+bool set_dc_device_caps(win::HDC hdc, const std::vector<std::pair<int, int>>& caps);
+// Runs once when the DC is deleted, before it goes (a printer DC ends its job there).
+bool set_dc_delete_hook(win::HDC hdc, std::function<void()> hook);
 
 // The cairo surface a DC draws on, with a new reference for the caller: the surface given to
 // create_dc_for_surface, or the image surface over a selected 32-bit top-down DIB's bits.

@@ -300,6 +300,26 @@ bool set_dc_visible_rects(win::HDC hdc, const win::RECT* rects, int count) {
     return true;
 }
 
+bool set_dc_device_caps(win::HDC hdc, const std::vector<std::pair<int, int>>& caps) {
+    Dc* d = dc(hdc);
+    if (!d) {
+        return false;
+    }
+    for (const auto& [index, value] : caps) {
+        d->caps[index] = value;
+    }
+    return true;
+}
+
+bool set_dc_delete_hook(win::HDC hdc, std::function<void()> hook) {
+    Dc* d = dc(hdc);
+    if (!d) {
+        return false;
+    }
+    d->on_delete = std::move(hook);
+    return true;
+}
+
 cairo_surface_t* get_dc_surface(win::HDC hdc) {
     Dc* d = dc(hdc);
     if (!d) {
@@ -384,6 +404,15 @@ BOOL DeleteDC(HDC hdc) {
     Dc* d = dc(hdc);
     if (!d) {
         return 0;
+    }
+    if (d->on_delete) {
+        std::function<void()> hook = std::move(d->on_delete);
+        d->on_delete = nullptr;
+        hook();
+        d = dc(hdc);
+        if (!d) {
+            return 1;
+        }
     }
     set_selected(d->state.bitmap, 0);
     for (const DcState& s : d->saved) {
@@ -494,6 +523,9 @@ int GetDeviceCaps(HDC hdc, int index) {
     win::RECT b = dc_bounds(*d);
     int w = d->kind == DcKind::info || b.right - b.left >= far_away ? 1280 : b.right - b.left;
     int h = d->kind == DcKind::info || b.bottom - b.top >= far_away ? 1024 : b.bottom - b.top;
+    if (auto it = d->caps.find(index); it != d->caps.end()) {
+        return it->second;
+    }
     Bitmap* bm = d->kind == DcKind::memory ? current_bitmap(*d) : nullptr;
     switch (index) {
         case TECHNOLOGY:

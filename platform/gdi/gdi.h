@@ -187,7 +187,8 @@ inline constexpr BYTE DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2, FF
 // Device capabilities
 inline constexpr int TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10,
                      BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, LOGPIXELSX = 88, LOGPIXELSY = 90,
-                     PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111;
+                     PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
+                     PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
 inline constexpr int DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
 
 // Regions

@@ -2,14 +2,58 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/win_types.h"
 
 namespace tarnix::platform {
+
+// A file chooser's request, made from an open, save or folder request record.
+struct FileDialogRequest {
+    enum class Kind { Open, Save, Folder };
+    Kind kind = Kind::Open;
+    ::win::HWND owner;
+    std::wstring title;
+    // (description, patterns such as "*.jpg") in the order offered.
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> filters;
+    int filter_index = 0;  // zero-based; -1 when none is chosen
+    std::wstring folder;
+    std::wstring file_name;
+    bool multiple = false;
+    bool must_exist = false;
+    bool overwrite_prompt = false;
+    // Called with a file the user selects, for a preview pane; may be empty.
+    std::function<void(const std::wstring& path)> selection_changed;
+};
+
+struct FileDialogAnswer {
+    std::vector<std::wstring> paths;  // full paths, one unless multiple
+    int filter_index = 0;             // zero-based
+};
+
+// A print dialog's request: the printer and copies chosen come back in the answer.
+struct PrintDialogRequest {
+    ::win::HWND owner;
+    std::wstring printer;
+    int copies = 1;
+    int from_page = 1;
+    int to_page = 1;
+    bool setup_only = false;
+    // The caller's window for the dialog's custom tab (null: none).
+    ::win::HWND custom_tab;
+};
+
+struct PrintDialogAnswer {
+    std::wstring printer;
+    int copies = 1;
+    bool to_file = false;
+    std::wstring file;
+};
 
 struct Monitor {
     ::win::RECT rect;
@@ -46,6 +90,23 @@ public:
     virtual void wake() {}
     // Called by PeekMessage: handles what the host has ready without blocking.
     virtual void poll() {}
+
+    // The process placed new clipboard contents (clipboard_offers() tells them).
+    virtual void clipboard_claimed() {}
+    // The bytes another program offers under a target; false when it gives none.
+    virtual bool clipboard_fetch(const std::string& target, std::vector<std::uint8_t>& bytes) {
+        return false;
+    }
+    // Whether files dropped on the top-level window reach it (WM_DROPFILES).
+    virtual void accept_drops(::win::HWND top, bool accept) {}
+    // Runs a file chooser modally; false when cancelled or when there is none.
+    virtual bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) {
+        return false;
+    }
+    // Runs the print dialog modally; false when cancelled or when there is none.
+    virtual bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) {
+        return false;
+    }
 };
 
 // The backend in use; a plain waiting one when none was installed.

@@ -8,25 +8,6 @@
 #include "platform/win/edit_model.h"
 #include "platform/win/message.h"
 
-namespace tarnix::platform {
-
-namespace {
-std::mutex g_clipboard_mutex;
-std::wstring g_clipboard;
-}  // namespace
-
-void set_clipboard_text(const std::wstring& text) {
-    std::lock_guard<std::mutex> lock(g_clipboard_mutex);
-    g_clipboard = text;
-}
-
-std::wstring clipboard_text() {
-    std::lock_guard<std::mutex> lock(g_clipboard_mutex);
-    return g_clipboard;
-}
-
-}  // namespace tarnix::platform
-
 namespace tarnix::platform::win_detail {
 
 namespace {
@@ -211,7 +192,7 @@ void copy_selection(HWND hwnd) {
     auto data = control_data<EditData>(hwnd);
     // A password box never gives its text away.
     if (data && data->model.has_selection() && !(style_of(hwnd) & ES_PASSWORD)) {
-        set_clipboard_text(data->model.selected_text());
+        set_clipboard_text(data->model.selected_text(), hwnd);
     }
 }
 
@@ -377,7 +358,7 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 hwnd, [](EditModel& m) { return m.replace_selection(L""); }, read_only);
             return 0;
         case WM_PASTE: {
-            std::wstring text = clipboard_text();
+            std::wstring text = clipboard_text(hwnd);
             if (!multiline) {
                 // A single line takes the clipboard's first line only.
                 text = text.substr(0, text.find_first_of(L"\r\n"));

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Starts or stops a private print daemon for the print-queue tests:
 #   cups_daemon.sh start DIR   a daemon on DIR/cups.sock with the raw queue "fakecutter", whose
-#                              jobs are appended to the file DIR/fakecutter.out, and a second daemon on
-#                              DIR/empty/cups.sock with no queue at all
+#                              jobs are appended to the file DIR/fakecutter.out, a second daemon on
+#                              DIR/empty/cups.sock with no queue at all, and a third on
+#                              DIR/pages/cups.sock whose default queue "letterpdf" is a page
+#                              printer (letter media, no margins) writing to DIR/pages/letterpdf.out
 #   cups_daemon.sh stop DIR    stops both and removes DIR
 # Neither daemon listens on a network port or browses the network.
 set -eu
@@ -100,17 +102,24 @@ stop_daemon() {
 case "$cmd" in
 start)
     [ -d "$dir" ] && "$0" stop "$dir"
-    mkdir -p "$dir/empty"
-    chmod 755 "$dir" "$dir/empty"
+    mkdir -p "$dir/empty" "$dir/pages"
+    chmod 755 "$dir" "$dir/empty" "$dir/pages"
     write_config "$dir"
     write_config "$dir/empty"
+    write_config "$dir/pages"
     : >"$dir/fakecutter.out"
-    chmod 666 "$dir/fakecutter.out"
+    : >"$dir/pages/letterpdf.out"
+    chmod 666 "$dir/fakecutter.out" "$dir/pages/letterpdf.out"
     start_daemon "$dir"
     start_daemon "$dir/empty"
+    start_daemon "$dir/pages"
     CUPS_SERVER="$dir/cups.sock" /usr/sbin/lpadmin -p fakecutter -E -v "tofile:$dir/fakecutter.out"
+    CUPS_SERVER="$dir/pages/cups.sock" /usr/sbin/lpadmin -p letterpdf -E \
+        -v "tofile:$dir/pages/letterpdf.out" -o media-default=na_letter_8.5x11in
+    CUPS_SERVER="$dir/pages/cups.sock" /usr/sbin/lpadmin -d letterpdf
     ;;
 stop)
+    stop_daemon "$dir/pages"
     stop_daemon "$dir/empty"
     stop_daemon "$dir"
     rm -rf "$dir"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -95,6 +97,8 @@ struct Dc {
     int origin_x = 0;
     int origin_y = 0;
     Region visible;  // surface DCs: device units; null: the whole surface
+    std::map<int, int> caps;          // answered by GetDeviceCaps before the screen's values
+    std::function<void()> on_delete;  // printer DCs end their job here
     ~Dc();
 };
 

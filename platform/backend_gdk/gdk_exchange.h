@@ -1,0 +1,30 @@
+// The GTK side of the desktop exchange: the CLIPBOARD selection, drop targets, the file
+// chooser and the print dialog. Used by the GTK backend only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/backend.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace tarnix::platform::gdk_detail {
+
+// Follows the CLIPBOARD's owner changes; call once after GTK started.
+void watch_clipboard();
+// Takes the CLIPBOARD with the process's offers.
+void claim_clipboard();
+bool fetch_clipboard(const std::string& target, std::vector<std::uint8_t>& bytes);
+
+// Makes the drawing area of a top-level a text/uri-list drop target for its window.
+void set_drop_target(GtkWidget* area, ::win::HWND top, bool accept);
+
+// Runs the chooser inside our message loop; false when cancelled.
+bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer);
+// `tab_area` is the drawing area of the hook's window, shown in the dialog's custom tab.
+bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer,
+                      GtkWidget* tab_area);
+
+}  // namespace tarnix::platform::gdk_detail

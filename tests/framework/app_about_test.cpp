@@ -1,0 +1,115 @@
+// The about box and the splash window: picture scaling, the status band and status lines.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstring>
+
+#include "framework/dialogs/app_about.h"
+#include "platform/win/window.h"
+#include "tests/framework/framework_fixture.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+// The colour at a point of a rendered client area as 0xRRGGBB.
+std::uint32_t pixel_at(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const auto* row = cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y;
+    std::uint32_t v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v & 0xFFFFFF;
+}
+
+TEST(AboutPicture, ScaledToTheClientWidth) {
+    struct Case {
+        int width, height, client;
+        LONG expected_w, expected_h;
+    };
+    const Case cases[] = {{800, 400, 600, 600, 300}, {600, 400, 600, 600, 400}, {300, 100, 600, 600, 200}};
+    for (const Case& c : cases) {
+        const SIZE s = AboutPictureSize(c.width, c.height, c.client);
+        EXPECT_EQ(s.cx, c.expected_w);
+        EXPECT_EQ(s.cy, c.expected_h);
+    }
+    const RECT band = SplashStatusBand(400, 400, 400);
+    EXPECT_EQ(band.top, 380);
+    EXPECT_EQ(band.bottom, 400);
+    EXPECT_EQ(band.right, 400);
+    EXPECT_EQ(SplashStatusBand(10, 300, 200).top, 0);
+}
+
+TEST_F(FrameworkTest, TheAboutBoxShowsItsPictureAcrossTheClient) {
+    CQB_XAppAboutInfo info;
+    info.picture = kAboutPicture;
+    info.major = 5;
+    info.minor = 30;
+    info.title.Set(L"About the test");
+    CQB_XAppAboutBox about(info);
+    ASSERT_TRUE(about.CreateModeless(nullptr, MAKEINTRESOURCEW(kAboutTemplate), HWND(), 50));
+    RECT client;
+    GetClientRect(about.GetHwnd(), &client);
+    EXPECT_EQ(about.PictureWidth(), client.right);
+    EXPECT_EQ(about.PictureHeight(), 400 * client.right / 800);
+    EXPECT_EQ(text_of(about.GetHwnd()), L"About the test");
+    ShowWindow(about.GetHwnd(), SW_SHOW);
+    ui_.pump();
+    cairo_surface_t* s = ui_.render(about.GetHwnd());
+    EXPECT_EQ(pixel_at(s, 5, about.PictureHeight() - 5), 0xFF0000u) << "left half red";
+    EXPECT_EQ(pixel_at(s, client.right - 5, about.PictureHeight() - 5), 0x0000FFu);
+    cairo_surface_destroy(s);
+}
+
+TEST_F(FrameworkTest, TheSplashShowsOnlyTheLastStatusLine) {
+    CQB_XAppSplashScreen splash(5, 30, false);
+    splash.SetStatusPosition(10, 400);
+    ASSERT_TRUE(splash.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
+    EXPECT_EQ(splash.StatusBand().top, 380);
+    EXPECT_EQ(splash.StatusBand().bottom, 400);
+    RECT window;
+    GetWindowRect(splash.GetHwnd(), &window);
+    EXPECT_EQ(window.right - window.left, 600);
+    EXPECT_EQ(window.bottom - window.top, 400);
+    ShowWindow(splash.GetHwnd(), SW_SHOW);
+    ui_.pump();
+
+    // A wide first line, then a short one: the first one's far end is gone.
+    splash.SetStatus(L"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    cairo_surface_t* s = ui_.render(splash.GetHwnd());
+    int dark_first = 0;
+    for (int x = 150; x < 300; ++x) {
+        for (int y = 384; y < 398; ++y) {
+            dark_first += pixel_at(s, x, y) != 0xFFFFFFu;
+        }
+    }
+    cairo_surface_destroy(s);
+    EXPECT_GT(dark_first, 0) << "the first line was drawn";
+    splash.SetStatus(L"i");
+    s = ui_.render(splash.GetHwnd());
+    int dark_second = 0;
+    for (int x = 150; x < 300; ++x) {
+        for (int y = 384; y < 398; ++y) {
+            dark_second += pixel_at(s, x, y) != 0xFFFFFFu;
+        }
+    }
+    EXPECT_EQ(dark_second, 0) << "only the second line remains";
+    EXPECT_EQ(pixel_at(s, 200, 100), 0x00A000u) << "the picture's green top";
+    cairo_surface_destroy(s);
+}
+
+TEST_F(FrameworkTest, ALayeredSplashWithoutPictureHasAnEmptyCanvas) {
+    platform::set_program_module(HINSTANCE());
+    CQB_XAppSplashScreen splash(5, 30, true);
+    // Without the program's pictures the template is missing too: nothing is made.
+    EXPECT_FALSE(splash.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
+    platform::set_program_module(module_);
+    CQB_XAppSplashScreen layered(5, 30, true);
+    ASSERT_TRUE(layered.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
+    EXPECT_EQ(layered.CanvasWidth(), 400);
+    EXPECT_NE(GetWindowLongW(layered.GetHwnd(), GWL_EXSTYLE) & 0x00080000, 0);
+}
+
+}  // namespace
+}  // namespace tarnix::test
