@@ -116,6 +116,7 @@ CQB_LocalNetworkServerBonjour::CQB_LocalNetworkServerBonjour(const DnsSd* dns_sd
 
 CQB_LocalNetworkServerBonjour::~CQB_LocalNetworkServerBonjour() {
     Stop();
+    net::close_socket(service_socket_);
 }
 
 bool CQB_LocalNetworkServerBonjour::SetServiceType(const CQB_WString& type) {
@@ -279,6 +280,12 @@ void CQB_LocalNetworkServerBonjour::on_client_event(int socket, unsigned event) 
         if (n > 0) {
             received_ = static_cast<std::size_t>(n);
             NotifyData(receive_buffer_.get(), static_cast<std::int32_t>(received_));
+            // The receiver may close this connection from its callback.
+            if (connection_data_callback != nullptr &&
+                std::find(clients_.begin(), clients_.end(), socket) != clients_.end()) {
+                connection_data_callback(socket, receive_buffer_.get(),
+                                         static_cast<std::int32_t>(received_), user_data);
+            }
         } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             // The peer has gone.
             close_client(socket);
@@ -305,6 +312,9 @@ void CQB_LocalNetworkServerBonjour::accept_client() {
                      OnSocketMessage(kSocketMessage, s, event, error);
                  });
     NotifyConnected();
+    if (connection_accepted_callback != nullptr) {
+        connection_accepted_callback(socket, user_data);
+    }
 }
 
 void CQB_LocalNetworkServerBonjour::close_client(int socket) {
@@ -319,7 +329,61 @@ void CQB_LocalNetworkServerBonjour::close_client(int socket) {
     if (client_socket_ == socket) {
         client_socket_ = -1;
     }
+    const int closed = socket;
     net::close_socket(socket);
+    if (connection_closed_callback != nullptr) {
+        connection_closed_callback(closed, user_data);
+    }
+}
+
+bool CQB_LocalNetworkServerBonjour::CloseConnection(int connection) {
+    if (std::find(clients_.begin(), clients_.end(), connection) == clients_.end()) {
+        return false;
+    }
+    close_client(connection);
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::OpenService() {
+    net::close_socket(service_socket_);
+    if (current_service == nullptr || current_service->port <= 0 ||
+        current_service->port > 65535) {
+        return false;
+    }
+    int error = 0;
+    service_socket_ = net::connect_tcp(current_service->address.ToUtf8StdString(),
+                                       static_cast<std::uint16_t>(current_service->port),
+                                       kConnectTimeoutMs, error);
+    if (service_socket_ < 0) {
+        return false;
+    }
+    net::set_io_timeouts(service_socket_, kSendTimeoutMs, kSendTimeoutMs);
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::CloseService(CQB_LocalNetworkService*) {
+    const bool was_open = service_socket_ >= 0;
+    net::close_socket(service_socket_);
+    return was_open;
+}
+
+bool CQB_LocalNetworkServerBonjour::Send(const void* bytes, std::size_t count) {
+    if (service_socket_ < 0 || (bytes == nullptr && count != 0)) {
+        return false;
+    }
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    while (count > 0) {
+        const long n = net::send_bytes(service_socket_, at, count);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool AddLocalNetworkServicesToDeviceList(const CQB_LocalNetworkServer& server,

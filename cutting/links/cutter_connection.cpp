@@ -10,6 +10,7 @@
 #include "cutting/links/generic_air_print.h"
 #include "cutting/links/generic_com_io.h"
 #include "cutting/links/generic_file.h"
+#include "cutting/links/generic_local_network.h"
 #include "cutting/links/generic_lpt_io.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
@@ -52,8 +53,10 @@ public:
             return std::make_unique<CQB_VemoDevice_GenericLptIO>(owner);
         case slot::kFile:
             return std::make_unique<CQB_VemoDevice_GenericFile>(owner);
+        case slot::kLocalNetwork:
+            return std::make_unique<CQB_VemoDevice_GenericLocalNetwork>(owner);
         default:
-            // USB chips, USB devices, Bluetooth and the local network come with their own
+            // USB chips, USB devices and Bluetooth come with their own
             // transports; until then their slots stay empty.
             return nullptr;
         }
