@@ -155,7 +155,30 @@ public:
     std::size_t OpenClientCount() const { return clients_.size(); }
     bool IsStopped() const { return stopped_; }
 
+    // Browse replies: a service that appeared is resolved to its IPv4 address and port and added;
+    // one that went away is removed.
+    void OnBrowseReply(std::uint32_t flags, std::uint32_t interface_index, const char* name,
+                       const char* type, const char* domain);
+    std::size_t PendingResolveCount() const { return resolves_.size(); }
+
+    // Bounds on what browse replies can make the list hold.
+    static constexpr std::size_t kMaxServices = 256;
+    static constexpr std::size_t kMaxPendingResolves = 32;
+
 private:
+    struct PendingResolve {
+        CQB_LocalNetworkServerBonjour* owner = nullptr;
+        tarnix::platform::DnsSdRefOpaque* ref = nullptr;
+        CQB_WString name;
+        bool done = false;
+    };
+    static void on_resolve_reply(tarnix::platform::DnsSdRefOpaque* ref, std::uint32_t flags,
+                                 std::uint32_t interface_index, std::int32_t error,
+                                 const char* full_name, const char* host_target,
+                                 std::uint16_t port_network_order, std::uint16_t text_length,
+                                 const unsigned char* text_record, void* context);
+    void on_resolved(PendingResolve& pending, const char* host, std::uint16_t port);
+    void end_resolve(int socket);
     void watch_dns_sd(tarnix::platform::DnsSdRefOpaque* ref, bool& ok);
     void on_client_event(int socket, unsigned event);
     void accept_client();
@@ -176,6 +199,7 @@ private:
     std::unique_ptr<unsigned char[]> receive_buffer_;
     std::size_t received_ = 0;
     int service_socket_ = -1;
+    std::vector<std::unique_ptr<PendingResolve>> resolves_;
 };
 
 // Hands each service, in order, to `add_port` as a local-network device port (type 5) whose

@@ -9,6 +9,7 @@
 #include "core/system/debug_log.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/cutter_connection.h"
+#include "cutting/links/generic_local_network.h"
 #include "cutting/links/generic_com_io.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
@@ -511,10 +512,13 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_TRUE(connection.UseTcpPort(port));
     EXPECT_TRUE(connection.UseServerPort(port));
     EXPECT_TRUE(connection.UseAirPrintPort(port));
+    EXPECT_TRUE(connection.UseLocalNetworkPort(port));
+    EXPECT_NE(dynamic_cast<CQB_VemoDevice_GenericLocalNetwork*>(
+                  connection.GetSlot(slot::kLocalNetwork)),
+              nullptr);
     // Kinds still to come: nothing is made and their tries answer false.
     EXPECT_FALSE(connection.UseBluetoothPort(port));
     EXPECT_FALSE(connection.UseBluetoothLEPort(port));
-    EXPECT_FALSE(connection.UseLocalNetworkPort(port));
     EXPECT_FALSE(connection.TryFtdi(&cutter_, 0x0403, 0x6001, L""));
     EXPECT_FALSE(connection.TryCP210(&cutter_, 0x10C4, 0xEA60, L""));
     EXPECT_FALSE(connection.TryCh375(&cutter_, 0x4348, 0x5537, L""));
@@ -528,8 +532,8 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_FALSE(connection.QueryIOKit(&cutter_, list, 1, 2, 0));
     EXPECT_EQ(filled_slots(connection),
               (std::vector<std::int32_t>{slot::kUsbPrinter, slot::kSpooler, slot::kSerial,
-                                         slot::kAirPrint, slot::kTcp, slot::kParallel,
-                                         slot::kServerTcp, slot::kFile}));
+                                         slot::kLocalNetwork, slot::kAirPrint, slot::kTcp,
+                                         slot::kParallel, slot::kServerTcp, slot::kFile}));
 }
 
 }  // namespace
