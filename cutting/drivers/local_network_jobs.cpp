@@ -503,13 +503,17 @@ void LocalNetworkJobs::on_cut_job(std::unique_ptr<CQB_VemoLocalNetworkCommand_Cu
         return;
     }
     CQB_VemoCutter* maker = job->cutter;
+    const std::int32_t before = maker->GetCurrentModel();
     if (job->has_model) {
-        maker->remembered_model_index = maker->GetCurrentModel();
+        maker->remembered_model_index = before;
         if (maker->FindModelIndex(job->model.c_str()) >= 0) {
             maker->SetCurrentModelByName(job->model.c_str());
         }
     }
-    runner_.StartReceivedJob(maker, std::move(job));
+    // A cut that could not start leaves the maker as it was.
+    if (!runner_.StartReceivedJob(maker, std::move(job))) {
+        maker->SetCurrentModel(before);
+    }
 }
 
 // ---- program-wide services

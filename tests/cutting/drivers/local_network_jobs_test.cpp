@@ -304,9 +304,10 @@ struct Runner : cut::ReceivedJobRunner {
         if (on_start) {
             on_start(maker, *jobs.back());
         }
-        return true;
+        return !refuse;
     }
     bool running = false;
+    bool refuse = false;
     std::vector<CQB_VemoCutter*> makers;
     std::vector<std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>> jobs;
     std::function<void(CQB_VemoCutter*, CQB_VemoLocalNetworkCommand_CutJob&)> on_start;
@@ -383,12 +384,45 @@ TEST(LocalNetworkPairing, SharedTextEntersTheAnswer) {
 }
 
 TEST(LocalNetworkPairing, BrokenFrameLeavesTheOtherConnectionAlone) {
+    const std::string broken[] = {
+        "cmd:" + std::string(36, 'n') + ";",
+        "cmd:auth;1234567890;",
+        "cmd:cutjob;" + std::to_string(cut::kMaxCutJobPayloadBytes + 1) + ";",
+    };
+    for (const std::string& bytes : broken) {
+        Pairing p;
+        const std::string answer = auth_payload(p.jobs.ShownCode(), CQB_WString());
+        ASSERT_TRUE(p.feed(6, "cmd:auth;68;" + answer.substr(0, 30)));
+        EXPECT_FALSE(p.feed(5, bytes)) << bytes;
+        EXPECT_EQ(p.jobs.ReceiverOf(5), nullptr);
+        ASSERT_TRUE(p.feed(6, answer.substr(30))) << bytes;
+        EXPECT_TRUE(p.jobs.IsPaired(6)) << bytes;
+        EXPECT_TRUE(p.runner.makers.empty());
+    }
+}
+
+TEST(LocalNetworkPairing, SplitCutJobIsHandedOverAtItsLastPayloadByte) {
     Pairing p;
-    const std::string half = "cmd:auth;68;" + auth_payload(p.jobs.ShownCode(), CQB_WString()).substr(0, 30);
-    ASSERT_TRUE(p.feed(6, half));
-    EXPECT_FALSE(p.feed(5, "cmd:" + std::string(36, 'n') + ";"));
-    ASSERT_TRUE(p.feed(6, auth_payload(p.jobs.ShownCode(), CQB_WString()).substr(30)));
-    EXPECT_TRUE(p.jobs.IsPaired(6));
+    ASSERT_TRUE(p.feed(5, p.pair_frame()));
+    const std::string all = frame("cutjob", session("TestCo", "M2", {"IN;", "PD1,1;"}));
+    // Inside "cutjob", inside the length digits, inside the payload, one byte short, the end.
+    const std::size_t cuts[] = {7, 12, 40, all.size() - 1, all.size()};
+    std::size_t from = 0;
+    for (std::size_t cut_at : cuts) {
+        EXPECT_TRUE(p.runner.makers.empty()) << cut_at;
+        ASSERT_TRUE(p.feed(5, all.substr(from, cut_at - from)));
+        from = cut_at;
+    }
+    ASSERT_EQ(p.runner.jobs.size(), 1u);
+    EXPECT_EQ(p.runner.jobs[0]->chunks.size(), 2u);
+}
+
+TEST(LocalNetworkPairing, JobThatCannotStartLeavesTheModel) {
+    Pairing p;
+    p.runner.refuse = true;
+    ASSERT_TRUE(p.feed(5, p.pair_frame() + frame("cutjob", session("TestCo", "M2", {"IN;"}))));
+    EXPECT_EQ(p.runner.makers.size(), 1u);
+    EXPECT_EQ(p.reg.maker.GetCurrentModel(), 0);
 }
 
 TEST(LocalNetworkPairing, JobWhileACutRunsIsRefusedWithoutModelSwitch) {
