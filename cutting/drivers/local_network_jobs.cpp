@@ -1,6 +1,7 @@
 // Framed commands of the companion app, the cut sessions they carry, pairing, and the app server.
 #include "cutting/drivers/local_network_jobs.h"
 
+#include <libxml/tree.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -74,6 +75,24 @@ CQB_VemoCutter* find_maker(const CQB_WString& company) {
     return nullptr;
 }
 
+// The text of attribute `name`: straight from the tree when it is one text node (the usual
+// case, no copy), else through `scratch`. Null when the element lacks it.
+const char* attribute_text(_xmlNode* element, const char* name, std::string& scratch) {
+    for (xmlAttr* attr = element->properties; attr != nullptr; attr = attr->next) {
+        if (attr->name == nullptr || std::strcmp(reinterpret_cast<const char*>(attr->name), name) != 0) {
+            continue;
+        }
+        const xmlNode* child = attr->children;
+        if (child != nullptr && child->type == XML_TEXT_NODE && child->next == nullptr &&
+            child->content != nullptr) {
+            scratch.clear();
+            return reinterpret_cast<const char*>(child->content);
+        }
+        return xml::xml_attribute(element, name, scratch) ? scratch.c_str() : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t length) {
@@ -89,6 +108,8 @@ bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t 
         return false;
     }
     std::string text;
+    // One decoding buffer for every chunk.
+    CQB_Base64Buffer decoded;
     for (_xmlNode* session = xml::xml_first_element(root); session != nullptr;
          session = xml::xml_next_element(session)) {
         if (std::strcmp(xml::xml_element_name(session), "vemo_cut_session") != 0) {
@@ -110,11 +131,11 @@ bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t 
                     break;
                 }
             } else if (std::strcmp(name, "data") == 0) {
-                if (!xml::xml_attribute(element, "c", text)) {
+                const char* encoded = attribute_text(element, "c", text);
+                if (encoded == nullptr) {
                     continue;
                 }
-                CQB_Base64Buffer decoded;
-                if (!decoded.Decode(text.data(), text.size()) || decoded.Size() == 0 ||
+                if (!decoded.Decode(encoded, std::strlen(encoded)) || decoded.Size() == 0 ||
                     decoded.Size() >= UINT32_MAX) {
                     continue;
                 }
