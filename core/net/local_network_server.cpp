@@ -5,6 +5,11 @@
 #include "platform/net/event_loop.h"
 #include "platform/net/sockets.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -116,6 +121,7 @@ CQB_LocalNetworkServerBonjour::CQB_LocalNetworkServerBonjour(const DnsSd* dns_sd
 
 CQB_LocalNetworkServerBonjour::~CQB_LocalNetworkServerBonjour() {
     Stop();
+    net::close_socket(service_socket_);
 }
 
 bool CQB_LocalNetworkServerBonjour::SetServiceType(const CQB_WString& type) {
@@ -175,7 +181,15 @@ bool CQB_LocalNetworkServerBonjour::Start(EventLoop* loop, unsigned flags) {
         }
     }
     stopped_ = false;
-    if (browse && dns_sd_.browse(browse_, service_type_) != net::kDnsSdNoError) {
+    const auto browse_reply = [](net::DnsSdRef, std::uint32_t flags, std::uint32_t interface_index,
+                                 std::int32_t error, const char* name, const char* type,
+                                 const char* domain, void* context) {
+        if (error == net::kDnsSdNoError && context != nullptr) {
+            static_cast<CQB_LocalNetworkServerBonjour*>(context)->OnBrowseReply(
+                flags, interface_index, name, type, domain);
+        }
+    };
+    if (browse && dns_sd_.browse(browse_, service_type_, browse_reply, this) != net::kDnsSdNoError) {
         browse_ = nullptr;
         return fail();
     }
@@ -210,6 +224,14 @@ bool CQB_LocalNetworkServerBonjour::Stop() {
     }
     clients_.clear();
     client_socket_ = -1;
+    for (auto& pending : resolves_) {
+        const int fd = dns_sd_.socket_of(pending->ref);
+        if (loop_ != nullptr && fd >= 0) {
+            loop_->unwatch(fd);
+        }
+        dns_sd_.deallocate(pending->ref);
+    }
+    resolves_.clear();
     for (net::DnsSdRefOpaque** ref : {&registration_, &browse_}) {
         if (*ref == nullptr) {
             continue;
@@ -252,6 +274,7 @@ void CQB_LocalNetworkServerBonjour::OnSocketMessage(unsigned message, int socket
                 loop_->unwatch(socket);
             }
         }
+        end_resolve(socket);
         return;
     }
     if (message != kSocketMessage) {
@@ -279,6 +302,12 @@ void CQB_LocalNetworkServerBonjour::on_client_event(int socket, unsigned event) 
         if (n > 0) {
             received_ = static_cast<std::size_t>(n);
             NotifyData(receive_buffer_.get(), static_cast<std::int32_t>(received_));
+            // The receiver may close this connection from its callback.
+            if (connection_data_callback != nullptr &&
+                std::find(clients_.begin(), clients_.end(), socket) != clients_.end()) {
+                connection_data_callback(socket, receive_buffer_.get(),
+                                         static_cast<std::int32_t>(received_), user_data);
+            }
         } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             // The peer has gone.
             close_client(socket);
@@ -305,6 +334,9 @@ void CQB_LocalNetworkServerBonjour::accept_client() {
                      OnSocketMessage(kSocketMessage, s, event, error);
                  });
     NotifyConnected();
+    if (connection_accepted_callback != nullptr) {
+        connection_accepted_callback(socket, user_data);
+    }
 }
 
 void CQB_LocalNetworkServerBonjour::close_client(int socket) {
@@ -319,7 +351,172 @@ void CQB_LocalNetworkServerBonjour::close_client(int socket) {
     if (client_socket_ == socket) {
         client_socket_ = -1;
     }
+    const int closed = socket;
     net::close_socket(socket);
+    if (connection_closed_callback != nullptr) {
+        connection_closed_callback(closed, user_data);
+    }
+}
+
+bool CQB_LocalNetworkServerBonjour::CloseConnection(int connection) {
+    if (std::find(clients_.begin(), clients_.end(), connection) == clients_.end()) {
+        return false;
+    }
+    close_client(connection);
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::OpenService() {
+    net::close_socket(service_socket_);
+    if (current_service == nullptr || current_service->port <= 0 ||
+        current_service->port > 65535) {
+        return false;
+    }
+    int error = 0;
+    service_socket_ = net::connect_tcp(current_service->address.ToUtf8StdString(),
+                                       static_cast<std::uint16_t>(current_service->port),
+                                       kConnectTimeoutMs, error);
+    if (service_socket_ < 0) {
+        return false;
+    }
+    net::set_io_timeouts(service_socket_, kSendTimeoutMs, kSendTimeoutMs);
+    return true;
+}
+
+bool CQB_LocalNetworkServerBonjour::CloseService(CQB_LocalNetworkService*) {
+    const bool was_open = service_socket_ >= 0;
+    net::close_socket(service_socket_);
+    return was_open;
+}
+
+bool CQB_LocalNetworkServerBonjour::Send(const void* bytes, std::size_t count) {
+    if (service_socket_ < 0 || (bytes == nullptr && count != 0)) {
+        return false;
+    }
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    while (count > 0) {
+        const long n = net::send_bytes(service_socket_, at, count);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void CQB_LocalNetworkServerBonjour::OnBrowseReply(std::uint32_t flags,
+                                                  std::uint32_t interface_index, const char* name,
+                                                  const char* type, const char* domain) {
+    if (name == nullptr || type == nullptr) {
+        return;
+    }
+    CQB_WString wide_name;
+    if (!wide_name.SetUtf8(name)) {
+        return;
+    }
+    if ((flags & net::kDnsSdFlagAdd) == 0) {
+        if (CQB_LocalNetworkService* gone =
+                CQB_LocalNetworkServiceList::FindByName(services, wide_name.c_str())) {
+            const CQB_WString address = gone->address;
+            RemoveService(wide_name, address);
+        }
+        return;
+    }
+    if (resolves_.size() >= kMaxPendingResolves || services.size() >= kMaxServices ||
+        loop_ == nullptr) {
+        return;
+    }
+    auto pending = std::make_unique<PendingResolve>();
+    pending->owner = this;
+    pending->name = wide_name;
+    if (dns_sd_.resolve(pending->ref, interface_index, name, type, domain, on_resolve_reply,
+                        pending.get()) != net::kDnsSdNoError) {
+        return;
+    }
+    const int fd = dns_sd_.socket_of(pending->ref);
+    if (fd < 0 || !loop_->watch(fd, net::kSocketRead | net::kSocketClose,
+                                [this](int socket, unsigned event, int error) {
+                                    OnSocketMessage(kDnsSdMessage, socket, event, error);
+                                })) {
+        dns_sd_.deallocate(pending->ref);
+        return;
+    }
+    resolves_.push_back(std::move(pending));
+}
+
+void CQB_LocalNetworkServerBonjour::on_resolve_reply(net::DnsSdRef, std::uint32_t,
+                                                     std::uint32_t, std::int32_t error,
+                                                     const char*, const char* host_target,
+                                                     std::uint16_t port_network_order,
+                                                     std::uint16_t, const unsigned char*,
+                                                     void* context) {
+    auto* pending = static_cast<PendingResolve*>(context);
+    if (pending == nullptr || pending->done) {
+        return;
+    }
+    pending->done = true;
+    if (error == net::kDnsSdNoError && host_target != nullptr) {
+        pending->owner->on_resolved(*pending, host_target, ntohs(port_network_order));
+    }
+}
+
+void CQB_LocalNetworkServerBonjour::on_resolved(PendingResolve& pending, const char* host,
+                                                std::uint16_t port) {
+    std::string dotted;
+    std::uint32_t address = 0;
+    if (net::parse_ipv4(host, address)) {
+        dotted = host;
+    } else {
+        // The host name of the local network (".local"), through the system's resolver.
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
+            return;
+        }
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr) {
+            dotted = text;
+        }
+        ::freeaddrinfo(found);
+    }
+    if (dotted.empty() || port == 0) {
+        return;
+    }
+    CQB_WString wide_address;
+    wide_address.SetUtf8(dotted.c_str());
+    // A service announced again replaces its entry.
+    if (CQB_LocalNetworkService* known =
+            CQB_LocalNetworkServiceList::FindByName(services, pending.name.c_str())) {
+        const CQB_WString old = known->address;
+        RemoveService(pending.name, old);
+    }
+    if (services.size() < kMaxServices) {
+        AddService(pending.name, wide_address, port);
+    }
+}
+
+void CQB_LocalNetworkServerBonjour::end_resolve(int socket) {
+    for (auto it = resolves_.begin(); it != resolves_.end(); ++it) {
+        if (dns_sd_.socket_of((*it)->ref) != socket) {
+            continue;
+        }
+        const bool failed = dns_sd_.process_result((*it)->ref) != net::kDnsSdNoError;
+        if (failed || (*it)->done) {
+            if (loop_ != nullptr) {
+                loop_->unwatch(socket);
+            }
+            dns_sd_.deallocate((*it)->ref);
+            resolves_.erase(it);
+        }
+        return;
+    }
 }
 
 bool AddLocalNetworkServicesToDeviceList(const CQB_LocalNetworkServer& server,

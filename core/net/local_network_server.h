@@ -86,6 +86,8 @@ public:
     virtual void NotifyG();
     virtual bool AddService(const CQB_WString& name, const CQB_WString& address, std::int32_t port);
     virtual bool RemoveService(const CQB_WString& name, const CQB_WString& address);
+    // Closes one accepted connection; false when it is not open.
+    virtual bool CloseConnection(int connection) { return false; }
 
     void* user_data = nullptr;
     void (*connected_callback)(void* user) = nullptr;
@@ -97,6 +99,11 @@ public:
     void (*reset_callback_3)(void* user) = nullptr;
     void (*callback_f)(void* pointer, void* user) = nullptr;
     void (*callback_g)(void* user) = nullptr;
+    // The same events naming their connection, for receivers that keep state per connection.
+    void (*connection_accepted_callback)(int connection, void* user) = nullptr;
+    void (*connection_data_callback)(int connection, const void* data, std::int32_t count,
+                                     void* user) = nullptr;
+    void (*connection_closed_callback)(int connection, void* user) = nullptr;
     std::int32_t state = 0;
     CQB_LocalNetworkServiceVector services;
     bool connected = false;
@@ -115,6 +122,8 @@ public:
     static constexpr std::size_t kMaxClients = 8;
     // The longest service type DNS-SD accepts (a full domain name).
     static constexpr std::size_t kMaxServiceTypeBytes = 1008;
+    static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kSendTimeoutMs = 30000;
 
     // `dns_sd` null: the system's library.
     explicit CQB_LocalNetworkServerBonjour(const tarnix::platform::DnsSd* dns_sd = nullptr);
@@ -126,9 +135,13 @@ public:
     bool Stop() override;
     bool IsPublished() const override { return registration_ != nullptr; }
     bool SelectService(CQB_LocalNetworkService* service, CQB_NetworkPrinterInfo& info) override;
-    bool OpenService() override { return false; }
-    bool CloseService(CQB_LocalNetworkService*) override { return false; }
-    bool Send(const void*, std::size_t) override { return false; }
+    // Connects to the selected service (SelectService) with a time-out; the connection is kept
+    // until CloseService.
+    bool OpenService() override;
+    bool CloseService(CQB_LocalNetworkService* service) override;
+    // Every byte over the open service connection, or false.
+    bool Send(const void* bytes, std::size_t count) override;
+    bool CloseConnection(int connection) override;
     void OnSocketMessage(unsigned message, int socket, unsigned event, int error) override;
     void ProcessBrowseResults() override;
 
@@ -142,7 +155,30 @@ public:
     std::size_t OpenClientCount() const { return clients_.size(); }
     bool IsStopped() const { return stopped_; }
 
+    // Browse replies: a service that appeared is resolved to its IPv4 address and port and added;
+    // one that went away is removed.
+    void OnBrowseReply(std::uint32_t flags, std::uint32_t interface_index, const char* name,
+                       const char* type, const char* domain);
+    std::size_t PendingResolveCount() const { return resolves_.size(); }
+
+    // Bounds on what browse replies can make the list hold.
+    static constexpr std::size_t kMaxServices = 256;
+    static constexpr std::size_t kMaxPendingResolves = 32;
+
 private:
+    struct PendingResolve {
+        CQB_LocalNetworkServerBonjour* owner = nullptr;
+        tarnix::platform::DnsSdRefOpaque* ref = nullptr;
+        CQB_WString name;
+        bool done = false;
+    };
+    static void on_resolve_reply(tarnix::platform::DnsSdRefOpaque* ref, std::uint32_t flags,
+                                 std::uint32_t interface_index, std::int32_t error,
+                                 const char* full_name, const char* host_target,
+                                 std::uint16_t port_network_order, std::uint16_t text_length,
+                                 const unsigned char* text_record, void* context);
+    void on_resolved(PendingResolve& pending, const char* host, std::uint16_t port);
+    void end_resolve(int socket);
     void watch_dns_sd(tarnix::platform::DnsSdRefOpaque* ref, bool& ok);
     void on_client_event(int socket, unsigned event);
     void accept_client();
@@ -162,6 +198,8 @@ private:
     std::uint16_t listening_port_ = 0;
     std::unique_ptr<unsigned char[]> receive_buffer_;
     std::size_t received_ = 0;
+    int service_socket_ = -1;
+    std::vector<std::unique_ptr<PendingResolve>> resolves_;
 };
 
 // Hands each service, in order, to `add_port` as a local-network device port (type 5) whose

@@ -11,6 +11,7 @@
 #include "cutting/links/generic_bluetooth.h"
 #include "cutting/links/generic_com_io.h"
 #include "cutting/links/generic_file.h"
+#include "cutting/links/generic_local_network.h"
 #include "cutting/links/generic_lpt_io.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
@@ -75,9 +76,9 @@ public:
             return std::make_unique<CQB_VemoDevice_GenericMimakiUsb>(owner);
         case slot::kIOKit:
             return std::make_unique<CQB_VemoDevice_GenericIOKit>(owner);
+        case slot::kLocalNetwork:
+            return std::make_unique<CQB_VemoDevice_GenericLocalNetwork>(owner);
         default:
-            // The local network comes with its own transport; until then its slot
-            // stays empty.
             return nullptr;
         }
     }

@@ -39,6 +39,26 @@ std::int32_t DnsSd::browse(DnsSdRef& ref, const std::string& type) const {
     return fn_.browse(&ref, 0, 0, type.c_str(), nullptr, ignore_browse_reply, nullptr);
 }
 
+std::int32_t DnsSd::browse(DnsSdRef& ref, const std::string& type, DnsSdBrowseReply reply,
+                           void* context) const {
+    ref = nullptr;
+    if (fn_.browse == nullptr) {
+        return kDnsSdErrUnknown;
+    }
+    return fn_.browse(&ref, 0, 0, type.c_str(), nullptr,
+                      reply != nullptr ? reply : ignore_browse_reply, context);
+}
+
+std::int32_t DnsSd::resolve(DnsSdRef& ref, std::uint32_t interface_index, const char* name,
+                            const char* type, const char* domain, DnsSdResolveReply reply,
+                            void* context) const {
+    ref = nullptr;
+    if (fn_.resolve == nullptr || reply == nullptr || name == nullptr || type == nullptr) {
+        return kDnsSdErrUnknown;
+    }
+    return fn_.resolve(&ref, 0, interface_index, name, type, domain, reply, context);
+}
+
 int DnsSd::socket_of(DnsSdRef ref) const {
     if (fn_.ref_sock_fd == nullptr || ref == nullptr) {
         return -1;
@@ -67,6 +87,7 @@ DnsSdFunctions load_dns_sd_functions(const char* library) {
     }
     look_up(handle, "DNSServiceRegister", fn.register_service);
     look_up(handle, "DNSServiceBrowse", fn.browse);
+    look_up(handle, "DNSServiceResolve", fn.resolve);
     look_up(handle, "DNSServiceRefSockFD", fn.ref_sock_fd);
     look_up(handle, "DNSServiceProcessResult", fn.process_result);
     look_up(handle, "DNSServiceRefDeallocate", fn.ref_deallocate);

@@ -20,6 +20,15 @@ using DnsSdBrowseReply = void (*)(DnsSdRef ref, std::uint32_t flags, std::uint32
                                   std::int32_t error, const char* name, const char* type,
                                   const char* domain, void* context);
 
+using DnsSdResolveReply = void (*)(DnsSdRef ref, std::uint32_t flags,
+                                   std::uint32_t interface_index, std::int32_t error,
+                                   const char* full_name, const char* host_target,
+                                   std::uint16_t port_network_order, std::uint16_t text_length,
+                                   const unsigned char* text_record, void* context);
+
+// The browse reply's flag for a service that appeared (absent: it went away).
+inline constexpr std::uint32_t kDnsSdFlagAdd = 0x2;
+
 // The library's own entry points, with its signatures; a missing entry is null.
 struct DnsSdFunctions {
     std::int32_t (*register_service)(DnsSdRef* ref, std::uint32_t flags,
@@ -31,6 +40,9 @@ struct DnsSdFunctions {
     std::int32_t (*browse)(DnsSdRef* ref, std::uint32_t flags, std::uint32_t interface_index,
                            const char* type, const char* domain, DnsSdBrowseReply reply,
                            void* context) = nullptr;
+    std::int32_t (*resolve)(DnsSdRef* ref, std::uint32_t flags, std::uint32_t interface_index,
+                            const char* name, const char* type, const char* domain,
+                            DnsSdResolveReply reply, void* context) = nullptr;
     int (*ref_sock_fd)(DnsSdRef ref) = nullptr;
     std::int32_t (*process_result)(DnsSdRef ref) = nullptr;
     void (*ref_deallocate)(DnsSdRef ref) = nullptr;
@@ -47,6 +59,13 @@ public:
     std::int32_t register_service(DnsSdRef& ref, const std::string& type, std::uint16_t port) const;
     // Any interface, the default domain; replies are ignored.
     std::int32_t browse(DnsSdRef& ref, const std::string& type) const;
+    // The same with the replies handed to `reply`.
+    std::int32_t browse(DnsSdRef& ref, const std::string& type, DnsSdBrowseReply reply,
+                        void* context) const;
+    // Resolves one browsed service to its host and port; the reply comes through process_result.
+    std::int32_t resolve(DnsSdRef& ref, std::uint32_t interface_index, const char* name,
+                         const char* type, const char* domain, DnsSdResolveReply reply,
+                         void* context) const;
     int socket_of(DnsSdRef ref) const;
     std::int32_t process_result(DnsSdRef ref) const;
     void deallocate(DnsSdRef ref) const;

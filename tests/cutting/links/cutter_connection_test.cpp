@@ -9,6 +9,7 @@
 #include "core/system/debug_log.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/links/cutter_connection.h"
+#include "cutting/links/generic_local_network.h"
 #include "cutting/links/generic_com_io.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
@@ -513,9 +514,12 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_TRUE(connection.UseAirPrintPort(port));
     EXPECT_TRUE(connection.UseBluetoothPort(port));
     EXPECT_TRUE(connection.UseBluetoothLEPort(port));
-    // The local network has no transport yet; no USB device of these kinds is attached
-    // here, so their tries answer false and leave their slots empty.
-    EXPECT_FALSE(connection.UseLocalNetworkPort(port));
+    EXPECT_TRUE(connection.UseLocalNetworkPort(port));
+    EXPECT_NE(dynamic_cast<CQB_VemoDevice_GenericLocalNetwork*>(
+                  connection.GetSlot(slot::kLocalNetwork)),
+              nullptr);
+    // No USB device of these kinds is attached here, so their tries answer false and
+    // leave their slots empty.
     EXPECT_FALSE(connection.TryFtdi(&cutter_, 0x0403, 0x6001, L""));
     EXPECT_FALSE(connection.TryCP210(&cutter_, 0x10C4, 0xEA60, L""));
     EXPECT_FALSE(connection.TryCh375(&cutter_, 0x4348, 0x5537, L""));
@@ -527,9 +531,9 @@ TEST_F(ConnectionTest, TheBuiltInFactoryFillsOnlyTheKindsItHas) {
     EXPECT_FALSE(connection.QueryIOKit(&cutter_, list, 1, 2, 0));
     EXPECT_EQ(filled_slots(connection),
               (std::vector<std::int32_t>{slot::kUsbPrinter, slot::kSpooler, slot::kSerial,
-                                         slot::kBluetooth, slot::kBluetoothLE, slot::kAirPrint,
-                                         slot::kTcp, slot::kParallel, slot::kServerTcp,
-                                         slot::kFile}));
+                                         slot::kBluetooth, slot::kBluetoothLE,
+                                         slot::kLocalNetwork, slot::kAirPrint, slot::kTcp,
+                                         slot::kParallel, slot::kServerTcp, slot::kFile}));
 }
 
 }  // namespace
