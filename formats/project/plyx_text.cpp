@@ -287,6 +287,7 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteLattice(object, writer);
     WriteLineFill(object, writer);
     WritePierce(object, writer);
+    WritePatternFill(object, writer);
     WriteGradientFill(object, writer);
     WriteMaterialPreset(object, writer);
     if (CQB_VemoObject* box = glyph->GetHighlightBox()) {
