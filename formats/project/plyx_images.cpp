@@ -346,6 +346,9 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         linked = CQB_FilePath(CQB_FilePath(relative.c_str()).ResolveRelativePath(data.file_path));
     }
 
+    // The stored copy read is not this image's yet: an import must not release it.
+    const CQB_FilePath read_stored = image->stored_path;
+    image->stored_path = CQB_FilePath();
     bool placed = false;
     bool outline_from_import = false;
     std::vector<std::uint8_t> bytes;
@@ -354,7 +357,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         placed = take_embedded_picture(*image, bytes);
     }
     if (!placed) {
-        const CQB_FilePath tries[3] = {linked, image->import_path, image->stored_path};
+        const CQB_FilePath tries[3] = {linked, image->import_path, read_stored};
         for (int k = 0; k < 3 && !placed; ++k) {
             if (!file_exists(tries[k])) {
                 continue;
@@ -370,7 +373,10 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         if (!name.IsEmpty()) {
             data.NoteMissingImage(name, image);
         }
-        placed = file_exists(image->stored_path);
+        if (file_exists(read_stored) && image->stored_path.IsEmpty()) {
+            image->stored_path = read_stored;
+            placed = true;
+        }
     }
     if (!placed) {
         place_fallback_picture(*image);
