@@ -618,8 +618,10 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     if (read_base64(element, "img_data", bytes) && !bytes.empty()) {
         placed = take_pattern_bytes(record, bytes, data_type);
     }
-    if (!placed) {
-        placed = file_exists(record.stored_path);
+    if (!placed && file_exists(record.stored_path)) {
+        // Internal files do not say the stored kind; the working copy's name does.
+        record.stored_kind = record.stored_path.GetExtension() == L"jpg" ? 1 : 2;
+        placed = true;
     }
     if (!placed) {
         record.stored_path = CQB_FilePath();
