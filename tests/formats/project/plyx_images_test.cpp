@@ -198,6 +198,22 @@ TEST_F(PlyxImages, ImagesByReferenceFollowTheProjectToItsCopy) {
     EXPECT_NEAR(h, fresh_h, 1e-9);
 }
 
+TEST_F(PlyxImages, ALinkWrittenWithBackslashesResolves) {
+    copy_fixture("small.png", "proj/pics/small.png");
+    write_project("proj/windows.plyx5",
+                  "<korrand version_major=\"5\" version_minor=\"30\" product=\"tarnix2\">\n"
+                  "<vemo5_data><pages current=\"0\"><page id=\"1\"><objects>\n"
+                  "<image img_src2=\"C:\\Users\\a\\small.png\" rel=\"pics\\small.png\" "
+                  "img_data_type=\"png\" />\n"
+                  "</objects></page></pages></vemo5_data>\n</korrand>");
+    auto loaded = one_page();
+    ASSERT_TRUE(load(*loaded, "proj/windows.plyx5", 0));
+    const auto images = images_of(*loaded);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->source_path.GetPathUtf8(), temp_.at("proj/pics/small.png"));
+    EXPECT_EQ(images[0]->pixel_width, 8);
+}
+
 TEST_F(PlyxImages, ByReferenceEmbedsWhatIsOnlyInTheAssetsFolder) {
     const CQB_FilePath png = copy_fixture("small.png", "src/small.png");
     {
