@@ -194,7 +194,9 @@ void CQB_VemoPlyxV5::WriteImage(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     // A current source in the assets folder is a working file of this run: the file the
     // picture first came from is named instead, and the picture embedded when it is gone.
     const CQB_FilePath assets = tarnix::document::assets_folder();
-    bool must_embed = false;
+    // A picture without any current source (a placeholder, a picture made in memory) has
+    // nothing to link to either.
+    bool must_embed = image->import_path.IsEmpty();
     const CQB_FilePath* named = &image->import_path;
     if (in_same_folder(image->import_path, assets)) {
         named = &image->source_path;
