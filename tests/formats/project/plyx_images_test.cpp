@@ -240,6 +240,16 @@ TEST_F(PlyxImages, ByReferenceEmbedsWhatIsOnlyInTheAssetsFolder) {
     const std::string text = text_of("gone.plyx5");
     EXPECT_EQ(attribute_in(text, "rel"), "./src/b.png");
     EXPECT_FALSE(has_attribute(text, "img_data"));
+    // A picture with no current source at all (here the older form's) has nothing to link to.
+    auto raw = read_element("<image img_src=\"\" img_w=\"1\" img_h=\"1\" img_d=\"32\" "
+                            "img_data=\"AAAA/w==\" />");
+    ASSERT_NE(raw, nullptr);
+    static_cast<CQB_VemoObjectImage&>(*raw).import_path = CQB_FilePath();
+    auto lone = one_page();
+    lone->pages[0]->AddObject(raw.release(), 0, nullptr);
+    ASSERT_TRUE(save(*lone, "lone.plyx5", kPlyxSaveNoPreview | kPlyxSaveImagesByReference));
+    EXPECT_TRUE(has_attribute(text_of("lone.plyx5"), "img_data"));
+    EXPECT_FALSE(has_attribute(text_of("lone.plyx5"), "rel"));
 }
 
 std::string base64_of(const std::string& file) {
