@@ -1,5 +1,5 @@
 // Fuzz target: the project loader, the bytes loaded as a version-5 and as a version-6 file into
-// a document, then probed and their spool data and help read.
+// a document, then probed and their spool data and preview read.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/derived/stone_set.h"
@@ -59,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.ProbeFile(path);
         CQB_VemoSpoolData spool;
         reader.ReadSpoolData(path, spool);
+        CQB_ImagePng preview;
+        reader.ReadPreviewImage(path, preview);
     }
     return 0;
 }

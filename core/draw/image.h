@@ -164,6 +164,9 @@ bool SavePngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
 // The image's 24- or 32-bit pixels as stored (level 0) PNG data with a pHYs chunk; null for
 // other depths or no pixels. `length` gets the stream's size.
 std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::uint32_t& length);
+// The same at a zlib compression level (1 to 9; 0 is the stored form above).
+std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::uint32_t& length,
+                                                 int level);
 // Writes a drawing surface's pixels as stored PNG data; pHYs unless both resolutions are 72.
 bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path);
 

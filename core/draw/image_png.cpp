@@ -545,7 +545,13 @@ bool WritePixelsToPngFile(std::uint32_t width, std::uint32_t height, int bits_pe
 }
 
 std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::uint32_t& length) {
+    return EncodeImageToPng(image, length, 0);
+}
+
+std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::uint32_t& length,
+                                                 int level) {
     length = 0;
+    level = std::clamp(level, 0, 9);
     int channels = channels_of(image.bits_per_pixel);
     if (!image.pixels || (channels != 3 && channels != 4) ||
         !size_fits(image.width, image.height) ||
@@ -555,8 +561,9 @@ std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::ui
     std::size_t stride = std::size_t(image.width) * channels;
     std::size_t raw = (stride + 1) * image.height;
     PngOutput out;
-    // Stored deflate blocks and IDAT chunks add under 1/256 to the rows.
-    out.capacity = raw + raw / 256 + 1024;
+    // Stored deflate blocks and IDAT chunks add under 1/256 to the rows; compressed data
+    // usually needs far less and grows the buffer when it does not.
+    out.capacity = level == 0 ? raw + raw / 256 + 1024 : raw / 8 + 1024;
     out.data.reset(new (std::nothrow) std::uint8_t[out.capacity]);
     if (!out.data) {
         return nullptr;
@@ -565,7 +572,7 @@ std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::ui
     job.width = image.width;
     job.height = image.height;
     job.colour_type = channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-    job.level = 0;
+    job.level = level;
     job.memory_level_9 = true;
     job.phys = true;
     job.phys_x = pixels_per_metre(std::llround(image.resolution_x));

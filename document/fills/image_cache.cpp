@@ -103,7 +103,10 @@ CQB_FilePath asset_path(const wchar_t* format, std::int32_t serial, std::int32_t
 }
 
 bool inside_assets_folder(const CQB_FilePath& path) {
-    const CQB_FilePath folder = assets_folder();
+    return inside_folder(path, assets_folder());
+}
+
+bool inside_folder(const CQB_FilePath& path, const CQB_FilePath& folder) {
     if (folder.IsEmpty() || path.IsEmpty()) {
         return false;
     }
@@ -119,6 +122,44 @@ bool inside_assets_folder(const CQB_FilePath& path) {
     const std::string b = base.string() + "/";
     const std::string f = file.string();
     return f.size() > b.size() && f.compare(0, b.size(), b) == 0;
+}
+
+namespace {
+
+// A "%d" of the name formats: an optional minus and one to ten digits.
+bool skip_number(const std::wstring& name, std::size_t& at) {
+    if (at < name.size() && name[at] == L'-') {
+        ++at;
+    }
+    const std::size_t start = at;
+    while (at < name.size() && at - start < 10 && name[at] >= L'0' && name[at] <= L'9') {
+        ++at;
+    }
+    return at > start && (at >= name.size() || name[at] < L'0' || name[at] > L'9');
+}
+
+bool skip_text(const std::wstring& name, std::size_t& at, const wchar_t* text) {
+    const std::size_t n = std::wcslen(text);
+    if (name.compare(at, n, text) != 0) {
+        return false;
+    }
+    at += n;
+    return true;
+}
+
+}  // namespace
+
+bool is_working_file_name(const std::wstring& name) {
+    std::size_t at = 0;
+    if (!skip_text(name, at, L"img_") && !skip_text(name, at, L"pat_")) {
+        return false;
+    }
+    const bool import = skip_text(name, at, L"import_");
+    if (!skip_number(name, at) || !skip_text(name, at, L"_") || !skip_number(name, at)) {
+        return false;
+    }
+    const std::wstring rest = name.substr(at);
+    return rest == L".png" || rest == L".jpg" || (!import && rest == L"_th.png");
 }
 
 std::int32_t sane_dpi(double resolution) {

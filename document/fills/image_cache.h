@@ -51,6 +51,11 @@ CQB_FilePath assets_folder();
 CQB_FilePath asset_path(const wchar_t* format, std::int32_t serial, std::int32_t id);
 // True when the file, made canonical, lies inside the canonical assets folder.
 bool inside_assets_folder(const CQB_FilePath& path);
+// True when the file, made canonical, lies inside the given folder made canonical.
+bool inside_folder(const CQB_FilePath& path, const CQB_FilePath& folder);
+// True for the names of the working files of images and patterns: "img_S_I.png", ".jpg",
+// "img_import_S_I.png", ".jpg", "img_S_I_th.png" and the same with "pat_" (S, I decimal).
+bool is_working_file_name(const std::wstring& name);
 
 // A picture resolution as stored: values that are not positive and finite are taken as 72.
 std::int32_t sane_dpi(double resolution);

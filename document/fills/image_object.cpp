@@ -498,6 +498,14 @@ bool CQB_VemoObjectImage::ReplaceFromFile(const CQB_FilePath& path) {
     return true;
 }
 
+bool CQB_VemoObjectImage::ReloadFromLocatedFile(const CQB_FilePath& located) {
+    if (!ReplaceFromFile(located)) {
+        return false;
+    }
+    ReloadSurface();
+    return true;
+}
+
 void CQB_VemoObjectImage::GetBestSourcePath(CQB_FilePath& out) const {
     if (!stored_path.IsEmpty() && stored_path.Exists()) {
         out = stored_path;

@@ -70,6 +70,7 @@ public:
     // Another file in place of the picture, keeping crop, placement and name; on failure the
     // object keeps its picture and files.
     virtual bool ReplaceFromFile(const CQB_FilePath& path);
+    bool ReloadFromLocatedFile(const CQB_FilePath& located) override;
     virtual void SetMatricesFrom(const double m[9]);
     virtual void DrawSilhouette(CQB_DrawContext& ctx, std::uint32_t flags);
     virtual void DrawIntoRect(CQB_DrawContext& ctx, const int rect[4]);

@@ -546,6 +546,19 @@ CQB_VemoObjectPattern* CQB_VemoObject::GetPatternObject() const {
     return pattern_object.get();
 }
 
+bool CQB_VemoObject::ReloadFromLocatedFile(const CQB_FilePath& located) {
+    if (!pattern_object) {
+        return false;
+    }
+    CQB_VemoPatternFill record;
+    record.Assign(pattern_object->fill);
+    if (!record.SetSourceFile(located)) {
+        return false;
+    }
+    SetPatternObject(&record);
+    return true;
+}
+
 void CQB_VemoObject::StoreRhinestoneAndLattice(CQB_VemoObject* target) const {
     if (target == nullptr) {
         return;

@@ -426,6 +426,10 @@ public:
     // 0 with the pattern object's record, or 1 with null when there is none.
     virtual int GetPatternFill(CQB_VemoPatternFill** out) const;
     virtual CQB_VemoObjectPattern* GetPatternObject() const;
+    // After the user has located a missing picture: an object with a pattern fill takes the
+    // pattern's picture from that file (the image object reloads its own picture); other
+    // objects do nothing. True when the picture was replaced.
+    virtual bool ReloadFromLocatedFile(const CQB_FilePath& located);
     virtual CQB_VemoObject* GetClipChild() const;
     virtual const std::array<double, 4>& GetTransformedExtent() const;
     // Sets `transformed_extent` to the nodes' extent under m; only groups compute one.

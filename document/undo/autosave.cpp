@@ -115,28 +115,33 @@ void remove_folder(const CQB_FilePath& folder) {
     }
 }
 
+// The assets folder of another run whose undo folder is `process_folder`; empty for this run's
+// own and when the assets folders are not per-run folders inside "Assets".
+CQB_FilePath assets_of_run(const CQB_FilePath& process_folder) {
+    CQB_VemoAppFolders* folders = GetAppFolders();
+    if (process_folder.IsEmpty() || folders == nullptr ||
+        folders->paths[CQB_VemoAppFolders::kAssets].IsEmpty()) {
+        return CQB_FilePath();
+    }
+    const std::wstring name = process_folder.GetFileName(0);
+    if (name.empty() || name == folders->paths[CQB_VemoAppFolders::kAssets].GetFileName(0)) {
+        return CQB_FilePath();
+    }
+    CQB_FilePath assets_root(folders->paths[CQB_VemoAppFolders::kAssets].GetFolderText());
+    if (assets_root.GetFileName(0) != L"Assets") {
+        return CQB_FilePath();
+    }
+    CQB_FilePath assets;
+    assets.SetInFolder(assets_root, name.c_str());
+    return assets;
+}
+
 // The assets folder of the run whose undo folder was `process_folder`, once that folder is gone.
 void remove_assets_of(const CQB_FilePath& process_folder) {
     if (process_folder.IsEmpty() || process_folder.Exists()) {
         return;
     }
-    CQB_VemoAppFolders* folders = GetAppFolders();
-    if (folders == nullptr || folders->paths[CQB_VemoAppFolders::kAssets].IsEmpty()) {
-        return;
-    }
-    const std::wstring name = process_folder.GetFileName(0);
-    // Never this run's own assets.
-    if (name.empty() || name == folders->paths[CQB_VemoAppFolders::kAssets].GetFileName(0)) {
-        return;
-    }
-    CQB_FilePath assets_root(folders->paths[CQB_VemoAppFolders::kAssets].GetFolderText());
-    // Only a per-run folder inside "Assets" is ever removed.
-    if (assets_root.GetFileName(0) != L"Assets") {
-        return;
-    }
-    CQB_FilePath assets;
-    assets.SetInFolder(assets_root, name.c_str());
-    remove_folder(assets);
+    remove_folder(assets_of_run(process_folder));
 }
 
 // The document folder of an index and the process folder above it go, then the run's assets.
@@ -476,6 +481,9 @@ bool CQB_VemoAutosave::ReadPageFile(const CQB_FilePath& path, CQB_VemoDocument& 
     // The undo codec reads score lines as score lines.
     std::unique_ptr<tarnix::document::UndoProjectPass> pass =
         codec->StartReading(document, 0, nullptr);
+    // The pictures of a crashed run lie in that run's assets folder.
+    const CQB_FilePath document_folder(path.GetFolderText());
+    pass->AcceptAssetsFolder(assets_of_run(CQB_FilePath(document_folder.GetFolderText())));
     return ReadPageElement(element, document, *pass);
 }
 

@@ -5,6 +5,7 @@
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
@@ -373,6 +374,7 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::WriteXml(CQB_XmlWriter&
         writer.WriteRaw("<").WriteRaw(kSideNames[side]);
         pass.WriteObjectAttributes(*sides[side], writer);
         writer.WriteRaw("\" >\n");
+        pass.WritePatternFill(*sides[side], writer);
         pass.WriteGradientFill(*sides[side], writer);
         pass.WriteMaterialPreset(*sides[side], writer);
         writer.WriteRaw("</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
@@ -396,7 +398,11 @@ bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* eleme
         pass.ReadObjectAttributes(copy, child);
         for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
             const std::string name = element_name_of(held);
-            if (name == "gradient_fill") {
+            if (name == "pattern_fill") {
+                if (auto record = pass.ReadPatternFill(held)) {
+                    copy.SetPatternObject(record.get());
+                }
+            } else if (name == "gradient_fill") {
                 auto gradient = std::make_unique<CQB_VemoGradient>();
                 if (pass.ReadGradientFill(*gradient, held)) {
                     copy.gradient = std::move(gradient);

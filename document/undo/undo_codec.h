@@ -15,6 +15,7 @@ class CQB_VemoDocument;
 class CQB_VemoGradient;
 class CQB_VemoObject;
 class CQB_VemoPage;
+struct CQB_VemoPatternFill;
 class CQB_XmlWriter;
 struct _xmlNode;
 
@@ -48,11 +49,17 @@ public:
     virtual bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) = 0;
     virtual void WriteGradientFill(const CQB_VemoObject& object, CQB_XmlWriter& writer) = 0;
     virtual bool ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* element) = 0;
+    virtual void WritePatternFill(const CQB_VemoObject& object, CQB_XmlWriter& writer) = 0;
+    // A new record read from the element; null when it cannot be read.
+    virtual std::unique_ptr<CQB_VemoPatternFill> ReadPatternFill(_xmlNode* element) = 0;
     virtual void WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer) = 0;
     // A new preset read from the element; null when there is none or it cannot be read.
     virtual std::unique_ptr<CutMaterialPreset> ReadMaterialPreset(_xmlNode* element) = 0;
     // Text elements without glyphs are kept (an object record may hold an empty text).
     virtual void AcceptTextWithoutGlyphs() = 0;
+    // During recovery: working copies named by the files may also lie in this folder, the
+    // assets folder of the run being recovered.
+    virtual void AcceptAssetsFolder(const CQB_FilePath& folder) = 0;
 
     // The action a reading pass runs for; null while writing.
     CQB_UndoAction_Vemo* action = nullptr;

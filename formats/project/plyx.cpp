@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include "core/draw/image.h"
 #include "core/streams/bit_reader.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_sax_reader.h"
@@ -17,6 +18,7 @@
 #include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/doc/project_info.h"
+#include "document/fills/image_cache.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
@@ -242,6 +244,28 @@ void CQB_VemoPlyxData::ForgetObject(CQB_VemoObject* object) {
     }
 }
 
+void CQB_VemoPlyxData::ForgetDroppedTree(CQB_VemoObject* object) {
+    if (object == nullptr || missing_images.empty()) {
+        return;
+    }
+    for (auto& [name, entry] : missing_images) {
+        auto& list = entry->objects;
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    }
+    for (const auto& child : object->children) {
+        ForgetDroppedTree(child.get());
+    }
+}
+
+bool CQB_VemoPlyxData::AcceptsWorkingPath(const CQB_FilePath& path) const {
+    if (!internal_read || path.IsEmpty() ||
+        !tarnix::document::is_working_file_name(path.GetFileName())) {
+        return false;
+    }
+    return tarnix::document::inside_assets_folder(path) ||
+           (!recovered_assets.IsEmpty() && tarnix::document::inside_folder(path, recovered_assets));
+}
+
 CQB_VemoPlyx::CQB_VemoPlyx() = default;
 CQB_VemoPlyx::~CQB_VemoPlyx() = default;
 
@@ -386,6 +410,20 @@ void CQB_VemoPlyx::WriteSpoolData(const CQB_VemoDocument& document, CQB_XmlWrite
     writer.WriteRaw("\" model=\"");
     writer.WriteEscapedString(model_name);
     writer.WriteRaw("\" />\n");
+}
+
+bool CQB_VemoPlyx::ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image) {
+    CQB_XmlReaderSAX reader;
+    if (!reader.OpenFile(path)) {
+        return false;
+    }
+    const CQB_XmlSaxElement* element = find_first(reader, "preview");
+    if (element == nullptr) {
+        return false;
+    }
+    std::uint32_t size = 0;
+    const std::unique_ptr<std::uint8_t[]> png = element->GetDataAttribute(size);
+    return png != nullptr && DecodePngToImage(image, png.get(), size);
 }
 
 bool CQB_VemoPlyx::ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& spool) {
@@ -562,6 +600,10 @@ bool CQB_VemoPlyxReader::ProbeFile(const CQB_FilePath& path) {
 bool CQB_VemoPlyxReader::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
                               std::uint32_t flags) {
     return fresh(path)->Load(path, document, flags);
+}
+
+bool CQB_VemoPlyxReader::ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image) {
+    return fresh(path)->ReadPreviewImage(path, image);
 }
 
 bool CQB_VemoPlyxReader::ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& spool) {

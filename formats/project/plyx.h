@@ -11,8 +11,10 @@
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "document/doc/missing_images.h"
 
 struct _xmlNode;
+class CQB_Image;
 class CQB_VemoDocument;
 class CQB_VemoObject;
 class CQB_VemoPage;
@@ -58,12 +60,6 @@ struct CQB_VemoSpoolData {
     double segment_y_step = 0;
 };
 
-// An image file a load could not find, and the image objects that use it.
-struct CQB_VemoPlyxMissingImage {
-    CQB_FilePath path;
-    std::vector<CQB_VemoObject*> objects;  // not owned
-};
-
 struct CQB_VemoPlyxSelectionRecord {
     std::int32_t id = 0;
     CQB_VemoObject* object = nullptr;  // not owned
@@ -89,6 +85,11 @@ public:
     // Turns the selection records into the list's selection and empties them.
     void SelectLoadedObjects(CQB_VemoSelectionList& list);
     void ForgetObject(CQB_VemoObject* object);
+    // An object dropped while reading, with its descendants, leaves the missing-image map.
+    void ForgetDroppedTree(CQB_VemoObject* object);
+    // True for a working-copy path that an internal file may name: made canonical it lies in
+    // this run's assets folder (or the recovered run's) and has a working-file name.
+    bool AcceptsWorkingPath(const CQB_FilePath& path) const;
 
     std::int32_t version_major = 0;
     std::int32_t version_minor = 0;
@@ -97,7 +98,7 @@ public:
     std::int32_t project_id = 0;
     std::map<std::int32_t, CQB_VemoObject*> object_ids;
     std::set<std::wstring> missing_fonts;
-    std::map<std::wstring, std::unique_ptr<CQB_VemoPlyxMissingImage>> missing_images;
+    CQB_VemoMissingImageMap missing_images;
     bool cut_type_conversion = true;
     CQB_VemoDocument* document = nullptr;
     CQB_VemoPlyx* owner = nullptr;
@@ -105,6 +106,11 @@ public:
     std::vector<std::unique_ptr<CQB_VemoPlyxSelectionRecord>> selection_records;
     std::vector<std::int32_t> awaited_ids;
     std::int32_t status_code = 0;
+    // Reading an undo or autosave file: only these name working copies of pictures; a project
+    // file's working-copy paths are never taken (the picture stores delete what they hold).
+    bool internal_read = false;
+    // During recovery, the assets folder of the run whose files are read.
+    CQB_FilePath recovered_assets;
     // The highest ids read, so that the document's counters continue above them.
     std::uint32_t highest_page_id = 0;
     std::uint32_t highest_object_id = 0;
@@ -176,6 +182,9 @@ public:
     virtual bool ReadHelp(const CQB_FilePath& path, const CQB_FilePath& folder,
                           CQB_VemoProjectInfo& info);
     virtual bool ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& spool);
+    // The PNG of the file's first `preview` element into `image`; false without one or when it
+    // does not decode.
+    virtual bool ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image);
     virtual bool Save(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
     // The probe's start-element handler.
     virtual void ReadRootAttributes(const char* name, const char** attributes);
@@ -227,6 +236,7 @@ public:
     virtual bool ProbeFile(const CQB_FilePath& path);
     virtual bool Load(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
     virtual bool ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& spool);
+    virtual bool ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image);
     CQB_VemoPlyx* GetVersion() const { return version_.get(); }
 
 private:

@@ -11,6 +11,8 @@
 #include "core/text/color.h"
 #include "document/derived/rhinestone.h"
 #include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "document/fills/line_style.h"
 #include "document/fills/pen.h"
 #include "document/fills/pen_set.h"
@@ -721,6 +723,12 @@ bool CQB_VemoPlyxV5::read_settings_child(CQB_VemoObject& object, _xmlNode* child
         if (ReadPierce(spacing, child)) {
             tarnix::document::SetPierceSize(object, &spacing, false);
         }
+    } else if (std::strcmp(name, "pattern_fill") == 0) {
+        // The object's pattern takes its own store reference; the record's goes with it.
+        CQB_VemoPatternFill record;
+        if (ReadPatternFill(record, child)) {
+            object.SetPatternObject(&record);
+        }
     } else if (std::strcmp(name, "gradient_fill") == 0) {
         CQB_VemoGradient gradient;
         if (ReadGradientFill(gradient, child)) {
@@ -749,6 +757,7 @@ void CQB_VemoPlyxV5::write_settings_children(CQB_VemoObject& object, CQB_XmlWrit
     WriteLattice(object, writer);
     WriteLineFill(object, writer);
     WritePierce(object, writer);
+    WritePatternFill(object, writer);
     WriteGradientFill(object, writer);
     WriteMaterialPreset(object, writer);
 }
@@ -779,7 +788,7 @@ void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) 
             WriteText(object, writer);
             break;
         case kKindImage:
-            // Its element comes with its own reader.
+            WriteImage(object, writer);
             break;
         default:
             WriteGenericObject(object, writer);
@@ -817,15 +826,12 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
                                                                   _xmlNode* element) {
-    // The image element's reader comes with the image objects; until then it is passed over.
-    if (std::strcmp(name, "image") == 0) {
-        return nullptr;
-    }
     std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
     if (object == nullptr) {
         object = NewObjectOfElement(name);
     }
     if (!ReadObjectByKind(*object, element)) {
+        data.ForgetDroppedTree(object.get());
         return nullptr;
     }
     return object;
@@ -843,6 +849,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::NewObjectOfElement(const char* n
         object = std::make_unique<CQB_VemoObjectCanvas>();
     } else if (std::strcmp(name, "shape_rhinestone") == 0) {
         object = std::make_unique<CQB_VemoObjectRhinestone>();
+    } else if (std::strcmp(name, "image") == 0) {
+        object = std::make_unique<CQB_VemoObjectImage>();
     } else {
         object = std::make_unique<CQB_VemoObjectShape>();
     }
@@ -876,8 +884,10 @@ bool CQB_VemoPlyxV5::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
         case kKindText:
             ok = ReadText(object, element);
             break;
-        case kKindGlyph:
         case kKindImage:
+            ok = ReadImage(object, element);
+            break;
+        case kKindGlyph:
             ok = false;
             break;
         default:
@@ -1018,9 +1028,11 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
                 }
                 if (is_text_kind(object.get())) {
                     object->transform = CQB_Matrix3x3{};
+                    data.ForgetDroppedTree(text.get());
                     text = std::move(object);
                 } else {
                     object->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
+                    data.ForgetDroppedTree(path.get());
                     path = std::move(object);
                 }
             }
@@ -1029,6 +1041,9 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
                 links.ResolveObject(text.get());
                 group_path.AdoptChild(std::move(path));
                 group_path.AdoptChild(std::move(text));
+            } else {
+                data.ForgetDroppedTree(text.get());
+                data.ForgetDroppedTree(path.get());
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "document/objects/derived_objects.h"
+#include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 #include "document/text/arched_text.h"
 #include "document/text/font.h"
@@ -287,6 +289,7 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteLattice(object, writer);
     WriteLineFill(object, writer);
     WritePierce(object, writer);
+    WritePatternFill(object, writer);
     WriteGradientFill(object, writer);
     WriteMaterialPreset(object, writer);
     if (CQB_VemoObject* box = glyph->GetHighlightBox()) {
@@ -376,6 +379,11 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
     }
     object.TransformPaths(CQB_Matrix3x3{}, 0);
     object.SetStyle(object.style, true);
+    // The glyph's own stones are laid out on the outline just read.
+    if (object.rhinestone_settings != nullptr) {
+        const CQB_VemoRhinestoneSettings settings = *object.rhinestone_settings;
+        tarnix::document::SetRhinestoneSettings(object, &settings, true);
+    }
     return true;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_path_data.h"
@@ -17,6 +19,8 @@ struct CQB_VemoTilingSettings;
 struct CQB_VemoLineFillSettings;
 class CQB_VemoGradient;
 class CQB_VemoFont;
+class CQB_VemoObjectImage;
+struct CQB_VemoPatternFill;
 struct CQB_Matrix3x3;
 struct CQB_VemoSubPath;
 namespace tarnix::document {
@@ -145,6 +149,18 @@ public:
     bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
     bool ReadTransformMatrix(CQB_Matrix3x3& matrix, _xmlNode* element);
 
+    // Image objects (kind 13). Version 6 differs only in embedded PNG data: the picture then
+    // takes the pixel size the element names.
+    void WriteImage(CQB_VemoObject& image, CQB_XmlWriter& writer);
+    bool ReadImage(CQB_VemoObject& image, _xmlNode* element);
+    // The older form, with "img_src" and raw pixel rows.
+    bool ReadRawImage(CQB_VemoObject& image, _xmlNode* element);
+    // Pattern fills of shapes, generic objects and glyphs; nothing for an object without one.
+    void WritePatternFill(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // False (status code 1) without an element.
+    bool ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* element);
+    bool ReadRawPatternFill(CQB_VemoPatternFill& record, _xmlNode* element);
+
     // The PNG of the preview Save embeds (flag 1: the rendered page, else the mat picture);
     // empty when it could not be made.
     std::string RenderPreviewPng(CQB_VemoDocument& document, std::uint32_t flags);
@@ -161,6 +177,20 @@ protected:
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     // Runs the reader of a direct "shape" or "group" child of a container and appends it.
     void read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group);
+    // Embedded image data as the stored copy (and import copy); false when it decodes as
+    // neither JPEG nor PNG.
+    bool take_embedded_picture(CQB_VemoObjectImage& image, const std::vector<std::uint8_t>& bytes);
+    // The picture of an image none of whose files was found.
+    void place_fallback_picture(CQB_VemoObjectImage& image);
+    void read_working_paths(_xmlNode* element, CQB_FilePath& thumbnail, CQB_FilePath& stored);
+    static bool has_jpeg_name(const CQB_FilePath& path);
+    // The PNG bytes written for a pattern's stored copy, made once per stored copy and save.
+    const std::string& pattern_png(const CQB_VemoPatternFill& record);
+    bool take_pattern_bytes(CQB_VemoPatternFill& record, const std::vector<std::uint8_t>& bytes,
+                            std::uint32_t data_type);
+    void read_source_kind(CQB_VemoPatternFill& record, _xmlNode* element);
+    void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
+    std::map<std::wstring, std::string> pattern_pngs_;
     bool version6_ = false;
     // Container elements open while objects are read.
     int object_depth_ = 0;

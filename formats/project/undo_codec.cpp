@@ -6,6 +6,7 @@
 
 #include "document/doc/document.h"
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object.h"
 #include "document/undo/undo_action_vemo.h"
@@ -71,6 +72,16 @@ public:
     bool ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* element) override {
         return plyx.ReadGradientFill(gradient, element);
     }
+    void WritePatternFill(const CQB_VemoObject& object, CQB_XmlWriter& writer) override {
+        plyx.WritePatternFill(object, writer);
+    }
+    std::unique_ptr<CQB_VemoPatternFill> ReadPatternFill(_xmlNode* element) override {
+        auto record = std::make_unique<CQB_VemoPatternFill>();
+        if (!plyx.ReadPatternFill(*record, element)) {
+            return nullptr;
+        }
+        return record;
+    }
     void WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer) override {
         plyx.WriteMaterialPreset(object, writer);
     }
@@ -87,6 +98,9 @@ public:
         return preset;
     }
     void AcceptTextWithoutGlyphs() override { plyx.data.read_mode |= kReadTextWithoutGlyphs; }
+    void AcceptAssetsFolder(const CQB_FilePath& folder) override {
+        plyx.data.recovered_assets = folder;
+    }
 
     CQB_VemoPlyxV5 plyx;
 };
@@ -108,6 +122,7 @@ public:
         pass->plyx.data.read_mode = read_mode;
         // Undo restores the page as it was: score lines stay score lines.
         pass->plyx.data.cut_type_conversion = false;
+        pass->plyx.data.internal_read = true;
         pass->document = &document;
         pass->action = action;
         return pass;

@@ -14,7 +14,11 @@
 #include "core/system/debug_log_switch.h"
 #include "core/xml/xml_reader.h"
 
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "document/instance/app_folders.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
 #include "document/undo/autosave.h"
 #include "document/undo/text_undo_items.h"
 #include "tests/formats/project/undo_support.h"
@@ -501,6 +505,63 @@ TEST_F(Recovery, TwoDocumentsInOneSecondGetTwoNames) {
     EXPECT_EQ(recovered(), (std::vector<std::string>{"2025_03_07_09_05_02-2.plyx5",
                                                      "2025_03_07_09_05_02.plyx5"}));
     EXPECT_FALSE(fs::exists(in_root(std::to_string(pid))));
+}
+
+TEST_F(Recovery, PicturesComeBackFromTheEndedRunsAssets) {
+    const auto registry = CreateMediaImporterRegistry();
+    tarnix::imaging::install_picture_services(registry.get());
+    const std::string pictures = std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/";
+    temp_.mkdir("src");
+    fs::copy_file(pictures + "small.png", temp_.at("src/small.png"));
+    fs::copy_file(pictures + "small.jpg", temp_.at("src/small.jpg"));
+    const pid_t pid = dead_pid();
+    fs::create_directories(assets_of(pid));
+    const CQB_FilePath own_assets = folders_->paths[CQB_VemoAppFolders::kAssets];
+    // The ended run: its pictures in its own assets folder, the sources since deleted.
+    folders_->paths[CQB_VemoAppFolders::kAssets] = fp(assets_of(pid));
+    auto document = make_document(1);
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    ASSERT_TRUE(image->LoadFromFile(fp(temp_.at("src/small.png")), nullptr));
+    document->pages[0]->AddObject(image.release(), 0, nullptr);
+    CQB_VemoObject* shape = add_shape(*document->pages[0], 2, 0);
+    CQB_VemoPatternFill pattern;
+    ASSERT_TRUE(pattern.SetSourceFile(fp(temp_.at("src/small.jpg"))));
+    shape->SetFillType(2);
+    shape->SetPatternObject(&pattern);
+    document->GetUndoManager().GetAutosave().WriteIndex(*document,
+                                                        CQB_VemoAutosave::kWriteAllPages);
+    const std::string folder = in_root(std::to_string(pid) + "/1");
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(folder_of(*document))) {
+        fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+    }
+    fs::remove_all(temp_.at("src"));
+    folders_->paths[CQB_VemoAppFolders::kAssets] = own_assets;
+
+    FakeHost host;
+    EXPECT_EQ(document::RunStartupRecovery(host).recovered, 1);
+    EXPECT_FALSE(fs::exists(assets_of(pid)));
+    CQB_VemoDocument loaded;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(fp(temp_.at("user/Recovery/2025_03_07_09_05_02.plyx5")), &loaded, 0));
+    ASSERT_EQ(loaded.pages.size(), 1u);
+    const auto& objects = loaded.pages[0]->GetRoot()->children;
+    ASSERT_EQ(objects.size(), 2u);
+    const auto* restored = dynamic_cast<CQB_VemoObjectImage*>(objects[0].get());
+    ASSERT_NE(restored, nullptr);
+    std::ifstream a(restored->stored_path.GetPathUtf8(), std::ios::binary);
+    const std::vector<std::uint8_t> stored((std::istreambuf_iterator<char>(a)), {});
+    std::ifstream b(pictures + "small.png", std::ios::binary);
+    const std::vector<std::uint8_t> original((std::istreambuf_iterator<char>(b)), {});
+    DecodedPng got, want;
+    ASSERT_TRUE(decode_png(stored, got));
+    ASSERT_TRUE(decode_png(original, want));
+    EXPECT_EQ(got.rgba, want.rgba);
+    CQB_VemoPatternFill* fill = nullptr;
+    ASSERT_EQ(objects[1]->GetPatternFill(&fill), 0);
+    EXPECT_EQ(fill->stored_kind, 1u);
+    EXPECT_EQ(text_of(fill->stored_path.GetPathUtf8()), text_of(pictures + "small.jpg"));
+    tarnix::imaging::install_picture_services(nullptr);
 }
 
 TEST_F(Recovery, NoDeletesEveryFoundFolderAndTheAssets) {

@@ -235,9 +235,11 @@ TEST_F(PlyxObjects, Dispatch) {
     EXPECT_EQ(unknown->id, 3u);
     EXPECT_STREQ(unknown->name.c_str(), L"x");
     EXPECT_TRUE(unknown->path_list.subPaths.empty());
-    // Elements of objects that come later are passed over.
+    // A text without glyphs is dropped; an image without any picture reads as a placeholder.
     EXPECT_EQ(read_object(v5, "<group_text />"), nullptr);
-    EXPECT_EQ(read_object(v5, "<image />"), nullptr);
+    auto image = read_object(v5, "<image />");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetKind(), kKindImage);
     auto canvas = read_object(v5, "<group_canvas srcpath=\"\" />");
     EXPECT_TRUE(static_cast<CQB_VemoObjectCanvas&>(*canvas).canvas_file_path.IsEmpty());
     CQB_VemoObjectGroup parent;

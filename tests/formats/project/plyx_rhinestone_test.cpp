@@ -1,9 +1,11 @@
 // Rhinestone settings elements of both versions and the version-6 rhinestone shape element.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "document/derived/rhinestone.h"
 #include "document/derived/stone_set.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
@@ -249,6 +251,27 @@ const char* const kStoneShape =
     "<cmpreset t=\"c\" n=\"Felt\" />"
     "<dravik_file />"
     "</shape_rhinestone>";
+
+TEST_F(PlyxRhinestone, AGlyphLaysOutItsOwnStonesOnTheOutlineRead) {
+    const document::DerivedObjectBuilders saved = document::derived_object_builders();
+    std::vector<std::size_t> outline_sizes;
+    document::derived_object_builders().rhinestone = [&](CQB_VemoObject& owner,
+                                                         const CQB_VemoRhinestoneSettings&) {
+        outline_sizes.push_back(owner.path_list.subPaths.size());
+        return std::make_unique<CQB_VemoObjectShape>();
+    };
+    auto text = read_object(
+        v5, "<group_text><glyph glyph_id=\"65\" em=\"96\"><path_list><pth i=\"1\" "
+            "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 Z;\"/></path_list>"
+            "<rhinestone name=\"Stone Sq.svg\" sizemm=\"3\" spacingmm=\"1\" /></glyph>"
+            "<glyph glyph_id=\"66\" em=\"96\" /></group_text>");
+    document::derived_object_builders() = saved;
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->children.size(), 2u);
+    EXPECT_NE(text->children[0]->rhinestone_object, nullptr);
+    EXPECT_EQ(text->children[1]->rhinestone_object, nullptr);
+    EXPECT_EQ(outline_sizes, std::vector<std::size_t>{1});
+}
 
 TEST_F(PlyxRhinestone, Version6ShapeElement) {
     FakePresetAccess access;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/doc/document.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
 #include "document/page/page.h"
 #include "document/text/arched_text.h"
@@ -21,6 +22,7 @@
 #include "tests/document/text_support.h"
 #include "tests/formats/project/object_support.h"
 #include "tests/formats/project/project_support.h"
+#include "tests/support/picture_assets.h"
 
 namespace tarnix::test {
 namespace {
@@ -318,6 +320,39 @@ TEST_F(PlyxText, TextsRoundTrip) {
             EXPECT_EQ(b->archAngle, 30.75);
         }
     }
+}
+
+TEST_F(PlyxText, AGlyphKeepsItsPatternFill) {
+    AssetsFolder assets;
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    add_available(L"DejaVu Sans");
+    lists_.availableFonts.back()->Assign(font);
+    CQB_Image picture;
+    make_picture(picture, 3, 2, 72, [](int x, int y) { return Rgba{std::uint8_t(80 * x), std::uint8_t(100 * y), 7, 255}; });
+    CQB_VemoPatternFill pattern;
+    ASSERT_TRUE(pattern.SetSourceFile(write_png(assets.outside("tile.png"), picture)));
+    pattern.pan_x = -0.5;
+    pattern.tile_width = 0.75;
+    pattern.skew = 12;
+    CQB_VemoObjectGroupText text;
+    text_test::type(text, font, U"ab");
+    CQB_VemoObjectGlyph* first = glyph_at(text, 0);
+    ASSERT_NE(first, nullptr);
+    first->SetPatternObject(&pattern);
+    const std::string written = write_object(v5, text);
+    EXPECT_NE(written.find("<pattern_fill "), std::string::npos);
+    auto back = read_object(v5, written);
+    ASSERT_NE(back, nullptr);
+    CQB_VemoPatternFill* read = nullptr;
+    ASSERT_EQ(glyph_at(*back, 0)->GetPatternFill(&read), 0);
+    EXPECT_TRUE(read->Equals(pattern));
+    CQB_Image stored;
+    ASSERT_TRUE(read->LoadImage(stored));
+    EXPECT_EQ(stored.width, 3u);
+    EXPECT_EQ(stored.height, 2u);
+    CQB_VemoPatternFill* none = nullptr;
+    EXPECT_EQ(glyph_at(*back, 1)->GetPatternFill(&none), 1);
 }
 
 TEST_F(PlyxText, PathTextInsideAGroupPathRoundTrips) {

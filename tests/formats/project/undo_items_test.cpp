@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "document/fills/gradient.h"
+#include "document/fills/pattern_fill.h"
+#include "tests/support/picture_assets.h"
 #include "tests/formats/project/object_support.h"
 #include "tests/formats/project/undo_support.h"
 
@@ -393,6 +395,57 @@ TEST_F(UndoItems, AppearanceSimpleAppliesTheMaskOfItsAspect) {
         }
     }
     SetMaterialPresetAccess(nullptr);
+}
+
+TEST_F(UndoItems, AFillChangeToAPatternAndBackUndoesAndRedoes) {
+    AssetsFolder assets;
+    CQB_Image picture;
+    make_picture(picture, 4, 4, 72, [](int x, int) { return Rgba{std::uint8_t(x * 60), 0, 0, 255}; });
+    const CQB_FilePath file = write_png(assets.outside("tile.png"), picture);
+    CQB_VemoPatternFill pattern;
+    ASSERT_TRUE(pattern.SetSourceFile(file));
+    pattern.pan_x = 0.25;
+    pattern.pan_y = 0.5;
+    pattern.origin_x = 1.5;
+    pattern.tile_width = 2;
+    pattern.rotate = 30;
+    pattern.offset_type = 1;
+    pattern.offset = 0.125;
+    pattern.mirror_h = 1;
+    auto document = make_document(1);
+    CQB_VemoObject* shape = add_shape(*document->pages[0], 0, 0);
+    const CQB_Color red = CQB_Color::FromColorRef(0x0000FF);
+    shape->SetFillColor(red);
+    // Colour to pattern, then pattern to colour: each undoes and redoes through its record.
+    CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple to_pattern(shape,
+                                                                 document::AppearanceProperty::kFill);
+    shape->SetFillType(2);
+    shape->SetPatternObject(&pattern);
+    const std::string text = written(*document, to_pattern);
+    EXPECT_NE(text.find("<pattern_fill "), std::string::npos) << text;
+    auto item = read_item(*document, text);
+    ASSERT_NE(item, nullptr);
+    auto pass = document::undo_codec()->StartReading(*document, 0, nullptr);
+    item->Undo(*document, *pass);
+    EXPECT_EQ(shape->GetPatternObject(), nullptr);
+    EXPECT_EQ(shape->fill_type, 1u);
+    item->Redo(*document, *pass);
+    ASSERT_NE(shape->GetPatternObject(), nullptr);
+    EXPECT_EQ(shape->fill_type, 2u);
+    EXPECT_TRUE(shape->GetPatternObject()->fill.Equals(pattern));
+    EXPECT_TRUE(shape->GetPatternObject()->fill.stored_path.IsSamePath(pattern.stored_path));
+
+    CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple to_colour(shape,
+                                                                document::AppearanceProperty::kFill);
+    shape->SetFillType(1);
+    shape->SetPatternObject(nullptr);
+    auto back = read_item(*document, written(*document, to_colour));
+    ASSERT_NE(back, nullptr);
+    back->Undo(*document, *pass);
+    ASSERT_NE(shape->GetPatternObject(), nullptr);
+    EXPECT_TRUE(shape->GetPatternObject()->fill.Equals(pattern));
+    back->Redo(*document, *pass);
+    EXPECT_EQ(shape->GetPatternObject(), nullptr);
 }
 
 TEST_F(UndoItems, LayerAttributesFollowTheirFlags) {

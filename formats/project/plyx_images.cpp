@@ -1,0 +1,754 @@
+// Project files of versions 5 and 6: image elements and pattern-fill elements, their older
+// forms, and the working copies of their pictures in the assets folder.
+#include <libxml/tree.h>
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+#include <cwctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/draw/image.h"
+#include "core/streams/base64.h"
+#include "core/xml/xml_writer.h"
+#include "document/fills/image_cache.h"
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
+#include "document/objects/object.h"
+#include "formats/project/plyx_v5.h"
+#include "formats/project/plyx_xml.h"
+#include "imaging/codecs/jpeg_codec.h"
+
+using tarnix::formats::attribute;
+using tarnix::formats::element_name;
+using tarnix::formats::first_child_element;
+using tarnix::formats::next_sibling_element;
+using tarnix::formats::read_bool;
+using tarnix::formats::read_double;
+using tarnix::formats::read_int;
+using tarnix::formats::read_text;
+using tarnix::formats::read_uint;
+
+namespace {
+
+// Largest picture the readers build from a file's sizes.
+constexpr std::int64_t kMaxPictureSide = 32767;
+constexpr std::int64_t kMaxPicturePixels = 256'000'000;
+// The compression of pattern pictures written into project files.
+constexpr int kPatternPngLevel = 6;
+
+constexpr const char* kSourceKinds[3] = {"library", "file", "vemopat"};
+constexpr const char* kOffsetKinds[3] = {"none", "row", "column"};
+
+bool has_attribute(_xmlNode* element, const char* name) {
+    std::string ignored;
+    return attribute(element, name, ignored);
+}
+
+// A non-empty text value as a path; an empty or missing one leaves the path.
+bool read_path(_xmlNode* element, const char* name, CQB_FilePath& path) {
+    CQB_WString text;
+    if (!read_text(element, name, text) || text.IsEmpty()) {
+        return false;
+    }
+    path = CQB_FilePath(text.c_str());
+    return true;
+}
+
+// The Base64 text of the attribute decoded; false when the attribute is missing.
+bool read_base64(_xmlNode* element, const char* name, std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    bytes.clear();
+    if (!attribute(element, name, text)) {
+        return false;
+    }
+    CQB_Base64Buffer buffer;
+    buffer.Decode(text.data(), text.size());
+    bytes = buffer.Bytes();
+    return true;
+}
+
+bool sane_size(double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width >= 1 && height >= 1 &&
+           width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) <=
+               kMaxPicturePixels;
+}
+
+// A 32-bit picture of transparent black pixels; false when it cannot be allocated.
+bool transparent_picture(CQB_Image& picture, std::uint32_t width, std::uint32_t height) {
+    const std::size_t size = std::size_t(width) * height * 4;
+    picture.FreePixels();
+    picture.pixels.reset(new (std::nothrow) std::uint8_t[size]());
+    if (!picture.pixels) {
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.bits_per_pixel = 32;
+    picture.byte_size = static_cast<std::uint32_t>(size);
+    picture.resolution_x = picture.resolution_y = 72;
+    return true;
+}
+
+// The older form's picture: rows of img_w pixels of img_d bits, top row first. Sizes are read
+// as numbers in 64 bits; a refused size gives a one-pixel picture, data that do not fill the
+// size a transparent black one.
+struct RawSize {
+    double width = 1, height = 1, depth = 1;
+};
+
+RawSize read_raw_size(_xmlNode* element) {
+    RawSize size;
+    read_double(element, "img_w", size.width);
+    read_double(element, "img_h", size.height);
+    read_double(element, "img_d", size.depth);
+    return size;
+}
+
+bool raw_picture(const RawSize& size, const std::vector<std::uint8_t>& bytes,
+                 CQB_Image& picture) {
+    if (!sane_size(size.width, size.height)) {
+        return transparent_picture(picture, 1, 1);
+    }
+    const auto width = static_cast<std::uint32_t>(size.width);
+    const auto height = static_cast<std::uint32_t>(size.height);
+    const std::int64_t depth =
+        std::isfinite(size.depth) && size.depth >= 0 && size.depth < 1024
+            ? static_cast<std::int64_t>(size.depth) / 8
+            : 0;
+    const std::int64_t expected = std::int64_t(height) * depth * width;
+    if ((depth != 1 && depth != 3 && depth != 4) || std::int64_t(bytes.size()) != expected) {
+        return transparent_picture(picture, width, height);
+    }
+    // Grey rows become 24-bit ones: the encoder writes colour pictures only.
+    const std::size_t out_depth = depth == 1 ? 3 : std::size_t(depth);
+    const std::size_t out_size = std::size_t(width) * height * out_depth;
+    picture.FreePixels();
+    picture.pixels.reset(new (std::nothrow) std::uint8_t[out_size]);
+    if (!picture.pixels) {
+        return false;
+    }
+    if (depth == 1) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::memset(picture.pixels.get() + i * 3, bytes[i], 3);
+        }
+    } else {
+        std::memcpy(picture.pixels.get(), bytes.data(), out_size);
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.bits_per_pixel = static_cast<std::uint16_t>(out_depth * 8);
+    picture.byte_size = static_cast<std::uint32_t>(out_size);
+    picture.resolution_x = picture.resolution_y = 72;
+    return true;
+}
+
+std::string encode_png(const CQB_Image& picture, int level) {
+    std::uint32_t length = 0;
+    const auto png = EncodeImageToPng(picture, length, level);
+    return png ? std::string(reinterpret_cast<const char*>(png.get()), length) : std::string();
+}
+
+const std::uint8_t* bytes_of(const std::string& text) {
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+// The folder of `file` is `folder`, both made canonical as far as they exist.
+bool in_same_folder(const CQB_FilePath& file, const CQB_FilePath& folder) {
+    if (file.IsEmpty() || folder.IsEmpty()) {
+        return false;
+    }
+    std::error_code error;
+    const auto a = std::filesystem::weakly_canonical(
+        std::filesystem::path(file.GetPathUtf8()).parent_path(), error);
+    if (error) {
+        return false;
+    }
+    const auto b = std::filesystem::weakly_canonical(folder.GetPathUtf8(), error);
+    return !error && a == b;
+}
+
+bool file_exists(const CQB_FilePath& path) {
+    return !path.IsEmpty() && path.Exists();
+}
+
+void write_word(CQB_XmlWriter& writer, const char* const* words, std::uint32_t count,
+                std::uint32_t value) {
+    if (value < count) {
+        writer.WriteRaw(words[value]);
+    }
+}
+
+}  // namespace
+
+// ---- Images ----
+
+void CQB_VemoPlyxV5::WriteImage(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(&object);
+    if (image == nullptr) {
+        return;
+    }
+    // A current source in the assets folder is a working file of this run: the file the
+    // picture first came from is named instead, and the picture embedded when it is gone.
+    const CQB_FilePath assets = tarnix::document::assets_folder();
+    // A picture without any current source (a placeholder, a picture made in memory) has
+    // nothing to link to either.
+    bool must_embed = image->import_path.IsEmpty();
+    const CQB_FilePath* named = &image->import_path;
+    if (in_same_folder(image->import_path, assets)) {
+        named = &image->source_path;
+        must_embed = !file_exists(image->source_path);
+    }
+    writer.WriteRaw("<image img_src2=\"").WritePath(*named);
+    writer.WriteRaw("\" thumb_src=\"").WritePath(image->thumbnail_path);
+    writer.WriteRaw("\" img_src_tmp=\"").WritePath(image->stored_path);
+    writer.WriteRaw("\" img_w=\"").WriteDouble(image->pixel_width);
+    writer.WriteRaw("\" img_h=\"").WriteDouble(image->pixel_height);
+    writer.WriteRaw("\" img_dpix=\"").WriteInt32(image->dpi_x);
+    writer.WriteRaw("\" img_dpiy=\"").WriteInt32(image->dpi_y);
+    if (image->crop) {
+        writer.WriteRaw("\" img_cropl=\"").WriteInt32(image->crop->left);
+        writer.WriteRaw("\" img_cropr=\"").WriteInt32(image->crop->right);
+        writer.WriteRaw("\" img_cropt=\"").WriteInt32(image->crop->top);
+        writer.WriteRaw("\" img_cropb=\"").WriteInt32(image->crop->bottom);
+    }
+    if ((data.write_mode & CQB_VemoPlyxData::kWriteInternal) != 0) {
+        writer.WriteRaw("\" img_data_id=\"").WriteUInt32(static_cast<std::uint32_t>(image->serial));
+        writer.WriteRaw("\" img_data_id2=\"")
+            .WriteUInt32(static_cast<std::uint32_t>(image->image_id));
+        writer.WriteRaw("\" img_th_w=\"").WriteInt32(image->thumb_width);
+        writer.WriteRaw("\" img_th_h=\"").WriteInt32(image->thumb_height);
+    } else {
+        writer.WriteRaw("\" img_data_type=\"").WriteRaw(image->stored_kind == 1 ? "jpg" : "png");
+        if (!must_embed && (data.write_mode & CQB_VemoPlyxData::kWriteImagesByReference) != 0) {
+            const std::wstring relative =
+                CQB_FilePath::MakeRelativePath(data.file_path, image->import_path);
+            writer.WriteRaw("\" rel=\"").WriteEscapedWide(relative.c_str());
+        } else {
+            std::uint32_t size = 0;
+            const auto bytes = image->stored_path.IsEmpty()
+                                   ? nullptr
+                                   : image->stored_path.ReadFile(
+                                         size, tarnix::document::kMaxPictureFileBytes);
+            writer.WriteRaw("\" img_data_sz=\"").WriteUInt32(bytes ? size : 0);
+            if (bytes) {
+                writer.WriteRaw("\" img_data=\"");
+                writer.WriteBase64(bytes.get(), size);
+            }
+        }
+    }
+    writer.WriteRaw("\" ");
+    WriteObjectAttributes(object, writer);
+    writer.WriteRaw("\" >\n");
+    WriteTransform(object, writer);
+    WritePathList(object, writer);
+    writer.WriteRaw("</image>\n");
+}
+
+bool CQB_VemoPlyxV5::take_embedded_picture(CQB_VemoObjectImage& image,
+                                           const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) {
+        return false;
+    }
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    if (image.stored_kind == 1) {
+        CQB_ImageJpg decoded;
+        if (DecodeJpegToImage(decoded, bytes.data(), bytes.size()) &&
+            image.SaveJpeg(bytes.data(), count, true)) {
+            image.SetBitmap(decoded);
+            return true;
+        }
+    }
+    CQB_ImagePng decoded;
+    if (!DecodePngToImage(decoded, bytes.data(), bytes.size())) {
+        return false;
+    }
+    if (version6_) {
+        image.dpi_x = tarnix::document::sane_dpi(decoded.resolution_x);
+        image.dpi_y = tarnix::document::sane_dpi(decoded.resolution_y);
+        const bool resized = image.pixel_width != decoded.width ||
+                             image.pixel_height != decoded.height;
+        // The picture takes the size the element names; the new PNG is made in memory.
+        if (resized && sane_size(image.pixel_width, image.pixel_height) &&
+            decoded.Resize(static_cast<int>(image.pixel_width),
+                           static_cast<int>(image.pixel_height), false)) {
+            const std::string png = encode_png(decoded, 0);
+            if (png.empty() ||
+                !image.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+                return false;
+            }
+            image.SetBitmap(decoded);
+            return true;
+        }
+    }
+    if (!image.SavePng(bytes.data(), count, true)) {
+        return false;
+    }
+    image.SetBitmap(decoded);
+    return true;
+}
+
+bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(&object);
+    if (image == nullptr || element == nullptr) {
+        data.status_code = 1;
+        return false;
+    }
+    GetImageCache().Release(image->stored_path);
+    image->stored_path = CQB_FilePath();
+    if (has_attribute(element, "img_src")) {
+        return ReadRawImage(object, element);
+    }
+    if (read_path(element, "img_src2", image->source_path)) {
+        image->import_path = image->source_path;
+    }
+    read_working_paths(element, image->thumbnail_path, image->stored_path);
+    read_double(element, "img_w", image->pixel_width);
+    read_double(element, "img_h", image->pixel_height);
+    read_int(element, "img_dpix", image->dpi_x);
+    read_int(element, "img_dpiy", image->dpi_y);
+    ImageCropRect crop;
+    const bool cropped = read_int(element, "img_cropl", crop.left) &&
+                         read_int(element, "img_cropr", crop.right) &&
+                         read_int(element, "img_cropt", crop.top) &&
+                         read_int(element, "img_cropb", crop.bottom);
+    image->SetCropRectangle(cropped ? &crop : nullptr);
+    image->stored_kind = 2;
+    std::string type;
+    if (attribute(element, "img_data_type", type)) {
+        if (type == "jpg") {
+            image->stored_kind = 1;
+        } else if (type == "png") {
+            image->stored_kind = 2;
+        }
+        if (image->stored_kind != 1 && has_jpeg_name(image->import_path)) {
+            image->stored_kind = 1;
+        }
+    }
+    std::uint32_t value = 0;
+    if (read_uint(element, "img_data_id", value)) {
+        image->serial = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_data_id2", value)) {
+        image->image_id = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_th_w", value)) {
+        image->thumb_width = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_th_h", value)) {
+        image->thumb_height = static_cast<std::int32_t>(value);
+    }
+    CQB_FilePath linked;
+    CQB_WString relative;
+    const bool has_link = read_text(element, "rel", relative) && !relative.IsEmpty();
+    if (has_link) {
+        linked = CQB_FilePath(CQB_FilePath(relative.c_str()).ResolveRelativePath(data.file_path));
+    }
+
+    // The stored copy read is not this image's yet: an import must not release it.
+    const CQB_FilePath read_stored = image->stored_path;
+    image->stored_path = CQB_FilePath();
+    bool placed = false;
+    bool outline_from_import = false;
+    std::vector<std::uint8_t> bytes;
+    if (read_base64(element, "img_data", bytes)) {
+        image->NewFileIds();
+        placed = take_embedded_picture(*image, bytes);
+    }
+    if (!placed) {
+        const CQB_FilePath tries[3] = {linked, image->import_path, read_stored};
+        for (int k = 0; k < 3 && !placed; ++k) {
+            if (!file_exists(tries[k])) {
+                continue;
+            }
+            ImageCropRect wanted = crop;
+            placed = image->LoadFromFile(tries[k], cropped ? &wanted : nullptr);
+            outline_from_import = placed && k == 0;
+        }
+    }
+    if (!placed) {
+        const CQB_FilePath& reported = has_link ? linked : image->import_path;
+        CQB_FilePath name(reported.GetFileName());
+        if (!name.IsEmpty()) {
+            data.NoteMissingImage(name, image);
+        }
+        if (file_exists(read_stored) && image->stored_path.IsEmpty()) {
+            image->stored_path = read_stored;
+            placed = true;
+        }
+    }
+    if (!placed) {
+        place_fallback_picture(*image);
+    }
+    GetImageCache().AddRef(image->stored_path, image->thumbnail_path);
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        const char* name = element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            if (!outline_from_import) {
+                ReadPathList(object, child);
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            ReadTransform(object, child);
+        }
+    }
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    image->image_matrix = object.transform;
+    image->ReloadSurface();
+    return true;
+}
+
+void CQB_VemoPlyxV5::place_fallback_picture(CQB_VemoObjectImage& image) {
+    // The current source read by its content, else one transparent pixel.
+    CQB_Image picture;
+    if (file_exists(image.import_path) &&
+        image.LoadImageFile(image.import_path, picture, nullptr, true)) {
+        image.SetBitmap(picture);
+        return;
+    }
+    if (!transparent_picture(picture, 1, 1)) {
+        return;
+    }
+    const std::string png = encode_png(picture, 0);
+    if (!png.empty() && image.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), false)) {
+        image.SetBitmap(picture);
+    }
+}
+
+bool CQB_VemoPlyxV5::ReadRawImage(CQB_VemoObject& object, _xmlNode* element) {
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(&object);
+    if (image == nullptr || element == nullptr) {
+        data.status_code = 1;
+        return false;
+    }
+    if (read_path(element, "img_src", image->source_path)) {
+        image->import_path = image->source_path;
+    }
+    read_working_paths(element, image->thumbnail_path, image->stored_path);
+    const RawSize size = read_raw_size(element);
+    image->dpi_x = image->dpi_y = 72;
+    image->stored_kind = 2;
+    std::vector<std::uint8_t> bytes;
+    if (read_base64(element, "img_data", bytes)) {
+        image->NewFileIds();
+        CQB_Image picture;
+        if (raw_picture(size, bytes, picture)) {
+            const std::string png = encode_png(picture, 0);
+            if (!png.empty() &&
+                image->SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+                image->SetBitmap(picture);
+            }
+            image->pixel_width = picture.width;
+            image->pixel_height = picture.height;
+        }
+    }
+    GetImageCache().AddRef(image->stored_path, image->thumbnail_path);
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        const char* name = element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            ReadPathList(object, child);
+        } else if (std::strcmp(name, "transform") == 0) {
+            ReadTransform(object, child);
+        }
+    }
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    double x = 0, y = 0;
+    object.GetPosition(&x, &y);
+    const CQB_Matrix3x3 kept = object.transform;
+    object.transform = CQB_Matrix3x3{};
+    image->RebuildOutline();
+    object.TransformPaths(kept, kTransformKeep);
+    image->image_matrix = object.transform;
+    object.SetPosition(x, y);
+    image->ReloadSurface();
+    return true;
+}
+
+void CQB_VemoPlyxV5::read_working_paths(_xmlNode* element, CQB_FilePath& thumbnail,
+                                        CQB_FilePath& stored) {
+    // Only undo and autosave files name working copies, and only copies of the assets folders:
+    // the picture stores delete these files when the last user lets go.
+    CQB_FilePath path;
+    if (read_path(element, "thumb_src", path) && data.AcceptsWorkingPath(path)) {
+        thumbnail = path;
+    }
+    if (read_path(element, "img_src_tmp", path) && data.AcceptsWorkingPath(path)) {
+        stored = path;
+    }
+}
+
+bool CQB_VemoPlyxV5::has_jpeg_name(const CQB_FilePath& path) {
+    std::wstring extension = path.GetExtension();
+    for (wchar_t& c : extension) {
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+    return extension == L"jpg";
+}
+
+// ---- Pattern fills ----
+
+void CQB_VemoPlyxV5::WritePatternFill(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    CQB_VemoPatternFill* record = nullptr;
+    object.GetPatternFill(&record);
+    if (record == nullptr) {
+        return;
+    }
+    const bool internal = (data.write_mode & CQB_VemoPlyxData::kWriteInternal) != 0;
+    writer.WriteRaw("<pattern_fill img_src2=\"").WritePath(record->source_path);
+    if (internal) {
+        writer.WriteRaw("\" img_srci=\"").WritePath(record->second_path);
+        writer.WriteRaw("\" thumb_src=\"").WritePath(record->thumbnail_path);
+        writer.WriteRaw("\" img_src_tmp=\"").WritePath(record->stored_path);
+    }
+    writer.WriteRaw("\" src_type=\"");
+    write_word(writer, kSourceKinds, 3, record->source_kind);
+    // Version 5 keeps the pan as well: without it a pattern moves at every save and undo.
+    writer.WriteRaw("\" pan_x=\"").WriteDouble(record->pan_x);
+    writer.WriteRaw("\" pan_y=\"").WriteDouble(record->pan_y);
+    writer.WriteRaw("\" origin_x=\"").WriteDouble(record->origin_x);
+    writer.WriteRaw("\" origin_y=\"").WriteDouble(record->origin_y);
+    writer.WriteRaw("\" width=\"").WriteDouble(record->tile_width);
+    writer.WriteRaw("\" height=\"").WriteDouble(record->tile_height);
+    writer.WriteRaw("\" offset_type=\"");
+    write_word(writer, kOffsetKinds, 3, record->offset_type);
+    writer.WriteRaw("\" offset=\"").WriteDouble(record->offset);
+    writer.WriteRaw("\" rotate=\"").WriteDouble(record->rotate);
+    writer.WriteRaw("\" skew=\"").WriteDouble(record->skew);
+    writer.WriteRaw("\" transform_sync=\"").WriteBool(record->transform_sync != 0);
+    writer.WriteRaw("\" mirror_h=\"").WriteBool(record->mirror_h != 0);
+    writer.WriteRaw("\" mirror_v=\"").WriteBool(record->mirror_v != 0);
+    writer.WriteRaw("\" img_w=\"").WriteDouble(record->pixel_width);
+    writer.WriteRaw("\" img_h=\"").WriteDouble(record->pixel_height);
+    writer.WriteRaw("\" img_dpix=\"").WriteInt32(record->dpi_x);
+    writer.WriteRaw("\" img_dpiy=\"").WriteInt32(record->dpi_y);
+    writer.WriteRaw("\" img_data_id=\"").WriteUInt32(static_cast<std::uint32_t>(record->serial));
+    writer.WriteRaw("\" img_data_id2=\"")
+        .WriteUInt32(static_cast<std::uint32_t>(record->image_id));
+    writer.WriteRaw("\" img_th_w=\"").WriteInt32(record->thumb_width);
+    writer.WriteRaw("\" img_th_h=\"").WriteInt32(record->thumb_height);
+    if (!internal) {
+        writer.WriteRaw("\" img_data_type=\"");
+        std::uint32_t size = 0;
+        const auto jpeg = record->ReadStoredBytes(size);
+        if (jpeg) {
+            writer.WriteRaw("jpg\" img_data_sz=\"").WriteUInt32(size);
+            writer.WriteRaw("\" img_data=\"");
+            writer.WriteBase64(jpeg.get(), size);
+        } else {
+            writer.WriteRaw("png");
+            const std::string& png = pattern_png(*record);
+            if (!png.empty()) {
+                writer.WriteRaw("\" img_data_sz=\"")
+                    .WriteUInt32(static_cast<std::uint32_t>(png.size()));
+                writer.WriteRaw("\" img_data=\"");
+                writer.WriteBase64(png.data(), png.size());
+            }
+        }
+    }
+    writer.WriteRaw("\" />\n");
+}
+
+const std::string& CQB_VemoPlyxV5::pattern_png(const CQB_VemoPatternFill& record) {
+    // Objects sharing a picture share its stored copy: it is encoded once per save.
+    static const std::string none;
+    if (record.stored_path.IsEmpty()) {
+        return none;
+    }
+    auto [slot, fresh] = pattern_pngs_.try_emplace(record.stored_path.Text());
+    if (fresh) {
+        CQB_Image picture;
+        if (record.LoadImage(picture)) {
+            slot->second = encode_png(picture, kPatternPngLevel);
+        }
+    }
+    return slot->second;
+}
+
+bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* element) {
+    if (element == nullptr) {
+        data.status_code = 1;
+        return false;
+    }
+    record.ReleaseStoreRef();
+    record.stored_path = CQB_FilePath();
+    if (has_attribute(element, "img_src")) {
+        return ReadRawPatternFill(record, element);
+    }
+    if (read_path(element, "img_src2", record.source_path)) {
+        record.second_path = record.source_path;
+    }
+    CQB_FilePath path;
+    if (data.internal_read && read_path(element, "img_srci", path)) {
+        record.second_path = path;
+    }
+    read_working_paths(element, record.thumbnail_path, record.stored_path);
+    read_source_kind(record, element);
+    read_double(element, "img_w", record.pixel_width);
+    read_double(element, "img_h", record.pixel_height);
+    read_int(element, "img_dpix", record.dpi_x);
+    read_int(element, "img_dpiy", record.dpi_y);
+    std::uint32_t data_type = 2;
+    std::string type;
+    if (attribute(element, "img_data_type", type)) {
+        if (type == "jpg") {
+            data_type = 1;
+        } else if (type == "png") {
+            data_type = 2;
+        }
+    }
+    std::uint32_t value = 0;
+    if (read_uint(element, "img_data_id", value)) {
+        record.serial = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_data_id2", value)) {
+        record.image_id = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_th_w", value)) {
+        record.thumb_width = static_cast<std::int32_t>(value);
+    }
+    if (read_uint(element, "img_th_h", value)) {
+        record.thumb_height = static_cast<std::int32_t>(value);
+    }
+    bool placed = false;
+    std::vector<std::uint8_t> bytes;
+    if (read_base64(element, "img_data", bytes) && !bytes.empty()) {
+        placed = take_pattern_bytes(record, bytes, data_type);
+    }
+    if (!placed && file_exists(record.stored_path)) {
+        // Internal files do not say the stored kind; the working copy's name does.
+        record.stored_kind = record.stored_path.GetExtension() == L"jpg" ? 1 : 2;
+        placed = true;
+    }
+    if (!placed) {
+        record.stored_path = CQB_FilePath();
+        const CQB_FilePath& source = record.second_path;
+        std::uint32_t size = 0;
+        const auto file = data_type == 1 && file_exists(source)
+                              ? source.ReadFile(size, tarnix::document::kMaxPictureFileBytes)
+                              : nullptr;
+        CQB_ImageJpg jpeg;
+        if (file && DecodeJpegToImage(jpeg, file.get(), size) &&
+            record.SaveJpeg(file.get(), size, false)) {
+            record.FitImage(jpeg);
+            placed = true;
+        }
+    }
+    if (!placed) {
+        CQB_Image picture;
+        if (record.StoreImageFile(record.second_path, picture, false)) {
+            const std::string png = encode_png(picture, 0);
+            if (!png.empty() &&
+                record.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), false)) {
+                record.FitImage(picture);
+            }
+        }
+    }
+    record.AddStoreRef();
+    read_placement(record, element);
+    return true;
+}
+
+bool CQB_VemoPlyxV5::take_pattern_bytes(CQB_VemoPatternFill& record,
+                                        const std::vector<std::uint8_t>& bytes,
+                                        std::uint32_t data_type) {
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    if (data_type == 1) {
+        CQB_ImageJpg decoded;
+        if (DecodeJpegToImage(decoded, bytes.data(), bytes.size()) &&
+            record.SaveJpeg(bytes.data(), count, true)) {
+            record.FitImage(decoded);
+            return true;
+        }
+    }
+    CQB_ImagePng decoded;
+    if (DecodePngToImage(decoded, bytes.data(), bytes.size()) &&
+        record.SavePng(bytes.data(), count, true)) {
+        record.FitImage(decoded);
+        return true;
+    }
+    return false;
+}
+
+void CQB_VemoPlyxV5::read_source_kind(CQB_VemoPatternFill& record, _xmlNode* element) {
+    std::string word;
+    if (!attribute(element, "src_type", word)) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (word == kSourceKinds[k]) {
+            record.source_kind = k;
+        }
+    }
+}
+
+void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* element) {
+    read_double(element, "pan_x", record.pan_x);
+    read_double(element, "pan_y", record.pan_y);
+    read_double(element, "origin_x", record.origin_x);
+    read_double(element, "origin_y", record.origin_y);
+    read_double(element, "width", record.tile_width);
+    read_double(element, "height", record.tile_height);
+    read_double(element, "rotate", record.rotate);
+    read_double(element, "skew", record.skew);
+    std::string word;
+    if (attribute(element, "offset_type", word)) {
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            if (strcasecmp(word.c_str(), kOffsetKinds[k]) == 0) {
+                record.offset_type = k;
+            }
+        }
+    }
+    read_double(element, "offset", record.offset);
+    bool flag = false;
+    if (read_bool(element, "transform_sync", flag)) {
+        record.transform_sync = flag ? 1 : 0;
+    }
+    if (read_bool(element, "mirror_h", flag)) {
+        record.mirror_h = flag ? 1 : 0;
+    }
+    if (read_bool(element, "mirror_v", flag)) {
+        record.mirror_v = flag ? 1 : 0;
+    }
+}
+
+bool CQB_VemoPlyxV5::ReadRawPatternFill(CQB_VemoPatternFill& record, _xmlNode* element) {
+    if (element == nullptr) {
+        data.status_code = 1;
+        return false;
+    }
+    if (read_path(element, "img_src", record.second_path)) {
+        record.source_path = record.second_path;
+    }
+    read_working_paths(element, record.thumbnail_path, record.stored_path);
+    read_source_kind(record, element);
+    const RawSize size = read_raw_size(element);
+    record.dpi_x = record.dpi_y = 72;
+    std::vector<std::uint8_t> bytes;
+    if (read_base64(element, "img_data", bytes)) {
+        record.image_id = tarnix::document::new_picture_id();
+        record.serial = static_cast<std::int32_t>(g_next_pattern_serial++);
+        CQB_Image picture;
+        if (raw_picture(size, bytes, picture)) {
+            record.pixel_width = picture.width;
+            record.pixel_height = picture.height;
+            const std::string png = encode_png(picture, 0);
+            if (!png.empty() &&
+                record.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+                record.FitImage(picture);
+            }
+        }
+    }
+    record.AddStoreRef();
+    const double pan_x = record.pan_x, pan_y = record.pan_y;
+    read_placement(record, element);
+    // The older form never carried a pan.
+    record.pan_x = pan_x;
+    record.pan_y = pan_y;
+    return true;
+}
