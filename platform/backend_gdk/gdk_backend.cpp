@@ -155,11 +155,10 @@ gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     // event's size is the one to take (the allocation may still be the initial 1 x 1).
     int width = e->width;
     int height = e->height;
-    ::win::RECT client;
-    ::win::GetClientRect(peer->hwnd, &client);
+    ::win::RECT shown = peer_area(peer->hwnd);
     ::win::POINT origin{0, 0};
     ::win::ClientToScreen(peer->hwnd, &origin);
-    if (origin.x == x && origin.y == y && client.right == width && client.bottom == height) {
+    if (origin.x == x && origin.y == y && shown.right == width && shown.bottom == height) {
         return FALSE;
     }
     ::win::RECT frame{x, y, x + width, y + height};
@@ -405,16 +404,16 @@ private:
         return it == peers_.end() ? nullptr : it->second.get();
     }
 
-    // The GtkWindow shows the client area; the frame around it is the window manager's.
+    // The GtkWindow shows the client area and the window's scroll bars beside it; the frame
+    // around them is the window manager's.
     void place(Peer& p) {
-        ::win::RECT client;
-        ::win::GetClientRect(p.hwnd, &client);
+        ::win::RECT shown = peer_area(p.hwnd);
         ::win::POINT origin{0, 0};
         ::win::ClientToScreen(p.hwnd, &origin);
-        gtk_widget_set_size_request(p.area, std::max<::win::LONG>(1, client.right),
-                                    std::max<::win::LONG>(1, client.bottom));
-        gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, client.right),
-                          std::max<::win::LONG>(1, client.bottom));
+        gtk_widget_set_size_request(p.area, std::max<::win::LONG>(1, shown.right),
+                                    std::max<::win::LONG>(1, shown.bottom));
+        gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, shown.right),
+                          std::max<::win::LONG>(1, shown.bottom));
         gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
     }
 

@@ -256,10 +256,16 @@ HWND hit_test(HWND top, POINT screen) {
         }
         POINT o = client_origin_on_screen(*fw);
         HWND next = nullptr;
+        int x = screen.x - o.x;
+        int y = screen.y - o.y;
+        // The window's own bars lie over any child reaching into their strip.
+        RECT client = client_rect_in_window(*fw);
+        if ((has_window_bar(*fw, 0) || has_window_bar(*fw, 1)) &&
+            (x >= client.right || y >= client.bottom)) {
+            return found;
+        }
         for (HWND c : fw->children) {
             Window* cw = find(c);
-            int x = screen.x - o.x;
-            int y = screen.y - o.y;
             if (cw && (cw->style & WS_VISIBLE) && x >= cw->rect.left && x < cw->rect.right &&
                 y >= cw->rect.top && y < cw->rect.bottom) {
                 next = c;

@@ -79,13 +79,7 @@ bool placement_of(HWND hwnd, Placement* out, bool with_bars = false) {
     POINT origin = client_origin_on_screen(*w);
     origin.x -= top_origin.x;
     origin.y -= top_origin.y;
-    RECT visible = client_rect_in_window(*w);
-    if (with_bars) {
-        RECT in = client_insets(*w);
-        RECT full{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-        visible.right = has_window_bar(*w, 1) ? full.right - in.left : visible.right;
-        visible.bottom = has_window_bar(*w, 0) ? full.bottom - in.top : visible.bottom;
-    }
+    RECT visible = with_bars ? client_and_bars_in_window(*w) : client_rect_in_window(*w);
     for (Window* a = w->parent ? find(w->parent) : nullptr; a;
          a = a->parent ? find(a->parent) : nullptr) {
         POINT ao = client_origin_on_screen(*a);
@@ -259,7 +253,7 @@ void ensure_surface(Window& w) {
     if (w.surface || w.parent) {
         return;
     }
-    RECT c = client_rect_in_window(w);
+    RECT c = client_and_bars_in_window(w);
     int width = std::max<LONG>(1, c.right);
     int height = std::max<LONG>(1, c.bottom);
     w.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -450,6 +444,12 @@ cairo_surface_t* backing_surface(::win::HWND top) {
     }
     win_detail::ensure_surface(*w);
     return w->surface;
+}
+
+::win::RECT peer_area(::win::HWND top) {
+    std::lock_guard<std::recursive_mutex> lock(win_detail::state().mutex);
+    win_detail::Window* w = win_detail::find(top);
+    return w && !w->parent ? win_detail::client_and_bars_in_window(*w) : ::win::RECT{};
 }
 
 void paint_pending() {

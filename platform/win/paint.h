@@ -34,8 +34,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT flags);
 
 namespace tarnix::platform {
 
-// The backing surface of a top-level window's client area (not owned; null before it is shown).
+// The backing surface of a top-level window's peer area (not owned; null before it is shown).
 cairo_surface_t* backing_surface(::win::HWND top);
+// What a top-level's native peer shows, in its client coordinates: the client area and the
+// strips of its WS_HSCROLL/WS_VSCROLL bars (the backing surface has this size).
+::win::RECT peer_area(::win::HWND top);
 // Paints every window of the calling thread that needs it, without other messages.
 void paint_pending();
 

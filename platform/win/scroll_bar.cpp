@@ -280,10 +280,9 @@ bool window_bar_rect(HWND hwnd, int bar, RECT* out) {
         return false;
     }
     RECT c = client_rect_in_window(*w);
-    RECT in = client_insets(*w);
-    int width = w->rect.right - w->rect.left - in.left;
-    int height = w->rect.bottom - w->rect.top - in.top;
-    *out = bar == SB_VERT ? RECT{c.right, 0, width, c.bottom} : RECT{0, c.bottom, c.right, height};
+    RECT all = client_and_bars_in_window(*w);
+    *out = bar == SB_VERT ? RECT{c.right, 0, all.right, c.bottom}
+                          : RECT{0, c.bottom, c.right, all.bottom};
     return out->right > out->left && out->bottom > out->top;
 }
 
@@ -480,9 +479,9 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
         }
         m->set(info->fMask, info->nMin, info->nMax, info->nPage, info->nPos);
         position = m->position();
-        // A child window's bar shows while its range is larger than a page, as the system's does.
+        // A window's bar shows while its range is larger than a page, as the system's does.
         Window* w = find(hwnd);
-        if (w && w->parent && (info->fMask & (SIF_RANGE | SIF_PAGE))) {
+        if (w && !w->is_message_root && (info->fMask & (SIF_RANGE | SIF_PAGE))) {
             long long span = static_cast<long long>(m->max()) - m->min() + 1;
             bool needed = (info->fMask & SIF_DISABLENOSCROLL) ||
                           (m->page() > 0 ? span > static_cast<long long>(m->page()) : span > 1);

@@ -119,7 +119,7 @@ bool is_class(HWND hwnd, const wchar_t* class_name) {
 
 bool has_window_bar(const Window& w, int bar) {
     // The drop list's list carries its own bar; its WS_VSCROLL is not the box's.
-    if (!w.parent || (w.cls && same_class_name(w.cls->name, L"COMBOBOX"))) {
+    if (w.is_message_root || (w.cls && same_class_name(w.cls->name, L"COMBOBOX"))) {
         return false;
     }
     return (w.style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
@@ -157,6 +157,17 @@ RECT client_rect_in_window(const Window& w) {
     r.top = 0;
     r.right = std::max<LONG>(0, (w.rect.right - w.rect.left) - in.left - in.right);
     r.bottom = std::max<LONG>(0, (w.rect.bottom - w.rect.top) - in.top - in.bottom);
+    return r;
+}
+
+RECT client_and_bars_in_window(const Window& w) {
+    RECT r = client_rect_in_window(w);
+    if (has_window_bar(w, 1)) {
+        r.right += kWindowBar;
+    }
+    if (has_window_bar(w, 0)) {
+        r.bottom += kWindowBar;
+    }
     return r;
 }
 
@@ -924,7 +935,8 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD ex_style) {
         return FALSE;
     }
     Window probe;
-    probe.style = style;
+    // As the system's, the rectangle leaves out the window's scroll bars.
+    probe.style = style & ~(WS_HSCROLL | WS_VSCROLL);
     probe.ex_style = ex_style;
     RECT in = client_insets(probe);
     rect->left -= in.left;

@@ -370,6 +370,113 @@ TEST_F(CommonControls, WindowBarShrinksTheClientAreaAndScrollsItsWindow) {
     EXPECT_EQ(client.right, 83);
 }
 
+TEST_F(CommonControls, TopLevelBarsSitInsideItsPeerAndScrollIt) {
+    HWND top = CreateWindowExW(0, L"CommonControlsParent", L"",
+                               WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 20, 20, 200, 150,
+                               HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(top);
+    // A child reaching under the strips: the bars lie over it.
+    HWND under = CreateWindowExW(0, L"CommonControlsParent", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200,
+                                 150, top, HMENU(31), HINSTANCE(), nullptr);
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 183);
+    EXPECT_EQ(client.bottom, 133);
+    RECT shown = platform::peer_area(top);
+    EXPECT_EQ(shown.right, 200) << "the native window keeps the strips";
+    EXPECT_EQ(shown.bottom, 150);
+    RECT adjusted{0, 0, 100, 100};
+    AdjustWindowRectEx(&adjusted, WS_POPUP | WS_VSCROLL | WS_HSCROLL, FALSE, 0);
+    EXPECT_EQ(adjusted.right, 100) << "as the system's, without the bars";
+
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 99;
+    info.nPage = 33;
+    SetScrollInfo(top, SB_VERT, &info, TRUE);
+    info.nMax = 199;
+    info.nPage = 100;
+    SetScrollInfo(top, SB_HORZ, &info, TRUE);
+    ui_.pump();
+    platform::paint_pending();
+
+    // Vertical: x 183..200, track 17..116, thumb 99 * 33 / 100 = 32 from 17 to 49.
+    // Horizontal: y 133..150, track 17..166, thumb 149 * 100 / 200 = 74 from 17 to 91.
+    cairo_surface_t* surface = platform::backing_surface(top);
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(cairo_image_surface_get_width(surface), 200);
+    ASSERT_EQ(cairo_image_surface_get_height(surface), 150);
+    cairo_surface_flush(surface);
+    auto pixel = [&](int x, int y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        return row[x] & 0xffffff;
+    };
+    auto rgb = [](int index) {
+        COLORREF c = GetSysColor(index);
+        return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+               GetBValue(c);
+    };
+    struct Sample {
+        int x, y;
+        int colour;
+        const char* what;
+    };
+    const Sample samples[] = {
+        {191, 30, COLOR_BTNFACE, "vertical thumb"},   {191, 90, COLOR_SCROLLBAR, "vertical track"},
+        {50, 141, COLOR_BTNFACE, "horizontal thumb"}, {130, 141, COLOR_SCROLLBAR, "horizontal track"},
+        {191, 141, COLOR_BTNFACE, "the corner"},
+    };
+    for (const Sample& s : samples) {
+        EXPECT_EQ(pixel(s.x, s.y), rgb(s.colour)) << s.what;
+    }
+
+    // Clicks on the strips reach the window as its own scroll messages, not the child below.
+    struct Press {
+        POINT at;
+        UINT message;
+        WORD code;
+    };
+    const Press presses[] = {
+        {{191, 125}, WM_VSCROLL, SB_LINEDOWN},
+        {{191, 5}, WM_VSCROLL, SB_LINEUP},
+        {{130, 141}, WM_HSCROLL, SB_PAGEDOWN},
+        {{5, 141}, WM_HSCROLL, SB_LINEUP},
+    };
+    for (const Press& p : presses) {
+        log_.scrolls.clear();
+        ui_.click(top, p.at);
+        ASSERT_EQ(scroll_codes(), (std::vector<WORD>{p.code, SB_ENDSCROLL})) << p.at.x << "," << p.at.y;
+        EXPECT_EQ(log_.scrolls[0].hwnd, top);
+        EXPECT_EQ(log_.scrolls[0].message, p.message);
+    }
+    // The vertical thumb dragged by its whole travel, 67 pixels, reaches the last page, 67.
+    log_.scrolls.clear();
+    ui_.drag(top, POINT{191, 30}, POINT{191, 97});
+    ASSERT_GE(log_.scrolls.size(), 3u);
+    EXPECT_EQ(LOWORD(log_.scrolls[0].wParam), SB_THUMBTRACK);
+    std::size_t n = log_.scrolls.size();
+    EXPECT_EQ(LOWORD(log_.scrolls[n - 2].wParam), SB_THUMBPOSITION);
+    EXPECT_EQ(HIWORD(log_.scrolls[n - 2].wParam), 67);
+    EXPECT_EQ(LOWORD(log_.scrolls[n - 1].wParam), SB_ENDSCROLL);
+    log_.scrolls.clear();
+    ui_.click(top, POINT{90, 60});
+    EXPECT_TRUE(log_.scrolls.empty()) << "the client area belongs to the child";
+
+    // A range that fits its page hides the bar: the client area grows, the peer keeps its size.
+    info.nMax = 20;
+    info.nPage = 33;
+    SetScrollInfo(top, SB_VERT, &info, TRUE);
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & WS_VSCROLL, 0);
+    shown = platform::peer_area(top);
+    EXPECT_EQ(shown.right, 200);
+    EXPECT_EQ(shown.bottom, 150);
+    DestroyWindow(under);
+    DestroyWindow(top);
+}
+
 TEST_F(CommonControls, UpDownArrowKeysFromTheBuddy) {
     HWND buddy = child(L"EDIT", 0, RECT{0, 0, 60, 20}, 21);
     HWND arrows = child(L"msctls_updown32", UDS_SETBUDDYINT | UDS_ARROWKEYS, RECT{60, 0, 76, 20},

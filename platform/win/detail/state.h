@@ -180,10 +180,13 @@ bool is_class(HWND hwnd, const wchar_t* class_name);
 void register_system_classes();
 
 // Geometry helpers (callers hold the mutex).
-// Whether a child window shows its own bar (SB_HORZ 0 or SB_VERT 1) beside its client area.
+// Whether a window shows its own bar (SB_HORZ 0 or SB_VERT 1) beside its client area.
 bool has_window_bar(const Window& w, int bar);
 RECT client_insets(const Window& w);
 RECT client_rect_in_window(const Window& w);
+// The client area with the strips of its window bars (client coordinates); a top-level's
+// surface and native peer have this size.
+RECT client_and_bars_in_window(const Window& w);
 POINT client_origin_on_screen(const Window& w);
 HWND top_level_of(HWND hwnd);
 bool visible_on_screen(HWND hwnd);
@@ -235,7 +238,7 @@ bool menu_bar_key(HWND window, wchar_t mnemonic);
 bool tab_ctrl_tab(HWND dialog, bool back);
 // Shows or hides the tooltips that watch a tool window, from the messages the tool receives.
 void relay_to_tooltips(const MSG& msg);
-// The scroll bars of WS_HSCROLL/WS_VSCROLL child windows: painted after the window's own paint,
+// The scroll bars of WS_HSCROLL/WS_VSCROLL windows: painted after the window's own paint,
 // and taking the pointer input that falls on them (answers whether it did).
 void paint_window_bars(HWND hwnd);
 bool window_bar_mouse(HWND hwnd, UINT message, POINT client);
