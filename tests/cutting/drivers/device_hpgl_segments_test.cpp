@@ -2,12 +2,17 @@
 // adaptive flush.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "cutting/commands/hpgl_command_builder.h"
 #include "cutting/drivers/device_hpgl.h"
+#include "cutting/marks/reg_marks_autoscan.h"
 #include "cutting/marks/reg_marks_base.h"
+#include "document/page/page.h"
 #include "tests/cutting/drivers/driver_support.h"
 
 namespace {
@@ -181,6 +186,60 @@ TEST(DeviceHpglSegments, ANominalStepLeavesTheRestToTheLastWindow) {
     }
     EXPECT_EQ(windows, (std::vector<std::pair<double, double>>{
                            {9652 - 2032, 9652}, {9652 - 4064, 9652 - 2032}, {508, 9652 - 4064}}));
+}
+
+// The automatic-scan layout's own segment marks, laid out around a frame (inches).
+class LaidOutMarks : public CQB_VemoRegMarks_AutoScan {
+public:
+    using CQB_VemoRegMarks_AutoScan::CQB_VemoRegMarks_AutoScan;
+    void lay_out(std::array<double, 4> frame, CQB_VemoDocument& document, CQB_VemoPage& page) {
+        frame_ = frame;
+        LayOutSegmentMarks({frame[0] * kInch, frame[1] * kInch, frame[2] * kInch, frame[3] * kInch},
+                           document, page);
+    }
+};
+
+TEST(DeviceHpglSegments, TheLayoutsMarksGiveTheSegments) {
+    for (const std::int32_t orientation : {0, 1}) {
+        CutRig rig;
+        rig.document.orientation = orientation;
+        rig.document.mat_height = 12000;
+        rig.document.pages.push_back(std::make_unique<CQB_VemoPage>(&rig.document));
+        LaidOutMarks marks(&rig.cutter);
+        marks.SetUseSegmentsY(true);
+        // A 9-inch feed at a largest step of 2.5 inches: four segments of 2.25 inches.
+        ASSERT_TRUE(marks.SetSegmentStepY(63.5));
+        const std::array<double, 4> frame = orientation == 1
+                                                ? std::array<double, 4>{0.5, 0.5, 3.5, 9.5}
+                                                : std::array<double, 4>{0.5, 0.5, 9.5, 3.5};
+        marks.lay_out(frame, rig.document, *rig.document.pages.back());
+        auto driver = rig.driver();
+        driver->document = &rig.document;
+        driver->SetPrintAndCut(true);
+        driver->PrepareSegments(&marks);
+        EXPECT_TRUE(driver->segmented) << orientation;
+        EXPECT_EQ(driver->passCountX, 1) << orientation;
+        EXPECT_EQ(driver->passCountY, 4) << orientation;
+        EXPECT_NEAR(driver->segmentStep[1], 2286.0, 1e-6) << orientation;
+        // Every window boundary falls on a printed segment mark.
+        std::vector<double> marks_along;
+        for (const auto& p :
+             marks.GetSegmentPositions(orientation == 1 ? CQB_VemoRegMarksBase::kEdgeLeft
+                                                        : CQB_VemoRegMarksBase::kEdgeTop)) {
+            marks_along.push_back((orientation == 1 ? p.y : p.x) / kInch * 1016.0);
+        }
+        ASSERT_EQ(marks_along.size(), 3u);
+        for (std::int32_t i = 0; i < 3; ++i) {
+            driver->SelectSegment(0, i);
+            const double edge = driver->segmentStart[1];
+            const bool on_a_mark =
+                std::any_of(marks_along.begin(), marks_along.end(),
+                            [&](double t) { return std::fabs(t - edge) < 1e-6; });
+            EXPECT_TRUE(on_a_mark) << orientation << " " << i << " " << edge;
+        }
+        driver->SelectSegment(0, 3);
+        EXPECT_DOUBLE_EQ(driver->segmentStart[1], 508.0);
+    }
 }
 
 TEST(DeviceHpglSegments, ARunCutsEachSegmentOnceAndMovesOnAfterEach) {
