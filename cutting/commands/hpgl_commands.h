@@ -149,6 +149,8 @@ using CQB_VemoHpglCommandCutBeginPierce = CQB_VemoHpglCommandOf<16>;
 using CQB_VemoHpglCommandCutEndPierce = CQB_VemoHpglCommandOf<17>;
 using CQB_VemoHpglCommandSetColor = CQB_VemoHpglCommandOf<18, int>;
 using CQB_VemoHpglCommandEngraveImage = CQB_VemoHpglCommandOf<19, CQB_VemoObject*>;
+// Kind 20: the tool number for the following paths.
+using CQB_VemoHpglCommandToolNumber = CQB_VemoHpglCommandOf<20, int>;
 using CQB_VemoHpglCommandSetZDepth = CQB_VemoHpglCommandOf<21, int>;
 using CQB_VemoHpglCommandMultiCutPass = CQB_VemoHpglCommandOf<22, int>;
 using CQB_VemoHpglCommandCutActionFlexCutSumma = CQB_VemoHpglCommandOf<23>;

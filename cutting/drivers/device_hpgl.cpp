@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
@@ -109,6 +110,7 @@ void CQB_VemoDeviceHpgl::ResetRunState() {
     lastSentX = lastSentY = 0;
     pierceMode = false;
     blackout = false;
+    toolNumber = -1;
     panelsOn = false;
     panelCount = 1;
     passCount = 1;
@@ -471,7 +473,8 @@ void CQB_VemoDeviceHpgl::ComputePanels(CQB_VemoRegMarksBase* marks) {
     const double x = std::fabs(bb - a) * copiesAcross + copiesAcross * spacing_across;
     window.left = a - originY - x;
     window.right = bb - originY + x;
-    window.start = segmented ? segmentStart[0] : d - originX;
+    // Segmented, the panels run down the current segment of the feed.
+    window.start = segmented ? segmentEnd[1] : d - originX;
     window.end = window.start - length;
     panelLength = length;
     // Panels are bounded: the count comes from the media and a length the user typed.
@@ -496,11 +499,12 @@ void CQB_VemoDeviceHpgl::PrepareSegments(CQB_VemoRegMarksBase* marks) {
     const double inch = CQB_VemoCutter::kInternalUnitsPerInch;
     const double h = cutter->InternalToDeviceX(inch * document->mat_height / 1000.0);
     const double wd = cutter->InternalToDeviceY(inch * document->mat_width / 1000.0);
-    segmentLimit[0] = h;
-    segmentLimit[1] = wd;
-    segmentStart[0] = h;
-    segmentStart[1] = wd;
+    segmentLimit[0] = segmentStart[0] = 0;
+    segmentLimit[1] = segmentStart[1] = 0;
+    segmentEnd[0] = segment_far_[0] = h;
+    segmentEnd[1] = segment_far_[1] = wd;
     segmentStep[0] = segmentStep[1] = 0;
+    segmentIndex[0] = segmentIndex[1] = 0;
     if (!printAndCut || marks == nullptr) {
         return;
     }
@@ -516,10 +520,71 @@ void CQB_VemoDeviceHpgl::PrepareSegments(CQB_VemoRegMarksBase* marks) {
         y_low = cutter->InternalToDeviceY(f[0] * inch);
         y_high = cutter->InternalToDeviceY(f[2] * inch);
     }
-    segmentLimit[0] = x_low;
-    segmentLimit[1] = y_low;
-    segmentStart[0] = x_high;
-    segmentStart[1] = y_high;
+    segmentLimit[0] = segmentStart[0] = x_low;
+    segmentLimit[1] = segmentStart[1] = y_low;
+    segmentEnd[0] = segment_far_[0] = x_high;
+    segmentEnd[1] = segment_far_[1] = y_high;
+    const bool along_x = marks->GetUseSegmentsX();
+    const bool along_y = marks->GetUseSegmentsY();
+    if (!along_x && !along_y) {
+        return;
+    }
+    segmented = true;
+    // The segment marks lie along y whatever the orientation; a layout that placed them used
+    // a step of its own that fits the frame exactly, and the windows follow the printed marks.
+    const double mm = inch / 25.4;
+    double step_y = marks->GetSegmentStepY();
+    if (marks->GetUsedSegmentStep() > 0 && marks->GetSegmentPositionCount(landscape ? 1 : 0) > 0) {
+        step_y = marks->GetUsedSegmentStep();
+    }
+    segmentStep[0] = along_x ? cutter->InternalToDeviceX(marks->GetSegmentStepX() * mm) : 0.0;
+    segmentStep[1] = along_y ? cutter->InternalToDeviceY(step_y * mm) : 0.0;
+    const std::size_t page_x = marks->GetSegmentPositionCount(0);
+    const std::size_t page_y = marks->GetSegmentPositionCount(1);
+    const std::size_t marks_x = landscape ? page_x : page_y;
+    const std::size_t marks_y = landscape ? page_y : page_x;
+    auto count = [](bool used, std::size_t positions, double step) {
+        // Without a usable step every window would be the same one.
+        if (!used || !(step >= 1.0) || !std::isfinite(step)) {
+            return std::int32_t{1};
+        }
+        return static_cast<std::int32_t>(std::min<std::size_t>(positions, cut::kMaxSegments - 1) +
+                                         1);
+    };
+    passCountX = count(along_x, marks_x, segmentStep[0]);
+    passCountY = count(along_y, marks_y, segmentStep[1]);
+    SelectSegment(0, 0);
+}
+
+void CQB_VemoDeviceHpgl::SelectSegment(std::int32_t outer, std::int32_t inner) {
+    const std::int32_t counts[2] = {passCountX, passCountY};
+    const std::int32_t indexes[2] = {outer, inner};
+    for (int a = 0; a < 2; ++a) {
+        const double near = segmentLimit[a];
+        const double far = segment_far_[a];
+        const std::int32_t n = std::max(counts[a], 1);
+        const std::int32_t k = std::clamp(indexes[a], 0, n - 1);
+        segmentIndex[a] = k;
+        if (n == 1) {
+            segmentStart[a] = near;
+            segmentEnd[a] = far;
+            continue;
+        }
+        // Windows run from the far edge towards the near one without overlapping; the last
+        // one takes whatever is left, so every piece is cut once.
+        segmentEnd[a] = std::max(far - k * segmentStep[a], near);
+        segmentStart[a] = k == n - 1 ? near : std::max(far - (k + 1) * segmentStep[a], near);
+    }
+}
+
+cut::CutWindow CQB_VemoDeviceHpgl::SegmentWindow() const {
+    constexpr double kOpen = 1e15;
+    cut::CutWindow w;
+    w.left = passCountX > 1 ? segmentStart[0] : -kOpen;
+    w.right = passCountX > 1 ? segmentEnd[0] : kOpen;
+    w.end = passCountY > 1 ? segmentStart[1] : -kOpen;
+    w.start = passCountY > 1 ? segmentEnd[1] : kOpen;
+    return w;
 }
 
 // ---- emitting
@@ -659,10 +724,40 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
     const CQB_VemoCutterSettings* model = GetModelSettings();
     const bool along_y = model != nullptr && model->GetRunCode() == 4;
     const std::int32_t panels = panelsOn ? panelCount : 1;
+    const std::int32_t repeats = std::clamp(panelRepeats, 1, cut::kMaxPanelRepeats);
     std::int32_t last_speed = INT_MIN, last_move = INT_MIN, last_pressure = INT_MIN;
     bool stop = false;
-    for (std::int32_t panel = 0; panel < panels && !stop; ++panel) {
-        BeginPanel();
+    const cut::CutWindow segment = SegmentWindow();
+    if (segmented && !panelsOn) {
+        window = segment;
+    }
+    // Each panel is sent `repeats` times over before the window moves on.
+    for (std::int32_t turn = 0; turn < panels * repeats && !stop; ++turn) {
+        const bool first_turn = turn % repeats == 0;
+        const bool last_turn = turn % repeats == repeats - 1;
+        const cut::CutWindow panel_window = window;
+        if (segmented && panelsOn) {
+            // Panels stay inside the current segment: the next segment cuts the rest.
+            window.left = std::max(std::min(panel_window.left, panel_window.right), segment.left);
+            window.right = std::min(std::max(panel_window.left, panel_window.right), segment.right);
+            window.end = std::max(std::min(panel_window.start, panel_window.end), segment.end);
+            window.start = std::min(std::max(panel_window.start, panel_window.end), segment.start);
+            if (window.start <= segment.end) {
+                window = panel_window;
+                break;
+            }
+            if (window.left > window.right || window.end > window.start) {
+                window = panel_window;
+                if (last_turn) {
+                    window.start -= panelLength;
+                    window.end -= panelLength;
+                }
+                continue;
+            }
+        }
+        if (first_turn) {
+            BeginPanel();
+        }
         std::int32_t step_a = along_y ? copyStepY : copyStepX;
         const std::int32_t step_b = along_y ? copyStepX : copyStepY;
         std::int32_t offset_a = 0;
@@ -786,6 +881,16 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
                         case 17:
                             pierceMode = false;
                             break;
+                        case 20: {
+                            const std::int32_t number =
+                                static_cast<const CQB_VemoHpglCommandToolNumber*>(command.get())
+                                    ->value;
+                            if (number != toolNumber) {
+                                SelectToolNumber(number);
+                                toolNumber = number;
+                            }
+                            break;
+                        }
                         case 22:
                             passCount = std::clamp(
                                 static_cast<const CQB_VemoHpglCommandMultiCutPass*>(command.get())
@@ -820,9 +925,14 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
             offset_a -= step_a;
             step_a = -step_a;
         }
-        EndPanel();
-        window.start -= panelLength;
-        window.end -= panelLength;
+        if (segmented && panelsOn) {
+            window = panel_window;
+        }
+        if (last_turn) {
+            EndPanel();
+            window.start -= panelLength;
+            window.end -= panelLength;
+        }
     }
     if (!write_failed_) {
         AfterCut();
@@ -878,12 +988,18 @@ void CQB_VemoDeviceHpgl::AfterCut() {
 void CQB_VemoDeviceHpgl::AfterSegment() {
     const std::int32_t step_x = cut::round_device(segmentStep[0]);
     const std::int32_t step_y = cut::round_device(segmentStep[1]);
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    auto to = [&](std::int64_t x, std::int64_t y) {
+        MoveTo(static_cast<std::int32_t>(std::clamp(x, lo, hi)),
+               static_cast<std::int32_t>(std::clamp(y, lo, hi)));
+    };
     if (passCountX < 1 || passCountY < 1) {
-        MoveTo(step_y + 200, step_x + 200);
-    } else if (passCountY > 1) {
-        MoveTo(step_y + 200, 200 - (passCountX - 1) * step_x);
+        to(std::int64_t{step_y} + 200, std::int64_t{step_x} + 200);
+    } else if (segmentIndex[1] >= passCountY - 1) {
+        to(std::int64_t{step_y} + 200, 200 - std::int64_t{passCountX - 1} * step_x);
     } else {
-        MoveTo(0, step_x + 200);
+        to(0, std::int64_t{step_x} + 200);
     }
     AppendPageEnd();
     FlushAll();
@@ -1024,6 +1140,12 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
                         // EmitCommands clears the origin after each pass.
                         originX = kept_x;
                         originY = kept_y;
+                        if (segmented) {
+                            // The controller offsets stay: the points keep the frame of the
+                            // windows, so each piece falls in exactly one segment.
+                            SelectSegment(outer, inner);
+                            ComputePanels(marks);
+                        }
                         if (printAndCut) {
                             copyOffsetX = along_y ? offset_b : offset_a;
                             copyOffsetY = along_y ? offset_a : offset_b;
@@ -1121,7 +1243,7 @@ bool CQB_VemoDeviceHpgl::ScanMarks(CQB_VemoRegMarksBase* marks) {
     std::int32_t first = landscape ? dy : dx;
     const std::int32_t second = landscape ? dx : dy;
     if (segmented) {
-        first = cut::round_device(segmentStart[0] - segmentLimit[0]);
+        first = cut::round_device(SegmentExtent());
     }
     AppendMarksCommand(marks, 0, 0, first, second);
     FlushAll();

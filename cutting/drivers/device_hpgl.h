@@ -18,6 +18,10 @@ namespace tarnix::cutting {
 inline constexpr int kMaxShortWrites = 10;
 // The continue wait of after-cut action 3 polls in steps of this many milliseconds.
 inline constexpr std::uint32_t kContinuePoll = 500;
+// Print-and-cut segments per direction: each one is a pass over the whole job.
+inline constexpr std::int32_t kMaxSegments = 1000;
+// A panel is sent at most this many times over.
+inline constexpr std::int32_t kMaxPanelRepeats = 100;
 
 // The file-name part a job's name gives a plot file: one component (separators and control
 // characters become "_"); "job" for an empty name, "." or "..".
@@ -94,6 +98,13 @@ public:
     virtual void SelectMaterialPreset(std::int32_t index);
     virtual bool IsInsideWindow(double x, double y, const tarnix::cutting::CutWindow& window,
                                 std::int32_t origin_corner) const;
+    // Makes the segment windows those of the outer (along x) and inner (along y) segment
+    // indexes; segments are counted from the frame's far edge.
+    void SelectSegment(std::int32_t outer, std::int32_t inner);
+    // The window of the current segments; unbounded along a direction cut in one segment.
+    tarnix::cutting::CutWindow SegmentWindow() const;
+    // The length of the current segment along the feed, the first value of the marks command.
+    double SegmentExtent() const { return segmentEnd[1] - segmentStart[1]; }
 
     // The text not yet sent (from the current offset).
     std::string GetPendingText() const { return pendingText.substr(pendingOffset); }
@@ -122,10 +133,18 @@ public:
     double panelLength = 0;
     std::int32_t panelCount = 1;
     bool panelsOn = false;
-    // Print-and-cut segments, index 0 along x and 1 along y.
+    // Times each panel is sent; 1 unless a dialect asks for more.
+    std::int32_t panelRepeats = 1;
+    // Print-and-cut segments, index 0 along x and 1 along y (the feed, where the marks'
+    // segment marks lie): the current window runs from its start up to its end; the limit is
+    // the frame's near edge.
     double segmentStart[2] = {0, 0};
+    double segmentEnd[2] = {0, 0};
     double segmentLimit[2] = {0, 0};
     double segmentStep[2] = {0, 0};
+    std::int32_t segmentIndex[2] = {0, 0};
+    // The tool number of the last tool-number command; -1 for none.
+    std::int32_t toolNumber = -1;
     std::int32_t passCount = 1;
     bool blackout = false;
 
@@ -150,6 +169,8 @@ private:
     double clip_x_ = 0, clip_y_ = 0;
     bool clip_valid_ = false;
     bool clip_inside_ = false;
+    // The frame's far edges of the segment directions.
+    double segment_far_[2] = {0, 0};
     std::int32_t flush_failures_ = 0;
     bool write_failed_ = false;
     std::unique_ptr<CQB_VemoUsb_Base> connection_;

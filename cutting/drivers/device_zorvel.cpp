@@ -388,7 +388,7 @@ bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
         first = landscape ? dy : dx;
         second = landscape ? dx : dy;
         if (segmented) {
-            first = cut::round_device(segmentStart[0] - segmentLimit[0]);
+            first = cut::round_device(SegmentExtent());
         }
     }
     const std::int32_t index = cutter != nullptr ? cutter->GetCurrentModel() : 0;

@@ -31,11 +31,6 @@ public:
                                  const CQB_VemoDocument& document);
     virtual void AfterSegmentMarks() {}
 
-    // Millimetres, as the last segment layout left it.
-    double GetUsedSegmentStep() const { return used_segment_step_; }
-    const std::vector<MarkPoint>& GetSegmentPositions(Edge edge) const {
-        return segment_positions_[edge];
-    }
     const ShapeList& GetSegmentMarks(Edge edge) const { return segment_marks_[edge]; }
     bool GetShowFeedArrow() const { return show_feed_arrow_ != 0; }
     void SetShowFeedArrow(bool flag) { show_feed_arrow_ = flag ? 1 : 0; }

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -539,6 +540,15 @@ void CQB_VemoRegMarksBase::ClearMarks(std::uint32_t keep_attached) {
     for (auto& positions : segment_positions_) {
         positions.clear();
     }
+}
+
+std::size_t CQB_VemoRegMarksBase::GetSegmentPositionCount(int axis) const {
+    // Both edges of a pair carry the same run; one may be left out by a layout.
+    if (axis == 0) {
+        return std::max(segment_positions_[kEdgeTop].size(),
+                        segment_positions_[kEdgeBottom].size());
+    }
+    return std::max(segment_positions_[kEdgeLeft].size(), segment_positions_[kEdgeRight].size());
 }
 
 void CQB_VemoRegMarksBase::SetDefaults(double thickness, double size, double offset) {

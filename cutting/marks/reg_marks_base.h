@@ -150,6 +150,16 @@ public:
     const std::array<double, 4>& GetFrame() const { return frame_; }
     const MarkPoint& GetPrintedPosition(Corner corner) const { return printed_[corner]; }
     const MarkPoint& GetMeasuredPosition(Corner corner) const { return measured_[corner]; }
+    // Centre points of the segment marks along one edge of the frame (internal units), as the
+    // last layout left them; empty for layouts without segment marks.
+    const std::vector<MarkPoint>& GetSegmentPositions(Edge edge) const {
+        return segment_positions_[edge];
+    }
+    // How many segment marks split the frame along page x (0: the top and bottom edges carry
+    // them) or page y (1: the left and right edges); the drivers cut one segment more.
+    std::size_t GetSegmentPositionCount(int axis) const;
+    // Millimetres, as the last segment layout left it; 0 before any.
+    double GetUsedSegmentStep() const { return used_segment_step_; }
     CQB_VemoObjectShape* GetMark(Corner corner) const { return marks_[corner].get(); }
     // 1 to 8.
     CQB_VemoObject* GetAttached(int place) const;

@@ -342,6 +342,18 @@ TEST(DevicePelvor4, MarkReadingPadsForTheBusinessModels) {
     EXPECT_EQ(rig.sent(), "TB25,0,0;CT1;\n");
 }
 
+TEST(DevicePelvor4, SegmentedMarkReadingGivesTheSegmentsLength) {
+    FamilyRig rig;
+    rig.use(rig.pelvor4, 2);
+    auto driver = rig.pelvor4_driver();
+    ASSERT_TRUE(driver->OpenConnection());
+    driver->segmented = true;
+    driver->segmentStart[1] = 1000;
+    driver->segmentEnd[1] = 4048;
+    EXPECT_TRUE(driver->ScanMarks(rig.pelvor4.GetModelSettings()->GetRegMarks()));
+    EXPECT_EQ(rig.sent(), "TB25,3048,0;CT1;\n");
+}
+
 TEST(DevicePelvor4, EndControlTexts) {
     for (std::uint32_t flags : {0u, 1u}) {
         FamilyRig rig;

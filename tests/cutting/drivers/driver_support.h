@@ -38,8 +38,13 @@ public:
             mirror(x, y);
         }
     }
+    // A model of the test's own (one with marks) in the place of the plain one.
+    CQB_VemoCutterSettings* GetModelSettings() const override {
+        return settings != nullptr ? settings : TestCutter::GetModelSettings();
+    }
     std::int32_t corner = 0;
     std::function<void(double*, double*)> mirror;
+    CQB_VemoCutterSettings* settings = nullptr;
 };
 
 // What the transport was asked.
