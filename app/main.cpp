@@ -21,6 +21,7 @@
 #include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/workspace_cutters.h"
 #include "document/doc/cutter_queries.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
@@ -122,9 +123,7 @@ bool on_app_init(const wchar_t*) {
     folders->SetStandardPaths();
     folders->CreateFolders();
     folders->PurgeStaleAssetFolders();
-    if (CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId)) {
-        catalogue->LoadCutterPresets(folders->paths[CQB_VemoAppFolders::kPresets]);
-    }
+    tarnix::cutting::load_workspace_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
     // The current cutter's settings, as the workspace reads them when a cutter becomes current.
     if (CQB_VemoCutter* current = GetActiveCutter()) {
         current->LoadPrefs(false);

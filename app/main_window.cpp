@@ -1,6 +1,8 @@
-// The main window: closing it ends the message loop.
+// The main window: closing it saves the user's cutter presets and ends the message loop.
 #include "app/main_window.h"
 
+#include "cutting/catalogue/workspace_cutters.h"
+#include "document/instance/app_folders.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -18,6 +20,9 @@ bool MainWindow::Open() {
 }
 
 bool MainWindow::OnClose() {
+    if (const CQB_VemoAppFolders* folders = GetAppFolders()) {
+        tarnix::cutting::save_user_cutter_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
+    }
     DestroyOwnWindow();
     PostQuitMessage(0);
     return true;

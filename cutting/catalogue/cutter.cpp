@@ -159,6 +159,17 @@ CQB_VemoCutMaterialPresetManager* CQB_VemoCutter::GetMaterialPresetManager() con
     return model != nullptr ? model->GetMaterialPresetManager() : nullptr;
 }
 
+CQB_VemoCutMaterialPresetManager* CQB_VemoCutter::GetMaterialPresetManagerFor(std::int32_t,
+                                                                             std::int32_t,
+                                                                             std::int32_t) {
+    return GetMaterialPresetManager();
+}
+
+CQB_VemoCutMaterialPresetManager* CQB_VemoCutter::GetMaterialPresetManagerFor(
+    std::int32_t, std::int32_t, std::int32_t) const {
+    return GetMaterialPresetManager();
+}
+
 std::unique_ptr<CQB_VemoDevice> CQB_VemoCutter::CreateDevice() {
     return std::make_unique<CQB_VemoDeviceHpgl>(this);
 }
@@ -531,6 +542,9 @@ bool CQB_VemoCutter::WriteCutterXml(CQB_XmlWriter& writer) const {
     writer.WriteRaw("\" model=\"");
     writer.WriteEscapedUtf8(model_name.ToUtf8StdString().c_str(), true);
     writer.WriteRaw("\" >\n");
+    if (CQB_VemoCutterSettings* model = GetModelSettings()) {
+        model->WriteCutterExtras(writer);
+    }
     writer.WriteRaw("</cutter>\n");
     return true;
 }

@@ -74,9 +74,22 @@ public:
     // Names compare exactly.
     virtual CQB_VemoCutterSettings* FindModelSettings(const wchar_t* name) const;
     virtual std::int32_t FindModelIndex(const wchar_t* name) const;
+    // Reserved slots: no maker of this program replaces them; they keep their fixed answers.
+    virtual bool ReservedQueryA() const { return false; }
+    virtual bool ReservedQueryB() const { return false; }
 
     virtual CQB_VemoRegMarksBase* GetRegMarks() const;
     virtual CQB_VemoCutMaterialPresetManager* GetMaterialPresetManager() const;
+    // The manager chosen by three selector values; every maker of this program has one manager
+    // for all of them, so both answer GetMaterialPresetManager.
+    virtual CQB_VemoCutMaterialPresetManager* GetMaterialPresetManagerFor(std::int32_t a,
+                                                                          std::int32_t b,
+                                                                          std::int32_t c);
+    virtual CQB_VemoCutMaterialPresetManager* GetMaterialPresetManagerFor(std::int32_t a,
+                                                                          std::int32_t b,
+                                                                          std::int32_t c) const;
+    // Reserved slot; does nothing.
+    virtual void ReservedNotify() {}
     virtual CQB_VemoCutMaterialPreset* GetCurrentMaterialPreset() const;
     virtual CQB_VemoCutMaterialPreset* GetMaterialPresetAt(std::int32_t index) const;
     virtual std::int32_t FindMaterialPresetIndex(const CQB_VemoCutMaterialPreset* preset) const;
@@ -134,6 +147,8 @@ public:
     virtual bool ReadPrefsModels(const CQB_XmlNode* element);
     // The "cutter" element of the cutters file.
     virtual bool WriteCutterXml(CQB_XmlWriter& writer) const;
+    // Reserved slot; true.
+    virtual bool ReservedCheck() const { return true; }
     // Appends the model (not owned) and resets its settings to their defaults.
     virtual void AddModel(CQB_VemoCutterSettings* settings);
 

@@ -190,6 +190,8 @@ public:
     virtual bool ReadConnectionXml(const CQB_XmlNode& element);
     virtual bool ReadRegMarksXml(const CQB_XmlNode& element);
     virtual bool ReadDevicePortXml(CQB_DevicePort* port, const CQB_XmlNode& element);
+    // What a model adds inside its maker's element of the cutters file; nothing here.
+    virtual bool WriteCutterExtras(CQB_XmlWriter& writer) { return true; }
 
     virtual std::unique_ptr<SAVE_STATE> CreateEditSnapshot();
     virtual bool BeginEdit();

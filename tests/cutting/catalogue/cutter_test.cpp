@@ -356,6 +356,82 @@ TEST_F(CutterTest, TheCutterElementOfTheCuttersFile) {
     EXPECT_EQ(writer.text, "<cutter company=\"test&amp;co\" model=\"T&lt;2&gt;\" >\n</cutter>\n");
 }
 
+// A model that adds to its maker's element of the cutters file.
+class ExtrasSettings : public CQB_VemoCutterSettings {
+public:
+    using CQB_VemoCutterSettings::CQB_VemoCutterSettings;
+    bool WriteCutterExtras(CQB_XmlWriter& writer) override {
+        writer.WriteRaw("<extra/>\n");
+        return true;
+    }
+};
+
+class ExtrasCutter : public CQB_VemoCutter {
+public:
+    ExtrasCutter() : model_(this, L"One") {
+        SetCompanyKey(L"xco");
+        AddModel(&model_);
+    }
+    std::int32_t GetOriginCorner() const override { return 0; }
+    CQB_VemoCutterSettings* GetModelSettings() const override { return &model_; }
+
+private:
+    mutable ExtrasSettings model_;
+};
+
+TEST_F(CutterTest, TheCurrentModelWritesInsideTheCutterElement) {
+    struct Capture : CQB_XmlWriter {
+        std::string text;
+        void put(std::string_view bytes) override { text.append(bytes); }
+    };
+    ExtrasCutter cutter;
+    Capture writer;
+    EXPECT_TRUE(cutter.WriteCutterXml(writer));
+    EXPECT_EQ(writer.text, "<cutter company=\"xco\" model=\"One\" >\n<extra/>\n</cutter>\n");
+    // The base record adds nothing, and a maker without a record writes the bare element.
+    TestCutter plain(3, L"testco", L"TestCo", {L"One"});
+    Capture plain_writer;
+    EXPECT_TRUE(plain.GetModelSettings()->WriteCutterExtras(plain_writer));
+    EXPECT_TRUE(plain_writer.text.empty());
+    TestCutter bare(4, L"bare", L"Bare", {});
+    Capture bare_writer;
+    EXPECT_TRUE(bare.WriteCutterXml(bare_writer));
+    EXPECT_EQ(bare_writer.text, "<cutter company=\"bare\" model=\"\" >\n</cutter>\n");
+}
+
+TEST_F(CutterTest, ReservedSlotsKeepTheirAnswers) {
+    TestCutter cutter(3, L"testco", L"TestCo", {L"One", L"Two"});
+    cutter.SetCurrentModel(1);
+    EXPECT_FALSE(cutter.ReservedQueryA());
+    EXPECT_FALSE(cutter.ReservedQueryB());
+    EXPECT_TRUE(cutter.ReservedCheck());
+    cutter.ReservedNotify();
+    EXPECT_EQ(cutter.GetCurrentModel(), 1);
+    EXPECT_FALSE(cutter.PrefsLoaded());
+}
+
+TEST_F(CutterTest, BothManagerVariantsAnswerTheMakersManager) {
+    struct Case {
+        std::int32_t a;
+        std::int32_t b;
+        std::int32_t c;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 2, 3}, {-1, 70000, -5}};
+    TestCutter cutter(3, L"testco", L"TestCo", {L"One", L"Two"});
+    cutter.SetCurrentModel(1);
+    const CQB_VemoCutter& as_const = cutter;
+    CQB_VemoCutMaterialPresetManager* expected = cutter.GetModelAt(1)->GetMaterialPresetManager();
+    ASSERT_EQ(cutter.GetMaterialPresetManager(), expected);
+    for (const Case& c : cases) {
+        EXPECT_EQ(cutter.GetMaterialPresetManagerFor(c.a, c.b, c.c), expected) << c.a;
+        EXPECT_EQ(as_const.GetMaterialPresetManagerFor(c.a, c.b, c.c), expected) << c.a;
+    }
+    TestCutter bare(4, L"bare", L"Bare", {});
+    const CQB_VemoCutter& bare_const = bare;
+    EXPECT_EQ(bare.GetMaterialPresetManagerFor(0, 0, 0), nullptr);
+    EXPECT_EQ(bare_const.GetMaterialPresetManagerFor(0, 0, 0), nullptr);
+}
+
 }  // namespace
 
 namespace {
