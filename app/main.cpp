@@ -95,6 +95,19 @@ bool run_script_step() {
         }
     } else if (verb == "close" && main) {
         PostMessageW(main, WM_CLOSE, 0, 0);
+    } else if (verb == "about" && main) {
+        PostMessageW(main, WM_COMMAND, tarnix::app::kAboutCommand, 0);
+    } else if (verb == "png-active") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        HWND active = GetActiveWindow();
+        if (!active || !save_png(active, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "close-active") {
+        if (HWND active = GetActiveWindow()) {
+            PostMessageW(active, WM_CLOSE, 0, 0);
+        }
     }
     return true;
 }

@@ -162,6 +162,13 @@ bool CQB_XAppAboutBox::OnClose() {
 bool CQB_XAppAboutBox::OnPaint(MSG*) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(GetHwnd(), &ps);
+    // The client below a picture of another shape shows the face colour.
+    RECT client;
+    GetClientRect(GetHwnd(), &client);
+    if (client.bottom > picture_height_) {
+        RECT below = {0, picture_height_, client.right, client.bottom};
+        FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
+    }
     if (canvas_.record) {
         BitBlt(dc, 0, 0, canvas_.width, canvas_.height, canvas_.record->dc, 0, 0, SRCCOPY);
     }

@@ -205,7 +205,7 @@ TEST_F(ProgramPictures, TheAboutBoxFitsItsPictureToTheClient) {
     RECT client;
     GetClientRect(about.GetHwnd(), &client);
     EXPECT_EQ(about.PictureWidth(), client.right);
-    EXPECT_EQ(about.PictureHeight(), 300 * client.right / 600);
+    EXPECT_EQ(about.PictureHeight(), 320 * client.right / 600);
 }
 
 }  // namespace

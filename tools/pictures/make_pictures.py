@@ -95,7 +95,7 @@ def main():
         f.write(png(picture(600, 400, 90, 250, 12)))
     # The about box: scaled to the client width, the version at the top left.
     with open(folder + "/1281.png", "wb") as f:
-        f.write(png(picture(600, 300, 60, 200, 10)))
+        f.write(png(picture(600, 320, 60, 210, 10)))
 
 
 if __name__ == "__main__":
