@@ -40,6 +40,21 @@ void draw_version(CQB_MemoryCanvas& canvas, int major, int minor, int x, int y) 
     DeleteObject(font);
 }
 
+// The canvas's pixels as one block (a 32-bit DIB section), or null.
+std::uint8_t* canvas_pixels(const CQB_MemoryCanvas& canvas, std::size_t* bytes) {
+    if (!canvas.record) {
+        return nullptr;
+    }
+    DIBSECTION ds;
+    HGDIOBJ bitmap = GetCurrentObject(canvas.record->dc, OBJ_BITMAP);
+    if (GetObject(bitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds) ||
+        ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBm.bmHeight < 1) {
+        return nullptr;
+    }
+    *bytes = static_cast<std::size_t>(ds.dsBm.bmWidthBytes) * ds.dsBm.bmHeight;
+    return static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+}
+
 // Loads the picture into a 32-bit canvas of the given size, over the face colour or, for a
 // layered window, over clear pixels so that the picture's own alpha stays.
 bool picture_to_canvas(CQB_ImagePng& picture, int width, int height, CQB_MemoryCanvas& canvas,
@@ -54,25 +69,25 @@ bool picture_to_canvas(CQB_ImagePng& picture, int width, int height, CQB_MemoryC
     }
     canvas.width = width;
     canvas.height = height;
-    if (over_face) {
-        canvas.FillAll(GetSysColor(COLOR_BTNFACE));
+    std::size_t bytes = 0;
+    std::uint8_t* out = canvas_pixels(canvas, &bytes);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (!over_face && picture.bits_per_pixel == 32 && out && bytes == count * 4 &&
+        picture.pixels && picture.byte_size >= count * 4) {
+        // Premultiplied, with the picture's own alpha, as a layered window shows it.
+        const std::uint8_t* in = picture.pixels.get();
+        for (std::size_t i = 0; i < count; ++i, in += 4, out += 4) {
+            const unsigned a = in[3];
+            out[0] = static_cast<std::uint8_t>(in[2] * a / 255);
+            out[1] = static_cast<std::uint8_t>(in[1] * a / 255);
+            out[2] = static_cast<std::uint8_t>(in[0] * a / 255);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+        return true;
     }
+    // Pictures without alpha are opaque over the face colour.
+    canvas.FillAll(GetSysColor(COLOR_BTNFACE));
     return picture.DrawToBitmap(canvas, 0, 0);
-}
-
-// The canvas's pixels as one block (a 32-bit DIB section), or null.
-std::uint8_t* canvas_pixels(const CQB_MemoryCanvas& canvas, std::size_t* bytes) {
-    if (!canvas.record) {
-        return nullptr;
-    }
-    DIBSECTION ds;
-    HGDIOBJ bitmap = GetCurrentObject(canvas.record->dc, OBJ_BITMAP);
-    if (GetObject(bitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds) ||
-        ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBm.bmHeight < 1) {
-        return nullptr;
-    }
-    *bytes = static_cast<std::size_t>(ds.dsBm.bmWidthBytes) * ds.dsBm.bmHeight;
-    return static_cast<std::uint8_t*>(ds.dsBm.bmBits);
 }
 
 // Shows the canvas as the layered window's content, at the window's place.
