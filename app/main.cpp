@@ -30,6 +30,7 @@
 #include "formats/project/undo_codec.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
+#include "framework/dialogs/app_about.h"
 #include "framework/dialogs/message_box.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
@@ -61,6 +62,8 @@ struct Script {
 Script g_script;
 // This run's folders were set up, so its own assets folder is known.
 bool g_folders_ready = false;
+// --nosplash: start without the splash window (scripted runs that want none).
+bool g_show_splash = true;
 
 bool save_png(HWND hwnd, const std::string& path) {
     tarnix::platform::paint_pending();
@@ -93,6 +96,19 @@ bool run_script_step() {
         }
     } else if (verb == "close" && main) {
         PostMessageW(main, WM_CLOSE, 0, 0);
+    } else if (verb == "about" && main) {
+        PostMessageW(main, WM_COMMAND, tarnix::app::kAboutCommand, 0);
+    } else if (verb == "png-active") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        HWND active = GetActiveWindow();
+        if (!active || !save_png(active, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "close-active") {
+        if (HWND active = GetActiveWindow()) {
+            PostMessageW(active, WM_CLOSE, 0, 0);
+        }
     }
     return true;
 }
@@ -132,7 +148,45 @@ bool on_app_init(const wchar_t*) {
     return true;
 }
 
+// Lets the splash window reach the screen before the slower start-up steps; input is not
+// waited for.
+void show_pending() {
+    MSG msg;
+    for (int i = 0; i < 64 && PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    tarnix::platform::paint_pending();
+}
+
+// The splash window shown while the main window is built; null when it cannot be made.
+std::unique_ptr<CQB_XAppSplashScreen> open_splash() {
+    auto splash = std::make_unique<CQB_XAppSplashScreen>(5, 30, true);
+    splash->SetVersionPosition(10, 20);
+    splash->SetStatusPosition(10, 400);
+    if (!splash->CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(),
+                                kSplashTemplate)) {
+        return nullptr;
+    }
+    ShowWindow(splash->GetHwnd(), SW_SHOWNOACTIVATE);
+    CurrentSplashScreen() = splash.get();
+    show_pending();
+    return splash;
+}
+
+void close_splash(std::unique_ptr<CQB_XAppSplashScreen>& splash) {
+    if (splash) {
+        CurrentSplashScreen() = nullptr;
+        splash->DestroyOwnWindow();
+        splash.reset();
+    }
+}
+
 void on_app_run(const wchar_t*) {
+    std::unique_ptr<CQB_XAppSplashScreen> splash;
+    if (g_show_splash) {
+        splash = open_splash();
+    }
     // Bounded by the service's time-outs; without a configured service it answers at once.
     CQB_VersionCheck version;
     if (GetAppSettings().check_software_updates && CheckForUpdate(version) &&
@@ -142,9 +196,11 @@ void on_app_run(const wchar_t*) {
     }
     tarnix::app::MainWindow window;
     if (!window.Open()) {
+        close_splash(splash);
         std::cerr << "tarnix: the main window could not be made\n";
         return;
     }
+    close_splash(splash);
     SetMainWindow(window.GetHwnd());
     RunMessageLoop();
     SetMainWindow(HWND());
@@ -224,6 +280,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--nosplash") {
+            g_show_splash = false;
         } else if (a == "--script" && i + 1 < argc) {
             if (!read_script(argv[++i])) {
                 std::cerr << "tarnix: cannot read the script " << argv[i] << "\n";

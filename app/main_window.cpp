@@ -3,6 +3,7 @@
 
 #include "cutting/catalogue/workspace_cutters.h"
 #include "document/instance/app_folders.h"
+#include "framework/dialogs/app_about.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -32,7 +33,23 @@ bool MainWindow::OnCommand(int command_id, MSG*) {
     if (command_id == IDCANCEL) {
         return OnClose();
     }
+    if (command_id == kAboutCommand) {
+        ShowAbout();
+        return true;
+    }
     return false;
+}
+
+void MainWindow::ShowAbout() {
+    CQB_XAppAboutInfo info;
+    info.picture = kAboutPicture;
+    info.major = 5;
+    info.minor = 30;
+    info.version_x = 10;
+    info.version_y = 20;
+    info.title.Set(CQB_WString(1053u).c_str());
+    CQB_XAppAboutBox about(info);
+    about.DoModal(nullptr, MAKEINTRESOURCEW(kAboutTemplate), GetHwnd(), 50);
 }
 
 }  // namespace tarnix::app

@@ -6,6 +6,8 @@
 namespace tarnix::app {
 
 inline constexpr int kMainWindowDialog = 100;
+// The About button until the workspace has its Help menu.
+inline constexpr int kAboutCommand = 1003;
 
 class MainWindow : public CQB_Dialog {
 public:
@@ -13,6 +15,8 @@ public:
     bool Open();
     bool OnClose() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
+    // Runs the about box modally over the main window.
+    void ShowAbout();
 };
 
 }  // namespace tarnix::app

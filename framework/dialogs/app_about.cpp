@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "core/draw/image.h"
@@ -39,8 +40,25 @@ void draw_version(CQB_MemoryCanvas& canvas, int major, int minor, int x, int y) 
     DeleteObject(font);
 }
 
-// Loads the picture into a 32-bit canvas of the given size.
-bool picture_to_canvas(CQB_ImagePng& picture, int width, int height, CQB_MemoryCanvas& canvas) {
+// The canvas's pixels as one block (a 32-bit DIB section), or null.
+std::uint8_t* canvas_pixels(const CQB_MemoryCanvas& canvas, std::size_t* bytes) {
+    if (!canvas.record) {
+        return nullptr;
+    }
+    DIBSECTION ds;
+    HGDIOBJ bitmap = GetCurrentObject(canvas.record->dc, OBJ_BITMAP);
+    if (GetObject(bitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds) ||
+        ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBm.bmHeight < 1) {
+        return nullptr;
+    }
+    *bytes = static_cast<std::size_t>(ds.dsBm.bmWidthBytes) * ds.dsBm.bmHeight;
+    return static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+}
+
+// Loads the picture into a 32-bit canvas of the given size, over the face colour or, for a
+// layered window, over clear pixels so that the picture's own alpha stays.
+bool picture_to_canvas(CQB_ImagePng& picture, int width, int height, CQB_MemoryCanvas& canvas,
+                       bool over_face = true) {
     if (width != static_cast<int>(picture.width) || height != static_cast<int>(picture.height)) {
         if (!picture.Resize(width, height, false)) {
             return false;
@@ -51,8 +69,38 @@ bool picture_to_canvas(CQB_ImagePng& picture, int width, int height, CQB_MemoryC
     }
     canvas.width = width;
     canvas.height = height;
+    std::size_t bytes = 0;
+    std::uint8_t* out = canvas_pixels(canvas, &bytes);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (!over_face && picture.bits_per_pixel == 32 && out && bytes == count * 4 &&
+        picture.pixels && picture.byte_size >= count * 4) {
+        // Premultiplied, with the picture's own alpha, as a layered window shows it.
+        const std::uint8_t* in = picture.pixels.get();
+        for (std::size_t i = 0; i < count; ++i, in += 4, out += 4) {
+            const unsigned a = in[3];
+            out[0] = static_cast<std::uint8_t>(in[2] * a / 255);
+            out[1] = static_cast<std::uint8_t>(in[1] * a / 255);
+            out[2] = static_cast<std::uint8_t>(in[0] * a / 255);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+        return true;
+    }
+    // Pictures without alpha are opaque over the face colour.
     canvas.FillAll(GetSysColor(COLOR_BTNFACE));
     return picture.DrawToBitmap(canvas, 0, 0);
+}
+
+// Shows the canvas as the layered window's content, at the window's place.
+void show_layered(HWND hwnd, CQB_MemoryCanvas& canvas) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const POINT at = {r.left, r.top};
+    const SIZE size = {canvas.width, canvas.height};
+    const POINT origin = {0, 0};
+    BLENDFUNCTION blend;
+    blend.SourceConstantAlpha = 255;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    UpdateLayeredWindow(hwnd, HDC(), &at, &size, canvas.record->dc, &origin, 0, &blend, ULW_ALPHA);
 }
 
 void centre_on_screen(HWND hwnd) {
@@ -129,6 +177,13 @@ bool CQB_XAppAboutBox::OnClose() {
 bool CQB_XAppAboutBox::OnPaint(MSG*) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(GetHwnd(), &ps);
+    // The client below a picture of another shape shows the face colour.
+    RECT client;
+    GetClientRect(GetHwnd(), &client);
+    if (client.bottom > picture_height_) {
+        RECT below = {0, picture_height_, client.right, client.bottom};
+        FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
+    }
     if (canvas_.record) {
         BitBlt(dc, 0, 0, canvas_.width, canvas_.height, canvas_.record->dc, 0, 0, SRCCOPY);
     }
@@ -161,22 +216,13 @@ bool CQB_XAppSplashScreen::OnInitDialog() {
     const int width = static_cast<int>(picture.width);
     const int height = static_cast<int>(picture.height);
     band_ = SplashStatusBand(status_y_, width, height);
-    if (!picture_to_canvas(picture, width, height, canvas_)) {
+    if (!picture_to_canvas(picture, width, height, canvas_, !layered_)) {
         return false;
     }
     draw_version(canvas_, major_, minor_, version_x_, version_y_);
     if (layered_) {
         SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        const POINT at = {r.left, r.top};
-        const SIZE size = {width, height};
-        const POINT origin = {0, 0};
-        BLENDFUNCTION blend;
-        blend.SourceConstantAlpha = 255;
-        blend.AlphaFormat = AC_SRC_ALPHA;
-        UpdateLayeredWindow(hwnd, HDC(), &at, &size, canvas_.record->dc, &origin, 0, &blend,
-                            ULW_ALPHA);
+        show_layered(hwnd, canvas_);
     }
     Redraw();
     return true;
@@ -206,6 +252,32 @@ bool CQB_XAppSplashScreen::OnPaint(MSG*) {
 
 void CQB_XAppSplashScreen::SetStatus(const wchar_t* text) {
     HWND hwnd = GetHwnd();
+    if (layered_ && canvas_.record) {
+        // The layered picture is the window's whole content: the line goes on a copy of it.
+        std::size_t bytes = 0;
+        std::size_t shown_bytes = 0;
+        if (!shown_.record && !shown_.Create(canvas_.width, canvas_.height, 32)) {
+            return;
+        }
+        shown_.width = canvas_.width;
+        shown_.height = canvas_.height;
+        std::uint8_t* from = canvas_pixels(canvas_, &bytes);
+        std::uint8_t* to = canvas_pixels(shown_, &shown_bytes);
+        if (!from || !to || bytes != shown_bytes) {
+            return;
+        }
+        std::memcpy(to, from, bytes);
+        if (text) {
+            HGDIOBJ old = SelectObject(shown_.record->dc, GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(shown_.record->dc, TRANSPARENT);
+            SetTextColor(shown_.record->dc, RGB(0, 0, 0));
+            TextOutW(shown_.record->dc, status_x_, status_y_ - 16, text,
+                     static_cast<int>(std::wcslen(text)));
+            SelectObject(shown_.record->dc, old);
+        }
+        show_layered(hwnd, shown_);
+        return;
+    }
     HDC dc = GetDC(hwnd);
     if (!dc) {
         return;

@@ -87,6 +87,8 @@ private:
     std::int32_t status_y_ = 400;
     bool layered_;
     CQB_MemoryCanvas canvas_;
+    // The layered picture with the current status line.
+    CQB_MemoryCanvas shown_;
     ::win::RECT band_;
 };
 

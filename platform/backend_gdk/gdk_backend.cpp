@@ -10,6 +10,7 @@
 #include "platform/res/dialog_template.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
+#include "platform/win/layered.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -41,6 +42,8 @@ struct Peer {
     bool popup = false;
     bool grabs = false;
     bool grabbed = false;
+    // Shown with per-pixel alpha through an RGBA visual (a layered window, composited screen).
+    bool layered = false;
 };
 
 std::wstring from_utf8(const char* text) {
@@ -51,6 +54,15 @@ std::wstring from_utf8(const char* text) {
 
 gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
+    if (peer->layered) {
+        if (cairo_surface_t* picture = layered_picture(peer->hwnd)) {
+            // The picture replaces what is under it, alpha included.
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            return TRUE;
+        }
+    }
     cairo_surface_t* surface = backing_surface(peer->hwnd);
     if (surface) {
         cairo_surface_flush(surface);
@@ -248,7 +260,41 @@ public:
         return gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
     }
 
+    bool present_layered(::win::HWND hwnd) override {
+        Peer* p = find(hwnd);
+        if (!p) {
+            return false;
+        }
+        GdkScreen* screen = gtk_widget_get_screen(p->window);
+        GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+        if (!rgba || !gdk_screen_is_composited(screen)) {
+            return false;
+        }
+        if (!p->layered) {
+            // The visual is fixed when the native window is made: make it again with alpha.
+            const bool shown = gtk_widget_get_visible(p->window);
+            if (shown) {
+                ungrab(*p);
+                gtk_widget_hide(p->window);
+            }
+            gtk_im_context_set_client_window(p->im, nullptr);
+            gtk_widget_unrealize(p->window);
+            gtk_widget_set_visual(p->window, rgba);
+            gtk_widget_set_app_paintable(p->window, TRUE);
+            gtk_widget_realize(p->window);
+            gtk_im_context_set_client_window(p->im, gtk_widget_get_window(p->window));
+            p->layered = true;
+            place(*p);
+            if (shown) {
+                show_peer(hwnd, true);
+            }
+        }
+        gtk_widget_queue_draw(p->area);
+        return true;
+    }
+
     void destroy_peer(::win::HWND hwnd) override {
+        forget_layered_picture(hwnd);
         auto it = peers_.find(hwnd.value);
         if (it != peers_.end()) {
             destroy(*it->second);

@@ -52,6 +52,13 @@ public:
     int file_dialogs() const { return file_dialogs_; }
     int print_dialogs() const { return print_dialogs_; }
 
+    // Whether the screen composites: layered windows then keep their alpha.
+    void set_composited(bool composited) { composited_ = composited; }
+    bool present_layered(::win::HWND top) override {
+        ++presents_;
+        return composited_;
+    }
+
     int presents() const { return presents_; }
     // The alerts sounded, by type, in order.
     const std::vector<unsigned>& beeps() const { return beeps_; }
@@ -62,6 +69,7 @@ private:
     long grace_ms_ = 10000;
     std::vector<Monitor> monitors_;
     int presents_ = 0;
+    bool composited_ = false;
     std::vector<unsigned> beeps_;
     int claims_ = 0;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> foreign_;

@@ -146,9 +146,13 @@ bool ResourcePackWriter::add(const ResourceType& type, std::uint32_t id,
     if (!valid_type_name(type.name) || type.name.empty() == (type.number == 0)) {
         return fail(error, "bad resource type");
     }
-    for (const auto& item : items_) {
+    for (auto& item : items_) {
         if (item.type == type && item.id == id) {
-            return fail(error, "duplicate resource id " + std::to_string(id));
+            if (!replace_) {
+                return fail(error, "duplicate resource id " + std::to_string(id));
+            }
+            item.data.assign(data.begin(), data.end());
+            return true;
         }
     }
     if (items_.size() >= kMaxEntries) {

@@ -48,6 +48,9 @@ public:
     // Answers false (and keeps the pack unchanged) for a duplicate type and id or a bad type name.
     bool add(const ResourceType& type, std::uint32_t id, std::span<const std::uint8_t> data,
              std::string* error);
+    // From now on a duplicate type and id replaces the earlier resource (tests laying their
+    // own resources over the program's).
+    void set_replace_duplicates(bool replace) { replace_ = replace; }
     std::vector<std::uint8_t> finish() const;
 
 private:
@@ -57,6 +60,7 @@ private:
         std::vector<std::uint8_t> data;
     };
     std::vector<Item> items_;
+    bool replace_ = false;
 };
 
 // Limits that bound what a pack may claim.

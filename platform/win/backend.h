@@ -107,6 +107,10 @@ public:
     virtual bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) {
         return false;
     }
+    // The top-level's layered picture changed (layered_picture() in layered.h). True when the
+    // host shows it with per-pixel alpha; false lets the layer lay it opaque over the face
+    // colour in the backing surface.
+    virtual bool present_layered(::win::HWND top) { return false; }
 };
 
 // The backend in use; a plain waiting one when none was installed.

@@ -1,9 +1,73 @@
 // Layered windows over the window's own surface: the picture blended over the face colour.
 #include "platform/win/layered.h"
 
+#include <cairo.h>
+
+#include <map>
+
+#include "platform/gdi/cairo_bridge.h"
+#include "platform/win/backend.h"
 #include "platform/win/paint.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+
+namespace tarnix::platform {
+namespace {
+
+struct SurfaceRef {
+    cairo_surface_t* surface = nullptr;
+    SurfaceRef() = default;
+    explicit SurfaceRef(cairo_surface_t* s) : surface(s) {}
+    SurfaceRef(SurfaceRef&& o) noexcept : surface(o.surface) { o.surface = nullptr; }
+    SurfaceRef& operator=(SurfaceRef&& o) noexcept {
+        std::swap(surface, o.surface);
+        return *this;
+    }
+    ~SurfaceRef() {
+        if (surface) {
+            cairo_surface_destroy(surface);
+        }
+    }
+};
+
+// UI thread only, as the windows themselves.
+std::map<std::uint64_t, SurfaceRef>& pictures() {
+    static std::map<std::uint64_t, SurfaceRef> map;
+    return map;
+}
+
+// The source's pixels with their alpha, on a transparent picture of the window's size.
+cairo_surface_t* alpha_picture(::win::HDC source, const ::win::POINT& from, int width,
+                               int height, const ::win::BLENDFUNCTION& blend) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    ::win::HDC dc = create_dc_for_surface(picture, 0, 0, nullptr);
+    const bool ok = dc && ::win::AlphaBlend(dc, 0, 0, width, height, source, from.x, from.y,
+                                            width, height, blend);
+    if (dc) {
+        ::win::DeleteDC(dc);
+    }
+    if (!ok) {
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    cairo_surface_flush(picture);
+    return picture;
+}
+
+}  // namespace
+
+cairo_surface_t* layered_picture(::win::HWND top) {
+    auto it = pictures().find(top.value);
+    return it == pictures().end() ? nullptr : it->second.surface;
+}
+
+void forget_layered_picture(::win::HWND top) { pictures().erase(top.value); }
+
+}  // namespace tarnix::platform
 
 namespace win {
 
@@ -34,6 +98,23 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* destination, const SIZE* s
     HDC dc = GetDC(hwnd);
     if (!dc) {
         return FALSE;
+    }
+    if ((flags & ULW_ALPHA) && blend) {
+        // Pictures of windows that have gone are dropped here.
+        auto& pictures = tarnix::platform::pictures();
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            it = IsWindow(HWND{it->first}) ? std::next(it) : pictures.erase(it);
+        }
+        cairo_surface_t* picture = tarnix::platform::alpha_picture(source, from, width, height,
+                                                                   *blend);
+        if (picture) {
+            pictures[hwnd.value] = tarnix::platform::SurfaceRef(picture);
+            if (tarnix::platform::backend().present_layered(hwnd)) {
+                ReleaseDC(hwnd, dc);
+                return TRUE;
+            }
+            pictures.erase(hwnd.value);
+        }
     }
     BOOL ok = FALSE;
     if ((flags & ULW_ALPHA) && blend) {

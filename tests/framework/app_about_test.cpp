@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "framework/dialogs/app_about.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/res/resource_pack.h"
+#include "platform/win/layered.h"
+#include "resources/resource_pack_data.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -109,6 +113,99 @@ TEST_F(FrameworkTest, ALayeredSplashWithoutPictureHasAnEmptyCanvas) {
     ASSERT_TRUE(layered.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
     EXPECT_EQ(layered.CanvasWidth(), 400);
     EXPECT_NE(GetWindowLongW(layered.GetHwnd(), GWL_EXSTYLE) & 0x00080000, 0);
+}
+
+// The program's own pictures, as the program starts with them (no test pictures over them).
+class ProgramPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto pack = res::ResourcePack::read(resources::embedded_resource_pack(), &error);
+        ASSERT_TRUE(pack) << error;
+        module_ = platform::load_resource_module(std::move(pack));
+        platform::set_program_module(module_);
+    }
+    void TearDown() override {
+        platform::set_program_module(HINSTANCE());
+        platform::free_resource_module(module_);
+    }
+    UiHarness ui_;
+    HINSTANCE module_;
+};
+
+TEST_F(ProgramPictures, TheSplashShowsItsPictureWithTheStatusBandAtTheBottom) {
+    CQB_XAppSplashScreen splash(5, 30, false);
+    splash.SetStatusPosition(10, 400);
+    ASSERT_TRUE(splash.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
+    EXPECT_EQ(splash.CanvasWidth(), 600);
+    EXPECT_EQ(splash.CanvasHeight(), 400);
+    EXPECT_EQ(splash.StatusBand().top, 380);
+    EXPECT_EQ(splash.StatusBand().bottom, 400);
+    EXPECT_EQ(splash.StatusBand().right, 600);
+    ShowWindow(splash.GetHwnd(), SW_SHOW);
+    ui_.pump();
+    cairo_surface_t* s = ui_.render(splash.GetHwnd());
+    // The name's band across the middle, paper under the version and the status line.
+    EXPECT_EQ(pixel_at(s, 20, 90), 0x1F7A8Cu);
+    EXPECT_EQ(pixel_at(s, 590, 390), 0xF4F1EAu);
+    cairo_surface_destroy(s);
+}
+
+TEST_F(ProgramPictures, OnACompositedScreenTheSplashCornersAreClear) {
+    ui_.backend().set_composited(true);
+    CQB_XAppSplashScreen splash(5, 30, true);
+    ASSERT_TRUE(splash.CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(), 1));
+    cairo_surface_t* shown = platform::layered_picture(splash.GetHwnd());
+    ASSERT_NE(shown, nullptr);
+    cairo_surface_flush(shown);
+    auto alpha = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(shown) +
+                          cairo_image_surface_get_stride(shown) * y;
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * x, 4);
+        return v >> 24;
+    };
+    EXPECT_EQ(alpha(300, 200), 255u);
+    EXPECT_EQ(alpha(0, 0), 0u);
+    EXPECT_EQ(alpha(599, 399), 0u);
+    auto opaque_area = [&](int x0, int y0, int x1, int y1) {
+        int clear = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                clear += alpha(x, y) != 255u;
+            }
+        }
+        return clear == 0;
+    };
+    EXPECT_TRUE(opaque_area(10, 20, 120, 40)) << "the version line keeps the picture opaque";
+    // A status line goes onto the layered picture.
+    splash.SetStatus(L"MMMMMMMMMM");
+    shown = platform::layered_picture(splash.GetHwnd());
+    ASSERT_NE(shown, nullptr);
+    cairo_surface_flush(shown);
+    int dark = 0;
+    for (int y = 384; y < 398; ++y) {
+        for (int x = 10; x < 150; ++x) {
+            const auto* row = cairo_image_surface_get_data(shown) +
+                              cairo_image_surface_get_stride(shown) * y;
+            dark += row[4 * x + 2] < 0x80;
+        }
+    }
+    EXPECT_GT(dark, 0) << "the status line shows";
+    EXPECT_TRUE(opaque_area(10, 384, 150, 398));
+}
+
+TEST_F(ProgramPictures, TheAboutBoxFitsItsPictureToTheClient) {
+    CQB_XAppAboutInfo info;
+    info.picture = kAboutPicture;
+    info.major = 5;
+    info.minor = 30;
+    CQB_XAppAboutBox about(info);
+    ASSERT_TRUE(about.CreateModeless(nullptr, MAKEINTRESOURCEW(kAboutTemplate), HWND(), 50));
+    RECT client;
+    GetClientRect(about.GetHwnd(), &client);
+    EXPECT_EQ(about.PictureWidth(), client.right);
+    EXPECT_EQ(about.PictureHeight(), 320 * client.right / 600);
 }
 
 }  // namespace

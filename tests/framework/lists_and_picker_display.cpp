@@ -149,8 +149,6 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "no X display";
         }
-        // No accessibility bus: gtk_init's bridge to it keeps allocations for the process.
-        setenv("NO_AT_BRIDGE", "1", 1);
         std::string error;
         auto backend = platform::create_gdk_backend(&error);
         ASSERT_TRUE(backend) << error;
@@ -158,6 +156,8 @@ protected:
         tarnix::res::ResourcePackWriter writer;
         std::vector<std::string> errors;
         const std::string root = TARNIX_SOURCE_DIR;
+        // The tests' pictures stand in for the program's own.
+        writer.set_replace_duplicates(true);
         for (const std::string& folder : {root + "/resources", root + "/tests/data/framework"}) {
             ASSERT_TRUE(tarnix::res::compile_resource_folder(folder, writer, &errors))
                 << (errors.empty() ? folder : errors.front());

@@ -47,6 +47,8 @@ TEST(SplashDisplay, PictureAndStatusLineShowOnTheScreen) {
     tarnix::res::ResourcePackWriter writer;
     std::vector<std::string> errors;
     const std::string root = TARNIX_SOURCE_DIR;
+    // The tests' pictures stand in for the program's own.
+    writer.set_replace_duplicates(true);
     for (const std::string& folder : {root + "/resources", root + "/tests/data/framework"}) {
         ASSERT_TRUE(tarnix::res::compile_resource_folder(folder, writer, &errors));
     }

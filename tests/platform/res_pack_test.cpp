@@ -208,6 +208,25 @@ TEST(AcceleratorSource, ParsesKeysAndModifiers) {
     EXPECT_FALSE(compile_accelerator_source("\"a\" 70000\n", &table, &error));
 }
 
+TEST(ResourcePackWriter, ReplacesDuplicatesOnlyWhenAsked) {
+    const std::uint8_t first[] = {1, 2};
+    const std::uint8_t second[] = {3};
+    ResourcePackWriter w;
+    ASSERT_TRUE(w.add({0, "GFXX"}, 498, first, nullptr));
+    std::string error;
+    EXPECT_FALSE(w.add({0, "GFXX"}, 498, second, &error));
+    EXPECT_NE(error.find("duplicate"), std::string::npos);
+    w.set_replace_duplicates(true);
+    EXPECT_TRUE(w.add({0, "GFXX"}, 498, second, nullptr));
+    auto pack = ResourcePack::read(w.finish(), &error);
+    ASSERT_TRUE(pack) << error;
+    bool found = false;
+    auto data = pack->find({0, "GFXX"}, 498, &found);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0], 3);
+}
+
 TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("tarnix_res_" + std::to_string(::getpid()));

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     // Fonts are pinned so text metrics do not depend on the machine.
     setenv("FONTCONFIG_FILE", TARNIX_SOURCE_DIR "/tests/data/fonts/fonts.conf", 1);
     setenv("TARNIX_TEST_DATA", TARNIX_SOURCE_DIR "/tests/data", 0);
+    // No accessibility bus: gtk_init's bridge to it keeps allocations for the process,
+    // which the leak checker reports.
+    setenv("NO_AT_BRIDGE", "1", 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
