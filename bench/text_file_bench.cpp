@@ -41,4 +41,24 @@ void BM_ReadText(benchmark::State& state) {
 
 BENCHMARK(BM_ReadText)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same load with freeing the text left out of the timing: what opening a file costs.
+void BM_ReadTextWithoutFreeing(benchmark::State& state) {
+    const std::string xml = text_element(static_cast<int>(state.range(0)));
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_HUGE);
+    CQB_VemoPlyxV5 version;
+    for (auto _ : state) {
+        std::unique_ptr<CQB_VemoObject> text =
+            version.ReadObjectElement("group_text", xmlDocGetRootElement(doc));
+        benchmark::DoNotOptimize(text.get());
+        state.PauseTiming();
+        text.reset();
+        state.ResumeTiming();
+    }
+    xmlFreeDoc(doc);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ReadTextWithoutFreeing)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

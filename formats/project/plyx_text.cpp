@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/objects/box_object.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
@@ -188,6 +189,9 @@ bool CQB_VemoPlyxV5::ReadText(CQB_VemoObject& object, _xmlNode* element) {
             }
             auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
             ReadGlyph(*glyph, child);
+            // The character transform is not stored: rebuild it from the rotation and skew
+            // read. It only changes how the stored outline is shown, never the outline.
+            glyph->RotateSkew(glyph->font_rotate, glyph->font_skew, 0, 0, 5);
             if (on_path) {
                 text->pendingGlyphs.push_back(std::move(glyph));
             } else {
@@ -338,6 +342,7 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
     }
     glyph->em = 1024.0;
     read_double(element, "em", glyph->em);
+    glyph->ResetGlyphSizeFactor();
     read_double(element, "em_xmin", glyph->em_xmin);
     read_double(element, "em_xmax", glyph->em_xmax);
     read_double(element, "em_ymin", glyph->em_ymin);
@@ -397,6 +402,10 @@ bool CQB_VemoPlyxV5::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
         } else if (std::strcmp(name, "transform") == 0) {
             ReadTransform(box, child);
         }
+    }
+    // Carets and hit tests find the box through its four corner nodes.
+    if (auto* hilite = dynamic_cast<CQB_VemoObjectHiliteBox*>(&box)) {
+        hilite->BindCorners();
     }
     box.TransformPaths(CQB_Matrix3x3{}, 0);
     return true;

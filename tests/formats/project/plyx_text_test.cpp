@@ -7,6 +7,7 @@
 
 #include "document/doc/document.h"
 #include "document/fills/pattern_fill.h"
+#include "document/objects/box_object.h"
 #include "document/objects/containers.h"
 #include "document/page/page.h"
 #include "document/text/arched_text.h"
@@ -154,11 +155,14 @@ TEST_F(PlyxText, GlyphAttributes) {
     ASSERT_EQ(text->children.size(), 2u);
     const CQB_VemoObjectGlyph* first = glyph_at(*text, 0);
     EXPECT_EQ(first->em, 1024.0);
+    // The em-dependent factor follows the em read: 96 over the em size.
+    EXPECT_EQ(first->glyph_size_factor, 96.0 / 1024.0);
     EXPECT_EQ(first->fixsm, 0);
     EXPECT_EQ(first->previous_fixsm, 4);
     EXPECT_TRUE(first->name.IsEmpty());
     const CQB_VemoObjectGlyph* second = glyph_at(*text, 1);
     EXPECT_EQ(second->em, 2048.0);
+    EXPECT_EQ(second->glyph_size_factor, 96.0 / 2048.0);
     EXPECT_EQ(second->fixsm, 2);
     EXPECT_EQ(second->previous_fixsm, 4);
     EXPECT_STREQ(second->name.c_str(), L"abcdefghij");
@@ -320,6 +324,86 @@ TEST_F(PlyxText, TextsRoundTrip) {
             EXPECT_EQ(b->archAngle, 30.75);
         }
     }
+}
+
+TEST_F(PlyxText, RotatedAndSkewedGlyphsShowAsSaved) {
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    add_available(L"DejaVu Sans");
+    lists_.availableFonts.back()->Assign(font);
+    struct Case {
+        std::unique_ptr<CQB_VemoObjectGroupText> text;
+        double rotation;
+        double skew;
+    };
+    std::vector<Case> cases;
+    cases.push_back({std::make_unique<CQB_VemoObjectGroupText>(), 30, 30});
+    cases.push_back({std::make_unique<CQB_VemoObjectGroupText>(), 25, -12.5});
+    cases.push_back({std::make_unique<CQB_VemoObjectGroupTextVertical>(), -40, 15});
+    cases.push_back(
+        {CQB_VemoObjectGroupTextArch::Create(3.5, CQB_VemoObjectGroupTextArch::kUpperArc), 10, 20});
+    for (Case& c : cases) {
+        ASSERT_NE(c.text, nullptr);
+        text_test::type(*c.text, font, U"ab\ncd");
+        ASSERT_TRUE(c.text->SetRotateType(kRotateSkew, true));
+        ASSERT_TRUE(c.text->SetRotation(c.rotation, true));
+        ASSERT_TRUE(c.text->SetSkew(c.skew, true));
+        auto back = read_object(v5, write_object(v5, *c.text));
+        ASSERT_NE(back, nullptr);
+        // The outline is kept as stored and shown through the rebuilt character transform.
+        expect_same_glyphs(*c.text, *back);
+        for (std::size_t k = 0; k < back->children.size(); ++k) {
+            const CQB_VemoObjectGlyph* a = glyph_at(*c.text, k);
+            const CQB_VemoObjectGlyph* b = glyph_at(*back, k);
+            EXPECT_EQ(b->font_rotate, c.rotation);
+            EXPECT_EQ(b->font_skew, c.skew);
+            for (int m = 0; m < 9; ++m) {
+                EXPECT_NEAR(a->transform_c.m[m], b->transform_c.m[m], 1e-12) << k;
+                EXPECT_NEAR(a->GetHighlightBox()->transform_c.m[m],
+                            b->GetHighlightBox()->transform_c.m[m], 1e-12)
+                    << k;
+            }
+            const auto& box_a = a->GetHighlightBox()->path_list.subPaths.at(0)->nodes;
+            const auto& box_b = b->GetHighlightBox()->path_list.subPaths.at(0)->nodes;
+            // The four corners (the reader may close the outline with a fifth node).
+            ASSERT_GE(box_a.size(), 4u);
+            ASSERT_GE(box_b.size(), 4u);
+            for (std::size_t n = 0; n < 4; ++n) {
+                EXPECT_NEAR(box_a[n]->x, box_b[n]->x, 1e-9) << k;
+                EXPECT_NEAR(box_a[n]->y, box_b[n]->y, 1e-9) << k;
+            }
+        }
+    }
+}
+
+TEST_F(PlyxText, AHighlightBoxReadKnowsItsCorners) {
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    CQB_VemoObjectGroupText text;
+    text_test::type(text, font, U"ab");
+    auto back = read_object(v5, write_object(v5, text));
+    ASSERT_NE(back, nullptr);
+    for (std::size_t k = 0; k < 2; ++k) {
+        auto* box = dynamic_cast<CQB_VemoObjectHiliteBox*>(glyph_at(*back, k)->GetHighlightBox());
+        ASSERT_NE(box, nullptr);
+        const auto& nodes = box->path_list.subPaths.at(0)->nodes;
+        ASSERT_GE(nodes.size(), 4u);
+        EXPECT_EQ(box->top_left, nodes[0].get());
+        EXPECT_EQ(box->top_right, nodes[1].get());
+        EXPECT_EQ(box->bottom_right, nodes[2].get());
+        EXPECT_EQ(box->bottom_left, nodes[3].get());
+        // Hit tests go through the corners: the middle of the box is inside.
+        const CQB_VemoPathNode* a = nodes[0].get();
+        const CQB_VemoPathNode* c = nodes[2].get();
+        EXPECT_TRUE(glyph_at(*back, k)->BoxContains((a->x + c->x) / 2, (a->y + c->y) / 2));
+    }
+    // A box element without an outline binds nothing and reads cleanly.
+    auto bare = read_object(v5, "<group_text>" + glyph_xml("glyph_id=\"65\"", "<hilite_box />") +
+                                    "</group_text>");
+    ASSERT_NE(bare, nullptr);
+    auto* box = dynamic_cast<CQB_VemoObjectHiliteBox*>(glyph_at(*bare, 0)->GetHighlightBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->top_left, nullptr);
 }
 
 TEST_F(PlyxText, AGlyphKeepsItsPatternFill) {
