@@ -199,7 +199,7 @@ bool SerialLine::write(const void* bytes, std::size_t count, std::size_t& done) 
         if (r == 0) {
             return true;
         }
-        if (r > 0 && (pfd.revents & (POLLERR | POLLNVAL)) != 0) {
+        if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             return false;
         }
     }
@@ -218,10 +218,14 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
     const bool limited = total > 0 || (answer_at_once && total == 0);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(total);
     auto* p = static_cast<unsigned char*>(buffer);
+    // Set when poll said bytes wait: a read of 0 then means the far end hung up, whereas with
+    // VMIN and VTIME at 0 it otherwise only means nothing has come yet.
+    bool readable = false;
     while (done < capacity) {
         const ssize_t n = ::read(fd_, p + done, capacity - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            readable = false;
             if (answer_at_once) {
                 break;
             }
@@ -230,7 +234,11 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EIO) {
+        // EIO is what a tty answers once its line is gone.
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return false;
+        }
+        if (n == 0 && readable) {
             return false;
         }
         int wait = wait_left(limited, deadline);
@@ -239,23 +247,24 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
                                                        ? 0x7FFFFFFF
                                                        : t.read_interval));
         }
-        if (wait == 0) {
-            break;
-        }
+        // Polled even when no time is left, so that a hang-up is told apart from silence.
         struct pollfd pfd {fd_, POLLIN, 0};
         const int r = ::poll(&pfd, 1, wait);
-        if (r < 0 && errno != EINTR) {
+        if (r < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             return false;
         }
         if (r == 0) {
             break;
         }
-        if (r > 0 && (pfd.revents & POLLNVAL) != 0) {
+        if ((pfd.revents & POLLNVAL) != 0) {
             return false;
         }
-        if (r > 0 && (pfd.revents & POLLIN) == 0 && (pfd.revents & (POLLHUP | POLLERR)) != 0) {
-            // The other end is gone: nothing more will come.
-            break;
+        readable = (pfd.revents & POLLIN) != 0;
+        if (!readable && (pfd.revents & (POLLHUP | POLLERR)) != 0) {
+            return false;
         }
     }
     return true;

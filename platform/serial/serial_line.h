@@ -61,7 +61,8 @@ public:
     void set_timeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
     const SerialTimeouts& timeouts() const { return timeouts_; }
 
-    // False on an error; `done` is what moved before it or before the time ran out.
+    // False on an error or once the far end has hung up (a lost cutter is not a slow one);
+    // `done` is what moved before it or before the time ran out.
     bool write(const void* bytes, std::size_t count, std::size_t& done);
     bool read(void* buffer, std::size_t capacity, std::size_t& done);
 

@@ -151,6 +151,62 @@ TEST(SerialLineTest, ReadsStopAtTheirTimeOuts) {
     EXPECT_EQ(std::string(buffer, done), "xy");
 }
 
+TEST(SerialLineTest, AReadEndsWithFalseOnceTheFarEndHangsUp) {
+    struct Case {
+        const char* name;
+        SerialTimeouts timeouts;
+        const char* pending;  // bytes sent before the hang-up
+    };
+    SerialTimeouts no_limit;
+    SerialTimeouts finite;
+    finite.read_constant = 2000;
+    finite.read_multiplier = 10;
+    SerialTimeouts gap;
+    gap.read_interval = 50;
+    SerialTimeouts at_once;
+    at_once.read_interval = SerialTimeouts::kNoWait;
+    const Case cases[] = {
+        {"no limit", no_limit, ""},
+        {"finite", finite, ""},
+        {"interval", gap, ""},
+        {"at once", at_once, ""},
+        {"no limit, bytes first", no_limit, "ok"},
+        {"finite, bytes first", finite, "ok"},
+    };
+    for (const Case& c : cases) {
+        Pty pty;
+        ASSERT_TRUE(pty.ok);
+        SerialLine line;
+        int error = 0;
+        ASSERT_TRUE(line.open(pty.slave, error));
+        ASSERT_TRUE(line.apply(SerialLineSettings{}, error));
+        const std::string pending = c.pending;
+        if (!pending.empty()) {
+            ASSERT_EQ(::write(pty.master, pending.data(), pending.size()),
+                      static_cast<ssize_t>(pending.size()));
+            ::usleep(20000);
+        }
+        ::close(pty.master);
+        pty.master = ::open("/dev/null", O_RDONLY);  // keeps the destructor's close harmless
+        line.set_timeouts(c.timeouts);
+        char buffer[16];
+        std::size_t done = 99;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = line.read(buffer, sizeof buffer, done);
+        const auto took = std::chrono::steady_clock::now() - start;
+        // The bytes that came before the hang-up are either kept by this read or were dropped
+        // by the hang-up itself; never more than were sent.
+        if (ok) {
+            EXPECT_EQ(std::string(buffer, done), pending) << c.name;
+            done = 99;
+            EXPECT_FALSE(line.read(buffer, sizeof buffer, done)) << c.name;
+        } else {
+            EXPECT_LE(done, pending.size()) << c.name;
+        }
+        EXPECT_LT(took, std::chrono::milliseconds(100)) << c.name;
+    }
+}
+
 TEST(SerialLineTest, OnlyExistingDevicesAndFifosOpen) {
     tarnix::test::TempFolder temp;
     temp.write("plain.txt", "data");
