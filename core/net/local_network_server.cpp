@@ -280,6 +280,9 @@ void CQB_LocalNetworkServerBonjour::OnSocketMessage(unsigned message, int socket
     if (message != kSocketMessage) {
         return;
     }
+    if (sweep_callback != nullptr) {
+        sweep_callback(user_data);
+    }
     if (socket == listening_socket_) {
         if (error == 0 && event == net::kSocketAccept) {
             accept_client();

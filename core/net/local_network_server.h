@@ -104,6 +104,9 @@ public:
     void (*connection_data_callback)(int connection, const void* data, std::int32_t count,
                                      void* user) = nullptr;
     void (*connection_closed_callback)(int connection, void* user) = nullptr;
+    // Asked before each client socket event and accept, so the owner can close connections
+    // past their deadlines (it may close any connection, through CloseConnection).
+    void (*sweep_callback)(void* user) = nullptr;
     std::int32_t state = 0;
     CQB_LocalNetworkServiceVector services;
     bool connected = false;

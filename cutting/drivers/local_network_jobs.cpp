@@ -409,6 +409,7 @@ void LocalNetworkJobs::Attach(CQB_LocalNetworkServer& server) {
     server.connection_closed_callback = [](int connection, void* user) {
         static_cast<LocalNetworkJobs*>(user)->OnClosed(connection);
     };
+    server.sweep_callback = [](void* user) { static_cast<LocalNetworkJobs*>(user)->CloseExpired(); };
     new_code();
 }
 
@@ -417,6 +418,7 @@ void LocalNetworkJobs::Detach() {
         server_->connection_accepted_callback = nullptr;
         server_->connection_data_callback = nullptr;
         server_->connection_closed_callback = nullptr;
+        server_->sweep_callback = nullptr;
         server_->user_data = nullptr;
     }
     server_ = nullptr;
@@ -424,13 +426,15 @@ void LocalNetworkJobs::Detach() {
 }
 
 void LocalNetworkJobs::new_code() {
-    code_ = DrawPairingCode();
+    code_ = draw_code_();
     display_.ShowPairingCode(code_);
 }
 
 void LocalNetworkJobs::OnAccepted(int connection) {
     auto state = std::make_unique<Connection>();
     Connection* raw = state.get();
+    raw->accepted = now_();
+    raw->last_data = raw->accepted;
     raw->receiver.kind_check = [raw](std::int32_t kind) {
         return kind != CQB_VemoLocalNetworkCommand::kCutJob || raw->paired;
     };
@@ -447,6 +451,7 @@ bool LocalNetworkJobs::OnData(int connection, const void* bytes, std::size_t len
     if (it == connections_.end()) {
         return false;
     }
+    it->second->last_data = now_();
     if (!it->second->receiver.Feed(bytes, length)) {
         close(connection);
         return false;
@@ -456,6 +461,22 @@ bool LocalNetworkJobs::OnData(int connection, const void* bytes, std::size_t len
 
 void LocalNetworkJobs::OnClosed(int connection) {
     connections_.erase(connection);
+}
+
+void LocalNetworkJobs::CloseExpired() {
+    const Clock::time_point now = now_();
+    std::vector<int> expired;
+    for (const auto& [connection, state] : connections_) {
+        const bool unpaired = !state->paired && now - state->accepted >= kPairingDeadline;
+        const bool stalled =
+            state->receiver.InFrame() && now - state->last_data >= kStalledFrameDeadline;
+        if (unpaired || stalled) {
+            expired.push_back(connection);
+        }
+    }
+    for (int connection : expired) {
+        close(connection);
+    }
 }
 
 void LocalNetworkJobs::close(int connection) {
@@ -503,19 +524,33 @@ bool LocalNetworkJobs::on_command(int connection, std::int32_t kind,
 }
 
 bool LocalNetworkJobs::on_auth(Connection& state, const CQB_VemoLocalNetworkCommand_Auth& auth) {
+    const Clock::time_point now = now_();
+    // While refusing, an answer is not even checked, so guessing gains nothing.
+    if (now < refuse_until_) {
+        return false;
+    }
     const bool shown = code_ != 0 && auth.codeText == std::to_string(code_);
     if (shown && auth.Verify(shared_)) {
         state.paired = true;
         state.failures = 0;
+        failures_ = 0;
         // A code pairs once.
         new_code();
         return true;
     }
-    if (++state.failures >= kMaxFailedPairings) {
+    // Counted for the whole program: reconnecting does not start a stranger afresh.
+    ++failures_;
+    if (failures_ % kMaxFailedPairings == 0) {
         new_code();
+    }
+    if (failures_ >= kPairingFailuresBeforeDelay) {
+        const int doublings = std::min(failures_ - kPairingFailuresBeforeDelay, 16);
+        const auto delay = std::min<std::chrono::seconds>(kFirstPairingDelay * (1 << doublings),
+                                                          kMaxPairingDelay);
+        refuse_until_ = now + delay;
         return false;
     }
-    return true;
+    return ++state.failures < kMaxFailedPairings;
 }
 
 void LocalNetworkJobs::on_cut_job(std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) {

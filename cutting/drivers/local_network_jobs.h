@@ -2,6 +2,7 @@
 // carry, pairing, and the program-wide server that publishes the job service.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,18 @@ inline constexpr std::size_t kMaxCommandNameBytes = 35;
 inline constexpr std::size_t kMaxLengthDigits = 9;
 inline constexpr std::uint32_t kMaxCutJobPayloadBytes = 64u * 1024u * 1024u;
 inline constexpr std::uint32_t kMaxAuthPayloadBytes = 1024;
-// Failed pairings after which a connection is closed and a new code is drawn.
+// Failed pairings after which a connection is closed, and after which (counted over every
+// connection) a new code is drawn.
 inline constexpr int kMaxFailedPairings = 3;
+// Failed pairings, over every connection since the last success, after which answers are
+// refused for a while: the first wait, doubled for each further failure up to the cap.
+inline constexpr int kPairingFailuresBeforeDelay = 10;
+inline constexpr std::chrono::seconds kFirstPairingDelay{30};
+inline constexpr std::chrono::seconds kMaxPairingDelay{15 * 60};
+// An accepted connection that has not paired in this time is closed, as is one whose partly
+// received frame has not grown in the second time: idle strangers must not hold the slots.
+inline constexpr std::chrono::seconds kPairingDeadline{30};
+inline constexpr std::chrono::seconds kStalledFrameDeadline{10};
 inline constexpr std::uint16_t kAppServerPort = 55123;
 
 inline constexpr const wchar_t* kAppServiceType = L"_vemomobile._tcp";
@@ -118,6 +129,8 @@ public:
                                                                       std::size_t length);
 
     bool Failed() const { return state_ == State::kFailed; }
+    // Part of a frame has come and the rest is awaited.
+    bool InFrame() const { return state_ != State::kPrefix || token_length_ > 0; }
     std::size_t BufferCapacity() const { return buffer_.capacity(); }
 
     CommandCallback command_callback;
@@ -163,6 +176,8 @@ public:
 // accepted jobs. Runs on the thread of the server's event loop.
 class LocalNetworkJobs {
 public:
+    using Clock = std::chrono::steady_clock;
+
     LocalNetworkJobs(PairingCodeDisplay& display, ReceivedJobRunner& runner);
     ~LocalNetworkJobs();
     LocalNetworkJobs(const LocalNetworkJobs&) = delete;
@@ -178,6 +193,15 @@ public:
     // False when the connection was closed.
     bool OnData(int connection, const void* bytes, std::size_t length);
     void OnClosed(int connection);
+    // Closes the connections past their pairing or stalled-frame deadline. The server asks
+    // before each socket event, so a new client finds the slots of idle ones free.
+    void CloseExpired();
+
+    // Stand-ins for the clock and the code source.
+    void SetClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+    void SetCodeSource(std::function<std::int32_t()> draw) { draw_code_ = std::move(draw); }
+    // Answers are refused until then after too many failures.
+    bool RefusingAnswers() const { return now_() < refuse_until_; }
 
     std::int32_t ShownCode() const { return code_; }
     bool IsPaired(int connection) const;
@@ -189,6 +213,8 @@ private:
         CQB_VemoLocalNetworkReceiver receiver;
         bool paired = false;
         int failures = 0;
+        Clock::time_point accepted;
+        Clock::time_point last_data;
     };
 
     void new_code();
@@ -203,6 +229,11 @@ private:
     CQB_WString shared_;
     std::int32_t code_ = 0;
     std::map<int, std::unique_ptr<Connection>> connections_;
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+    std::function<std::int32_t()> draw_code_ = [] { return DrawPairingCode(); };
+    // Failed answers over every connection since the last pairing.
+    int failures_ = 0;
+    Clock::time_point refuse_until_{};
 };
 
 // The program-wide objects of the local network, created on first use.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -439,6 +440,78 @@ TEST(LocalNetworkPairing, UnknownCompanyIsNotCut) {
     EXPECT_TRUE(p.runner.makers.empty());
 }
 
+// A fixed code and a clock that moves only when told, so guessing is played out exactly.
+struct Guessing {
+    explicit Guessing(std::int32_t code = 5000) : jobs(display, runner) {
+        jobs.SetClock([this] { return now; });
+        jobs.SetCodeSource([code] { return code; });
+        jobs.Attach(server);
+    }
+    // One answer over a fresh connection, as a stranger reconnecting would send it.
+    bool guess(std::int32_t code) {
+        const int connection = next_connection++;
+        jobs.OnAccepted(connection);
+        const std::string bytes = frame("auth", auth_payload(code, CQB_WString()));
+        jobs.OnData(connection, bytes.data(), bytes.size());
+        const bool paired = jobs.IsPaired(connection);
+        jobs.OnClosed(connection);
+        return paired;
+    }
+    net::DnsSd dns{net::DnsSdFunctions{}};
+    CQB_LocalNetworkServerBonjour server{&dns};
+    Display display;
+    Runner runner;
+    cut::LocalNetworkJobs jobs;
+    cut::LocalNetworkJobs::Clock::time_point now{std::chrono::hours(1)};
+    int next_connection = 100;
+};
+
+TEST(LocalNetworkPairing, GuessingEveryCodeOverFreshConnectionsDoesNotPair) {
+    Guessing g;
+    int paired = 0;
+    for (std::int32_t code = 1000; code <= 9999; ++code) {
+        paired += g.guess(code) ? 1 : 0;
+    }
+    EXPECT_EQ(paired, 0);
+    EXPECT_TRUE(g.jobs.RefusingAnswers());
+    // The user's shown code pairs once the wait has passed.
+    g.now += cut::kFirstPairingDelay;
+    EXPECT_TRUE(g.guess(g.jobs.ShownCode()));
+}
+
+TEST(LocalNetworkPairing, FailuresOverEveryConnectionDrawCodesAndDelayAnswers) {
+    Guessing g;
+    // Two wrong answers on each of many connections still count together.
+    for (int i = 1; i <= cut::kPairingFailuresBeforeDelay - 1; ++i) {
+        EXPECT_FALSE(g.guess(1234));
+        EXPECT_EQ(g.display.shown.size(), 1u + static_cast<std::size_t>(i / cut::kMaxFailedPairings)) << i;
+        EXPECT_FALSE(g.jobs.RefusingAnswers()) << i;
+    }
+    EXPECT_FALSE(g.guess(1234));
+    EXPECT_TRUE(g.jobs.RefusingAnswers());
+    // Each further failure doubles the wait, up to the cap.
+    struct Step {
+        std::chrono::seconds wait;
+    };
+    const Step steps[] = {{std::chrono::seconds(30)}, {std::chrono::seconds(60)},
+                          {std::chrono::seconds(120)}, {std::chrono::seconds(240)},
+                          {std::chrono::seconds(480)}, {std::chrono::seconds(900)},
+                          {std::chrono::seconds(900)}};
+    for (const Step& s : steps) {
+        g.now += s.wait - std::chrono::seconds(1);
+        EXPECT_FALSE(g.guess(g.jobs.ShownCode())) << s.wait.count();
+        EXPECT_TRUE(g.jobs.RefusingAnswers()) << s.wait.count();
+        g.now += std::chrono::seconds(1);
+        EXPECT_FALSE(g.jobs.RefusingAnswers()) << s.wait.count();
+        EXPECT_FALSE(g.guess(1234));
+    }
+    g.now += cut::kMaxPairingDelay;
+    EXPECT_TRUE(g.guess(g.jobs.ShownCode()));
+    // A pairing starts the count afresh.
+    EXPECT_FALSE(g.guess(1234));
+    EXPECT_FALSE(g.jobs.RefusingAnswers());
+}
+
 // ---- the app server with loopback clients
 
 // A DNS-SD library that registers without a daemon: each reference is one end of a socket pair.
@@ -581,6 +654,69 @@ TEST(LocalNetworkAppServer, UnpairedCutJobClosesTheConnectionOtherClientStaysOpe
     int x = a, y = b;
     net::close_socket(x);
     net::close_socket(y);
+}
+
+TEST(LocalNetworkAppServer, IdleStrangersAreClosedAfterTheDeadlineAndANinthClientPairs) {
+    LiveServer live;
+    auto now = cut::LocalNetworkJobs::Clock::time_point(std::chrono::hours(1));
+    live.jobs.SetClock([&now] { return now; });
+    std::vector<int> strangers;
+    for (std::size_t i = 0; i < CQB_LocalNetworkServerBonjour::kMaxClients; ++i) {
+        strangers.push_back(live.connect());
+        ASSERT_GE(strangers.back(), 0);
+    }
+    ASSERT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients);
+    // Before the deadline the slots are full: a ninth client is turned away.
+    now += cut::kPairingDeadline - std::chrono::seconds(1);
+    int error = 0;
+    const int early = net::connect_tcp("127.0.0.1", live.port, 2000, error);
+    ASSERT_GE(early, 0);
+    EXPECT_TRUE(live.closed_by_peer(early));
+    EXPECT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients);
+    // After it the strangers go and the app gets in.
+    now += std::chrono::seconds(1);
+    const int app = net::connect_tcp("127.0.0.1", live.port, 2000, error);
+    ASSERT_GE(app, 0);
+    live.pump([&] { return live.jobs.ConnectionCount() == 1; });
+    EXPECT_EQ(live.jobs.ConnectionCount(), 1u);
+    for (int fd : strangers) {
+        EXPECT_TRUE(live.closed_by_peer(fd));
+    }
+    // Closing the strangers did not change the code the user is typing.
+    EXPECT_EQ(live.display.shown.size(), 1u);
+    send_all(app, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
+    live.pump([&] { return live.display.shown.size() > 1; });
+    EXPECT_EQ(live.display.shown.size(), 2u);
+    for (int fd : strangers) {
+        int copy = fd;
+        net::close_socket(copy);
+    }
+    int a = early, b = app;
+    net::close_socket(a);
+    net::close_socket(b);
+}
+
+TEST(LocalNetworkPairing, AStalledFrameIsClosedAndAPairedConnectionStaysOpen) {
+    Guessing g;
+    g.jobs.OnAccepted(1);
+    const std::string pair = frame("auth", auth_payload(g.jobs.ShownCode(), CQB_WString()));
+    ASSERT_TRUE(g.jobs.OnData(1, pair.data(), pair.size()));
+    const std::string partial = "cmd:cutjob;100;<xml";
+    ASSERT_TRUE(g.jobs.OnData(1, partial.data(), partial.size()));
+    g.now += cut::kStalledFrameDeadline - std::chrono::seconds(1);
+    g.jobs.CloseExpired();
+    EXPECT_NE(g.jobs.ReceiverOf(1), nullptr);
+    g.now += std::chrono::seconds(1);
+    g.jobs.CloseExpired();
+    EXPECT_EQ(g.jobs.ReceiverOf(1), nullptr);
+    // A paired connection between frames has no deadline.
+    g.jobs.OnAccepted(3);
+    const std::string again = frame("auth", auth_payload(g.jobs.ShownCode(), CQB_WString()));
+    ASSERT_TRUE(g.jobs.OnData(3, again.data(), again.size()));
+    ASSERT_TRUE(g.jobs.IsPaired(3));
+    g.now += std::chrono::hours(1);
+    g.jobs.CloseExpired();
+    EXPECT_TRUE(g.jobs.IsPaired(3));
 }
 
 // ---- the sending transport
