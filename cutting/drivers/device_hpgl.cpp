@@ -1007,6 +1007,40 @@ void CQB_VemoDeviceHpgl::AfterSegment() {
 
 // ---- runs
 
+namespace {
+
+// The file-name component of `job` in this cut: its name as one component, and a repeated name
+// or one an earlier job already took gets "_<position>", raised until no earlier job has it, so
+// no job's file replaces another's.
+CQB_WString plot_file_component(const CQB_VemoCutJobList& list, const CQB_VemoCutJob* job) {
+    std::vector<CQB_WString> given;
+    for (std::size_t i = 0; i < list.jobs.size(); ++i) {
+        const CQB_WString part = cut::plot_file_name_part(list.jobs[i]->name);
+        auto taken = [&given](const CQB_WString& name) {
+            return std::any_of(given.begin(), given.end(), [&name](const CQB_WString& g) {
+                return g.Equals(name.c_str(), true);
+            });
+        };
+        bool repeated = false;
+        for (std::size_t j = 0; j < i && !repeated; ++j) {
+            repeated = cut::plot_file_name_part(list.jobs[j]->name).Equals(part.c_str(), true);
+        }
+        CQB_WString name = part;
+        for (std::size_t counter = i + 1; repeated || taken(name); ++counter) {
+            repeated = false;
+            name = part;
+            name.Append(CQB_WString(tarnix::core::format_c("_%zu", counter).c_str()).c_str());
+        }
+        if (list.jobs[i].get() == job) {
+            return name;
+        }
+        given.push_back(std::move(name));
+    }
+    return cut::plot_file_name_part(job->name);
+}
+
+}  // namespace
+
 bool CQB_VemoDeviceHpgl::open_output_file() {
     if (outputPath == nullptr) {
         return false;
@@ -1017,27 +1051,8 @@ bool CQB_VemoDeviceHpgl::open_output_file() {
     const CQB_VemoCutJob* previous = jobList != nullptr ? jobList->GetPreviousJob(job) : nullptr;
     const CQB_VemoCutJob* next = jobList != nullptr ? jobList->GetNextJob(job) : nullptr;
     if (previous != nullptr || next != nullptr) {
-        // One component per job, and a repeated name keeps the job's position so no file is
-        // overwritten by a later job.
-        const CQB_WString part = cut::plot_file_name_part(job->name);
         name.Append(L"_");
-        name.Append(part.c_str());
-        std::size_t position = 0;
-        bool repeated = false;
-        for (std::size_t i = 0; i < jobList->jobs.size(); ++i) {
-            if (jobList->jobs[i].get() == job) {
-                position = i;
-                break;
-            }
-            if (cut::plot_file_name_part(jobList->jobs[i]->name).Equals(part.c_str(), true)) {
-                repeated = true;
-            }
-        }
-        if (repeated) {
-            name.Append(CQB_WString(
-                tarnix::core::format_c("_%d", static_cast<int>(position + 1)).c_str())
-                            .c_str());
-        }
+        name.Append(plot_file_component(*jobList, job).c_str());
     }
     name.Append(L".plt");
     outputPath->SetFileName(name.c_str());

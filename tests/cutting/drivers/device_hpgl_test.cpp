@@ -195,6 +195,46 @@ TEST(DeviceHpgl, CutToFileWritesOneFilePerJobAndRepeatedNamesStayApart) {
     EXPECT_NE(rig.temp.read("cut_A_2.plt").find("D3048,1016 "), std::string::npos);
 }
 
+TEST(DeviceHpgl, CutToFileNeverGivesTwoJobsOneFile) {
+    struct Case {
+        std::vector<const wchar_t*> names;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {{L"A", L"A", L"A_2", L"A_2"}, {"cut_A.plt", "cut_A_2.plt", "cut_A_2_3.plt", "cut_A_2_4.plt"}},
+        {{L"A_2", L"A", L"A"}, {"cut_A_2.plt", "cut_A.plt", "cut_A_3.plt"}},
+        {{L"B", L"b", L"B_2"}, {"cut_B.plt", "cut_b.plt", "cut_B_2.plt"}},
+    };
+    for (const Case& c : cases) {
+        CutRig rig;
+        std::vector<CQB_VemoCutJob*> jobs;
+        // Each job moves to its own x, so each file shows whose it is.
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            const double x = 3.0 + static_cast<double>(i);
+            jobs.push_back(rig.add_job(tarnix::test::polyline({{x, 10}, {x, 11}}), c.names[i]));
+        }
+        auto driver = rig.driver();
+        CQB_FilePath chosen(rig.temp.wat("cut.plt"));
+        driver->SetOutputPath(&chosen);
+        for (CQB_VemoCutJob* job : jobs) {
+            ASSERT_TRUE(rig.run(*driver, job));
+        }
+        std::size_t entries = 0;
+        std::string listed;
+        for (const auto& entry : std::filesystem::directory_iterator(rig.temp.path())) {
+            entries += entry.is_regular_file() ? 1 : 0;
+            listed += entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(entries, c.files.size()) << listed;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            ASSERT_TRUE(rig.temp.exists(c.files[i])) << c.files[i] << " in " << listed;
+            const std::string x = std::to_string(static_cast<int>(1016 * (3 + i)));
+            EXPECT_NE(rig.temp.read(c.files[i]).find(x), std::string::npos)
+                << c.files[i] << "\n" << rig.temp.read(c.files[i]);
+        }
+    }
+}
+
 TEST(DeviceHpgl, CutToFileKeepsAJobNameToOneComponent) {
     CutRig rig;
     CQB_VemoCutJob* first = rig.add_job(five_points(), L"a/b");
