@@ -18,6 +18,7 @@ namespace pk = CQB_PortKind;
 using tarnix::cutting::detail::find_attribute;
 using tarnix::cutting::detail::is_element;
 using tarnix::cutting::detail::read_int;
+using tarnix::cutting::detail::read_uint;
 using tarnix::cutting::detail::read_text;
 using Settings = CQB_VemoCutterSettings;
 using Tool = CQB_VemoCutterSettingsToolData;
@@ -175,14 +176,6 @@ bool read_bool(xmlNodePtr element, const char* name, bool& out) {
         return false;
     }
     out = attr_node(element, name).GetBool();
-    return true;
-}
-
-bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) {
-    if (find_attribute(element, name) == nullptr) {
-        return false;
-    }
-    out = attr_node(element, name).GetUInt();
     return true;
 }
 

@@ -3,8 +3,12 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/text/wstring.h"
@@ -24,13 +28,41 @@ inline bool is_element(xmlNodePtr node, const char* name) {
            xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
-// A present attribute read as a number (0 when it is not one) into `out`; false when absent.
+// The text of `attr` read as a decimal number: leading blanks and a sign allowed, reading stops
+// at the first non-digit, clamped to the 64-bit range; 0 when it is not a number. Never octal or
+// hexadecimal: a hand-edited "010" must not send 8 to the blade.
+inline long long decimal_attribute(xmlAttrPtr attr) {
+    CQB_WString text;
+    CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
+    const std::string utf8 = text.ToUtf8StdString();
+    return std::strtoll(utf8.c_str(), nullptr, 10);
+}
+
+// A present attribute read as a decimal number (0 when it is not one), clamped to the 32-bit
+// range, into `out`; false when absent.
 inline bool read_int(xmlNodePtr element, const char* name, std::int32_t& out) {
     xmlAttrPtr attr = find_attribute(element, name);
     if (attr == nullptr) {
         return false;
     }
-    out = CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetInt(0);
+    out = static_cast<std::int32_t>(std::clamp<long long>(decimal_attribute(attr), INT32_MIN,
+                                                          INT32_MAX));
+    return true;
+}
+
+// As read_int for an unsigned field; a negative number wraps as the C conversion does.
+inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) {
+    xmlAttrPtr attr = find_attribute(element, name);
+    if (attr == nullptr) {
+        return false;
+    }
+    const long long v = decimal_attribute(attr);
+    const unsigned long long magnitude =
+        std::min<unsigned long long>(v < 0 ? 0ull - static_cast<unsigned long long>(v)
+                                           : static_cast<unsigned long long>(v),
+                                     UINT32_MAX);
+    const auto m = static_cast<std::uint32_t>(magnitude);
+    out = v < 0 ? 0u - m : m;
     return true;
 }
 

@@ -102,6 +102,26 @@ TEST(BladePreset, ReadXmlIsTolerant) {
     EXPECT_FALSE(q.ReadXml(CQB_XmlNode()));
 }
 
+struct DecimalCase {
+    const char* text;
+    std::int32_t value;
+};
+// Numbers in settings files are decimal whatever a hand edit left in front of them.
+const DecimalCase kDecimalCases[] = {
+    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
+};
+
+TEST(BladePreset, NumbersAreReadAsDecimal) {
+    for (const DecimalCase& c : kDecimalCases) {
+        P p;
+        ASSERT_TRUE(read_element(std::string("<preset bo=\"") + c.text + "\" ovi=\"" + c.text +
+                                     "\"/>",
+                                 p));
+        EXPECT_EQ(p.blade_offset, c.value) << c.text;
+        EXPECT_EQ(p.overcut_index, c.value) << c.text;
+    }
+}
+
 TEST(BladePreset, MatchesAndCopies) {
     P a(L"A", 12, 40, 0x3 | 0x100, P::kKindCut);
     P b(L"A", 12, 40, 0x3 | 0x100 | 0x200, P::kKindDraw);

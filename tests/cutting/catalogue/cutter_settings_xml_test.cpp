@@ -78,6 +78,30 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
+struct DecimalCase {
+    const char* text;
+    std::int32_t value;
+};
+// Numbers in settings files are decimal whatever a hand edit left in front of them.
+const DecimalCase kDecimalCases[] = {
+    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
+};
+
+TEST(CutterSettingsXml, NumbersAreReadAsDecimal) {
+    for (const DecimalCase& c : kDecimalCases) {
+        Loaded loaded;
+        S& s = loaded.settings;
+        const std::string t = c.text;
+        ASSERT_TRUE(read_model(s, settings_doc("tlsh=\"" + t + "\" box=\"" + t + "\"",
+                                               "<connection baud=\"" + t + "\" score_pr=\"" + t +
+                                                   "\"/>")));
+        EXPECT_EQ(s.tool_surface_height, c.value) << c.text;
+        EXPECT_EQ(s.origin_offset_x, c.value) << c.text;
+        EXPECT_EQ(s.scoring_pressure, c.value) << c.text;
+        EXPECT_EQ(s.comm_settings.baudRate, static_cast<std::uint32_t>(c.value)) << c.text;
+    }
+}
+
 TEST(CutterSettingsXml, FreshRecordIsWrittenAsTheExample) {
     Loaded l;
     const std::string expected =
@@ -265,7 +289,7 @@ TEST(CutterSettingsXml, WordsAreExactAndBooleansIgnoreCase) {
     read_model(s, settings_doc("cutmode=\"origin\" uix=\"abc\" tlsh=\"0x10\" cma=\"99999999999\""));
     EXPECT_EQ(s.cut_mode, S::kCutModeOrigin);
     EXPECT_EQ(s.x_resolution, 0);
-    EXPECT_EQ(s.tool_surface_height, 16);
+    EXPECT_EQ(s.tool_surface_height, 0);  // decimal: "0x10" reads its leading 0
     EXPECT_EQ(s.compensation_min_angle, 2147483647);
     EXPECT_EQ(s.y_resolution, 1016);  // absent: unchanged
     read_model(s, settings_doc("",

@@ -122,6 +122,28 @@ TEST(MaterialPreset, ReadXmlIsTolerant) {
     EXPECT_FALSE(p.ReadXml(CQB_XmlNode()));
 }
 
+struct DecimalCase {
+    const char* text;
+    std::int32_t value;
+};
+// Numbers in settings files are decimal whatever a hand edit left in front of them.
+const DecimalCase kDecimalCases[] = {
+    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
+};
+
+TEST(MaterialPreset, NumbersAreReadAsDecimal) {
+    for (const DecimalCase& c : kDecimalCases) {
+        P p;
+        const std::string t = c.text;
+        ASSERT_TRUE(read_element("<preset speed=\"" + t + "\" pressure=\"" + t + "\" bo=\"" + t +
+                                     "\" lfsp=\"" + t + "\"/>",
+                                 p));
+        EXPECT_EQ(p.speed, c.value) << c.text;
+        EXPECT_EQ(p.pressure, c.value) << c.text;
+        EXPECT_EQ(p.lift_speed, c.value) << c.text;
+    }
+}
+
 TEST(MaterialPreset, MatchesComparesMaskedValues) {
     P a(L"A", 20, 7, P::kKindCut);
     P b(L"A", 20, 7, P::kKindCut);
