@@ -22,9 +22,11 @@ CQB_VemoCutPluginDll::~CQB_VemoCutPluginDll() {
 bool CQB_VemoCutPluginDll::Load(const CQB_FilePath& library) {
     const std::string file = library.GetPathUtf8();
     const std::string folder = tarnix::platform::cut_plugin_folder();
-    // Checked again here: the file may have changed since its definition was read.
-    if (file.empty() || !tarnix::platform::is_trusted_plugin_library(folder, file) ||
-        !module_.load(file)) {
+    // Checked again here: the file may have changed since its definition was read. The
+    // resolved path is loaded, so a link changed after the check cannot redirect the load.
+    std::string checked;
+    if (file.empty() || !tarnix::platform::is_trusted_plugin_library(folder, file, &checked) ||
+        !module_.load(checked)) {
         return false;
     }
     if (!Bind()) {

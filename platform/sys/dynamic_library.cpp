@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -78,7 +79,8 @@ void set_cut_plugin_folder(const std::string& folder) {
     g_plugin_folder = folder;
 }
 
-bool is_trusted_plugin_library(const std::string& folder, const std::string& path) {
+bool is_trusted_plugin_library(const std::string& folder, const std::string& path,
+                               std::string* checked) {
     std::string real_folder;
     std::string real_file;
     if (folder.empty() || !real_path(folder, real_folder) || !real_path(path, real_file)) {
@@ -88,12 +90,23 @@ bool is_trusted_plugin_library(const std::string& folder, const std::string& pat
     if (real_file.size() <= prefix.size() || real_file.compare(0, prefix.size(), prefix) != 0) {
         return false;
     }
-    struct stat st {};
-    if (::stat(real_file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Code that others could replace must not run in the program: neither the file nor the
+    // folder that holds it may be writable by them, and the folder is root's or ours.
+    struct stat dir {};
+    if (::stat(real_folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) ||
+        (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+        (dir.st_uid != 0 && dir.st_uid != ::geteuid())) {
         return false;
     }
-    // Code that others could replace must not run in the program.
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    struct stat st {};
+    if (::stat(real_file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return false;
+    }
+    if (checked != nullptr) {
+        *checked = real_file;
+    }
+    return true;
 }
 
 bool resolve_plugin_library(const std::string& folder, const std::string& name,

@@ -33,11 +33,14 @@ void set_cut_plugin_folder(const std::string& folder);
 
 // The file a definition's library name stands for inside `folder`: a bare file name (no
 // separator, no "..", not empty), ".dll" read as ".so", which after resolving links lies inside
-// the folder, is a regular file and is writable by neither group nor others. `resolved` is the
-// path without links resolved. False for anything else.
+// the folder, is a regular file and is writable by neither group nor others (nor is the
+// folder). `resolved` is the path without links resolved. False for anything else.
 bool resolve_plugin_library(const std::string& folder, const std::string& name,
                             std::string& resolved);
-// The same checks on a full path, which must lie inside `folder` after resolving links.
-bool is_trusted_plugin_library(const std::string& folder, const std::string& path);
+// The same checks on a full path, which must lie inside `folder` after resolving links; the
+// folder must be root's or the program user's and writable by neither group nor others.
+// `checked` gets the resolved path the checks were made on: load that one, not `path`.
+bool is_trusted_plugin_library(const std::string& folder, const std::string& path,
+                               std::string* checked = nullptr);
 
 }  // namespace tarnix::platform

@@ -178,6 +178,28 @@ TEST(CutPluginMaker, UnsafeLibraryNamesGiveNoLibrary) {
     }
 }
 
+TEST(CutPluginMaker, AFolderOthersCanWriteToGivesNoLibrary) {
+    struct Case {
+        unsigned mode;
+        bool trusted;
+    };
+    const Case cases[] = {{0755, true}, {0700, true}, {0775, false}, {0757, false}, {0777, false}};
+    for (const Case& c : cases) {
+        PluginFolders folders;
+        folders.install(TARNIX_TEST_CUT_PLUGIN, "cut.so");
+        ASSERT_EQ(::chmod(folders.installed().c_str(), c.mode), 0);
+        CQB_VemoCutter_CutPlugin maker;
+        ASSERT_TRUE(maker.ReadDefinition(folders.define("d.xml", definition("dll=\"cut.so\""))));
+        EXPECT_EQ(maker.GetLibraryPath().IsEmpty(), !c.trusted) << std::oct << c.mode;
+        // The driver checks again when it loads: a folder opened up since is refused then too.
+        if (c.trusted) {
+            ASSERT_EQ(::chmod(folders.installed().c_str(), 0775), 0);
+            CQB_VemoCutPluginDll dll;
+            EXPECT_FALSE(dll.Load(maker.GetLibraryPath())) << std::oct << c.mode;
+        }
+    }
+}
+
 TEST(CutPluginMaker, RegistryAddsOneMakerPerDefinition) {
     PluginFolders folders;
     folders.define("b.xml", definition("name=\"Beta\""));
