@@ -59,6 +59,9 @@ bool CQB_VemoDevice_GenericAirPrint::Write(const void* bytes, std::uint32_t leng
     if (length > 0 && bytes == nullptr) {
         return false;
     }
+    if (length > kMaxJobBytes - std::min(buffer_.size(), kMaxJobBytes)) {
+        return false;
+    }
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     buffer_.insert(buffer_.end(), p, p + length);
     written = length;

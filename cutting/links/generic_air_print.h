@@ -15,6 +15,8 @@ public:
     // The raw printing ports, tried in this order.
     static constexpr std::uint16_t kPrinterPorts[] = {9100, 9101, 9202};
     static constexpr std::size_t kSendPiece = 64;
+    // The most one job may gather, as for a cut job from the companion app.
+    static constexpr std::size_t kMaxJobBytes = 64u * 1024u * 1024u;
 
     using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
 
@@ -22,7 +24,8 @@ public:
     bool Open(const CQB_DeviceCommSettings& settings) override;
     // Closes the socket and empties the buffer; false when the program has no printer list.
     bool Close() override;
-    // Appends to the buffer; true.
+    // Appends to the buffer; true. A write that would take the job past kMaxJobBytes is
+    // refused whole (false, nothing written).
     bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
     // Not supported.
     bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;

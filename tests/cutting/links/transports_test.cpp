@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -654,6 +656,38 @@ TEST_F(AirPrintTest, UnknownPrintersAndMissingListsAnswerFalse) {
     EXPECT_FALSE(printer.Open(CQB_DeviceCommSettings()));
     EXPECT_FALSE(printer.Send());
     EXPECT_FALSE(printer.Close());
+}
+
+TEST(AirPrintJobTest, AJobIsCappedAndTheWriteThatWouldPassTheCapIsRefused) {
+    using P = CQB_VemoDevice_GenericAirPrint;
+    struct Case {
+        std::size_t first;
+        std::uint32_t second;
+        bool second_taken;
+    };
+    const Case cases[] = {
+        {P::kMaxJobBytes - 10, 10, true},
+        {P::kMaxJobBytes - 10, 11, false},
+        {P::kMaxJobBytes, 1, false},
+        {0, UINT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        P printer(nullptr);
+        std::uint32_t written = 0;
+        if (c.first > 0) {
+            const auto first = std::make_unique<std::uint8_t[]>(c.first);
+            ASSERT_TRUE(printer.Write(first.get(), static_cast<std::uint32_t>(c.first), written));
+        }
+        static const std::uint8_t one[16] = {};
+        const std::uint8_t* bytes = one;
+        if (c.second > sizeof one) {
+            bytes = reinterpret_cast<const std::uint8_t*>(&c);  // never read: refused before
+        }
+        written = 99;
+        EXPECT_EQ(printer.Write(bytes, c.second, written), c.second_taken) << c.second;
+        EXPECT_EQ(written, c.second_taken ? c.second : 0u) << c.second;
+        EXPECT_EQ(printer.BufferedBytes(), c.first + (c.second_taken ? c.second : 0u));
+    }
 }
 
 }  // namespace
