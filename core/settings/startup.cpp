@@ -289,8 +289,11 @@ bool InitCutterCatalogAndPluginFolder(CQB_AppSettings& settings) {
         applied == stamp) {
         return true;
     }
+    // A file that does not parse is left alone as a missing one is: the user cannot mend the
+    // shared folder, so it is logged once (its time is remembered) and start-up goes on.
     if (!user->LoadCuttersXml(settings.init_cutter_path)) {
-        return false;
+        LogMessage(GetStartupLog(), "Start-up: %s could not be read; left alone",
+                   settings.init_cutter_path.GetPathUtf8().c_str());
     }
     if (store_open && stamped) {
         prefs.WriteQword(kInitCutterAppliedValue, stamp);

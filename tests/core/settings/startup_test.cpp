@@ -183,18 +183,32 @@ TEST_F(StartupTest, TheCatalogueIsBuiltAndThePlugInFolderMadeInEditionZero) {
 
     temp_.write(setup_file("Init_Cutter.xml"), "<cutters/>");
     record.init_cutter_path.SetPath(temp_.wat(setup_file("Init_Cutter.xml")));
-    // A file that cannot be read is tried again at the next start; one taken over is not.
-    for (bool readable : {false, true}) {
-        FakeCutterCatalog again;
-        again.cutters_xml_result = readable;
-        core::settings_services().cutter_catalog = &again;
-        EXPECT_EQ(InitCutterCatalogAndPluginFolder(record), readable);
-        EXPECT_EQ(again.get(0)->calls, std::vector<std::string>{"LoadCuttersXml"});
-    }
+    // A file taken over is not read again at the next start.
+    FakeCutterCatalog again;
+    core::settings_services().cutter_catalog = &again;
+    EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record));
+    EXPECT_EQ(again.get(0)->calls, std::vector<std::string>{"LoadCuttersXml"});
     FakeCutterCatalog third;
     core::settings_services().cutter_catalog = &third;
     EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record));
     EXPECT_TRUE(third.get(0)->calls.empty());
+}
+
+TEST_F(StartupTest, ASetUpCutterFileThatDoesNotParseIsLeftAlone) {
+    CQB_AppSettings record;
+    temp_.write(setup_file("Init_Cutter.xml"), "<cutters");
+    record.init_cutter_path.SetPath(temp_.wat(setup_file("Init_Cutter.xml")));
+    // The step succeeds as without the file, and the next start does not try it again.
+    FakeCutterCatalog first;
+    first.cutters_xml_result = false;
+    core::settings_services().cutter_catalog = &first;
+    EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record));
+    EXPECT_EQ(first.get(0)->calls, std::vector<std::string>{"LoadCuttersXml"});
+    FakeCutterCatalog second;
+    second.cutters_xml_result = false;
+    core::settings_services().cutter_catalog = &second;
+    EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record));
+    EXPECT_TRUE(second.get(0)->calls.empty());
 }
 
 TEST_F(StartupTest, EditionFiveStartsWithItsOwnCutter) {
