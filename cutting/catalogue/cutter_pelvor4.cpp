@@ -61,7 +61,7 @@ void CQB_VemoCutterSettings_Pelvor4Base::ResetDefaults(std::uint32_t groups) {
     }
     if ((groups & kResetCommunication) != 0) {
         comm_settings.baudRate = 38400;
-        comm_settings.reservedB = 0;
+        comm_settings.reservedA = 0;
         comm_settings.dataBits = 8;
         comm_settings.xonChar = 0x11;
         comm_settings.xoffChar = 0x13;

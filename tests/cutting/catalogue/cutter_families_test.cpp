@@ -213,6 +213,24 @@ TEST(ZorvelSettings, ResetVersionsByClass) {
     }
 }
 
+TEST(ZorvelSettings, TheCommunicationGroupClearsTheValueBehindTheBaudRate) {
+    CQB_VemoCutter_Zorvel zorvel;
+    CQB_VemoCutter_Pelvor4 pelvor4;
+    struct Case {
+        CQB_VemoCutter* maker;
+        std::int32_t index;
+    };
+    const Case cases[] = {{&zorvel, 0}, {&zorvel, 11}, {&zorvel, 21}, {&pelvor4, 0}, {&pelvor4, 3}};
+    for (const Case& c : cases) {
+        S* model = model_at(*c.maker, c.index);
+        model->comm_settings.reservedA = 5;
+        model->comm_settings.reservedB = 6;
+        model->ResetDefaults(0x80);
+        EXPECT_EQ(model->comm_settings.reservedA, 0u) << c.index;
+        EXPECT_EQ(model->comm_settings.reservedB, 6u) << c.index;
+    }
+}
+
 TEST(ZorvelSettings, ClassTable) {
     CQB_VemoCutter_Zorvel maker;
     struct Case {
