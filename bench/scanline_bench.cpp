@@ -497,8 +497,11 @@ void BM_ClipperOffsetText(benchmark::State& state) {
     state.counters["edges out"] = static_cast<double>(point_count(solution));
 }
 
+// Glyph strokes are about 0.06 in wide, so a shrink of more than 0.03 in leaves almost nothing
+// and would time an empty result: the inward cases keep part of the text. Each side reports the
+// edges it produced beside its time ("edges out").
 void offset_cases(benchmark::internal::Benchmark* b) {
-    for (int distance : {50, -50, 250, -250}) {
+    for (int distance : {50, -20, -30, 250}) {
         for (int join : {kJoinRound, kJoinMiter}) {
             b->Args({distance, join});
         }
