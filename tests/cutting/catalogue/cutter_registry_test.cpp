@@ -398,9 +398,10 @@ TEST_F(CutterStartupTest, TheSetUpFileIsTakenOverOncePerUser) {
     EXPECT_EQ(names_of(*FindCutterRegistry(0)), std::vector<std::wstring>{L"TestCo"});
 }
 
-TEST_F(CutterStartupTest, AFileThatDoesNotParseIsLeftForTheNextStart) {
+TEST_F(CutterStartupTest, AFileThatDoesNotParseIsLeftAlone) {
     temp_.write("setup/Init_Cutter.xml", "<xml><cutters>");
-    EXPECT_FALSE(InitCutterCatalogAndPluginFolder(record_));
+    // Start-up goes on as without the file: the user cannot mend the shared folder.
+    EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record_));
     EXPECT_TRUE(temp_.exists("setup/Init_Cutter.xml"));
     EXPECT_EQ(FindCutterRegistry(0)->GetCutterCount(), 0u);
 }
