@@ -11,6 +11,7 @@
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/blade_preset.h"
 #include "platform/sys/prefs_store.h"
+#include "tests/cutting/catalogue/decimal_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -102,17 +103,8 @@ TEST(BladePreset, ReadXmlIsTolerant) {
     EXPECT_FALSE(q.ReadXml(CQB_XmlNode()));
 }
 
-struct DecimalCase {
-    const char* text;
-    std::int32_t value;
-};
-// Numbers in settings files are decimal whatever a hand edit left in front of them.
-const DecimalCase kDecimalCases[] = {
-    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
-};
-
 TEST(BladePreset, NumbersAreReadAsDecimal) {
-    for (const DecimalCase& c : kDecimalCases) {
+    for (const tarnix::test::DecimalCase& c : tarnix::test::kDecimalCases) {
         P p;
         ASSERT_TRUE(read_element(std::string("<preset bo=\"") + c.text + "\" ovi=\"" + c.text +
                                      "\"/>",

@@ -13,6 +13,7 @@
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "tests/cutting/catalogue/decimal_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -78,17 +79,8 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
-struct DecimalCase {
-    const char* text;
-    std::int32_t value;
-};
-// Numbers in settings files are decimal whatever a hand edit left in front of them.
-const DecimalCase kDecimalCases[] = {
-    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
-};
-
 TEST(CutterSettingsXml, NumbersAreReadAsDecimal) {
-    for (const DecimalCase& c : kDecimalCases) {
+    for (const tarnix::test::DecimalCase& c : tarnix::test::kDecimalCases) {
         Loaded loaded;
         S& s = loaded.settings;
         const std::string t = c.text;

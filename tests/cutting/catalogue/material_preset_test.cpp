@@ -14,6 +14,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "document/objects/object.h"
 #include "platform/sys/prefs_store.h"
+#include "tests/cutting/catalogue/decimal_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -122,17 +123,8 @@ TEST(MaterialPreset, ReadXmlIsTolerant) {
     EXPECT_FALSE(p.ReadXml(CQB_XmlNode()));
 }
 
-struct DecimalCase {
-    const char* text;
-    std::int32_t value;
-};
-// Numbers in settings files are decimal whatever a hand edit left in front of them.
-const DecimalCase kDecimalCases[] = {
-    {"010", 10}, {"09", 9}, {"0x10", 0}, {"-7", -7}, {"12abc", 12}, {" 42", 42}, {"x7", 0},
-};
-
 TEST(MaterialPreset, NumbersAreReadAsDecimal) {
-    for (const DecimalCase& c : kDecimalCases) {
+    for (const tarnix::test::DecimalCase& c : tarnix::test::kDecimalCases) {
         P p;
         const std::string t = c.text;
         ASSERT_TRUE(read_element("<preset speed=\"" + t + "\" pressure=\"" + t + "\" bo=\"" + t +
