@@ -130,8 +130,9 @@ public:
         if (!d) {
             return 0;
         }
-        auto it = downloads_.find(d);
-        WebDownloadId id = it != downloads_.end() ? it->second.id : 0;
+        // Adopted now: the context announces it only later.
+        adopt(d);
+        WebDownloadId id = downloads_[d].id;
         g_object_unref(d);
         return id;
     }
