@@ -2,9 +2,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/backend.h"
+#include "platform/win/detail/web_hosts.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/web_view.h"
@@ -115,6 +118,22 @@ bool register_web_host_class() {
     wc.hCursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
     wc.lpszClassName = kWebHostClassName;
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void win_detail::refresh_web_hosts() {
+    std::vector<std::pair<HWND, WebView*>> shown;
+    {
+        std::lock_guard<std::mutex> lock(hosts().mutex);
+        for (auto& [value, view] : hosts().views) {
+            shown.emplace_back(HWND(value), view.get());
+        }
+    }
+    for (auto& [host, view] : shown) {
+        if (web_view_of(host) == view && IsWindow(host)) {
+            place(host, *view);
+            view->show(shown_in_top(host, (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0));
+        }
+    }
 }
 
 WebView* web_view_of(HWND host) {
