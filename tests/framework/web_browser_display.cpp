@@ -17,13 +17,13 @@
 #include "framework/dialogs/dialog.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/gdi/gdi.h"
-#include "platform/res/resource_pack.h"
-#include "platform/res/resource_source.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/framework/download_probe.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_resources.h"
 
 namespace tarnix::test {
 namespace {
@@ -52,7 +52,7 @@ void pump_for(int ms) {
 }
 
 // Pumps until done() holds or the time is up; answers done().
-bool pump_until(const std::function<bool()>& done, int ms) {
+[[maybe_unused]] bool pump_until(const std::function<bool()>& done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < end) {
         pump_once();
@@ -60,7 +60,7 @@ bool pump_until(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-bool near(unsigned rgb, unsigned expected) {
+[[maybe_unused]] bool near(unsigned rgb, unsigned expected) {
     for (int shift : {16, 8, 0}) {
         int a = static_cast<int>((rgb >> shift) & 0xFF);
         int b = static_cast<int>((expected >> shift) & 0xFF);
@@ -71,75 +71,31 @@ bool near(unsigned rgb, unsigned expected) {
     return true;
 }
 
-unsigned face_colour() {
+[[maybe_unused]] unsigned face_colour() {
     DWORD c = GetSysColor(COLOR_BTNFACE);  // 0x00BBGGRR
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 // The colour at a point of the dialog's client area, read from the X server.
-unsigned pixel_at(HWND dialog, POINT client) {
+[[maybe_unused]] unsigned pixel_at(HWND dialog, POINT client) {
     ClientToScreen(dialog, &client);
     unsigned rgb = 0;
     EXPECT_TRUE(platform::x_read_pixel(client, &rgb));
     return rgb;
 }
 
-std::wstring wide(const std::string& text) {
+[[maybe_unused]] std::wstring wide(const std::string& text) {
     std::wstring out;
     res::from_utf8(text, &out);
     return out;
 }
 
-std::string read_file(const std::string& path) {
+[[maybe_unused]] std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
-
-class Downloads : public CQB_WebBrowserControl {
-public:
-    struct Seen {
-        std::wstring suggested;
-        std::string target;
-        std::int32_t result = -1;
-        bool begun = false;
-    };
-    class Host : public CQB_WtlWebBrowserControl {
-    public:
-        explicit Host(std::vector<Seen>* seen) : seen_(seen) {}
-        void OnDownloadBegin(CQB_WtlWebBrowserDownloadProgress* sink, std::uint64_t,
-                             std::uint64_t) override {
-            seen_->push_back({sink->GetSuggestedFileName(), sink->GetTargetPath().GetPathUtf8(),
-                              -1, true});
-        }
-        void OnDownloadStopped(CQB_WtlWebBrowserDownloadProgress* sink,
-                               std::int32_t result) override {
-            for (Seen& s : *seen_) {
-                if (s.target == sink->GetTargetPath().GetPathUtf8()) {
-                    s.result = result;
-                    return;
-                }
-            }
-            seen_->push_back({sink->GetSuggestedFileName(), sink->GetTargetPath().GetPathUtf8(),
-                              result, false});
-        }
-
-    private:
-        std::vector<Seen>* seen_;
-    };
-
-    explicit Downloads(std::vector<Seen>* seen) : seen_(seen) {}
-    void CreateHost() override {
-        creation_flags_ = CQB_WtlWebBrowserControl::kReplacePlaceholder |
-                          CQB_WtlWebBrowserControl::kTakeDownloads;
-        host_ = std::make_unique<Host>(seen_);
-        host_->SetListenToEvents(listen_);
-    }
-
-private:
-    std::vector<Seen>* seen_;
-};
 
 // The GDK backend and the test dialogs for the test's life.
 class WebBrowserDisplay : public ::testing::Test {
@@ -152,16 +108,8 @@ protected:
         auto backend = platform::create_gdk_backend(&error);
         ASSERT_TRUE(backend) << error;
         platform::set_backend(std::move(backend));
-        tarnix::res::ResourcePackWriter writer;
-        std::vector<std::string> errors;
-        const std::string root = TARNIX_SOURCE_DIR;
-        writer.set_replace_duplicates(true);
-        for (const std::string& folder : {root + "/resources", root + "/tests/data/framework"}) {
-            ASSERT_TRUE(tarnix::res::compile_resource_folder(folder, writer, &errors));
-        }
-        auto pack = tarnix::res::ResourcePack::read(writer.finish(), &error);
-        ASSERT_TRUE(pack) << error;
-        module_ = platform::load_resource_module(std::move(pack));
+        module_ = load_framework_test_resources(&error);
+        ASSERT_TRUE(module_) << error;
         platform::set_program_module(module_);
     }
     void TearDown() override {
@@ -210,8 +158,8 @@ TEST_F(WebBrowserDisplay, PageShowsOverItsHostFollowsItAndHandsLinksAndDownloads
                                           kPageDialog));
         HWND top = dialog.GetHwnd();
         ShowWindow(top, SW_SHOW);
-        std::vector<Downloads::Seen> seen;
-        Downloads browser(&seen);
+        std::vector<DownloadEvent> events;
+        DownloadProbe browser(&events);
         browser.SetListenToEvents(true);
         ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, top, kPageDialog));
         CQB_WtlWebBrowserControl* host = browser.GetHost();
@@ -261,18 +209,20 @@ TEST_F(WebBrowserDisplay, PageShowsOverItsHostFollowsItAndHandsLinksAndDownloads
 
         // Two downloads: one the page is sent to, one asked for directly.
         host->Navigate(wide(server.url("/one")));
-        ASSERT_TRUE(pump_until([&] { return seen.size() == 1 && seen[0].result != -1; }, 20000));
+        ASSERT_TRUE(pump_until([&] { return browser.Only("stopped").size() == 1; }, 20000));
         EXPECT_NE(view->download(wide(server.url("/two"))), 0u);
-        ASSERT_TRUE(pump_until([&] { return seen.size() == 2 && seen[1].result != -1; }, 20000));
+        ASSERT_TRUE(pump_until([&] { return browser.Only("stopped").size() == 2; }, 20000));
         const std::string folder = cache.path() + "/Holvane/_tarnix2/";
-        EXPECT_TRUE(seen[0].begun);
-        EXPECT_EQ(seen[0].suggested, L"design.zip");
-        EXPECT_EQ(seen[0].target, folder + "_dlcache_1.bin");
-        EXPECT_EQ(seen[0].result, CQB_WtlWebBrowserControl::kOk);
+        const std::vector<DownloadEvent> begun = browser.Only("begin");
+        const std::vector<DownloadEvent> stopped = browser.Only("stopped");
+        ASSERT_EQ(begun.size(), 2u);
+        EXPECT_EQ(begun[0].suggested, L"design.zip");
+        EXPECT_EQ(begun[0].target, folder + "_dlcache_1.bin");
+        EXPECT_EQ(begun[1].suggested, L"");
+        EXPECT_EQ(begun[1].target, folder + "_dlcache_2.bin");
+        EXPECT_EQ(stopped[0].result, CQB_WtlWebBrowserControl::kOk);
+        EXPECT_EQ(stopped[1].result, CQB_WtlWebBrowserControl::kOk);
         EXPECT_EQ(read_file(folder + "_dlcache_1.bin"), "first file bytes");
-        EXPECT_EQ(seen[1].suggested, L"");
-        EXPECT_EQ(seen[1].target, folder + "_dlcache_2.bin");
-        EXPECT_EQ(seen[1].result, CQB_WtlWebBrowserControl::kOk);
         EXPECT_EQ(read_file(folder + "_dlcache_2.bin"), std::string("second\0file", 11));
         EXPECT_EQ(host->GetDownloadCount(), 0u);
         DestroyWindow(top);

@@ -15,6 +15,7 @@
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/win/message.h"
+#include "tests/framework/download_probe.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -28,50 +29,6 @@ using platform::WebDownloadId;
 
 constexpr int kPageDialog = 404;
 constexpr int kPlaceholder = 50;
-
-// A control that follows its downloads, as the store window does.
-class DownloadingControl : public CQB_WebBrowserControl {
-public:
-    struct Event {
-        std::string what;
-        std::wstring suggested;
-        std::wstring target;
-        std::uint64_t so_far = 0;
-        std::int32_t result = 0;
-    };
-    class Host : public CQB_WtlWebBrowserControl {
-    public:
-        explicit Host(std::vector<Event>* events) : events_(events) {}
-        void OnDownloadBegin(CQB_WtlWebBrowserDownloadProgress* sink, std::uint64_t so_far,
-                             std::uint64_t) override {
-            events_->push_back({"begin", sink->GetSuggestedFileName(),
-                                sink->GetTargetPath().GetPath(), so_far, 0});
-        }
-        void OnDownloadProgress(CQB_WtlWebBrowserDownloadProgress* sink, std::uint64_t so_far,
-                                std::uint64_t) override {
-            events_->push_back({"progress", {}, {}, so_far, 0});
-        }
-        void OnDownloadStopped(CQB_WtlWebBrowserDownloadProgress* sink,
-                               std::int32_t result) override {
-            events_->push_back({"stopped", sink->GetSuggestedFileName(),
-                                sink->GetTargetPath().GetPath(), 0, result});
-        }
-
-    private:
-        std::vector<Event>* events_;
-    };
-
-    explicit DownloadingControl(std::vector<Event>* events) : events_(events) {}
-    void CreateHost() override {
-        creation_flags_ = CQB_WtlWebBrowserControl::kReplacePlaceholder |
-                          CQB_WtlWebBrowserControl::kTakeDownloads;
-        host_ = std::make_unique<Host>(events_);
-        host_->SetListenToEvents(listen_);
-    }
-
-private:
-    std::vector<Event>* events_;
-};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -112,6 +69,12 @@ protected:
     static RecordingWebView* recorder(const CQB_WebBrowserControl& control) {
         return control.GetHost()
                    ? dynamic_cast<RecordingWebView*>(control.GetHost()->GetWebView())
+                   : nullptr;
+    }
+    // Attaches the control to the dialog's placeholder; its recording view, or null.
+    RecordingWebView* attach(CQB_WebBrowserControl& control) {
+        return control.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog)
+                   ? recorder(control)
                    : nullptr;
     }
 
@@ -178,8 +141,7 @@ TEST_F(WebBrowserTest, HostTakesThePlaceholdersPlaceAndShowsThePage) {
 
 TEST_F(WebBrowserTest, NavigateToFileMakesAFileAddress) {
     CQB_WebBrowserControl browser;
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     browser.NavigateToFile(L"/a/b.html");
     ASSERT_EQ(page->navigations().size(), 1u);
@@ -236,8 +198,7 @@ TEST_F(WebBrowserTest, LinkClicksOpenWebAddressesOutsideAndNeverNavigate) {
 
 TEST_F(WebBrowserTest, WithoutListeningClicksStayInThePage) {
     CQB_WebBrowserControl browser;
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     browser.NavigateToFile(L"/pages/start.html");
     EXPECT_TRUE(page->click_link(L"file:///pages/next.html", true));
@@ -247,8 +208,7 @@ TEST_F(WebBrowserTest, WithoutListeningClicksStayInThePage) {
 
 TEST_F(WebBrowserTest, ClearBackHistory) {
     CQB_WebBrowserControl browser;
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     CQB_WtlWebBrowserControl* host = browser.GetHost();
     EXPECT_TRUE(host->ClearBackHistory());
@@ -271,10 +231,9 @@ struct NameCase {
 };
 
 TEST_F(WebBrowserTest, DownloadsLandInNumberedCacheFilesWithTheSuggestedName) {
-    std::vector<DownloadingControl::Event> events;
-    DownloadingControl browser(&events);
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    std::vector<DownloadEvent> events;
+    DownloadProbe browser(&events);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
 
     const NameCase cases[] = {
@@ -320,10 +279,9 @@ TEST_F(WebBrowserTest, DownloadsLandInNumberedCacheFilesWithTheSuggestedName) {
 }
 
 TEST_F(WebBrowserTest, AStaleCacheFileIsReplacedByTheNewDownloadOnly) {
-    std::vector<DownloadingControl::Event> events;
-    DownloadingControl browser(&events);
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    std::vector<DownloadEvent> events;
+    DownloadProbe browser(&events);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(EnsureProgramTempFolder());
     {
@@ -338,10 +296,9 @@ TEST_F(WebBrowserTest, AStaleCacheFileIsReplacedByTheNewDownloadOnly) {
 }
 
 TEST_F(WebBrowserTest, FailedDownloadStopsWithAFailureAndDropsItsRecord) {
-    std::vector<DownloadingControl::Event> events;
-    DownloadingControl browser(&events);
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    std::vector<DownloadEvent> events;
+    DownloadProbe browser(&events);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     WebDownloadId id = page->begin_download(L"http://example.com/get", "", 10);
     ASSERT_NE(id, 0u);
@@ -355,19 +312,18 @@ TEST_F(WebBrowserTest, FailedDownloadStopsWithAFailureAndDropsItsRecord) {
 
 TEST_F(WebBrowserTest, WithoutTakingDownloadsThePageGetsNoFile) {
     CQB_WebBrowserControl browser;
-    ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
-    RecordingWebView* page = recorder(browser);
+    RecordingWebView* page = attach(browser);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->begin_download(L"http://example.com/get", "", 3), 0u);
     EXPECT_TRUE(files_in_cache().empty());
 }
 
 TEST_F(WebBrowserTest, DestroyingTheControlCancelsItsDownloadsQuietly) {
-    std::vector<DownloadingControl::Event> events;
+    std::vector<DownloadEvent> events;
     std::string path;
     WebDownloadId id = 0;
     {
-        DownloadingControl browser(&events);
+        DownloadProbe browser(&events);
         ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
         RecordingWebView* page = recorder(browser);
         ASSERT_NE(page, nullptr);
