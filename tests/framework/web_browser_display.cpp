@@ -207,6 +207,21 @@ TEST_F(WebBrowserDisplay, PageShowsOverItsHostFollowsItAndHandsLinksAndDownloads
         EXPECT_EQ(view->address(), CQB_WebBrowserControl::FileAddress(pages.wat("page.html")));
         EXPECT_TRUE(near(pixel_at(top, inside), kPageColour));
 
+        // WebKit cannot drop back entries: a fresh view takes the page over, in the same place.
+        pages.write("second.html",
+                    "<html><head><title>second</title></head>"
+                    "<body style=\"margin:0;background:#20c040\"></body></html>");
+        browser.NavigateToFile(pages.wat("second.html"));
+        ASSERT_TRUE(pump_until([&] { return view->title() == L"second"; }, 20000));
+        EXPECT_EQ(view->back_count(), 1);
+        EXPECT_FALSE(host->ClearBackHistory());
+        EXPECT_EQ(view->back_count(), 0);
+        EXPECT_TRUE(host->ClearBackHistory());
+        ASSERT_TRUE(pump_until([&] { return view->title() == L"second"; }, 20000));
+        EXPECT_EQ(view->address(), CQB_WebBrowserControl::FileAddress(pages.wat("second.html")));
+        EXPECT_TRUE(pump_until([&] { return near(pixel_at(top, inside), kPageColour); }, 5000));
+        EXPECT_FALSE(view->go_back());
+
         // Two downloads: one the page is sent to, one asked for directly.
         host->Navigate(wide(server.url("/one")));
         ASSERT_TRUE(pump_until([&] { return browser.Only("stopped").size() == 1; }, 20000));
