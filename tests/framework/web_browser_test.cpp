@@ -80,10 +80,15 @@ protected:
 
     std::string cache_folder() const { return cache_.path() + "/Holvane/_tarnix2"; }
 
-    // Every regular file under the cache folder's parent, the user's cache home.
-    std::vector<std::string> files_in_cache() const {
+    // Every regular file under the program's folders in the user's cache home (libraries such
+    // as fontconfig keep their own caches beside them), or under the whole cache home.
+    std::vector<std::string> files_in_cache(bool program_only = true) const {
         std::vector<std::string> out;
-        for (const auto& entry : fs::recursive_directory_iterator(cache_.path())) {
+        const std::string root = program_only ? cache_.path() + "/Holvane" : cache_.path();
+        if (!fs::exists(root)) {
+            return out;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (entry.is_regular_file()) {
                 out.push_back(entry.path().string());
             }
@@ -275,6 +280,12 @@ TEST_F(WebBrowserTest, DownloadsLandInNumberedCacheFilesWithTheSuggestedName) {
     // Nothing was written outside the program's temporary folder, whatever the server named.
     for (const std::string& file : files_in_cache()) {
         EXPECT_EQ(file.rfind(cache_folder() + "/_dlcache_", 0), 0u) << file;
+    }
+    for (const std::string& file : files_in_cache(false)) {
+        const std::string name = fs::path(file).filename().string();
+        for (const char* suggested : {"design.zip", "a b.svg", "plain.svg", "x.svg", "b"}) {
+            EXPECT_NE(name, suggested) << file;
+        }
     }
 }
 
