@@ -1,16 +1,12 @@
 // The scroll view, slider, split bar, link, stepper, tab control, text view, tooltip and cursors.
 #include "framework/controls/view_controls.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cwctype>
 #include <mutex>
-#include <thread>
 
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
+#include "framework/controls/address_opener.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/dialog_template.h"
@@ -19,8 +15,6 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
-
-extern char** environ;
 
 using namespace ::win;
 
@@ -373,45 +367,14 @@ namespace {
 
 constexpr int kLinkCursor = 367;
 
-// Starts xdg-open with the address as its one argument, without a shell.
-bool open_with_desktop(const std::wstring& url) {
-    std::string narrow = tarnix::res::to_utf8(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, narrow.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-        return false;
-    }
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
-
-CQB_ControlStaticLink::Opener& opener() {
-    static CQB_ControlStaticLink::Opener o = open_with_desktop;
-    return o;
-}
-
 }  // namespace
 
 void CQB_ControlStaticLink::SetOpener(Opener o) {
-    opener() = o ? std::move(o) : Opener(open_with_desktop);
+    SetAddressOpener(std::move(o));
 }
 
 bool CQB_ControlStaticLink::IsOpenableAddress(const std::wstring& url) {
-    std::wstring lower;
-    for (wchar_t c : url) {
-        if (c < 0x21 || c == 0x7f) {
-            return false;  // no spaces or control characters in an address we hand on
-        }
-        lower.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))));
-    }
-    for (const wchar_t* scheme : {L"http://", L"https://", L"mailto:"}) {
-        std::wstring s(scheme);
-        if (lower.size() > s.size() && lower.compare(0, s.size(), s) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return ::IsOpenableAddress(url);
 }
 
 CQB_ControlStaticLink::~CQB_ControlStaticLink() {
@@ -453,7 +416,7 @@ void CQB_ControlStaticLink::Click() {
         LogMessage(GetStartupLog(), "link address not opened: %s", narrow.c_str());
         return;
     }
-    opener()(url_);
+    OpenAddressOutside(url_);
 }
 
 void CQB_ControlStaticLink::paint(HDC dc) {

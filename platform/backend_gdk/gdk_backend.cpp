@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backend_gdk/gdk_exchange.h"
+#include "platform/backend_gdk/gdk_web_view.h"
 #include "platform/res/dialog_template.h"
 #include "platform/win/clock.h"
 #include "platform/win/input.h"
@@ -29,6 +30,8 @@ namespace {
 
 struct Peer {
     GtkWidget* window = nullptr;
+    // Holds the area and, above it, the web views of the window's hosts.
+    GtkWidget* overlay = nullptr;
     GtkWidget* area = nullptr;
     GtkIMContext* im = nullptr;
     ::win::HWND hwnd;
@@ -84,6 +87,9 @@ gboolean on_button(GtkWidget*, GdkEventButton* e, gpointer data) {
     }
     MouseButton b = e->button == 3 ? MouseButton::Right
                                    : (e->button == 2 ? MouseButton::Middle : MouseButton::Left);
+    if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(peer->area)) {
+        gtk_widget_grab_focus(peer->area);  // back from a web view
+    }
     if (e->button >= 1 && e->button <= 3) {
         inject_mouse_button(peer->hwnd, point_of(e->x, e->y), b, e->type == GDK_BUTTON_PRESS);
     }
@@ -126,6 +132,10 @@ void on_commit(GtkIMContext*, const char* text, gpointer data) {
 
 gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(peer->window));
+    if (focus && focus != peer->area) {
+        return FALSE;  // a web view has the keyboard: GTK delivers the key to it
+    }
     bool down = e->type == GDK_KEY_PRESS;
     int vk = virtual_key_from_keysym(e->keyval);
     // The input method sees the key first; what it commits becomes the key's text, so that
@@ -216,7 +226,9 @@ public:
                                               GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
                                               GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK |
                                               GDK_KEY_RELEASE_MASK);
-        gtk_container_add(GTK_CONTAINER(peer->window), peer->area);
+        peer->overlay = gtk_overlay_new();
+        gtk_container_add(GTK_CONTAINER(peer->overlay), peer->area);
+        gtk_container_add(GTK_CONTAINER(peer->window), peer->overlay);
         peer->im = gtk_im_multicontext_new();
         Peer* p = peer.get();
         g_signal_connect(peer->area, "draw", G_CALLBACK(on_draw), p);
@@ -237,6 +249,11 @@ public:
             gdk_detail::set_drop_target(peer->area, hwnd, true);
         }
         peers_[hwnd.value] = std::move(peer);
+    }
+
+    std::unique_ptr<WebView> create_web_view(::win::HWND top) override {
+        Peer* p = find(top);
+        return p ? gdk_detail::make_web_view(p->overlay) : nullptr;
     }
 
     void clipboard_claimed() override { gdk_detail::claim_clipboard(); }

@@ -1,6 +1,7 @@
 // The headless backend's waiting: idle work first, then other threads, then give up as stuck.
 #include "platform/backend_headless/headless_backend.h"
 
+#include "platform/backend_headless/recording_web_view.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/clock.h"
 #include "platform/win/drop.h"
@@ -85,6 +86,14 @@ bool HeadlessBackend::run_print_dialog(const PrintDialogRequest& request,
                                        PrintDialogAnswer& answer) {
     ++print_dialogs_;
     return print_responder_ && print_responder_(request, answer);
+}
+
+std::unique_ptr<WebView> HeadlessBackend::create_web_view(::win::HWND top) {
+    if (!web_views_) {
+        return nullptr;
+    }
+    ++web_views_made_;
+    return std::make_unique<RecordingWebView>(*this);
 }
 
 }  // namespace tarnix::platform

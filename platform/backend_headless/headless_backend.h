@@ -59,6 +59,17 @@ public:
         return composited_;
     }
 
+    // Web views are recording stand-ins (recording_web_view.h); tests reach them through
+    // web_view_of(host).
+    std::unique_ptr<WebView> create_web_view(::win::HWND top) override;
+    int web_views_made() const { return web_views_made_; }
+    // A backend built without web views answers none.
+    void set_web_views(bool offered) { web_views_ = offered; }
+    WebDownloadId next_download_id() { return ++last_download_; }
+    void note_cancelled_download(WebDownloadId id) { cancelled_downloads_.push_back(id); }
+    // Downloads cancelled, by the client or because their view went, in order.
+    const std::vector<WebDownloadId>& cancelled_downloads() const { return cancelled_downloads_; }
+
     int presents() const { return presents_; }
     // The alerts sounded, by type, in order.
     const std::vector<unsigned>& beeps() const { return beeps_; }
@@ -78,6 +89,10 @@ private:
     PrintResponder print_responder_;
     int file_dialogs_ = 0;
     int print_dialogs_ = 0;
+    int web_views_made_ = 0;
+    bool web_views_ = true;
+    WebDownloadId last_download_ = 0;
+    std::vector<WebDownloadId> cancelled_downloads_;
     // Only the thread that made the backend is driven by the idle handler; others just wait.
     std::thread::id ui_thread_;
 };

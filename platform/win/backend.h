@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/web_view.h"
 #include "platform/win/win_types.h"
 
 namespace tarnix::platform {
@@ -67,12 +68,16 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Native peers exist only for top-level and popup windows; child windows are ours alone.
+    // Native peers exist for top-level and popup windows; child windows are ours alone, but for
+    // web views below.
     virtual void create_peer(::win::HWND hwnd) {}
     virtual void destroy_peer(::win::HWND hwnd) {}
     virtual void show_peer(::win::HWND hwnd, bool visible) {}
     virtual void move_peer(::win::HWND hwnd, const ::win::RECT& window_rect) {}
     virtual void set_peer_title(::win::HWND hwnd, const std::wstring& title) {}
+    // The one native child: a web view inside the top-level window, placed and shown by its
+    // host window (web_view.h). Null when the backend has none.
+    virtual std::unique_ptr<WebView> create_web_view(::win::HWND top) { return nullptr; }
     // The top-level's backing surface changed inside dirty (client coordinates).
     virtual void present(::win::HWND hwnd, const ::win::RECT& dirty) {}
 

@@ -6,6 +6,7 @@
 
 #include "platform/win/backend.h"
 #include "platform/win/detail/state.h"
+#include "platform/win/detail/web_hosts.h"
 #include "platform/win/message.h"
 
 namespace tarnix::platform::win_detail {
@@ -1055,6 +1056,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     }
     if (top && (moved || sized)) {
         tarnix::platform::backend().move_peer(hwnd, new_rect);
+    } else if (moved || sized) {
+        refresh_web_hosts();
     }
     if (moved || sized) {
         send_size_move(hwnd);
@@ -1181,6 +1184,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     if (top) {
         tarnix::platform::backend().show_peer(hwnd, show);
+    } else {
+        refresh_web_hosts();
     }
     if (show) {
         if (top && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {

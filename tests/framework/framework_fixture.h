@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/res/resource_pack.h"
-#include "platform/res/resource_source.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/window.h"
+#include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 
 namespace tarnix::test {
@@ -19,19 +18,9 @@ namespace tarnix::test {
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tarnix::res::ResourcePackWriter writer;
-        std::vector<std::string> errors;
-        const std::string root = TARNIX_SOURCE_DIR;
-        // The tests' pictures stand in for the program's own.
-        writer.set_replace_duplicates(true);
-        for (const std::string& folder : {root + "/resources", root + "/tests/data/framework"}) {
-            ASSERT_TRUE(tarnix::res::compile_resource_folder(folder, writer, &errors))
-                << (errors.empty() ? folder : errors.front());
-        }
         std::string error;
-        auto pack = tarnix::res::ResourcePack::read(writer.finish(), &error);
-        ASSERT_TRUE(pack) << error;
-        module_ = platform::load_resource_module(std::move(pack));
+        module_ = load_framework_test_resources(&error);
+        ASSERT_TRUE(module_) << error;
         platform::set_program_module(module_);
     }
 

@@ -1,0 +1,355 @@
+// WebKitGTK views over the drawing area: placement in the overlay, link clicks as a navigation
+// policy, and downloads handed to the view's client on the UI thread.
+#include "platform/backend_gdk/gdk_web_view.h"
+
+#if TARNIX_WITH_WEBKIT
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/res/dialog_template.h"
+
+// GTK last: GLib's TRUE and FALSE macros would shadow ours in the headers above.
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+namespace tarnix::platform::gdk_detail {
+
+namespace {
+
+std::wstring wide(const char* text) {
+    std::wstring out;
+    tarnix::res::from_utf8(text ? text : "", &out);
+    return out;
+}
+
+class GdkWebView;
+
+// Downloads start on the shared context; they reach the view that asked for them.
+std::map<WebKitWebView*, GdkWebView*>& views() {
+    static std::map<WebKitWebView*, GdkWebView*> v;
+    return v;
+}
+
+WebDownloadId g_last_download = 0;
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
+
+void watch_downloads() {
+    static bool watching = false;
+    if (!watching) {
+        g_signal_connect(webkit_web_context_get_default(), "download-started",
+                         G_CALLBACK(on_download_started), nullptr);
+        watching = true;
+    }
+}
+
+class GdkWebView : public WebView {
+public:
+    explicit GdkWebView(GtkWidget* overlay) : overlay_(overlay) {
+        watch_downloads();
+        make_view();
+    }
+
+    ~GdkWebView() override {
+        // Cancelled quietly: the client is going away with us.
+        while (!downloads_.empty()) {
+            auto it = downloads_.begin();
+            WebKitDownload* d = it->first;
+            g_signal_handlers_disconnect_by_data(d, this);
+            downloads_.erase(it);
+            webkit_download_cancel(d);
+            g_object_unref(d);
+        }
+        drop_view(view_);
+    }
+
+    void set_client(WebViewClient* client) override { client_ = client; }
+
+    void place(const ::win::RECT& rect) override {
+        rect_ = rect;
+        apply_place(view_);
+    }
+
+    void show(bool visible) override {
+        visible_ = visible;
+        gtk_widget_set_visible(view_, visible);
+    }
+
+    void navigate(const std::wstring& address) override {
+        webkit_web_view_load_uri(web(), tarnix::res::to_utf8(address).c_str());
+    }
+
+    bool go_back() override {
+        if (!webkit_web_view_can_go_back(web())) {
+            return false;
+        }
+        webkit_web_view_go_back(web());
+        return true;
+    }
+
+    bool go_forward() override {
+        if (!webkit_web_view_can_go_forward(web())) {
+            return false;
+        }
+        webkit_web_view_go_forward(web());
+        return true;
+    }
+
+    int back_count() const override {
+        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(web());
+        GList* back = list ? webkit_back_forward_list_get_back_list(list) : nullptr;
+        int n = static_cast<int>(g_list_length(back));
+        g_list_free(back);
+        return n;
+    }
+
+    // WebKit cannot remove entries from a history: a fresh view takes over the current page.
+    bool clear_back_history() override {
+        if (back_count() == 0) {
+            return true;
+        }
+        std::string address = tarnix::res::to_utf8(this->address());
+        GtkWidget* old = view_;
+        make_view();
+        if (!address.empty()) {
+            webkit_web_view_load_uri(web(), address.c_str());
+        }
+        drop_view(old);
+        return back_count() == 0;
+    }
+
+    std::wstring title() const override { return wide(webkit_web_view_get_title(web())); }
+    std::wstring address() const override { return wide(webkit_web_view_get_uri(web())); }
+
+    WebDownloadId download(const std::wstring& address) override {
+        WebKitDownload* d =
+            webkit_web_view_download_uri(web(), tarnix::res::to_utf8(address).c_str());
+        if (!d) {
+            return 0;
+        }
+        // Adopted now: the context announces it only later.
+        adopt(d);
+        WebDownloadId id = downloads_[d].id;
+        g_object_unref(d);
+        return id;
+    }
+
+    void cancel_download(WebDownloadId id) override {
+        for (auto& [d, record] : downloads_) {
+            if (record.id == id) {
+                webkit_download_cancel(d);
+                return;
+            }
+        }
+    }
+
+    // A download the context started for this view: kept (with a reference) until it ends.
+    void adopt(WebKitDownload* d) {
+        if (downloads_.count(d)) {
+            return;
+        }
+        Record record;
+        record.id = ++g_last_download;
+        g_object_ref(d);
+        downloads_[d] = record;
+        g_signal_connect(d, "decide-destination", G_CALLBACK(on_decide_destination), this);
+        g_signal_connect(d, "received-data", G_CALLBACK(on_received_data), this);
+        g_signal_connect(d, "failed", G_CALLBACK(on_failed), this);
+        g_signal_connect(d, "finished", G_CALLBACK(on_finished), this);
+    }
+
+private:
+    struct Record {
+        WebDownloadId id = 0;
+        bool failed = false;
+        bool refused = false;
+    };
+
+    WebKitWebView* web() const { return WEBKIT_WEB_VIEW(view_); }
+
+    void make_view() {
+        view_ = webkit_web_view_new();
+        g_object_ref_sink(view_);
+        gtk_widget_set_halign(view_, GTK_ALIGN_START);
+        gtk_widget_set_valign(view_, GTK_ALIGN_START);
+        // Shown with its host, not with the top-level's show-all.
+        gtk_widget_set_no_show_all(view_, TRUE);
+        g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), view_);
+        apply_place(view_);
+        gtk_widget_set_visible(view_, visible_);
+        views()[web()] = this;
+    }
+
+    void drop_view(GtkWidget* view) {
+        views().erase(WEBKIT_WEB_VIEW(view));
+        g_signal_handlers_disconnect_by_data(view, this);
+        // The top-level may have gone first and destroyed it with the overlay.
+        if (gtk_widget_get_parent(view)) {
+            gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(view)), view);
+        }
+        gtk_widget_destroy(view);
+        g_object_unref(view);
+    }
+
+    void apply_place(GtkWidget* view) {
+        gtk_widget_set_margin_start(view, std::max<int>(0, rect_.left));
+        gtk_widget_set_margin_top(view, std::max<int>(0, rect_.top));
+        gtk_widget_set_size_request(view, std::max<int>(1, rect_.right - rect_.left),
+                                    std::max<int>(1, rect_.bottom - rect_.top));
+    }
+
+    Record* record(WebKitDownload* d) {
+        auto it = downloads_.find(d);
+        return it == downloads_.end() ? nullptr : &it->second;
+    }
+
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            return FALSE;
+        }
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        if (!self->client_ || !action ||
+            webkit_navigation_action_get_navigation_type(action) !=
+                WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+            return FALSE;
+        }
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        if (self->client_->on_link_click(wide(uri), uri != nullptr)) {
+            return FALSE;
+        }
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        if (event == WEBKIT_LOAD_FINISHED && self->client_) {
+            self->client_->on_page_loaded();
+        }
+    }
+
+    static gboolean on_decide_destination(WebKitDownload* d, gchar*, gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        Record* r = self->record(d);
+        if (!r) {
+            return FALSE;
+        }
+        WebKitURIResponse* response = webkit_download_get_response(d);
+        WebKitURIRequest* request = webkit_download_get_request(d);
+        std::string disposition;
+        std::uint64_t total = 0;
+        if (response) {
+            total = webkit_uri_response_get_content_length(response);
+            if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
+                if (const char* cd =
+                        soup_message_headers_get_one(headers, "Content-Disposition")) {
+                    disposition = cd;
+                }
+            }
+        }
+        std::string path;
+        if (self->client_) {
+            path = self->client_->on_download_destination(
+                r->id, wide(request ? webkit_uri_request_get_uri(request) : nullptr),
+                disposition, total);
+        }
+        if (path.empty()) {
+            r->refused = true;
+            webkit_download_cancel(d);
+            return TRUE;
+        }
+        webkit_download_set_allow_overwrite(d, FALSE);
+        // The 4.1 interface takes the destination as a file address.
+        gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+        if (!uri) {
+            r->refused = true;
+            webkit_download_cancel(d);
+            return TRUE;
+        }
+        webkit_download_set_destination(d, uri);
+        g_free(uri);
+        return TRUE;
+    }
+
+    static void on_received_data(WebKitDownload* d, guint64, gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        Record* r = self->record(d);
+        if (!r || r->refused || !self->client_) {
+            return;
+        }
+        WebKitURIResponse* response = webkit_download_get_response(d);
+        self->client_->on_download_data(
+            r->id, webkit_download_get_received_data_length(d),
+            response ? webkit_uri_response_get_content_length(response) : 0);
+    }
+
+    static void on_failed(WebKitDownload* d, GError*, gpointer data) {
+        if (Record* r = static_cast<GdkWebView*>(data)->record(d)) {
+            r->failed = true;
+        }
+    }
+
+    // Every download ends here, after "failed" when it failed or was cancelled.
+    static void on_finished(WebKitDownload* d, gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        auto it = self->downloads_.find(d);
+        if (it == self->downloads_.end()) {
+            return;
+        }
+        Record r = it->second;
+        g_signal_handlers_disconnect_by_data(d, self);
+        self->downloads_.erase(it);
+        g_object_unref(d);
+        if (!r.refused && self->client_) {
+            self->client_->on_download_finished(r.id, !r.failed);
+        }
+    }
+
+    GtkWidget* overlay_;
+    GtkWidget* view_ = nullptr;
+    WebViewClient* client_ = nullptr;
+    ::win::RECT rect_{0, 0, 1, 1};
+    bool visible_ = false;
+    std::map<WebKitDownload*, Record> downloads_;
+};
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    auto it = views().find(view);
+    if (it != views().end()) {
+        it->second->adopt(download);
+    } else {
+        // Nobody to ask where it goes.
+        webkit_download_cancel(download);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WebView> make_web_view(GtkWidget* overlay) {
+    return std::make_unique<GdkWebView>(overlay);
+}
+
+}  // namespace tarnix::platform::gdk_detail
+
+#else
+
+namespace tarnix::platform::gdk_detail {
+
+std::unique_ptr<WebView> make_web_view(GtkWidget*) {
+    return nullptr;
+}
+
+}  // namespace tarnix::platform::gdk_detail
+
+#endif

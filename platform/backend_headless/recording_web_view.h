@@ -1,0 +1,73 @@
+// The headless web view: records what the page is asked to do; tests play the user and the server.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/win/web_view.h"
+
+namespace tarnix::platform {
+
+class HeadlessBackend;
+
+class RecordingWebView : public WebView {
+public:
+    explicit RecordingWebView(HeadlessBackend& backend) : backend_(backend) {}
+    ~RecordingWebView() override;
+
+    void set_client(WebViewClient* client) override { client_ = client; }
+    void place(const ::win::RECT& rect) override { rect_ = rect; }
+    void show(bool visible) override { visible_ = visible; }
+    void navigate(const std::wstring& address) override;
+    bool go_back() override;
+    bool go_forward() override;
+    int back_count() const override { return index_ > 0 ? index_ : 0; }
+    bool clear_back_history() override;
+    std::wstring title() const override { return title_; }
+    std::wstring address() const override;
+    WebDownloadId download(const std::wstring& address) override;
+    void cancel_download(WebDownloadId id) override;
+
+    // What the page was told, in order.
+    const std::vector<std::wstring>& navigations() const { return navigations_; }
+    const ::win::RECT& rect() const { return rect_; }
+    bool visible() const { return visible_; }
+    void set_title(const std::wstring& title) { title_ = title; }
+
+    // The user clicks a link; answers whether the page followed it.
+    bool click_link(const std::wstring& address, bool readable = true);
+
+    // The server answers a download: the client names the file (created here without replacing
+    // one), then data arrives and the download ends. begin answers 0 when the client refused.
+    WebDownloadId begin_download(const std::wstring& address,
+                                 const std::string& content_disposition, std::uint64_t total);
+    void receive(WebDownloadId id, const std::string& bytes);
+    void end_download(WebDownloadId id, bool ok);
+    // The file a running download writes to; empty when it is not running.
+    std::string download_path(WebDownloadId id) const;
+    std::size_t running_downloads() const { return downloads_.size(); }
+
+private:
+    struct Download {
+        std::wstring address;
+        std::string path;
+        int fd = -1;
+        std::uint64_t received = 0;
+        std::uint64_t total = 0;
+    };
+    void drop(WebDownloadId id, bool remove_file);
+
+    HeadlessBackend& backend_;
+    WebViewClient* client_ = nullptr;
+    ::win::RECT rect_{};
+    bool visible_ = false;
+    std::wstring title_;
+    std::vector<std::wstring> navigations_;
+    std::vector<std::wstring> history_;
+    int index_ = -1;
+    std::map<WebDownloadId, Download> downloads_;
+};
+
+}  // namespace tarnix::platform

@@ -1,0 +1,65 @@
+// A web page shown over a child window: the native view a backend places there, and its owner's side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/win_types.h"
+
+namespace tarnix::platform {
+
+using WebDownloadId = std::uint64_t;
+
+// What a web view reports to its owner; always called on the UI thread.
+class WebViewClient {
+public:
+    virtual ~WebViewClient() = default;
+    // The user clicked a link to address; readable is false when the link's address could not
+    // be read. Answering false keeps the page where it is.
+    virtual bool on_link_click(const std::wstring& address, bool readable) { return true; }
+    virtual void on_page_loaded() {}
+    // A download needs its file: answers the path (UTF-8) to create, or empty to cancel it.
+    // content_disposition is the response's header value (empty when none); total is the
+    // announced length (0 when unknown).
+    virtual std::string on_download_destination(WebDownloadId id, const std::wstring& address,
+                                                const std::string& content_disposition,
+                                                std::uint64_t total) {
+        return {};
+    }
+    virtual void on_download_data(WebDownloadId id, std::uint64_t received, std::uint64_t total) {}
+    // The last call for a download: ok is false when it failed or was cancelled.
+    virtual void on_download_finished(WebDownloadId id, bool ok) {}
+};
+
+// The native view. Destroying it cancels its downloads still running without telling the client.
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    virtual void set_client(WebViewClient* client) = 0;
+    // In the client coordinates of the top-level window.
+    virtual void place(const ::win::RECT& rect) = 0;
+    virtual void show(bool visible) = 0;
+
+    virtual void navigate(const std::wstring& address) = 0;
+    virtual bool go_back() = 0;
+    virtual bool go_forward() = 0;
+    // How many pages lie behind the current one.
+    virtual int back_count() const = 0;
+    // Drops every entry behind the current page; answers whether none is left.
+    virtual bool clear_back_history() = 0;
+    virtual std::wstring title() const = 0;
+    virtual std::wstring address() const = 0;
+    // Downloads an address as if a page had offered it; 0 when it cannot start.
+    virtual WebDownloadId download(const std::wstring& address) = 0;
+    virtual void cancel_download(WebDownloadId id) = 0;
+};
+
+// The window class whose peer is a web view; its windows are children of a dialog or window.
+inline constexpr const wchar_t* kWebHostClassName = L"AtlAxWin120";
+// Registers the class once per process; true when it is registered.
+bool register_web_host_class();
+// The web view of a host window, or null (not a host, or the backend offers no web views).
+WebView* web_view_of(::win::HWND host);
+
+}  // namespace tarnix::platform
