@@ -12,6 +12,7 @@
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "core/text/wstring.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/clipboard.h"
@@ -123,6 +124,8 @@ TEST(Clipboard, PrivateMarkerNeedsTheRegisteredFormat) {
 }
 
 TEST(Clipboard, BitmapsSavedInTurnAndBadOnesRefused) {
+    // The program makes its temporary folder at start; on a fresh machine no earlier test may have.
+    ASSERT_TRUE(EnsureProgramTempFolder());
     UiHarness ui;
     CQB_Clipboard clipboard;
     std::vector<std::uint8_t> png;
