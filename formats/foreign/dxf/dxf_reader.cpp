@@ -81,6 +81,8 @@ private:
     void cached_text(std::string_view bytes, TextCache& cache, std::wstring& out);
 
     bool read_header();
+    template <typename Read>
+    bool read_records_of(std::string_view section, std::string_view record, Read&& read);
     bool read_tables();
     bool read_table();
     bool read_blocks();
@@ -457,27 +459,35 @@ bool Parser::read_header() {
     return true;
 }
 
-bool Parser::read_tables() {
+// TABLES and BLOCKS hold nothing but records of one kind (`record`) up to their ENDSEC.
+template <typename Read>
+bool Parser::read_records_of(std::string_view section, std::string_view record, Read&& read) {
     DxfGroup group;
     for (;;) {
         if (!next(group)) {
-            return failed_ ? false : fail_at_end("the file ends inside the TABLES section");
+            return failed_ ? false
+                           : fail_at_end("the file ends inside the " + std::string(section) +
+                                         " section");
         }
-        const std::string_view record = trimmed(group.text);
         if (group.code != 0) {
-            return fail(group, "group code " + std::to_string(group.code) +
-                                   " outside a TABLE");
+            return fail(group, "group code " + std::to_string(group.code) + " outside a " +
+                                   std::string(record));
         }
-        if (record == "ENDSEC") {
+        const std::string_view name = trimmed(group.text);
+        if (name == "ENDSEC") {
             return true;
         }
-        if (record != "TABLE") {
-            return fail(group, "a TABLE was expected");
+        if (name != record) {
+            return fail(group, "a " + std::string(record) + " was expected");
         }
-        if (!read_table()) {
+        if (!read()) {
             return false;
         }
     }
+}
+
+bool Parser::read_tables() {
+    return read_records_of("TABLES", "TABLE", [this] { return read_table(); });
 }
 
 bool Parser::read_table() {
@@ -538,26 +548,7 @@ bool Parser::read_table() {
 }
 
 bool Parser::read_blocks() {
-    DxfGroup group;
-    for (;;) {
-        if (!next(group)) {
-            return failed_ ? false : fail_at_end("the file ends inside the BLOCKS section");
-        }
-        const std::string_view record = trimmed(group.text);
-        if (group.code != 0) {
-            return fail(group, "group code " + std::to_string(group.code) +
-                                   " outside a BLOCK");
-        }
-        if (record == "ENDSEC") {
-            return true;
-        }
-        if (record != "BLOCK") {
-            return fail(group, "a BLOCK was expected");
-        }
-        if (!read_block()) {
-            return false;
-        }
-    }
+    return read_records_of("BLOCKS", "BLOCK", [this] { return read_block(); });
 }
 
 bool Parser::read_block() {
