@@ -99,8 +99,7 @@ struct Drawing {
         files.text(0, "EOF");
         if (const char* dir = std::getenv("TARNIX_DXF_BENCH_SAVE")) {
             std::ofstream(std::string(dir) + "/lines.dxf", std::ios::binary) << files.ascii;
-            std::ofstream(std::string(dir) + "/lines_binary.dxf", std::ios::binary)
-                << files.binary;
+            std::ofstream(std::string(dir) + "/lines_binary.dxf", std::ios::binary) << files.binary;
         }
     }
 };
@@ -124,8 +123,12 @@ void read(benchmark::State& state, const std::string& bytes) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * drawing().lines));
 }
 
-void BM_ReadAsciiLines(benchmark::State& state) { read(state, drawing().files.ascii); }
-void BM_ReadBinaryLines(benchmark::State& state) { read(state, drawing().files.binary); }
+void BM_ReadAsciiLines(benchmark::State& state) {
+    read(state, drawing().files.ascii);
+}
+void BM_ReadBinaryLines(benchmark::State& state) {
+    read(state, drawing().files.binary);
+}
 
 BENCHMARK(BM_ReadAsciiLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBinaryLines)->Unit(benchmark::kMillisecond);

@@ -19,15 +19,9 @@ public:
         add(v.point);
         sum += v.number + static_cast<double>(v.integer) + static_cast<double>(v.text.size());
     }
-    void on_layer(const DxfLayer& l) override {
-        count += l.name.size() + l.linetype.size();
-    }
-    void on_dim_style(const DxfDimStyle& s) override {
-        sum += s.arrow_size;
-    }
-    void on_block(const DxfBlock& b) override {
-        add(b.base_point);
-    }
+    void on_layer(const DxfLayer& l) override { count += l.name.size() + l.linetype.size(); }
+    void on_dim_style(const DxfDimStyle& s) override { sum += s.arrow_size; }
+    void on_block(const DxfBlock& b) override { add(b.base_point); }
     void on_line(const DxfLine& e) override {
         entity(e);
         add(e.start);
@@ -114,8 +108,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Toucher toucher;
     DxfReadError error;
-    const bool ok = read_dxf(std::string_view(reinterpret_cast<const char*>(data), size),
-                             toucher, error);
+    const bool ok =
+        read_dxf(std::string_view(reinterpret_cast<const char*>(data), size), toucher, error);
     if (!ok && error.message.rfind("line ", 0) != 0 && error.message.rfind("byte ", 0) != 0) {
         __builtin_trap();  // every failure says where
     }

@@ -74,8 +74,8 @@ private:
     bool to_int(const DxfGroup& group, int& value);
     bool set_point(const DxfGroup& group, int base, DxfPoint& point, bool& used);
     // A new point of a list starts with code `base`; the two after it fill the last one in.
-    bool list_point(const DxfGroup& group, int base, std::vector<DxfPoint>& points,
-                    std::size_t cap, std::string_view what, bool& used);
+    bool list_point(const DxfGroup& group, int base, std::vector<DxfPoint>& points, std::size_t cap,
+                    std::string_view what, bool& used);
     bool entity_field(const DxfGroup& group, DxfEntity& entity);
     void text(std::string_view bytes, std::wstring& out) { decoder_.decode(bytes, out); }
     void cached_text(std::string_view bytes, TextCache& cache, std::wstring& out);
@@ -135,9 +135,9 @@ bool Parser::fail_at(std::size_t line, std::size_t offset, const std::string& me
         failed_ = true;
         error_.line = tokens_.binary() ? 0 : line;
         error_.offset = offset;
-        error_.message = (tokens_.binary() ? "byte " + std::to_string(offset)
-                                           : "line " + std::to_string(line)) +
-                         ": " + message;
+        error_.message =
+            (tokens_.binary() ? "byte " + std::to_string(offset) : "line " + std::to_string(line)) +
+            ": " + message;
     }
     return false;
 }
@@ -227,8 +227,8 @@ bool Parser::to_int(const DxfGroup& group, int& value) {
         return fail(group, message);
     }
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-        return fail(group, "the integer of group code " + std::to_string(group.code) +
-                               " is out of range");
+        return fail(group,
+                    "the integer of group code " + std::to_string(group.code) + " is out of range");
     }
     value = static_cast<int>(wide);
     return true;
@@ -249,8 +249,8 @@ bool Parser::list_point(const DxfGroup& group, int base, std::vector<DxfPoint>& 
     }
     if (axis == 0) {
         if (points.size() >= cap) {
-            return fail(group, std::string(what) + " has more than " + std::to_string(cap) +
-                                   " points");
+            return fail(group,
+                        std::string(what) + " has more than " + std::to_string(cap) + " points");
         }
         points.emplace_back();
     } else if (points.empty()) {
@@ -270,29 +270,29 @@ void Parser::cached_text(std::string_view bytes, TextCache& cache, std::wstring&
 
 bool Parser::entity_field(const DxfGroup& group, DxfEntity& entity) {
     switch (group.code) {
-    case 5:
-        entity.handle.assign(group.text);
-        return true;
-    case 8:
-        cached_text(group.text, layer_cache_, entity.layer);
-        return true;
-    case 6:
-        cached_text(group.text, linetype_cache_, entity.linetype);
-        return true;
-    case 62:
-        return to_int(group, entity.color);
-    case 67: {
-        int space = 0;
-        if (!to_int(group, space)) {
-            return false;
+        case 5:
+            entity.handle.assign(group.text);
+            return true;
+        case 8:
+            cached_text(group.text, layer_cache_, entity.layer);
+            return true;
+        case 6:
+            cached_text(group.text, linetype_cache_, entity.linetype);
+            return true;
+        case 62:
+            return to_int(group, entity.color);
+        case 67: {
+            int space = 0;
+            if (!to_int(group, space)) {
+                return false;
+            }
+            entity.paper_space = space != 0;
+            return true;
         }
-        entity.paper_space = space != 0;
-        return true;
-    }
-    default: {
-        bool used = false;
-        return set_point(group, 210, entity.extrusion, used);
-    }
+        default: {
+            bool used = false;
+            return set_point(group, 210, entity.extrusion, used);
+        }
     }
 }
 
@@ -380,8 +380,8 @@ bool Parser::read_header() {
         }
         if (group.code == 9) {
             if (variables.size() >= kDxfMaxHeaderValues) {
-                return fail(group, "more than " + std::to_string(kDxfMaxHeaderValues) +
-                                       " header values");
+                return fail(group,
+                            "more than " + std::to_string(kDxfMaxHeaderValues) + " header values");
             }
             variables.emplace_back();
             variables.back().name = group;
@@ -510,18 +510,18 @@ bool Parser::read_table() {
             DxfLayer layer;
             const bool ok = read_fields("a LAYER", [&](const DxfGroup& g) {
                 switch (g.code) {
-                case 2:
-                    text(g.text, layer.name);
-                    return true;
-                case 6:
-                    text(g.text, layer.linetype);
-                    return true;
-                case 62:
-                    return to_int(g, layer.color);
-                case 70:
-                    return to_int(g, layer.flags);
-                default:
-                    return true;
+                    case 2:
+                        text(g.text, layer.name);
+                        return true;
+                    case 6:
+                        text(g.text, layer.linetype);
+                        return true;
+                    case 62:
+                        return to_int(g, layer.color);
+                    case 70:
+                        return to_int(g, layer.flags);
+                    default:
+                        return true;
                 }
             });
             if (!ok) {
@@ -556,16 +556,16 @@ bool Parser::read_block() {
     const bool ok = read_fields("a BLOCK", [&](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 2:
-            text(g.text, block.name);
-            return true;
-        case 8:
-            text(g.text, block.layer);
-            return true;
-        case 70:
-            return to_int(g, block.flags);
-        default:
-            return set_point(g, 10, block.base_point, used);
+            case 2:
+                text(g.text, block.name);
+                return true;
+            case 8:
+                text(g.text, block.layer);
+                return true;
+            case 70:
+                return to_int(g, block.flags);
+            default:
+                return set_point(g, 10, block.base_point, used);
         }
     });
     if (!ok) {
@@ -611,8 +611,7 @@ bool Parser::read_entities() {
             return failed_ ? false : fail_at_end("the file ends inside the ENTITIES section");
         }
         if (group.code != 0) {
-            return fail(group, "group code " + std::to_string(group.code) +
-                                   " outside an entity");
+            return fail(group, "group code " + std::to_string(group.code) + " outside an entity");
         }
         const std::string_view record = trimmed(group.text);
         if (record == "ENDSEC") {
@@ -704,14 +703,14 @@ bool Parser::read_circle(bool arc) {
     const bool ok = read_fields(arc ? "ARC" : "CIRCLE", [this, arc](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 40:
-            return to_double(g, arc_.radius);
-        case 50:
-            return !arc || to_double(g, arc_.start_angle);
-        case 51:
-            return !arc || to_double(g, arc_.end_angle);
-        default:
-            return set_point(g, 10, arc_.center, used) && (used || entity_field(g, arc_));
+            case 40:
+                return to_double(g, arc_.radius);
+            case 50:
+                return !arc || to_double(g, arc_.start_angle);
+            case 51:
+                return !arc || to_double(g, arc_.end_angle);
+            default:
+                return set_point(g, 10, arc_.center, used) && (used || entity_field(g, arc_));
         }
     });
     if (ok && arc) {
@@ -727,16 +726,16 @@ bool Parser::read_ellipse() {
     const bool ok = read_fields("ELLIPSE", [this](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 40:
-            return to_double(g, ellipse_.ratio);
-        case 41:
-            return to_double(g, ellipse_.start_param);
-        case 42:
-            return to_double(g, ellipse_.end_param);
-        default:
-            return set_point(g, 10, ellipse_.center, used) &&
-                   (used || set_point(g, 11, ellipse_.major_axis, used)) &&
-                   (used || entity_field(g, ellipse_));
+            case 40:
+                return to_double(g, ellipse_.ratio);
+            case 41:
+                return to_double(g, ellipse_.start_param);
+            case 42:
+                return to_double(g, ellipse_.end_param);
+            default:
+                return set_point(g, 10, ellipse_.center, used) &&
+                       (used || set_point(g, 11, ellipse_.major_axis, used)) &&
+                       (used || entity_field(g, ellipse_));
         }
     });
     if (ok) {
@@ -755,29 +754,29 @@ bool Parser::read_lw_polyline() {
     const bool ok = read_fields("LWPOLYLINE", [this, &poly](const DxfGroup& g) {
         auto last = [&poly]() { return poly.vertices.empty() ? nullptr : &poly.vertices.back(); };
         switch (g.code) {
-        case 10:
-            if (poly.vertices.size() >= kDxfMaxPolylineVertices) {
-                return fail(g, "LWPOLYLINE has more than " +
-                                   std::to_string(kDxfMaxPolylineVertices) + " vertices");
-            }
-            poly.vertices.emplace_back();
-            return to_double(g, poly.vertices.back().point.x);
-        case 20:
-            return !last() || to_double(g, last()->point.y);
-        case 40:
-            return !last() || to_double(g, last()->start_width);
-        case 41:
-            return !last() || to_double(g, last()->end_width);
-        case 42:
-            return !last() || to_double(g, last()->bulge);
-        case 70:
-            return to_int(g, poly.flags);
-        case 43:
-            return to_double(g, poly.constant_width);
-        case 38:
-            return to_double(g, poly.elevation);
-        default:
-            return entity_field(g, poly);
+            case 10:
+                if (poly.vertices.size() >= kDxfMaxPolylineVertices) {
+                    return fail(g, "LWPOLYLINE has more than " +
+                                       std::to_string(kDxfMaxPolylineVertices) + " vertices");
+                }
+                poly.vertices.emplace_back();
+                return to_double(g, poly.vertices.back().point.x);
+            case 20:
+                return !last() || to_double(g, last()->point.y);
+            case 40:
+                return !last() || to_double(g, last()->start_width);
+            case 41:
+                return !last() || to_double(g, last()->end_width);
+            case 42:
+                return !last() || to_double(g, last()->bulge);
+            case 70:
+                return to_int(g, poly.flags);
+            case 43:
+                return to_double(g, poly.constant_width);
+            case 38:
+                return to_double(g, poly.elevation);
+            default:
+                return entity_field(g, poly);
         }
     });
     if (ok) {
@@ -793,16 +792,16 @@ bool Parser::read_vertex(DxfPolylineVertex& vertex) {
     return read_fields("VERTEX", [this, &vertex](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 40:
-            return to_double(g, vertex.start_width);
-        case 41:
-            return to_double(g, vertex.end_width);
-        case 42:
-            return to_double(g, vertex.bulge);
-        case 70:
-            return to_int(g, vertex.flags);
-        default:
-            return set_point(g, 10, vertex.point, used);
+            case 40:
+                return to_double(g, vertex.start_width);
+            case 41:
+                return to_double(g, vertex.end_width);
+            case 42:
+                return to_double(g, vertex.bulge);
+            case 70:
+                return to_int(g, vertex.flags);
+            default:
+                return set_point(g, 10, vertex.point, used);
         }
     });
 }
@@ -818,14 +817,14 @@ bool Parser::read_polyline() {
     bool ok = read_fields("POLYLINE", [this, &poly](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 70:
-            return to_int(g, poly.flags);
-        case 40:
-            return to_double(g, poly.default_start_width);
-        case 41:
-            return to_double(g, poly.default_end_width);
-        default:
-            return set_point(g, 10, poly.elevation, used) && (used || entity_field(g, poly));
+            case 70:
+                return to_int(g, poly.flags);
+            case 40:
+                return to_double(g, poly.default_start_width);
+            case 41:
+                return to_double(g, poly.default_end_width);
+            default:
+                return set_point(g, 10, poly.elevation, used) && (used || entity_field(g, poly));
         }
     });
     DxfGroup group;
@@ -845,8 +844,8 @@ bool Parser::read_polyline() {
             return fail(group, "a POLYLINE without SEQEND");
         }
         if (poly.vertices.size() >= kDxfMaxPolylineVertices) {
-            return fail(group, "POLYLINE has more than " +
-                                   std::to_string(kDxfMaxPolylineVertices) + " vertices");
+            return fail(group, "POLYLINE has more than " + std::to_string(kDxfMaxPolylineVertices) +
+                                   " vertices");
         }
         poly.vertices.emplace_back();
         poly.vertices.back().start_width = poly.default_start_width;
@@ -868,28 +867,28 @@ bool Parser::read_spline() {
     const bool ok = read_fields("SPLINE", [this, &spline](const DxfGroup& g) {
         auto add = [&](std::vector<double>& values, const char* what) {
             if (values.size() >= kDxfMaxSplinePoints) {
-                return fail(g, "SPLINE has more than " + std::to_string(kDxfMaxSplinePoints) +
-                                   " " + what);
+                return fail(
+                    g, "SPLINE has more than " + std::to_string(kDxfMaxSplinePoints) + " " + what);
             }
             values.emplace_back();
             return to_double(g, values.back());
         };
         bool used = false;
         switch (g.code) {
-        case 70:
-            return to_int(g, spline.flags);
-        case 71:
-            return to_int(g, spline.degree);
-        case 40:
-            return add(spline.knots, "knots");
-        case 41:
-            return add(spline.weights, "weights");
-        default:
-            return list_point(g, 10, spline.control_points, kDxfMaxSplinePoints, "SPLINE",
-                              used) &&
-                   (used || list_point(g, 11, spline.fit_points, kDxfMaxSplinePoints, "SPLINE",
-                                       used)) &&
-                   (used || entity_field(g, spline));
+            case 70:
+                return to_int(g, spline.flags);
+            case 71:
+                return to_int(g, spline.degree);
+            case 40:
+                return add(spline.knots, "knots");
+            case 41:
+                return add(spline.weights, "weights");
+            default:
+                return list_point(g, 10, spline.control_points, kDxfMaxSplinePoints, "SPLINE",
+                                  used) &&
+                       (used || list_point(g, 11, spline.fit_points, kDxfMaxSplinePoints, "SPLINE",
+                                           used)) &&
+                       (used || entity_field(g, spline));
         }
     });
     if (ok) {
@@ -903,28 +902,28 @@ bool Parser::read_insert() {
     const bool ok = read_fields("INSERT", [this](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 2:
-            text(g.text, insert_.block_name);
-            return true;
-        case 41:
-            return to_double(g, insert_.scale.x);
-        case 42:
-            return to_double(g, insert_.scale.y);
-        case 43:
-            return to_double(g, insert_.scale.z);
-        case 50:
-            return to_double(g, insert_.rotation);
-        case 70:
-            return to_int(g, insert_.column_count);
-        case 71:
-            return to_int(g, insert_.row_count);
-        case 44:
-            return to_double(g, insert_.column_spacing);
-        case 45:
-            return to_double(g, insert_.row_spacing);
-        default:
-            return set_point(g, 10, insert_.insertion_point, used) &&
-                   (used || entity_field(g, insert_));
+            case 2:
+                text(g.text, insert_.block_name);
+                return true;
+            case 41:
+                return to_double(g, insert_.scale.x);
+            case 42:
+                return to_double(g, insert_.scale.y);
+            case 43:
+                return to_double(g, insert_.scale.z);
+            case 50:
+                return to_double(g, insert_.rotation);
+            case 70:
+                return to_int(g, insert_.column_count);
+            case 71:
+                return to_int(g, insert_.row_count);
+            case 44:
+                return to_double(g, insert_.column_spacing);
+            case 45:
+                return to_double(g, insert_.row_spacing);
+            default:
+                return set_point(g, 10, insert_.insertion_point, used) &&
+                       (used || entity_field(g, insert_));
         }
     });
     if (ok) {
@@ -938,30 +937,30 @@ bool Parser::read_text() {
     const bool ok = read_fields("TEXT", [this](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 1:
-            text(g.text, text_.text);
-            return true;
-        case 7:
-            text(g.text, text_.style);
-            return true;
-        case 40:
-            return to_double(g, text_.height);
-        case 41:
-            return to_double(g, text_.width_factor);
-        case 50:
-            return to_double(g, text_.rotation);
-        case 51:
-            return to_double(g, text_.oblique);
-        case 71:
-            return to_int(g, text_.generation_flags);
-        case 72:
-            return to_int(g, text_.horizontal_alignment);
-        case 73:
-            return to_int(g, text_.vertical_alignment);
-        default:
-            return set_point(g, 10, text_.insertion_point, used) &&
-                   (used || set_point(g, 11, text_.alignment_point, used)) &&
-                   (used || entity_field(g, text_));
+            case 1:
+                text(g.text, text_.text);
+                return true;
+            case 7:
+                text(g.text, text_.style);
+                return true;
+            case 40:
+                return to_double(g, text_.height);
+            case 41:
+                return to_double(g, text_.width_factor);
+            case 50:
+                return to_double(g, text_.rotation);
+            case 51:
+                return to_double(g, text_.oblique);
+            case 71:
+                return to_int(g, text_.generation_flags);
+            case 72:
+                return to_int(g, text_.horizontal_alignment);
+            case 73:
+                return to_int(g, text_.vertical_alignment);
+            default:
+                return set_point(g, 10, text_.insertion_point, used) &&
+                       (used || set_point(g, 11, text_.alignment_point, used)) &&
+                       (used || entity_field(g, text_));
         }
     });
     if (ok) {
@@ -976,34 +975,34 @@ bool Parser::read_mtext() {
     const bool ok = read_fields("MTEXT", [this](const DxfGroup& g) {
         bool used = false;
         switch (g.code) {
-        case 1:
-        case 3:
-            // Chunks are joined before decoding: a character may straddle two of them.
-            if (text_bytes_.size() + g.text.size() > kDxfMaxTextBytes) {
-                return fail(g, "MTEXT longer than " + std::to_string(kDxfMaxTextBytes) +
-                                   " bytes");
-            }
-            text_bytes_.append(g.text);
-            return true;
-        case 7:
-            text(g.text, mtext_.style);
-            return true;
-        case 40:
-            return to_double(g, mtext_.height);
-        case 41:
-            return to_double(g, mtext_.reference_width);
-        case 44:
-            return to_double(g, mtext_.line_spacing);
-        case 50:
-            return to_double(g, mtext_.rotation);
-        case 71:
-            return to_int(g, mtext_.attachment);
-        case 72:
-            return to_int(g, mtext_.drawing_direction);
-        default:
-            return set_point(g, 10, mtext_.insertion_point, used) &&
-                   (used || set_point(g, 11, mtext_.direction, used)) &&
-                   (used || entity_field(g, mtext_));
+            case 1:
+            case 3:
+                // Chunks are joined before decoding: a character may straddle two of them.
+                if (text_bytes_.size() + g.text.size() > kDxfMaxTextBytes) {
+                    return fail(g,
+                                "MTEXT longer than " + std::to_string(kDxfMaxTextBytes) + " bytes");
+                }
+                text_bytes_.append(g.text);
+                return true;
+            case 7:
+                text(g.text, mtext_.style);
+                return true;
+            case 40:
+                return to_double(g, mtext_.height);
+            case 41:
+                return to_double(g, mtext_.reference_width);
+            case 44:
+                return to_double(g, mtext_.line_spacing);
+            case 50:
+                return to_double(g, mtext_.rotation);
+            case 71:
+                return to_int(g, mtext_.attachment);
+            case 72:
+                return to_int(g, mtext_.drawing_direction);
+            default:
+                return set_point(g, 10, mtext_.insertion_point, used) &&
+                       (used || set_point(g, 11, mtext_.direction, used)) &&
+                       (used || entity_field(g, mtext_));
         }
     });
     if (ok) {
@@ -1024,23 +1023,23 @@ bool Parser::read_leader() {
         bool used = false;
         int flag = 0;
         switch (g.code) {
-        case 3:
-            text(g.text, leader_.dim_style);
-            return true;
-        case 71:
-            if (!to_int(g, flag)) {
-                return false;
-            }
-            leader_.has_arrowhead = flag != 0;
-            return true;
-        case 72:
-            return to_int(g, leader_.path_type);
-        case 73:
-            return to_int(g, leader_.creation_flag);
-        default:
-            return list_point(g, 10, leader_.vertices, kDxfMaxPolylineVertices, "LEADER",
-                              used) &&
-                   (used || entity_field(g, leader_));
+            case 3:
+                text(g.text, leader_.dim_style);
+                return true;
+            case 71:
+                if (!to_int(g, flag)) {
+                    return false;
+                }
+                leader_.has_arrowhead = flag != 0;
+                return true;
+            case 72:
+                return to_int(g, leader_.path_type);
+            case 73:
+                return to_int(g, leader_.creation_flag);
+            default:
+                return list_point(g, 10, leader_.vertices, kDxfMaxPolylineVertices, "LEADER",
+                                  used) &&
+                       (used || entity_field(g, leader_));
         }
     });
     if (ok) {
@@ -1054,8 +1053,8 @@ bool Parser::read_leader() {
 bool read_dxf(std::string_view bytes, DxfInterface& sink, DxfReadError& error) {
     error = DxfReadError();
     if (bytes.size() > kDxfMaxFileBytes) {
-        error.message = "byte 0: the file is larger than " +
-                        std::to_string(kDxfMaxFileBytes >> 20) + " MiB";
+        error.message =
+            "byte 0: the file is larger than " + std::to_string(kDxfMaxFileBytes >> 20) + " MiB";
         return false;
     }
     Parser parser(bytes, sink, error);

@@ -13,9 +13,11 @@ inline constexpr std::size_t kDxfMaxFileBytes = std::size_t{512} << 20;
 inline constexpr std::size_t kDxfMaxLineBytes = std::size_t{64} << 10;
 inline constexpr std::size_t kDxfMaxEntities = 10'000'000;
 inline constexpr std::size_t kDxfMaxPolylineVertices = 1'000'000;
-inline constexpr std::size_t kDxfMaxSplinePoints = 100'000;  // knots, weights, control or fit points
+inline constexpr std::size_t kDxfMaxSplinePoints =
+    100'000;  // knots, weights, control or fit points
 inline constexpr std::size_t kDxfMaxHeaderValues = 100'000;
-inline constexpr std::size_t kDxfMaxTextBytes = std::size_t{16} << 20;  // one MTEXT's chunks together
+inline constexpr std::size_t kDxfMaxTextBytes = std::size_t{16}
+                                                << 20;  // one MTEXT's chunks together
 
 // Where and why a read stopped. `line` is the 1-based line of an ASCII file (0 for binary);
 // `offset` the byte where the failing group starts.

@@ -77,8 +77,7 @@ void expand_unicode_escapes(std::wstring& text) {
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\\' && i + 6 < text.size() && text[i + 1] == L'U' &&
-            text[i + 2] == L'+') {
+        if (text[i] == L'\\' && i + 6 < text.size() && text[i + 1] == L'U' && text[i + 2] == L'+') {
             int value = 0;
             bool ok = true;
             for (std::size_t k = 3; k < 7; ++k) {
@@ -87,7 +86,8 @@ void expand_unicode_escapes(std::wstring& text) {
                 ok = ok && d >= 0;
                 value = value * 16 + (d < 0 ? 0 : d);
             }
-            if (ok) {
+            // A NUL or a lone surrogate would not survive later conversions: left as written.
+            if (ok && value != 0 && (value < 0xD800 || value > 0xDFFF)) {
                 out += static_cast<wchar_t>(value);
                 i += 6;
                 continue;
@@ -109,8 +109,8 @@ void DxfTextDecoder::configure(std::string_view version, std::string_view dwg_co
         }
     }
     utf8_ = number >= 1021;
-    code_page_ = dwg_code_page.empty() ? platform::kAnsiCodePage
-                                       : dxf_code_page_name(dwg_code_page);
+    code_page_ =
+        dwg_code_page.empty() ? platform::kAnsiCodePage : dxf_code_page_name(dwg_code_page);
 }
 
 void DxfTextDecoder::decode(std::string_view bytes, std::wstring& out) const {
@@ -123,8 +123,8 @@ void DxfTextDecoder::decode(std::string_view bytes, std::wstring& out) const {
     }
     if (ascii) {
         out.assign(bytes.begin(), bytes.end());
-    } else if (!platform::bytes_to_wide(utf8_ ? platform::kUtf8CodePage : code_page_.c_str(),
-                                        bytes, out)) {
+    } else if (!platform::bytes_to_wide(utf8_ ? platform::kUtf8CodePage : code_page_.c_str(), bytes,
+                                        out)) {
         // Bytes the declared encoding cannot hold: every byte still maps in CP1252.
         platform::bytes_to_wide(platform::kAnsiCodePage, bytes, out);
     }

@@ -25,9 +25,13 @@ std::string utf8(const std::wstring& text) {
     return out;
 }
 
-std::string num(double value) { return core::format_c("%.17g", value); }
+std::string num(double value) {
+    return core::format_c("%.17g", value);
+}
 
-std::string point(const DxfPoint& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); }
+std::string point(const DxfPoint& p) {
+    return num(p.x) + "," + num(p.y) + "," + num(p.z);
+}
 
 // Writes every call as one line in the form of expected.txt (see make_dxf_fixtures.py).
 class Recorder : public DxfInterface {
@@ -37,24 +41,23 @@ public:
 
     void on_header_value(const DxfHeaderValue& value) override {
         ++calls;
-        if (value.name != "$ACADVER" && value.name != "$DWGCODEPAGE" &&
-            value.name != "$INSUNITS") {
+        if (value.name != "$ACADVER" && value.name != "$DWGCODEPAGE" && value.name != "$INSUNITS") {
             return;
         }
         std::string text;
         switch (value.kind) {
-        case DxfHeaderValue::Kind::Text:
-            text = utf8(value.text);
-            break;
-        case DxfHeaderValue::Kind::Integer:
-            text = std::to_string(value.integer);
-            break;
-        case DxfHeaderValue::Kind::Number:
-            text = num(value.number);
-            break;
-        case DxfHeaderValue::Kind::Point:
-            text = point(value.point);
-            break;
+            case DxfHeaderValue::Kind::Text:
+                text = utf8(value.text);
+                break;
+            case DxfHeaderValue::Kind::Integer:
+                text = std::to_string(value.integer);
+                break;
+            case DxfHeaderValue::Kind::Number:
+                text = num(value.number);
+                break;
+            case DxfHeaderValue::Kind::Point:
+                text = point(value.point);
+                break;
         }
         add("header\t" + value.name + "\t" + text);
     }
@@ -78,16 +81,17 @@ public:
         entity("XLINE", e, "start=" + point(e.base_point) + "\tdirection=" + point(e.direction));
     }
     void on_arc(const DxfArc& e) override {
-        entity("ARC", e, "center=" + point(e.center) + "\tradius=" + num(e.radius) +
-                             "\tstart=" + num(e.start_angle) + "\tend=" + num(e.end_angle));
+        entity("ARC", e,
+               "center=" + point(e.center) + "\tradius=" + num(e.radius) +
+                   "\tstart=" + num(e.start_angle) + "\tend=" + num(e.end_angle));
     }
     void on_circle(const DxfCircle& e) override {
         entity("CIRCLE", e, "center=" + point(e.center) + "\tradius=" + num(e.radius));
     }
     void on_ellipse(const DxfEllipse& e) override {
-        entity("ELLIPSE", e, "center=" + point(e.center) + "\tmajor=" + point(e.major_axis) +
-                                 "\tratio=" + num(e.ratio) + "\tstart=" + num(e.start_param) +
-                                 "\tend=" + num(e.end_param));
+        entity("ELLIPSE", e,
+               "center=" + point(e.center) + "\tmajor=" + point(e.major_axis) + "\tratio=" +
+                   num(e.ratio) + "\tstart=" + num(e.start_param) + "\tend=" + num(e.end_param));
     }
     void on_lw_polyline(const DxfLwPolyline& e) override {
         std::string vertices;
@@ -95,49 +99,52 @@ public:
             vertices += (vertices.empty() ? "" : ";") + num(v.point.x) + "," + num(v.point.y) +
                         "," + num(v.start_width) + "," + num(v.end_width) + "," + num(v.bulge);
         }
-        entity("LWPOLYLINE", e, "flags=" + std::to_string(e.flags) + "\twidth=" +
-                                    num(e.constant_width) + "\televation=" + num(e.elevation) +
-                                    "\tvertices=" + vertices);
+        entity("LWPOLYLINE", e,
+               "flags=" + std::to_string(e.flags) + "\twidth=" + num(e.constant_width) +
+                   "\televation=" + num(e.elevation) + "\tvertices=" + vertices);
     }
     void on_polyline(const DxfPolyline& e) override {
         std::string vertices;
         for (const DxfPolylineVertex& v : e.vertices) {
-            vertices += (vertices.empty() ? "" : ";") + point(v.point) + "," + num(v.bulge) +
-                        "," + std::to_string(v.flags);
+            vertices += (vertices.empty() ? "" : ";") + point(v.point) + "," + num(v.bulge) + "," +
+                        std::to_string(v.flags);
         }
         entity("POLYLINE", e, "flags=" + std::to_string(e.flags) + "\tvertices=" + vertices);
     }
     void on_spline(const DxfSpline& e) override {
-        entity("SPLINE", e, "flags=" + std::to_string(e.flags) + "\tdegree=" +
-                                std::to_string(e.degree) + "\tknots=" + numbers(e.knots) +
-                                "\tweights=" + numbers(e.weights) + "\tcontrol=" +
-                                points(e.control_points) + "\tfit=" + points(e.fit_points));
+        entity("SPLINE", e,
+               "flags=" + std::to_string(e.flags) + "\tdegree=" + std::to_string(e.degree) +
+                   "\tknots=" + numbers(e.knots) + "\tweights=" + numbers(e.weights) +
+                   "\tcontrol=" + points(e.control_points) + "\tfit=" + points(e.fit_points));
     }
     void on_insert(const DxfInsert& e) override {
-        entity("INSERT", e, "name=" + utf8(e.block_name) + "\tinsert=" + point(e.insertion_point) +
-                                "\tscale=" + point(e.scale) + "\trotation=" + num(e.rotation) +
-                                "\tgrid=" + std::to_string(e.column_count) + "," +
-                                std::to_string(e.row_count) + "\tspacing=" +
-                                num(e.column_spacing) + "," + num(e.row_spacing));
+        entity("INSERT", e,
+               "name=" + utf8(e.block_name) + "\tinsert=" + point(e.insertion_point) +
+                   "\tscale=" + point(e.scale) + "\trotation=" + num(e.rotation) +
+                   "\tgrid=" + std::to_string(e.column_count) + "," + std::to_string(e.row_count) +
+                   "\tspacing=" + num(e.column_spacing) + "," + num(e.row_spacing));
     }
     void on_text(const DxfText& e) override {
-        entity("TEXT", e, "text=" + utf8(e.text) + "\tstyle=" + utf8(e.style) + "\tinsert=" +
-                              point(e.insertion_point) + "\talign=" + point(e.alignment_point) +
-                              "\theight=" + num(e.height) + "\trotation=" + num(e.rotation) +
-                              "\twidth=" + num(e.width_factor) + "\toblique=" + num(e.oblique) +
-                              "\talignment=" + std::to_string(e.horizontal_alignment) + "," +
-                              std::to_string(e.vertical_alignment));
+        entity("TEXT", e,
+               "text=" + utf8(e.text) + "\tstyle=" + utf8(e.style) +
+                   "\tinsert=" + point(e.insertion_point) + "\talign=" + point(e.alignment_point) +
+                   "\theight=" + num(e.height) + "\trotation=" + num(e.rotation) +
+                   "\twidth=" + num(e.width_factor) + "\toblique=" + num(e.oblique) +
+                   "\talignment=" + std::to_string(e.horizontal_alignment) + "," +
+                   std::to_string(e.vertical_alignment));
     }
     void on_mtext(const DxfMText& e) override {
-        entity("MTEXT", e, "text=" + utf8(e.text) + "\tinsert=" + point(e.insertion_point) +
-                               "\theight=" + num(e.height) + "\twidth=" + num(e.reference_width) +
-                               "\trotation=" + num(e.rotation) + "\tattachment=" +
-                               std::to_string(e.attachment));
+        entity("MTEXT", e,
+               "text=" + utf8(e.text) + "\tinsert=" + point(e.insertion_point) +
+                   "\theight=" + num(e.height) + "\twidth=" + num(e.reference_width) +
+                   "\trotation=" + num(e.rotation) +
+                   "\tattachment=" + std::to_string(e.attachment));
     }
     void on_leader(const DxfLeader& e) override {
-        entity("LEADER", e, "dimstyle=" + utf8(e.dim_style) + "\tarrow=" +
-                                std::to_string(e.has_arrowhead ? 1 : 0) + "\tpath=" +
-                                std::to_string(e.path_type) + "\tvertices=" + points(e.vertices));
+        entity("LEADER", e,
+               "dimstyle=" + utf8(e.dim_style) +
+                   "\tarrow=" + std::to_string(e.has_arrowhead ? 1 : 0) +
+                   "\tpath=" + std::to_string(e.path_type) + "\tvertices=" + points(e.vertices));
     }
 
 private:
@@ -217,9 +224,9 @@ TEST(DxfReader, ReportsWhatEzdxfReadsFromEachFixture) {
     const std::map<std::string, std::vector<std::string>> expected = load_expected();
     // A table of the fixtures: every one must be in expected.txt.
     const char* const files[] = {
-        "basic.dxf",  "lwpolylines.dxf",  "polylines.dxf", "splines.dxf",
-        "ellipses.dxf", "blocks.dxf",     "texts.dxf",     "texts_cp1251.dxf",
-        "drawing.dxf", "drawing_binary.dxf", "r12.dxf",
+        "basic.dxf",    "lwpolylines.dxf",    "polylines.dxf", "splines.dxf",
+        "ellipses.dxf", "blocks.dxf",         "texts.dxf",     "texts_cp1251.dxf",
+        "drawing.dxf",  "drawing_binary.dxf", "r12.dxf",
     };
     ASSERT_EQ(expected.size(), std::size(files));
     for (const char* file : files) {
@@ -231,8 +238,8 @@ TEST(DxfReader, ReportsWhatEzdxfReadsFromEachFixture) {
         for (std::size_t i = 0; i < std::max(want.size(), recorder.lines.size()); ++i) {
             const std::string w = i < want.size() ? want[i] : "(none)";
             const std::string a = i < recorder.lines.size() ? recorder.lines[i] : "(none)";
-            EXPECT_TRUE(same_records(w, a)) << "record " << i << "\n  ezdxf: " << w
-                                            << "\n  ours:  " << a;
+            EXPECT_TRUE(same_records(w, a))
+                << "record " << i << "\n  ezdxf: " << w << "\n  ours:  " << a;
         }
     }
 }
@@ -249,8 +256,7 @@ TEST(DxfReader, BinaryFileGivesTheRecordsOfItsAsciiTwin) {
 
 // ezdxf itself must still read the committed fixtures as expected.txt says.
 TEST(DxfReader, EzdxfStillReadsTheFixturesAsExpected) {
-    const std::string command =
-        "/usr/bin/python3 '" + kDataDir + "make_dxf_fixtures.py' --check";
+    const std::string command = "/usr/bin/python3 '" + kDataDir + "make_dxf_fixtures.py' --check";
     EXPECT_EQ(std::system(command.c_str()), 0)
         << "python3-ezdxf (deps/apt) is missing or reads the fixtures differently";
 }
@@ -273,9 +279,9 @@ const std::string kLine1 = "0\nLINE\n8\nA\n10\n1\n20\n2\n11\n3\n21\n4\n";
 struct ErrorCase {
     const char* name;
     std::string bytes;
-    std::size_t line;        // 0: binary
-    const char* message;     // part of the message
-    int lines_before;        // records reported before the error
+    std::size_t line;     // 0: binary
+    const char* message;  // part of the message
+    int lines_before;     // records reported before the error
 };
 
 std::string binary_group(int code, const std::string& value) {
@@ -310,8 +316,8 @@ TEST(DxfReader, MalformedFilesStopWithTheirLineAndReportNothingAfter) {
         return text.substr(0, cut + 9);
     }();
     const ErrorCase cases[] = {
-        {"cut inside an entity", ascii_dxf(kLine1).substr(0, 37), 11,
-         "the file ends inside LINE", 0},
+        {"cut inside an entity", ascii_dxf(kLine1).substr(0, 37), 11, "the file ends inside LINE",
+         0},
         {"cut after a group code", "0\nSECTION\n2\nENTITIES\n" + kLine1 + "0\nLINE\n10", 19,
          "ends after group code 10", 1},
         {"a number out of range", ascii_dxf(kLine1 + "0\nLINE\n10\n1e999\n" + kLine1), 20,
@@ -322,10 +328,9 @@ TEST(DxfReader, MalformedFilesStopWithTheirLineAndReportNothingAfter) {
         {"a bulge that is not a number",
          ascii_dxf("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n42\nnan\n10\n1\n20\n1\n"), 14,
          "\"nan\" is not a finite number", 0},
-        {"an integer out of range", ascii_dxf("0\nLINE\n62\n99999999999\n"), 8,
-         "out of range", 0},
-        {"a POLYLINE without SEQEND",
-         ascii_dxf("0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nLINE\n"), 12, "without SEQEND", 0},
+        {"an integer out of range", ascii_dxf("0\nLINE\n62\n99999999999\n"), 8, "out of range", 0},
+        {"a POLYLINE without SEQEND", ascii_dxf("0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nLINE\n"), 12,
+         "without SEQEND", 0},
         {"a BLOCK without ENDBLK",
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + kLine1 + "0\nENDSEC\n0\nEOF\n", 22,
          "BLOCK without ENDBLK", 2},
@@ -400,9 +405,12 @@ TEST(DxfReader, TextsFollowTheVersionAndCodePage) {
         {"2000 in CP1252", header("AC1015", "ANSI_1252") + text, L"\u00c3\u00a4\u2713"},
         {"2000 in CP1251", header("AC1015", "ANSI_1251") + text, L"\u0413\u00a4\u2713"},
         {"no header", text, L"\u00c3\u00a4\u2713"},
+        {"escapes that stay",
+         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\\U+D800\\U+0000\\U+12\n0\nENDSEC\n",
+         L"\\U+D800\\U+0000\\U+12"},
         // Bytes that are not UTF-8 in a 2007 file still come through, as CP1252.
-        {"2007, not UTF-8", header("AC1024", "ANSI_1252") +
-                                "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\xE4\n0\nENDSEC\n",
+        {"2007, not UTF-8",
+         header("AC1024", "ANSI_1252") + "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\xE4\n0\nENDSEC\n",
          L"\u00e4"},
     };
     for (const auto& c : cases) {
@@ -422,12 +430,15 @@ TEST(DxfReader, AcceptsTheWaysWritersEndAndPadTheirFiles) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" "  0\r\nLINE\r\n 10\r\n1.5\r\n"
-                  "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"},
+        {"CR LF",
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+         "  0\r\nLINE\r\n 10\r\n1.5\r\n"
+         "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"},
         {"no EOF after the last section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n0\nENDSEC\n"},
         {"no line end at the end", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n0\nENDSEC\n0\nEOF"},
         {"a UTF-8 mark and comments",
-         "\xEF\xBB\xBF" "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nLINE\n999\nx\n10\n1.5\n"
+         "\xEF\xBB\xBF"
+         "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nLINE\n999\nx\n10\n1.5\n"
          "0\nENDSEC\n0\nEOF\n"},
     };
     for (const auto& c : cases) {
@@ -436,7 +447,8 @@ TEST(DxfReader, AcceptsTheWaysWritersEndAndPadTheirFiles) {
         DxfReadError error;
         EXPECT_TRUE(read_dxf(c.bytes, recorder, error)) << error.message;
         ASSERT_EQ(recorder.lines.size(), 1u);
-        EXPECT_NE(recorder.lines[0].find("\tstart=1.5,0,0\t"), std::string::npos) << recorder.lines[0];
+        EXPECT_NE(recorder.lines[0].find("\tstart=1.5,0,0\t"), std::string::npos)
+            << recorder.lines[0];
     }
 }
 

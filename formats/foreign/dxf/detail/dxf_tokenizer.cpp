@@ -88,8 +88,7 @@ bool DxfTokenizer::fail(std::size_t line, std::size_t offset, std::string messag
 }
 
 std::string DxfTokenizer::where(const DxfGroup& group) const {
-    return binary_ ? "byte " + std::to_string(group.offset)
-                   : "line " + std::to_string(group.line);
+    return binary_ ? "byte " + std::to_string(group.offset) : "line " + std::to_string(group.line);
 }
 
 DxfGroup DxfTokenizer::here() const {
@@ -110,11 +109,11 @@ bool DxfTokenizer::read_line(std::string_view& line) {
     const std::size_t window = std::min(left, kDxfMaxLineBytes + 2);
     const char* start = data_.data() + pos_;
     const void* nl = std::memchr(start, '\n', window);
-    std::size_t length = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
-                            : window;
+    std::size_t length =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : window;
     if (!nl && window < left) {
-        return fail(line_ + 1, pos_, "a line longer than " + std::to_string(kDxfMaxLineBytes) +
-                                         " bytes");
+        return fail(line_ + 1, pos_,
+                    "a line longer than " + std::to_string(kDxfMaxLineBytes) + " bytes");
     }
     pos_ += length + (nl ? 1 : 0);
     ++line_;
@@ -122,8 +121,8 @@ bool DxfTokenizer::read_line(std::string_view& line) {
         --length;
     }
     if (length > kDxfMaxLineBytes) {
-        return fail(line_, pos_ - length, "a line longer than " +
-                                              std::to_string(kDxfMaxLineBytes) + " bytes");
+        return fail(line_, pos_ - length,
+                    "a line longer than " + std::to_string(kDxfMaxLineBytes) + " bytes");
     }
     line = std::string_view(start, length);
     return true;
@@ -200,60 +199,62 @@ bool DxfTokenizer::next_binary(DxfGroup& group) {
     group.typed = true;
     group.text = {};
     switch (type) {
-    case DxfValueType::Text: {
-        const std::size_t window = std::min(avail, kDxfMaxLineBytes + 1);
-        const void* nul = std::memchr(p, 0, window);
-        if (!nul) {
-            return fail(0, pos_, window < avail || window > kDxfMaxLineBytes
-                                     ? "a text longer than " + std::to_string(kDxfMaxLineBytes) +
-                                           " bytes"
-                                     : "the file ends inside a text");
+        case DxfValueType::Text: {
+            const std::size_t window = std::min(avail, kDxfMaxLineBytes + 1);
+            const void* nul = std::memchr(p, 0, window);
+            if (!nul) {
+                return fail(
+                    0, pos_,
+                    window < avail || window > kDxfMaxLineBytes
+                        ? "a text longer than " + std::to_string(kDxfMaxLineBytes) + " bytes"
+                        : "the file ends inside a text");
+            }
+            group.text =
+                std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
+            size = group.text.size() + 1;
+            break;
         }
-        group.text = std::string_view(p, static_cast<std::size_t>(static_cast<const char*>(nul) - p));
-        size = group.text.size() + 1;
-        break;
-    }
-    case DxfValueType::Chunk:
-        if (avail < 1 || avail < std::size_t{1} + static_cast<std::uint8_t>(*p)) {
-            return fail(0, pos_, "the file ends inside a binary chunk");
-        }
-        group.text = std::string_view(p + 1, static_cast<std::uint8_t>(*p));
-        size = 1 + group.text.size();
-        break;
-    case DxfValueType::Double:
-        size = 8;
-        if (avail >= size) {
-            group.number = read_le<double>(p);
-        }
-        break;
-    case DxfValueType::Int16:
-        size = 2;
-        if (avail >= size) {
-            group.integer = read_le<std::int16_t>(p);
-        }
-        break;
-    case DxfValueType::Int32:
-        size = 4;
-        if (avail >= size) {
-            group.integer = read_le<std::int32_t>(p);
-        }
-        break;
-    case DxfValueType::Int64:
-        size = 8;
-        if (avail >= size) {
-            group.integer = read_le<std::int64_t>(p);
-        }
-        break;
-    case DxfValueType::Bool:
-        size = 1;
-        if (avail >= size) {
-            group.integer = static_cast<std::uint8_t>(*p);
-        }
-        break;
+        case DxfValueType::Chunk:
+            if (avail < 1 || avail < std::size_t{1} + static_cast<std::uint8_t>(*p)) {
+                return fail(0, pos_, "the file ends inside a binary chunk");
+            }
+            group.text = std::string_view(p + 1, static_cast<std::uint8_t>(*p));
+            size = 1 + group.text.size();
+            break;
+        case DxfValueType::Double:
+            size = 8;
+            if (avail >= size) {
+                group.number = read_le<double>(p);
+            }
+            break;
+        case DxfValueType::Int16:
+            size = 2;
+            if (avail >= size) {
+                group.integer = read_le<std::int16_t>(p);
+            }
+            break;
+        case DxfValueType::Int32:
+            size = 4;
+            if (avail >= size) {
+                group.integer = read_le<std::int32_t>(p);
+            }
+            break;
+        case DxfValueType::Int64:
+            size = 8;
+            if (avail >= size) {
+                group.integer = read_le<std::int64_t>(p);
+            }
+            break;
+        case DxfValueType::Bool:
+            size = 1;
+            if (avail >= size) {
+                group.integer = static_cast<std::uint8_t>(*p);
+            }
+            break;
     }
     if (avail < size) {
-        return fail(0, pos_, "the file ends inside the value of group code " +
-                                 std::to_string(code));
+        return fail(0, pos_,
+                    "the file ends inside the value of group code " + std::to_string(code));
     }
     pos_ += 2 + size;
     return true;
