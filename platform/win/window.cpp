@@ -771,6 +771,36 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
     return w && w->queue ? w->queue->thread_id : 0;
 }
 
+LONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
+    Lock lock(state().mutex);
+    Window* w = find(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index != GCL_STYLE) {
+        set_last_error(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return static_cast<LONG_PTR>(w->cls->style);
+}
+
+LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    Lock lock(state().mutex);
+    Window* w = find(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index != GCL_STYLE) {
+        set_last_error(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    const LONG_PTR previous = static_cast<LONG_PTR>(w->cls->style);
+    w->cls->style = static_cast<UINT>(value);
+    return previous;
+}
+
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     Lock lock(state().mutex);
     Window* w = find(hwnd);
