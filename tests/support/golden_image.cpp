@@ -136,9 +136,9 @@ std::string golden_path(const std::string& name) {
         return ::testing::AssertionSuccess();
     }
     if (updating()) {
-        return write_png(actual, path) ? ::testing::AssertionSuccess()
-                                       : ::testing::AssertionFailure()
-                                             << "cannot write the golden " << path;
+        return write_png(actual, path)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "cannot write the golden " << path;
     }
     const std::string written = output_path(path, ".actual.png");
     write_png(actual, written);

@@ -80,7 +80,7 @@ CQB_VemoControlMatUI::~CQB_VemoControlMatUI() {
 bool CQB_VemoControlMatUI::OnAttached() {
     drag.window = hwnd_;
     RECT client{};
-    GetClientRect(hwnd_, &client);
+    ::win::GetClientRect(hwnd_, &client);
     clientWidth = client.right - client.left;
     clientHeight = client.bottom - client.top;
     topRulerRect = {0, 0, clientWidth, rulerSize};
@@ -203,8 +203,7 @@ void CQB_VemoControlMatUI::paint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     const RECT& r = ps.rcPaint;
     if (dc && r.right > r.left && r.bottom > r.top) {
-        screenBuffer.BlitToDC(r.left, r.top, dc, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top);
+        screenBuffer.BlitToDC(r.left, r.top, dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     EndPaint(hwnd_, &ps);
 }

@@ -111,8 +111,6 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo>) {}
-
 void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {}
 
 void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
@@ -267,7 +265,8 @@ void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {}
 
 void CQB_VemoWorkspaceUI::LeavePreviewMode(bool) {}
 
-bool CQB_VemoWorkspaceUI::DrawFileThumbnail(const CQB_FilePath&, CQB_DrawContext&, const CQB_Rect&) {
+bool CQB_VemoWorkspaceUI::DrawFileThumbnail(const CQB_FilePath&, CQB_DrawContext&,
+                                            const CQB_Rect&) {
     return false;
 }
 
@@ -295,7 +294,8 @@ CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
 }
 
-bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&, std::uint32_t) {
+bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&,
+                                             std::uint32_t) {
     return false;
 }
 
@@ -1065,13 +1065,18 @@ void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 
 void CQB_VemoWorkspaceUI::SetStatusText(const wchar_t*) {}
 
-void CQB_VemoWorkspaceUI::GetScrollPosition(int*, int*) {}
+// Without scroll bars both positions are 0.
+void CQB_VemoWorkspaceUI::GetScrollPosition(int* horizontal, int* vertical) {
+    *horizontal = 0;
+    *vertical = 0;
+}
 
 void CQB_VemoWorkspaceUI::SetScrollRange(int, int) {}
 
 void CQB_VemoWorkspaceUI::SetScrollPosition(int, int) {}
 
-void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject*, double, double, int, CQB_UndoAction_Vemo*) {}
+void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject*, double, double, int,
+                                           CQB_UndoAction_Vemo*) {}
 
 void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject*, int, CQB_UndoAction_Vemo*) {}
 

@@ -46,7 +46,8 @@ CanvasHarness::CanvasHarness() {
     // The class exists before any window names it.
     canvas_ = std::make_unique<CQB_VemoControlMat>(workspace_.get());
     workspace_->canvas = canvas_.get();
-    dialog_ = CreateDialogParamW(module_, MAKEINTRESOURCEW(kDialogId), HWND(), &plain_dialog_proc, 0);
+    dialog_ =
+        CreateDialogParamW(module_, MAKEINTRESOURCEW(kDialogId), HWND(), &plain_dialog_proc, 0);
     if (!dialog_) {
         ADD_FAILURE() << "the canvas test window could not be made";
         return;

@@ -11,8 +11,10 @@
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "formats/project/undo_codec.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
@@ -52,6 +54,8 @@ void empty_test_document_list() {
 }
 
 FakeWorkspace::FakeWorkspace() : CQB_VemoWorkspaceUI(test_document_list()) {
+    // The history writes its steps as the program does, through the project format.
+    formats::install_undo_codec();
     auto document = std::make_unique<CQB_VemoDocument>();
     document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
     CQB_VemoPage* first = document->pages.back().get();
@@ -68,8 +72,16 @@ FakeWorkspace::FakeWorkspace() : CQB_VemoWorkspaceUI(test_document_list()) {
 }
 
 FakeWorkspace::~FakeWorkspace() {
-    if (CQB_VemoDataList* list = GetDataList()) {
-        list->RemoveDocument(document_->id);
+    // A test may have emptied the list already.
+    CQB_VemoDataList* list = GetDataList();
+    if (!list) {
+        return;
+    }
+    for (const auto& document : list->documents) {
+        if (document.get() == document_) {
+            list->RemoveDocument(document_->id);
+            return;
+        }
     }
 }
 
@@ -169,8 +181,7 @@ bool FakeWorkspace::DeleteSelectedObjects() {
         return false;
     }
     g_change_counter = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> action =
-        BeginUndoAction(CQB_WString(599u), 0);
+    std::unique_ptr<CQB_UndoAction_Vemo> action = BeginUndoAction(CQB_WString(599u), 0);
     if (action) {
         action->SnapshotPageBefore(0);
     }
