@@ -60,6 +60,21 @@ bool write_png(cairo_surface_t* surface, const std::string& path) {
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// With updates asked the golden takes the actual image; otherwise the actual image is written to
+// the output folder and the failure names it.
+::testing::AssertionResult fail_or_update(cairo_surface_t* actual, const std::string& path,
+                                          const std::string& problem) {
+    if (updating()) {
+        return write_png(actual, path)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "cannot write the golden " << path;
+    }
+    const std::string written = output_path(path, ".actual.png");
+    write_png(actual, written);
+    return ::testing::AssertionFailure()
+           << path << ": " << problem << "; the actual image is " << written;
+}
+
 }  // namespace
 
 std::string golden_path(const std::string& name) {
@@ -76,16 +91,7 @@ std::string golden_path(const std::string& name) {
     cairo_surface_t* golden = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(golden) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(golden);
-        if (updating()) {
-            return write_png(actual, path)
-                       ? ::testing::AssertionSuccess()
-                       : ::testing::AssertionFailure() << "cannot write the golden " << path;
-        }
-        const std::string written = output_path(path, ".actual.png");
-        write_png(actual, written);
-        return ::testing::AssertionFailure()
-               << "missing golden " << path << "; the actual image is " << written
-               << " (TARNIX_UPDATE_GOLDEN=1 writes it)";
+        return fail_or_update(actual, path, "missing golden (TARNIX_UPDATE_GOLDEN=1 writes it)");
     }
     cairo_surface_t* a = to_argb(actual);
     cairo_surface_t* g = to_argb(golden);
@@ -135,15 +141,7 @@ std::string golden_path(const std::string& name) {
     if (problem.empty()) {
         return ::testing::AssertionSuccess();
     }
-    if (updating()) {
-        return write_png(actual, path)
-                   ? ::testing::AssertionSuccess()
-                   : ::testing::AssertionFailure() << "cannot write the golden " << path;
-    }
-    const std::string written = output_path(path, ".actual.png");
-    write_png(actual, written);
-    return ::testing::AssertionFailure()
-           << path << ": " << problem << "; the actual image is " << written;
+    return fail_or_update(actual, path, problem);
 }
 
 }  // namespace tarnix::test
