@@ -145,7 +145,7 @@ public:
     virtual bool SaveProjectTo(const CQB_FilePath& path, std::uint32_t flags);
     virtual void RefreshWindowTitle(const CQB_WString* unused);
 
-    // Part accessors: the main window's parts, null in the base.
+    // The main window's parts (canvas, bars, panels, menus), null in the base.
     virtual CQB_VemoControlMatUI* GetCanvas();
     virtual CQB_VemoControlPageBar* GetPageBar();
     virtual CQB_VemoFooterUI* GetFooter();
