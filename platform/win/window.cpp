@@ -772,6 +772,42 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
     return w && w->queue ? w->queue->thread_id : 0;
 }
 
+namespace {
+
+// The class of a window for the class-long calls; null (with the error set) for a window that
+// does not exist or an index other than the style. Call with the state locked.
+WindowClass* class_for_long(HWND hwnd, int index) {
+    Window* w = find(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (index != GCL_STYLE) {
+        set_last_error(ERROR_INVALID_INDEX);
+        return nullptr;
+    }
+    return w->cls.get();
+}
+
+}  // namespace
+
+LONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
+    Lock lock(state().mutex);
+    WindowClass* cls = class_for_long(hwnd, index);
+    return cls ? static_cast<LONG_PTR>(cls->style) : 0;
+}
+
+LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    Lock lock(state().mutex);
+    WindowClass* cls = class_for_long(hwnd, index);
+    if (!cls) {
+        return 0;
+    }
+    const LONG_PTR previous = static_cast<LONG_PTR>(cls->style);
+    cls->style = static_cast<UINT>(value);
+    return previous;
+}
+
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     Lock lock(state().mutex);
     Window* w = find(hwnd);

@@ -301,3 +301,52 @@ TEST(WinWindow, KeysymsToVirtualKeys) {
 
 }  // namespace
 }  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+LRESULT plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+TEST(WinWindow, TheClassStyleIsReadAndChangedThroughAWindow) {
+    UiHarness ui;
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = &plain_proc;
+    wc.lpszClassName = L"ClassStyleTest";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND first = CreateWindowExW(0, L"ClassStyleTest", L"", WS_POPUP, 0, 0, 50, 50, HWND(), nullptr,
+                                 nullptr, nullptr);
+    HWND second = CreateWindowExW(0, L"ClassStyleTest", L"", WS_POPUP, 0, 0, 50, 50, HWND(),
+                                  nullptr, nullptr, nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(GetClassLongPtrW(first, GCL_STYLE), 0);
+    EXPECT_EQ(SetClassLongPtrW(first, GCL_STYLE, CS_DBLCLKS), 0) << "answers the old style";
+    EXPECT_EQ(GetClassLongPtrW(second, GCL_STYLE), static_cast<LONG_PTR>(CS_DBLCLKS))
+        << "the class, not the window, holds it";
+    WNDCLASSEXW info{};
+    ASSERT_TRUE(GetClassInfoExW(HINSTANCE(), L"ClassStyleTest", &info));
+    EXPECT_EQ(info.style, CS_DBLCLKS);
+
+    struct Case {
+        const char* name;
+        HWND hwnd;
+        int index;
+        DWORD error;
+    };
+    DestroyWindow(second);
+    for (const Case& c : {Case{"destroyed window", second, GCL_STYLE, ERROR_INVALID_WINDOW_HANDLE},
+                          Case{"no window", HWND(), GCL_STYLE, ERROR_INVALID_WINDOW_HANDLE},
+                          Case{"other index", first, -12, ERROR_INVALID_INDEX}}) {
+        SetLastError(0);
+        EXPECT_EQ(GetClassLongPtrW(c.hwnd, c.index), 0) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+        EXPECT_EQ(SetClassLongPtrW(c.hwnd, c.index, 0), 0) << c.name;
+    }
+    EXPECT_EQ(GetClassLongPtrW(first, GCL_STYLE), static_cast<LONG_PTR>(CS_DBLCLKS));
+}
+
+}  // namespace
+}  // namespace tarnix::test

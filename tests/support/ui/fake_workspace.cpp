@@ -1,0 +1,352 @@
+// The main window stand-in of the canvas and tool tests.
+#include "tests/support/ui/fake_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "core/text/wstring.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "formats/project/undo_codec.h"
+#include "ui/canvas/control_mat.h"
+
+namespace tarnix::test {
+
+namespace {
+
+std::string number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+std::string hex(std::uint32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", value);
+    return buffer;
+}
+
+std::string utf8(const wchar_t* text) {
+    CQB_WString w;
+    w.Set(text ? text : L"");
+    return w.ToUtf8StdString();
+}
+
+}  // namespace
+
+CQB_VemoDataList* test_document_list() {
+    static CQB_VemoDataList* list = GetDocumentList();
+    return list;
+}
+
+void empty_test_document_list() {
+    CQB_VemoDataList* list = test_document_list();
+    while (list && !list->documents.empty()) {
+        list->RemoveDocument(list->documents.back()->id);
+    }
+}
+
+FakeWorkspace::FakeWorkspace() : CQB_VemoWorkspaceUI(test_document_list()) {
+    // The history writes its steps as the program does, through the project format.
+    formats::install_undo_codec();
+    auto document = std::make_unique<CQB_VemoDocument>();
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+    CQB_VemoPage* first = document->pages.back().get();
+    document->current_page = first;
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    layer_ = layer.get();
+    first->GetRoot()->AppendChild(layer.release());
+    document_ = document.get();
+    CQB_VemoDataList* list = GetDataList();
+    EXPECT_TRUE(list) << "the test program's document list";
+    if (list && list->AddDocument(std::move(document), 0)) {
+        list->SetCurrentDocument(document_);
+    }
+}
+
+FakeWorkspace::~FakeWorkspace() {
+    // A test may have emptied the list already.
+    CQB_VemoDataList* list = GetDataList();
+    if (!list) {
+        return;
+    }
+    for (const auto& document : list->documents) {
+        if (document.get() == document_) {
+            list->RemoveDocument(document_->id);
+            return;
+        }
+    }
+}
+
+CQB_VemoPage& FakeWorkspace::page() {
+    return *document_->current_page;
+}
+
+std::vector<std::string> FakeWorkspace::history() const {
+    std::vector<std::string> names;
+    const CQB_UndoManager& manager = document_->GetUndoManager();
+    for (std::size_t i = 0; i < manager.GetCount(); ++i) {
+        names.push_back(manager.GetAction(i)->name.ToUtf8StdString());
+    }
+    return names;
+}
+
+int FakeWorkspace::count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : calls) {
+        n += c == call ? 1 : 0;
+    }
+    return n;
+}
+
+std::unique_ptr<CQB_UndoAction_Vemo> FakeWorkspace::BeginUndoAction(const CQB_WString& name,
+                                                                    std::uint32_t flags) {
+    record("BeginUndoAction \"" + name.ToUtf8StdString() + "\" " + std::to_string(flags));
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return nullptr;
+    }
+    return std::make_unique<CQB_UndoAction_Vemo>(document, name.c_str(),
+                                                 document->GetUndoManager().GetFolder(),
+                                                 static_cast<std::int32_t>(flags));
+}
+
+void FakeWorkspace::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) {
+    record("AddUndoAction \"" + (action ? action->name.ToUtf8StdString() : std::string()) + "\"");
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document && action) {
+        document->GetUndoManager().AddAction(std::move(action));
+    }
+}
+
+bool FakeWorkspace::AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
+                                    double y) {
+    record("AddObjectToPage " + hex(placement) + " " + number(x) + " " + number(y));
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page || !object) {
+        return false;
+    }
+    if (placement & 0x20) {
+        object->SetPosition(0, 0);
+    } else if (placement & 0x40) {
+        double px = 0;
+        double py = 0;
+        if (canvas) {
+            canvas->GetVisibleQuarterPoint(&px, &py);
+        }
+        object->SetPosition(px, py);
+    } else if (placement & 0x100) {
+        object->SetPosition(x, y);
+    }
+    g_change_counter = 0;
+    std::unique_ptr<CQB_UndoAction_Vemo> action;
+    if (!(placement & 0x80)) {
+        action = BeginUndoAction(CQB_WString(598u), 2);
+        if (action) {
+            action->SnapshotPageBefore(0);
+        }
+    }
+    const bool added = page->AddObject(object, (placement & 0x1000) ? 2 : 0, action.get());
+    if (added) {
+        page->selection.SelectExclusive(object);
+    }
+    if (action) {
+        if (g_change_counter != 0) {
+            action->Finish();
+            action->SnapshotPageAfter(0);
+            AddUndoAction(std::move(action));
+        }
+        action.reset();
+    }
+    if (!(placement & 0x400)) {
+        RedrawCanvas(0);
+        OnSelectionChanged(&page->selection, 0);
+    }
+    return added;
+}
+
+bool FakeWorkspace::DeleteSelectedObjects() {
+    record("DeleteSelectedObjects");
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page) {
+        return false;
+    }
+    g_change_counter = 0;
+    std::unique_ptr<CQB_UndoAction_Vemo> action = BeginUndoAction(CQB_WString(599u), 0);
+    if (action) {
+        action->SnapshotPageBefore(0);
+    }
+    page->DeleteObjects(nullptr, action.get());
+    if (action && g_change_counter != 0) {
+        action->Finish();
+        action->SnapshotPageAfter(0);
+        AddUndoAction(std::move(action));
+    }
+    RefreshProperties();
+    RefreshLayersPanel(false);
+    return true;
+}
+
+void FakeWorkspace::RefreshUndoRedoItems() {
+    record("RefreshUndoRedoItems");
+}
+
+void FakeWorkspace::RefreshLayersPanel(bool scroll_to_top) {
+    record("RefreshLayersPanel " + std::to_string(scroll_to_top ? 1 : 0));
+}
+
+void FakeWorkspace::RedrawCanvas(std::uint32_t flags) {
+    record("RedrawCanvas " + std::to_string(flags));
+}
+
+void FakeWorkspace::InvalidatePageBar() {
+    record("InvalidatePageBar");
+}
+
+void FakeWorkspace::RefreshPositionSection() {
+    record("RefreshPositionSection");
+}
+
+void FakeWorkspace::RefreshToolOptionsForSelection() {
+    record("RefreshToolOptionsForSelection");
+}
+
+void FakeWorkspace::OnSelectionChanged(CQB_VemoSelectionList*, int flag) {
+    record("OnSelectionChanged " + std::to_string(flag));
+}
+
+void FakeWorkspace::RefreshProperties() {
+    record("RefreshProperties");
+}
+
+bool FakeWorkspace::DeleteTextGlyph(bool before_cursor) {
+    record("DeleteTextGlyph " + std::to_string(before_cursor ? 1 : 0));
+    return delete_glyph_answer;
+}
+
+void FakeWorkspace::SelectTool(int tool_id) {
+    record("SelectTool " + std::to_string(tool_id));
+}
+
+void FakeWorkspace::EnterPreviewMode(bool destroy_window) {
+    record("EnterPreviewMode " + std::to_string(destroy_window ? 1 : 0));
+}
+
+void FakeWorkspace::LeavePreviewMode(bool destroy_window) {
+    record("LeavePreviewMode " + std::to_string(destroy_window ? 1 : 0));
+}
+
+bool FakeWorkspace::AddGlyph(std::uint32_t character, int tool_id) {
+    record("AddGlyph " + std::to_string(character) + " " + std::to_string(tool_id));
+    return add_glyph_answer;
+}
+
+void FakeWorkspace::EnableObjectMenus(bool enable, CQB_VemoSelectionList*) {
+    record("EnableObjectMenus " + std::to_string(enable ? 1 : 0));
+}
+
+void FakeWorkspace::EnablePasteItems(bool enable) {
+    record("EnablePasteItems " + std::to_string(enable ? 1 : 0));
+}
+
+bool FakeWorkspace::SelectNextObject(int direction) {
+    record("SelectNextObject " + std::to_string(direction));
+    return select_next_answer;
+}
+
+void FakeWorkspace::SetZoom(double zoom, double x, double y) {
+    record("SetZoom " + number(zoom) + " " + number(x) + " " + number(y));
+}
+
+void FakeWorkspace::OnZoomIn() {
+    record("OnZoomIn");
+}
+
+void FakeWorkspace::OnZoomOut() {
+    record("OnZoomOut");
+}
+
+void FakeWorkspace::OnFitToWindow(int unused) {
+    record("OnFitToWindow " + std::to_string(unused));
+}
+
+void FakeWorkspace::SetFontSize(double size) {
+    record("SetFontSize " + number(size));
+}
+
+void FakeWorkspace::OnConvertNodeCorner() {
+    record("OnConvertNodeCorner");
+}
+
+void FakeWorkspace::OnConvertNodeCusp() {
+    record("OnConvertNodeCusp");
+}
+
+void FakeWorkspace::OnConvertNodeSmooth() {
+    record("OnConvertNodeSmooth");
+}
+
+void FakeWorkspace::OnConvertNodeSymmetric() {
+    record("OnConvertNodeSymmetric");
+}
+
+void FakeWorkspace::ShowCursorPosition(double x, double y) {
+    record("ShowCursorPosition " + number(x) + " " + number(y));
+}
+
+void FakeWorkspace::SetStatusText(const wchar_t* text) {
+    status_text = text ? text : L"";
+    record("SetStatusText \"" + utf8(text) + "\"");
+}
+
+void FakeWorkspace::GetScrollPosition(int* horizontal, int* vertical) {
+    record("GetScrollPosition");
+    *horizontal = scroll_horizontal;
+    *vertical = scroll_vertical;
+}
+
+void FakeWorkspace::SetScrollRange(int horizontal, int vertical) {
+    record("SetScrollRange " + std::to_string(horizontal) + " " + std::to_string(vertical));
+    scroll_range_horizontal = horizontal;
+    scroll_range_vertical = vertical;
+}
+
+void FakeWorkspace::SetScrollPosition(int horizontal, int vertical) {
+    record("SetScrollPosition " + std::to_string(horizontal) + " " + std::to_string(vertical));
+    scroll_horizontal = std::max(0, horizontal);
+    scroll_vertical = std::max(0, vertical);
+}
+
+void FakeWorkspace::ApplySampledFill(CQB_VemoObject* source, double x, double y, int mode,
+                                     CQB_UndoAction_Vemo*) {
+    record(std::string("ApplySampledFill ") + (source ? "object " : "none ") + number(x) + " " +
+           number(y) + " " + std::to_string(mode));
+}
+
+void FakeWorkspace::ApplySampledStroke(CQB_VemoObject* source, int mode, CQB_UndoAction_Vemo*) {
+    record(std::string("ApplySampledStroke ") + (source ? "object " : "none ") +
+           std::to_string(mode));
+}
+
+void FakeWorkspace::FillMatSizeMenu(CQB_Menu* menu) {
+    record(std::string("FillMatSizeMenu ") + (menu ? "menu" : "own"));
+}
+
+void FakeWorkspace::FillMaterialSizeMenu(CQB_Menu* menu) {
+    record(std::string("FillMaterialSizeMenu ") + (menu ? "menu" : "own"));
+}
+
+void FakeWorkspace::FillRulerUnitsMenu(CQB_Menu* menu) {
+    record(std::string("FillRulerUnitsMenu ") + (menu ? "menu" : "own"));
+}
+
+}  // namespace tarnix::test

@@ -1,0 +1,507 @@
+// The workspace's operation table: every empty form, the document list it is handed, and a
+// workspace that never had a window.
+#include "ui/mainwindow/workspace_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/draw/draw_context.h"
+#include "core/draw/image.h"
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/text/text_object.h"
+#include "document/undo/undo_action_vemo.h"
+#include "framework/dialogs/file_dialog.h"
+#include "tests/document/document_support.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+
+namespace tarnix::test {
+namespace {
+
+// A workspace that fills nothing.
+class PlainWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+};
+
+class WorkspaceUi : public DocumentTest {
+protected:
+    void TearDown() override {
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+};
+
+TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
+    PlainWorkspace w(test_document_list());
+    CQB_FilePath path;
+    CQB_WString text;
+    CQB_Image image;
+    CQB_DrawContext context;
+    CQB_Rect rect{0, 0, 1, 1};
+    std::vector<std::int64_t> ids;
+    CQB_FileDialogResult result;
+    CQB_VemoGlyphAttributes attributes;
+    int h = 7;
+    int v = 7;
+    w.ShowDesignsNotPurchased();
+    EXPECT_FALSE(w.Reinitialize()) << "Reinitialize";
+    EXPECT_FALSE(w.RestoreLayout()) << "RestoreLayout";
+    EXPECT_FALSE(w.SetUpUserFolders(nullptr)) << "SetUpUserFolders";
+    EXPECT_FALSE(w.LoadStartupData(nullptr)) << "LoadStartupData";
+    EXPECT_FALSE(w.InitMenuTexts()) << "InitMenuTexts";
+    EXPECT_FALSE(w.ReloadMenus()) << "ReloadMenus";
+    EXPECT_FALSE(w.BindLocalNetworkServer(false)) << "BindLocalNetworkServer";
+    EXPECT_FALSE(w.RunStartupSteps()) << "RunStartupSteps";
+    w.ForwardToLibraryWindow(0);
+    w.SetCurrentLibrary(nullptr);
+    w.HideFloatingWindows();
+    w.ShowFloatingWindows();
+    w.ChooseFontFile();
+    EXPECT_FALSE(w.LoadFontFile(path)) << "LoadFontFile";
+    EXPECT_FALSE(w.ReloadFonts()) << "ReloadFonts";
+    EXPECT_EQ(w.BeginUndoAction(text, 0u), nullptr) << "BeginUndoAction";
+    w.AddUndoAction(nullptr);
+    w.RefreshUndoRedoItems();
+    w.RefreshLayersPanel(false);
+    w.RedrawCanvas(0u);
+    w.InvalidatePageBar();
+    w.RefreshProjectBar();
+    w.RefreshPositionSection();
+    w.RefreshToolOptionsForSelection();
+    w.OnSelectionChanged(nullptr, 0);
+    w.RefreshProperties();
+    EXPECT_FALSE(w.OnDropRequest(nullptr, 0, 0)) << "OnDropRequest";
+    EXPECT_FALSE(w.DropLibraryItems(nullptr, 0, 0)) << "DropLibraryItems";
+    EXPECT_FALSE(w.DeleteSelectedObjects()) << "DeleteSelectedObjects";
+    EXPECT_FALSE(w.DeleteTextGlyph(false)) << "DeleteTextGlyph";
+    w.SelectTool(0);
+    EXPECT_FALSE(w.ActivateCurrentDocument(0u)) << "ActivateCurrentDocument";
+    EXPECT_FALSE(w.ResetCurrentDocument()) << "ResetCurrentDocument";
+    EXPECT_FALSE(w.OpenProjectRequest(path, 0u)) << "OpenProjectRequest";
+    EXPECT_FALSE(w.SaveProjectTo(path, 0u)) << "SaveProjectTo";
+    w.RefreshWindowTitle(nullptr);
+    EXPECT_EQ(w.GetCanvas(), nullptr) << "GetCanvas";
+    EXPECT_EQ(w.GetPageBar(), nullptr) << "GetPageBar";
+    EXPECT_EQ(w.GetFooter(), nullptr) << "GetFooter";
+    EXPECT_EQ(w.GetPropertiesPanel(), nullptr) << "GetPropertiesPanel";
+    EXPECT_EQ(w.GetPropSideBar(), nullptr) << "GetPropSideBar";
+    EXPECT_EQ(w.GetLayersSection(), nullptr) << "GetLayersSection";
+    EXPECT_EQ(w.GetCutMenu(), nullptr) << "GetCutMenu";
+    EXPECT_FALSE(w.GetWindowHandle()) << "GetWindowHandle";
+    EXPECT_EQ(w.CreateStoreDialog(), nullptr) << "CreateStoreDialog";
+    EXPECT_EQ(w.CreatePageDialog(nullptr), nullptr) << "CreatePageDialog";
+    EXPECT_EQ(w.CreateMoveDialog(), nullptr) << "CreateMoveDialog";
+    EXPECT_EQ(w.CreateResizeDialog(), nullptr) << "CreateResizeDialog";
+    EXPECT_EQ(w.CreateRotateDialog(), nullptr) << "CreateRotateDialog";
+    EXPECT_EQ(w.CreateLatticeDialog(), nullptr) << "CreateLatticeDialog";
+    EXPECT_EQ(w.CreateRhinestoneDialog(), nullptr) << "CreateRhinestoneDialog";
+    EXPECT_EQ(w.CreateShadowLayerDialog(), nullptr) << "CreateShadowLayerDialog";
+    EXPECT_EQ(w.CreateSimplifyDialog(), nullptr) << "CreateSimplifyDialog";
+    EXPECT_EQ(w.CreateDuplicateDialog(), nullptr) << "CreateDuplicateDialog";
+    EXPECT_EQ(w.CreatePenColorDialog(), nullptr) << "CreatePenColorDialog";
+    EXPECT_EQ(w.CreateChooseFileUI(nullptr), nullptr) << "CreateChooseFileUI";
+    EXPECT_EQ(w.CreateSaveFileUI(), nullptr) << "CreateSaveFileUI";
+    EXPECT_EQ(w.CreateChooseFolderUI(nullptr), nullptr) << "CreateChooseFolderUI";
+    EXPECT_EQ(w.CreateCutterManagerDialog(), nullptr) << "CreateCutterManagerDialog";
+    EXPECT_FALSE(w.ReadProjectPreview(path, image)) << "ReadProjectPreview";
+    w.EnterPreviewMode(false);
+    w.LeavePreviewMode(false);
+    EXPECT_FALSE(w.DrawFileThumbnail(path, context, rect)) << "DrawFileThumbnail";
+    EXPECT_FALSE(w.OpenFileByExtension(path, 0u)) << "OpenFileByExtension";
+    EXPECT_EQ(w.ImportSvgFile(path, 0u), 0) << "ImportSvgFile";
+    EXPECT_EQ(w.ImportPdfFile(path), 0) << "ImportPdfFile";
+    EXPECT_EQ(w.ImportDxfFile(path), 0) << "ImportDxfFile";
+    EXPECT_EQ(w.ImportMtcFile(path), 0) << "ImportMtcFile";
+    EXPECT_EQ(w.ImportDesignFile(path), nullptr) << "ImportDesignFile";
+    EXPECT_FALSE(w.ImportFileOnWorker(path, text, 0u)) << "ImportFileOnWorker";
+    EXPECT_EQ(w.PlaceFileOnWorker(path), 0) << "PlaceFileOnWorker";
+    EXPECT_FALSE(w.AddObjectToPage(nullptr, 0u, 0.0, 0.0)) << "AddObjectToPage";
+    EXPECT_FALSE(w.RemoveMissingLibraryFiles(0u)) << "RemoveMissingLibraryFiles";
+    EXPECT_EQ(w.RemoveMissingIndexFiles(), 0) << "RemoveMissingIndexFiles";
+    EXPECT_FALSE(w.SelectLibraryFileIds(ids, 0u)) << "SelectLibraryFileIds";
+    EXPECT_FALSE(w.SelectIndexFileIds(ids, 0u)) << "SelectIndexFileIds";
+    EXPECT_FALSE(w.OnSyncPurchases(0)) << "OnSyncPurchases";
+    EXPECT_FALSE(w.StartLibrarySync()) << "StartLibrarySync";
+    EXPECT_FALSE(w.SetSelectedTextString(text)) << "SetSelectedTextString";
+    EXPECT_FALSE(w.UpdateGlyphs(text)) << "UpdateGlyphs";
+    EXPECT_FALSE(w.AddGlyph(0u, 0)) << "AddGlyph";
+    EXPECT_FALSE(w.AddGlyphOfObject(nullptr)) << "AddGlyphOfObject";
+    EXPECT_EQ(w.CountSelectedObjects(), 0) << "CountSelectedObjects";
+    w.TailorMainMenu();
+    w.RefreshMatSizeMenuForCutter();
+    EXPECT_FALSE(w.AddRecentProject(path)) << "AddRecentProject";
+    w.EnableObjectMenus(false, nullptr);
+    w.EnablePasteItems(false);
+    EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
+    EXPECT_FALSE(w.OnFileNew()) << "OnFileNew";
+    EXPECT_FALSE(w.OnFileOpen()) << "OnFileOpen";
+    EXPECT_FALSE(w.OnFileClose()) << "OnFileClose";
+    EXPECT_FALSE(w.OnFileCloseAll()) << "OnFileCloseAll";
+    EXPECT_FALSE(w.OnFileSave()) << "OnFileSave";
+    EXPECT_FALSE(w.OnFileSaveAs()) << "OnFileSaveAs";
+    EXPECT_FALSE(w.OnFileRevert()) << "OnFileRevert";
+    EXPECT_FALSE(w.OnFileExport(0)) << "OnFileExport";
+    EXPECT_FALSE(w.OnExportFileChosen(result)) << "OnExportFileChosen";
+    EXPECT_FALSE(w.ExportByExtension(path)) << "ExportByExtension";
+    EXPECT_FALSE(w.ExportSvg(path)) << "ExportSvg";
+    EXPECT_FALSE(w.ExportPlt(path)) << "ExportPlt";
+    EXPECT_FALSE(w.ExportGCode(path)) << "ExportGCode";
+    EXPECT_FALSE(w.OnFileBatchFcmConvert()) << "OnFileBatchFcmConvert";
+    EXPECT_EQ(w.ShowLoginDialog(), 0) << "ShowLoginDialog";
+    w.OnZido2Zed();
+    w.OnDavIScan();
+    EXPECT_FALSE(w.ClearRecentProjects()) << "ClearRecentProjects";
+    w.OnEditCopy();
+    w.OnEditCut();
+    w.OnEditPaste();
+    w.OnEditPasteInPlace();
+    w.OnEditUndo();
+    w.OnEditRedo();
+    w.OnEditSelectAll();
+    w.OnEditDeselectAll();
+    EXPECT_FALSE(w.DeleteSelection()) << "DeleteSelection";
+    w.OnEditPreferences(0);
+    w.OnObjectMove();
+    w.OnObjectRotate();
+    w.OnObjectScale();
+    w.OnObjectDuplicate();
+    w.OnObjectDuplicateRotated();
+    w.OnObjectShadowLayer();
+    w.OnEffectLattice();
+    w.OnEffectLineFill();
+    w.OnEffectPierce();
+    w.OnEffectObjectOnPath();
+    w.OnEffectKnockout();
+    w.OnEffectRhinestones();
+    w.OnEffectTiling();
+    w.OnObjectGroup();
+    w.OnObjectUngroup();
+    w.OnObjectSetClipPath(false);
+    w.OnObjectSetMask(false);
+    w.OnObjectReleaseClip();
+    w.OnObjectRemoveEffects();
+    w.OnObjectHide();
+    w.OnObjectLock();
+    w.OnObjectHideAll();
+    w.OnObjectShowAll();
+    w.OnLockAll();
+    w.OnUnlockAll();
+    w.OnFlipHorizontal();
+    w.OnFlipVertical();
+    w.OnAutoFit();
+    w.OnPasteAutoFill();
+    w.OnBringToFront();
+    w.OnBringForward();
+    w.OnSendBackward();
+    w.OnSendToBack();
+    w.OnAlignToPage();
+    w.OnAlignToSelection();
+    w.OnAlignLeft();
+    w.OnAlignRight();
+    w.OnAlignTop();
+    w.OnAlignBottom();
+    w.OnAlignCenters();
+    w.OnAlignHorizontalCenter();
+    w.OnAlignVerticalCenter();
+    w.OnDistributeToPage();
+    w.OnDistributeToSelection();
+    w.OnDistributeToSelectionBelow();
+    w.OnDistributeLeft();
+    w.OnDistributeRight();
+    w.OnDistributeCenterHorizontally();
+    w.OnDistributeSpaceHorizontally();
+    w.OnDistributeTop();
+    w.OnDistributeBottom();
+    w.OnDistributeCenterVertically();
+    w.OnDistributeSpaceVertically();
+    w.OnObjectToPath();
+    w.OnBreakApart();
+    w.OnMerge();
+    w.OnUnion();
+    w.OnIntersection();
+    w.OnExclude();
+    w.OnFrontMinusBack();
+    w.OnBackMinusFront();
+    w.OnReversePath();
+    w.OnSplitPath();
+    w.OnClosePath();
+    w.OnStrokeToPath();
+    w.OnJoinPaths();
+    w.OnSimplify();
+    w.OnOffsetPath();
+    w.OnConvertNodeCorner();
+    w.OnConvertNodeCusp();
+    w.OnConvertNodeSmooth();
+    w.OnConvertNodeSymmetric();
+    w.OnUnjoinPaths();
+    w.OnOpenPathAtNode();
+    w.OnTextToPath();
+    w.On3DRotate();
+    w.OnArch();
+    w.OnBarrelDistortion();
+    w.OnBridgeWarp();
+    w.OnBulge();
+    w.OnCastShadow();
+    w.OnDropShadow();
+    w.OnPerspective();
+    w.OnTitleCrawl();
+    w.OnCanned();
+    w.OnWave();
+    w.OnWrapper();
+    w.OnNest();
+    w.OnSymmetricalMirror();
+    w.OnPuzzleGenerator();
+    w.OnQRCode();
+    w.OnBarCode();
+    w.OnBlackAndWhite();
+    w.OnBrightnessContrast();
+    w.OnGrayscale();
+    w.OnHalftone();
+    w.ShowLayerProperties(nullptr);
+    w.OnSendLayerToPage();
+    w.OnAddPage();
+    w.OnDeletePage();
+    w.DeletePageConfirmed(0);
+    w.OnPageProperties();
+    w.GoToPage(0);
+    w.MovePage(0, 0);
+    w.DuplicatePage();
+    w.PageToNewDocument();
+    w.SwitchDocument(0);
+    w.MoveDocument(0, 0);
+    w.RebuildPagesMenu();
+    w.RebuildMatSizeMenu();
+    w.SaveViewCenter();
+    w.DeleteLayerSelection();
+    EXPECT_FALSE(w.SelectNextObject(0)) << "SelectNextObject";
+    EXPECT_FALSE(w.OnPreview(false)) << "OnPreview";
+    EXPECT_FALSE(w.OnCutWith()) << "OnCutWith";
+    EXPECT_FALSE(w.OnPrintToCut()) << "OnPrintToCut";
+    EXPECT_FALSE(w.OnLaserCutPreview()) << "OnLaserCutPreview";
+    EXPECT_FALSE(w.OnCutterSettings()) << "OnCutterSettings";
+    EXPECT_FALSE(w.OnManageCutters()) << "OnManageCutters";
+    EXPECT_FALSE(w.OnLaserCalibration()) << "OnLaserCalibration";
+    EXPECT_FALSE(w.OnOriginCalibration()) << "OnOriginCalibration";
+    EXPECT_FALSE(w.OnLoadMat(false)) << "OnLoadMat";
+    EXPECT_FALSE(w.OnToggleMat()) << "OnToggleMat";
+    EXPECT_FALSE(w.CutWithCutter(nullptr)) << "CutWithCutter";
+    w.OnCutSessionEnded();
+    EXPECT_EQ(w.FindPluginWindows(0u), 0) << "FindPluginWindows";
+    EXPECT_FALSE(w.RunMissingDesignsDialog(nullptr)) << "RunMissingDesignsDialog";
+    EXPECT_FALSE(w.ShowDownloadManager(0u)) << "ShowDownloadManager";
+    EXPECT_FALSE(w.ShowAccountDownloadManager(0u)) << "ShowAccountDownloadManager";
+    w.OnLibrary();
+    w.OnImport();
+    w.OnTraceImage();
+    w.OnPlaceImage();
+    w.OnShowOutlinesOnly();
+    w.OnShowGrid();
+    w.OnShowRulers();
+    w.OnShowMatCakeCircles();
+    w.OnRulerUnits(0);
+    w.OnWeeding();
+    w.On3DExtrude();
+    w.OnSendToOlderEdition();
+    w.OnTabletConnection();
+    w.OnSnapToGrid();
+    w.OnSnapToObjectBounds();
+    w.OnSnapToObjectCenter();
+    w.OnSnapToSubLayers();
+    w.OnSnapToGuidelines();
+    w.OnShowGuidelines(false);
+    w.OnLockGuidelines(false);
+    w.OnClearGuidelines();
+    w.OnEditGuidelines();
+    w.ToggleRegMarks();
+    w.TogglePrintMargins();
+    w.RefreshTemplateName();
+    w.SetZoom(0.0, 0.0, 0.0);
+    w.OnZoomIn();
+    w.OnZoomOut();
+    w.OnActualSize();
+    w.OnFitToWindow(0);
+    w.OnZoomSelection();
+    w.RedrawCanvasWithMat();
+    w.SetCurrentFont(nullptr);
+    w.SetCurrentFontSize(0.0);
+    EXPECT_EQ(w.AddUserFont(nullptr), 0) << "AddUserFont";
+    EXPECT_EQ(w.RemoveUserFont(nullptr), 0) << "RemoveUserFont";
+    EXPECT_EQ(w.InsertUserFont(nullptr), 0) << "InsertUserFont";
+    EXPECT_EQ(w.AddDocumentFont(nullptr), 0) << "AddDocumentFont";
+    EXPECT_EQ(w.RemoveDocumentFont(nullptr), 0) << "RemoveDocumentFont";
+    w.RefreshDocumentFontList(false);
+    w.SetFontSize(0.0);
+    w.SetFont(nullptr, 0, 0u);
+    w.SetCurrentGlyphAttributes(attributes);
+    w.OnFontPreview();
+    w.InstallAutoImportPlugins();
+    w.SetMatSizeByCommand(0);
+    w.SetMatSize(0, 0);
+    w.OnProjectWritten(path, false);
+    w.ContinuePendingAction();
+    w.OnSaveChangesAnswer(0);
+    EXPECT_FALSE(w.AskSaveChanges(0, nullptr, 0u)) << "AskSaveChanges";
+    EXPECT_FALSE(w.OpenProject(path, 0u)) << "OpenProject";
+    EXPECT_FALSE(w.FinishOpenProject(nullptr, 0u)) << "FinishOpenProject";
+    w.OnRequiredFilesAnswer(0, nullptr, 0u);
+    w.OnRevertAnswer(0);
+    w.OnMissingDocumentAnswer(0);
+    w.OnCloudProjectDownloaded(path, false);
+    w.OpenProjectWork(nullptr);
+    w.OpenProjectDone(nullptr);
+    w.SaveProjectWork(nullptr);
+    w.SaveProjectDone(nullptr);
+    w.ImportFileWork(nullptr);
+    w.ImportFileDone(nullptr);
+    w.PlaceImageWork(nullptr);
+    w.PlaceImageDone(nullptr);
+    w.OnRecoveryAnswer(0);
+    EXPECT_FALSE(w.CheckRecovery()) << "CheckRecovery";
+    EXPECT_FALSE(w.CloseCurrentDocument()) << "CloseCurrentDocument";
+    EXPECT_EQ(w.GetUserFolder(path), 0) << "GetUserFolder";
+    w.RegisterMediaImporters();
+    EXPECT_FALSE(w.ReloadRecentProjects()) << "ReloadRecentProjects";
+    w.RefreshLibraryWindow();
+    w.RebuildWindowMenu();
+    EXPECT_FALSE(w.OnCutterModelCommand(0u)) << "OnCutterModelCommand";
+    EXPECT_FALSE(w.OnPageCommand(0u)) << "OnPageCommand";
+    EXPECT_FALSE(w.OnCustomMatSizeCommand(0u)) << "OnCustomMatSizeCommand";
+    EXPECT_FALSE(w.OnDocumentCommand(0u)) << "OnDocumentCommand";
+    EXPECT_FALSE(w.OnRecentProjectCommand(0u, 0)) << "OnRecentProjectCommand";
+    w.RebuildCutterMenu();
+    w.RefreshCutWithItem();
+    w.CheckAlignModeItems();
+    w.CheckDistributeModeItems();
+    w.CheckMatSizeItems(nullptr);
+    w.CheckMaterialSizeItems(nullptr);
+    w.EnableFileMenu(false);
+    w.EnableEditMenu(false);
+    w.EnableUndoItem(false);
+    w.EnableRedoItem(false);
+    w.EnableCutItem(false);
+    w.EnableCopyItem(false);
+    w.EnablePageMenu(false);
+    w.EnableTextMenu(false);
+    w.EnableViewMenu(false);
+    w.EnableCutterMenu(false);
+    w.EnableWindowMenu(false);
+    w.EnablePathMenuItems(nullptr);
+    w.EnablePathMenu(false);
+    w.EnableLayerMenu();
+    w.ApplySettings(false);
+    EXPECT_EQ(w.RunLoginDialog(nullptr), 0) << "RunLoginDialog";
+    w.RunBatchFcmDialog(nullptr);
+    w.RunScanCutDialog(nullptr);
+    w.RunRotatedDuplicateDialog(nullptr);
+    w.RunLineFillDialog(nullptr);
+    w.RunPierceDialog(nullptr);
+    w.RunObjectOnPathDialog(nullptr);
+    w.RunKnockoutDialog(nullptr);
+    w.RunSimplifyDialog(nullptr);
+    w.RunPathOffsetDialog(nullptr);
+    w.RunPageDialog(nullptr);
+    w.RunFxDialog(nullptr);
+    w.RunImageFxDialog(nullptr);
+    EXPECT_FALSE(w.PrepareCutObjects(nullptr, nullptr)) << "PrepareCutObjects";
+    w.ReportCutError(0, 0, ::win::HWND());
+    w.ShowCutterNotFound(0, ::win::HWND());
+    w.ShowConnectionFailed(::win::HWND());
+    EXPECT_EQ(w.RunCutterManagerDialog(nullptr), 0) << "RunCutterManagerDialog";
+    EXPECT_EQ(w.RunCutSettingsDialog(nullptr), 0) << "RunCutSettingsDialog";
+    EXPECT_EQ(w.RunCutterSettingsDialog(nullptr), 0) << "RunCutterSettingsDialog";
+    EXPECT_EQ(w.RunTestCutDialog(nullptr), 0) << "RunTestCutDialog";
+    EXPECT_EQ(w.RunPrintAndCutDialog(nullptr), 0) << "RunPrintAndCutDialog";
+    EXPECT_EQ(w.RunLaserCalibrationDialog(nullptr), 0) << "RunLaserCalibrationDialog";
+    EXPECT_EQ(w.RunCalibrationValuesDialog(nullptr), 0) << "RunCalibrationValuesDialog";
+    EXPECT_EQ(w.RunCalibrateDialog(nullptr), 0) << "RunCalibrateDialog";
+    EXPECT_EQ(w.RunCalibrationValuesDialog2(nullptr), 0) << "RunCalibrationValuesDialog2";
+    EXPECT_EQ(w.RunSetOriginDialog(nullptr), 0) << "RunSetOriginDialog";
+    EXPECT_EQ(w.RunReplaceToolDialog(nullptr), 0) << "RunReplaceToolDialog";
+    w.ShowCursorPosition(0.0, 0.0);
+    w.SetStatusText(nullptr);
+    w.GetScrollPosition(&h, &v);
+    w.SetScrollRange(0, 0);
+    w.SetScrollPosition(0, 0);
+    w.ApplySampledFill(nullptr, 0.0, 0.0, 0, nullptr);
+    w.ApplySampledStroke(nullptr, 0, nullptr);
+    w.SetTextFont(nullptr);
+    w.FillMatSizeMenu(nullptr);
+    w.FillMaterialSizeMenu(nullptr);
+    w.FillRulerUnitsMenu(nullptr);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(WorkspaceUi, TheLowerLayersSeamsAnswerTheirEmptyForms) {
+    PlainWorkspace w(test_document_list());
+    EXPECT_EQ(w.AskRecover(L"Recover", L"Recover the projects?"),
+              document::RecoveryHost::Answer::kNo);
+    EXPECT_EQ(w.DocumentUnit(), 0);
+    EXPECT_FALSE(w.OnCommand(57600, nullptr));
+    const std::tm now = w.LocalTime();
+    EXPECT_GE(now.tm_year, 100);
+    w.ReportUndoWriteFailure();
+    w.ShowCutterName(CQB_WString(L"Cutter"));
+    cutting::CutterWorkspaceView& view = w;
+    EXPECT_EQ(view.GetCurrentDocument(), nullptr) << "the list is empty";
+}
+
+TEST_F(WorkspaceUi, TheCurrentDocumentIsTheListsCurrent) {
+    PlainWorkspace w(test_document_list());
+    EXPECT_EQ(w.GetDataList(), test_document_list());
+    EXPECT_EQ(w.GetCurrentDocument(), nullptr);
+    auto document = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* raw = document.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
+    test_document_list()->SetCurrentDocument(raw);
+    EXPECT_EQ(w.GetCurrentDocument(), raw);
+    cutting::CutterWorkspaceView& view = w;
+    EXPECT_EQ(view.GetCurrentDocument(), raw);
+}
+
+TEST_F(WorkspaceUi, NoWorkspaceGetsAListOfItsOwn) {
+    PlainWorkspace none(nullptr);
+    EXPECT_EQ(none.GetDataList(), nullptr);
+    EXPECT_EQ(none.GetCurrentDocument(), nullptr);
+}
+
+TEST_F(WorkspaceUi, AWorkspaceWithoutAWindowLeavesTheListToTheNext) {
+    UiHarness ui;
+    auto document = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* raw = document.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
+    test_document_list()->SetCurrentDocument(raw);
+    {
+        PlainWorkspace first(test_document_list());
+        EXPECT_FALSE(first.GetHwnd());
+    }
+    EXPECT_FALSE(ui.actions_pending());
+    PlainWorkspace second(test_document_list());
+    EXPECT_EQ(second.GetDataList(), test_document_list());
+    EXPECT_EQ(second.GetCurrentDocument(), raw) << "the list and its document outlived the first";
+    EXPECT_EQ(test_document_list()->documents.size(), 1u);
+}
+
+TEST_F(WorkspaceUi, TheFakeMakesItsDocumentCurrentAndTakesItAway) {
+    {
+        FakeWorkspace fake;
+        ASSERT_EQ(test_document_list()->documents.size(), 1u);
+        EXPECT_EQ(fake.GetCurrentDocument(), &fake.document());
+        EXPECT_EQ(fake.document().pages.size(), 1u);
+        EXPECT_EQ(fake.layer().parent, static_cast<CQB_VemoObject*>(fake.page().GetRoot()));
+    }
+    EXPECT_TRUE(test_document_list()->documents.empty());
+    EXPECT_EQ(test_document_list()->GetCurrentDocument(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnix::test

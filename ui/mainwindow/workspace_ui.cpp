@@ -1,0 +1,1089 @@
+// The workspace's empty forms: each operation is filled by the issue of its own command group.
+#include "ui/mainwindow/workspace_ui.h"
+
+#include <ctime>
+
+#include "document/doc/data_list.h"
+#include "document/undo/undo_action_vemo.h"
+
+CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
+
+// The list outlives the workspace; it belongs to the run.
+CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() = default;
+
+CQB_VemoDocument* CQB_VemoWorkspaceUI::GetCurrentDocument() {
+    return documents_ ? documents_->GetCurrentDocument() : nullptr;
+}
+
+bool CQB_VemoWorkspaceUI::OnCommand(int, ::win::MSG*) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {}
+
+std::intptr_t CQB_VemoWorkspaceUI::WorkerThreadDone(CQB_DialogWorkerThreadParams*) {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString&) {}
+
+int CQB_VemoWorkspaceUI::DocumentUnit() const {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::ApplySettings(CQB_AppSettings&) {}
+
+void CQB_VemoWorkspaceUI::ReportUndoWriteFailure() {}
+
+void CQB_VemoWorkspaceUI::ReportAutosaveFailure(const CQB_VemoDocument&) {}
+
+// Nobody has been asked yet: nothing is recovered.
+tarnix::document::RecoveryHost::Answer CQB_VemoWorkspaceUI::AskRecover(const std::wstring&,
+                                                                       const std::wstring&) {
+    return Answer::kNo;
+}
+
+void CQB_VemoWorkspaceUI::ReportRecoveryFailure(const CQB_FilePath&) {}
+
+std::tm CQB_VemoWorkspaceUI::LocalTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm out{};
+    localtime_r(&now, &out);
+    return out;
+}
+
+std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const CQB_WString&,
+                                                                          std::uint32_t) {
+    return nullptr;
+}
+
+void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo>) {}
+
+void CQB_VemoWorkspaceUI::ShowDesignsNotPurchased() {}
+
+bool CQB_VemoWorkspaceUI::Reinitialize() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::RestoreLayout() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile*) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile*) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::InitMenuTexts() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ReloadMenus() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::RunStartupSteps() {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
+
+void CQB_VemoWorkspaceUI::SetCurrentLibrary(CQB_VemoMyLibraryManager*) {}
+
+void CQB_VemoWorkspaceUI::HideFloatingWindows() {}
+
+void CQB_VemoWorkspaceUI::ShowFloatingWindows() {}
+
+void CQB_VemoWorkspaceUI::ChooseFontFile() {}
+
+bool CQB_VemoWorkspaceUI::LoadFontFile(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ReloadFonts() {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {}
+
+void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
+
+void CQB_VemoWorkspaceUI::RedrawCanvas(std::uint32_t) {}
+
+void CQB_VemoWorkspaceUI::InvalidatePageBar() {}
+
+void CQB_VemoWorkspaceUI::RefreshProjectBar() {}
+
+void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
+
+void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
+
+void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList*, int) {}
+
+void CQB_VemoWorkspaceUI::RefreshProperties() {}
+
+bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::SelectTool(int) {}
+
+bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ResetCurrentDocument() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OpenProjectRequest(const CQB_FilePath&, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::SaveProjectTo(const CQB_FilePath&, std::uint32_t) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::RefreshWindowTitle(const CQB_WString*) {}
+
+CQB_VemoControlMatUI* CQB_VemoWorkspaceUI::GetCanvas() {
+    return nullptr;
+}
+
+CQB_VemoControlPageBar* CQB_VemoWorkspaceUI::GetPageBar() {
+    return nullptr;
+}
+
+CQB_VemoFooterUI* CQB_VemoWorkspaceUI::GetFooter() {
+    return nullptr;
+}
+
+CQB_VemoPropertiesUI4* CQB_VemoWorkspaceUI::GetPropertiesPanel() {
+    return nullptr;
+}
+
+CQB_VemoPropSideBarUI* CQB_VemoWorkspaceUI::GetPropSideBar() {
+    return nullptr;
+}
+
+CQB_VemoPropertiesSectionUI4* CQB_VemoWorkspaceUI::GetLayersSection() {
+    return nullptr;
+}
+
+CQB_Menu* CQB_VemoWorkspaceUI::GetCutMenu() {
+    return nullptr;
+}
+
+::win::HWND CQB_VemoWorkspaceUI::GetWindowHandle() {
+    return {};
+}
+
+CQB_VemoStoreDialog* CQB_VemoWorkspaceUI::CreateStoreDialog() {
+    return nullptr;
+}
+
+CQB_VemoPageDialog* CQB_VemoWorkspaceUI::CreatePageDialog(CQB_VemoPage*) {
+    return nullptr;
+}
+
+CQB_VemoObjectMoveDialog* CQB_VemoWorkspaceUI::CreateMoveDialog() {
+    return nullptr;
+}
+
+CQB_VemoObjectScaleDialog* CQB_VemoWorkspaceUI::CreateResizeDialog() {
+    return nullptr;
+}
+
+CQB_VemoObjectRotateDialog* CQB_VemoWorkspaceUI::CreateRotateDialog() {
+    return nullptr;
+}
+
+CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
+    return nullptr;
+}
+
+CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {
+    return nullptr;
+}
+
+CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {
+    return nullptr;
+}
+
+CQB_VemoSimplifyDialog* CQB_VemoWorkspaceUI::CreateSimplifyDialog() {
+    return nullptr;
+}
+
+CQB_VemoDuplicateDialog* CQB_VemoWorkspaceUI::CreateDuplicateDialog() {
+    return nullptr;
+}
+
+CQB_VemoPenColorDialog* CQB_VemoWorkspaceUI::CreatePenColorDialog() {
+    return nullptr;
+}
+
+CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOptions*) {
+    return nullptr;
+}
+
+CQB_VemoSaveFileUI* CQB_VemoWorkspaceUI::CreateSaveFileUI() {
+    return nullptr;
+}
+
+CQB_VemoChooseFolderUI* CQB_VemoWorkspaceUI::CreateChooseFolderUI(CQB_FileDialogOptions*) {
+    return nullptr;
+}
+
+CQB_VemoCutterManagerDialog* CQB_VemoWorkspaceUI::CreateCutterManagerDialog() {
+    return nullptr;
+}
+
+bool CQB_VemoWorkspaceUI::ReadProjectPreview(const CQB_FilePath&, CQB_Image&) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {}
+
+void CQB_VemoWorkspaceUI::LeavePreviewMode(bool) {}
+
+bool CQB_VemoWorkspaceUI::DrawFileThumbnail(const CQB_FilePath&, CQB_DrawContext&,
+                                            const CQB_Rect&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OpenFileByExtension(const CQB_FilePath&, std::uint32_t) {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath&, std::uint32_t) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath&) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath&) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath&) {
+    return 0;
+}
+
+CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
+    return nullptr;
+}
+
+bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&,
+                                             std::uint32_t) {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath&) {
+    return 0;
+}
+
+bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject*, std::uint32_t, double, double) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::RemoveMissingIndexFiles() {
+    return 0;
+}
+
+bool CQB_VemoWorkspaceUI::SelectLibraryFileIds(std::vector<std::int64_t>&, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::SelectIndexFileIds(std::vector<std::int64_t>&, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::StartLibrarySync() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::SetSelectedTextString(const CQB_WString&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t, int) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject*) {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::CountSelectedObjects() {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::TailorMainMenu() {}
+
+void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {}
+
+bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath&) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::EnableObjectMenus(bool, CQB_VemoSelectionList*) {}
+
+void CQB_VemoWorkspaceUI::EnablePasteItems(bool) {}
+
+bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileNew() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileOpen() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileClose() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileCloseAll() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileSave() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileSaveAs() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileRevert() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileExport(int) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnExportFileChosen(const CQB_FileDialogResult&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ExportByExtension(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath&) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnFileBatchFcmConvert() {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::ShowLoginDialog() {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::OnZido2Zed() {}
+
+void CQB_VemoWorkspaceUI::OnDavIScan() {}
+
+bool CQB_VemoWorkspaceUI::ClearRecentProjects() {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnEditCopy() {}
+
+void CQB_VemoWorkspaceUI::OnEditCut() {}
+
+void CQB_VemoWorkspaceUI::OnEditPaste() {}
+
+void CQB_VemoWorkspaceUI::OnEditPasteInPlace() {}
+
+void CQB_VemoWorkspaceUI::OnEditUndo() {}
+
+void CQB_VemoWorkspaceUI::OnEditRedo() {}
+
+void CQB_VemoWorkspaceUI::OnEditSelectAll() {}
+
+void CQB_VemoWorkspaceUI::OnEditDeselectAll() {}
+
+bool CQB_VemoWorkspaceUI::DeleteSelection() {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}
+
+void CQB_VemoWorkspaceUI::OnObjectMove() {}
+
+void CQB_VemoWorkspaceUI::OnObjectRotate() {}
+
+void CQB_VemoWorkspaceUI::OnObjectScale() {}
+
+void CQB_VemoWorkspaceUI::OnObjectDuplicate() {}
+
+void CQB_VemoWorkspaceUI::OnObjectDuplicateRotated() {}
+
+void CQB_VemoWorkspaceUI::OnObjectShadowLayer() {}
+
+void CQB_VemoWorkspaceUI::OnEffectLattice() {}
+
+void CQB_VemoWorkspaceUI::OnEffectLineFill() {}
+
+void CQB_VemoWorkspaceUI::OnEffectPierce() {}
+
+void CQB_VemoWorkspaceUI::OnEffectObjectOnPath() {}
+
+void CQB_VemoWorkspaceUI::OnEffectKnockout() {}
+
+void CQB_VemoWorkspaceUI::OnEffectRhinestones() {}
+
+void CQB_VemoWorkspaceUI::OnEffectTiling() {}
+
+void CQB_VemoWorkspaceUI::OnObjectGroup() {}
+
+void CQB_VemoWorkspaceUI::OnObjectUngroup() {}
+
+void CQB_VemoWorkspaceUI::OnObjectSetClipPath(bool) {}
+
+void CQB_VemoWorkspaceUI::OnObjectSetMask(bool) {}
+
+void CQB_VemoWorkspaceUI::OnObjectReleaseClip() {}
+
+void CQB_VemoWorkspaceUI::OnObjectRemoveEffects() {}
+
+void CQB_VemoWorkspaceUI::OnObjectHide() {}
+
+void CQB_VemoWorkspaceUI::OnObjectLock() {}
+
+void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
+
+void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
+
+void CQB_VemoWorkspaceUI::OnLockAll() {}
+
+void CQB_VemoWorkspaceUI::OnUnlockAll() {}
+
+void CQB_VemoWorkspaceUI::OnFlipHorizontal() {}
+
+void CQB_VemoWorkspaceUI::OnFlipVertical() {}
+
+void CQB_VemoWorkspaceUI::OnAutoFit() {}
+
+void CQB_VemoWorkspaceUI::OnPasteAutoFill() {}
+
+void CQB_VemoWorkspaceUI::OnBringToFront() {}
+
+void CQB_VemoWorkspaceUI::OnBringForward() {}
+
+void CQB_VemoWorkspaceUI::OnSendBackward() {}
+
+void CQB_VemoWorkspaceUI::OnSendToBack() {}
+
+void CQB_VemoWorkspaceUI::OnAlignToPage() {}
+
+void CQB_VemoWorkspaceUI::OnAlignToSelection() {}
+
+void CQB_VemoWorkspaceUI::OnAlignLeft() {}
+
+void CQB_VemoWorkspaceUI::OnAlignRight() {}
+
+void CQB_VemoWorkspaceUI::OnAlignTop() {}
+
+void CQB_VemoWorkspaceUI::OnAlignBottom() {}
+
+void CQB_VemoWorkspaceUI::OnAlignCenters() {}
+
+void CQB_VemoWorkspaceUI::OnAlignHorizontalCenter() {}
+
+void CQB_VemoWorkspaceUI::OnAlignVerticalCenter() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToPage() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToSelection() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToSelectionBelow() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeLeft() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeRight() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeCenterHorizontally() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeSpaceHorizontally() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeTop() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeBottom() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeCenterVertically() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeSpaceVertically() {}
+
+void CQB_VemoWorkspaceUI::OnObjectToPath() {}
+
+void CQB_VemoWorkspaceUI::OnBreakApart() {}
+
+void CQB_VemoWorkspaceUI::OnMerge() {}
+
+void CQB_VemoWorkspaceUI::OnUnion() {}
+
+void CQB_VemoWorkspaceUI::OnIntersection() {}
+
+void CQB_VemoWorkspaceUI::OnExclude() {}
+
+void CQB_VemoWorkspaceUI::OnFrontMinusBack() {}
+
+void CQB_VemoWorkspaceUI::OnBackMinusFront() {}
+
+void CQB_VemoWorkspaceUI::OnReversePath() {}
+
+void CQB_VemoWorkspaceUI::OnSplitPath() {}
+
+void CQB_VemoWorkspaceUI::OnClosePath() {}
+
+void CQB_VemoWorkspaceUI::OnStrokeToPath() {}
+
+void CQB_VemoWorkspaceUI::OnJoinPaths() {}
+
+void CQB_VemoWorkspaceUI::OnSimplify() {}
+
+void CQB_VemoWorkspaceUI::OnOffsetPath() {}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {}
+
+void CQB_VemoWorkspaceUI::OnUnjoinPaths() {}
+
+void CQB_VemoWorkspaceUI::OnOpenPathAtNode() {}
+
+void CQB_VemoWorkspaceUI::OnTextToPath() {}
+
+void CQB_VemoWorkspaceUI::On3DRotate() {}
+
+void CQB_VemoWorkspaceUI::OnArch() {}
+
+void CQB_VemoWorkspaceUI::OnBarrelDistortion() {}
+
+void CQB_VemoWorkspaceUI::OnBridgeWarp() {}
+
+void CQB_VemoWorkspaceUI::OnBulge() {}
+
+void CQB_VemoWorkspaceUI::OnCastShadow() {}
+
+void CQB_VemoWorkspaceUI::OnDropShadow() {}
+
+void CQB_VemoWorkspaceUI::OnPerspective() {}
+
+void CQB_VemoWorkspaceUI::OnTitleCrawl() {}
+
+void CQB_VemoWorkspaceUI::OnCanned() {}
+
+void CQB_VemoWorkspaceUI::OnWave() {}
+
+void CQB_VemoWorkspaceUI::OnWrapper() {}
+
+void CQB_VemoWorkspaceUI::OnNest() {}
+
+void CQB_VemoWorkspaceUI::OnSymmetricalMirror() {}
+
+void CQB_VemoWorkspaceUI::OnPuzzleGenerator() {}
+
+void CQB_VemoWorkspaceUI::OnQRCode() {}
+
+void CQB_VemoWorkspaceUI::OnBarCode() {}
+
+void CQB_VemoWorkspaceUI::OnBlackAndWhite() {}
+
+void CQB_VemoWorkspaceUI::OnBrightnessContrast() {}
+
+void CQB_VemoWorkspaceUI::OnGrayscale() {}
+
+void CQB_VemoWorkspaceUI::OnHalftone() {}
+
+void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject*) {}
+
+void CQB_VemoWorkspaceUI::OnSendLayerToPage() {}
+
+void CQB_VemoWorkspaceUI::OnAddPage() {}
+
+void CQB_VemoWorkspaceUI::OnDeletePage() {}
+
+void CQB_VemoWorkspaceUI::DeletePageConfirmed(int) {}
+
+void CQB_VemoWorkspaceUI::OnPageProperties() {}
+
+void CQB_VemoWorkspaceUI::GoToPage(int) {}
+
+void CQB_VemoWorkspaceUI::MovePage(int, int) {}
+
+void CQB_VemoWorkspaceUI::DuplicatePage() {}
+
+void CQB_VemoWorkspaceUI::PageToNewDocument() {}
+
+void CQB_VemoWorkspaceUI::SwitchDocument(int) {}
+
+void CQB_VemoWorkspaceUI::MoveDocument(int, int) {}
+
+void CQB_VemoWorkspaceUI::RebuildPagesMenu() {}
+
+void CQB_VemoWorkspaceUI::RebuildMatSizeMenu() {}
+
+void CQB_VemoWorkspaceUI::SaveViewCenter() {}
+
+void CQB_VemoWorkspaceUI::DeleteLayerSelection() {}
+
+bool CQB_VemoWorkspaceUI::SelectNextObject(int) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnPreview(bool) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnCutWith() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnPrintToCut() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnLaserCutPreview() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnCutterSettings() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnManageCutters() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnLaserCalibration() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnLoadMat(bool) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnToggleMat() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::CutWithCutter(CQB_VemoCutter*) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnCutSessionEnded() {}
+
+std::int32_t CQB_VemoWorkspaceUI::FindPluginWindows(std::uint32_t) {
+    return 0;
+}
+
+bool CQB_VemoWorkspaceUI::RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog>) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ShowDownloadManager(std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnLibrary() {}
+
+void CQB_VemoWorkspaceUI::OnImport() {}
+
+void CQB_VemoWorkspaceUI::OnTraceImage() {}
+
+void CQB_VemoWorkspaceUI::OnPlaceImage() {}
+
+void CQB_VemoWorkspaceUI::OnShowOutlinesOnly() {}
+
+void CQB_VemoWorkspaceUI::OnShowGrid() {}
+
+void CQB_VemoWorkspaceUI::OnShowRulers() {}
+
+void CQB_VemoWorkspaceUI::OnShowMatCakeCircles() {}
+
+void CQB_VemoWorkspaceUI::OnRulerUnits(int) {}
+
+void CQB_VemoWorkspaceUI::OnWeeding() {}
+
+void CQB_VemoWorkspaceUI::On3DExtrude() {}
+
+void CQB_VemoWorkspaceUI::OnSendToOlderEdition() {}
+
+void CQB_VemoWorkspaceUI::OnTabletConnection() {}
+
+void CQB_VemoWorkspaceUI::OnSnapToGrid() {}
+
+void CQB_VemoWorkspaceUI::OnSnapToObjectBounds() {}
+
+void CQB_VemoWorkspaceUI::OnSnapToObjectCenter() {}
+
+void CQB_VemoWorkspaceUI::OnSnapToSubLayers() {}
+
+void CQB_VemoWorkspaceUI::OnSnapToGuidelines() {}
+
+void CQB_VemoWorkspaceUI::OnShowGuidelines(bool) {}
+
+void CQB_VemoWorkspaceUI::OnLockGuidelines(bool) {}
+
+void CQB_VemoWorkspaceUI::OnClearGuidelines() {}
+
+void CQB_VemoWorkspaceUI::OnEditGuidelines() {}
+
+void CQB_VemoWorkspaceUI::ToggleRegMarks() {}
+
+void CQB_VemoWorkspaceUI::TogglePrintMargins() {}
+
+void CQB_VemoWorkspaceUI::RefreshTemplateName() {}
+
+void CQB_VemoWorkspaceUI::SetZoom(double, double, double) {}
+
+void CQB_VemoWorkspaceUI::OnZoomIn() {}
+
+void CQB_VemoWorkspaceUI::OnZoomOut() {}
+
+void CQB_VemoWorkspaceUI::OnActualSize() {}
+
+void CQB_VemoWorkspaceUI::OnFitToWindow(int) {}
+
+void CQB_VemoWorkspaceUI::OnZoomSelection() {}
+
+void CQB_VemoWorkspaceUI::RedrawCanvasWithMat() {}
+
+void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont*) {}
+
+void CQB_VemoWorkspaceUI::SetCurrentFontSize(double) {}
+
+int CQB_VemoWorkspaceUI::AddUserFont(CQB_VemoFont*) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RemoveUserFont(CQB_VemoFont*) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::InsertUserFont(CQB_VemoFont*) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::AddDocumentFont(CQB_VemoFont*) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RemoveDocumentFont(CQB_VemoFont*) {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::RefreshDocumentFontList(bool) {}
+
+void CQB_VemoWorkspaceUI::SetFontSize(double) {}
+
+void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont*, int, std::uint32_t) {}
+
+void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes&) {}
+
+void CQB_VemoWorkspaceUI::OnFontPreview() {}
+
+void CQB_VemoWorkspaceUI::InstallAutoImportPlugins() {}
+
+void CQB_VemoWorkspaceUI::SetMatSizeByCommand(int) {}
+
+void CQB_VemoWorkspaceUI::SetMatSize(std::int32_t, std::int32_t) {}
+
+void CQB_VemoWorkspaceUI::OnProjectWritten(const CQB_FilePath&, bool) {}
+
+void CQB_VemoWorkspaceUI::ContinuePendingAction() {}
+
+void CQB_VemoWorkspaceUI::OnSaveChangesAnswer(int) {}
+
+bool CQB_VemoWorkspaceUI::AskSaveChanges(int, const CQB_FilePath*, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath&, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx*, std::uint32_t) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnRequiredFilesAnswer(int, CQB_VemoPlyx*, std::uint32_t) {}
+
+void CQB_VemoWorkspaceUI::OnRevertAnswer(int) {}
+
+void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
+
+void CQB_VemoWorkspaceUI::OnCloudProjectDownloaded(const CQB_FilePath&, bool) {}
+
+void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::SaveProjectWork(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::SaveProjectDone(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::PlaceImageWork(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams*) {}
+
+void CQB_VemoWorkspaceUI::OnRecoveryAnswer(int) {}
+
+bool CQB_VemoWorkspaceUI::CheckRecovery() {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
+    return false;
+}
+
+int CQB_VemoWorkspaceUI::GetUserFolder(CQB_FilePath&) {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::RegisterMediaImporters() {}
+
+bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
+
+void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
+
+bool CQB_VemoWorkspaceUI::OnCutterModelCommand(unsigned) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnPageCommand(unsigned) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnCustomMatSizeCommand(unsigned) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnDocumentCommand(unsigned) {
+    return false;
+}
+
+bool CQB_VemoWorkspaceUI::OnRecentProjectCommand(unsigned, ::win::LPARAM) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
+
+void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
+
+void CQB_VemoWorkspaceUI::CheckAlignModeItems() {}
+
+void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
+
+void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
+
+void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu*) {}
+
+void CQB_VemoWorkspaceUI::EnableFileMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableEditMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableUndoItem(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableRedoItem(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableCutItem(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableCopyItem(bool) {}
+
+void CQB_VemoWorkspaceUI::EnablePageMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableTextMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableViewMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableCutterMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableWindowMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu*) {}
+
+void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {}
+
+void CQB_VemoWorkspaceUI::EnableLayerMenu() {}
+
+void CQB_VemoWorkspaceUI::ApplySettings(bool) {}
+
+int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::RunBatchFcmDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunScanCutDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunRotatedDuplicateDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunLineFillDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunPierceDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunObjectOnPathDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunKnockoutDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunPathOffsetDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_Dialog>) {}
+
+void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_Dialog>) {}
+
+bool CQB_VemoWorkspaceUI::PrepareCutObjects(CQB_VemoCutJobList*, const CQB_Rect*) {
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::ReportCutError(int, int, ::win::HWND) {}
+
+void CQB_VemoWorkspaceUI::ShowCutterNotFound(int, ::win::HWND) {}
+
+void CQB_VemoWorkspaceUI::ShowConnectionFailed(::win::HWND) {}
+
+int CQB_VemoWorkspaceUI::RunCutterManagerDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunTestCutDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunCalibrateDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunSetOriginDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::RunReplaceToolDialog(std::unique_ptr<CQB_Dialog>) {
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
+
+void CQB_VemoWorkspaceUI::SetStatusText(const wchar_t*) {}
+
+// Without scroll bars both positions are 0.
+void CQB_VemoWorkspaceUI::GetScrollPosition(int* horizontal, int* vertical) {
+    *horizontal = 0;
+    *vertical = 0;
+}
+
+void CQB_VemoWorkspaceUI::SetScrollRange(int, int) {}
+
+void CQB_VemoWorkspaceUI::SetScrollPosition(int, int) {}
+
+void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject*, double, double, int,
+                                           CQB_UndoAction_Vemo*) {}
+
+void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject*, int, CQB_UndoAction_Vemo*) {}
+
+void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont*) {}
+
+void CQB_VemoWorkspaceUI::FillMatSizeMenu(CQB_Menu*) {}
+
+void CQB_VemoWorkspaceUI::FillMaterialSizeMenu(CQB_Menu*) {}
+
+void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu*) {}

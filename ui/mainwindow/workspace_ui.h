@@ -1,0 +1,584 @@
+// CQB_VemoWorkspaceUI: the main window's own object and the one service interface that the
+// canvas, the panels, the tools and the dialogs call; every operation here is empty until the
+// main window fills it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cutting/catalogue/workspace_cutters.h"
+#include "document/undo/autosave.h"
+#include "document/undo/undo_manager.h"
+#include "framework/dialogs/dialog.h"
+#include "ui/dialogs/options_dialog.h"
+
+class CQB_DrawContext;
+class CQB_FilePath;
+class CQB_Image;
+class CQB_LogFile;
+class CQB_Menu;
+class CQB_UndoAction_Vemo;
+class CQB_VemoControlMatUI;
+class CQB_VemoControlPageBar;
+class CQB_VemoCutJobList;
+class CQB_VemoCutter;
+class CQB_VemoDataList;
+class CQB_VemoDocument;
+class CQB_VemoFont;
+class CQB_VemoFooterUI;
+class CQB_VemoGlyphAttributes;
+class CQB_VemoMyLibraryManager;
+class CQB_VemoObject;
+class CQB_VemoPage;
+class CQB_VemoPlyx;
+class CQB_VemoPropertiesSectionUI4;
+class CQB_VemoPropertiesUI4;
+class CQB_VemoPropSideBarUI;
+class CQB_VemoSelectionList;
+class CQB_WString;
+struct CQB_FileDialogOptions;
+struct CQB_FileDialogResult;
+
+// What the dialog factories build; each is defined by the issue of its dialog.
+class CQB_VemoChooseFileUI;
+class CQB_VemoChooseFolderUI;
+class CQB_VemoCutterManagerDialog;
+class CQB_VemoDuplicateDialog;
+class CQB_VemoLatticeDialog;
+class CQB_VemoObjectMoveDialog;
+class CQB_VemoObjectRotateDialog;
+class CQB_VemoObjectScaleDialog;
+class CQB_VemoPageDialog;
+class CQB_VemoPenColorDialog;
+class CQB_VemoRhinestoneDialog;
+class CQB_VemoSaveFileUI;
+class CQB_VemoShadowLayerDialog;
+class CQB_VemoSimplifyDialog;
+class CQB_VemoStoreDialog;
+
+class CQB_VemoWorkspaceUI : public CQB_Dialog,
+                            public tarnix::cutting::CutterWorkspaceView,
+                            public CQB_VemoOptionsOwner,
+                            public tarnix::document::UndoFailureReporter,
+                            public tarnix::document::AutosaveFailureReporter,
+                            public tarnix::document::RecoveryHost {
+public:
+    // The run's one document list (the program's GetDocumentList, a test's own); never deleted
+    // here.
+    explicit CQB_VemoWorkspaceUI(CQB_VemoDataList* documents);
+    ~CQB_VemoWorkspaceUI() override;
+
+    // The document list's current document, or null.
+    CQB_VemoDocument* GetCurrentDocument() final;
+    CQB_VemoDataList* GetDataList() const { return documents_; }
+
+    // CQB_Dialog
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
+    std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
+
+    // The seams of the lower layers.
+    void ShowCutterName(const CQB_WString& name) override;
+    int DocumentUnit() const override;
+    void ApplySettings(CQB_AppSettings& settings) override;
+    void ReportUndoWriteFailure() override;
+    void ReportAutosaveFailure(const CQB_VemoDocument& document) override;
+    Answer AskRecover(const std::wstring& caption, const std::wstring& text) override;
+    void ReportRecoveryFailure(const CQB_FilePath& index_path) override;
+    std::tm LocalTime() override;
+
+    // Start-up and re-initialisation. The steps answer true.
+    virtual void ShowDesignsNotPurchased();
+    virtual bool Reinitialize();
+    virtual bool RestoreLayout();
+    virtual bool SetUpUserFolders(CQB_LogFile* log);
+    virtual bool LoadStartupData(CQB_LogFile* log);
+    virtual bool InitMenuTexts();
+    virtual bool ReloadMenus();
+    virtual bool BindLocalNetworkServer(bool start);
+    virtual bool RunStartupSteps();
+
+    // Library window.
+    virtual void ForwardToLibraryWindow(std::intptr_t value);
+    virtual void SetCurrentLibrary(CQB_VemoMyLibraryManager* library);
+    virtual void HideFloatingWindows();
+    virtual void ShowFloatingWindows();
+
+    // Font files.
+    virtual void ChooseFontFile();
+    virtual bool LoadFontFile(const CQB_FilePath& path);
+    virtual bool ReloadFonts();
+
+    // Undo actions: a new action of the current document (null without one), and the history
+    // taking a finished action.
+    virtual std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
+                                                                 std::uint32_t flags);
+    virtual void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action);
+    virtual void RefreshUndoRedoItems();
+
+    // Refresh notifications.
+    virtual void RefreshLayersPanel(bool scroll_to_top);
+    // Flag 1 rebuilds the mat picture first.
+    virtual void RedrawCanvas(std::uint32_t flags);
+    virtual void InvalidatePageBar();
+    virtual void RefreshProjectBar();
+    virtual void RefreshPositionSection();
+    virtual void RefreshToolOptionsForSelection();
+    // Flag 1: the user made the selection in the layers list.
+    virtual void OnSelectionChanged(CQB_VemoSelectionList* selection, int flag);
+    virtual void RefreshProperties();
+
+    // Drop, deletion and tools.
+    virtual bool OnDropRequest(void* request, std::intptr_t first, std::intptr_t second);
+    virtual bool DropLibraryItems(void* items, std::intptr_t unused, std::intptr_t point);
+    // The current page's selection as one undo step "Delete shape".
+    virtual bool DeleteSelectedObjects();
+    virtual bool DeleteTextGlyph(bool before_cursor);
+    virtual void SelectTool(int tool_id);
+
+    // Documents.
+    // Flags: 1 empties the document first, 2 restores its view.
+    virtual bool ActivateCurrentDocument(std::uint32_t flags);
+    virtual bool ResetCurrentDocument();
+    virtual bool OpenProjectRequest(const CQB_FilePath& path, std::uint32_t flags);
+    virtual bool SaveProjectTo(const CQB_FilePath& path, std::uint32_t flags);
+    virtual void RefreshWindowTitle(const CQB_WString* unused);
+
+    // The main window's parts (canvas, bars, panels, menus), null in the base.
+    virtual CQB_VemoControlMatUI* GetCanvas();
+    virtual CQB_VemoControlPageBar* GetPageBar();
+    virtual CQB_VemoFooterUI* GetFooter();
+    virtual CQB_VemoPropertiesUI4* GetPropertiesPanel();
+    virtual CQB_VemoPropSideBarUI* GetPropSideBar();
+    virtual CQB_VemoPropertiesSectionUI4* GetLayersSection();
+    virtual CQB_Menu* GetCutMenu();
+    virtual ::win::HWND GetWindowHandle();
+
+    // Dialog factories: a new dialog for the caller to own, or null.
+    virtual CQB_VemoStoreDialog* CreateStoreDialog();
+    virtual CQB_VemoPageDialog* CreatePageDialog(CQB_VemoPage* page);
+    virtual CQB_VemoObjectMoveDialog* CreateMoveDialog();
+    virtual CQB_VemoObjectScaleDialog* CreateResizeDialog();
+    virtual CQB_VemoObjectRotateDialog* CreateRotateDialog();
+    virtual CQB_VemoLatticeDialog* CreateLatticeDialog();
+    virtual CQB_VemoRhinestoneDialog* CreateRhinestoneDialog();
+    virtual CQB_VemoShadowLayerDialog* CreateShadowLayerDialog();
+    virtual CQB_VemoSimplifyDialog* CreateSimplifyDialog();
+    virtual CQB_VemoDuplicateDialog* CreateDuplicateDialog();
+    virtual CQB_VemoPenColorDialog* CreatePenColorDialog();
+    virtual CQB_VemoChooseFileUI* CreateChooseFileUI(CQB_FileDialogOptions* options);
+    virtual CQB_VemoSaveFileUI* CreateSaveFileUI();
+    virtual CQB_VemoChooseFolderUI* CreateChooseFolderUI(CQB_FileDialogOptions* options);
+    virtual CQB_VemoCutterManagerDialog* CreateCutterManagerDialog();
+    virtual bool ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image);
+
+    // Preview mode.
+    virtual void EnterPreviewMode(bool destroy_window);
+    virtual void LeavePreviewMode(bool destroy_window);
+
+    // Open, import and place by extension.
+    virtual bool DrawFileThumbnail(const CQB_FilePath& path, CQB_DrawContext& context,
+                                   const CQB_Rect& rect);
+    virtual bool OpenFileByExtension(const CQB_FilePath& path, std::uint32_t flags);
+    virtual int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags);
+    virtual int ImportPdfFile(const CQB_FilePath& path);
+    virtual int ImportDxfFile(const CQB_FilePath& path);
+    virtual int ImportMtcFile(const CQB_FilePath& path);
+    virtual CQB_VemoObject* ImportDesignFile(const CQB_FilePath& path);
+    virtual bool ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
+                                    std::uint32_t import_flags);
+    virtual int PlaceFileOnWorker(const CQB_FilePath& path);
+    // Places an object on the current page with its own undo step; the page takes the object
+    // when the answer is true. Placement flags: 0x20 at the origin, 0x40 in the visible area,
+    // 0x80 without undo, 0x100 at (x, y) in inches.
+    virtual bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
+                                 double y);
+
+    // Design library queries and sync.
+    virtual bool RemoveMissingLibraryFiles(std::uint32_t kinds);
+    virtual int RemoveMissingIndexFiles();
+    virtual bool SelectLibraryFileIds(std::vector<std::int64_t>& ids, std::uint32_t kinds);
+    virtual bool SelectIndexFileIds(std::vector<std::int64_t>& ids, std::uint32_t kinds);
+    virtual bool OnSyncPurchases(std::int32_t value);
+    virtual bool StartLibrarySync();
+
+    // Text and glyphs.
+    virtual bool SetSelectedTextString(const CQB_WString& text);
+    virtual bool UpdateGlyphs(const CQB_WString& text);
+    virtual bool AddGlyph(std::uint32_t character, int tool_id);
+    virtual bool AddGlyphOfObject(CQB_VemoObject* glyph);
+
+    // Selection count, menu tailoring, recent projects, enabling.
+    virtual int CountSelectedObjects();
+    virtual void TailorMainMenu();
+    virtual void RefreshMatSizeMenuForCutter();
+    virtual bool AddRecentProject(const CQB_FilePath& path);
+    virtual void EnableObjectMenus(bool enable, CQB_VemoSelectionList* selection);
+    virtual void EnablePasteItems(bool enable);
+
+    // Welcome page.
+    virtual bool ShowWelcomePage(bool show);
+
+    // File, export and login commands.
+    virtual bool OnFileNew();
+    virtual bool OnFileOpen();
+    virtual bool OnFileClose();
+    virtual bool OnFileCloseAll();
+    virtual bool OnFileSave();
+    virtual bool OnFileSaveAs();
+    virtual bool OnFileRevert();
+    virtual bool OnFileExport(int unused);
+    virtual bool OnExportFileChosen(const CQB_FileDialogResult& result);
+    virtual bool ExportByExtension(const CQB_FilePath& path);
+    virtual bool ExportSvg(const CQB_FilePath& path);
+    virtual bool ExportPlt(const CQB_FilePath& path);
+    virtual bool ExportGCode(const CQB_FilePath& path);
+    virtual bool OnFileBatchFcmConvert();
+    virtual int ShowLoginDialog();
+
+    // Scanning.
+    virtual void OnZido2Zed();
+    virtual void OnDavIScan();
+
+    // Recent list.
+    virtual bool ClearRecentProjects();
+
+    // Edit commands.
+    virtual void OnEditCopy();
+    virtual void OnEditCut();
+    virtual void OnEditPaste();
+    virtual void OnEditPasteInPlace();
+    virtual void OnEditUndo();
+    virtual void OnEditRedo();
+    virtual void OnEditSelectAll();
+    virtual void OnEditDeselectAll();
+    // The layers interface's delete: the Delete key to the canvas.
+    virtual bool DeleteSelection();
+    virtual void OnEditPreferences(int unused);
+
+    // Object dialogs, grouping, clipping, visibility, locking.
+    virtual void OnObjectMove();
+    virtual void OnObjectRotate();
+    virtual void OnObjectScale();
+    virtual void OnObjectDuplicate();
+    virtual void OnObjectDuplicateRotated();
+    virtual void OnObjectShadowLayer();
+    virtual void OnEffectLattice();
+    virtual void OnEffectLineFill();
+    virtual void OnEffectPierce();
+    virtual void OnEffectObjectOnPath();
+    virtual void OnEffectKnockout();
+    virtual void OnEffectRhinestones();
+    virtual void OnEffectTiling();
+    virtual void OnObjectGroup();
+    virtual void OnObjectUngroup();
+    virtual void OnObjectSetClipPath(bool set);
+    virtual void OnObjectSetMask(bool set);
+    virtual void OnObjectReleaseClip();
+    virtual void OnObjectRemoveEffects();
+    virtual void OnObjectHide();
+    virtual void OnObjectLock();
+    virtual void OnObjectHideAll();
+    virtual void OnObjectShowAll();
+
+    // Flip, arrange, align, distribute.
+    virtual void OnLockAll();
+    virtual void OnUnlockAll();
+    virtual void OnFlipHorizontal();
+    virtual void OnFlipVertical();
+    virtual void OnAutoFit();
+    virtual void OnPasteAutoFill();
+    virtual void OnBringToFront();
+    virtual void OnBringForward();
+    virtual void OnSendBackward();
+    virtual void OnSendToBack();
+    virtual void OnAlignToPage();
+    virtual void OnAlignToSelection();
+    virtual void OnAlignLeft();
+    virtual void OnAlignRight();
+    virtual void OnAlignTop();
+    virtual void OnAlignBottom();
+    virtual void OnAlignCenters();
+    virtual void OnAlignHorizontalCenter();
+    virtual void OnAlignVerticalCenter();
+    virtual void OnDistributeToPage();
+    virtual void OnDistributeToSelection();
+    virtual void OnDistributeToSelectionBelow();
+    virtual void OnDistributeLeft();
+    virtual void OnDistributeRight();
+    virtual void OnDistributeCenterHorizontally();
+    virtual void OnDistributeSpaceHorizontally();
+    virtual void OnDistributeTop();
+    virtual void OnDistributeBottom();
+    virtual void OnDistributeCenterVertically();
+    virtual void OnDistributeSpaceVertically();
+
+    // Path and node commands.
+    virtual void OnObjectToPath();
+    virtual void OnBreakApart();
+    virtual void OnMerge();
+    virtual void OnUnion();
+    virtual void OnIntersection();
+    virtual void OnExclude();
+    virtual void OnFrontMinusBack();
+    virtual void OnBackMinusFront();
+    virtual void OnReversePath();
+    virtual void OnSplitPath();
+    virtual void OnClosePath();
+    virtual void OnStrokeToPath();
+    virtual void OnJoinPaths();
+    virtual void OnSimplify();
+    virtual void OnOffsetPath();
+    virtual void OnConvertNodeCorner();
+    virtual void OnConvertNodeCusp();
+    virtual void OnConvertNodeSmooth();
+    virtual void OnConvertNodeSymmetric();
+    virtual void OnUnjoinPaths();
+    virtual void OnOpenPathAtNode();
+    virtual void OnTextToPath();
+
+    // Image filters and effects.
+    virtual void On3DRotate();
+    virtual void OnArch();
+    virtual void OnBarrelDistortion();
+    virtual void OnBridgeWarp();
+    virtual void OnBulge();
+    virtual void OnCastShadow();
+    virtual void OnDropShadow();
+    virtual void OnPerspective();
+    virtual void OnTitleCrawl();
+    virtual void OnCanned();
+    virtual void OnWave();
+    virtual void OnWrapper();
+    virtual void OnNest();
+    virtual void OnSymmetricalMirror();
+    virtual void OnPuzzleGenerator();
+    virtual void OnQRCode();
+    virtual void OnBarCode();
+    virtual void OnBlackAndWhite();
+    virtual void OnBrightnessContrast();
+    virtual void OnGrayscale();
+    virtual void OnHalftone();
+
+    // Layers, pages and documents.
+    virtual void ShowLayerProperties(CQB_VemoObject* layer);
+    virtual void OnSendLayerToPage();
+    virtual void OnAddPage();
+    virtual void OnDeletePage();
+    virtual void DeletePageConfirmed(int button);
+    virtual void OnPageProperties();
+    virtual void GoToPage(int index);
+    virtual void MovePage(int from, int to);
+    virtual void DuplicatePage();
+    virtual void PageToNewDocument();
+    virtual void SwitchDocument(int index);
+    virtual void MoveDocument(int from, int to);
+    virtual void RebuildPagesMenu();
+    virtual void RebuildMatSizeMenu();
+    virtual void SaveViewCenter();
+    virtual void DeleteLayerSelection();
+    virtual bool SelectNextObject(int direction);
+
+    // Cut commands. The cuts answer true when a cut was started.
+    virtual bool OnPreview(bool show_nodes);
+    virtual bool OnCutWith();
+    virtual bool OnPrintToCut();
+    virtual bool OnLaserCutPreview();
+    virtual bool OnCutterSettings();
+    virtual bool OnManageCutters();
+    virtual bool OnLaserCalibration();
+    virtual bool OnOriginCalibration();
+    virtual bool OnLoadMat(bool load);
+    virtual bool OnToggleMat();
+    virtual bool CutWithCutter(CQB_VemoCutter* cutter);
+    virtual void OnCutSessionEnded();
+
+    // Window enumeration: how many plug-in windows were found.
+    virtual std::int32_t FindPluginWindows(std::uint32_t flags);
+
+    // Download windows, missing designs. Download flags: 1 starts the queue, 2 refreshes it.
+    virtual bool RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual bool ShowDownloadManager(std::uint32_t flags);
+    virtual bool ShowAccountDownloadManager(std::uint32_t flags);
+
+    // View toggles.
+    virtual void OnLibrary();
+    virtual void OnImport();
+    virtual void OnTraceImage();
+    virtual void OnPlaceImage();
+    virtual void OnShowOutlinesOnly();
+    virtual void OnShowGrid();
+    virtual void OnShowRulers();
+    virtual void OnShowMatCakeCircles();
+    virtual void OnRulerUnits(int command_id);
+    virtual void OnWeeding();
+    virtual void On3DExtrude();
+    virtual void OnSendToOlderEdition();
+    virtual void OnTabletConnection();
+
+    // Snapping, guidelines, zoom, canvas redraw.
+    virtual void OnSnapToGrid();
+    virtual void OnSnapToObjectBounds();
+    virtual void OnSnapToObjectCenter();
+    virtual void OnSnapToSubLayers();
+    virtual void OnSnapToGuidelines();
+    virtual void OnShowGuidelines(bool show);
+    virtual void OnLockGuidelines(bool lock);
+    virtual void OnClearGuidelines();
+    virtual void OnEditGuidelines();
+    virtual void ToggleRegMarks();
+    virtual void TogglePrintMargins();
+    virtual void RefreshTemplateName();
+    // The document's zoom about a document point in inches.
+    virtual void SetZoom(double zoom, double x, double y);
+    virtual void OnZoomIn();
+    virtual void OnZoomOut();
+    virtual void OnActualSize();
+    virtual void OnFitToWindow(int unused);
+    virtual void OnZoomSelection();
+    virtual void RedrawCanvasWithMat();
+
+    // Fonts.
+    virtual void SetCurrentFont(CQB_VemoFont* font);
+    virtual void SetCurrentFontSize(double size);
+    virtual int AddUserFont(CQB_VemoFont* font);
+    virtual int RemoveUserFont(CQB_VemoFont* font);
+    virtual int InsertUserFont(CQB_VemoFont* font);
+    virtual int AddDocumentFont(CQB_VemoFont* font);
+    virtual int RemoveDocumentFont(CQB_VemoFont* font);
+    virtual void RefreshDocumentFontList(bool force);
+    virtual void SetFontSize(double size);
+    virtual void SetFont(CQB_VemoFont* font, int index, std::uint32_t flags);
+    virtual void SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes& attributes);
+    virtual void OnFontPreview();
+
+    // Auto-import plug-ins.
+    virtual void InstallAutoImportPlugins();
+
+    // Mat size: by a mat-size command, or from two sides in thousandths of an inch.
+    virtual void SetMatSizeByCommand(int command_id);
+    virtual void SetMatSize(std::int32_t first, std::int32_t second);
+
+    // Project work and the answers to questions.
+    virtual void OnProjectWritten(const CQB_FilePath& path, bool failed);
+    virtual void ContinuePendingAction();
+    virtual void OnSaveChangesAnswer(int answer);
+    virtual bool AskSaveChanges(int action, const CQB_FilePath* path, std::uint32_t flags);
+    virtual bool OpenProject(const CQB_FilePath& path, std::uint32_t flags);
+    virtual bool FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t flags);
+    virtual void OnRequiredFilesAnswer(int answer, CQB_VemoPlyx* reader, std::uint32_t flags);
+    virtual void OnRevertAnswer(int answer);
+    virtual void OnMissingDocumentAnswer(int answer);
+    virtual void OnCloudProjectDownloaded(const CQB_FilePath& path, bool failed);
+    virtual void OpenProjectWork(CQB_DialogWorkerThreadParams* params);
+    virtual void OpenProjectDone(CQB_DialogWorkerThreadParams* params);
+    virtual void SaveProjectWork(CQB_DialogWorkerThreadParams* params);
+    virtual void SaveProjectDone(CQB_DialogWorkerThreadParams* params);
+    virtual void ImportFileWork(CQB_DialogWorkerThreadParams* params);
+    virtual void ImportFileDone(CQB_DialogWorkerThreadParams* params);
+    virtual void PlaceImageWork(CQB_DialogWorkerThreadParams* params);
+    virtual void PlaceImageDone(CQB_DialogWorkerThreadParams* params);
+
+    // Crash recovery: true when records were found and the question was shown.
+    virtual void OnRecoveryAnswer(int answer);
+    virtual bool CheckRecovery();
+
+    // Closing, user folder, media importers.
+    virtual bool CloseCurrentDocument();
+    // Nonzero when the user folder exists or was made.
+    virtual int GetUserFolder(CQB_FilePath& path);
+    virtual void RegisterMediaImporters();
+
+    // List menus.
+    virtual bool ReloadRecentProjects();
+    virtual void RefreshLibraryWindow();
+    virtual void RebuildWindowMenu();
+
+    // Command ranges: true when the id lies in the range.
+    virtual bool OnCutterModelCommand(unsigned command_id);
+    virtual bool OnPageCommand(unsigned command_id);
+    virtual bool OnCustomMatSizeCommand(unsigned command_id);
+    virtual bool OnDocumentCommand(unsigned command_id);
+    virtual bool OnRecentProjectCommand(unsigned command_id, ::win::LPARAM lparam);
+
+    // Menu rebuilding, check marks, enabling. A null menu means the workspace's own.
+    virtual void RebuildCutterMenu();
+    virtual void RefreshCutWithItem();
+    virtual void CheckAlignModeItems();
+    virtual void CheckDistributeModeItems();
+    virtual void CheckMatSizeItems(CQB_Menu* menu);
+    virtual void CheckMaterialSizeItems(CQB_Menu* menu);
+    virtual void EnableFileMenu(bool enable);
+    virtual void EnableEditMenu(bool enable);
+    virtual void EnableUndoItem(bool enable);
+    virtual void EnableRedoItem(bool enable);
+    virtual void EnableCutItem(bool enable);
+    virtual void EnableCopyItem(bool enable);
+    virtual void EnablePageMenu(bool enable);
+    virtual void EnableTextMenu(bool enable);
+    virtual void EnableViewMenu(bool enable);
+    virtual void EnableCutterMenu(bool enable);
+    virtual void EnableWindowMenu(bool enable);
+    virtual void EnablePathMenuItems(CQB_Menu* menu);
+    virtual void EnablePathMenu(bool unused);
+    virtual void EnableLayerMenu();
+
+    // Settings applied, at start-up or after a change.
+    virtual void ApplySettings(bool at_startup);
+
+    // Dialogs run on a command: each runs the dialog modally and deletes it. The answers are
+    // the dialogs' end codes.
+    virtual int RunLoginDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunBatchFcmDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunScanCutDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunRotatedDuplicateDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunLineFillDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunPierceDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunObjectOnPathDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunKnockoutDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunSimplifyDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunPathOffsetDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunPageDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunFxDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual void RunImageFxDialog(std::unique_ptr<CQB_Dialog> dialog);
+
+    // Cut preparation and cut errors; the runners of the cut window's dialogs.
+    virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);
+    virtual void ReportCutError(int maker_code, int error_code, ::win::HWND owner);
+    virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
+    virtual void ShowConnectionFailed(::win::HWND owner);
+    virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunTestCutDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunCalibrateDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunSetOriginDialog(std::unique_ptr<CQB_Dialog> dialog);
+    virtual int RunReplaceToolDialog(std::unique_ptr<CQB_Dialog> dialog);
+
+    // What the canvas and its tools ask of the main window beyond the groups above.
+    // The pointer in display units on the status bar.
+    virtual void ShowCursorPosition(double x, double y);
+    virtual void SetStatusText(const wchar_t* text);
+    // The scroll bars: thumb positions (0 when a bar cannot answer), ranges, positions (a
+    // negative one as 0; the canvas is repainted).
+    virtual void GetScrollPosition(int* horizontal, int* vertical);
+    virtual void SetScrollRange(int horizontal, int vertical);
+    virtual void SetScrollPosition(int horizontal, int vertical);
+    // Mode 1 applies the sample to the selection into the action, 2 only shows it; no object:
+    // no sample.
+    virtual void ApplySampledFill(CQB_VemoObject* source, double x, double y, int mode,
+                                  CQB_UndoAction_Vemo* action);
+    virtual void ApplySampledStroke(CQB_VemoObject* source, int mode, CQB_UndoAction_Vemo* action);
+    virtual void SetTextFont(CQB_VemoFont* font);
+    virtual void FillMatSizeMenu(CQB_Menu* menu);
+    virtual void FillMaterialSizeMenu(CQB_Menu* menu);
+    virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+
+private:
+    CQB_VemoDataList* documents_;
+};
