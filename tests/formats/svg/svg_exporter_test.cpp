@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -198,9 +199,9 @@ protected:
     // Every written file is well formed for xmllint and renders with rsvg-convert.
     static void expect_outside_tools_accept(const std::string& path) {
         EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()), 0) << path;
-        EXPECT_EQ(std::system(("rsvg-convert -o /dev/null '" + path + "' 2>/dev/null").c_str()),
-                  0)
+        EXPECT_EQ(std::system(("rsvg-convert -o '" + path + ".png' '" + path + "'").c_str()), 0)
             << path;
+        std::remove((path + ".png").c_str());
     }
     bool export_page(const std::string& name, CQB_VemoObjectExporterOptions& options) {
         CQB_VemoObjectExporterSvg exporter;
