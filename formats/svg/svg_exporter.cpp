@@ -152,6 +152,29 @@ bool CQB_VemoObjectExporterSvg::finish(CQB_SvgDocument& svg) {
     return true;
 }
 
+void CQB_VemoObjectExporterSvg::begin(CQB_VemoDocument* doc, CQB_VemoPage* pg,
+                                      CQB_VemoObjectExporterOptions* opts,
+                                      CQB_VemoTilingData_Tile* written_tile) {
+    document = doc;
+    page = pg;
+    options = opts;
+    tile = written_tile;
+    writeIds = !compatible();
+    if (compatible()) {
+        options->dpi = 72.0;
+    }
+}
+
+void CQB_VemoObjectExporterSvg::write_layers(CQB_SvgDocument& svg) {
+    if (CQB_VemoObjectRoot* root = page->GetRoot()) {
+        for (const auto& layer : root->children) {
+            if (layer != nullptr) {
+                ExportObject(layer.get(), Context{}, nullptr, svg, false);
+            }
+        }
+    }
+}
+
 bool CQB_VemoObjectExporterSvg::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
                                        const CQB_FilePath& path,
                                        CQB_VemoObjectExporterOptions* opts) {
@@ -165,18 +188,11 @@ bool CQB_VemoObjectExporterSvg::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     if (opts->tiled != 0 && opts->tiles != nullptr && opts->tiles->size() > 1) {
         return ExportTiles(doc, pg, path, opts);
     }
-    document = doc;
-    page = pg;
-    options = opts;
-    tile = nullptr;
+    begin(doc, pg, opts, nullptr);
     const bool compat = compatible();
-    writeIds = !compat;
     expandDashes = skipImages = patternAsBlack = gradientAsSolid = noClipping = fillUnfilled =
         compat;
     unfilledColor = white();
-    if (compat) {
-        options->dpi = 72.0;
-    }
     double width = 0;
     double height = 0;
     GetPageSizeInches(*document, width, height);
@@ -184,13 +200,7 @@ bool CQB_VemoObjectExporterSvg::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     if (!start(svg, path, width, height, !compat, false)) {
         return false;
     }
-    if (CQB_VemoObjectRoot* root = page->GetRoot()) {
-        for (const auto& layer : root->children) {
-            if (layer != nullptr) {
-                ExportObject(layer.get(), Context{}, nullptr, svg, false);
-            }
-        }
-    }
+    write_layers(svg);
     if (options->registration_marks != 0) {
         export_marks(svg);
     }
@@ -208,17 +218,9 @@ bool CQB_VemoObjectExporterSvg::ExportObjects(CQB_VemoDocument* doc, CQB_VemoPag
     if (doc == nullptr || opts == nullptr) {
         return fail("There is no document or no options to export with.");
     }
-    document = doc;
-    page = pg;
-    options = opts;
-    tile = nullptr;
-    const bool compat = compatible();
-    writeIds = !compat;
-    expandDashes = skipImages = fillUnfilled = compat;
+    begin(doc, pg, opts, nullptr);
+    expandDashes = skipImages = fillUnfilled = compatible();
     unfilledColor = white();
-    if (compat) {
-        options->dpi = 72.0;
-    }
     double width = 0;
     double height = 0;
     GetPageSizeInches(*document, width, height);
@@ -276,16 +278,8 @@ bool CQB_VemoObjectExporterSvg::ExportTile(int index, CQB_VemoDocument* doc, CQB
     if (doc == nullptr || pg == nullptr) {
         return fail("There is no page to export.");
     }
-    document = doc;
-    page = pg;
-    options = opts;
-    tile = (*opts->tiles)[static_cast<std::size_t>(index)];
-    const bool compat = compatible();
-    writeIds = !compat;
-    expandDashes = skipImages = patternAsBlack = gradientAsSolid = noClipping = compat;
-    if (compat) {
-        options->dpi = 72.0;
-    }
+    begin(doc, pg, opts, (*opts->tiles)[static_cast<std::size_t>(index)]);
+    expandDashes = skipImages = patternAsBlack = gradientAsSolid = noClipping = compatible();
     // Tile rectangles are page coordinates, already turned with the page: no exchange here.
     // The file is the widened rectangle, so the overlaps it holds lie on the page.
     double rect[4];
@@ -296,13 +290,7 @@ bool CQB_VemoObjectExporterSvg::ExportTile(int index, CQB_VemoDocument* doc, CQB
     if (!start(svg, path, width, height, true, true)) {
         return false;
     }
-    if (CQB_VemoObjectRoot* root = page->GetRoot()) {
-        for (const auto& layer : root->children) {
-            if (layer != nullptr) {
-                ExportObject(layer.get(), Context{}, nullptr, svg, false);
-            }
-        }
-    }
+    write_layers(svg);
     return finish(svg);
 }
 

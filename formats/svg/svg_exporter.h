@@ -57,6 +57,10 @@ public:
 
 private:
     bool compatible() const;
+    // Stores what the operation writes; the compatible mode writes no ids and forces 72 dpi.
+    void begin(CQB_VemoDocument* doc, CQB_VemoPage* pg, CQB_VemoObjectExporterOptions* opts,
+               CQB_VemoTilingData_Tile* written_tile);
+    void write_layers(svgtk::CQB_SvgDocument& svg);
     void set_scale_and_unit(std::int32_t& unit);
     // Starts the document with the program's comment, namespace and resolution.
     bool start(svgtk::CQB_SvgDocument& svg, const CQB_FilePath& path, double width_inches,
