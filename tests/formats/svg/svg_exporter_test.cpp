@@ -18,6 +18,7 @@
 #include "core/files/file_path.h"
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
+#include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
 #include "document/fills/line_style.h"
 #include "document/objects/containers.h"
@@ -487,6 +488,43 @@ TEST_F(SvgExport, DashedFilledRectangleIsNotFilled) {
     const std::string style = Parsed::attr(paths[0], "style");
     EXPECT_NE(style.find("fill:none;"), std::string::npos) << style;
     EXPECT_NE(style.find("stroke-dasharray:6,3;"), std::string::npos) << style;
+}
+
+TEST_F(SvgExport, GradientFills) {
+    CQB_VemoObject* r = rect(layer(L"L"), 0, 0, 96, 96);
+    r->fill_type = kFillGradient;
+    r->gradient = std::make_unique<CQB_VemoGradient>();
+    CQB_Color red;
+    red.SetRgb(1, 0, 0);
+    CQB_Color blue;
+    blue.SetRgb(0, 0, 1);
+    r->gradient->SetStop(0, red, 1);
+    r->gradient->SetStop(1, blue, 0.5f);
+    r->gradient->FitToBounds(0, 0, 96, 96);
+    struct Case {
+        bool compatible;
+        const char* fill;
+    };
+    for (const Case c : {Case{false, "fill:url(#grad1);"}, Case{true, "fill:#FF0000;"}}) {
+        SCOPED_TRACE(c.compatible);
+        CQB_VemoObjectExporterOptions options;  // 72 dpi
+        options.design_space_compatible = c.compatible ? 1 : 0;
+        ASSERT_TRUE(export_page("grad.svg", options));
+        Parsed svg(at("grad.svg"));
+        const auto paths = svg.all("path");
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_NE(Parsed::attr(paths[0], "style").find(c.fill), std::string::npos);
+        const auto gradients = svg.all("linearGradient");
+        ASSERT_EQ(gradients.size(), c.compatible ? 0u : 1u);
+        if (!c.compatible) {
+            // The definition stands before the layer that uses it; the axis in output units.
+            EXPECT_EQ(svg.children(svg.root).front(), gradients[0]);
+            EXPECT_EQ(Parsed::attr(gradients[0], "x1"), "0");
+            EXPECT_EQ(Parsed::attr(gradients[0], "y1"), "36");
+            EXPECT_EQ(Parsed::attr(gradients[0], "x2"), "72");
+            EXPECT_EQ(svg.children(gradients[0]).size(), 2u);
+        }
+    }
 }
 
 TEST_F(SvgExport, HiddenAndUnselectedObjects) {
