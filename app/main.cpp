@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_cut_services.h"
 #include "app/main_window.h"
 #include "app/regmarks_access.h"
 #include "core/settings/app_settings.h"
@@ -26,6 +27,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "formats/foreign/object_exporter.h"
 #include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
 #include "formats/svg/svg_import_service.h"
@@ -126,6 +128,7 @@ bool on_app_init(const wchar_t*) {
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&tarnix::app::regmarks_access());
+    SetExportCutServices(&tarnix::app::export_cut_services());
     StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder nothing can be saved safely; the rest has defaults.
     if (!report.setup_paths) {
@@ -214,6 +217,7 @@ void on_app_exit() {
     tarnix::core::settings_services().cutter_catalog = nullptr;
     tarnix::document::set_cutter_queries(nullptr);
     SetRegMarksAccess(nullptr);
+    SetExportCutServices(nullptr);
     if (g_folders_ready) {
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }

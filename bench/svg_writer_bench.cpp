@@ -1,5 +1,6 @@
 // Writing a page of 100,000 path nodes (lines and cubic curves in 1,000 closed paths) as an SVG
-// file, measured against cairo's SVG surface writing the same geometry.
+// file, measured against cairo's SVG surface writing the same geometry; and the SVG export of a
+// document page of 10,000 shapes.
 #include <benchmark/benchmark.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -13,6 +14,12 @@
 #include "core/files/file_path.h"
 #include "core/svg/svg_document.h"
 #include "core/svg/svg_elements.h"
+#include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "formats/svg/svg_exporter.h"
 
 namespace {
 
@@ -137,5 +144,45 @@ void BM_CairoSvgSurface(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPaths * kNodesPerPath);
 }
 BENCHMARK(BM_CairoSvgSurface)->Unit(benchmark::kMillisecond);
+
+// 10,000 shapes on one layer of a letter page, every fourth an ellipse (curves), the rest
+// rectangles, written in pixels at 72 dpi.
+void BM_SvgExportPage(benchmark::State& state) {
+    constexpr int kShapes = 10000;
+    CQB_VemoDocument document;
+    document.mat_width = 8500;
+    document.mat_height = 11000;
+    document.orientation = CQB_VemoDocument::kHorizontal;
+    CQB_VemoPage page(&document);
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    layer->name.Set(L"Layer 1");
+    for (int i = 0; i < kShapes; ++i) {
+        const double x = (i % 100) * 8.0;
+        const double y = (i / 100) * 10.0;
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        if (i % 4 == 3) {
+            shape->path_list.AddEllipse(tarnix::geometry::Box{x, y, x + 6, y + 8});
+        } else {
+            shape->path_list.AddRectangle(x, y, x + 6, y + 8);
+        }
+        shape->RefreshGeometry(0);
+        layer->AdoptChild(std::move(shape));
+    }
+    page.GetRoot()->AdoptChild(std::move(layer));
+    const std::string folder = temp_folder();
+    const std::wstring path = std::wstring(folder.begin(), folder.end()) + L"/export.svg";
+    for (auto _ : state) {
+        CQB_VemoObjectExporterOptions options;
+        CQB_VemoObjectExporterSvg exporter;
+        if (!exporter.Export(&document, &page, CQB_FilePath(path), &options)) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    ::unlink((folder + "/export.svg").c_str());
+    ::rmdir(folder.c_str());
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_SvgExportPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

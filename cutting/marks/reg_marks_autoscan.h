@@ -31,7 +31,6 @@ public:
                                  const CQB_VemoDocument& document);
     virtual void AfterSegmentMarks() {}
 
-    const ShapeList& GetSegmentMarks(Edge edge) const { return segment_marks_[edge]; }
     bool GetShowFeedArrow() const { return show_feed_arrow_ != 0; }
     void SetShowFeedArrow(bool flag) { show_feed_arrow_ = flag ? 1 : 0; }
     std::uint8_t GetOptionFlag() const { return option_flag_; }

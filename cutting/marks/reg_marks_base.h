@@ -161,6 +161,11 @@ public:
     // Millimetres, as the last segment layout left it; 0 before any.
     double GetUsedSegmentStep() const { return used_segment_step_; }
     CQB_VemoObjectShape* GetMark(Corner corner) const { return marks_[corner].get(); }
+    // The segment marks along one edge, and the fifth list, as the last layout left them.
+    const ShapeList& GetSegmentMarks(Edge edge) const { return segment_marks_[edge]; }
+    const std::vector<std::unique_ptr<CQB_VemoObject>>& GetFifthSegmentMarks() const {
+        return fifth_segment_marks_;
+    }
     // 1 to 8.
     CQB_VemoObject* GetAttached(int place) const;
     void SetAttached(int place, std::unique_ptr<CQB_VemoObject> object);

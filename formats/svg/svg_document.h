@@ -199,6 +199,8 @@ struct SvgDocument {
     const std::uint8_t* sourceData = nullptr;
     std::int32_t sourceLength = 0;
     std::int64_t elementCount = 0;
+    // The root's `dpi` in the program's namespace; 0 when absent or unusable.
+    double programUnitsPerInch = 0;
     SvgLimits limits;
     // The bounds the reading ran into, one sentence each.
     std::vector<std::string> cuts;

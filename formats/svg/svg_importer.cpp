@@ -484,6 +484,10 @@ void CQB_VemoObjectImporterSvg::BeginGroup(double opacity, const char* name,
     const bool discarding = !discard_.empty();
     if (!root_ && !discarding) {
         group = std::make_unique<CQB_VemoObjectGroupFolder>();
+        if (parser_ != nullptr && parser_->document != nullptr &&
+            parser_->document->programUnitsPerInch > 0) {
+            run_upi_ = upi_x_ = upi_y_ = parser_->document->programUnitsPerInch;
+        }
     } else {
         group = std::make_unique<CQB_VemoObjectGroup>();
     }

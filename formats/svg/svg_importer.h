@@ -24,7 +24,9 @@ struct SvgElement;
 //     absolute units (in, cm, mm, pt at 72 and pc at 6 to the inch), the view box maps onto that
 //     size: the run's user units per inch become view box width / width in inches (and the same
 //     for y), so a root 100 mm wide with a view box 1000 wide imports 100 mm wide.
-//  2. Otherwise the user unit (px or none) follows the caller and the user: flag 0x20 gives 72
+//  2. Otherwise a file this program wrote says its own user units per inch (`dpi` on the root
+//     in the program's namespace, 1 to 10000), ahead of the flags and the setting.
+//     Otherwise the user unit (px or none) follows the caller and the user: flag 0x20 gives 72
 //     per inch, flag 0x40 gives 96 (0x20 wins), and without either the `svg_dpi` setting given
 //     to the importer (72 until set).
 //  3. Percentages resolve against the root view box; a root width or height in percent gives

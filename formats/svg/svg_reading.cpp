@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -190,8 +191,44 @@ int start_transparent(SvgParseState&, const char**) {
     return SvgNotRendered;
 }
 
-int start_svg(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindSvg)) ? SvgSuccess : SvgNoMemory;
+// The outermost svg's `dpi` under the prefix it binds to the program's namespace. The reader
+// keeps prefixes as written, so the binding is looked up here; 1 to 10000 units per inch.
+void read_program_dpi(SvgDocument& doc, const char** atts) {
+    std::string prefix;
+    for (const char** a = atts; a != nullptr && a[0] != nullptr && a[1] != nullptr; a += 2) {
+        if (std::strncmp(a[0], "xmlns:", 6) == 0 && std::strcmp(a[1], kProgramNamespace) == 0) {
+            prefix = a[0] + 6;
+            break;
+        }
+    }
+    if (prefix.empty()) {
+        return;
+    }
+    const char* text = find_attribute(atts, (prefix + ":dpi").c_str());
+    if (text == nullptr) {
+        return;
+    }
+    const char* end = text + std::strlen(text);
+    while (text < end && is_svg_space(*text)) {
+        ++text;
+    }
+    double value = 0;
+    const char* after = read_number(text, end, value);
+    if (after != text && std::isfinite(value) && value >= 1 && value <= 10000) {
+        doc.programUnitsPerInch = value;
+    }
+}
+
+int start_svg(SvgParseState& st, const char** atts) {
+    const bool outermost = st.document != nullptr && !st.document->root;
+    st.created = begin_group(st, SvgKindSvg);
+    if (st.created == nullptr) {
+        return SvgNoMemory;
+    }
+    if (outermost && st.created == st.document->root.get()) {
+        read_program_dpi(*st.document, atts);
+    }
+    return SvgSuccess;
 }
 int start_g(SvgParseState& st, const char**) {
     return (st.created = begin_group(st, SvgKindGroup)) ? SvgSuccess : SvgNoMemory;

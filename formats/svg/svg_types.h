@@ -7,6 +7,10 @@
 
 namespace qbsvgparser {
 
+// The namespace of the program's own attributes in the SVG files it writes (`dpi` on the root:
+// the user units per inch the file was written at).
+inline constexpr const char* kProgramNamespace = "urn:x-tarnix:vemo:1";
+
 // Every reading and render step answers one of these.
 enum SvgStatus : std::int32_t {
     SvgSuccess = 0,

@@ -17,6 +17,7 @@
 #include "document/objects/object_render.h"
 #include "document/objects/output_transform.h"
 #include "tests/support/picture_assets.h"
+#include "tests/support/limited_child.h"
 
 namespace {
 
@@ -373,20 +374,12 @@ TEST_F(ImageObjectTest, AFullDiskIsAFailedSaveWithoutAPartialFile) {
     CQB_VemoObjectImage image;
     const CQB_FilePath target =
         tarnix::document::asset_path(L"img_%d_%d.png", image.serial, image.image_id);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = tarnix::test::run_with_file_size_limit(100, [&] {
         std::uint8_t bytes[4096] = {};
         const bool saved = image.SavePng(bytes, sizeof bytes, false);
-        _exit(!saved && image.stored_path.IsEmpty() && !target.Exists() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return !saved && image.stored_path.IsEmpty() && !target.Exists() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_FALSE(target.Exists());
 }
 

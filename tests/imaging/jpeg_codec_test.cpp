@@ -22,6 +22,7 @@
 #include <jpeglib.h>
 
 #include "core/files/file_path.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -640,22 +641,14 @@ TEST(JpegEncode, FullFileSystemAnswersFalse) {
     tarnix::test::TempFolder temp;
     const std::string path = temp.at("big.jpg");
     const Bytes pixels = noise(128 * 128 * 3, 21);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file may not pass 1 KB; a larger write fails instead of killing the process.
-        rlimit limit{1024, 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+    // The file may not pass 1 KB; a larger write fails instead of killing the process.
+    const int code = tarnix::test::run_with_file_size_limit(1024, [&] {
         CQB_JpegSaveOptions options;
         bool saved = options.SaveImageAsJpegFile(128, 128, 24, pixels.data(), file_path(path));
         bool removed = access(path.c_str(), F_OK) != 0;
-        _exit(!saved && removed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return !saved && removed ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(JpegEncode, DibBecomesAJpegFile) {

@@ -18,6 +18,7 @@
 #include "core/svg/svg_elements.h"
 #include "core/xml/xml_reader.h"
 #include "platform/sys/files.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -288,25 +289,17 @@ TEST(SvgDocument, SaveFailuresLeaveTheTargetUntouched) {
     const std::string old_text(4000, 'o');
     tmp.write("out.svg", old_text);
     ::chmod(tmp.at("out.svg").c_str(), 0600);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{2000, 2000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = tarnix::test::run_with_file_size_limit(2000, [&] {
         CQB_SvgDocument child;
         if (!child.Save(CQB_FilePath(tmp.wat("out.svg")), page(10, 10))) {
-            ::_exit(2);
+            return 2;
         }
         for (int i = 0; i < 500; ++i) {
             child.WriteRaw("<g id=\"filler\"/>\n");
         }
-        ::_exit(child.Close() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+        return child.Close() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(tmp.read("out.svg"), old_text);
     std::vector<std::string> names;
     ASSERT_TRUE(tarnix::platform::list_directory(tmp.path(), names));

@@ -104,7 +104,7 @@ TEST_F(PlyxBase, FailedSiblingRepairLeavesTheOriginal) {
     const std::string original = "<xml>\n<korrand product=\"pellum\"\">\n<x/></korrand></xml>\n";
     temp_.write("bad.plyx", original);
     const CQB_FilePath p = path("bad.plyx");
-    const int code = in_limited_child(0, [&] {
+    const int code = tarnix::test::run_with_file_size_limit(0, [&] {
         CQB_VemoPlyxV5 plyx;
         return plyx.ConvertSiblingProductFile(p) ? 1 : 0;
     });

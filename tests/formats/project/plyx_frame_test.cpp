@@ -236,7 +236,7 @@ TEST_F(PlyxFrame, SaveBeyondTheFileSizeLimitKeepsThePreviousProject) {
     const std::string previous = temp_.read("d.plyx5");
     add_pages(document, 40);
     const CQB_FilePath p = path("d.plyx5");
-    const int code = in_limited_child(previous.size() + 10, [&] {
+    const int code = tarnix::test::run_with_file_size_limit(previous.size() + 10, [&] {
         CQB_VemoPlyxWriter writer;
         const bool ok = writer.Save(p, &document, kPlyxSaveNoPreview);
         return ok ? 100 : writer.GetVersion()->last_error;

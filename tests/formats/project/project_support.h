@@ -22,6 +22,7 @@
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_v5.h"
 #include "tests/document/document_support.h"
+#include "tests/support/limited_child.h"
 
 namespace tarnix::test {
 
@@ -112,20 +113,6 @@ protected:
             out.pop_back();
         }
         return out;
-    }
-    // Runs `body` in a child process whose file-size limit is `limit` bytes (SIGXFSZ ignored);
-    // answers the child's exit code.
-    static int in_limited_child(rlim_t limit, const std::function<int()>& body) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit r{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &r);
-            ::_exit(body());
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
 

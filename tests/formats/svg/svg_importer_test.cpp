@@ -79,6 +79,21 @@ TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
         {"><rect width='96' height='96'/></svg>", 0x20, 96, 128, 128},
         {"><rect width='96' height='96'/></svg>", 0x60, 96, 128, 128},
         {"><rect width='72' height='72'/></svg>", 0x40, 72, 72, 72},
+        // A file of this program says its own user units per inch, under any prefix bound to
+        // the program's namespace, ahead of the flags and the setting.
+        {"xmlns:v='urn:x-tarnix:vemo:1' v:dpi='90'><rect width='90' height='90'/></svg>", 0, 72,
+         96, 96},
+        {"xmlns:vemo='urn:x-tarnix:vemo:1' vemo:dpi=' 90'><rect width='90' height='90'/></svg>",
+         0x20, 96, 96, 96},
+        {"xmlns:v='urn:other' v:dpi='90'><rect width='90' height='90'/></svg>", 0, 72, 120, 120},
+        {"v:dpi='90'><rect width='90' height='90'/></svg>", 0, 72, 120, 120},
+        {"xmlns:v='urn:x-tarnix:vemo:1' v:dpi='0'><rect width='90' height='90'/></svg>", 0, 72,
+         120, 120},
+        {"xmlns:v='urn:x-tarnix:vemo:1' v:dpi='1e9'><rect width='90' height='90'/></svg>", 0, 72,
+         120, 120},
+        {"xmlns:v='urn:x-tarnix:vemo:1' v:dpi='90' width='2in' height='2in' viewBox='0 0 72 72'>"
+         "<rect width='72' height='72'/></svg>",
+         0, 72, 192, 192},
         // Pixel sizes map the view box onto them.
         {"width='200' height='100' viewBox='0 0 100 50'><rect width='100' height='50'/></svg>",
          0x40, 72, 200, 100},
