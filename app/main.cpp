@@ -28,6 +28,7 @@
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
 #include "formats/foreign/object_exporter.h"
+#include "formats/program_data.h"
 #include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
 #include "formats/svg/svg_import_service.h"
@@ -143,6 +144,8 @@ bool on_app_init(const wchar_t*) {
     folders->CreateFolders();
     folders->PurgeStaleAssetFolders();
     tarnix::cutting::load_workspace_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
+    // Before any project opens: its texts find their fonts here, its rhinestones their stones.
+    tarnix::formats::load_program_data(*folders);
     // The current cutter's settings, as the workspace reads them when a cutter becomes current.
     if (CQB_VemoCutter* current = GetActiveCutter()) {
         current->LoadPrefs(false);
@@ -223,6 +226,7 @@ void on_app_exit() {
     }
     ReleaseInstanceLock();
     ClearCustomMatLists();
+    tarnix::formats::release_program_data();
 }
 
 // The arguments after the program name as one wide text, each quoted when it holds a space.

@@ -1,5 +1,6 @@
 // Nest runs (5 s budget, 20 passes) over the kept strip-packing instances and random part sets,
-// with the no-fit cache kept across passes and without it, beside the no-fit work alone.
+// with the no-fit cache kept across passes and without it, beside the no-fit work alone; and
+// the density of each kept instance after its first pass and after budgets of 5 s and 60 s.
 // Nesting outline polygons of 200 glyph hulls grown by 0.05 inch, beside the same Clipper
 // simplify, offset and clean calls made directly on the integer paths: the gap is the cost of
 // the conversions. Then the orbiting and Minkowski no-fit polygons, each beside a bare Clipper
@@ -279,6 +280,21 @@ tarnix::operations::NestInstanceScene nest_scene(int index) {
 }
 
 // Arguments: the case index and whether the no-fit cache is kept across passes.
+// The case's material, no spacing, concave outlines and its rotation count; sources prepared
+// and the first pass begun.
+void begin_nest(const tarnix::operations::NestInstanceScene& scene, int index,
+                CQB_VemoObjectUtilsNest* op) {
+    CQB_VemoNestSettings s;
+    s.materialWidth = scene.materialWidth;
+    s.materialHeight = scene.materialHeight;
+    s.spacing = 0;
+    s.fitThreshold = 100;
+    s.rotationCount = kNestCases[index].rotationCount;
+    op->AddObject(scene.layer.get(), 0);
+    op->PrepareSources(s);
+    op->BeginPass(s);
+}
+
 void BM_NestRun(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const bool keep = state.range(1) != 0;
@@ -294,15 +310,7 @@ void BM_NestRun(benchmark::State& state) {
     for (auto _ : state) {
         CQB_VemoObjectUtilsNest op;
         op.keepNoFitCache = keep;
-        CQB_VemoNestSettings s;
-        s.materialWidth = scene.materialWidth;
-        s.materialHeight = scene.materialHeight;
-        s.spacing = 0;
-        s.fitThreshold = 100;
-        s.rotationCount = kNestCases[index].rotationCount;
-        op.AddObject(scene.layer.get(), 0);
-        op.PrepareSources(s);
-        op.BeginPass(s);
+        begin_nest(scene, index, &op);
         layout = run.Run(op);
         op.EndPass();
 
@@ -357,7 +365,45 @@ void nest_args(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The density a budget buys on each kept instance: the first pass alone (where a run stopped
+// as soon as every part stood), then every pass that 5 s and 60 s allow, the best kept.
+void BM_NestBudget(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const int seconds = static_cast<int>(state.range(1));
+    auto scene = nest_scene(index);
+    if (!scene.layer) {
+        state.SkipWithError("instance not readable");
+        return;
+    }
+    CQB_VemoNestLayout layout;
+    CQB_VemoNestRun run;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.keepNoFitCache = true;
+        op.seed = 1;
+        begin_nest(scene, index, &op);
+        run.passLimit = seconds == 0 ? 1 : CQB_VemoNestRun::kMaxPassLimit;
+        run.budget = std::chrono::seconds(seconds == 0 ? 3600 : seconds);
+        layout = run.Run(op);
+        op.EndPass();
+    }
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["passes"] = run.passesCompleted;
+    state.counters["to_best_s"] = run.secondsToBest;
+    state.counters["verify_fail"] = run.verificationFailures;
+}
+
+void budget_args(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < 5; ++i) {
+        for (int seconds : {0, 5, 60}) {
+            b->Args({i, seconds});
+        }
+    }
+}
+
 BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestBudget)->Apply(budget_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperMinkowskiOrbitPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinkowskiNoFitPolygonPairs)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);

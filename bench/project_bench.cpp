@@ -1,7 +1,8 @@
 // Saving and loading a project of 20 pages of 2,000 shapes with 50 nodes each, against libxml2
 // alone on the same file (xmlReadMemory of its bytes, xmlDocDumpMemory of the parsed tree); and
 // the path-data writer and parser over one million coordinates against std::to_chars and
-// std::from_chars over the same doubles.
+// std::from_chars over the same doubles. Also one page of 10,000 and 20,000 shapes in a single
+// layer, loaded against libxml2 parsing the same file: the load must grow linearly.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -173,6 +175,52 @@ PathSample& path_sample() {
     return *sample;
 }
 
+// One page whose single layer holds `shapes` shapes, saved once per size.
+const std::string& one_layer_file(int shapes) {
+    static std::map<int, std::string> paths;
+    std::string& path = paths[shapes];
+    if (path.empty()) {
+        path = "/tmp/tarnix_project_bench_layer_" + std::to_string(shapes) + ".plyx5";
+        CQB_VemoDocument document;
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        for (int s = 0; s < shapes; ++s) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            add_polygon(shape->path_list, (s % 100) * 50.0 + 0.37, (s / 100) * 50.0 + 0.11, s);
+            layer->AdoptChild(std::move(shape));
+        }
+        page->GetRoot()->AdoptChild(std::move(layer));
+        document.pages.push_back(std::move(page));
+        document.current_page = document.pages.front().get();
+        CQB_VemoPlyxV5 version;
+        version.Save(CQB_FilePath(std::wstring(path.begin(), path.end())), &document,
+                     kPlyxSaveNoPreview);
+    }
+    return path;
+}
+
+void BM_OneLayerLoad(benchmark::State& state) {
+    const std::string& path = one_layer_file(static_cast<int>(state.range(0)));
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV5 version;
+        benchmark::DoNotOptimize(version.Load(file, &document, 0));
+    }
+}
+
+void BM_OneLayerLibxmlRead(benchmark::State& state) {
+    const std::string& path = one_layer_file(static_cast<int>(state.range(0)));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                      nullptr, XML_PARSE_HUGE);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+}
+
 void BM_PathDataWrite(benchmark::State& state) {
     PathSample& s = path_sample();
     std::string text;
@@ -236,6 +284,12 @@ BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibxmlDocDumpMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibxmlReadMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneLayerLoad)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneLayerLibxmlRead)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_PathDataWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathDataParse)->Unit(benchmark::kMillisecond);

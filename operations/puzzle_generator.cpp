@@ -1,6 +1,7 @@
 // Puzzle generator: a jigsaw of rows and columns with a knob on every piece edge, as one shape.
 #include "operations/puzzle_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/objects/object.h"
@@ -19,6 +20,12 @@ std::int64_t jitter(double value) {
     if (!std::isfinite(value) || value <= 0.0)
         return 0;
     return value > 1e9 ? 1000000000 : static_cast<std::int64_t>(std::trunc(value));
+}
+
+// The most a grid line may wander: neighbours then stay at least one whole unit apart after
+// truncation, so cut lines never cross however large the variance.
+std::int64_t neighbour_gap(double cell) {
+    return cell >= 1.0 ? jitter(std::floor((cell - 1.0) / 2.0)) : 0;
 }
 
 double distance(const Point& a, const Point& b) {
@@ -52,7 +59,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPuzzleGenerator::Generate(
 std::unique_ptr<CQB_VemoObject> CQB_VemoPuzzleGenerator::Generate(
     const CQB_VemoPuzzleSettings& settings, double unitScale) {
     if (settings.rows < 1 || settings.columns < 1 || settings.rows > kMaxCells ||
-        settings.columns > kMaxCells)
+        settings.columns > kMaxCells ||
+        static_cast<std::int64_t>(settings.rows) * settings.columns > kMaxPieces)
         return nullptr;
     if (!std::isfinite(settings.width * unitScale) || !std::isfinite(settings.height * unitScale) ||
         !std::isfinite(settings.cornerRadius * unitScale))
@@ -64,8 +72,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPuzzleGenerator::Generate(
     const double h = settings.height / settings.rows * unitScale;
     cellWidth_ = w;
     cellHeight_ = h;
-    const std::int64_t tx = jitter(settings.horizontalVariance * 0.1 * w);
-    const std::int64_t ty = jitter(settings.verticalVariance * 0.1 * h);
+    const std::int64_t tx =
+        std::min(jitter(settings.horizontalVariance * 0.1 * w), neighbour_gap(w));
+    const std::int64_t ty = std::min(jitter(settings.verticalVariance * 0.1 * h), neighbour_gap(h));
     const std::int64_t kx = jitter(0.15 * w);
     const std::int64_t ky = jitter(0.15 * h);
 

@@ -31,6 +31,8 @@ class CQB_VemoPuzzleGenerator {
 public:
     // More rows or columns than this make no sensible puzzle and cost memory without end.
     static constexpr std::int32_t kMaxCells = 1000;
+    // Sides within kMaxCells can still multiply to a shape of tens of millions of nodes.
+    static constexpr std::int64_t kMaxPieces = 100000;
 
     // Seeded from a random device: two runs give different puzzles.
     CQB_VemoPuzzleGenerator();
@@ -38,7 +40,8 @@ public:
     explicit CQB_VemoPuzzleGenerator(std::uint32_t seed);
 
     // The frame and one open sub-path per tabbed edge; null for rows or columns outside
-    // 1..kMaxCells or sizes that are not finite. Uses the current display unit scale.
+    // 1..kMaxCells, more than kMaxPieces pieces or sizes that are not finite. Uses the current
+    // display unit scale.
     std::unique_ptr<CQB_VemoObject> Generate(const CQB_VemoPuzzleSettings& settings);
     // The same at a given unit scale; the pieces stay readable afterwards.
     std::unique_ptr<CQB_VemoObject> Generate(const CQB_VemoPuzzleSettings& settings,

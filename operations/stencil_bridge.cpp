@@ -116,9 +116,13 @@ std::int32_t CQB_VemoObjectUtilsStencilBridge::Bridge(CQB_VemoPage* page,
                                                       const CQB_Point<double>& end, double width,
                                                       bool negative,
                                                       tarnix::document::UndoAction* undo) {
-    std::unique_ptr<CQB_VemoObject> band = BuildBand(start, end, width);
     forget_changes();
     count = 0;
+    // A band of no width would weld separate shapes into one object with nothing between them.
+    if (!std::isfinite(width) || width <= 0.0) {
+        return count;
+    }
+    std::unique_ptr<CQB_VemoObject> band = BuildBand(start, end, width);
     const ObjectList leaves = leafObjects;
     if (negative) {
         for (CQB_VemoObject* leaf : leaves) {

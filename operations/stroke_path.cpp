@@ -1,6 +1,8 @@
 // Stroke to outline: the outline offset both ways by half the stroke width, dashes applied first.
 #include "operations/stroke_path.h"
 
+#include <cmath>
+
 #include "document/fills/line_style.h"
 #include "document/objects/dash_object.h"
 #include "document/objects/object.h"
@@ -27,6 +29,23 @@ bool has_dashes(const CQB_VemoObject& object) {
            object.dash_style->lengths[0] != 0.0;
 }
 
+// A result counts as an outline only when it encloses some area: a band of width 0 comes back
+// as a shape with no sub-paths, and putting that in place of the object would delete it.
+bool encloses_area(CQB_VemoObject* shape) {
+    if (shape == nullptr || shape->path_list.subPaths.empty()) {
+        return false;
+    }
+    tarnix::operations::IntPolygons closed, open;
+    CQB_VemoClipperOptions options;
+    ClipperConvertObject(shape, &closed, &open, options);
+    for (const auto& polygon : closed) {
+        if (ClipperLib::Area(polygon) != 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 CQB_VemoObjectUtilsStrokePath::~CQB_VemoObjectUtilsStrokePath() = default;
@@ -44,6 +63,10 @@ bool CQB_VemoObjectUtilsStrokePath::StrokeToOutline(CQB_VemoObject* object) {
         for (CQB_VemoObject* child : children) {
             StrokeToOutline(child);
         }
+        return true;
+    }
+
+    if (!std::isfinite(object->stroke_width) || object->stroke_width <= 0.0) {
         return true;
     }
 
@@ -71,7 +94,7 @@ bool CQB_VemoObjectUtilsStrokePath::StrokeToOutline(CQB_VemoObject* object) {
     std::unique_ptr<CQB_VemoObject> shape = ClipperOffsetObject(source, options);
     DestroyClipperPolygonLists(&options);
     CQB_VemoObject* parent = object->parent;
-    if (!shape || parent == nullptr) {
+    if (!encloses_area(shape.get()) || parent == nullptr) {
         return true;
     }
     shape->fill_color = object->stroke_color;

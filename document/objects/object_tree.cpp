@@ -1,7 +1,36 @@
 // The object tree: inserting, removing, reordering and finding children, and the collectors.
 #include <algorithm>
+#include <vector>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/object.h"
+
+namespace {
+
+struct OpenBatch {
+    CQB_VemoObject* container;
+    bool changed;
+};
+
+// Few at a time (one per container being read), so a list is searched.
+std::vector<OpenBatch>& open_batches() {
+    thread_local std::vector<OpenBatch> batches;
+    return batches;
+}
+
+// True when `container` is in a batch, which then owes a bounds update.
+bool note_batched_change(CQB_VemoObject* container) {
+    auto& batches = open_batches();
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+        if (it->container == container) {
+            it->changed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 bool CQB_VemoObject::AdoptChild(std::unique_ptr<CQB_VemoObject> child, int index) {
     return InsertChild(child.release(), index);
@@ -23,7 +52,9 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
     if (child == nullptr) {
         return false;
     }
-    if (IndexOfChild(child) >= 0) {
+    // Only an object that names this as its parent can be in the list already; looking only
+    // then keeps a run of inserts linear.
+    if (child->parent == this && IndexOfChild(child) >= 0) {
         return true;
     }
     // Another container still owns it; taking it too would free it twice.
@@ -41,7 +72,7 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
 
     const bool empty_container =
         (child->kind == kKindGroup || child->kind == kKindLayer) && child->children.empty();
-    if (!empty_container) {
+    if (!empty_container && !note_batched_change(this)) {
         const Box& child_nodes = child->GetNodeBounds();
         const Box& child_bounds = child->GetBounds();
         if (node_bounds.is_zero() || children.size() == 1) {
@@ -56,6 +87,39 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
     MarkModified();
     return true;
 }
+
+namespace tarnix::document {
+
+ChildBatch::ChildBatch(CQB_VemoObject& container) : container_(container) {
+    open_batches().push_back({&container, false});
+}
+
+ChildBatch::~ChildBatch() {
+    auto& batches = open_batches();
+    bool changed = false;
+    for (auto it = batches.end(); it != batches.begin();) {
+        --it;
+        if (it->container == &container_) {
+            changed = it->changed;
+            batches.erase(it);
+            break;
+        }
+    }
+    const bool still_open = std::any_of(batches.begin(), batches.end(), [this](const auto& b) {
+        return b.container == &container_;
+    });
+    if (!changed) {
+        return;
+    }
+    if (still_open) {
+        note_batched_change(&container_);
+        return;
+    }
+    // What the last insert would have done: the subtree's bounds, then the ancestors'.
+    container_.UpdateBounds();
+}
+
+}  // namespace tarnix::document
 
 bool CQB_VemoObject::AppendChild(CQB_VemoObject* child) {
     return InsertChild(child, static_cast<int>(children.size()));
@@ -106,7 +170,9 @@ bool CQB_VemoObject::RemoveChild(CQB_VemoObject* child, bool delete_child, int* 
         *index_out = position;
     }
     MarkModified();
-    UpdateParentBounds();
+    if (!note_batched_change(this)) {
+        UpdateParentBounds();
+    }
     return true;
 }
 

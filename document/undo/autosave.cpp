@@ -225,15 +225,19 @@ RecoveryResult RunStartupRecovery(RecoveryHost& host) {
                       L"continue from your previous session?"));
         if (answer == RecoveryHost::Answer::kYes) {
             CQB_UndoManager_Vemo builder(nullptr, 0);
+            int saved = 0;
             for (std::size_t i = 0; i < found.size(); ++i) {
-                if (!builder.GetAutosave().RecoverDocument(found[i])) {
+                if (builder.GetAutosave().RecoverDocument(found[i])) {
+                    ++saved;
+                } else {
                     host.ReportRecoveryFailure(found[i]);
                 }
             }
             if (CQB_LogFile* log = GetDebugLog()) {
                 LogMessage(log, "Build Rec");
             }
-            result.recovered = static_cast<int>(found.size());
+            // Only the projects actually saved: a failed one is still waiting in its folder.
+            result.recovered = saved;
         } else {
             for (std::size_t i = 0; i < found.size(); ++i) {
                 remove_recovered_folders(found[i]);

@@ -213,23 +213,10 @@ void CQB_VemoPlyxLinkTable::ResolveObject(CQB_VemoObject* object) {
 
 void CQB_VemoPlyxData::SelectLoadedObjects(CQB_VemoSelectionList& list) {
     list.Clear();
-    const bool accepts_selected = list.quiet != 0;
+    // The live path: the selected flag spreads to descendants exactly as in an edit, so a page
+    // read back from an undo snapshot saves as it did before.
     for (const auto& record : selection_records) {
-        CQB_VemoObject* object = record->object;
-        if (object == nullptr || !object->IsVisible() || object->locked != 0 ||
-            (object->IsSelected() && !accepts_selected)) {
-            continue;
-        }
-        if (std::find(list.objects.begin(), list.objects.end(), object) == list.objects.end()) {
-            list.objects.push_back(object);
-        }
-        if (!accepts_selected) {
-            object->SetSelected(true, false);
-        }
-        list.DropDescendants(object);
-    }
-    if (list.objects.size() >= 2) {
-        list.pivotMode = 5;
+        list.Add(record->object, false, false);
     }
     selection_records.clear();
     awaited_ids.clear();

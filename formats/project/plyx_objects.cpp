@@ -18,6 +18,7 @@
 #include "document/fills/pen_set.h"
 #include "document/objects/attribute_words.h"
 #include "document/objects/canvas_object.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/derived_objects.h"
@@ -812,6 +813,8 @@ void CQB_VemoPlyxV5::WriteGenericObject(CQB_VemoObject& object, CQB_XmlWriter& w
 
 bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
     CQB_VemoPlyxLinkTable links(data);
+    // The container's bounds once, when all of its children have been read.
+    tarnix::document::ChildBatch batch(parent);
     for (_xmlNode* child = first_child_element(element); child != nullptr;
          child = next_sibling_element(child)) {
         std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(element_name(child), child);

@@ -110,8 +110,9 @@ bool CQB_VemoTranslateCurve_StarWars::MapPoint(double x, double y, double* outX,
     double dy = y - centerY;
     double near = k > 0 ? 1.0 : k < 0 ? -1.0 : (dy >= 0 ? 1.0 : -1.0);
     double s = k + dy;
-    if (!(s * near >= kSingularMargin)) {
-        s = near * kSingularMargin;
+    const double margin = std::max(kSingularMargin, std::fabs(k) / kMaxMagnification);
+    if (!(s * near >= margin)) {
+        s = near * margin;
         dy = s - k;
     }
     *outX = centerX + (x - centerX) * k / s;

@@ -66,6 +66,9 @@ public:
     // Rows closer than this (internal units) to the row where the projection is singular, or
     // beyond it, are drawn as if they were this far on the centre's side.
     static constexpr double kSingularMargin = 0.5;
+    // Rows towards the singular row are magnified at most this much: past it the projection
+    // would blow a small design up to hundreds of times its size.
+    static constexpr double kMaxMagnification = 8.0;
 
     bool MapPoint(double x, double y, double* outX, double* outY) override;
 

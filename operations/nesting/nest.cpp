@@ -368,6 +368,10 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
 
     // Steps 6 and 7: the candidate, then each part's polygons just before its placement.
     candidates.Initialise(this, settings.rotationCount);
+    // The first pass places largest first; each later one tries a nearby order.
+    if (passNumber > 1) {
+        candidates.Perturb();
+    }
     const CQB_VemoNestCandidate& candidate = *candidates.candidate;
     for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
         candidate.partOrder[i]->rotation = candidate.rotations[i];
@@ -654,7 +658,9 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
                                           : material_height;
                 reporter.bestDensity = best.Density(height);
             }
-            if (best.unplaced.empty() || best.refused) {
+            // A complete layout is no reason to stop: later passes try other orders and turns
+            // and the best is kept; the budget, the pass limit and the user's Stop end the run.
+            if (best.refused) {
                 break;
             }
         }

@@ -150,6 +150,21 @@ double CQB_VemoNestCandidates::ChooseRotation(const Polygon& part) {
     return 0;
 }
 
+void CQB_VemoNestCandidates::Perturb() {
+    if (!candidate || random == nullptr || candidate->partOrder.size() < 2) {
+        return;
+    }
+    auto& order = candidate->partOrder;
+    auto& turns = candidate->rotations;
+    const std::size_t swaps = std::max<std::size_t>(1, order.size() / 8);
+    std::uniform_int_distribution<std::size_t> pick(0, order.size() - 2);
+    for (std::size_t k = 0; k < swaps; ++k) {
+        const std::size_t at = pick(*random);
+        std::swap(order[at], order[at + 1]);
+        std::swap(turns[at], turns[at + 1]);
+    }
+}
+
 void CQB_VemoNestCandidates::Clear() {
     parts.clear();
     candidate.reset();

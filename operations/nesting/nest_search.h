@@ -32,6 +32,9 @@ public:
     // The first shuffled angle at which the turned part fits strictly inside the material
     // bounds; 0 when none does.
     double ChooseRotation(const CQB_VemoObjectUtilsNest_ObjectClipper& part);
+    // Swaps randomly chosen neighbours of the part order (with their rotations), about one
+    // part in eight and at least one swap, drawing from the operation's engine.
+    void Perturb();
     void Clear();
 
     std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> parts;  // not owned

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 #include "platform/sys/files.h"
@@ -41,11 +42,39 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a save to `path` must replace: a symbolic link is followed (hop by hop, a relative
+// target read from the link's folder) so that the link stays and its target gets the new bytes.
+// A link to nothing names the file to create; a loop of links fails (ELOOP) like the kernel's.
+bool replacement_target(const std::string& path, std::string& target) {
+    constexpr int kMaxHops = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = current;
+            return true;
+        }
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) {
+            break;
+        }
+        const std::string next(buffer.data(), static_cast<std::size_t>(n));
+        current = next.front() == '/' ? next : folder_of(current) + "/" + next;
+    }
+    set_last_file_error(ELOOP);
+    return false;
+}
+
 }  // namespace
 
-bool replace_file_atomically(const std::string& path, const void* bytes, std::size_t size) {
-    if (path.empty() || path.back() == '/' || (bytes == nullptr && size != 0)) {
+bool replace_file_atomically(const std::string& given, const void* bytes, std::size_t size) {
+    if (given.empty() || given.back() == '/' || (bytes == nullptr && size != 0)) {
         set_last_file_error(EINVAL);
+        return false;
+    }
+    std::string path;
+    if (!replacement_target(given, path)) {
         return false;
     }
     const std::string folder = folder_of(path);
@@ -118,10 +147,14 @@ bool write_new_file(const std::string& path, const void* bytes, std::size_t size
     return ok;
 }
 
-bool begin_file_replacement(const std::string& path, std::string& temp_path) {
+bool begin_file_replacement(const std::string& given, std::string& temp_path) {
     temp_path.clear();
-    if (path.empty() || path.back() == '/') {
+    if (given.empty() || given.back() == '/') {
         set_last_file_error(EINVAL);
+        return false;
+    }
+    std::string path;
+    if (!replacement_target(given, path)) {
         return false;
     }
     const std::size_t slash = path.find_last_of('/');
@@ -151,9 +184,14 @@ bool begin_file_replacement(const std::string& path, std::string& temp_path) {
     return true;
 }
 
-bool commit_file_replacement(const std::string& temp_path, const std::string& path) {
-    if (temp_path.empty() || path.empty()) {
+bool commit_file_replacement(const std::string& temp_path, const std::string& given) {
+    if (temp_path.empty() || given.empty()) {
         set_last_file_error(EINVAL);
+        return false;
+    }
+    std::string path;
+    if (!replacement_target(given, path)) {
+        ::unlink(temp_path.c_str());
         return false;
     }
     bool ok = false;

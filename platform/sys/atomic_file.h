@@ -7,7 +7,8 @@
 namespace tarnix::platform {
 
 // Writes `bytes` under a temporary name made with mkstemp in the destination's folder, flushes
-// it, renames it over `path` and flushes the folder. The new file takes the old file's mode, or
+// it, renames it over `path` and flushes the folder. When `path` is a symbolic link its target is
+// replaced (in the target's folder) and the link stays. The new file takes the old file's mode, or
 // 0644 for a new file. On any failure the temporary file is removed, `path` is as it was, the
 // errno is recorded and the answer is false.
 bool replace_file_atomically(const std::string& path, const void* bytes, std::size_t size);

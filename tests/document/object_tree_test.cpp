@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 
@@ -368,6 +369,49 @@ TEST_F(ObjectTreeTest, TheRootStaysVisibleAndUnlocked) {
     EXPECT_TRUE(root.IsContainer());
     root.selected = 1;
     EXPECT_FALSE(root.IsSelected());
+}
+
+// A batch of inserts and removals leaves the bounds alone until its last guard ends, then gives
+// the container and its ancestors the bounds the same children give without a batch.
+TEST_F(ObjectTreeTest, ABatchComputesTheBoundsOnceAtItsEnd) {
+    auto boxed = [](double x1, double y1, double x2, double y2) {
+        auto child = std::make_unique<CQB_VemoObject>();
+        child->kind = kKindShape;
+        child->node_bounds = child->bounds = tarnix::geometry::Box{x1, y1, x2, y2};
+        return child;
+    };
+    CQB_VemoObjectRoot plain_root, batch_root;
+    CQB_VemoObject* plain = add_container(plain_root, kKindLayer);
+    CQB_VemoObject* batched = add_container(batch_root, kKindLayer);
+    CQB_VemoObject* gone = nullptr;
+    {
+        tarnix::document::ChildBatch outer(*batched);
+        {
+            tarnix::document::ChildBatch inner(*batched);
+            batched->AdoptChild(boxed(0, 0, 10, 10));
+            gone = batched->children.back().get();
+            batched->AdoptChild(boxed(20, 5, 30, 40));
+        }
+        EXPECT_TRUE(batched->bounds.is_zero());
+        batched->AdoptChild(boxed(-5, 2, 1, 3));
+        batched->RemoveChild(gone, true, nullptr);
+        EXPECT_TRUE(batched->bounds.is_zero());
+        EXPECT_TRUE(batch_root.bounds.is_zero());
+    }
+    plain->AdoptChild(boxed(20, 5, 30, 40));
+    plain->AdoptChild(boxed(-5, 2, 1, 3));
+    for (const auto* pair : {&plain->bounds, &plain_root.bounds}) {
+        EXPECT_EQ(pair->x1, -5);
+        EXPECT_EQ(pair->y1, 2);
+        EXPECT_EQ(pair->x2, 30);
+        EXPECT_EQ(pair->y2, 40);
+    }
+    for (const auto* pair : {&batched->bounds, &batched->node_bounds, &batch_root.bounds}) {
+        EXPECT_EQ(pair->x1, -5);
+        EXPECT_EQ(pair->y1, 2);
+        EXPECT_EQ(pair->x2, 30);
+        EXPECT_EQ(pair->y2, 40);
+    }
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(PuzzleGenerator, RefusesSizesThatMakeNoPuzzle) {
     struct Case {
         int columns;
         int rows;
-    } cases[] = {{1, 0}, {0, 1}, {-2, 3}, {5000, 2}, {2, 1001}};
+    } cases[] = {{1, 0},    {0, 1},       {-2, 3},    {5000, 2},
+                 {2, 1001}, {1000, 1000}, {400, 400}, {1000, 101}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns * 10000 + c.rows);
         CQB_VemoPuzzleGenerator generator(1);
@@ -87,6 +88,36 @@ TEST(PuzzleGenerator, GridLinesWithoutVariance) {
             const auto& first = pieces.horizontalLines[j][s];
             EXPECT_EQ(first.p0.y, y);
             EXPECT_LE(std::fabs(first.p3.y - y), 15.0);
+        }
+    }
+}
+
+// However large the variance, each grid line stays strictly between its neighbours.
+TEST(PuzzleGenerator, LargeVarianceKeepsCutLinesApart) {
+    struct Case {
+        double variance;
+        double size;
+        int cells;
+    } cases[] = {{100, 400, 8}, {4.9, 400, 8}, {1e6, 30, 10}, {100, 12, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variance);
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            CQB_VemoPuzzleGenerator generator(seed);
+            ASSERT_NE(
+                generator.Generate(settings(c.size, c.size, c.cells, c.cells, c.variance), 1.0),
+                nullptr);
+            const auto& pieces = generator.pieces();
+            double last_x = 0, last_y = 0;
+            for (const auto& line : pieces.verticalLines) {
+                EXPECT_GT(line.front().p0.x, last_x);
+                last_x = line.front().p0.x;
+            }
+            for (const auto& line : pieces.horizontalLines) {
+                EXPECT_GT(line.front().p0.y, last_y);
+                last_y = line.front().p0.y;
+            }
+            EXPECT_LT(last_x, c.size);
+            EXPECT_LT(last_y, c.size);
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "document/objects/object_root.h"
@@ -217,6 +219,29 @@ TEST_F(StencilBridge, BandThatTouchesNothingChangesNothing) {
         ASSERT_EQ(root.children.size(), 2u);
         EXPECT_EQ(root.GetChild(0), a);
         EXPECT_EQ(root.GetChild(1), o);
+    }
+}
+
+TEST_F(StencilBridge, WidthsWithoutBandChangeNothing) {
+    const double widths[] = {0.0, -4.0, std::nan(""), std::numeric_limits<double>::infinity()};
+    for (double width : widths) {
+        for (bool negative : {false, true}) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(negative);
+            CQB_VemoPage page(nullptr);
+            CQB_VemoObject& root = *page.GetRoot();
+            CQB_VemoObject* a = add(root, square_shape(0, 0, 20, 20));
+            CQB_VemoObject* b = add(root, square_shape(40, 0, 60, 20));
+            CQB_VemoObjectUtilsStencilBridge operation;
+            operation.AddObject(a, 0);
+            operation.AddObject(b, 0);
+            EXPECT_EQ(operation.Bridge(&page, {10, 10}, {50, 10}, width, negative), 0);
+            ASSERT_EQ(root.children.size(), 2u);
+            EXPECT_EQ(root.GetChild(0), a);
+            EXPECT_EQ(root.GetChild(1), b);
+            EXPECT_NEAR(area_of(a), 400, 0.01);
+            EXPECT_NEAR(area_of(b), 400, 0.01);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "document/fills/line_style.h"
@@ -193,6 +195,28 @@ TEST(StrokePath, NoOutlineLeavesTheObject) {
     EXPECT_EQ(layer->GetChild(0), empty);
     EXPECT_EQ(name_of(*empty), L"E");
     EXPECT_EQ(empty->stroke_type, static_cast<std::uint32_t>(kStrokeColor));
+}
+
+// Widths that give no band leave the shape as it was rather than putting an empty shape in its
+// place.
+TEST(StrokePath, WidthsWithoutBandLeaveTheShape) {
+    const double widths[] = {0.0, -2.0, std::nan(""), std::numeric_limits<double>::infinity()};
+    for (double width : widths) {
+        SCOPED_TRACE(width);
+        auto layer = new_layer();
+        auto owned = square_shape(0, 0, 100, 100);
+        CQB_VemoObject* r = owned.get();
+        r->name.Set(L"R");
+        r->stroke_width = width;
+        layer->AdoptChild(std::move(owned));
+        CQB_VemoObjectUtilsStrokePath operation;
+        EXPECT_TRUE(operation.StrokeToOutline(r));
+        ASSERT_EQ(layer->children.size(), 1u);
+        EXPECT_EQ(layer->GetChild(0), r);
+        EXPECT_EQ(name_of(*r), L"R");
+        EXPECT_EQ(r->stroke_type, static_cast<std::uint32_t>(kStrokeColor));
+        EXPECT_NEAR(area_of(r), 10000.0, 0.01);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Tests of the piecewise file replacement: temporary name, mode, commit and giving up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,6 +84,90 @@ TEST(FileReplacement, FailuresLeaveTheTarget) {
     EXPECT_FALSE(tarnix::platform::commit_file_replacement(temp, tmp.at("d")));
     EXPECT_FALSE(tarnix::platform::path_exists(temp));
     EXPECT_EQ(tmp.read("d/x"), "x");
+}
+
+}  // namespace
+
+namespace {
+
+bool is_link(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A save through a symbolic link replaces the link's target in the target's own folder and
+// leaves the link in place, whether the target is named absolutely, relatively or via a second
+// link.
+TEST(FileReplacement, SaveOverALinkReplacesItsTarget) {
+    struct Case {
+        const char* what;
+        bool relative;
+        bool chained;
+        bool piecewise;
+    };
+    const Case cases[] = {
+        {"absolute", false, false, false},         {"relative", true, false, false},
+        {"chained", false, true, false},           {"absolute piecewise", false, false, true},
+        {"relative piecewise", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        tmp.mkdir("projects");
+        tmp.mkdir("desk");
+        tmp.write("projects/p.plyx5", "old");
+        ::chmod(tmp.at("projects/p.plyx5").c_str(), 0600);
+        const std::string target = c.relative ? "../projects/p.plyx5" : tmp.at("projects/p.plyx5");
+        std::string link = tmp.at("desk/p.plyx5");
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        if (c.chained) {
+            const std::string second = tmp.at("desk/again.plyx5");
+            ASSERT_EQ(::symlink(link.c_str(), second.c_str()), 0);
+            link = second;
+        }
+        if (c.piecewise) {
+            std::string temp;
+            ASSERT_TRUE(tarnix::platform::begin_file_replacement(link, temp));
+            // In the target's own folder, however the link names it.
+            EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(temp).parent_path(),
+                                                    tmp.at("projects")))
+                << temp;
+            EXPECT_EQ(std::filesystem::path(temp).filename().string().rfind(".p.plyx5.", 0), 0u);
+            std::ofstream(temp) << "new";
+            ASSERT_TRUE(tarnix::platform::commit_file_replacement(temp, link));
+        } else {
+            ASSERT_TRUE(tarnix::platform::replace_file_atomically(link, "new", 3));
+        }
+        EXPECT_TRUE(is_link(link));
+        EXPECT_TRUE(is_link(tmp.at("desk/p.plyx5")));
+        EXPECT_EQ(tmp.read("projects/p.plyx5"), "new");
+        EXPECT_EQ(tmp.read("desk/p.plyx5"), "new");
+        EXPECT_EQ(mode_of(tmp.at("projects/p.plyx5")), 0600u);
+        EXPECT_EQ(names_in(tmp.path() + "/projects"), std::vector<std::string>{"p.plyx5"});
+    }
+}
+
+// A link to a file not there yet creates that file; a loop of links fails and changes nothing.
+TEST(FileReplacement, DanglingAndLoopingLinks) {
+    TempFolder tmp;
+    tmp.mkdir("projects");
+    const std::string link = tmp.at("new.plyx5");
+    ASSERT_EQ(::symlink("projects/made.plyx5", link.c_str()), 0);
+    ASSERT_TRUE(tarnix::platform::replace_file_atomically(link, "new", 3));
+    EXPECT_TRUE(is_link(link));
+    EXPECT_EQ(tmp.read("projects/made.plyx5"), "new");
+
+    const std::string a = tmp.at("a"), b = tmp.at("b");
+    ASSERT_EQ(::symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(::symlink(a.c_str(), b.c_str()), 0);
+    EXPECT_FALSE(tarnix::platform::replace_file_atomically(a, "x", 1));
+    EXPECT_TRUE(is_link(a));
+    EXPECT_TRUE(is_link(b));
+    std::string temp;
+    EXPECT_FALSE(tarnix::platform::begin_file_replacement(a, temp));
+    std::vector<std::string> names = names_in(tmp.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "new.plyx5", "projects"}));
 }
 
 }  // namespace

@@ -588,7 +588,8 @@ TEST_F(Recovery, AFailedSaveLeavesTheFoldersForTheNextStart) {
     make_folder(pid, "1", true);
     temp_.write("user/Recovery", "not a folder");
     FakeHost host;
-    document::RunStartupRecovery(host);
+    // Only saved projects count as recovered.
+    EXPECT_EQ(document::RunStartupRecovery(host).recovered, 0);
     EXPECT_EQ(host.failures, 1);
     EXPECT_TRUE(fs::exists(in_root(std::to_string(pid) + "/1/_vemoauto_0")));
     fs::remove(temp_.at("user/Recovery"));

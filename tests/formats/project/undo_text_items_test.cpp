@@ -2,11 +2,13 @@
 // pen-drawing records, and a sequence of edits undone and redone step by step.
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "document/page/selection_properties.h"
 #include "document/text/arched_text.h"
+#include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
@@ -611,6 +613,111 @@ TEST_F(UndoTextSequence, EveryStepUndoesAndRedoes) {
     ASSERT_NE(arch_back, nullptr);
     EXPECT_EQ(arch_back->archAngle, 30.75);
     EXPECT_EQ(arch_back->archRadius, 3.25);
+}
+
+// Whole-page steps: after undoing every step and redoing every step, the project saved at each
+// point is the one saved when the edits were made, selection flags included.
+TEST_F(UndoTextSequence, WholePageStepsSaveTheSameProjectAfterUndoAndRedo) {
+    // Reloaded pages find their texts' font in the program's lists.
+    CQB_VemoFontCache lists;
+    lists.availableFonts.push_back(std::make_unique<CQB_VemoFont>());
+    lists.availableFonts.back()->Assign(font_);
+    CQB_VemoFontCache* saved_lists = g_font_lists;
+    g_font_lists = &lists;
+    struct Restore {
+        CQB_VemoFontCache* lists;
+        ~Restore() { g_font_lists = lists; }
+    } restore{saved_lists};
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    CQB_VemoObjectGroupText* text = add_text(page, U"ab", 900);
+    CQB_VemoObject* pen = add_shape(page, 20, 0);
+    page.selection.Clear();
+    // The project as saved, its random point seeds (and the point texts they scramble) aside.
+    const std::regex seeds(" (emx|s|pts)=\"[^\"]*\"");
+    auto saved = [&]() {
+        EXPECT_TRUE(save(*document, "step.plyx5", 0));
+        return std::regex_replace(read_file(path("step.plyx5")), seeds, "");
+    };
+    std::vector<std::string> states{saved()};
+    std::vector<std::string> names;
+    auto step = [&](const std::string& name, auto&& edit) {
+        auto action = begin(*document, CQB_UndoAction_Vemo::kSnapshotMode);
+        edit(*action);
+        ++g_change_counter;
+        end(*document, std::move(action), CQB_UndoAction_Vemo::kSnapshotMode);
+        states.push_back(saved());
+        names.push_back(name);
+        ASSERT_EQ(document->GetUndoManager().GetCount(), names.size()) << name;
+    };
+
+    CQB_VemoObject* a = nullptr;
+    CQB_VemoObject* b = nullptr;
+    CQB_VemoObject* c = nullptr;
+    step("add", [&](CQB_UndoAction_Vemo&) {
+        a = add_shape(page, 0, 0);
+        b = add_shape(page, 2, 0);
+        c = add_shape(page, 4, 0);
+        page.selection.Clear();
+        page.selection.Add(a, false, false);
+        page.selection.Add(b, false, false);
+    });
+    step("move", [&](CQB_UndoAction_Vemo&) {
+        for (CQB_VemoObject* object : page.selection.objects) {
+            object->TranslateBy(3, 1, kTransformKeep);
+            object->MarkModified();
+        }
+    });
+    step("delete", [&](CQB_UndoAction_Vemo&) {
+        c = CQB_VemoObject::FindObjectById(page.GetRoot(), c->GetId());
+        ASSERT_TRUE(page.DeleteObject(c, nullptr, nullptr));
+    });
+    step("group", [&](CQB_UndoAction_Vemo&) {
+        page.selection.Clear();
+        for (CQB_VemoObject* object : {a, b}) {
+            page.selection.Add(CQB_VemoObject::FindObjectById(page.GetRoot(), object->GetId()),
+                               false, false);
+        }
+        ASSERT_TRUE(page.GroupSelection());
+    });
+    step("text edit", [&](CQB_UndoAction_Vemo&) {
+        text = AsText(CQB_VemoObject::FindObjectById(page.GetRoot(), text->GetId()));
+        ASSERT_NE(text, nullptr);
+        text_test::type(*text, font_, U"c");
+        text->MarkModified();
+    });
+    step("pen edit", [&](CQB_UndoAction_Vemo&) {
+        pen = CQB_VemoObject::FindObjectById(page.GetRoot(), pen->GetId());
+        ASSERT_NE(pen, nullptr);
+        pen->path_list.subPaths.front()->nodes.front()->MoveBy(0, 5);
+        pen->RefreshGeometry(0);
+        pen->MarkModified();
+    });
+    step("ungroup", [&](CQB_UndoAction_Vemo&) {
+        ASSERT_EQ(page.selection.objects.size(), 1u);
+        CQB_VemoObject* group = page.selection.objects[0];
+        page.selection.Clear();
+        std::vector<CQB_VemoObject*> freed;
+        while (!group->children.empty()) {
+            CQB_VemoObject* child = group->GetChild(0);
+            std::unique_ptr<CQB_VemoObject> owned = group->TakeChild(child);
+            page.GetRoot()->AdoptChild(std::move(owned));
+            freed.push_back(child);
+        }
+        ASSERT_TRUE(page.DeleteObject(group, nullptr, nullptr));
+        for (CQB_VemoObject* child : freed) {
+            page.selection.Add(child, false, false);
+        }
+    });
+
+    for (std::size_t k = names.size(); k-- > 0;) {
+        ASSERT_TRUE(document->GetUndoManager().Undo()) << names[k];
+        EXPECT_EQ(saved(), states[k]) << "undo " << names[k];
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_TRUE(document->GetUndoManager().Redo()) << names[k];
+        EXPECT_EQ(saved(), states[k + 1]) << "redo " << names[k];
+    }
 }
 
 TEST_F(UndoTextSequence, SmoothPathRecordsContinueFromTheEnd) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/objects/containers.h"
@@ -166,6 +167,39 @@ TEST(PointEffects, SingularRowsAndPointsBehindTheEyeStayFinite) {
     expect_finite_results(wave, tall);
     CQB_VemoFxPerspective flat;
     expect_finite_results(flat, tall);
+}
+
+// Rows at and past the singular row are magnified no more than the stated limit, so a tall
+// design stays within that multiple of its own size.
+TEST(PointEffects, TitleCrawlStaysWithinAMultipleOfTheInput) {
+    const double heights[] = {1200, 300, 100};
+    for (double height : heights) {
+        SCOPED_TRACE(height);
+        auto layer = new_layer();
+        layer->AdoptChild(square_shape(0, 0, 200, height));
+        CQB_VemoObject* tall = layer->children[0].get();
+        CQB_VemoFxTitleCrawl crawl;
+        CQB_VemoSelectionList selection(nullptr);
+        selection.objects = {tall};
+        crawl.SetSource(&selection, 1);
+        ASSERT_TRUE(crawl.Compute());
+        ASSERT_EQ(crawl.sources.size(), 1u);
+        ASSERT_TRUE(crawl.sources[0].second->result);
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const auto& sub : crawl.sources[0].second->result->subPaths) {
+            for (const auto& node : sub->nodes) {
+                x1 = std::min(x1, node->x);
+                x2 = std::max(x2, node->x);
+                y1 = std::min(y1, node->y);
+                y2 = std::max(y2, node->y);
+            }
+        }
+        const double limit = CQB_VemoTranslateCurve_StarWars::kMaxMagnification;
+        EXPECT_LE(x2 - x1, limit * 200 + 1e-6);
+        EXPECT_LE(y2 - y1, limit * height + 1e-6);
+        EXPECT_GT(x2 - x1, 0);
+        EXPECT_GT(y2 - y1, 0);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,53 @@ const Kept kKept[] = {{"mixed25.txt", 25, 4},
                       {"mixed99.txt", 99, 1},
                       {"tiling16.txt", 16, 4}};
 
+// Nests an instance's scene in one run.
+struct NestedInstance {
+    NestInstanceScene scene;
+    CQB_VemoObjectUtilsNest op;
+    CQB_VemoNestRun run;
+    CQB_VemoNestLayout layout;
+};
+
+void nest_instance(NestedInstance* nested, const Kept& kept, int passes) {
+    NestInstance instance;
+    std::string error;
+    ASSERT_TRUE(read_nest_instance(read_file(kept.file), &instance, &error)) << error;
+    nested->scene = make_nest_instance_scene(instance);
+    CQB_VemoNestSettings s;
+    s.materialWidth = nested->scene.materialWidth;
+    s.materialHeight = nested->scene.materialHeight;
+    s.spacing = 0;
+    s.fitThreshold = 100;
+    s.rotationCount = kept.rotationCount;
+    nested->op.AddObject(nested->scene.layer.get(), 0);
+    nested->op.PrepareSources(s);
+    nested->op.seed = 7;
+    nested->op.BeginPass(s);
+    nested->run.passLimit = passes;
+    nested->run.budget = std::chrono::hours(1);
+    nested->layout = nested->run.Run(nested->op);
+    nested->op.EndPass();
+}
+
+// More passes never give a worse layout than fewer with the same seed: the best is kept.
+TEST(NestInstance, MorePassesNeverGiveAWorseLayout) {
+    const Kept& kept = kKept[0];
+    double last_score = 0;
+    for (int passes : {1, 3}) {
+        SCOPED_TRACE(passes);
+        NestedInstance nested;
+        nest_instance(&nested, kept, passes);
+        EXPECT_EQ(nested.run.passesCompleted, passes);
+        EXPECT_EQ(static_cast<int>(nested.layout.placed.size()), kept.pieces);
+        EXPECT_EQ(nested.run.verificationFailures, 0);
+        if (passes > 1) {
+            EXPECT_LE(nested.layout.score, last_score);
+        }
+        last_score = nested.layout.score;
+    }
+}
+
 TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
     for (const Kept& kept : kKept) {
         SCOPED_TRACE(kept.file);
