@@ -28,16 +28,16 @@ PoDoFo::pdf_long PdfBoundedOutputStream::Write(const char* buffer, PoDoFo::pdf_l
 
 namespace {
 
-// Hands the encoded bytes to the decoder in small pieces and stops once the output has
+// Hands the encoded bytes to the decoder in small chunks and stops once the output has
 // passed its bound, so a bomb is not inflated to its end.
-class PieceFeeder : public PoDoFo::PdfOutputStream {
+class ChunkFeeder : public PoDoFo::PdfOutputStream {
 public:
-    PieceFeeder(PoDoFo::PdfOutputStream& decoder, const PdfBoundedOutputStream& sink)
+    ChunkFeeder(PoDoFo::PdfOutputStream& decoder, const PdfBoundedOutputStream& sink)
         : decoder_(decoder), sink_(sink) {}
     PoDoFo::pdf_long Write(const char* buffer, PoDoFo::pdf_long length) override {
-        constexpr PoDoFo::pdf_long kPiece = 4096;
-        for (PoDoFo::pdf_long at = 0; at < length && !sink_.overflowed(); at += kPiece) {
-            decoder_.Write(buffer + at, std::min(kPiece, length - at));
+        constexpr PoDoFo::pdf_long kChunk = 4096;
+        for (PoDoFo::pdf_long at = 0; at < length && !sink_.overflowed(); at += kChunk) {
+            decoder_.Write(buffer + at, std::min(kChunk, length - at));
         }
         return length;
     }
@@ -64,10 +64,10 @@ bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t tota
         stream->GetCopy(&sink);
         return !sink.overflowed();
     }
-    // As PdfStream::GetFilteredCopy does, with the encoded bytes fed in pieces.
+    // As PdfStream::GetFilteredCopy does, with the encoded bytes fed in chunks.
     std::unique_ptr<PoDoFo::PdfOutputStream> decoder(PoDoFo::PdfFilterFactory::CreateDecodeStream(
         filters, &sink, object.IsDictionary() ? &object.GetDictionary() : nullptr));
-    PieceFeeder feeder(*decoder, sink);
+    ChunkFeeder feeder(*decoder, sink);
     stream->GetCopy(&feeder);
     // Ends the filters, which frees their state, also after an overflow.
     decoder->Close();

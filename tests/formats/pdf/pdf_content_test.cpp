@@ -1,6 +1,7 @@
 // The content-stream interpreter fed through the buffer tokenizer into the recording table.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
