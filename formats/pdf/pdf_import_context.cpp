@@ -1,0 +1,245 @@
+// Loading a PDF file with PoDoFo, counting its pages and running one page's content.
+#include "formats/pdf/pdf_import_context.h"
+
+#include <locale.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "formats/pdf/pdf_stream.h"
+
+namespace {
+
+// Numbers in content streams use '.' whatever the user's locale is.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(uselocale(c_locale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t c_locale() {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return locale;
+    }
+    locale_t previous_;
+};
+
+std::string error_name(const PoDoFo::PdfError& error) {
+    const char* name = PoDoFo::PdfError::ErrorName(error.GetError());
+    return name != nullptr ? name : "PdfError";
+}
+
+// A file whose page tree claims more pages than this is read as having this many.
+constexpr int kMaxPages = 1 << 20;
+
+}  // namespace
+
+// PoDoFo logs to stderr unless told not to. Its RC4 and 128-bit AES decryption go through
+// OpenSSL 3, which keeps RC4 in the "legacy" provider; loading a provider by hand stops
+// OpenSSL loading "default" by itself, so both are loaded.
+void CQB_PdfImportContext::PrepareLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PoDoFo::PdfError::EnableLogging(false);
+        PoDoFo::PdfError::EnableDebug(false);
+        // Kept for the life of the process.
+        static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER* const standard = OSSL_PROVIDER_load(nullptr, "default");
+        (void)legacy;
+        (void)standard;
+    });
+}
+
+CQB_PdfImportContext::CQB_PdfImportContext() : stateStack(this), resourceStack(this) {}
+
+CQB_PdfImportContext::~CQB_PdfImportContext() = default;
+
+PoDoFo::PdfVecObjects* CQB_PdfImportContext::Objects() const {
+    return document != nullptr ? &document->GetObjects() : nullptr;
+}
+
+PoDoFo::PdfObject* CQB_PdfImportContext::Resolve(PoDoFo::PdfObject* object) const {
+    if (object == nullptr || !object->IsReference()) {
+        return object;
+    }
+    PoDoFo::PdfVecObjects* objects = Objects();
+    if (objects == nullptr) {
+        objects = object->GetOwner();
+    }
+    return objects != nullptr ? objects->GetObject(object->GetReference()) : nullptr;
+}
+
+CQB_PdfTextState* CQB_PdfImportContext::OpenText() const {
+    return textStates.empty() ? nullptr : textStates.back().get();
+}
+
+bool CQB_PdfImportContext::SetFailure(Failure failure, std::string detail) {
+    if (failure_ == kFailureNone) {
+        failure_ = failure;
+        failureDetail_ = std::move(detail);
+    }
+    return false;
+}
+
+std::string CQB_PdfImportContext::GetFailureText() const {
+    switch (failure_) {
+        case kFailureNotOpened:
+            return "the file cannot be opened";
+        case kFailureTooLarge:
+            return "the file is too large";
+        case kFailureProtected:
+            return "the file is protected";
+        case kFailureDamaged:
+            return "the file is damaged";
+        case kFailureNoPage:
+            return "the file has no such page";
+        case kFailureContentTooLarge:
+            return "the page content is too large";
+        case kFailureContentDamaged:
+            return "the page content is damaged";
+        case kFailureNestedTooDeep:
+            return "the page content nests too deeply";
+        case kFailureGraphicsState:
+            return "a graphics state of the page cannot be applied";
+        default:
+            return {};
+    }
+}
+
+bool CQB_PdfImportContext::load(PoDoFo::PdfMemDocument& pdf, const CQB_FilePath& path) {
+    const std::string utf8 = path.GetPathUtf8();
+    std::error_code error;
+    if (utf8.empty() || !std::filesystem::is_regular_file(utf8, error)) {
+        return SetFailure(kFailureNotOpened);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(utf8, error);
+    if (error) {
+        return SetFailure(kFailureNotOpened);
+    }
+    if (size > kMaxFileBytes) {
+        return SetFailure(kFailureTooLarge);
+    }
+    PrepareLibrary();
+    try {
+        pdf.Load(utf8.c_str());
+    } catch (const PoDoFo::PdfError& e) {
+        switch (e.GetError()) {
+            case PoDoFo::ePdfError_InvalidPassword:
+                return SetFailure(kFailureProtected, error_name(e));
+            case PoDoFo::ePdfError_FileNotFound:
+                return SetFailure(kFailureNotOpened, error_name(e));
+            default:
+                return SetFailure(kFailureDamaged, error_name(e));
+        }
+    } catch (const std::exception& e) {
+        return SetFailure(kFailureDamaged, e.what());
+    }
+    return true;
+}
+
+int CQB_PdfImportContext::CountPages(const CQB_FilePath& path) {
+    failure_ = kFailureNone;
+    failureDetail_.clear();
+    CLocaleScope c_locale;
+    PoDoFo::PdfMemDocument pdf;
+    if (!load(pdf, path)) {
+        return 0;
+    }
+    try {
+        return std::clamp(pdf.GetPageCount(), 0, kMaxPages);
+    } catch (const PoDoFo::PdfError& e) {
+        SetFailure(kFailureDamaged, error_name(e));
+    } catch (const std::exception& e) {
+        SetFailure(kFailureDamaged, e.what());
+    }
+    return 0;
+}
+
+bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
+    stopRequested = false;
+    xobjectDepth = 0;
+    formDepth = 0;
+    failure_ = kFailureNone;
+    failureDetail_.clear();
+    CLocaleScope c_locale;
+    PoDoFo::PdfMemDocument pdf;
+    if (!load(pdf, path)) {
+        return false;
+    }
+    bool result = false;
+    try {
+        PoDoFo::PdfPage* found = nullptr;
+        if (pageIndex >= 0 && pageIndex < std::min(pdf.GetPageCount(), kMaxPages)) {
+            found = pdf.GetPage(pageIndex);
+        }
+        if (found == nullptr) {
+            SetFailure(kFailureNoPage);
+        } else {
+            document = &pdf;
+            page = found;
+            const PoDoFo::PdfRect box = found->GetPageSize();
+            pageBox = {box.GetLeft(), box.GetBottom() + box.GetHeight(),
+                       box.GetLeft() + box.GetWidth(), box.GetBottom()};
+            if (callbacks.onPageBox != nullptr) {
+                callbacks.onPageBox(pageBox.data(), userData);
+            }
+            resourceStack.PushUnique(Resolve(found->GetResources()));
+            std::string content;
+            if (!tarnix::pdf::decode_page_contents(*found, content)) {
+                SetFailure(kFailureContentTooLarge);
+            } else {
+                pageRotation = found->GetRotation();
+                result = run_content(content.data(), content.size(), CQB_PdfContentOrigin{});
+            }
+        }
+    } catch (const PoDoFo::PdfError& e) {
+        SetFailure(kFailureContentDamaged, error_name(e));
+        result = false;
+    } catch (const std::exception& e) {
+        SetFailure(kFailureContentDamaged, e.what());
+        result = false;
+    }
+    end_page();
+    return result;
+}
+
+bool CQB_PdfImportContext::run_content(const char* data, std::size_t length,
+                                       const CQB_PdfContentOrigin& origin) {
+    if (length == 0) {
+        return true;
+    }
+    PoDoFo::PdfContentsTokenizer tokenizer(data, static_cast<long>(length));
+    return RunContents(tokenizer, origin);
+}
+
+bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length,
+                                            const CQB_PdfContentOrigin& origin) {
+    failure_ = kFailureNone;
+    failureDetail_.clear();
+    stopRequested = false;
+    CLocaleScope c_locale;
+    PrepareLibrary();
+    try {
+        return run_content(data, length, origin);
+    } catch (const PoDoFo::PdfError& e) {
+        return SetFailure(kFailureContentDamaged, error_name(e));
+    } catch (const std::exception& e) {
+        return SetFailure(kFailureContentDamaged, e.what());
+    }
+}
+
+// Everything that points into the document goes with it.
+void CQB_PdfImportContext::end_page() {
+    frames.clear();
+    textStates.clear();
+    pendingFonts.clear();
+    lastFontObject = nullptr;
+    stateStack.Clear();
+    resourceStack.Clear();
+    document = nullptr;
+    page = nullptr;
+}

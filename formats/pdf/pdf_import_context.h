@@ -1,0 +1,124 @@
+// CQB_PdfImportContext: runs one page of a PDF file through a table of callbacks, and counts
+// a file's pages.
+#pragma once
+
+#include <podofo/podofo.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "formats/pdf/pdf_callbacks.h"
+#include "formats/pdf/pdf_gfx_state.h"
+#include "formats/pdf/pdf_resources.h"
+#include "formats/pdf/pdf_text.h"
+
+// Where a content stream's coordinates start, and the form it belongs to (null for a page).
+struct CQB_PdfContentOrigin {
+    double offsetX = 0;
+    double offsetY = 0;
+    CQB_PdfForm* form = nullptr;
+};
+
+// One content stream being interpreted: its tokenizer and its operands, last on top.
+struct CQB_PdfContentFrame {
+    explicit CQB_PdfContentFrame(PoDoFo::PdfContentsTokenizer& source) : tokenizer(&source) {}
+    PoDoFo::PdfContentsTokenizer* tokenizer;
+    std::deque<PoDoFo::PdfVariant> operands;
+};
+
+class CQB_PdfImportContext {
+public:
+    // Bounds on outside input.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+    static constexpr std::size_t kMaxOperands = 10000;
+    static constexpr int kMaxValueNesting = 64;
+    static constexpr int kMaxXObjectDepth = 32;
+
+    enum Failure {
+        kFailureNone = 0,
+        kFailureNotOpened,      // missing or unreadable file
+        kFailureTooLarge,       // the file passes kMaxFileBytes
+        kFailureProtected,      // needs a password
+        kFailureDamaged,        // the library cannot parse the file
+        kFailureNoPage,         // the index names no page
+        kFailureContentTooLarge,  // a content stream passes the decoding bound
+        kFailureContentDamaged,   // the library failed inside the page's content
+        kFailureNestedTooDeep,    // an array or dictionary operand nests too deeply
+        kFailureGraphicsState,    // a gs operator could not be applied
+    };
+
+    // Every callback empty, every stack empty, font size 12.
+    CQB_PdfImportContext();
+    ~CQB_PdfImportContext();
+    CQB_PdfImportContext(const CQB_PdfImportContext&) = delete;
+    CQB_PdfImportContext& operator=(const CQB_PdfImportContext&) = delete;
+
+    // The file's page count; 0 when it cannot be loaded (the reason in GetFailure).
+    int CountPages(const CQB_FilePath& path);
+    // Runs one page (0-based) through the callbacks. False when the file cannot be loaded,
+    // the index names no page or the page's content fails; callbacks raised before a failure
+    // stand.
+    bool RunPage(const CQB_FilePath& path, int pageIndex);
+    // Interprets one content stream. False only when a gs operator cannot be applied or an
+    // operand nests too deeply; PoDoFo's errors pass through to the caller.
+    bool RunContents(PoDoFo::PdfContentsTokenizer& tokenizer, const CQB_PdfContentOrigin& origin);
+    // Interprets content bytes with the numbers read in the C locale, catching PoDoFo's errors
+    // as RunPage does (the reason in GetFailure). Uses `document` and the resource stacks as
+    // they stand.
+    bool RunContentBuffer(const char* data, std::size_t length,
+                          const CQB_PdfContentOrigin& origin = {});
+
+    // Silences PoDoFo's logging and loads the OpenSSL providers its decryption needs; done by
+    // every load, and by callers that encrypt files with PoDoFo themselves.
+    static void PrepareLibrary();
+
+    Failure GetFailure() const { return failure_; }
+    // A short text for the user ("the file is protected"); empty without a failure.
+    std::string GetFailureText() const;
+    // The library's own name for the error behind the failure, when there was one.
+    const std::string& GetFailureDetail() const { return failureDetail_; }
+
+    void* userData = nullptr;
+    CQB_PdfCallbacks callbacks;
+    std::vector<std::unique_ptr<CQB_PdfContentFrame>> frames;
+    // Cleared when a page starts, tested before every token; a callback may set it.
+    bool stopRequested = false;
+    // Valid during RunPage; a caller of RunContentBuffer may set its own.
+    PoDoFo::PdfMemDocument* document = nullptr;
+    PoDoFo::PdfPage* page = nullptr;
+    // Left, top, right, bottom in points.
+    std::array<double, 4> pageBox{};
+    CQB_PdfGfxStateStack stateStack;
+    CQB_PdfResourceStack resourceStack;
+    std::vector<std::unique_ptr<CQB_PdfTextState>> textStates;
+    PoDoFo::PdfObject* lastFontObject = nullptr;
+    std::int32_t lastFontSize = 12;
+    std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;
+    std::int32_t xobjectDepth = 0;
+    std::int32_t formDepth = 0;
+    double pageRotation = 0;
+
+    // The document's objects, for resolving references; null without a document.
+    PoDoFo::PdfVecObjects* Objects() const;
+    // The reference resolved through the document; other objects as they are.
+    PoDoFo::PdfObject* Resolve(PoDoFo::PdfObject* object) const;
+    // The top text state when a text object is open.
+    CQB_PdfTextState* OpenText() const;
+    // Keeps the first failure of a run; answers false.
+    bool SetFailure(Failure failure, std::string detail = {});
+
+private:
+    bool load(PoDoFo::PdfMemDocument& document, const CQB_FilePath& path);
+    bool run_content(const char* data, std::size_t length, const CQB_PdfContentOrigin& origin);
+    void end_page();
+
+    Failure failure_ = kFailureNone;
+    std::string failureDetail_;
+};

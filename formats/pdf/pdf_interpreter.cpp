@@ -1,0 +1,662 @@
+// The content-stream interpreter: operators of a page, form or cell turned into callbacks.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/text/color.h"
+#include "formats/pdf/pdf_import_context.h"
+
+// Operators read their operands from the top of the frame's stack and the stack is emptied
+// after every operator, as PDF defines, so operands an unknown operator left behind never
+// reach a later one. An operator with fewer operands than it reads is skipped.
+class CQB_PdfContentInterpreter {
+public:
+    // Open text objects and save levels beyond these are malformed content; the operators
+    // that would open more are skipped.
+    static constexpr std::size_t kMaxOpenText = 256;
+    static constexpr std::size_t kMaxSaveDepth = 4096;
+    // Only the last pending font is ever used.
+    static constexpr std::size_t kMaxPendingFonts = 16;
+
+    CQB_PdfContentInterpreter(CQB_PdfImportContext& context, CQB_PdfContentFrame& frame,
+                              const CQB_PdfContentOrigin& origin)
+        : c_(context), cb_(context.callbacks), user_(context.userData), frame_(frame),
+          ops_(frame.operands), origin_(origin) {}
+
+    bool run();
+
+private:
+    // The n topmost operands as reals, deepest first; false when fewer are there.
+    bool reals(std::size_t n, double* out) const {
+        if (ops_.size() < n) {
+            return false;
+        }
+        const std::size_t base = ops_.size() - n;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = ops_[base + i].GetReal();
+        }
+        return true;
+    }
+    const PoDoFo::PdfVariant* top(std::size_t below = 0) const {
+        return ops_.size() > below ? &ops_[ops_.size() - 1 - below] : nullptr;
+    }
+    static std::int32_t to_int(const PoDoFo::PdfVariant& value);
+    static std::int32_t truncate(double value);
+
+    bool keyword(const char* k);
+    void path(const char* k);
+    void dash();
+    void device_color(bool stroke, double r, double g, double b);
+    void begin_text();
+    void end_text();
+    void set_font();
+    void show_string();
+    void show_array();
+    bool draw_xobject();
+
+    CQB_PdfImportContext& c_;
+    const CQB_PdfCallbacks& cb_;
+    void* user_;
+    CQB_PdfContentFrame& frame_;
+    std::deque<PoDoFo::PdfVariant>& ops_;
+    const CQB_PdfContentOrigin& origin_;
+    double x_ = 0;
+    double y_ = 0;
+};
+
+namespace {
+
+int nesting(const PoDoFo::PdfVariant& value, int limit) {
+    if (limit < 0) {
+        return 1;
+    }
+    if (value.IsArray()) {
+        int deepest = 0;
+        for (const auto& item : value.GetArray()) {
+            deepest = std::max(deepest, nesting(item, limit - 1));
+            if (deepest > limit) {
+                break;
+            }
+        }
+        return deepest + 1;
+    }
+    if (value.IsDictionary()) {
+        int deepest = 0;
+        for (const auto& entry : value.GetDictionary().GetKeys()) {
+            deepest = std::max(deepest, nesting(*entry.second, limit - 1));
+            if (deepest > limit) {
+                break;
+            }
+        }
+        return deepest + 1;
+    }
+    return 0;
+}
+
+std::string string_bytes(const PoDoFo::PdfString& text) {
+    if (!text.IsValid()) {
+        return {};
+    }
+    return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+
+std::string hex_digits(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const unsigned char b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+std::wstring widen(const std::string& bytes) {
+    std::wstring units;
+    units.reserve(bytes.size());
+    for (const unsigned char b : bytes) {
+        units.push_back(static_cast<wchar_t>(b));
+    }
+    return units;
+}
+
+}  // namespace
+
+std::int32_t CQB_PdfContentInterpreter::truncate(double value) {
+    if (!(value > std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (value >= std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// PoDoFo's integer reading floors a real; done here with a clamp instead of its unchecked cast.
+std::int32_t CQB_PdfContentInterpreter::to_int(const PoDoFo::PdfVariant& value) {
+    if (value.IsNumber()) {
+        const auto n = value.GetNumber();
+        if (n < std::numeric_limits<std::int32_t>::min()) {
+            return std::numeric_limits<std::int32_t>::min();
+        }
+        if (n > std::numeric_limits<std::int32_t>::max()) {
+            return std::numeric_limits<std::int32_t>::max();
+        }
+        return static_cast<std::int32_t>(n);
+    }
+    return truncate(std::floor(value.GetReal()));
+}
+
+bool CQB_PdfContentInterpreter::run() {
+    PoDoFo::EPdfContentsType type;
+    const char* word = nullptr;
+    PoDoFo::PdfVariant value;
+    while (!c_.stopRequested && frame_.tokenizer->ReadNext(type, word, value)) {
+        if (type == PoDoFo::ePdfContentsType_Variant) {
+            if ((value.IsArray() || value.IsDictionary()) &&
+                nesting(value, CQB_PdfImportContext::kMaxValueNesting) >
+                    CQB_PdfImportContext::kMaxValueNesting) {
+                return c_.SetFailure(CQB_PdfImportContext::kFailureNestedTooDeep);
+            }
+            if (ops_.size() >= CQB_PdfImportContext::kMaxOperands) {
+                ops_.pop_front();
+            }
+            ops_.push_back(std::move(value));
+            value = PoDoFo::PdfVariant();
+            continue;
+        }
+        if (type != PoDoFo::ePdfContentsType_Keyword || word == nullptr) {
+            continue;  // inline image data
+        }
+        const bool go_on = keyword(word);
+        ops_.clear();
+        if (!go_on) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQB_PdfContentInterpreter::path(const char* k) {
+    double v[6];
+    switch (k[0]) {
+        case 'l':
+        case 'm':
+            if (reals(2, v)) {
+                x_ = v[0] + origin_.offsetX;
+                y_ = v[1] + origin_.offsetY;
+                if (k[0] == 'l' ? cb_.onLineTo != nullptr : cb_.onMoveTo != nullptr) {
+                    (k[0] == 'l' ? cb_.onLineTo : cb_.onMoveTo)(x_, y_, user_);
+                }
+            }
+            break;
+        case 'c':
+            if (reals(6, v)) {
+                for (int i = 0; i < 6; i += 2) {
+                    v[i] += origin_.offsetX;
+                    v[i + 1] += origin_.offsetY;
+                }
+                if (cb_.onCurveTo != nullptr) {
+                    cb_.onCurveTo(v[0], v[1], v[2], v[3], v[4], v[5], user_);
+                }
+                x_ = v[4];
+                y_ = v[5];
+            }
+            break;
+        case 'v':
+        case 'y':
+            if (reals(4, v)) {
+                for (int i = 0; i < 4; i += 2) {
+                    v[i] += origin_.offsetX;
+                    v[i + 1] += origin_.offsetY;
+                }
+                if (cb_.onCurveTo != nullptr) {
+                    if (k[0] == 'v') {
+                        cb_.onCurveTo(x_, y_, v[0], v[1], v[2], v[3], user_);
+                    } else {
+                        cb_.onCurveTo(v[0], v[1], v[2], v[3], v[2], v[3], user_);
+                    }
+                }
+                x_ = v[2];
+                y_ = v[3];
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CQB_PdfContentInterpreter::dash() {
+    if (ops_.size() < 2) {
+        return;
+    }
+    to_int(*top());  // the phase is read and dropped
+    const PoDoFo::PdfArray& array = top(1)->GetArray();
+    std::vector<std::int32_t> lengths;
+    lengths.reserve(array.size());
+    for (const auto& item : array) {
+        lengths.push_back(to_int(item));
+    }
+    if (cb_.onDash != nullptr) {
+        cb_.onDash(lengths.data(), static_cast<std::int32_t>(lengths.size()), user_);
+    }
+}
+
+void CQB_PdfContentInterpreter::device_color(bool stroke, double r, double g, double b) {
+    CQB_PdfTextState* text = c_.OpenText();
+    if (text != nullptr) {
+        auto space = std::make_unique<CQB_PdfColorSpace>(
+            &c_, stroke ? CQB_PdfColorSpace::kUsageStroke : CQB_PdfColorSpace::kUsageFill);
+        space->SetDeviceRgb(r, g, b);
+        if (stroke) {
+            text->graphics.SetStrokeColorSpace(space.release(), false);
+        } else {
+            text->graphics.SetFillColorSpace(space.release(), false);
+        }
+        return;
+    }
+    auto* callback = stroke ? cb_.onStrokeRgb : cb_.onFillRgb;
+    if (callback != nullptr) {
+        callback(r, g, b, user_);
+    }
+}
+
+void CQB_PdfContentInterpreter::begin_text() {
+    if (c_.textStates.size() >= kMaxOpenText) {
+        return;
+    }
+    auto text = std::make_unique<CQB_PdfTextState>(&c_);
+    if (!c_.pendingFonts.empty() && c_.pendingFonts.back().first != nullptr) {
+        text->font = c_.pendingFonts.back().first->Clone();
+        text->fontSize = c_.pendingFonts.back().second;
+    }
+    c_.textStates.push_back(std::move(text));
+    c_.stateStack.Current();
+    if (cb_.onBeginText != nullptr) {
+        cb_.onBeginText(user_);
+    }
+}
+
+void CQB_PdfContentInterpreter::end_text() {
+    if (c_.textStates.empty()) {
+        return;
+    }
+    c_.textStates.pop_back();
+    if (cb_.onEndText != nullptr) {
+        cb_.onEndText(user_);
+    }
+}
+
+void CQB_PdfContentInterpreter::set_font() {
+    double size = 0;
+    if (!reals(1, &size) || ops_.size() < 2) {
+        return;
+    }
+    const PoDoFo::PdfName& name = top(1)->GetName();
+    PoDoFo::PdfObject* entry = c_.resourceStack.FindFont(name, c_.Objects());
+    PoDoFo::PdfObject* object = c_.Resolve(entry);
+    if (object == nullptr || !object->IsDictionary()) {
+        return;
+    }
+    auto font = std::make_unique<CQB_PdfFont>(&c_);
+    if (!font->Load(object, c_.Objects())) {
+        return;
+    }
+    c_.lastFontObject = object;
+    c_.lastFontSize = truncate(size);
+    if (CQB_PdfTextState* text = c_.OpenText()) {
+        text->font = std::move(font);
+        text->fontSize = size;
+        return;
+    }
+    if (c_.pendingFonts.size() >= kMaxPendingFonts) {
+        c_.pendingFonts.erase(c_.pendingFonts.begin());
+    }
+    c_.pendingFonts.emplace_back(std::move(font), size);
+}
+
+void CQB_PdfContentInterpreter::show_string() {
+    CQB_PdfTextState* text = c_.OpenText();
+    if (text == nullptr || ops_.empty()) {
+        return;
+    }
+    const PoDoFo::PdfString& string = top()->GetString();
+    const std::string bytes = string_bytes(string);
+    if (bytes.empty()) {
+        return;
+    }
+    const std::wstring units = string.IsHex() ? text->DecodeHexText(hex_digits(bytes))
+                                              : widen(bytes);
+    text->runs.clear();
+    text->AppendTextRun(units);
+    if (cb_.onShowText != nullptr) {
+        cb_.onShowText(text, user_);
+    }
+}
+
+void CQB_PdfContentInterpreter::show_array() {
+    CQB_PdfTextState* text = c_.OpenText();
+    if (text == nullptr || ops_.empty()) {
+        return;
+    }
+    if (text->font == nullptr && c_.lastFontObject != nullptr) {
+        auto font = std::make_unique<CQB_PdfFont>(&c_);
+        if (font->Load(c_.lastFontObject, c_.Objects())) {
+            text->font = std::move(font);
+            text->fontSize = c_.lastFontSize;
+        }
+    }
+    const PoDoFo::PdfArray& array = top()->GetArray();
+    if (array.empty()) {
+        return;
+    }
+    // A number counts as kerning only between two literal strings.
+    bool after_literal = false;
+    bool have_number = false;
+    double number = 0;
+    std::wstring held;
+    for (const auto& item : array) {
+        if (item.IsString() || item.IsHexString()) {
+            const PoDoFo::PdfString& string = item.GetString();
+            const std::string bytes = string_bytes(string);
+            if (string.IsHex()) {
+                held += text->DecodeHexText(hex_digits(bytes));
+                after_literal = false;
+            } else {
+                if (after_literal && have_number) {
+                    text->kerning.push_back(std::trunc(number));
+                }
+                if (!bytes.empty()) {
+                    text->AppendTextRun(widen(bytes));
+                }
+                after_literal = true;
+            }
+            have_number = false;
+        } else if (item.IsNumber() || item.IsReal()) {
+            if (after_literal && !have_number) {
+                number = item.GetReal();
+                have_number = true;
+            }
+        }
+    }
+    if (!held.empty()) {
+        text->AppendTextRun(held);
+    }
+    if (cb_.onShowText != nullptr) {
+        cb_.onShowText(text, user_);
+    }
+}
+
+bool CQB_PdfContentInterpreter::draw_xobject() {
+    if (ops_.empty() || !top()->IsName()) {
+        return true;
+    }
+    const PoDoFo::PdfName name = top()->GetName();
+    ops_.pop_back();
+    c_.stateStack.Push();
+    c_.stateStack.Current();
+    ++c_.xobjectDepth;
+    bool result = true;
+    PoDoFo::PdfObject* object = c_.Resolve(c_.resourceStack.FindXObject(name, c_.Objects()));
+    if (object != nullptr && object->IsDictionary() &&
+        c_.xobjectDepth <= CQB_PdfImportContext::kMaxXObjectDepth) {
+        CQB_PdfXObject xobject(&c_);
+        if (xobject.Classify(object, c_.Objects()) && xobject.form != nullptr) {
+            CQB_PdfForm& form = *xobject.form;
+            ++c_.formDepth;
+            if (form.Load(object, c_.Objects())) {
+                PoDoFo::PdfContentsTokenizer tokenizer(form.content.data(),
+                                                       static_cast<long>(form.content.size()));
+                result = c_.RunContents(tokenizer, CQB_PdfContentOrigin{0, 0, &form});
+            } else if (c_.GetFailure() == CQB_PdfImportContext::kFailureContentTooLarge) {
+                result = false;
+            }
+            --c_.formDepth;
+            form.Finish();
+        }
+    }
+    c_.stateStack.Pop();
+    --c_.xobjectDepth;
+    return result;
+}
+
+// Operators are told apart by their first character, the path operators first as the most
+// frequent; unknown operators and marked content fall through and do nothing.
+bool CQB_PdfContentInterpreter::keyword(const char* k) {
+    const std::size_t n = std::strlen(k);
+    double v[6];
+    if (n == 1) {
+        switch (k[0]) {
+            case 'l':
+            case 'm':
+            case 'c':
+            case 'v':
+            case 'y':
+                path(k);
+                return true;
+            case 'h':
+                if (cb_.onClosePath != nullptr) {
+                    cb_.onClosePath(user_);
+                }
+                return true;
+            case 'S':
+                if (cb_.onStroke != nullptr) {
+                    cb_.onStroke(user_);
+                }
+                return true;
+            case 's':
+                if (cb_.onClosePath != nullptr) {
+                    cb_.onClosePath(user_);
+                }
+                if (cb_.onStroke != nullptr) {
+                    cb_.onStroke(user_);
+                }
+                return true;
+            case 'f':
+            case 'F':
+                if (cb_.onFill != nullptr) {
+                    cb_.onFill(0, user_);
+                }
+                return true;
+            case 'B':
+                if (cb_.onFillStroke != nullptr) {
+                    cb_.onFillStroke(0, user_);
+                }
+                return true;
+            case 'b':
+                if (cb_.onClosePath != nullptr) {
+                    cb_.onClosePath(user_);
+                }
+                if (cb_.onCloseFillStroke != nullptr) {
+                    cb_.onCloseFillStroke(0, user_);
+                }
+                return true;
+            case 'n':
+                if (cb_.onEndPath != nullptr) {
+                    cb_.onEndPath(user_);
+                }
+                return true;
+            case 'W':
+                if (cb_.onClip != nullptr) {
+                    cb_.onClip(user_);
+                }
+                return true;
+            case 'd':
+                dash();
+                return true;
+            case 'w':
+                if (reals(1, v) && cb_.onLineWidth != nullptr) {
+                    cb_.onLineWidth(v[0], user_);
+                }
+                return true;
+            case 'M':
+                if (reals(1, v) && cb_.onMiterLimit != nullptr) {
+                    cb_.onMiterLimit(v[0], user_);
+                }
+                return true;
+            case 'J':
+                if (!ops_.empty() && cb_.onLineCap != nullptr) {
+                    cb_.onLineCap(to_int(*top()), user_);
+                }
+                return true;
+            case 'j':
+                if (!ops_.empty() && cb_.onLineJoin != nullptr) {
+                    cb_.onLineJoin(to_int(*top()), user_);
+                }
+                return true;
+            case 'i':
+                return true;
+            case 'q':
+                if (c_.stateStack.Depth() >= kMaxSaveDepth) {
+                    return true;
+                }
+                c_.stateStack.Push();
+                if (cb_.onSaveState != nullptr) {
+                    cb_.onSaveState(user_);
+                }
+                return true;
+            case 'Q':
+                c_.stateStack.Pop();
+                if (cb_.onRestoreState != nullptr) {
+                    cb_.onRestoreState(user_);
+                }
+                return true;
+            case 'G':
+            case 'g':
+                if (reals(1, v)) {
+                    if (k[0] == 'g') {
+                        // A gray fill is reported inside text objects too.
+                        if (cb_.onFillRgb != nullptr) {
+                            cb_.onFillRgb(v[0], v[0], v[0], user_);
+                        }
+                    } else {
+                        device_color(true, v[0], v[0], v[0]);
+                    }
+                }
+                return true;
+            case 'K':
+            case 'k':
+                if (reals(4, v)) {
+                    double r = 0, g = 0, b = 0;
+                    CmykToRgb(v[0], v[1], v[2], v[3], r, g, b);
+                    device_color(k[0] == 'K', r, g, b);
+                }
+                return true;
+            default:
+                return true;
+        }
+    }
+    if (n == 2) {
+        const char a = k[0], b = k[1];
+        if (a == 'r' && b == 'e') {
+            if (reals(4, v)) {
+                x_ = v[0] + origin_.offsetX;
+                y_ = v[1] + origin_.offsetY;
+                if (cb_.onRectangle != nullptr) {
+                    cb_.onRectangle(x_, y_, v[2], v[3], user_);
+                }
+            }
+        } else if (a == 'f' && b == '*') {
+            if (cb_.onFill != nullptr) {
+                cb_.onFill(1, user_);
+            }
+        } else if (a == 'B' && b == '*') {
+            if (cb_.onFillStroke != nullptr) {
+                cb_.onFillStroke(1, user_);
+            }
+        } else if (a == 'b' && b == '*') {
+            if (cb_.onClosePath != nullptr) {
+                cb_.onClosePath(user_);
+            }
+            if (cb_.onCloseFillStroke != nullptr) {
+                cb_.onCloseFillStroke(1, user_);
+            }
+        } else if (a == 'W' && b == '*') {
+            if (cb_.onClip != nullptr) {
+                cb_.onClip(user_);
+            }
+        } else if (a == 'c' && b == 'm') {
+            if (reals(6, v) && cb_.onConcatMatrix != nullptr) {
+                cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
+            }
+        } else if (a == 'B' && b == 'X') {
+            if (cb_.onBeginCompatibility != nullptr) {
+                cb_.onBeginCompatibility(user_);
+            }
+        } else if (a == 'E' && b == 'X') {
+            if (cb_.onEndCompatibility != nullptr) {
+                cb_.onEndCompatibility(user_);
+            }
+        } else if ((a == 'R' && b == 'G') || (a == 'r' && b == 'g')) {
+            if (reals(3, v)) {
+                device_color(a == 'R', v[0], v[1], v[2]);
+            }
+        } else if (a == 'B' && b == 'T') {
+            begin_text();
+        } else if (a == 'E' && b == 'T') {
+            end_text();
+        } else if (a == 'T') {
+            CQB_PdfTextState* text = c_.OpenText();
+            if (b == 'f') {
+                set_font();
+            } else if (b == 'j') {
+                show_string();
+            } else if (b == 'J') {
+                show_array();
+            } else if (text == nullptr) {
+                // The other text operators need an open text object.
+            } else if (b == 'r') {
+                if (!ops_.empty()) {
+                    text->renderMode = to_int(*top());
+                }
+            } else if (b == 'L') {
+                if (!ops_.empty()) {
+                    text->leading = to_int(*top());
+                }
+            } else if (b == '*') {
+                text->runAdvance = 0;
+                ++text->lineCount;
+            } else if (b == 'd' || b == 'D') {
+                if (reals(2, v)) {
+                    text->runAdvance = 0;
+                    text->lineX += v[0];
+                    text->lineY += v[1];
+                }
+            } else if (b == 'c') {
+                if (reals(1, v)) {
+                    text->charSpacing = v[0];
+                }
+            } else if (b == 'w') {
+                if (reals(1, v)) {
+                    text->wordSpacing = v[0];
+                }
+            } else if (b == 'z') {
+                if (!ops_.empty()) {
+                    text->horizontalStretch = to_int(*top()) / 100.0;
+                }
+            } else if (b == 'm') {
+                if (reals(6, v)) {
+                    text->textMatrix = {v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 1};
+                    text->lineX = 0;
+                    text->lineY = 0;
+                    text->runAdvance = 0;
+                }
+            }
+        } else if (a == 'D' && b == 'o') {
+            return draw_xobject();
+        }
+        return true;
+    }
+    return true;
+}
+
+bool CQB_PdfImportContext::RunContents(PoDoFo::PdfContentsTokenizer& tokenizer,
+                                       const CQB_PdfContentOrigin& origin) {
+    frames.push_back(std::make_unique<CQB_PdfContentFrame>(tokenizer));
+    CQB_PdfContentFrame& frame = *frames.back();
+    struct PopFrame {
+        std::vector<std::unique_ptr<CQB_PdfContentFrame>>& frames;
+        ~PopFrame() { frames.pop_back(); }
+    } pop{frames};
+    return CQB_PdfContentInterpreter(*this, frame, origin).run();
+}

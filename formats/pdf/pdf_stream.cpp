@@ -1,0 +1,121 @@
+// Bounded stream decoding over PoDoFo's filters.
+#include "formats/pdf/pdf_stream.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tarnix::pdf {
+
+std::size_t decoded_limit(std::size_t encoded) {
+    if (encoded > kMaxDecodedStream / kMaxExpansion) {
+        return kMaxDecodedStream;
+    }
+    return encoded * kMaxExpansion;
+}
+
+PoDoFo::pdf_long PdfBoundedOutputStream::Write(const char* buffer, PoDoFo::pdf_long length) {
+    if (length <= 0 || overflowed_) {
+        return length;
+    }
+    const auto count = static_cast<std::size_t>(length);
+    if (out_.size() > limit_ || count > limit_ - out_.size()) {
+        overflowed_ = true;
+        return length;
+    }
+    out_.append(buffer, count);
+    return length;
+}
+
+namespace {
+
+// Hands the encoded bytes to the decoder in small chunks and stops once the output has
+// passed its bound, so a bomb is not inflated to its end.
+class ChunkFeeder : public PoDoFo::PdfOutputStream {
+public:
+    ChunkFeeder(PoDoFo::PdfOutputStream& decoder, const PdfBoundedOutputStream& sink)
+        : decoder_(decoder), sink_(sink) {}
+    PoDoFo::pdf_long Write(const char* buffer, PoDoFo::pdf_long length) override {
+        constexpr PoDoFo::pdf_long kChunk = 4096;
+        for (PoDoFo::pdf_long at = 0; at < length && !sink_.overflowed(); at += kChunk) {
+            decoder_.Write(buffer + at, std::min(kChunk, length - at));
+        }
+        return length;
+    }
+    void Close() override {}
+
+private:
+    PoDoFo::PdfOutputStream& decoder_;
+    const PdfBoundedOutputStream& sink_;
+};
+
+}  // namespace
+
+bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t total_limit) {
+    if (!object.HasStream()) {
+        return true;
+    }
+    const PoDoFo::PdfStream* stream = object.GetStream();
+    const PoDoFo::pdf_long encoded = stream->GetLength();
+    const std::size_t own = decoded_limit(encoded > 0 ? static_cast<std::size_t>(encoded) : 0);
+    const std::size_t room = total_limit > out.size() ? total_limit - out.size() : 0;
+    PdfBoundedOutputStream sink(out, out.size() + std::min(own, room));
+    const PoDoFo::TVecFilters filters = PoDoFo::PdfFilterFactory::CreateFilterList(&object);
+    if (filters.empty()) {
+        stream->GetCopy(&sink);
+        return !sink.overflowed();
+    }
+    // As PdfStream::GetFilteredCopy does, with the encoded bytes fed in chunks.
+    std::unique_ptr<PoDoFo::PdfOutputStream> decoder(PoDoFo::PdfFilterFactory::CreateDecodeStream(
+        filters, &sink, object.IsDictionary() ? &object.GetDictionary() : nullptr));
+    ChunkFeeder feeder(*decoder, sink);
+    stream->GetCopy(&feeder);
+    // Ends the filters, which frees their state, also after an overflow.
+    decoder->Close();
+    return !sink.overflowed();
+}
+
+namespace {
+
+PoDoFo::PdfObject* resolve(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects) {
+    if (object != nullptr && object->IsReference() && objects != nullptr) {
+        return objects->GetObject(object->GetReference());
+    }
+    return object;
+}
+
+}  // namespace
+
+bool decode_page_contents(PoDoFo::PdfPage& page, std::string& out) {
+    PoDoFo::PdfObject* contents = page.GetContents();
+    if (contents == nullptr) {
+        return true;
+    }
+    PoDoFo::PdfVecObjects* objects = page.GetObject()->GetOwner();
+    contents = resolve(contents, objects);
+    if (contents == nullptr) {
+        return true;
+    }
+    if (contents->IsArray()) {
+        // Copied: resolving an element may load objects and move the array's storage.
+        const PoDoFo::PdfArray parts = contents->GetArray();
+        for (const PoDoFo::PdfObject& part : parts) {
+            PoDoFo::PdfObject* stream = resolve(const_cast<PoDoFo::PdfObject*>(&part), objects);
+            if (stream == nullptr || !stream->HasStream()) {
+                continue;
+            }
+            if (!out.empty()) {
+                out.push_back('\n');
+            }
+            if (!decode_stream(*stream, out)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (contents->HasStream()) {
+        return decode_stream(*contents, out);
+    }
+    return true;
+}
+
+}  // namespace tarnix::pdf
