@@ -15,6 +15,7 @@
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "imaging/codecs/gif_decoder.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -436,7 +437,7 @@ TEST(GifDecoder, FilesAndProbe) {
 // Pictures big enough to fill the code table, read by giflib and by gif2rgb.
 TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
     tarnix::test::TempFolder temp;
-    const bool have_gif2rgb = std::system("command -v gif2rgb >/dev/null 2>&1") == 0;
+    ASSERT_TOOL("gif2rgb", "giflib-tools");
     struct Case {
         int width, height, colours;
         bool interlaced;
@@ -460,9 +461,6 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
         decode(bytes, d);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(rgba(d.image), giflib_rgba(bytes));
-        if (!have_gif2rgb) {
-            continue;
-        }
         std::ofstream(temp.at("in.gif"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ASSERT_EQ(std::system(("gif2rgb -1 -o " + temp.at("out.rgb") + " " + temp.at("in.gif") +
@@ -477,16 +475,11 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
         }
         EXPECT_EQ(rgb, ours);
     }
-    if (!have_gif2rgb) {
-        GTEST_SKIP() << "gif2rgb (giflib-tools) is not installed";
-    }
 }
 
 // GIFs from another encoder, read by gif2rgb.
 TEST(GifDecoder, FixturesMatchGif2rgb) {
-    if (std::system("command -v gif2rgb >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "gif2rgb (giflib-tools) is not installed";
-    }
+    ASSERT_TOOL("gif2rgb", "giflib-tools");
     tarnix::test::TempFolder temp;
     const std::string data = std::string(std::getenv("TARNIX_TEST_DATA")) + "/gif/";
     for (const char* name : {"plain87.gif", "interlaced.gif", "colours256.gif"}) {

@@ -12,6 +12,7 @@
 
 #include "imaging/filters/quantize.h"
 #include "tests/imaging/filters/filter_images.h"
+#include "tests/support/reference_tools.h"
 
 namespace {
 
@@ -249,9 +250,7 @@ double mean_error(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixe
 }
 
 TEST(QuantizeReference, WithinOneAndAHalfTimesImageMagicksError) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "ImageMagick is not installed";
-    }
+    ASSERT_TOOL("convert", "imagemagick");
     for (const char* name : {"landscape", "still_life", "fractal"}) {
         const std::string path =
             std::string(TARNIX_SOURCE_DIR) + "/tests/data/photos/" + name + ".ppm";

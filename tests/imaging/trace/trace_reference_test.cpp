@@ -16,6 +16,7 @@
 #include "geometry/path/path_list.h"
 #include "imaging/trace/trace_bitmap.h"
 #include "imaging/trace/trace_params.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -37,10 +38,6 @@ std::string run(const std::string& command, int* status = nullptr) {
         }
     }
     return out;
-}
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string read_file(const std::string& path) {
@@ -175,11 +172,11 @@ struct Case {
 class TraceReference : public testing::TestWithParam<Case> {};
 
 TEST_P(TraceReference, AgreesWithThePotraceProgram) {
-    for (const char* tool : {"potrace", "rsvg-convert", "xmllint", "compare", "convert"}) {
-        if (!have(tool)) {
-            GTEST_SKIP() << tool << " is not installed";
-        }
-    }
+    ASSERT_TOOL("potrace", "potrace");
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    ASSERT_TOOL("xmllint", "libxml2-utils");
+    ASSERT_TOOL("compare", "imagemagick");
+    ASSERT_TOOL("convert", "imagemagick");
     const Case& c = GetParam();
     const char* data = std::getenv("TARNIX_TEST_DATA");
     const std::string fixture =
