@@ -1,6 +1,7 @@
 // The SVG import service: a fresh importer per call, so traces on two threads never share one.
 #include "formats/svg/svg_import_service.h"
 
+#include "core/settings/app_settings.h"
 #include "document/objects/object.h"
 #include "formats/svg/svg_importer.h"
 #include "operations/svg_import.h"
@@ -14,6 +15,9 @@ public:
     std::unique_ptr<CQB_VemoObject> ImportFile(const CQB_FilePath& path,
                                                std::uint32_t flags) override {
         CQB_VemoObjectImporterSvg importer;
+        // Files without absolute units follow the user's choice unless the flags name a unit.
+        importer.SetSettingUserUnitsPerInch(
+            CQB_VemoObjectImporterSvg::UserUnitsFromSetting(GetAppSettings().svg_dpi));
         return importer.ImportFile(path, flags);
     }
 };
