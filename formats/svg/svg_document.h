@@ -160,6 +160,9 @@ struct SvgLimits {
 struct SvgParseFrame {
     int row = -1;
     SvgElement* parent = nullptr;
+    // A switch renders only its first child whose conditions hold.
+    bool isSwitch = false;
+    bool switchChose = false;
 };
 
 // The reading state handed to expat as its user data.
@@ -200,6 +203,8 @@ struct SvgDocument {
     std::int32_t sourceLength = 0;
     std::int64_t elementCount = 0;
     SvgLimits limits;
+    // The user's language (a tag such as "en" or "pt-br") that systemLanguage is matched with.
+    std::string language = "en";
     // The bounds the reading ran into, one sentence each.
     std::vector<std::string> cuts;
     void report(const std::string& message);

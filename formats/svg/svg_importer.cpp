@@ -283,6 +283,7 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     parser_ = &parser;
     active_patterns_.clear();
     parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
+    parser.language = language_;
 
     auto& cb = parser.callbacks;
     cb.userData = this;

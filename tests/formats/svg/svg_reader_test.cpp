@@ -79,12 +79,11 @@ TEST(SvgReader, RenderContract) {
         Lines expected;
     };
     const Case cases[] = {
-        {"a and every alternative of switch render in the enclosing group",
+        {"a and the first fitting alternative of switch render in the enclosing group",
          R"svg(<a href="x"><rect width="1" height="1"/></a>)svg"
          R"svg(<switch><circle r="1"/><line x2="3"/></switch>)svg",
          join({rect("-", "1px 1px"),
-               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement",
-                "BeginElement -", kIdentity, "RenderLine 0px 0px 3px 0px", "EndElement"}})},
+               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement"}})},
         {"shapes inside title are ignored",
          R"svg(<title>t<rect width="1" height="1"/><g><circle r="1"/></g></title>)svg",
          {}},
