@@ -69,6 +69,7 @@ struct SvgPattern {
     SvgLength x{0, SvgUnitPx, 0}, y{0, SvgUnitPx, 1};
     SvgLength width{0, SvgUnitPx, 0}, height{0, SvgUnitPx, 1};
     SvgMatrix transform;
+    SvgViewBox viewBox;  // maps the content onto the tile when present
     std::string href;  // with its "#"; empty when absent
 };
 

@@ -545,6 +545,7 @@ int start_pattern(SvgParseState& st, const char** atts) {
     read_length_attribute(atts, "y", "0", 1, p.y);
     read_length_attribute(atts, "width", "0", 0, p.width);
     read_length_attribute(atts, "height", "0", 1, p.height);
+    read_view_box(atts, p.viewBox);
     if (const char* transform = find_attribute(atts, "patternTransform")) {
         if (parse_transform(transform, p.transform) != SvgSuccess) {
             p.transform = SvgMatrix{};
