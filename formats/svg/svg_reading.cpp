@@ -231,11 +231,28 @@ bool same_ascii_text(std::string_view a, std::string_view b) {
 // The SVG 1.1 features whose content this reader imports.
 bool supported_feature(std::string_view uri) {
     static constexpr std::string_view kPrefix = "http://www.w3.org/TR/SVG11/feature#";
-    static constexpr std::string_view kFeatures[] = {
-        "SVG-static", "CoreAttribute", "Structure", "BasicStructure", "ContainerAttribute",
-        "ConditionalProcessing", "Image", "Style", "Shape", "BasicText", "PaintAttribute",
-        "BasicPaintAttribute", "OpacityAttribute", "GraphicsAttribute", "BasicGraphicsAttribute",
-        "Marker", "Gradient", "Pattern", "Clip", "BasicClip", "Mask", "XlinkAttribute"};
+    static constexpr std::string_view kFeatures[] = {"SVG-static",
+                                                     "CoreAttribute",
+                                                     "Structure",
+                                                     "BasicStructure",
+                                                     "ContainerAttribute",
+                                                     "ConditionalProcessing",
+                                                     "Image",
+                                                     "Style",
+                                                     "Shape",
+                                                     "BasicText",
+                                                     "PaintAttribute",
+                                                     "BasicPaintAttribute",
+                                                     "OpacityAttribute",
+                                                     "GraphicsAttribute",
+                                                     "BasicGraphicsAttribute",
+                                                     "Marker",
+                                                     "Gradient",
+                                                     "Pattern",
+                                                     "Clip",
+                                                     "BasicClip",
+                                                     "Mask",
+                                                     "XlinkAttribute"};
     if (uri.substr(0, kPrefix.size()) != kPrefix) {
         return false;
     }
@@ -255,9 +272,8 @@ bool language_matches(std::string_view tag, std::string_view user) {
         if (mine.empty()) {
             continue;
         }
-        if (same_ascii_text(tag, mine) ||
-            (tag.size() > mine.size() && tag[mine.size()] == '-' &&
-             same_ascii_text(tag.substr(0, mine.size()), mine))) {
+        if (same_ascii_text(tag, mine) || (tag.size() > mine.size() && tag[mine.size()] == '-' &&
+                                           same_ascii_text(tag.substr(0, mine.size()), mine))) {
             return true;
         }
     }

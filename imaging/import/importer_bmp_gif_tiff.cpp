@@ -213,8 +213,8 @@ bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
             std::unique_ptr<std::uint8_t[]> pixels;
             if (ok) {
                 pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(width) * height * 4]);
-                ok = pixels && read_rgba(tiff, width, height,
-                                         reinterpret_cast<std::uint32_t*>(pixels.get()));
+                ok = pixels &&
+                     read_rgba(tiff, width, height, reinterpret_cast<std::uint32_t*>(pixels.get()));
             }
             if (ok) {
                 // libtiff packs each pixel as R | G << 8 | B << 16 | A << 24: on this

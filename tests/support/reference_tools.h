@@ -9,11 +9,12 @@ namespace tarnix::test {
 // True when `tool` is on the PATH.
 bool tool_installed(const std::string& tool);
 
-// The standard output of a shell command (its exit status is not looked at).
-std::string command_output(const std::string& command);
+// The standard output of a shell command; its wait status goes to `status` when given.
+std::string command_output(const std::string& command, int* status = nullptr);
 
 }  // namespace tarnix::test
 
 // Fails the running test, naming the Debian package, when the tool is not installed.
-#define ASSERT_TOOL(tool, package) \
-    ASSERT_TRUE(tarnix::test::tool_installed(tool)) << tool << " (" << package << ") is not installed"
+#define ASSERT_TOOL(tool, package)                  \
+    ASSERT_TRUE(tarnix::test::tool_installed(tool)) \
+        << tool << " (" << package << ") is not installed"

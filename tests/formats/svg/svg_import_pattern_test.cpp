@@ -101,11 +101,10 @@ TEST(SvgImportPattern, ViewBoxAndRotationGiveScaledTiles) {
     }
     // Without the rotation, tile (0, 0)'s circle sits in the middle of its 10 x 4 tile.
     CQB_VemoObjectImporterSvg plain;
-    auto upright = import_text(
-        plain,
-        "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10'>"
-        "<circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
-        "</defs><rect width='100' height='40' fill='url(#p)'/>");
+    auto upright = import_text(plain,
+                               "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10'>"
+                               "<circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
+                               "</defs><rect width='100' height='40' fill='url(#p)'/>");
     ASSERT_NE(upright, nullptr);
     bool found = false;
     for (const auto& tile : upright->children[0]->children) {

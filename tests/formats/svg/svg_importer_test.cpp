@@ -213,18 +213,26 @@ TEST(SvgImporterRuns, SwitchTakesOneChild) {
         {"<switch>" + de + en + plain + "</switch>", "ja", {30}},
         {"<switch>" + de + "<rect width='40' height='5' systemLanguage='en'/>" + plain +
              "</switch>",
-         "en-gb", {40}},
+         "en-gb",
+         {40}},
         // Content for an extension or an unsupported feature gives way to the fallback.
         {"<switch><foreignObject requiredExtensions='http://www.w3.org/1999/xhtml'>"
-         "<rect width='50' height='5'/></foreignObject>" + plain + "</switch>",
-         "en", {30}},
+         "<rect width='50' height='5'/></foreignObject>" +
+             plain + "</switch>",
+         "en",
+         {30}},
         {"<switch><g requiredFeatures='http://www.w3.org/TR/SVG11/feature#Extensibility'>"
-         "<rect width='50' height='5'/></g>" + plain + "</switch>",
-         "en", {30}},
+         "<rect width='50' height='5'/></g>" +
+             plain + "</switch>",
+         "en",
+         {30}},
         {"<switch><g requiredFeatures='http://www.w3.org/TR/SVG11/feature#Shape'>"
-         "<rect width='50' height='5'/><rect width='60' height='5'/></g>" + plain + "</switch>",
-         "en", {50, 60}},
-        {"<switch><rect width='50' height='5' systemLanguage=''/>" + plain + "</switch>", "en",
+         "<rect width='50' height='5'/><rect width='60' height='5'/></g>" +
+             plain + "</switch>",
+         "en",
+         {50, 60}},
+        {"<switch><rect width='50' height='5' systemLanguage=''/>" + plain + "</switch>",
+         "en",
          {30}},
         // Outside a switch every element is imported, and switches nest.
         {de + plain, "en", {10, 30}},

@@ -82,8 +82,8 @@ TEST(TiffWriter, PixelsReadBackThroughImageMagick) {
             px[7] = 128;
         }
         ASSERT_TRUE(SaveTiffFile(3, 2, c.bits, 96, px.data(), CQB_FilePath(temp.wat("b.tif"))));
-        std::string out =
-            command_output("convert " + temp.at("b.tif") + " -depth 8 " + c.format + ":- 2>/dev/null");
+        std::string out = command_output("convert " + temp.at("b.tif") + " -depth 8 " + c.format +
+                                         ":- 2>/dev/null");
         EXPECT_EQ(Bytes(out.begin(), out.end()), px);
     }
 }

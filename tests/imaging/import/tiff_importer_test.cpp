@@ -40,8 +40,8 @@ Bytes loaded(const tarnix::test::TempFolder& temp, const std::string& name) {
 TEST(TiffImporter, OwnExportsWithAlphaReadBack) {
     tarnix::test::TempFolder temp;
     // Colours at alpha 128 and 10 (where multiplying would leave 2 of 45), 0 and 255.
-    const Bytes px = {45, 200, 7, 128,  45, 90, 250, 10,  13, 14, 15, 0,
-                      255, 128, 1, 255, 99, 98, 97, 128,  1, 2, 3, 10};
+    const Bytes px = {45,  200, 7, 128, 45, 90, 250, 10,  13, 14, 15, 0,
+                      255, 128, 1, 255, 99, 98, 97,  128, 1,  2,  3,  10};
     ASSERT_TRUE(SaveTiffFile(3, 2, 32, 72, px.data(), CQB_FilePath(temp.wat("a.tif"))));
     expect_near(loaded(temp, "a.tif"), px, 1);
 }
@@ -52,7 +52,8 @@ TEST(TiffImporter, ImageMagickRgbaMatchesItsDump) {
     const std::string file = temp.at("im.tif");
     tarnix::test::command_output(
         "convert -size 7x5 'gradient:rgba(250,40,90,0.05)-rgba(10,250,30,0.9)' -depth 8 "
-        "-define tiff:alpha=unassociated '" + file + "' 2>&1");
+        "-define tiff:alpha=unassociated '" +
+        file + "' 2>&1");
     const std::string dump =
         tarnix::test::command_output("convert '" + file + "' -depth 8 rgba:- 2>/dev/null");
     ASSERT_EQ(dump.size(), 7u * 5 * 4);
