@@ -69,6 +69,7 @@ struct SvgPattern {
     SvgLength x{0, SvgUnitPx, 0}, y{0, SvgUnitPx, 1};
     SvgLength width{0, SvgUnitPx, 0}, height{0, SvgUnitPx, 1};
     SvgMatrix transform;
+    SvgViewBox viewBox;  // maps the content onto the tile when present
     std::string href;  // with its "#"; empty when absent
 };
 
@@ -160,6 +161,9 @@ struct SvgLimits {
 struct SvgParseFrame {
     int row = -1;
     SvgElement* parent = nullptr;
+    // A switch renders only its first child whose conditions hold.
+    bool isSwitch = false;
+    bool switchChose = false;
 };
 
 // The reading state handed to expat as its user data.
@@ -202,6 +206,8 @@ struct SvgDocument {
     // The root's `dpi` in the program's namespace; 0 when absent or unusable.
     double programUnitsPerInch = 0;
     SvgLimits limits;
+    // The user's language (a tag such as "en" or "pt-br") that systemLanguage is matched with.
+    std::string language = "en";
     // The bounds the reading ran into, one sentence each.
     std::vector<std::string> cuts;
     void report(const std::string& message);

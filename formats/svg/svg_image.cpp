@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/draw/image.h"
@@ -107,12 +109,32 @@ bool to_rgba(const CQB_Image& in, CQB_Image& out) {
     return true;
 }
 
-// Reads a whole regular file of at most the bound.
-SvgImageStatus read_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
+std::string real_path(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return {};
+    }
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+// Reads a whole regular file of at most the bound. With `folder` (ending in "/") the file read
+// must lie in it: a final link is not followed and the descriptor's own path is checked, so a
+// link swapped in after the name was checked leads nowhere.
+SvgImageStatus read_file(const std::string& path, const std::string& folder,
+                         std::vector<std::uint8_t>& bytes) {
     // Non-blocking, so a named pipe planted in the folder cannot hang the import.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
-        return SvgImageStatus::kMissing;
+        return errno == ELOOP ? SvgImageStatus::kRefused : SvgImageStatus::kMissing;
+    }
+    if (!folder.empty()) {
+        const std::string opened = real_path("/proc/self/fd/" + std::to_string(fd));
+        if (opened.compare(0, folder.size(), folder) != 0) {
+            ::close(fd);
+            return SvgImageStatus::kRefused;
+        }
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -135,16 +157,6 @@ SvgImageStatus read_file(const std::string& path, std::vector<std::uint8_t>& byt
     ::close(fd);
     bytes.resize(done);
     return SvgImageStatus::kLoaded;
-}
-
-std::string real_path(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return {};
-    }
-    std::string out(resolved);
-    std::free(resolved);
-    return out;
 }
 
 }  // namespace
@@ -273,7 +285,7 @@ SvgImageStatus LoadSvgImage(const std::string& href, const SvgImageAccess& acces
         return SvgImageStatus::kRefused;
     }
     std::vector<std::uint8_t> bytes;
-    const SvgImageStatus read = read_file(target, bytes);
+    const SvgImageStatus read = read_file(target, access.allowOutside ? "" : folder, bytes);
     if (read != SvgImageStatus::kLoaded) {
         return read;
     }

@@ -283,6 +283,7 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     parser_ = &parser;
     active_patterns_.clear();
     parser.allowOutsideLinks = (flags & kAllowOutsideLinks) != 0;
+    parser.language = language_;
 
     auto& cb = parser.callbacks;
     cb.userData = this;
@@ -1045,6 +1046,18 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
         base = tarnix::geometry::translation(box.x1 - cb.x1, box.y1 - cb.y1);
         tx = box.x1, ty = box.y1;
         tw = cb.x2 - cb.x1, th = cb.y2 - cb.y1;
+    } else if (a.viewBox.present()) {
+        // The view box maps onto the tile as on a viewport; the content units do not apply.
+        const qbsvgparser::SvgViewBox& v = a.viewBox;
+        double kx = tw / v.width, ky = th / v.height, ox = 0, oy = 0;
+        if (!(v.aspect & SvgViewBox::kAspectNone)) {
+            kx = ky = (v.aspect & SvgViewBox::kAspectSlice) ? std::max(kx, ky) : std::min(kx, ky);
+            const std::uint32_t align = (v.aspect & 0xF) >= 2 ? (v.aspect & 0xF) - 2 : 4;
+            ox = (tw - v.width * kx) * (align % 3) * 0.5;
+            oy = (th - v.height * ky) * (align / 3) * 0.5;
+        }
+        base = tarnix::geometry::scaling(kx, ky);
+        base.Multiply(tarnix::geometry::translation(tx + ox - kx * v.x, ty + oy - ky * v.y));
     } else {
         base.Multiply(tarnix::geometry::translation(tx, ty));
         if (a.contentUnits == 1) {

@@ -76,6 +76,8 @@ public:
     double RunUserUnitsPerInch(std::uint32_t flags) const;
     // The setting value of an `svg_dpi` setting (a value or the index of one of the choices).
     static double UserUnitsFromSetting(std::int32_t setting);
+    // The user's language tag ("en" until set), which picks among a switch's children.
+    void SetLanguage(const std::string& tag) { language_ = tag; }
 
     // For imports on a worker thread, where the program's line-style set must not be touched:
     // a run then leaves the dash styles it made with this importer (its shapes point to them),
@@ -204,6 +206,7 @@ private:
     std::string indent() const;
 
     double setting_upi_ = 72.0;
+    std::string language_ = "en";
     double run_upi_ = 72.0;
     double upi_x_ = 72.0, upi_y_ = 72.0;
     bool view_box_seen_ = false;

@@ -34,12 +34,15 @@ private:
     int fd_;
 };
 
-std::unique_ptr<SvgDocument> new_document(bool with_second_pass, const SvgLimits& limits) {
+std::unique_ptr<SvgDocument> new_document(bool with_second_pass, const SvgLimits& limits,
+                                          const std::string& language = "en") {
     auto doc = std::make_unique<SvgDocument>();
     doc->limits = limits;
+    doc->language = language;
     if (with_second_pass) {
         doc->secondPass = std::make_unique<SvgDocument>();
         doc->secondPass->limits = limits;
+        doc->secondPass->language = language;
     }
     return doc;
 }
@@ -73,7 +76,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
         return false;
     }
     document.reset();
-    document = new_document(true, limits);
+    document = new_document(true, limits, language);
     read_status_ = read_svg_file(*document, file.fd());
     document->sourceFd = -1;
     start_walk();
@@ -83,7 +86,7 @@ bool CQB_SvgParser::ParseFile(const CQB_FilePath& path) {
 bool CQB_SvgParser::ParseMemory(const void* data, std::int32_t length) {
     sourcePath = CQB_FilePath();
     document.reset();
-    document = new_document(true, limits);
+    document = new_document(true, limits, language);
     read_status_ = read_svg_memory(*document, static_cast<const std::uint8_t*>(data), length);
     document->sourceData = nullptr;
     document->sourceLength = 0;

@@ -45,6 +45,8 @@ public:
 
     SvgRenderCallbacks callbacks;
     SvgLimits limits;
+    // The user's language tag, for switch children with systemLanguage.
+    std::string language = "en";
     std::unique_ptr<SvgDocument> document;
     bool insideUse = false;
     CQB_FilePath sourcePath;  // empty for memory: images then read no file

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/svg/svg_numbers.h"
 #include "formats/svg/svg_style.h"
@@ -191,6 +192,125 @@ int start_transparent(SvgParseState&, const char**) {
     return SvgNotRendered;
 }
 
+bool is_list_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The items of a list separated by white space or commas (`commas`), empty ones left out.
+std::vector<std::string_view> list_items(std::string_view text, bool commas) {
+    std::vector<std::string_view> items;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (is_list_space(text[i]) || (commas && text[i] == ','))) {
+            ++i;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !is_list_space(text[end]) && !(commas && text[end] == ',')) {
+            ++end;
+        }
+        if (end > i) {
+            items.push_back(text.substr(i, end - i));
+        }
+        i = end;
+    }
+    return items;
+}
+
+bool same_ascii_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The SVG 1.1 features whose content this reader imports.
+bool supported_feature(std::string_view uri) {
+    static constexpr std::string_view kPrefix = "http://www.w3.org/TR/SVG11/feature#";
+    static constexpr std::string_view kFeatures[] = {"SVG-static",
+                                                     "CoreAttribute",
+                                                     "Structure",
+                                                     "BasicStructure",
+                                                     "ContainerAttribute",
+                                                     "ConditionalProcessing",
+                                                     "Image",
+                                                     "Style",
+                                                     "Shape",
+                                                     "BasicText",
+                                                     "PaintAttribute",
+                                                     "BasicPaintAttribute",
+                                                     "OpacityAttribute",
+                                                     "GraphicsAttribute",
+                                                     "BasicGraphicsAttribute",
+                                                     "Marker",
+                                                     "Gradient",
+                                                     "Pattern",
+                                                     "Clip",
+                                                     "BasicClip",
+                                                     "Mask",
+                                                     "XlinkAttribute"};
+    if (uri.substr(0, kPrefix.size()) != kPrefix) {
+        return false;
+    }
+    for (std::string_view feature : kFeatures) {
+        if (uri.substr(kPrefix.size()) == feature) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A language tag matches the user's language when it equals it or the user's primary language,
+// or when the user's language is its prefix up to a "-".
+bool language_matches(std::string_view tag, std::string_view user) {
+    const std::string_view primary = user.substr(0, user.find('-'));
+    for (std::string_view mine : {user, primary}) {
+        if (mine.empty()) {
+            continue;
+        }
+        if (same_ascii_text(tag, mine) || (tag.size() > mine.size() && tag[mine.size()] == '-' &&
+                                           same_ascii_text(tag.substr(0, mine.size()), mine))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The conditional processing attributes of a switch child: every feature supported, no
+// extension asked for (the reader knows none), one of the languages the user's; an attribute
+// present but empty is false.
+bool conditions_hold(const SvgDocument& doc, const char** atts) {
+    if (const char* features = find_attribute(atts, "requiredFeatures")) {
+        const auto items = list_items(features, false);
+        if (items.empty()) {
+            return false;
+        }
+        for (std::string_view item : items) {
+            if (!supported_feature(item)) {
+                return false;
+            }
+        }
+    }
+    if (find_attribute(atts, "requiredExtensions") != nullptr) {
+        return false;
+    }
+    if (const char* languages = find_attribute(atts, "systemLanguage")) {
+        bool any = false;
+        for (std::string_view tag : list_items(languages, true)) {
+            any = any || language_matches(tag, doc.language);
+        }
+        if (!any) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The outermost svg's `dpi` under the prefix it binds to the program's namespace. The reader
 // keeps prefixes as written, so the binding is looked up here; 1 to 10000 units per inch.
 void read_program_dpi(SvgDocument& doc, const char** atts) {
@@ -230,6 +350,7 @@ int start_svg(SvgParseState& st, const char** atts) {
     }
     return SvgSuccess;
 }
+
 int start_g(SvgParseState& st, const char**) {
     return (st.created = begin_group(st, SvgKindGroup)) ? SvgSuccess : SvgNoMemory;
 }
@@ -478,6 +599,7 @@ int start_pattern(SvgParseState& st, const char** atts) {
     read_length_attribute(atts, "y", "0", 1, p.y);
     read_length_attribute(atts, "width", "0", 0, p.width);
     read_length_attribute(atts, "height", "0", 1, p.height);
+    read_view_box(atts, p.viewBox);
     if (const char* transform = find_attribute(atts, "patternTransform")) {
         if (parse_transform(transform, p.transform) != SvgSuccess) {
             p.transform = SvgMatrix{};
@@ -662,6 +784,14 @@ void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
         ++st.skipDepth;
         return;
     }
+    if (!st.frames.empty() && st.frames.back().isSwitch) {
+        SvgParseFrame& owner = st.frames.back();
+        if (owner.switchChose || !conditions_hold(*st.document, atts)) {
+            st.skipDepth = 1;
+            return;
+        }
+        owner.switchChose = true;
+    }
     int row = -1;
     if (length <= kMaxElementName) {
         for (int i = 0; i < static_cast<int>(sizeof kRows / sizeof kRows[0]); ++i) {
@@ -676,6 +806,8 @@ void XMLCALL on_start(void* user, const XML_Char* name, const XML_Char** atts) {
     }
     SvgParseFrame frame = st.frames.empty() ? SvgParseFrame{} : st.frames.back();
     frame.row = row;
+    frame.isSwitch = std::strcmp(kRows[row].name, "switch") == 0;
+    frame.switchChose = false;
     st.frames.push_back(frame);
     st.created = nullptr;
     int status = kRows[row].start(st, atts);

@@ -818,10 +818,13 @@ int apply_style_attributes(SvgStyle& style, const char** attributes) {
     if (type != nullptr && std::strcmp(type, "text/css") == 0) {
         return SvgSuccess;
     }
-    if (const char* declarations = find_attribute(attributes, "style")) {
-        apply_declarations(style, declarations);
-    } else if (const char* class_text = find_attribute(attributes, "class")) {
-        apply_class_rules(style, class_text);
+    // The style attribute outranks presentation attributes (as in CSS), so it comes after them;
+    // class rules stay below them.
+    const char* declarations = find_attribute(attributes, "style");
+    if (declarations == nullptr) {
+        if (const char* class_text = find_attribute(attributes, "class")) {
+            apply_class_rules(style, class_text);
+        }
     }
     for (const Property& p : kProperties) {
         const std::string name(p.name);
@@ -831,6 +834,9 @@ int apply_style_attributes(SvgStyle& style, const char** attributes) {
                 return status;
             }
         }
+    }
+    if (declarations != nullptr) {
+        apply_declarations(style, declarations);
     }
     return SvgSuccess;
 }

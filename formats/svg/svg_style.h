@@ -17,9 +17,9 @@ int apply_style_property(SvgStyle& style, std::string_view name, std::string_vie
 // ones.
 void apply_declarations(SvgStyle& style, std::string_view text);
 
-// The "style" attribute (or, without one, the rules of the "class" attribute), then the
-// presentation attributes in table order; a refused presentation attribute stops the rest and is
-// the result.
+// Without a "style" attribute the rules of the "class" attribute, then the presentation
+// attributes in table order, then the "style" attribute over them; a refused presentation
+// attribute stops the rest and is the result.
 int apply_style_attributes(SvgStyle& style, const char** attributes);
 
 // The table's default texts, given to the root element only.

@@ -204,12 +204,16 @@ bool decode_row(GifStream& s, std::uint8_t* row, std::uint32_t width) {
 struct Decoder {
     GifStream& s;
     std::unique_ptr<std::uint8_t[]> canvas;
+    // R, G, B and a painted flag per pixel: each image's pixels through the map it was written
+    // with, so earlier frames keep their colours when a later one brings its own map.
+    std::unique_ptr<std::uint8_t[]> colours;
     std::vector<std::uint8_t> global_map;
     std::vector<std::uint8_t> local_map;
     std::vector<std::uint8_t> row;
 
     bool Run(CQB_Image& image);
     bool ReadImage();
+    void paint_row(std::size_t at, std::uint32_t width);
     bool ReadExtension();
 };
 
@@ -244,6 +248,11 @@ bool Decoder::Run(CQB_Image& image) {
         return false;
     }
     std::memset(canvas.get(), s.background_index, area);
+    colours.reset(new (std::nothrow) std::uint8_t[area * 4]());
+    if (!colours) {
+        s.error = GifStream::kOutOfMemory;
+        return false;
+    }
     for (;;) {
         int record;
         if (!read_byte(s, record)) {
@@ -268,7 +277,18 @@ bool Decoder::Run(CQB_Image& image) {
     if (s.colour_map.empty()) {
         return false;
     }
-    return GifScreenToImage(s, canvas.get(), s.screen_width, s.screen_height, image);
+    if (!GifScreenToImage(s, canvas.get(), s.screen_width, s.screen_height, image)) {
+        return false;
+    }
+    // Pixels no image covered keep the last map's colours; the others take their own.
+    std::uint8_t* out = image.pixels.get();
+    const std::uint8_t* in = colours.get();
+    for (std::size_t i = 0; i < area; ++i, out += 4, in += 4) {
+        if (in[3]) {
+            std::memcpy(out, in, 3);
+        }
+    }
+    return true;
 }
 
 bool Decoder::ReadImage() {
@@ -316,12 +336,31 @@ bool Decoder::ReadImage() {
                 if (!decode_row(s, row.data(), width)) {
                     return false;
                 }
-                std::memcpy(canvas.get() + std::size_t(top + r) * s.screen_width + left, row.data(),
-                            width);
+                const std::size_t at = std::size_t(top + r) * s.screen_width + left;
+                std::memcpy(canvas.get() + at, row.data(), width);
+                paint_row(at, width);
             }
         }
     }
     return skip_sub_blocks(s);
+}
+
+// The row just decoded, through the image's local map or else the global one; an index past
+// the map takes its last colour, as on the final canvas.
+void Decoder::paint_row(std::size_t at, std::uint32_t width) {
+    const std::vector<std::uint8_t>& map = !local_map.empty() ? local_map : global_map;
+    const std::size_t entries = map.size() / 3;
+    if (entries == 0) {
+        return;
+    }
+    std::uint8_t* out = colours.get() + at * 4;
+    for (std::uint32_t i = 0; i < width; ++i, out += 4) {
+        const std::uint8_t* c = &map[std::min<std::size_t>(row[i], entries - 1) * 3];
+        out[0] = c[0];
+        out[1] = c[1];
+        out[2] = c[2];
+        out[3] = 1;
+    }
 }
 
 bool Decoder::ReadExtension() {
@@ -415,7 +454,7 @@ bool GifScreenToImage(GifStream& stream, const std::uint8_t* screen, std::uint32
 }
 
 bool DecodeGifStream(GifStream& stream, CQB_Image& image) {
-    Decoder decoder{stream, {}, {}, {}, {}};
+    Decoder decoder{stream, {}, {}, {}, {}, {}};
     bool ok = decoder.Run(image);
     CloseGifStream(stream);
     return ok;

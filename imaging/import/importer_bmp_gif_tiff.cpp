@@ -1,5 +1,5 @@
 // The BMP, GIF and TIFF importers: the first two through the program's own decoders, TIFF
-// through libtiff's RGBA reader.
+// through libtiff's RGBA reader with colours kept apart from alpha.
 #include <tiffio.h>
 
 #include <bit>
@@ -51,6 +51,31 @@ int truncate_resolution(float value) {
 
 static_assert(std::endian::native == std::endian::little,
               "libtiff's packed RGBA pixels are taken as R, G, B, A bytes");
+
+// libtiff's RGBA reader, top row first, except that unassociated alpha leaves the colours as
+// stored: the reader multiplies them by alpha through its UaToAa table, which made every
+// semi-transparent picture come back darker (and lost the colour of faint pixels for good).
+bool read_rgba(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint32_t* raster) {
+    char message[1024] = "";
+    TIFFRGBAImage reader;
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 0, message)) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff), "%s", message);
+        return false;
+    }
+    if (reader.alpha == EXTRASAMPLE_UNASSALPHA && reader.UaToAa) {
+        std::uint8_t* table = reader.UaToAa;  // indexed by alpha * 256 + colour
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (int colour = 0; colour < 256; ++colour) {
+                *table++ = std::uint8_t(colour);
+            }
+        }
+    }
+    reader.req_orientation = ORIENTATION_TOPLEFT;
+    const bool ok = reader.width == width && reader.height == height &&
+                    TIFFRGBAImageGet(&reader, raster, width, height) != 0;
+    TIFFRGBAImageEnd(&reader);
+    return ok;
+}
 
 }  // namespace
 
@@ -188,9 +213,8 @@ bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
             std::unique_ptr<std::uint8_t[]> pixels;
             if (ok) {
                 pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(width) * height * 4]);
-                ok = pixels && TIFFReadRGBAImageOriented(tiff, width, height,
-                                                         reinterpret_cast<std::uint32_t*>(pixels.get()),
-                                                         ORIENTATION_TOPLEFT, 0) != 0;
+                ok = pixels &&
+                     read_rgba(tiff, width, height, reinterpret_cast<std::uint32_t*>(pixels.get()));
             }
             if (ok) {
                 // libtiff packs each pixel as R | G << 8 | B << 16 | A << 24: on this

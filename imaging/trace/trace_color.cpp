@@ -200,7 +200,7 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
                 }
             }
         }
-        TraceLayer(layer, static_cast<int>(layers_.size()), ink);
+        TraceLayer(layer, ink);
         layers_.push_back(std::move(layer));
     }
 
@@ -223,12 +223,7 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
     return 0;
 }
 
-void CQB_TraceBitmap4Color::TraceLayer(TraceColorLayer& layer, int index,
-                                       const TraceBitmapData& bitmap) {
-    char name[32];
-    std::snprintf(name, sizeof name, "colorsvg_%d.svg", index);
-    const std::wstring wide(name, name + std::char_traits<char>::length(name));
-    layer.path.SetInTempFolder(wide.c_str(), true);
+void CQB_TraceBitmap4Color::TraceLayer(TraceColorLayer& layer, const TraceBitmapData& bitmap) {
     if (TraceBitmapToResult(bitmap, params_) != 0) {
         return;
     }

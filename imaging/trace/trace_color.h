@@ -20,7 +20,6 @@ struct TraceColorLayer {
     TraceColorLayer(TraceColorLayer&&) noexcept;
     TraceColorLayer& operator=(TraceColorLayer&&) noexcept;
 
-    CQB_FilePath path;
     std::uint32_t colour = 0;  // red in the low byte, then green, then blue
     std::unique_ptr<CQB_VemoPathList> paths;
 };
@@ -81,7 +80,7 @@ public:
     bool MergeSkipped() const { return mergeSkipped_; }
 
 private:
-    void TraceLayer(TraceColorLayer& layer, int index, const TraceBitmapData& bitmap);
+    void TraceLayer(TraceColorLayer& layer, const TraceBitmapData& bitmap);
     void MergeLastLayer();
     int WriteSvg(const CQB_FilePath& path, int width, int height) const;
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/text/font.h"
@@ -119,6 +121,33 @@ std::unique_ptr<CQB_VemoObject> blur_trace(const std::vector<CQB_VemoObject*>& o
         *origin = Box{double(op.originX), double(op.originY), 0, 0};
     }
     return traced;
+}
+
+// The user's SVG resolution reaches imports through the service: a file in user units comes in
+// 96/72 as wide at 72 per inch as at 96; flags naming a unit still win.
+TEST_F(TraceImport, ServiceImportsFollowTheSvgResolutionSetting) {
+    tarnix::test::TempFolder temp;
+    temp.write("r.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='144' height='72'>"
+               "<rect x='0' y='0' width='144' height='72'/></svg>");
+    const std::int32_t saved = GetAppSettings().svg_dpi;
+    auto width_at = [&](std::int32_t setting, std::uint32_t flags) {
+        GetAppSettings().svg_dpi = setting;
+        std::unique_ptr<CQB_VemoObject> o =
+            GetSvgImportService()->ImportFile(CQB_FilePath(temp.wat("r.svg")), flags);
+        if (!o) {
+            return 0.0;
+        }
+        o->UpdateBoundsDeep(true);
+        return o->GetBounds().x2 - o->GetBounds().x1;
+    };
+    const double at72 = width_at(0, 0), at96 = width_at(2, 0), as96 = width_at(96, 0);
+    const double flagged = width_at(0, SvgImportService::kTraceFlags);
+    GetAppSettings().svg_dpi = saved;
+    ASSERT_GT(at96, 0);
+    EXPECT_NEAR(at72 / at96, 96.0 / 72.0, 1e-6);
+    EXPECT_NEAR(as96, at96, 1e-9);
+    EXPECT_NEAR(flagged, at96, 1e-9);
 }
 
 TEST_F(TraceImport, BlurTraceOfARectangleIsOneRoundedOutlineOverIt) {

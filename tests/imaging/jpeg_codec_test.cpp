@@ -23,6 +23,7 @@
 
 #include "core/files/file_path.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -301,9 +302,7 @@ TEST(JpegDecode, CmykWithProfileGoesThroughItOnce) {
 }
 
 TEST(JpegDecode, CmykWithProfileMatchesJpgicc) {
-    if (std::system("command -v jpgicc > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "jpgicc (liblcms2-utils) is not installed";
-    }
+    ASSERT_TOOL("jpgicc", "liblcms2-utils");
     tarnix::test::TempFolder temp;
     JpegSpec spec{64, 32, 4, JCS_CMYK,
                   blocks(4, {{255, 255, 255, 255},

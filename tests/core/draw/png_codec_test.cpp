@@ -21,6 +21,7 @@
 #include "core/files/file_path.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -683,7 +684,8 @@ bool read_pam_rgba(const std::string& path, std::uint32_t& width, std::uint32_t&
 }  // namespace
 
 TEST(PngCodec, MatchesNetpbmOnEveryKind) {
-    ASSERT_EQ(std::system("pngtopam -version >/dev/null 2>&1"), 0) << "netpbm is not installed";
+    ASSERT_TOOL("pngtopam", "netpbm");
+    ASSERT_TOOL("convert", "imagemagick");
     tarnix::test::TempFolder dir;
     struct Kind {
         int colour_type;
@@ -771,17 +773,14 @@ TEST(PngCodec, MatchesNetpbmOnEveryKind) {
                     ASSERT_EQ(w, s.width);
                     ASSERT_EQ(h, s.height);
                     if (trns && kind.colour_type == PNG_COLOR_TYPE_RGB) {
-                        // netpbm 11.1 leaves a truecolour tRNS colour opaque; the rule is
-                        // that exactly the pixels of that colour are transparent.
-                        std::size_t bytes = std::size_t(depth) / 8 * 3;
-                        const std::uint8_t* first = s.rows.data();
-                        for (std::uint32_t y = 0; y < h; ++y) {
-                            for (std::uint32_t x = 0; x < w; ++x) {
-                                const std::uint8_t* p =
-                                    s.rows.data() + row_bytes_of(s) * y + bytes * x;
-                                bool clear = std::equal(p, p + bytes, first);
-                                want[(std::size_t(y) * w + x) * 4 + 3] = clear ? 0 : 255;
-                            }
+                        // pngtopam leaves a truecolour tRNS colour opaque; ImageMagick makes
+                        // exactly the pixels of that colour transparent, as the format says.
+                        const std::string dump = tarnix::test::command_output(
+                            "convert '" + dir.at(name + ".png") +
+                            "' -depth 16 -endian MSB rgba:- 2>/dev/null");
+                        ASSERT_EQ(dump.size(), std::size_t(w) * h * 8);
+                        for (std::size_t i = 0; i < want.size(); ++i) {
+                            want[i] = std::uint8_t(dump[2 * i]);  // the high byte, as above
                         }
                     }
 

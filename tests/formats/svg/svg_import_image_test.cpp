@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/draw/image.h"
@@ -271,6 +273,42 @@ TEST_F(SvgImportImage, LinkedFilesOnlyInsideTheFolder) {
             EXPECT_NE(importer.GetReport()[0].find(c.href), std::string::npos);
         }
     }
+}
+
+// A link swapped in for a checked file while pictures are read never leads out of the folder.
+TEST_F(SvgImportImage, LinkSwappedInAfterTheCheckIsNotFollowed) {
+    const tarnix::test::TempFolder& temp = assets.temp();
+    temp.mkdir("art");
+    temp.write("art/in.png", png_bytes(4, 4, 0, 0, 255));
+    temp.write("secret.png", png_bytes(4, 4, 255, 0, 0));
+    const std::string name = temp.at("art/a.png");
+    ASSERT_EQ(::link(temp.at("art/in.png").c_str(), name.c_str()), 0);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string file = temp.at("art/f.tmp"), link = temp.at("art/l.tmp");
+        while (!done) {
+            ::unlink(file.c_str());
+            ::unlink(link.c_str());
+            if (::link(temp.at("art/in.png").c_str(), file.c_str()) == 0) {
+                ::rename(file.c_str(), name.c_str());
+            }
+            if (::symlink(temp.at("secret.png").c_str(), link.c_str()) == 0) {
+                ::rename(link.c_str(), name.c_str());
+            }
+        }
+    });
+    qbsvgparser::SvgImageAccess access;
+    access.folder = CQB_FilePath(temp.wat("art"));
+    int inside = 0, outside = 0;
+    for (int i = 0; i < 4000; ++i) {
+        CQB_Image image;
+        if (qbsvgparser::LoadSvgImage("a.png", access, image) == SvgImageStatus::kLoaded) {
+            (image.pixels[0] == 255 ? outside : inside) += 1;
+        }
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(outside, 0) << inside << " read inside";
 }
 
 TEST_F(SvgImportImage, TextFromMemoryReadsNoFile) {

@@ -65,6 +65,9 @@ TEST(SvgImportPaint, FillsOfColourAndNone) {
         {"fill='#ff8000' fill-opacity='0.25'", 1, 1, 128 / 255.0, 0, 0.25},
         {"fill='none' stroke='black'", 0, 1, 1, 1, 1},
         {"", 1, 0, 0, 0, 1},
+        // The style attribute outranks presentation attributes; alone, an attribute applies.
+        {"fill='green' style='fill:red'", 1, 1, 0, 0, 1},
+        {"style='fill-opacity:0.5' fill='#ff8000'", 1, 1, 128 / 255.0, 0, 0.5},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.attributes);

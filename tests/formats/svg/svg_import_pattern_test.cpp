@@ -1,6 +1,7 @@
 // SVG pattern fills: tiles clipped by the element, href chains, and the tiling bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "document/objects/object.h"
@@ -74,6 +75,45 @@ TEST(SvgImportPattern, BoundingBoxUnitsAndChains) {
         EXPECT_EQ(top.children.size(), c.children);
         EXPECT_EQ(clip_mode(top), c.children > 0 ? 1u : 0u);
     }
+}
+
+// A pattern with its own view box and a rotation: the content is scaled into each 10 x 4 tile
+// (the 10 x 10 view box fits at 0.4, centred across), and the rotated tiles cover the element.
+TEST(SvgImportPattern, ViewBoxAndRotationGiveScaledTiles) {
+    CQB_VemoObjectImporterSvg importer;
+    auto result = import_text(
+        importer,
+        "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10' "
+        "patternTransform='rotate(30)'><circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
+        "</defs><rect width='100' height='40' fill='url(#p)'/>");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->children.size(), 1u);
+    const CQB_VemoObject& clip = *result->children[0];
+    EXPECT_EQ(clip_mode(clip), 1u);
+    ASSERT_GT(clip.children.size(), 100u);
+    EXPECT_TRUE(importer.GetReport().empty());
+    // Each tile's circle is 4 across whatever the rotation.
+    for (std::size_t i = 0; i + 1 < clip.children.size(); ++i) {
+        CQB_VemoObject& tile = *clip.children[i];
+        tile.UpdateBoundsDeep(true);
+        ASSERT_NEAR(tile.GetBounds().x2 - tile.GetBounds().x1, 4, 0.01) << i;
+        ASSERT_NEAR(tile.GetBounds().y2 - tile.GetBounds().y1, 4, 0.01) << i;
+    }
+    // Without the rotation, tile (0, 0)'s circle sits in the middle of its 10 x 4 tile.
+    CQB_VemoObjectImporterSvg plain;
+    auto upright = import_text(plain,
+                               "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10'>"
+                               "<circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
+                               "</defs><rect width='100' height='40' fill='url(#p)'/>");
+    ASSERT_NE(upright, nullptr);
+    bool found = false;
+    for (const auto& tile : upright->children[0]->children) {
+        tile->UpdateBoundsDeep(true);
+        const auto& b = tile->GetBounds();
+        found = found || (std::abs(b.x1 - 3) < 1e-6 && std::abs(b.y1) < 1e-6 &&
+                          std::abs(b.x2 - 7) < 1e-6 && std::abs(b.y2 - 4) < 1e-6);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(SvgImportPattern, ChainsStopAfterSixteenLinks) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/svg/svg_importer.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -63,14 +64,8 @@ void leaves(const CQB_VemoObject* o, std::vector<const CQB_VemoObject*>& out) {
     }
 }
 
-bool tool_present(const char* command) {
-    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(SvgImportReference, FilledOutlinesMatchTheRsvgRendering) {
-    if (!tool_present("rsvg-convert")) {
-        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
-    }
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
     tarnix::test::TempFolder temp;
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
@@ -139,9 +134,8 @@ std::map<std::string, std::vector<std::vector<double>>> reference_boxes(const st
 }
 
 TEST(SvgImportReference, BoundingBoxesMatchSvgelements) {
-    if (std::system("/usr/bin/python3 -c 'import svgelements' >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "python3-svgelements is not installed";
-    }
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import svgelements' >/dev/null 2>&1"), 0)
+        << "python3-svgelements is not installed";
     int compared = 0;
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);

@@ -211,6 +211,65 @@ TEST(SvgImporterRuns, EmptyGroupsAndShapes) {
     }
 }
 
+// A switch imports its first child whose conditions hold and nothing else; the shapes are told
+// apart by width.
+TEST(SvgImporterRuns, SwitchTakesOneChild) {
+    const std::string de = "<rect width='10' height='5' systemLanguage='de'/>";
+    const std::string en = "<rect width='20' height='5' systemLanguage='fr, en-US'/>";
+    const std::string plain = "<rect width='30' height='5'/>";
+    struct Case {
+        std::string body;
+        const char* language;
+        std::vector<double> widths;
+    };
+    const Case cases[] = {
+        {"<switch>" + de + en + plain + "</switch>", "en", {20}},
+        {"<switch>" + de + en + plain + "</switch>", "de-AT", {10}},
+        {"<switch>" + de + en + plain + "</switch>", "ja", {30}},
+        {"<switch>" + de + "<rect width='40' height='5' systemLanguage='en'/>" + plain +
+             "</switch>",
+         "en-gb",
+         {40}},
+        // Content for an extension or an unsupported feature gives way to the fallback.
+        {"<switch><foreignObject requiredExtensions='http://www.w3.org/1999/xhtml'>"
+         "<rect width='50' height='5'/></foreignObject>" +
+             plain + "</switch>",
+         "en",
+         {30}},
+        {"<switch><g requiredFeatures='http://www.w3.org/TR/SVG11/feature#Extensibility'>"
+         "<rect width='50' height='5'/></g>" +
+             plain + "</switch>",
+         "en",
+         {30}},
+        {"<switch><g requiredFeatures='http://www.w3.org/TR/SVG11/feature#Shape'>"
+         "<rect width='50' height='5'/><rect width='60' height='5'/></g>" +
+             plain + "</switch>",
+         "en",
+         {50, 60}},
+        {"<switch><rect width='50' height='5' systemLanguage=''/>" + plain + "</switch>",
+         "en",
+         {30}},
+        // Outside a switch every element is imported, and switches nest.
+        {de + plain, "en", {10, 30}},
+        {"<switch><switch>" + de + en + "</switch>" + plain + "</switch>", "en", {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + " / " + c.language);
+        CQB_VemoObjectImporterSvg importer;
+        importer.SetLanguage(c.language);
+        auto result = import_svg(importer, "width='100' height='100'>" + c.body + "</svg>", 0x40);
+        ASSERT_NE(result, nullptr);
+        std::vector<CQB_VemoObject*> shapes;
+        leaves(result.get(), shapes);
+        std::vector<double> widths;
+        for (CQB_VemoObject* shape : shapes) {
+            shape->UpdateBoundsDeep(true);
+            widths.push_back(std::round(shape->GetBounds().x2 - shape->GetBounds().x1));
+        }
+        EXPECT_EQ(widths, c.widths);
+    }
+}
+
 TEST(SvgImporterRuns, FailuresAnswerNullWithAReason) {
     CQB_VemoObjectImporterSvg importer;
     EXPECT_EQ(importer.ImportFromMemory(nullptr, 10, 0), nullptr);

@@ -79,12 +79,11 @@ TEST(SvgReader, RenderContract) {
         Lines expected;
     };
     const Case cases[] = {
-        {"a and every alternative of switch render in the enclosing group",
+        {"a and the first fitting alternative of switch render in the enclosing group",
          R"svg(<a href="x"><rect width="1" height="1"/></a>)svg"
          R"svg(<switch><circle r="1"/><line x2="3"/></switch>)svg",
          join({rect("-", "1px 1px"),
-               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement",
-                "BeginElement -", kIdentity, "RenderLine 0px 0px 3px 0px", "EndElement"}})},
+               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement"}})},
         {"shapes inside title are ignored",
          R"svg(<title>t<rect width="1" height="1"/><g><circle r="1"/></g></title>)svg",
          {}},
@@ -206,10 +205,10 @@ TEST(SvgReader, StyleSetters) {
         {"visibility hidden on a path: no segments and no RenderPath",
          R"svg(<path id="p" visibility="hidden" d="M0 0 L1 1"/>)svg",
          {"BeginElement p", kIdentity, "SetOpacity 1", "SetVisibility 0", "EndElement"}},
-        {"presentation attributes win over the style attribute",
+        {"the style attribute wins over presentation attributes",
          R"svg(<g style="opacity:0.5;stroke-width:3mm" opacity="25%" stroke-dasharray="5,3,2"/>)svg",
-         {"BeginGroup 0.25 -", kIdentity, "SetOpacity 0.25", "SetStrokeDashArray 5 3 2 5 3 2",
-          "SetStrokeWidth 3mm", "SetVisibility 1", "EndGroup 0.25"}},
+         {"BeginGroup 0.5 -", kIdentity, "SetOpacity 0.5", "SetStrokeDashArray 5 3 2 5 3 2",
+          "SetStrokeWidth 3mm", "SetVisibility 1", "EndGroup 0.5"}},
     };
     for (const Case& c : cases) {
         const Trace run = parse_text(std::string("<svg>") + c.body + "</svg>", true);

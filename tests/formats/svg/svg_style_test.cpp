@@ -118,9 +118,12 @@ TEST(SvgStyle, PaintsAndProperties) {
     };
     const Case cases[] = {
         {"hex fill", R"svg(fill="#F00")svg", {"SetFillPaint #ff0000"}},
-        {"presentation attribute wins over the style attribute",
+        {"the style attribute wins over a presentation attribute",
          R"svg(style="fill:red" fill="green")svg",
-         {"SetFillPaint #008000"}},
+         {"SetFillPaint #ff0000"}},
+        {"a presentation attribute the style attribute leaves alone applies",
+         R"svg(style="fill:red" stroke="green")svg",
+         {"SetFillPaint #ff0000", "SetStrokePaint #008000"}},
         {"blanks before the semicolon are trimmed",
          R"svg(style="fill:red ;stroke : blue")svg",
          {"SetFillPaint #ff0000", "SetStrokePaint #0000ff"}},

@@ -16,6 +16,7 @@
 #include "core/files/file_path.h"
 #include "imaging/codecs/bmp_codec.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -531,9 +532,7 @@ TEST(BmpWrite, PackedBitmapToFile) {
 
 // Our fixtures read by netpbm's bmptopnm must give the same pixels.
 TEST(BmpRead, FixturesMatchNetpbm) {
-    if (std::system("command -v bmptopnm >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "bmptopnm (netpbm) is not installed";
-    }
+    ASSERT_TOOL("bmptopnm", "netpbm");
     tarnix::test::TempFolder temp;
     const std::string data = std::string(std::getenv("TARNIX_TEST_DATA")) + "/bmp/";
     for (const char* name : {"rgb24_5x3.bmp", "rgb32_3x2.bmp", "pal8_6x2.bmp"}) {

@@ -15,6 +15,7 @@
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "imaging/codecs/gif_decoder.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct Frame {
     bool interlaced = false;
     Bytes pixels;           // width x height indices, rows top to bottom
     int local_colours = 0;  // 0: no local map
+    Bytes local_rgb;        // when given, the local map's R, G, B entries instead
     int transparent = -2;   // -2: no graphic control extension; -1: one with the bit clear
 };
 
@@ -73,6 +75,10 @@ Bytes encode(const GifFixture& fixture) {
             EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce), GIF_OK);
         }
         ColorMapObject* local = f.local_colours ? make_map(f.local_colours, 1) : nullptr;
+        if (!f.local_rgb.empty()) {
+            local = GifMakeMapObject(int(f.local_rgb.size() / 3),
+                                     reinterpret_cast<const GifColorType*>(f.local_rgb.data()));
+        }
         EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, local),
                   GIF_OK);
         if (local) {
@@ -217,6 +223,37 @@ TEST(GifDecoder, FramesArePaintedOverEachOther) {
     } cases[] = {{0, 0, 1}, {4, 1, 1}, {2, 1, 2}, {3, 2, 2}, {1, 2, 3}, {4, 3, 3}};
     for (const Case& c : cases) {
         EXPECT_EQ(pixel(d.image, c.x, c.y), colour(c.index)) << c.x << "," << c.y;
+    }
+}
+
+// Each frame is painted through its own local map, not through the last one read.
+TEST(GifDecoder, FramesKeepTheirOwnColourMaps) {
+    GifFixture fixture;
+    fixture.width = 4;
+    fixture.height = 4;
+    Frame red;
+    red.width = 4;
+    red.height = 4;
+    red.pixels.assign(16, 1);
+    red.local_rgb = {0, 0, 0, 255, 0, 0};
+    Frame blue;
+    blue.left = 1;
+    blue.top = 1;
+    blue.width = 2;
+    blue.height = 2;
+    blue.pixels.assign(4, 0);
+    blue.local_rgb = {0, 0, 255, 9, 9, 9, 8, 8, 8, 7, 7, 7};
+    fixture.frames = {red, blue};
+    Decoded d;
+    decode(encode(fixture), d);
+    ASSERT_TRUE(d.ok);
+    const Bytes kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+    struct Case {
+        int x, y;
+        const Bytes& want;
+    } cases[] = {{0, 0, kRed}, {3, 3, kRed}, {3, 1, kRed}, {1, 1, kBlue}, {2, 2, kBlue}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(pixel(d.image, c.x, c.y), c.want) << c.x << "," << c.y;
     }
 }
 
@@ -436,7 +473,7 @@ TEST(GifDecoder, FilesAndProbe) {
 // Pictures big enough to fill the code table, read by giflib and by gif2rgb.
 TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
     tarnix::test::TempFolder temp;
-    const bool have_gif2rgb = std::system("command -v gif2rgb >/dev/null 2>&1") == 0;
+    ASSERT_TOOL("gif2rgb", "giflib-tools");
     struct Case {
         int width, height, colours;
         bool interlaced;
@@ -460,9 +497,6 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
         decode(bytes, d);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(rgba(d.image), giflib_rgba(bytes));
-        if (!have_gif2rgb) {
-            continue;
-        }
         std::ofstream(temp.at("in.gif"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ASSERT_EQ(std::system(("gif2rgb -1 -o " + temp.at("out.rgb") + " " + temp.at("in.gif") +
@@ -477,16 +511,11 @@ TEST(GifDecoder, MatchesGiflibAndGif2rgb) {
         }
         EXPECT_EQ(rgb, ours);
     }
-    if (!have_gif2rgb) {
-        GTEST_SKIP() << "gif2rgb (giflib-tools) is not installed";
-    }
 }
 
 // GIFs from another encoder, read by gif2rgb.
 TEST(GifDecoder, FixturesMatchGif2rgb) {
-    if (std::system("command -v gif2rgb >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "gif2rgb (giflib-tools) is not installed";
-    }
+    ASSERT_TOOL("gif2rgb", "giflib-tools");
     tarnix::test::TempFolder temp;
     const std::string data = std::string(std::getenv("TARNIX_TEST_DATA")) + "/gif/";
     for (const char* name : {"plain87.gif", "interlaced.gif", "colours256.gif"}) {

@@ -10,28 +10,14 @@
 
 #include "core/files/file_path.h"
 #include "imaging/codecs/tiff_writer.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(p);
-    }
-    return out;
-}
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using tarnix::test::command_output;
 
 // A 3 x 2 picture of `c` bytes a pixel, every byte different.
 Bytes picture(int c) {
@@ -43,9 +29,7 @@ Bytes picture(int c) {
 }
 
 TEST(TiffWriter, TagsAsTiffinfoReadsThem) {
-    if (!have("tiffinfo")) {
-        GTEST_SKIP() << "tiffinfo (libtiff-tools) is not installed";
-    }
+    ASSERT_TOOL("tiffinfo", "libtiff-tools");
     tarnix::test::TempFolder temp;
     struct Case {
         int bits;
@@ -72,7 +56,7 @@ TEST(TiffWriter, TagsAsTiffinfoReadsThem) {
         SCOPED_TRACE(c.bits);
         Bytes px = picture(c.bits / 8);
         ASSERT_TRUE(SaveTiffFile(3, 2, c.bits, c.dpi, px.data(), CQB_FilePath(temp.wat("a.tif"))));
-        std::string info = run("tiffinfo " + temp.at("a.tif") + " 2>&1");
+        std::string info = command_output("tiffinfo " + temp.at("a.tif") + " 2>&1");
         for (const std::string& s : c.present) {
             EXPECT_NE(info.find(s), std::string::npos) << s << "\n" << info;
         }
@@ -84,9 +68,7 @@ TEST(TiffWriter, TagsAsTiffinfoReadsThem) {
 
 // ImageMagick's own TIFF reading path, not libtiff's RGBA helper, gives back what was written.
 TEST(TiffWriter, PixelsReadBackThroughImageMagick) {
-    if (!have("convert")) {
-        GTEST_SKIP() << "ImageMagick is not installed";
-    }
+    ASSERT_TOOL("convert", "imagemagick");
     tarnix::test::TempFolder temp;
     struct Case {
         int bits;
@@ -100,8 +82,8 @@ TEST(TiffWriter, PixelsReadBackThroughImageMagick) {
             px[7] = 128;
         }
         ASSERT_TRUE(SaveTiffFile(3, 2, c.bits, 96, px.data(), CQB_FilePath(temp.wat("b.tif"))));
-        std::string out =
-            run("convert " + temp.at("b.tif") + " -depth 8 " + c.format + ":- 2>/dev/null");
+        std::string out = command_output("convert " + temp.at("b.tif") + " -depth 8 " + c.format +
+                                         ":- 2>/dev/null");
         EXPECT_EQ(Bytes(out.begin(), out.end()), px);
     }
 }

@@ -12,6 +12,7 @@
 
 #include "imaging/filters/quantize.h"
 #include "tests/imaging/filters/filter_images.h"
+#include "tests/support/reference_tools.h"
 
 namespace {
 
@@ -223,19 +224,6 @@ std::unique_ptr<CQB_Image> read_ppm(const std::string& path) {
     return image;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(p);
-    }
-    return out;
-}
-
 // The mean distance in RGB between corresponding pixels.
 double mean_error(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixels) {
     double sum = 0;
@@ -249,9 +237,7 @@ double mean_error(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixe
 }
 
 TEST(QuantizeReference, WithinOneAndAHalfTimesImageMagicksError) {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "ImageMagick is not installed";
-    }
+    ASSERT_TOOL("convert", "imagemagick");
     for (const char* name : {"landscape", "still_life", "fractal"}) {
         const std::string path =
             std::string(TARNIX_SOURCE_DIR) + "/tests/data/photos/" + name + ".ppm";
@@ -264,8 +250,9 @@ TEST(QuantizeReference, WithinOneAndAHalfTimesImageMagicksError) {
             quantize.SetColorCount(n);
             ASSERT_TRUE(quantize.ApplyTo(*photo, ours));
             EXPECT_LE(palette_of(ours).size(), std::size_t(n));
-            const std::string theirs = run("convert " + path + " +dither -colors " +
-                                           std::to_string(n) + " -depth 8 rgb:- 2>/dev/null");
+            const std::string theirs =
+                tarnix::test::command_output("convert " + path + " +dither -colors " +
+                                             std::to_string(n) + " -depth 8 rgb:- 2>/dev/null");
             ASSERT_EQ(theirs.size(), pixels * 3) << name;
             const double our_error = mean_error(ours.pixels.get(), photo->pixels.get(), pixels);
             const double their_error = mean_error(

@@ -16,32 +16,14 @@
 #include "geometry/path/path_list.h"
 #include "imaging/trace/trace_bitmap.h"
 #include "imaging/trace/trace_params.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using tarnix::test::command_output;
 using Point = std::pair<double, double>;
 using Outlines = std::vector<std::vector<Point>>;
-
-std::string run(const std::string& command, int* status = nullptr) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) {
-            out.append(buffer, n);
-        }
-        const int rc = pclose(p);
-        if (status) {
-            *status = rc;
-        }
-    }
-    return out;
-}
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,7 +37,7 @@ struct Pbm {
     int height = 0;
     std::vector<std::uint8_t> grey;  // 0 ink, 255 background, top row first
     std::string header;
-    std::vector<std::string> rows;   // the packed rows as stored
+    std::vector<std::string> rows;  // the packed rows as stored
 };
 
 // A binary (P4) PBM with a plain header.
@@ -161,8 +143,8 @@ Outlines parse_path_data(const std::string& svg) {
 bool parse_transform(const std::string& svg, double& tx, double& ty, double& sx, double& sy) {
     const std::size_t at = svg.find("translate(");
     return at != std::string::npos &&
-           std::sscanf(svg.c_str() + at, "translate(%lf,%lf) scale(%lf,%lf)", &tx, &ty, &sx,
-                       &sy) == 4;
+           std::sscanf(svg.c_str() + at, "translate(%lf,%lf) scale(%lf,%lf)", &tx, &ty, &sx, &sy) ==
+               4;
 }
 
 struct Case {
@@ -175,11 +157,11 @@ struct Case {
 class TraceReference : public testing::TestWithParam<Case> {};
 
 TEST_P(TraceReference, AgreesWithThePotraceProgram) {
-    for (const char* tool : {"potrace", "rsvg-convert", "xmllint", "compare", "convert"}) {
-        if (!have(tool)) {
-            GTEST_SKIP() << tool << " is not installed";
-        }
-    }
+    ASSERT_TOOL("potrace", "potrace");
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    ASSERT_TOOL("xmllint", "libxml2-utils");
+    ASSERT_TOOL("compare", "imagemagick");
+    ASSERT_TOOL("convert", "imagemagick");
     const Case& c = GetParam();
     const char* data = std::getenv("TARNIX_TEST_DATA");
     const std::string fixture =
@@ -201,7 +183,7 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
     const std::string ours = read_file(temp.at("ours.svg"));
 
     int status = -1;
-    run("xmllint --noout " + temp.at("ours.svg") + " 2>&1", &status);
+    command_output("xmllint --noout " + temp.at("ours.svg") + " 2>&1", &status);
     EXPECT_EQ(status, 0) << ours;
 
     // The program reads a PBM bottom row first; handing it the rows upside down gives it our
@@ -214,9 +196,9 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
     char options[160];
     std::snprintf(options, sizeof options, " -s -t %d -a %.6f -O %.6f -z minority -u 1000000 ",
                   c.turd, c.alpha, c.opt);
-    run(std::string("potrace") + options + "-o " + temp.at("ref.svg") + " " +
-            temp.at("flipped.pbm"),
-        &status);
+    command_output(std::string("potrace") + options + "-o " + temp.at("ref.svg") + " " +
+                       temp.at("flipped.pbm"),
+                   &status);
     ASSERT_EQ(status, 0);
     const std::string reference = read_file(temp.at("ref.svg"));
     double tx = 0, ty = 0, sx = 1, sy = 1;
@@ -252,29 +234,28 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
     // upright.
     const std::string size =
         " -w " + std::to_string(4 * pbm.width) + " -h " + std::to_string(4 * pbm.height) + " ";
-    run("rsvg-convert" + size + "-b white -o " + temp.at("a.png") + " " + temp.at("ours.svg"),
+    command_output(
+        "rsvg-convert" + size + "-b white -o " + temp.at("a.png") + " " + temp.at("ours.svg"),
         &status);
     ASSERT_EQ(status, 0);
-    run("rsvg-convert" + size + "-b white -o " + temp.at("r.png") + " " + temp.at("ref.svg"),
+    command_output(
+        "rsvg-convert" + size + "-b white -o " + temp.at("r.png") + " " + temp.at("ref.svg"),
         &status);
     ASSERT_EQ(status, 0);
-    run("convert " + temp.at("r.png") + " -flip " + temp.at("b.png"), &status);
+    command_output("convert " + temp.at("r.png") + " -flip " + temp.at("b.png"), &status);
     ASSERT_EQ(status, 0);
-    const std::string differing = run("compare -metric AE -fuzz 50% " + temp.at("a.png") + " " +
-                                      temp.at("b.png") + " null: 2>&1");
+    const std::string differing =
+        command_output("compare -metric AE -fuzz 50% " + temp.at("a.png") + " " + temp.at("b.png") +
+                       " null: 2>&1");
     EXPECT_LT(std::atof(differing.c_str()), 10) << differing;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, TraceReference,
-                         testing::Values(Case{"square", 2, 1.0, 0.2}, Case{"ring", 2, 1.0, 0.2},
-                                         Case{"ring_dot", 2, 1.0, 0.2},
-                                         Case{"dots", 2, 1.0, 0.2},
-                                         Case{"column65", 0, 1.0, 0.2},
-                                         Case{"column33", 2, 0.5, 0.4},
-                                         Case{"scan_loop", 2, 1.0, 0.2},
-                                         Case{"scan_blobs", 4, 0.8, 0.5}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TraceReference,
+    testing::Values(Case{"square", 2, 1.0, 0.2}, Case{"ring", 2, 1.0, 0.2},
+                    Case{"ring_dot", 2, 1.0, 0.2}, Case{"dots", 2, 1.0, 0.2},
+                    Case{"column65", 0, 1.0, 0.2}, Case{"column33", 2, 0.5, 0.4},
+                    Case{"scan_loop", 2, 1.0, 0.2}, Case{"scan_blobs", 4, 0.8, 0.5}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
