@@ -50,7 +50,7 @@ void CanvasWorkspace::SetScrollPosition(int horizontal, int vertical) {
         canvas_->scrollX = position_[0];
         canvas_->scrollY = position_[1];
         if (::win::HWND window = canvas_->GetWindowHandle()) {
-            ::win::InvalidateRect(window, nullptr, FALSE);
+            ::win::InvalidateRect(window, nullptr, ::win::FALSE);
         }
     }
 }

@@ -125,6 +125,8 @@ void CQB_VemoControlMatUI::create_surfaces() {
     matLayer.CreateSurface(width, height, kImage);
     for (CQB_DrawContext* layer : {&documentLayer, &screenBuffer, &previewLayer, &nodeLayer}) {
         layer->CreateSurface(width, height, kWindowBitmap);
+        // An empty page until the document is rendered into it.
+        layer->Clear(RGB(255, 255, 255));
     }
     topRulerLayer.CreateSurface(width, surface_side(rulerSize), kWindowBitmap);
     leftRulerLayer.CreateSurface(surface_side(rulerSize), height, kWindowBitmap);
