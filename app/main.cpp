@@ -93,6 +93,11 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
         CQB_Control::FromHandle(GetDlgItem(main, tarnix::app::kCanvasItem)));
 }
 
+// A script's pixel value, held within 32 bits.
+int script_pixels(double value) {
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
 // The view as text: zoom, scroll position, content size and page origin.
 bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     std::ofstream out(path);
@@ -110,8 +115,9 @@ bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
 // of the canvas, positions and rectangles inches.
 bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND main) {
-    static const char* const kVerbs[] = {"zoom",  "fit",  "zoom-rect", "scroll",
-                                         "press", "move", "release",   "view"};
+    static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
+                                         "move",    "release", "wheel",  "key-down", "key-up",
+                                         "view"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -132,16 +138,16 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "zoom") {
-        // The factors the main window accepts.
-        if (!(line >> a >> b >> c) || !(a > 0.01 && a < 100)) {
-            std::cerr << "tarnix: zoom needs a factor between 0.01 and 100 and a point\n";
+        if (!(line >> a >> b >> c)) {
+            std::cerr << "tarnix: zoom needs a factor and a point\n";
             return true;
         }
-        canvas->ZoomAt(a, b, c);
+        // As the main window's zoom commands: a factor it does not accept keeps the old one.
+        canvas->workspace->SetZoom(a, b, c);
     } else if (verb == "fit") {
         int mode = 1;
         line >> mode;
-        canvas->ZoomAt(canvas->GetFitZoom(mode), 0, 0);
+        canvas->workspace->SetZoom(canvas->GetFitZoom(mode), 0, 0);
     } else if (verb == "zoom-rect") {
         if (!(line >> a >> b >> c >> d)) {
             std::cerr << "tarnix: zoom-rect needs left, top, right and bottom\n";
@@ -154,14 +160,31 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: scroll needs two positions\n";
             return true;
         }
-        canvas->workspace->SetScrollPosition(static_cast<int>(a), static_cast<int>(b));
+        canvas->workspace->SetScrollPosition(script_pixels(a), script_pixels(b));
+    } else if (verb == "key-down" || verb == "key-up") {
+        // Held across steps, so that the input between them sees the key down.
+        std::string name;
+        line >> name;
+        const int key = name == "alt" ? VK_MENU : name == "shift" ? VK_SHIFT
+                        : name == "ctrl"  ? VK_CONTROL
+                                          : 0;
+        if (!key) {
+            std::cerr << "tarnix: " << verb << " takes alt, shift or ctrl\n";
+            return true;
+        }
+        tarnix::platform::inject_key(key, verb == "key-down");
     } else {
-        if (!(line >> a >> b)) {
+        int delta = 0;
+        if (!(line >> a >> b) || (verb == "wheel" && !(line >> delta))) {
             std::cerr << "tarnix: " << verb << " needs a point\n";
             return true;
         }
-        POINT at{static_cast<LONG>(a), static_cast<LONG>(b)};
+        POINT at{script_pixels(a), script_pixels(b)};
         MapWindowPoints(canvas->GetWindowHandle(), main, &at, 1);
+        if (verb == "wheel") {
+            tarnix::platform::inject_mouse_wheel(main, at, delta);
+            return true;
+        }
         tarnix::platform::inject_mouse_move(main, at);
         if (verb != "move") {
             tarnix::platform::inject_mouse_button(main, at, tarnix::platform::MouseButton::Left,

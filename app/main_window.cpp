@@ -33,13 +33,13 @@ bool MainWindow::Open() {
         return false;
     }
     if (canvas_->AttachToDialogItem(kCanvasItem, GetHwnd(), kMainWindowDialog)) {
-        // The design's own mat, fitted as the Fit To Window command does.
+        // The design's own mat, fitted to the window.
         if (const CQB_VemoDocument* document = workspace_->GetCurrentDocument()) {
             canvas_->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
                                 CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
                                 document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
         }
-        canvas_->ZoomAt(canvas_->GetFitZoom(1), 0, 0);
+        workspace_->OnFitToWindow(0);
     }
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
