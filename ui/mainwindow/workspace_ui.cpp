@@ -806,6 +806,15 @@ namespace {
 constexpr double kZoomStep = 0.1;
 constexpr double kSmallestStepZoom = 0.1;
 
+// The zoom commands step about the middle of the visible part of the mat; false without a canvas.
+bool view_centre(CQB_VemoControlMatUI* canvas, double* x, double* y) {
+    if (!canvas) {
+        return false;
+    }
+    canvas->GetVisibleCenter(x, y);
+    return true;
+}
+
 }  // namespace
 
 void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
@@ -821,40 +830,30 @@ void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
     canvas->ZoomAt(document->zoom, x, y);
 }
 
-// The zoom commands step about the middle of the visible part of the mat.
 void CQB_VemoWorkspaceUI::OnZoomIn() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoControlMatUI* canvas = GetCanvas();
-    if (!document || !canvas) {
-        return;
-    }
+    const CQB_VemoDocument* document = GetCurrentDocument();
     double x = 0;
     double y = 0;
-    canvas->GetVisibleCenter(&x, &y);
-    SetZoom(document->zoom + kZoomStep, x, y);
+    if (document && view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(document->zoom + kZoomStep, x, y);
+    }
 }
 
 void CQB_VemoWorkspaceUI::OnZoomOut() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoControlMatUI* canvas = GetCanvas();
-    if (!document || !canvas) {
-        return;
-    }
+    const CQB_VemoDocument* document = GetCurrentDocument();
     double x = 0;
     double y = 0;
-    canvas->GetVisibleCenter(&x, &y);
-    SetZoom(std::max(kSmallestStepZoom, document->zoom - kZoomStep), x, y);
+    if (document && view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(std::max(kSmallestStepZoom, document->zoom - kZoomStep), x, y);
+    }
 }
 
 void CQB_VemoWorkspaceUI::OnActualSize() {
-    CQB_VemoControlMatUI* canvas = GetCanvas();
-    if (!canvas) {
-        return;
-    }
     double x = 0;
     double y = 0;
-    canvas->GetVisibleCenter(&x, &y);
-    SetZoom(1.0, x, y);
+    if (view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(1.0, x, y);
+    }
 }
 
 void CQB_VemoWorkspaceUI::OnFitToWindow(int) {
