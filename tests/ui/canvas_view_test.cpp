@@ -291,6 +291,38 @@ TEST_F(CanvasViewHarness, SetMatSizePublishesThePageOrigin) {
     }
 }
 
+TEST_F(CanvasViewHarness, TheCanvasMapsThroughItsView) {
+    canvas().SetMatSize(12, 12, 1);
+    struct Case {
+        int px, py;
+        double x, y;
+    };
+    for (const Case& c : {Case{68, 68, 0, 0}, Case{164, 164, 1, 1}, Case{20, 212, -0.5, 1.5}}) {
+        const auto [x, y] = harness_->document_point(c.px, c.py);
+        EXPECT_DOUBLE_EQ(x, c.x) << c.px;
+        EXPECT_DOUBLE_EQ(y, c.y) << c.py;
+    }
+    CQB_Rect r{};
+    canvas().UnitRectToClient(CQB_Rect{0, 0, 96, 96}, &r);
+    EXPECT_EQ(r.left, 68);
+    EXPECT_EQ(r.bottom, 164);
+    canvas().DocumentRectToClient(geometry::Box{1, 1, 2, 2}, &r);
+    EXPECT_EQ(r.left, 164);
+    EXPECT_EQ(r.bottom, 260);
+    // The pointer itself, moved there for real.
+    harness_->move(POINT{164, 260});
+    double x = 0;
+    double y = 0;
+    canvas().GetCursorDocumentPoint(&x, &y);
+    EXPECT_DOUBLE_EQ(x, 1);
+    EXPECT_DOUBLE_EQ(y, 2);
+    int px = 0;
+    int py = 0;
+    canvas().GetCursorPoint(&px, &py);
+    EXPECT_EQ(px, 164);
+    EXPECT_EQ(py, 260);
+}
+
 TEST_F(CanvasViewHarness, UnitFactorFollowsTheDisplayUnit) {
     struct Case {
         std::int32_t unit;
