@@ -13,12 +13,11 @@
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas/drag_state.h"
 
+class CQB_VemoDocument;
 class CQB_VemoObject;
+class CQB_VemoPage;
 class CQB_VemoToolUI;
 class CQB_VemoWorkspaceUI;
-
-class CQB_VemoDocument;
-class CQB_VemoPage;
 
 // The view geometry (sizes, zoom, scroll, margins, the mapping) lives in its window-free base.
 class CQB_VemoControlMatUI : public CQB_Control, public tarnix::ui::CanvasView {
