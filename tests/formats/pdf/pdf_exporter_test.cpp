@@ -317,10 +317,12 @@ TEST_F(PdfExport, GradientFills) {
         const char* bounds;
         const char* encode;
         int shades, fills;
+        bool radial = false;
     };
     const Case cases[] = {
         {"two stops", {0.0f, 1.0f}, 3, "0 1", "0 1 0 1 0 1", 1, 0},
         {"three stops", {0.0f, 0.25f, 1.0f}, 4, "0 0.25 1", "0 1 0 1 0 1 0 1", 1, 0},
+        {"radial", {0.0f, 1.0f}, 3, "0 1", "0 1 0 1 0 1", 1, 0, true},
         {"one stop", {0.5f}, 0, "<none>", "<none>", 0, 1},
     };
     for (const Case& c : cases) {
@@ -333,7 +335,8 @@ TEST_F(PdfExport, GradientFills) {
             gradient->stops.push_back(std::make_unique<CQB_VemoGradientStop>(
                 CQB_VemoGradientStop{c.offsets[i], rgb(i == 0 ? 1 : 0, 0, i == 0 ? 0 : 1), 1}));
         }
-        gradient->SetAxis(20, 60, 120, 60);
+        gradient->type = c.radial ? CQB_VemoGradient::kRadial : CQB_VemoGradient::kLinear;
+        gradient->SetAxis(20 / 96.0, 60 / 96.0, 120 / 96.0, 60 / 96.0);
         shape->gradient = std::move(gradient);
         shape->fill_type = kFillGradient;
         const Trace trace = export_page("gradient.pdf");
@@ -349,6 +352,8 @@ TEST_F(PdfExport, GradientFills) {
         EXPECT_EQ(static_cast<int>(objects_with(doc, "FunctionType", 2).size()), c.functions);
         const auto stitches = objects_with(doc, "FunctionType", 3);
         ASSERT_EQ(stitches.size(), c.shades == 1 ? 1u : 0u);
+        const auto shadings = objects_with(doc, "ShadingType", c.radial ? 3 : 2);
+        EXPECT_EQ(static_cast<int>(shadings.size()), c.shades);
         if (!stitches.empty()) {
             const PdfDictionary& d = stitches[0]->GetDictionary();
             EXPECT_EQ(numbers_of(d.GetKey("Bounds")), c.bounds);
@@ -524,7 +529,21 @@ TEST_F(PdfExport, PdftoppmRenderingMatchesOurDrawing) {
     CQB_VemoObject* outlined = rect(layer_, 40, 120, 240, 170);
     outlined->fill_type = kFillNone;
     outlined->stroke_color = rgb(0.2, 0.4, 0.6);
-    export_page("render.pdf");
+    CQB_VemoObject* shaded = rect(layer_, 150, 100, 270, 116);
+    auto gradient = std::make_unique<CQB_VemoGradient>();
+    gradient->SetAxis(150 / 96.0, 108 / 96.0, 270 / 96.0, 108 / 96.0);
+    shaded->gradient = std::move(gradient);
+    shaded->fill_type = kFillGradient;
+    // A shaded outline is not stroked in the file.
+    shaded->stroke_type = kStrokeNone;
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->source_path = fp(std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/square100.png");
+    // One picture pixel per device pixel: the two renderers filter a scaled picture apart.
+    image->image_matrix.m = {1, 0, 0, 0, 1, 0, 185, 88, 1};
+    layer_->AdoptChild(std::move(image));
+    const Trace trace = export_page("render.pdf");
+    EXPECT_EQ(trace.images(), 1);
+    EXPECT_EQ(trace.shades(), 1);
     ASSERT_EQ(std::system(("pdftoppm -r 96 '" + at("render.pdf") + "' > '" + at("render.ppm") +
                            "' 2>/dev/null")
                               .c_str()),
@@ -544,9 +563,14 @@ TEST_F(PdfExport, PdftoppmRenderingMatchesOurDrawing) {
     ASSERT_TRUE(ours.CreateSurface(width, height, 1));
     cairo_set_source_rgb(ours.cr, 1, 1, 1);
     cairo_paint(ours.cr);
+    // The canvas dims gradient fills; the page is drawn at full strength.
+    const double kept_opacity = g_fill_opacity;
+    g_fill_opacity = 1.0;
     for (const auto& child : layer_->children) {
-        child->Draw(ours, DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN, nullptr, nullptr);
+        child->Draw(ours, DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_OUTPUT, nullptr,
+                    nullptr);
     }
+    g_fill_opacity = kept_opacity;
     cairo_surface_flush(ours.surface);
     const unsigned char* data = cairo_image_surface_get_data(ours.surface);
     const int stride = cairo_image_surface_get_stride(ours.surface);
