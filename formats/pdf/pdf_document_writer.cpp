@@ -130,26 +130,26 @@ bool CQB_PdfDocumentWriter::Finish() {
     // PoDoFo writes into memory: its file device does not report a failed final flush, and
     // its stream device throws from its destructor when the stream failed.
     PdfRefCountedBuffer bytes;
-    bool written = false;
+    std::size_t length = 0;
     try {
         const std::string& text = content_.text();
         library_->page->GetContents()->GetStream()->Set(text.data(),
                                                         static_cast<pdf_long>(text.size()));
         PdfOutputDevice device(&bytes);
         library_->document.Write(&device);
-        written = device.GetLength() > 0;
-        library_.reset();
-        if (written && !tarnix::platform::replace_file_atomically(
-                           path_, bytes.GetBuffer(), static_cast<std::size_t>(device.GetLength()))) {
-            return fail("The file " + path_ + " could not be written; an existing file was kept.");
-        }
+        length = device.GetLength();
     } catch (const PdfError& e) {
         fail(error_text(e));
-        written = false;
     }
     library_.reset();
-    if (!written) {
+    if (!failure_.empty()) {
+        return false;
+    }
+    if (length == 0 || bytes.GetBuffer() == nullptr) {
         return fail("The PDF library wrote nothing; an existing file was kept.");
+    }
+    if (!tarnix::platform::replace_file_atomically(path_, bytes.GetBuffer(), length)) {
+        return fail("The file " + path_ + " could not be written; an existing file was kept.");
     }
     return true;
 }
