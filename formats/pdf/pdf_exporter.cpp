@@ -177,6 +177,7 @@ void CQB_VemoObjectExporterPdf::write_leaf(CQB_VemoObject* object, std::uint32_t
         return;
     }
     CQB_PdfContent& content = writer_->content();
+    const std::size_t start = content.text().size();
     const bool outline_only = (flags & kOutlineFlags) != 0;
     std::uint32_t fill_type = kFillNone;
     bool stroked = false;
@@ -255,13 +256,22 @@ void CQB_VemoObjectExporterPdf::write_leaf(CQB_VemoObject* object, std::uint32_t
     }
 
     PagePath sink(content, scale, page_height);
+    bool any = false;
     for (const auto& sub_path : list->subPaths) {
         if (sub_path == nullptr || !IsWrittenSubPath(*object, *sub_path)) {
             continue;
         }
-        if (WalkSubPath(*sub_path, 1.0, sink) && sub_path->closed) {
-            content.Op("h");
+        if (WalkSubPath(*sub_path, 1.0, sink)) {
+            any = true;
+            if (sub_path->closed) {
+                content.Op("h");
+            }
         }
+    }
+    // A painting operator needs a path: an object with nothing walked leaves no trace.
+    if (!any) {
+        content.text().resize(start);
+        return;
     }
     if (outline_only) {
         return;

@@ -30,6 +30,7 @@
 #include "formats/foreign/object_exporter.h"
 #include "formats/pdf/pdf_document_writer.h"
 #include "formats/pdf/pdf_exporter.h"
+#include "geometry/path/sub_path.h"
 #include "tests/document/document_support.h"
 #include "tests/support/limited_child.h"
 
@@ -370,6 +371,43 @@ TEST_F(PdfExport, GradientFills) {
             EXPECT_EQ(numbers_of(last->GetDictionary().GetKey("C1")), "0 0 1");
         }
     }
+}
+
+TEST_F(PdfExport, OpacitiesGoThroughGraphicsStates) {
+    CQB_VemoObject* a = rect(layer_, 20, 20, 120, 100);
+    a->fill_alpha = 0.5;
+    a->stroke_alpha = 0.25;
+    CQB_VemoObject* b = rect(layer_, 150, 20, 250, 100);
+    b->fill_alpha = 0.5;
+    b->stroke_alpha = 0.25;
+    rect(layer_, 20, 120, 120, 180);
+    const Trace trace = export_page("alpha.pdf");
+    // mutool writes alphas without the leading zero, and none for opaque paint.
+    EXPECT_EQ(count_of(trace.text, "color=\"0 0 1\" alpha=\".5\""), 2) << trace.text;
+    EXPECT_EQ(count_of(trace.text, "color=\"1 0 0\" alpha=\".25\""), 2) << trace.text;
+    EXPECT_EQ(count_of(trace.text, "color=\"0 0 1\" ri="), 1) << trace.text;
+    EXPECT_EQ(count_of(trace.text, "color=\"1 0 0\" ri="), 1) << trace.text;
+    // One graphics state serves both objects.
+    PdfMemDocument doc(at("alpha.pdf").c_str());
+    const PdfObject* states = doc.GetPage(0)->GetResources()->GetDictionary().GetKey("ExtGState");
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->GetDictionary().GetKeys().size(), 1u);
+}
+
+TEST_F(PdfExport, ObjectWithoutWrittenNodesLeavesNoTrace) {
+    auto s = std::make_unique<CQB_VemoObjectShape>();
+    s->path_list.AddSubPath(std::make_unique<CQB_VemoSubPath>());
+    s->fill_type = kFillColor;
+    layer_->AdoptChild(std::move(s));
+    const Trace trace = export_page("nothing.pdf");
+    EXPECT_EQ(trace.fills() + trace.strokes(), 0) << trace.text;
+    PdfMemDocument doc(at("nothing.pdf").c_str());
+    char* raw = nullptr;
+    pdf_long length = 0;
+    doc.GetPage(0)->GetContents()->GetStream()->GetFilteredCopy(&raw, &length);
+    const std::string content(raw, static_cast<std::size_t>(length));
+    podofo_free(raw);
+    EXPECT_EQ(content, "");
 }
 
 TEST_F(PdfExport, ClipGroupClipsWithItsLastChild) {
