@@ -32,37 +32,13 @@
 #include "formats/pdf/pdf_exporter.h"
 #include "geometry/path/sub_path.h"
 #include "tests/document/document_support.h"
+#include "tests/formats/foreign/export_fakes.h"
 #include "tests/support/limited_child.h"
 
 namespace {
 
 using namespace PoDoFo;
-
-class FakeMarks : public ExportCutServices {
-public:
-    FakeMarks() {
-        const double at[4][2] = {{10, 10}, {250, 10}, {10, 160}, {250, 160}};
-        for (const auto& p : at) {
-            auto mark = std::make_unique<CQB_VemoObjectShape>();
-            mark->path_list.AddRectangle(p[0], p[1], p[0] + 20, p[1] + 20);
-            mark->RefreshGeometry(0);
-            marks.push_back(std::move(mark));
-        }
-    }
-    std::vector<CQB_VemoObject*> BuildRegistrationMarks(CQB_VemoDocument&,
-                                                        CQB_VemoPage&) const override {
-        std::vector<CQB_VemoObject*> out;
-        for (const auto& m : marks) {
-            out.push_back(m.get());
-        }
-        return out;
-    }
-    std::unique_ptr<ExportCutRun> Process(const std::vector<CQB_VemoObject*>&,
-                                          const ExportCropRecord&) const override {
-        return nullptr;
-    }
-    std::vector<std::unique_ptr<CQB_VemoObject>> marks;
-};
+using tarnix::test::count_of;
 
 std::string run_output(const std::string& command) {
     std::string out;
@@ -77,14 +53,6 @@ std::string run_output(const std::string& command) {
     }
     ::pclose(pipe);
     return out;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -207,7 +175,8 @@ protected:
         return export_page(name, options);
     }
 
-    FakeMarks services_;
+    // Four marks near the corners of the 288 x 192 page.
+    tarnix::test::FakeCutServices services_{{{10, 10}, {250, 10}, {10, 160}, {250, 160}}};
     std::unique_ptr<CQB_VemoDocument> document_;
     std::unique_ptr<CQB_VemoPage> page_;
     CQB_VemoObject* layer_ = nullptr;
