@@ -42,8 +42,8 @@ CQB_PdfContent& CQB_PdfContent::Number(double value) {
     }
     value = std::clamp(value, -kLargestNumber, kLargestNumber);
     char buffer[48];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, 4);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
     if (ec != std::errc()) {
         end = buffer;
         *end++ = '0';
@@ -343,8 +343,8 @@ bool CQB_PdfDocumentWriter::PlaceImage(const CQB_Image& image, std::string& out_
             mask.SetImageData(image.width, image.height, 8, &alphas);
             pdf_image.SetImageSoftmask(&mask);
         }
-        library_->page->AddResource(pdf_image.GetIdentifier(),
-                                    pdf_image.GetObject()->Reference(), PdfName("XObject"));
+        library_->page->AddResource(pdf_image.GetIdentifier(), pdf_image.GetObject()->Reference(),
+                                    PdfName("XObject"));
         out_name = pdf_image.GetIdentifier().GetName();
         return true;
     } catch (const PdfError& e) {

@@ -314,8 +314,8 @@ void CQB_VemoObjectExporterPdf::paint_gradient(const CQB_VemoGradient& gradient)
     // The unit axis (0, 0)-(1, 0) of the shading onto P1-P2: the start and end of a linear
     // gradient, the centre and a point of the outer circle of a radial one.
     const auto& from = gradient.start_drawn;
-    const auto& to = gradient.type == CQB_VemoGradient::kRadial ? gradient.end_radius_drawn
-                                                                 : gradient.end_drawn;
+    const auto& to =
+        gradient.type == CQB_VemoGradient::kRadial ? gradient.end_radius_drawn : gradient.end_drawn;
     double d = 0;
     double angle = 0;
     const double x1 = from.x * scale;
@@ -332,8 +332,15 @@ void CQB_VemoObjectExporterPdf::paint_gradient(const CQB_VemoGradient& gradient)
     }
     CQB_Matrix3x3 m;
     if (d > 1e-9 && std::isfinite(d)) {
-        m.m = {d * std::cos(angle), d * std::sin(angle), 0, -d * std::sin(angle),
-               d * std::cos(angle), 0, x1, y1, 1};
+        m.m = {d * std::cos(angle),
+               d * std::sin(angle),
+               0,
+               -d * std::sin(angle),
+               d * std::cos(angle),
+               0,
+               x1,
+               y1,
+               1};
     } else {
         // No axis length: the extended last colour covers the outline.
         m.m = {1, 0, 0, 0, 1, 0, x1 - 1e6, y1, 1};

@@ -188,8 +188,8 @@ TEST_F(PdfExport, NoPageOrNoFolderWritesNothing) {
     EXPECT_FALSE(exporter.Export(document_.get(), nullptr, fp(at("none.pdf")), &options));
     EXPECT_FALSE(exporter.GetFailureText().empty());
     EXPECT_FALSE(temp_.exists("none.pdf"));
-    EXPECT_FALSE(exporter.Export(document_.get(), page_.get(), fp(at("missing/none.pdf")),
-                                 &options));
+    EXPECT_FALSE(
+        exporter.Export(document_.get(), page_.get(), fp(at("missing/none.pdf")), &options));
     EXPECT_FALSE(exporter.GetFailureText().empty());
     EXPECT_FALSE(temp_.exists("missing"));
 }
@@ -258,14 +258,15 @@ TEST_F(PdfExport, ContourLinesAndOwnPaint) {
             // The spot colour at full tint, stroking only.
             const std::size_t stroke = trace.text.find("<stroke_path");
             ASSERT_NE(stroke, std::string::npos);
-            const std::string line = trace.text.substr(stroke, trace.text.find('>', stroke) - stroke);
+            const std::string line =
+                trace.text.substr(stroke, trace.text.find('>', stroke) - stroke);
             EXPECT_NE(line.find("color=\"1\""), std::string::npos) << line;
             PdfMemDocument doc(at("contour.pdf").c_str());
             const PdfObject* spaces =
                 doc.GetPage(0)->GetResources()->GetDictionary().GetKey("ColorSpace");
             ASSERT_NE(spaces, nullptr);
-            const PdfObject* space =
-                doc.GetObjects().GetObject(spaces->GetDictionary().GetKeys().begin()->second->GetReference());
+            const PdfObject* space = doc.GetObjects().GetObject(
+                spaces->GetDictionary().GetKeys().begin()->second->GetReference());
             ASSERT_TRUE(space != nullptr && space->IsArray());
             const PdfArray& a = space->GetArray();
             ASSERT_EQ(a.size(), 4u);
@@ -496,9 +497,9 @@ TEST(PdfDocumentWriter, NumbersAreShortDecimals) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{0, "0 "},          {1.5, "1.5 "},     {-0.00001, "0 "},
-                          {123.45678, "123.4568 "}, {NAN, "0 "}, {1e300, "1000000000 "},
-                          {-2, "-2 "}};
+    const Case cases[] = {
+        {0, "0 "},   {1.5, "1.5 "},          {-0.00001, "0 "}, {123.45678, "123.4568 "},
+        {NAN, "0 "}, {1e300, "1000000000 "}, {-2, "-2 "}};
     for (const Case& c : cases) {
         CQB_PdfContent content;
         content.Number(c.value);
@@ -515,8 +516,7 @@ TEST_F(PdfExport, FailedWriteKeepsTheOldFile) {
     CQB_VemoObjectExporterOptions options;
     const int code = tarnix::test::run_with_file_size_limit(600, [&] {
         CQB_VemoObjectExporterPdf exporter;
-        return exporter.Export(document_.get(), page_.get(), fp(at("keep.pdf")), &options) ? 1
-                                                                                            : 0;
+        return exporter.Export(document_.get(), page_.get(), fp(at("keep.pdf")), &options) ? 1 : 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(temp_.read("keep.pdf"), old_text);
@@ -562,8 +562,7 @@ TEST_F(PdfExport, PdftoppmRenderingMatchesOurDrawing) {
     ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &header), 3);
     ASSERT_EQ(width, 288);
     ASSERT_EQ(height, 192);
-    const unsigned char* theirs =
-        reinterpret_cast<const unsigned char*>(ppm.data()) + header + 1;
+    const unsigned char* theirs = reinterpret_cast<const unsigned char*>(ppm.data()) + header + 1;
     ASSERT_GE(ppm.size(), static_cast<std::size_t>(header + 1 + width * height * 3));
 
     CQB_DrawContext ours;
@@ -574,8 +573,7 @@ TEST_F(PdfExport, PdftoppmRenderingMatchesOurDrawing) {
     const double kept_opacity = g_fill_opacity;
     g_fill_opacity = 1.0;
     for (const auto& child : layer_->children) {
-        child->Draw(ours, DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_OUTPUT, nullptr,
-                    nullptr);
+        child->Draw(ours, DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_OUTPUT, nullptr, nullptr);
     }
     g_fill_opacity = kept_opacity;
     cairo_surface_flush(ours.surface);
