@@ -240,6 +240,7 @@ void CQB_PdfImportContext::end_page() {
     lastFontObject = nullptr;
     stateStack.Clear();
     resourceStack.Clear();
+    iccProfiles.clear();
     document = nullptr;
     page = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@ public:
     static constexpr std::size_t kMaxOperands = 10000;
     static constexpr int kMaxValueNesting = 64;
     static constexpr int kMaxXObjectDepth = 32;
+    static constexpr std::size_t kMaxIccProfiles = 64;
 
     enum Failure {
         kFailureNone = 0,
@@ -104,6 +106,10 @@ public:
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;
     double pageRotation = 0;
+    // The page's ICC profiles by profile stream and kind, each opened and its transform made
+    // once and shared by the colour spaces that use it.
+    std::map<std::pair<const PoDoFo::PdfObject*, int>, std::shared_ptr<CQB_IccProfileSet>>
+        iccProfiles;
 
     // The document's objects, for resolving references; null without a document.
     PoDoFo::PdfVecObjects* Objects() const;
