@@ -221,21 +221,33 @@ bool CQB_PdfColorSpace::LoadIccBased(const PoDoFo::PdfArray& array,
                                      PoDoFo::PdfVecObjects* document) {
     family = kFamilyCie;
     cieKind = kCieIccBased;
-    return load_icc(array, document, 0);
+    try {
+        return load_icc(array, document, 0);
+    } catch (const PoDoFo::PdfError&) {
+        return false;
+    }
 }
 
 bool CQB_PdfColorSpace::LoadIndexed(const PoDoFo::PdfArray& array,
                                     PoDoFo::PdfVecObjects* document) {
     family = kFamilySpecial;
     specialKind = kSpecialIndexed;
-    return load_indexed(array, document, 0);
+    try {
+        return load_indexed(array, document, 0);
+    } catch (const PoDoFo::PdfError&) {
+        return false;
+    }
 }
 
 bool CQB_PdfColorSpace::LoadSeparation(const PoDoFo::PdfArray& array,
                                        PoDoFo::PdfVecObjects* document) {
     family = kFamilySpecial;
     specialKind = kSpecialSeparation;
-    return load_separation(array, document, 0);
+    try {
+        return load_separation(array, document, 0);
+    } catch (const PoDoFo::PdfError&) {
+        return false;
+    }
 }
 
 // Dictionaries of one entry are unwrapped and references resolved in place; every other

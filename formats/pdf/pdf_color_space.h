@@ -79,6 +79,8 @@ public:
     void SetDeviceRgb(double r, double g, double b);
     void ClearSpotColorants();
 
+    // The loaders answer false for a malformed or missing element, keeping what they had set;
+    // PoDoFo's errors count as malformed.
     // Reads a space from a PDF object (name, array, reference or one-entry dictionary).
     bool Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* document);
     // A device name, "Pattern", or a name of the resources (then of `namedSpaces`).
