@@ -11,11 +11,14 @@
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_trace.h"
 #include "formats/svg/svg_trace.h"
+#include "tests/formats/pdf/pdf_test_files.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using tarnix::pdf::PdfTraceRecorder;
+using tarnix::test::PdfBuilder;
 using tarnix::test::PdfObjectBuilder;
 using Operands = CQB_PdfColorSpace::Operands;
 
@@ -472,6 +475,46 @@ TEST(PdfColorSpace, CopiesKeepWhatTheColourNeeds) {
     EXPECT_TRUE(from_form.LoadByName("Form", nullptr, &named));
     EXPECT_EQ(from_form.deviceModel, CQB_PdfColorSpace::kModelCmyk);
     EXPECT_FALSE(from_form.LoadByName("Other", nullptr, &named));
+}
+
+// A written file: the ColorSpace category by reference, the profile and tint program
+// compressed; the page's profiles go with the page.
+TEST(PdfColorSpace, AWrittenPageShowsItsColours) {
+    tarnix::test::TempFolder temp;
+    tarnix::test::PdfBuilder files;
+    files.AddPage("/Icc cs 0.2 0.4 0.8 scn /Sep CS 0.5 SCN /Idx cs 1 sc");
+    PoDoFo::PdfObject* profile = files.doc.GetObjects().CreateObject();
+    profile->GetDictionary().AddKey(PoDoFo::PdfName("N"), static_cast<PoDoFo::pdf_int64>(3));
+    const std::string bytes = srgb_profile();
+    profile->GetStream()->Set(bytes.data(), static_cast<PoDoFo::pdf_long>(bytes.size()));
+    PoDoFo::PdfObject* tint = files.doc.GetObjects().CreateObject(PdfObjectBuilder::Parse(
+        "<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1] >>"));
+    tint->GetStream()->Set("{0 exch 0 0}");
+    const auto ref = [](PoDoFo::PdfObject* o) {
+        return std::to_string(o->Reference().ObjectNumber()) + " 0 R";
+    };
+    PoDoFo::PdfObject* spaces = files.doc.GetObjects().CreateObject(PdfObjectBuilder::Parse(
+        "<< /Icc [/ICCBased " + ref(profile) + "] /Sep [/Separation /M /DeviceCMYK " + ref(tint) +
+        "] /Idx [/Indexed /DeviceGray 1 <00FF>] >>"));
+    PdfBuilder::Resources(files.doc.GetPage(0))
+        .AddKey(PoDoFo::PdfName("ColorSpace"), spaces->Reference());
+    files.Write(temp.at("colours.pdf"));
+
+    CQB_PdfImportContext context;
+    PdfTraceRecorder recorder;
+    recorder.Attach(context);
+    const std::string path = temp.at("colours.pdf");
+    ASSERT_TRUE(context.RunPage(CQB_FilePath(std::wstring(path.begin(), path.end()).c_str()), 0))
+        << context.GetFailureText();
+    ASSERT_EQ(recorder.lines.size(), 4u);
+    double r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(recorder.lines[1].c_str(), "onFillRgb %lf %lf %lf", &r, &g, &b), 3);
+    EXPECT_NEAR(r, 0.2, 2 / 255.0);
+    EXPECT_NEAR(g, 0.4, 2 / 255.0);
+    EXPECT_NEAR(b, 0.8, 2 / 255.0);
+    EXPECT_EQ(recorder.lines[2], cmyk_line("onStrokeRgb", 0, 0.5, 0, 0));
+    EXPECT_EQ(recorder.lines[3], "onFillRgb 1 1 1");
+    EXPECT_TRUE(context.iccProfiles.empty());
 }
 
 }  // namespace
