@@ -103,6 +103,16 @@ std::string lookup_bytes(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* docum
     return bytes;
 }
 
+// PoDoFo's errors while reading count as a malformed space.
+template <typename Read>
+bool without_errors(Read&& read) {
+    try {
+        return read();
+    } catch (const PoDoFo::PdfError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void CQB_PdfSpotColorant::SetFromName(const std::string& text) {
@@ -201,53 +211,33 @@ void CQB_PdfColorSpace::ClearSpotColorants() {
 }
 
 bool CQB_PdfColorSpace::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* document) {
-    try {
-        return load(object, document, 0);
-    } catch (const PoDoFo::PdfError&) {
-        return false;
-    }
+    return without_errors([&] { return load(object, document, 0); });
 }
 
 bool CQB_PdfColorSpace::LoadByName(const std::string& text, PoDoFo::PdfVecObjects* document,
                                    const CQB_PdfNamedColorSpaces* namedSpaces) {
-    try {
-        return load_by_name(text, document, namedSpaces, 0);
-    } catch (const PoDoFo::PdfError&) {
-        return false;
-    }
+    return without_errors([&] { return load_by_name(text, document, namedSpaces, 0); });
 }
 
 bool CQB_PdfColorSpace::LoadIccBased(const PoDoFo::PdfArray& array,
                                      PoDoFo::PdfVecObjects* document) {
     family = kFamilyCie;
     cieKind = kCieIccBased;
-    try {
-        return load_icc(array, document, 0);
-    } catch (const PoDoFo::PdfError&) {
-        return false;
-    }
+    return without_errors([&] { return load_icc(array, document, 0); });
 }
 
 bool CQB_PdfColorSpace::LoadIndexed(const PoDoFo::PdfArray& array,
                                     PoDoFo::PdfVecObjects* document) {
     family = kFamilySpecial;
     specialKind = kSpecialIndexed;
-    try {
-        return load_indexed(array, document, 0);
-    } catch (const PoDoFo::PdfError&) {
-        return false;
-    }
+    return without_errors([&] { return load_indexed(array, document, 0); });
 }
 
 bool CQB_PdfColorSpace::LoadSeparation(const PoDoFo::PdfArray& array,
                                        PoDoFo::PdfVecObjects* document) {
     family = kFamilySpecial;
     specialKind = kSpecialSeparation;
-    try {
-        return load_separation(array, document, 0);
-    } catch (const PoDoFo::PdfError&) {
-        return false;
-    }
+    return without_errors([&] { return load_separation(array, document, 0); });
 }
 
 // Dictionaries of one entry are unwrapped and references resolved in place; every other
@@ -810,17 +800,7 @@ CQB_Color CQB_PdfColorSpace::TintedColor(double tint) const {
         y = color.yellow;
         k = color.black;
     } else {
-        c = 1 - color.red;
-        m = 1 - color.green;
-        y = 1 - color.blue;
-        k = std::min({1.0, c, m, y});
-        if (k >= 1) {
-            c = m = y = 0;
-        } else {
-            c = (c - k) / (1 - k);
-            m = (m - k) / (1 - k);
-            y = (y - k) / (1 - k);
-        }
+        RgbToCmyk(color.red, color.green, color.blue, c, m, y, k);
     }
     set_cmyk(out, c * t, m * t, y * t, k * t);
     return out;
