@@ -191,6 +191,21 @@ CQB_PdfColorSpace& CQB_PdfColorSpace::CopyFrom(const CQB_PdfColorSpace& other) {
     profiles = other.profiles;
     colorantKinds = other.colorantKinds;
     tintAsGray = other.tintAsGray;
+    scratchColor = other.scratchColor;
+    whitePoint = other.whitePoint;
+    blackPoint = other.blackPoint;
+    labRange = other.labRange;
+    hasWhitePoint = other.hasWhitePoint;
+    name = other.name;
+    filterName = other.filterName;
+    colorantName = other.colorantName;
+    tintC0 = other.tintC0;
+    tintC1 = other.tintC1;
+    tintExponent = other.tintExponent;
+    ClearSpotColorants();
+    for (const auto& [position, spot] : other.spotColorants) {
+        spotColorants[position] = std::make_unique<CQB_PdfSpotColorant>(*spot);
+    }
     alternate.reset();
     if (other.alternate != nullptr) {
         alternate = std::make_unique<CQB_PdfColorSpace>(context, usage);
@@ -361,7 +376,7 @@ bool CQB_PdfColorSpace::load_by_name(const std::string& text, PoDoFo::PdfVecObje
     if (context != nullptr) {
         if (PoDoFo::PdfObject* entry =
                 context->resourceStack.FindColorSpace(PoDoFo::PdfName(text), document)) {
-            return load(entry, document, depth + 1);
+            return load_entry(entry, document, depth);
         }
     }
     if (namedSpaces != nullptr) {
@@ -372,6 +387,29 @@ bool CQB_PdfColorSpace::load_by_name(const std::string& text, PoDoFo::PdfVecObje
         }
     }
     return false;
+}
+
+// A page names the same resource again and again: each entry is loaded once and later
+// selections copy it. Only selections made by the content itself (depth 0) use the cache, since a
+// nested load may stop at the nesting bound where a direct one would not.
+bool CQB_PdfColorSpace::load_entry(PoDoFo::PdfObject* entry, PoDoFo::PdfVecObjects* document,
+                                   int depth) {
+    if (depth > 0) {
+        return load(entry, document, depth + 1);
+    }
+    auto& cache = context->colorSpaces;
+    const auto found = cache.find(entry);
+    if (found != cache.end()) {
+        CopyFrom(*found->second.second);
+        return found->second.first;
+    }
+    const bool loaded = load(entry, document, depth + 1);
+    if (cache.size() < CQB_PdfImportContext::kMaxColorSpaces) {
+        auto copy = std::make_unique<CQB_PdfColorSpace>(context, usage);
+        copy->CopyFrom(*this);
+        cache.emplace(entry, std::make_pair(loaded, std::move(copy)));
+    }
+    return loaded;
 }
 
 std::shared_ptr<CQB_IccProfileSet> CQB_PdfColorSpace::open_profile(PoDoFo::PdfObject* stream,

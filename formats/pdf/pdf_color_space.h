@@ -72,8 +72,8 @@ public:
     CQB_PdfColorSpace(const CQB_PdfColorSpace&) = delete;
     CQB_PdfColorSpace& operator=(const CQB_PdfColorSpace&) = delete;
 
-    // Copies the colour, family, models and kinds, the palette, the shared ICC profile and a
-    // deep copy of the alternate; the usage and context stay this space's.
+    // Copies everything read and the current colour, sharing the ICC profile and copying the
+    // alternate and spot colorants deeply; the usage and context stay this space's.
     CQB_PdfColorSpace& CopyFrom(const CQB_PdfColorSpace& other);
     // A device RGB space holding the colour.
     void SetDeviceRgb(double r, double g, double b);
@@ -161,6 +161,7 @@ private:
                       int depth);
     bool load_separation(const PoDoFo::PdfArray& array, PoDoFo::PdfVecObjects* document,
                          int depth);
+    bool load_entry(PoDoFo::PdfObject* entry, PoDoFo::PdfVecObjects* document, int depth);
     std::shared_ptr<CQB_IccProfileSet> open_profile(PoDoFo::PdfObject* stream, int kind);
     bool read_device(Operands& operands);
     bool set_full_tint(const std::vector<double>& values);

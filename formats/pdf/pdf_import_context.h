@@ -42,6 +42,7 @@ public:
     static constexpr int kMaxValueNesting = 64;
     static constexpr int kMaxXObjectDepth = 32;
     static constexpr std::size_t kMaxIccProfiles = 64;
+    static constexpr std::size_t kMaxColorSpaces = 256;
 
     enum Failure {
         kFailureNone = 0,
@@ -110,6 +111,10 @@ public:
     // once and shared by the colour spaces that use it.
     std::map<std::pair<const PoDoFo::PdfObject*, int>, std::shared_ptr<CQB_IccProfileSet>>
         iccProfiles;
+    // The colour spaces the page's content selected, by resource entry: whether each loaded, and
+    // the space as loaded.
+    std::map<const PoDoFo::PdfObject*, std::pair<bool, std::unique_ptr<CQB_PdfColorSpace>>>
+        colorSpaces;
 
     // The document's objects, for resolving references; null without a document.
     PoDoFo::PdfVecObjects* Objects() const;

@@ -211,6 +211,13 @@ TEST(PdfColorSpace, SpacesLoadIntoTheGraphicsState) {
     ASSERT_NE(state->fillColorSpace->profiles, nullptr);
     EXPECT_EQ(state->fillColorSpace->profiles->fallback, &IccSimpleCmykToRgb);
 
+    // Each resource is loaded once per run; later selections copy it, failures included.
+    page.Run("/Sep cs /Sep CS /Sep cs /Self cs /Self cs /Nope cs 0.5 scn");
+    EXPECT_EQ(page.context.colorSpaces.size(), 2u);
+    state = page.context.stateStack.Current();
+    EXPECT_EQ(state->strokeColorSpace->colorantName, "Spot");
+    EXPECT_EQ(state->strokeColorSpace->tintC1, (std::vector<double>{0, 0.5, 1, 0}));
+
     page.Run("BT /DeviceRGB cs 1 0 0 sc");
     ASSERT_NE(page.context.OpenText(), nullptr);
     const auto& text_fill = page.context.OpenText()->graphics.fillColorSpace;
