@@ -295,6 +295,8 @@ TEST(PdfColorSpace, ReadersTakeTheirOperands) {
 
 TEST(PdfColorSpace, IndexedPalettes) {
     PdfObjectBuilder pdf;
+    const std::string icc3 = pdf.AddStream("<< /N 3 >>", "no profile");
+    const std::string icc1 = pdf.AddStream("<< /N 1 >>", "no profile");
     struct Case {
         std::string array;
         bool loads;
@@ -310,6 +312,11 @@ TEST(PdfColorSpace, IndexedPalettes) {
         {"[/Indexed /DeviceGray 1 <80FF>]", true, {0x808080, 0xFFFFFF},
          CQB_PdfColorSpace::kModelGray},
         {"[/Indexed /DeviceRGB 1 /NotData]", true, {0, 0}, CQB_PdfColorSpace::kModelRgb},
+        // ICCBased bases give their bytes as RGB or grey; the profile is not applied.
+        {"[/Indexed [/ICCBased " + icc3 + "] 0 <102030>]", true, {0x302010},
+         CQB_PdfColorSpace::kModelRgb},
+        {"[/Indexed " + pdf.Add("[/ICCBased " + icc1 + "]") + " 1 <2040>]", true,
+         {0x202020, 0x404040}, CQB_PdfColorSpace::kModelGray},
         {"[/Indexed /Unknown 0 <40>]", true, {0x404040}, CQB_PdfColorSpace::kModelGray},
         {"[/Indexed /Unknown 1 <40>]", false, {0, 0}, CQB_PdfColorSpace::kModelNone},
         {"[/Indexed /DeviceRGB 256 <FF>]", false, {}, CQB_PdfColorSpace::kModelNone},
@@ -342,6 +349,14 @@ TEST(PdfColorSpace, SeparationFullTint) {
     EXPECT_DOUBLE_EQ(cmyk.color.red, r);
     EXPECT_DOUBLE_EQ(cmyk.color.green, g);
     EXPECT_DOUBLE_EQ(cmyk.color.blue, b);
+
+    // A referenced tint transform gives its value at 1 as well.
+    CQB_PdfColorSpace referenced(nullptr, CQB_PdfColorSpace::kUsageFill);
+    ASSERT_TRUE(referenced.Load(
+        pdf.Get(pdf.Add("[/Separation /Spot /DeviceCMYK " + pdf.Add(tint) + "]")), pdf.Objects()));
+    EXPECT_EQ(referenced.color.model, CQB_Color::kModelCmyk);
+    EXPECT_DOUBLE_EQ(referenced.color.yellow, 1);
+    EXPECT_DOUBLE_EQ(referenced.color.red, r);
 
     // A tint transform without /FunctionType still gives its C1 as the full tint.
     CQB_PdfColorSpace bare(nullptr, CQB_PdfColorSpace::kUsageFill);
