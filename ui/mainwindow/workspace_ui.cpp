@@ -4,7 +4,10 @@
 #include <ctime>
 
 #include "document/doc/data_list.h"
+#include "document/doc/document.h"
 #include "document/undo/undo_action_vemo.h"
+#include "formats/foreign/gcode/gcode_exporter.h"
+#include "formats/foreign/hpgl/plt_exporter.h"
 
 CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
 
@@ -411,12 +414,25 @@ bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath&) {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath&) {
-    return false;
+bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options;
+    CQB_VemoObjectExporterPlt exporter;
+    return exporter.Export(document, document->current_page, path, &options);
 }
 
-bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath&) {
-    return false;
+// Without a dialog: the exporter's own travel height, depth and feed.
+bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options = CQB_VemoObjectExporterGCode::DefaultOptions();
+    CQB_VemoObjectExporterGCode exporter;
+    return exporter.Export(document, document->current_page, path, &options);
 }
 
 bool CQB_VemoWorkspaceUI::OnFileBatchFcmConvert() {

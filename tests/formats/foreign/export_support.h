@@ -1,5 +1,5 @@
-// Fixture of the plot-file and G-code exporter tests: a letter-size page, a processor that hands
-// back the visible top-level objects, shapes built from points and curves.
+// Fixture of the plot-file and G-code exporter tests: a letter-size page whose processor run hands
+// back its sources, shapes built from points and curves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,26 +18,9 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "tests/document/document_support.h"
+#include "tests/support/visible_export_services.h"
 
 namespace tarnix::test {
-
-class VisibleObjectsServices : public ExportCutServices {
-public:
-    std::vector<CQB_VemoObject*> BuildRegistrationMarks(CQB_VemoDocument&,
-                                                        CQB_VemoPage&) const override {
-        return {};
-    }
-    struct Run : ExportCutRun {
-        const std::vector<CQB_VemoObject*>& Outputs() const override { return outputs; }
-        std::vector<CQB_VemoObject*> outputs;
-    };
-    std::unique_ptr<ExportCutRun> Process(const std::vector<CQB_VemoObject*>& sources,
-                                          const ExportCropRecord&) const override {
-        auto run = std::make_unique<Run>();
-        run->outputs = sources;
-        return run;
-    }
-};
 
 // One step of an outline: a move or line to (x, y), or a cubic with its two control points.
 struct Step {

@@ -107,6 +107,11 @@ TEST_F(PltImport, NamedGroupsAndTheFileName) {
         ASSERT_EQ(result->children[i]->children.size(), 1u);
         EXPECT_EQ(result->children[i]->children[0]->path_list.subPaths.size(), 1u);
     }
+    // The whole tree moves to (0, 0), Y down.
+    EXPECT_EQ(describe(*result->children[0]->children[0]),
+              std::vector<std::string>{"0,1016 0,0 "});
+    EXPECT_EQ(describe(*result->children[1]->children[0]),
+              std::vector<std::string>{"0,1016 1016,1016 "});
     // One named group is the result itself, under the file's name.
     result = read("TCA;PU0,0;PD0,1016;");
     ASSERT_NE(result, nullptr);
