@@ -517,6 +517,27 @@ TEST_F(WorkspaceUi, ExportsTheCurrentPageAsPlotFileAndGCode) {
     EXPECT_NE(out.read("page.nc").find("G01 Z0.000 F1000\r\n"), std::string::npos);
 }
 
+TEST_F(WorkspaceUi, ImportsAPlotFileOntoTheCurrentPageOrLeavesItAlone) {
+    TempFolder in;
+    in.write("good.plt", "IN;PU0,0;PD1016,0,1016,1016;");
+    in.write("empty.plt", "IN;SP1;");
+    CQB_WString good, empty;
+    good.SetUtf8(in.at("good.plt").c_str());
+    empty.SetUtf8(in.at("empty.plt").c_str());
+    FakeWorkspace fake;
+    const auto& top = fake.page().GetRoot()->children;
+    const std::size_t before = top.size();
+    EXPECT_FALSE(fake.ImportPlotFile(CQB_FilePath(empty.c_str())));
+    EXPECT_FALSE(fake.called("AddObjectToPage 0x40 0 0"));
+    EXPECT_EQ(top.size(), before);
+    EXPECT_TRUE(fake.history().empty());
+    ASSERT_TRUE(fake.ImportPlotFile(CQB_FilePath(good.c_str())));
+    EXPECT_EQ(fake.count("AddObjectToPage 0x40 0 0"), 1);
+    ASSERT_EQ(top.size(), before + 1);
+    ASSERT_EQ(fake.history().size(), 1u);
+    EXPECT_EQ(top.back()->name.ToStdWString(), L"good.plt");
+}
+
 TEST_F(WorkspaceUi, TheFakeMakesItsDocumentCurrentAndTakesItAway) {
     {
         FakeWorkspace fake;

@@ -8,6 +8,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
+#include "formats/foreign/hpgl/plt_importer.h"
 
 CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
 
@@ -295,6 +296,17 @@ int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath&) {
 
 CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
+}
+
+bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
+    CQB_VemoObjectImporterPlt importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, 0);
+    if (object == nullptr || !AddObjectToPage(object.get(), 0x40, 0, 0)) {
+        return false;
+    }
+    // The page owns it now.
+    (void)object.release();
+    return true;
 }
 
 bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&,
