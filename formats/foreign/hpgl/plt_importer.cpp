@@ -19,9 +19,8 @@ using Importer = CQB_VemoObjectImporterPlt;
 constexpr std::size_t kMaxLabelChars = 94;
 constexpr double kInternalPerUnit = kInternalUnitsPerInch / Importer::kUnitsPerInch;
 
-bool is_separator(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_separator(char c) { return is_blank(c) || c == ','; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_number_char(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.'; }
@@ -118,8 +117,8 @@ bool PlotReader::command() {
     const std::size_t params = pos_;
     std::size_t end = pos_;
     if (name == "TC") {
-        while (end < text_.size() && text_[end] != ';' && text_[end] != '\r' &&
-               text_[end] != '\n') {
+        // A label holds no blanks: they end the command as ";" does.
+        while (end < text_.size() && text_[end] != ';' && !is_blank(text_[end])) {
             ++end;
         }
     } else if (name == "LB") {
@@ -270,9 +269,6 @@ void PlotReader::start_named_group(std::string_view label) {
     } else if (shape_ != nullptr) {
         shape_->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet);
         sub_path_open_ = false;
-    }
-    while (!label.empty() && (label.front() == ' ' || label.front() == '\t')) {
-        label.remove_prefix(1);
     }
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     const std::wstring name =

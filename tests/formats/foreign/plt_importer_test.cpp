@@ -118,6 +118,11 @@ TEST_F(PltImport, NamedGroupsAndTheFileName) {
     EXPECT_EQ(result->name.ToStdWString(), L"plot.plt");
     ASSERT_EQ(result->children.size(), 1u);
     EXPECT_EQ(result->children[0]->path_list.subPaths.size(), 1u);
+    // A blank ends a label as ";" does.
+    result = read("TCA PU0,0;PD0,1016;");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->children.size(), 1u);
+    EXPECT_EQ(describe(*result->children[0]), std::vector<std::string>{"0,1016 0,0 "});
     // Names are cut at 94 characters of label.
     result = read("TC" + std::string(200, 'x') + ";PU0,0;PD1,0;TCB;PU0,0;PD2,2;");
     ASSERT_NE(result, nullptr);
