@@ -21,8 +21,11 @@ constexpr double kMmPerUnit = 25.4 / kInternalUnitsPerInch;
 class GCodeMoves final : public ExportPathSink {
 public:
     GCodeMoves(std::string& out, const CQB_VemoObjectExporterGCode& exporter)
-        : out_(out), left_(exporter.left), bottom_(exporter.bottom),
-          z_up_(exporter.options->z_up), z_down_(exporter.options->z_down),
+        : out_(out),
+          left_(exporter.left),
+          bottom_(exporter.bottom),
+          z_up_(exporter.options->z_up),
+          z_down_(exporter.options->z_down),
           feed_(exporter.options->feed_rate) {}
 
     void MoveTo(double x, double y) override {
@@ -151,8 +154,7 @@ bool CQB_VemoObjectExporterGCode::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg
     }
     moves.finish_sub_path();
     text += "M05\r\nM30\r\n";
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(),
-                                                   text.size())) {
+    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
         return fail("The file " + path.GetPathUtf8() +
                     " could not be written; an existing file was kept.");
     }

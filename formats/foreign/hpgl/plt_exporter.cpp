@@ -134,8 +134,8 @@ bool CQB_VemoObjectExporterPlt::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     if (run == nullptr) {
         return false;
     }
-    std::string text = tarnix::core::format_c("IN;VS%u,1;PW%.3f,1;P0;", options->pen_velocity,
-                                              options->pen_width);
+    std::string text =
+        tarnix::core::format_c("IN;VS%u,1;PW%.3f,1;P0;", options->pen_velocity, options->pen_width);
     PlotCommands commands(text, page_width, page_height, options->plotter_origin,
                           curve_step(options->curve_resolution));
     const double scale = options->plotter_units / kInternalUnitsPerInch;
@@ -148,8 +148,7 @@ bool CQB_VemoObjectExporterPlt::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
         return fail("A point lies beyond the range of plotter coordinates.");
     }
     text += "PU0,0;!PG;";
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(),
-                                                   text.size())) {
+    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
         return fail("The file " + path.GetPathUtf8() +
                     " could not be written; an existing file was kept.");
     }

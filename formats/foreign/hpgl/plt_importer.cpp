@@ -19,11 +19,21 @@ using Importer = CQB_VemoObjectImporterPlt;
 constexpr std::size_t kMaxLabelChars = 94;
 constexpr double kInternalPerUnit = kInternalUnitsPerInch / Importer::kUnitsPerInch;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool is_separator(char c) { return is_blank(c) || c == ','; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_number_char(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool is_separator(char c) {
+    return is_blank(c) || c == ',';
+}
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_number_char(char c) {
+    return is_digit(c) || c == '-' || c == '+' || c == '.';
+}
 
 // The reading state of one file; the tree it builds is its own until Finish hands it over.
 class PlotReader {
@@ -166,8 +176,7 @@ bool PlotReader::command() {
     return pen_moves(numbers, pen_down_);
 }
 
-bool PlotReader::read_numbers(std::size_t begin, std::size_t end,
-                              std::vector<double>& numbers) {
+bool PlotReader::read_numbers(std::size_t begin, std::size_t end, std::vector<double>& numbers) {
     std::size_t at = begin;
     while (at < end) {
         if (is_separator(text_[at])) {
@@ -293,8 +302,7 @@ void PlotReader::page_break(const std::vector<double>& numbers) {
     }
 }
 
-std::unique_ptr<CQB_VemoObject> PlotReader::Finish(const CQB_FilePath& path,
-                                                   std::string& failure) {
+std::unique_ptr<CQB_VemoObject> PlotReader::Finish(const CQB_FilePath& path, std::string& failure) {
     if (points_drawn_ == 0 || root_->children.empty()) {
         failure = "The file draws nothing.";
         return nullptr;

@@ -39,14 +39,13 @@ bool simulate(const std::string& program, double z_up, std::vector<Polyline>& cu
         bool motion = false;
         while (line >> word) {
             const double v = std::atof(word.c_str() + 1);
-            switch (word[0]) {
-                case 'G': motion = v <= 1; break;
-                case 'X': nx = v; break;
-                case 'Y': ny = v; break;
-                case 'Z': nz = v; break;
-                case 'F': feed = v > 0; break;
-                default: break;
+            const char axis = word[0];
+            double* target = axis == 'X' ? &nx : axis == 'Y' ? &ny : axis == 'Z' ? &nz : nullptr;
+            if (target != nullptr) {
+                *target = v;
             }
+            motion = motion || (axis == 'G' && v <= 1);
+            feed = axis == 'F' ? v > 0 : feed;
         }
         if (!motion) {
             continue;
@@ -197,10 +196,9 @@ TEST_F(GCodeExport, ASimulatedRunDrawsTheDesign) {
     }
     for (int i = 0; i <= 400; ++i) {
         const double t = i / 400.0, s = 1 - t;
-        design[1].push_back(mm(s * s * s * 300 + 3 * t * s * s * 400 + 3 * t * t * s * 300 +
-                                   t * t * t * 400,
-                               s * s * s * 100 + 3 * t * s * s * 200 + 3 * t * t * s * 300 +
-                                   t * t * t * 100));
+        design[1].push_back(
+            mm(s * s * s * 300 + 3 * t * s * s * 400 + 3 * t * t * s * 300 + t * t * t * 400,
+               s * s * s * 100 + 3 * t * s * s * 200 + 3 * t * t * s * 300 + t * t * t * 100));
     }
     design[1].push_back(mm(350, 50));
     design[1].push_back(mm(300, 100));

@@ -154,9 +154,9 @@ TEST_F(PltExport, CurvesGetTheirResolutionsSegmentsAndAtLeastThree) {
     for (const Case& c : cases) {
         layer_->RemoveAllChildren(true);
         const double length = c.units * 96.0 / 1016.0;
-        outline({{'M', 96, 96},
-                 {'C', 96 + length, 96, 96 + length / 3, 96, 96 + 2 * length / 3, 96}},
-                false);
+        outline(
+            {{'M', 96, 96}, {'C', 96 + length, 96, 96 + length / 3, 96, 96 + 2 * length / 3, 96}},
+            false);
         CQB_VemoObjectExporterOptions options;
         options.curve_resolution = c.resolution;
         const std::vector<Command> got = commands_of(export_text(options));

@@ -64,8 +64,7 @@ TEST_F(PltImport, PointsAndSubPathsOfOneShape) {
         {"PU0,0;PD1016,0,1016,1016,0,0;", {"0,1016 1016,1016 1016,0 0,1016 z"}},
         {"PU0,0;PD100,0;PU0,100;PD100,100;", {"0,100 100,100 ", "0,0 100,0 "}},
         {"PR;PD100,0,0,100;PA;PD0,0;", {"0,100 100,100 100,0 0,100 z"}},
-        {"PU0,0;PD;PA100,0;PU;PA100,100;PD;PA200,100;",
-         {"0,100 100,100 ", "100,0 200,0 "}},
+        {"PU0,0;PD;PA100,0;PU;PA100,100;PD;PA200,100;", {"0,100 100,100 ", "100,0 200,0 "}},
         {"U0,0;D1016,0;", {"0,0 1016,0 "}},
         {"IN;SP1;VS32,1;PW0.350,1;P0;PU0,0;PD50,0;PU0,0;!PG;", {"0,0 50,0 "}},
         {"LBPD 999,999\x03PU0,0;PD50,0;", {"0,0 50,0 "}},
@@ -108,8 +107,7 @@ TEST_F(PltImport, NamedGroupsAndTheFileName) {
         EXPECT_EQ(result->children[i]->children[0]->path_list.subPaths.size(), 1u);
     }
     // The whole tree moves to (0, 0), Y down.
-    EXPECT_EQ(describe(*result->children[0]->children[0]),
-              std::vector<std::string>{"0,1016 0,0 "});
+    EXPECT_EQ(describe(*result->children[0]->children[0]), std::vector<std::string>{"0,1016 0,0 "});
     EXPECT_EQ(describe(*result->children[1]->children[0]),
               std::vector<std::string>{"0,1016 1016,1016 "});
     // One named group is the result itself, under the file's name.
@@ -142,7 +140,8 @@ TEST_F(PltImport, RejectsWithAReason) {
         {"coordinate beyond 2^31", "PU0,0;PD3000000000,0;"},
         {"relative sum beyond 2^31", "PR;PD2000000000,0,2000000000,0;"},
         {"command over 1 MiB", "PD" + std::string((1u << 20) + 8, ' ') + "1,1;"},
-        {"over 10,000 shapes and groups", [] {
+        {"over 10,000 shapes and groups",
+         [] {
              std::string s;
              for (int i = 0; i <= 10000; ++i) {
                  s += "TC;";
