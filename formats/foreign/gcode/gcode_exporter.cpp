@@ -29,7 +29,7 @@ public:
           feed_(exporter.options->feed_rate) {}
 
     void MoveTo(double x, double y) override {
-        if (cutting_ || !lifted_) {
+        if (tool_ != Tool::kUp) {
             lift();
         }
         x = std::trunc(x);
@@ -37,7 +37,7 @@ public:
         out_ += format_c("G00 X%.3f Y%.3f\r\n", mm_x(x), mm_y(y));
         out_ += format_c("G01 Z%.3f F%u\r\n", z_down_, feed_);
         current_ = {x, y};
-        cutting_ = true;
+        tool_ = Tool::kDown;
         feed_written_ = false;
     }
     void LineTo(double x, double y) override { cut_to(std::trunc(x), std::trunc(y)); }
@@ -54,16 +54,18 @@ public:
     // Lifts the tool after the sub-path being cut, so neither a travel move nor the end of the
     // program drags it through the work.
     void finish_sub_path() {
-        if (cutting_) {
+        if (tool_ == Tool::kDown) {
             lift();
         }
     }
 
 private:
+    // Unknown before the first sub-path, which lifts the tool before it travels.
+    enum class Tool { kUnknown, kUp, kDown };
+
     void lift() {
         out_ += format_c("G00 Z%.3f\r\n", z_up_);
-        cutting_ = false;
-        lifted_ = true;
+        tool_ = Tool::kUp;
     }
     double mm_x(double x) const { return (x - left_) * kMmPerUnit; }
     double mm_y(double y) const { return (bottom_ - y) * kMmPerUnit; }
@@ -85,8 +87,7 @@ private:
     double z_down_;
     std::uint32_t feed_;
     CQB_Point<double> current_{0, 0};
-    bool cutting_ = false;
-    bool lifted_ = false;
+    Tool tool_ = Tool::kUnknown;
     bool feed_written_ = false;
 };
 

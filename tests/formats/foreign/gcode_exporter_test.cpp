@@ -186,6 +186,15 @@ TEST_F(GCodeExport, ASimulatedRunDrawsTheDesign) {
     const std::string text = export_text(defaults());
     std::vector<Polyline> cuts;
     ASSERT_TRUE(simulate(text, 2.0, cuts)) << text;
+    // One lift before the first travel and one after each of the three sub-paths, none doubled.
+    int lifts = 0;
+    for (std::size_t at = text.find("G00 Z2.000\r\n"); at != std::string::npos;
+         at = text.find("G00 Z2.000\r\n", at + 1)) {
+        ++lifts;
+    }
+    EXPECT_EQ(lifts, 4);
+    EXPECT_EQ(text.find("G00 Z2.000\r\nG00 Z2.000"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("G00 Z2.000\r\nM05\r\nM30\r\n"));
     // The design in millimetres: the box is x 96..400, y 50..330 in internal units.
     auto mm = [](double x, double y) {
         return CQB_Point<double>{(x - 96) * 25.4 / 96, (330 - y) * 25.4 / 96};
