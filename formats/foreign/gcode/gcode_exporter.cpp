@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/text/c_format.h"
 #include "document/objects/object.h"
 #include "formats/foreign/detail/cubic_steps.h"
-#include "platform/sys/atomic_file.h"
+#include "formats/foreign/detail/export_steps.h"
 
 namespace {
 
 using tarnix::core::format_c;
 using tarnix::formats::detail::CubicPoints;
+using tarnix::formats::detail::export_argument_problem;
+using tarnix::formats::detail::plotter_length;
+using tarnix::formats::detail::write_export_file;
 
 constexpr double kMmPerUnit = 25.4 / kInternalUnitsPerInch;
 
@@ -105,14 +109,8 @@ bool CQB_VemoObjectExporterGCode::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg
                                          const CQB_FilePath& path,
                                          CQB_VemoObjectExporterOptions* opts) {
     clear_failure();
-    if (pg == nullptr) {
-        return fail("There is no page to export.");
-    }
-    if (doc == nullptr || opts == nullptr) {
-        return fail("There is no document or no options to export with.");
-    }
-    if (path.IsEmpty()) {
-        return fail("There is no file name to export to.");
+    if (std::string problem = export_argument_problem(doc, pg, path, opts); !problem.empty()) {
+        return fail(std::move(problem));
     }
     if (!std::isfinite(opts->z_up) || !std::isfinite(opts->z_down) ||
         !(opts->z_down < opts->z_up)) {
@@ -126,10 +124,11 @@ bool CQB_VemoObjectExporterGCode::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg
     GetPageSizeInches(*document, width, height);
     options->width = width;
     options->height = height;
-    page_width = static_cast<std::int32_t>(
-        std::clamp(std::trunc(width * options->plotter_units), -2147483648.0, 2147483647.0));
-    page_height = static_cast<std::int32_t>(
-        std::clamp(std::trunc(height * options->plotter_units), -2147483648.0, 2147483647.0));
+    // Kept for the record only; a page too large for them leaves them 0.
+    if (!plotter_length(width, options->plotter_units, page_width) ||
+        !plotter_length(height, options->plotter_units, page_height)) {
+        page_width = page_height = 0;
+    }
     std::unique_ptr<ExportCutRun> run = PrepareObjects(*document, *page);
     if (run == nullptr) {
         return false;
@@ -155,9 +154,8 @@ bool CQB_VemoObjectExporterGCode::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg
     }
     moves.finish_sub_path();
     text += "M05\r\nM30\r\n";
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
-        return fail("The file " + path.GetPathUtf8() +
-                    " could not be written; an existing file was kept.");
+    if (std::string problem = write_export_file(path, text); !problem.empty()) {
+        return fail(std::move(problem));
     }
     return true;
 }

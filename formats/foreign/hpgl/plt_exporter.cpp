@@ -4,15 +4,19 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/text/c_format.h"
 #include "document/objects/object.h"
 #include "formats/foreign/detail/cubic_steps.h"
-#include "platform/sys/atomic_file.h"
+#include "formats/foreign/detail/export_steps.h"
 
 namespace {
 
 using tarnix::formats::detail::CubicPoints;
+using tarnix::formats::detail::export_argument_problem;
+using tarnix::formats::detail::plotter_length;
+using tarnix::formats::detail::write_export_file;
 
 // Plotter units per curve segment for curve resolutions Low (and unknown), Normal and High.
 double curve_step(std::int32_t resolution) {
@@ -90,30 +94,14 @@ private:
     bool ok_ = true;
 };
 
-// Inches times units per inch, truncated; false when it does not fit a plotter coordinate.
-bool plotter_length(double inches, std::int32_t units, std::int32_t& out) {
-    const double value = std::trunc(inches * units);
-    if (!(std::fabs(value) <= std::numeric_limits<std::int32_t>::max())) {
-        return false;
-    }
-    out = static_cast<std::int32_t>(value);
-    return true;
-}
-
 }  // namespace
 
 bool CQB_VemoObjectExporterPlt::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
                                        const CQB_FilePath& path,
                                        CQB_VemoObjectExporterOptions* opts) {
     clear_failure();
-    if (pg == nullptr) {
-        return fail("There is no page to export.");
-    }
-    if (doc == nullptr || opts == nullptr) {
-        return fail("There is no document or no options to export with.");
-    }
-    if (path.IsEmpty()) {
-        return fail("There is no file name to export to.");
+    if (std::string problem = export_argument_problem(doc, pg, path, opts); !problem.empty()) {
+        return fail(std::move(problem));
     }
     if (opts->plotter_units <= 0) {
         return fail("The plotter units per inch must be above 0.");
@@ -148,9 +136,8 @@ bool CQB_VemoObjectExporterPlt::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
         return fail("A point lies beyond the range of plotter coordinates.");
     }
     text += "PU0,0;!PG;";
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
-        return fail("The file " + path.GetPathUtf8() +
-                    " could not be written; an existing file was kept.");
+    if (std::string problem = write_export_file(path, text); !problem.empty()) {
+        return fail(std::move(problem));
     }
     return true;
 }
