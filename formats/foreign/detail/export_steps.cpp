@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/files/file_path.h"
+#include "formats/foreign/object_exporter.h"
 #include "platform/sys/atomic_file.h"
 
 namespace tarnix::formats::detail {
@@ -32,6 +33,8 @@ std::string write_export_file(const CQB_FilePath& path, const std::string& text)
     return {};
 }
 
+namespace {
+
 bool plotter_length(double inches, std::int32_t units, std::int32_t& out) {
     const double value = std::trunc(inches * units);
     if (!(std::fabs(value) <= std::numeric_limits<std::int32_t>::max())) {
@@ -39,6 +42,15 @@ bool plotter_length(double inches, std::int32_t units, std::int32_t& out) {
     }
     out = static_cast<std::int32_t>(value);
     return true;
+}
+
+}  // namespace
+
+bool set_page_size(const CQB_VemoDocument& document, CQB_VemoObjectExporterOptions& options,
+                   std::int32_t& width_units, std::int32_t& height_units) {
+    CQB_VemoObjectExporter::GetPageSizeInches(document, options.width, options.height);
+    return plotter_length(options.width, options.plotter_units, width_units) &&
+           plotter_length(options.height, options.plotter_units, height_units);
 }
 
 }  // namespace tarnix::formats::detail

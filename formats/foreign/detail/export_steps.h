@@ -18,7 +18,9 @@ std::string export_argument_problem(const CQB_VemoDocument* document, const CQB_
 // Replaces the file at `path` with `text` in one step; the reason on failure (the old file is
 // then kept), empty on success.
 std::string write_export_file(const CQB_FilePath& path, const std::string& text);
-// `inches` times `units` per inch, truncated; false when it does not fit a plotter coordinate.
-bool plotter_length(double inches, std::int32_t units, std::int32_t& out);
+// The page in inches into the options' `width` and `height`, and in the options' plotter units
+// (truncated) into `width_units` and `height_units`; false when those do not fit 32 bits.
+bool set_page_size(const CQB_VemoDocument& document, CQB_VemoObjectExporterOptions& options,
+                   std::int32_t& width_units, std::int32_t& height_units);
 
 }  // namespace tarnix::formats::detail

@@ -17,7 +17,7 @@ namespace {
 using tarnix::core::format_c;
 using tarnix::formats::detail::CubicPoints;
 using tarnix::formats::detail::export_argument_problem;
-using tarnix::formats::detail::plotter_length;
+using tarnix::formats::detail::set_page_size;
 using tarnix::formats::detail::write_export_file;
 
 constexpr double kMmPerUnit = 25.4 / kInternalUnitsPerInch;
@@ -119,14 +119,8 @@ bool CQB_VemoObjectExporterGCode::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg
     document = doc;
     page = pg;
     options = opts;
-    double width = 0;
-    double height = 0;
-    GetPageSizeInches(*document, width, height);
-    options->width = width;
-    options->height = height;
     // Kept for the record only; a page too large for them leaves them 0.
-    if (!plotter_length(width, options->plotter_units, page_width) ||
-        !plotter_length(height, options->plotter_units, page_height)) {
+    if (!set_page_size(*document, *options, page_width, page_height)) {
         page_width = page_height = 0;
     }
     std::unique_ptr<ExportCutRun> run = PrepareObjects(*document, *page);

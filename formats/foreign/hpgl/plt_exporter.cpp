@@ -15,7 +15,7 @@ namespace {
 
 using tarnix::formats::detail::CubicPoints;
 using tarnix::formats::detail::export_argument_problem;
-using tarnix::formats::detail::plotter_length;
+using tarnix::formats::detail::set_page_size;
 using tarnix::formats::detail::write_export_file;
 
 // Plotter units per curve segment for curve resolutions Low (and unknown), Normal and High.
@@ -109,13 +109,7 @@ bool CQB_VemoObjectExporterPlt::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     document = doc;
     page = pg;
     options = opts;
-    double width = 0;
-    double height = 0;
-    GetPageSizeInches(*document, width, height);
-    options->width = width;
-    options->height = height;
-    if (!plotter_length(width, options->plotter_units, page_width) ||
-        !plotter_length(height, options->plotter_units, page_height)) {
+    if (!set_page_size(*document, *options, page_width, page_height)) {
         return fail("The page is too large for plotter coordinates.");
     }
     std::unique_ptr<ExportCutRun> run = PrepareObjects(*document, *page);
