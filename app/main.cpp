@@ -1,15 +1,18 @@
 // Entry point of the Tarnix program: picks the backend, loads the resources and starts the shell.
 #include <cairo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/canvas_workspace.h"
 #include "app/export_cut_services.h"
 #include "app/main_window.h"
 #include "app/regmarks_access.h"
@@ -24,6 +27,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/catalogue/workspace_cutters.h"
 #include "document/doc/cutter_queries.h"
+#include "document/doc/data_list.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
@@ -46,12 +50,14 @@
 #include "operations/trace_layer_merger.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/win/input.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "resources/resource_pack_data.h"
+#include "ui/canvas/control_mat.h"
 
 namespace {
 
@@ -78,6 +84,116 @@ bool save_png(HWND hwnd, const std::string& path) {
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// The main window's canvas, or null.
+CQB_VemoControlMatUI* main_canvas(HWND main) {
+    if (!main) {
+        return nullptr;
+    }
+    return dynamic_cast<CQB_VemoControlMatUI*>(
+        CQB_Control::FromHandle(GetDlgItem(main, tarnix::app::kCanvasItem)));
+}
+
+// A script's pixel value, held within 32 bits.
+int script_pixels(double value) {
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+// The view as text: zoom, scroll position, content size and page origin.
+bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
+    std::ofstream out(path);
+    out.imbue(std::locale::classic());
+    int content_w = 0;
+    int content_h = 0;
+    canvas.GetContentSize(&content_w, &content_h);
+    out << "zoom " << canvas.zoom << "\n"
+        << "scroll " << canvas.scrollX << " " << canvas.scrollY << "\n"
+        << "content " << content_w << " " << content_h << "\n"
+        << "origin " << canvas.GetPageLeft() << " " << canvas.GetPageTop() << "\n";
+    return static_cast<bool>(out);
+}
+
+// The canvas steps of a script; false when the verb is not one of them. Points are client pixels
+// of the canvas, positions and rectangles inches.
+bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND main) {
+    static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
+                                         "move",    "release", "wheel",  "key-down", "key-up",
+                                         "view"};
+    if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
+        return false;
+    }
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    if (!canvas) {
+        std::cerr << "tarnix: " << verb << ": the main window has no canvas\n";
+        return true;
+    }
+    line.imbue(std::locale::classic());
+    double a = 0;
+    double b = 0;
+    double c = 0;
+    double d = 0;
+    if (verb == "view") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_view(*canvas, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "zoom") {
+        if (!(line >> a >> b >> c)) {
+            std::cerr << "tarnix: zoom needs a factor and a point\n";
+            return true;
+        }
+        // As the main window's zoom commands: a factor it does not accept keeps the old one.
+        canvas->workspace->SetZoom(a, b, c);
+    } else if (verb == "fit") {
+        int mode = 1;
+        line >> mode;
+        canvas->workspace->SetZoom(canvas->GetFitZoom(mode), 0, 0);
+    } else if (verb == "zoom-rect") {
+        if (!(line >> a >> b >> c >> d)) {
+            std::cerr << "tarnix: zoom-rect needs left, top, right and bottom\n";
+            return true;
+        }
+        constexpr double kUnits = tarnix::ui::CanvasView::kPixelsPerInch;
+        canvas->ZoomToRect(tarnix::geometry::Box{a * kUnits, b * kUnits, c * kUnits, d * kUnits});
+    } else if (verb == "scroll") {
+        if (!(line >> a >> b)) {
+            std::cerr << "tarnix: scroll needs two positions\n";
+            return true;
+        }
+        canvas->workspace->SetScrollPosition(script_pixels(a), script_pixels(b));
+    } else if (verb == "key-down" || verb == "key-up") {
+        // Held across steps, so that the input between them sees the key down.
+        std::string name;
+        line >> name;
+        const int key = name == "alt" ? VK_MENU : name == "shift" ? VK_SHIFT
+                        : name == "ctrl"  ? VK_CONTROL
+                                          : 0;
+        if (!key) {
+            std::cerr << "tarnix: " << verb << " takes alt, shift or ctrl\n";
+            return true;
+        }
+        tarnix::platform::inject_key(key, verb == "key-down");
+    } else {
+        int delta = 0;
+        if (!(line >> a >> b) || (verb == "wheel" && !(line >> delta))) {
+            std::cerr << "tarnix: " << verb << " needs a point\n";
+            return true;
+        }
+        POINT at{script_pixels(a), script_pixels(b)};
+        MapWindowPoints(canvas->GetWindowHandle(), main, &at, 1);
+        if (verb == "wheel") {
+            tarnix::platform::inject_mouse_wheel(main, at, delta);
+            return true;
+        }
+        tarnix::platform::inject_mouse_move(main, at);
+        if (verb != "move") {
+            tarnix::platform::inject_mouse_button(main, at, tarnix::platform::MouseButton::Left,
+                                                  verb == "press");
+        }
+    }
+    return true;
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -91,6 +207,9 @@ bool run_script_step() {
     std::string verb;
     line >> verb;
     HWND main = GetMainWindow();
+    if (run_canvas_step(verb, line, main)) {
+        return true;
+    }
     if (verb == "png") {
         std::string path;
         std::getline(line >> std::ws, path);
@@ -200,7 +319,7 @@ void on_app_run(const wchar_t*) {
         MessageBoxW(HWND(), CQB_WString(171u).c_str(), CQB_WString(170u).c_str(),
                     MB_ICONINFORMATION);
     }
-    tarnix::app::MainWindow window;
+    tarnix::app::MainWindow window(GetDocumentList());
     if (!window.Open()) {
         close_splash(splash);
         std::cerr << "tarnix: the main window could not be made\n";

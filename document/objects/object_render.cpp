@@ -18,6 +18,8 @@
 
 double g_fill_opacity = 0.8;
 std::uint8_t g_fill_skips_open_subpaths = 1;
+double g_page_origin_x = 0;
+double g_page_origin_y = 0;
 
 namespace {
 

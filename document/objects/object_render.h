@@ -32,6 +32,10 @@ enum DrawFlag : std::uint32_t {
 extern double g_fill_opacity;
 // When set, a filled object's open sub-paths are stroked on their own instead of filled.
 extern std::uint8_t g_fill_skips_open_subpaths;
+// The canvas's page origin in pixels (the mat's top-left corner in its scrollable content),
+// published whenever the canvas lays its content out; image and pattern drawing read it.
+extern double g_page_origin_x;
+extern double g_page_origin_y;
 
 // Selected byte of a path node: set by the node selection, read by the node markers.
 inline constexpr int kNodeSelectedFlag = 0;

@@ -14,7 +14,7 @@ public:
     virtual ~CQB_VemoGuideline();
 
     std::int32_t orientation = 0;  // 0 horizontal ("h"), 1 vertical ("v")
-    double x = 0;                  // where the line was placed, display units
+    double x = 0;                  // where the line was placed, inches
     double y = 0;
     double a = 0;  // carried through the project file
     CQB_Color color;

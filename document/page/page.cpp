@@ -168,6 +168,20 @@ void CQB_VemoPage::Reset() {
     color.SetRgb(1, 1, 1);
 }
 
+void CQB_VemoPage::RefreshGuideSnap() {
+    snap_index.horizontal_guides.clear();
+    snap_index.vertical_guides.clear();
+    if (!guides) {
+        return;
+    }
+    for (const auto& line : guides->horizontal) {
+        snap_index.horizontal_guides.push_back(line.get());
+    }
+    for (const auto& line : guides->vertical) {
+        snap_index.vertical_guides.push_back(line.get());
+    }
+}
+
 void CQB_VemoPage::SetName(const CQB_WString& new_name) {
     if (!name.Equals(new_name.c_str(), true)) {
         name.Assign(new_name);

@@ -9,6 +9,7 @@
 #include "core/text/color.h"
 #include "core/text/wstring.h"
 #include "document/page/guide_lines.h"
+#include "document/page/preview_snap.h"
 #include "document/page/selection_list.h"
 #include "document/page/tiling.h"
 
@@ -83,10 +84,16 @@ public:
     int EraseWithObject(CQB_VemoObject* eraser, bool mode_flag, tarnix::document::UndoAction* undo);
 
     CQB_VemoObjectRoot* GetRoot() const { return root.get(); }
+    // Refills the snap index's guideline pointers from `guides`; called after every change of
+    // the lists, so the index never points at a deleted line.
+    void RefreshGuideSnap();
 
     CQB_WString name;
     CQB_Color color;
     std::unique_ptr<CQB_VemoGuidelineList> guides;
+    CQB_VemoSnapIndex snap_index;
+    // The guideline a ruler drag is moving; one of `guides`, or null.
+    CQB_VemoGuideline* dragged_guide = nullptr;
     CQB_VemoSelectionList selection;
     std::unique_ptr<CQB_VemoObject> canvas_object;
     CQB_VemoTilingSettings tiling;

@@ -66,6 +66,34 @@ TEST(Page, NewPageTakesTheDocumentsNameIdAndWhite) {
     EXPECT_TRUE(page.guides->show_horizontal && page.guides->show_vertical);
 }
 
+TEST(Page, GuideSnapListsFollowTheGuidelines) {
+    CQB_VemoPage page(nullptr);
+    EXPECT_EQ(page.dragged_guide, nullptr);
+    std::vector<const CQB_VemoGuideline*> lines;
+    for (int i = 0; i < 3; ++i) {
+        auto line = std::make_unique<CQB_VemoGuideline>();
+        line->orientation = i == 2 ? 1 : 0;
+        line->x = line->y = i;
+        lines.push_back(line.get());
+        ASSERT_TRUE(page.guides->Add(line));
+    }
+    page.RefreshGuideSnap();
+    EXPECT_EQ(page.snap_index.horizontal_guides,
+              (std::vector<const CQB_VemoGuideline*>{lines[0], lines[1]}));
+    EXPECT_EQ(page.snap_index.vertical_guides, (std::vector<const CQB_VemoGuideline*>{lines[2]}));
+    // After a removal the index names only the lines still listed.
+    ASSERT_TRUE(page.guides->Remove(lines[0]));
+    page.RefreshGuideSnap();
+    EXPECT_EQ(page.snap_index.horizontal_guides,
+              (std::vector<const CQB_VemoGuideline*>{lines[1]}));
+    page.guides->ClearVertical();
+    page.RefreshGuideSnap();
+    EXPECT_TRUE(page.snap_index.vertical_guides.empty());
+    page.guides.reset();
+    page.RefreshGuideSnap();
+    EXPECT_TRUE(page.snap_index.horizontal_guides.empty());
+}
+
 TEST(Page, EighteenthObjectReusesTheFirstLayerColour) {
     CQB_VemoPage page(nullptr);
     std::vector<CQB_VemoObject*> added;

@@ -5,7 +5,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -35,14 +34,8 @@ protected:
         DocumentTest::TearDown();
     }
 
-    // An RGB24 pixel of a rendered surface as 0x00RRGGBB.
     static std::uint32_t pixel(cairo_surface_t* surface, int x, int y) {
-        cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        std::uint32_t value;
-        std::memcpy(&value, row + 4 * x, 4);
-        return value & 0xFFFFFF;
+        return CanvasHarness::pixel(surface, x, y);
     }
 
     std::unique_ptr<CanvasHarness> harness_;

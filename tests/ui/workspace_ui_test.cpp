@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
@@ -25,6 +26,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
 #include "tests/support/visible_export_services.h"
+#include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
 namespace {
@@ -470,6 +472,80 @@ TEST_F(WorkspaceUi, TheCurrentDocumentIsTheListsCurrent) {
     EXPECT_EQ(w.GetCurrentDocument(), raw);
     cutting::CutterWorkspaceView& view = w;
     EXPECT_EQ(view.GetCurrentDocument(), raw);
+}
+
+// A workspace whose one part is a canvas without a window.
+class CanvasOnlyWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+    CQB_VemoControlMatUI* GetCanvas() override { return canvas; }
+    CQB_VemoControlMatUI* canvas = nullptr;
+};
+
+TEST_F(WorkspaceUi, ZoomCommandsStepTheDocumentsZoomAboutTheViewCentre) {
+    UiHarness ui;
+    CanvasOnlyWorkspace w(test_document_list());
+    auto made = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* document = made.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(made), 0));
+    test_document_list()->SetCurrentDocument(document);
+    // Nothing happens without a canvas.
+    document->zoom = 1;
+    w.OnZoomIn();
+    EXPECT_EQ(document->zoom, 1);
+
+    CQB_VemoControlMat canvas(&w);
+    w.canvas = &canvas;
+    canvas.OnSize(800, 600);
+    document->orientation = CQB_VemoDocument::kHorizontal;
+    canvas.SetMatSize(12, 12, 1);
+    struct Case {
+        const char* command;
+        double before;
+        double after;
+    };
+    const Case cases[] = {
+        {"in", 1, 1.1},      {"in", 0.1, 0.2},     {"out", 1, 0.9},     {"out", 0.15, 0.1},
+        {"out", 0.1, 0.1},   {"actual", 3, 1},     {"set 5", 2, 5},     {"set 100", 2, 2},
+        {"set 0.01", 2, 2},  {"set 0.02", 2, 0.02},
+    };
+    for (const Case& c : cases) {
+        document->zoom = c.before;
+        canvas.zoom = c.before;
+        const std::string command = c.command;
+        if (command == "in") {
+            w.OnZoomIn();
+        } else if (command == "out") {
+            w.OnZoomOut();
+        } else if (command == "actual") {
+            w.OnActualSize();
+        } else {
+            w.SetZoom(std::stod(command.substr(4)), 3, 3);
+        }
+        EXPECT_NEAR(document->zoom, c.after, 1e-12) << c.command << " from " << c.before;
+        EXPECT_NEAR(canvas.zoom, c.after, 1e-12) << c.command << " from " << c.before;
+    }
+    // Zoom 1 about the middle of the visible part of the mat, which stays in the middle.
+    document->zoom = 2;
+    canvas.zoom = 2;
+    canvas.SetMatSize(12, 12, 1);
+    canvas.scrollX = canvas.scrollY = 1000;
+    double x = 0;
+    double y = 0;
+    canvas.GetVisibleCenter(&x, &y);
+    w.OnActualSize();
+    double px = 0;
+    double py = 0;
+    canvas.DocumentToClient(x, y, &px, &py);
+    EXPECT_NEAR(px, 400, 1);
+    EXPECT_NEAR(py, 300, 1);
+    // Fit To Window: the fitted zoom about the corner.
+    document->mat_width = document->mat_height = 12000;
+    w.OnFitToWindow(0);
+    EXPECT_DOUBLE_EQ(document->zoom, 570.0 / 1256);
+    EXPECT_DOUBLE_EQ(canvas.zoom, 570.0 / 1256);
+    EXPECT_EQ(canvas.scrollX, 0);
+    EXPECT_EQ(canvas.scrollY, 0);
 }
 
 TEST_F(WorkspaceUi, NoWorkspaceGetsAListOfItsOwn) {

@@ -3,7 +3,13 @@
 #include "ui/canvas/control_mat.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <cairo.h>
+
+#include "document/doc/document.h"
+#include "document/objects/object_render.h"
+#include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -81,29 +87,49 @@ bool CQB_VemoControlMatUI::OnAttached() {
     drag.window = hwnd_;
     RECT client{};
     ::win::GetClientRect(hwnd_, &client);
-    clientWidth = client.right - client.left;
-    clientHeight = client.bottom - client.top;
-    topRulerRect = {0, 0, clientWidth, rulerSize};
-    leftRulerRect = {0, 0, rulerSize, clientHeight};
+    set_client_size(client.right - client.left, client.bottom - client.top);
     create_surfaces();
     bind_user_data();
     // Double clicks come only to classes that ask for them when the mouse message is made.
     const LONG_PTR style = GetClassLongPtrW(hwnd_, GCL_STYLE);
     SetClassLongPtrW(hwnd_, GCL_STYLE, style | static_cast<LONG_PTR>(CS_DBLCLKS));
+    SetRulersVisible(true, false);
+    // The default mat until the main window applies the document's own.
+    const std::uint32_t flags = orientation_flags();
+    SetMatSize(12, 6, flags);
+    SetMaterialSize(12, 6, flags | tarnix::ui::kMatDrawNow);
     return true;
 }
 
+CQB_VemoDocument* CQB_VemoControlMatUI::current_document() const {
+    return workspace ? workspace->GetCurrentDocument() : nullptr;
+}
+
+CQB_VemoPage* CQB_VemoControlMatUI::current_page() const {
+    CQB_VemoDocument* document = current_document();
+    return document ? document->current_page : nullptr;
+}
+
+std::uint32_t CQB_VemoControlMatUI::orientation_flags() const {
+    const CQB_VemoDocument* document = current_document();
+    return document && document->orientation == CQB_VemoDocument::kVertical
+               ? tarnix::ui::kMatExchangeMaterial
+               : tarnix::ui::kMatLandscape;
+}
+
 void CQB_VemoControlMatUI::create_surfaces() {
-    const int width = std::clamp(clientWidth, 1, kMaxSurfaceSide);
-    const int height = std::clamp(clientHeight, 1, kMaxSurfaceSide);
+    const int width = surface_side(clientWidth);
+    const int height = surface_side(clientHeight);
     constexpr std::uint32_t kImage = 1;
     constexpr std::uint32_t kWindowBitmap = 2;
     matLayer.CreateSurface(width, height, kImage);
     for (CQB_DrawContext* layer : {&documentLayer, &screenBuffer, &previewLayer, &nodeLayer}) {
         layer->CreateSurface(width, height, kWindowBitmap);
+        // An empty page until the document is rendered into it.
+        layer->Clear(RGB(255, 255, 255));
     }
-    topRulerLayer.CreateSurface(width, std::clamp(rulerSize, 1, kMaxSurfaceSide), kWindowBitmap);
-    leftRulerLayer.CreateSurface(std::clamp(rulerSize, 1, kMaxSurfaceSide), height, kWindowBitmap);
+    topRulerLayer.CreateSurface(width, surface_side(rulerSize), kWindowBitmap);
+    leftRulerLayer.CreateSurface(surface_side(rulerSize), height, kWindowBitmap);
 }
 
 LRESULT CQB_VemoControlMatUI::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -219,8 +245,7 @@ bool CQB_VemoControlMatUI::OnKeyUp(const MSG&) {
 }
 
 void CQB_VemoControlMatUI::GetContentSize(int* width, int* height) const {
-    *width = contentRect.right + 2 * marginX - contentRect.left;
-    *height = contentRect.bottom + 2 * marginY - contentRect.top;
+    content_size(width, height);
 }
 
 HWND CQB_VemoControlMatUI::GetWindowHandle() const {
@@ -233,15 +258,55 @@ bool CQB_VemoControlMatUI::SendCommand(int) {
     return false;
 }
 
-bool CQB_VemoControlMatUI::OnLeftButtonDown(int, int, std::uint32_t) {
-    return false;
+bool CQB_VemoControlMatUI::OnLeftButtonDown(int x, int y, std::uint32_t keys) {
+    if (!current_page()) {
+        return false;
+    }
+    leftButtonDown = 1;
+    if (!activeTool || previewMode) {
+        return false;
+    }
+    if (press_ruler_band(x + cursorOffset.x, y + cursorOffset.y)) {
+        return true;
+    }
+    return activeTool->OnButtonDown(x + cursorOffset.x, y + cursorOffset.y, keys);
 }
 
-bool CQB_VemoControlMatUI::OnLeftButtonUp(int, int, std::uint32_t) {
-    return false;
+bool CQB_VemoControlMatUI::OnLeftButtonUp(int x, int y, std::uint32_t keys) {
+    leftButtonDown = 0;
+    if (!activeTool || previewMode) {
+        return false;
+    }
+    if (drag.dragMode >= kDragTopRulerPress && drag.dragMode <= kDragVerticalGuide) {
+        release_guideline(x, y);
+        return true;
+    }
+    const bool handled = activeTool->OnButtonUp(x, y, keys);
+    EndTemporaryTool();
+    return handled;
 }
 
-bool CQB_VemoControlMatUI::OnMouseMove(int, int, std::uint32_t) {
+bool CQB_VemoControlMatUI::OnMouseMove(int, int, std::uint32_t keys) {
+    if (!current_page()) {
+        return false;
+    }
+    // The message's point may be stale; the cursor's own position is read instead.
+    int x = 0;
+    int y = 0;
+    GetCursorPoint(&x, &y);
+    double dx = 0;
+    double dy = 0;
+    ClientToDocument(x, y, &dx, &dy);
+    const double factor = GetUnitFactor();
+    workspace->ShowCursorPosition(dx * factor, dy * factor);
+    if (activeTool && !previewMode) {
+        if (drag.dragMode >= kDragTopRulerPress && drag.dragMode <= kDragVerticalGuide) {
+            move_guideline(x, y);
+        } else {
+            activeTool->OnMouseMove(x, y, keys);
+        }
+    }
+    DrawRulerMarkers(true);
     return false;
 }
 
@@ -258,11 +323,9 @@ bool CQB_VemoControlMatUI::OnLeftDoubleClick(int, int, std::uint32_t) {
 }
 
 void CQB_VemoControlMatUI::OnSize(int width, int height) {
-    clientWidth = width;
-    clientHeight = height;
-    topRulerRect = {0, 0, clientWidth, rulerSize};
-    leftRulerRect = {0, 0, rulerSize, clientHeight};
+    set_client_size(width, height);
     create_surfaces();
+    DrawMat(matLayer);
 }
 
 bool CQB_VemoControlMatUI::OnModifierKeys(std::uint32_t) {
@@ -321,27 +384,69 @@ bool CQB_VemoControlMatUI::OnSpaceKey() {
     return false;
 }
 
-void CQB_VemoControlMatUI::SetRulersVisible(bool visible, bool) {
+void CQB_VemoControlMatUI::SetRulersVisible(bool visible, bool invalidate) {
     rulersVisible = visible ? 1 : 0;
+    if (invalidate && hwnd_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
 }
 
-void CQB_VemoControlMatUI::ZoomAt(double, double, double) {}
+void CQB_VemoControlMatUI::ZoomAt(double new_zoom, double x, double y) {
+    SetZoom(new_zoom, false);
+    int range_x = 0;
+    int range_y = 0;
+    GetScrollLimits(&range_x, &range_y);
+    workspace->SetScrollRange(range_x, range_y);
+    scroll_to_center(x, y, &scrollX, &scrollY);
+    workspace->SetScrollPosition(scrollX, scrollY);
+}
 
-void CQB_VemoControlMatUI::SetZoom(double new_zoom, bool) {
+void CQB_VemoControlMatUI::SetZoom(double new_zoom, bool redraw) {
     zoom = new_zoom;
+    SetMatSize(matWidth, matHeight, orientation_flags() | (redraw ? tarnix::ui::kMatDrawNow : 0));
 }
 
-double CQB_VemoControlMatUI::ZoomToRect(const tarnix::geometry::Box&) {
-    return zoom;
+double CQB_VemoControlMatUI::ZoomToRect(const tarnix::geometry::Box& rect) {
+    double fitted = 0;
+    if (!fit_rect_zoom(rect, &fitted)) {
+        return zoom;
+    }
+    ZoomAt(fitted, (rect.x1 + rect.x2) / 2 / kPixelsPerInch,
+           (rect.y1 + rect.y2) / 2 / kPixelsPerInch);
+    return fitted;
 }
 
-void CQB_VemoControlMatUI::SetMatSize(double, double, std::uint32_t) {}
+void CQB_VemoControlMatUI::SetMatSize(double width, double height, std::uint32_t flags) {
+    set_mat_size(width, height, flags);
+    create_surfaces();
+    if (flags & tarnix::ui::kMatDrawNow) {
+        DrawMat(matLayer);
+        RefreshIfWindow();
+        PresentToolFeedback();
+    }
+}
 
-void CQB_VemoControlMatUI::SetMaterialSize(double, double, std::uint32_t) {}
+void CQB_VemoControlMatUI::SetMaterialSize(double width, double height, std::uint32_t flags) {
+    set_material_size(width, height, flags);
+    if (flags & tarnix::ui::kMatDrawNow) {
+        DrawMat(matLayer);
+        RefreshIfWindow();
+    }
+}
 
-void CQB_VemoControlMatUI::ReapplyMatAndMaterialSize(std::uint32_t) {}
+void CQB_VemoControlMatUI::ReapplyMatAndMaterialSize(std::uint32_t flags) {
+    SetMaterialSize(materialWidth, materialHeight, flags & ~tarnix::ui::kMatDrawNow);
+    SetMatSize(matWidth, matHeight, flags);
+}
 
-void CQB_VemoControlMatUI::RelayoutMat(int, std::uint32_t) {}
+void CQB_VemoControlMatUI::RelayoutMat(int, std::uint32_t flags) {
+    if (flags & tarnix::ui::kMatDrawNow) {
+        SetMatSize(matWidth, matHeight, flags);
+        return;
+    }
+    DrawRulers();
+    DrawRulerMarkers(true);
+}
 
 int CQB_VemoControlMatUI::GetMarginX() const {
     return marginX;
@@ -355,32 +460,43 @@ int CQB_VemoControlMatUI::GetRulerSize() const {
     return rulerSize;
 }
 
-bool CQB_VemoControlMatUI::IsPointVisible(double, double) const {
-    return false;
+bool CQB_VemoControlMatUI::IsPointVisible(double x, double y) const {
+    return is_point_visible(x, y);
 }
 
 void CQB_VemoControlMatUI::GetVisibleCenter(double* x, double* y) const {
-    *x = *y = 0;
+    visible_center(x, y);
 }
 
 void CQB_VemoControlMatUI::GetVisibleQuarterPoint(double* x, double* y) const {
-    *x = *y = 0;
+    visible_quarter_point(x, y);
 }
 
 void CQB_VemoControlMatUI::GetCursorDocumentPoint(double* x, double* y) const {
-    *x = *y = 0;
+    int px = 0;
+    int py = 0;
+    GetCursorPoint(&px, &py);
+    ClientToDocument(px, py, x, y);
 }
 
-void CQB_VemoControlMatUI::LayoutContent(int, int) {}
+void CQB_VemoControlMatUI::LayoutContent(int width, int height) {
+    layout_content(width, height);
+}
+
+void CQB_VemoControlMatUI::content_laid_out() {
+    g_page_origin_x = pageOriginX;
+    g_page_origin_y = pageOriginY;
+    CQB_Rect in_parent{};
+    GetRectInParent(&in_parent);
+    pageOriginInParent = {pageOriginX + in_parent.left, pageOriginY + in_parent.top};
+}
 
 void CQB_VemoControlMatUI::GetContentRect(CQB_Rect* rect) const {
     *rect = contentRect;
 }
 
 void CQB_VemoControlMatUI::GetScrollLimits(int* width, int* height) const {
-    GetContentSize(width, height);
-    *width = std::max(0, *width - clientWidth);
-    *height = std::max(0, *height - clientHeight);
+    scroll_limits(width, height);
 }
 
 int CQB_VemoControlMatUI::GetPageLeft() const {
@@ -409,8 +525,19 @@ void CQB_VemoControlMatUI::SelectSameStroke() {}
 
 void CQB_VemoControlMatUI::DeselectAll() {}
 
-double CQB_VemoControlMatUI::GetFitZoom(int) {
-    return zoom;
+double CQB_VemoControlMatUI::GetFitZoom(int mode) {
+    // Border and inset at their zoom-1 values; the caller sets the zoom it chooses.
+    SetZoom(1.0, false);
+    double width = 1;
+    double height = 1;
+    if (const CQB_VemoDocument* document = current_document()) {
+        width = CQB_VemoDocument::ThousandthsToUnits(document->mat_width);
+        height = CQB_VemoDocument::ThousandthsToUnits(document->mat_height);
+        if (document->orientation == CQB_VemoDocument::kVertical) {
+            std::swap(width, height);
+        }
+    }
+    return fit_zoom(mode, width, height);
 }
 
 bool CQB_VemoControlMatUI::GetRectInParent(CQB_Rect* rect) const {
@@ -424,23 +551,35 @@ void CQB_VemoControlMatUI::AddPendingToPage(CQB_VemoObject*, int) {}
 void CQB_VemoControlMatUI::ClearPendingOnPage(bool) {}
 
 double CQB_VemoControlMatUI::GetUnitFactor() const {
-    return 1.0;
+    const CQB_VemoDocument* document = current_document();
+    if (!document) {
+        return 1.0;
+    }
+    switch (document->units) {
+        case CQB_VemoDocument::kMillimetres:
+            return 25.4;
+        case CQB_VemoDocument::kCentimetres:
+            return 2.54;
+        default:
+            return 1.0;
+    }
 }
 
-void CQB_VemoControlMatUI::ClientToDocument(double, double, double* x, double* y) const {
-    *x = *y = 0;
+void CQB_VemoControlMatUI::ClientToDocument(double px, double py, double* x, double* y) const {
+    client_to_document(px, py, x, y);
 }
 
-void CQB_VemoControlMatUI::DocumentRectToClient(const tarnix::geometry::Box&, CQB_Rect* out) const {
-    *out = {0, 0, 0, 0};
+void CQB_VemoControlMatUI::DocumentRectToClient(const tarnix::geometry::Box& rect,
+                                                CQB_Rect* out) const {
+    *out = document_rect_to_client(rect);
 }
 
-void CQB_VemoControlMatUI::DocumentToClient(double, double, double* px, double* py) const {
-    *px = *py = 0;
+void CQB_VemoControlMatUI::DocumentToClient(double x, double y, double* px, double* py) const {
+    document_to_client(x, y, px, py);
 }
 
-void CQB_VemoControlMatUI::UnitRectToClient(const CQB_Rect&, CQB_Rect* out) const {
-    *out = {0, 0, 0, 0};
+void CQB_VemoControlMatUI::UnitRectToClient(const CQB_Rect& rect, CQB_Rect* out) const {
+    *out = unit_rect_to_client(rect);
 }
 
 void CQB_VemoControlMatUI::GetCursorPoint(int* x, int* y) const {
@@ -486,6 +625,18 @@ void CQB_VemoControlMatUI::EndMouseCapture() {
     CQB_Control::ReleaseCapture();
 }
 
+void CQB_VemoControlMatUI::DrawMat(CQB_DrawContext&) {}
+
+void CQB_VemoControlMatUI::DrawRulers() {}
+
+void CQB_VemoControlMatUI::DrawRulerMarkers(bool) {}
+
+void CQB_VemoControlMatUI::DrawSelectionFrame(CQB_DrawContext&) {}
+
+void CQB_VemoControlMatUI::RefreshIfWindow() {}
+
+void CQB_VemoControlMatUI::PresentToolFeedback() {}
+
 void CQB_VemoControlMatUI::Redraw(std::uint32_t) {}
 
 void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
@@ -510,8 +661,19 @@ void CQB_VemoControlMatUI::EndDrag(bool end_temporary) {
     }
 }
 
-bool CQB_VemoControlMatUI::GetSelectionRectInClient(CQB_Rect*) const {
-    return false;
+bool CQB_VemoControlMatUI::GetSelectionRectInClient(CQB_Rect* rect) const {
+    const CQB_VemoPage* page = current_page();
+    if (!page) {
+        return false;
+    }
+    tarnix::geometry::Box bounds;
+    page->selection.GetBounds(&bounds, false);
+    bounds.x1 /= kPixelsPerInch;
+    bounds.y1 /= kPixelsPerInch;
+    bounds.x2 /= kPixelsPerInch;
+    bounds.y2 /= kPixelsPerInch;
+    DocumentRectToClient(bounds, rect);
+    return true;
 }
 
 CQB_VemoToolUI* CQB_VemoControlMatUI::GetToolById(int tool_id) const {
@@ -556,4 +718,148 @@ void CQB_VemoControlMatUI::InstallTool(int tool_id, std::unique_ptr<CQB_VemoTool
     if (!activeTool && tool_id == activeToolId) {
         activeTool = tools_[tool_id].get();
     }
+}
+
+bool CQB_VemoControlMatUI::press_ruler_band(int x, int y) {
+    const auto inside = [x, y](const RECT& r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    // The left band is tested first: the corner they share belongs to it.
+    const bool left_band = inside(leftRulerRect);
+    if (!left_band && !inside(topRulerRect)) {
+        return false;
+    }
+    CQB_VemoPage* page = current_page();
+    if (!page || !page->guides_flag || !page->guides) {
+        return true;
+    }
+    page->RefreshGuideSnap();
+    // A line is picked where the pointer itself is, without the cursor's offset.
+    double dx = 0;
+    double dy = 0;
+    ClientToDocument(x - cursorOffset.x, y - cursorOffset.y, &dx, &dy);
+    // A horizontal line crosses the left band at its y, a vertical one the top band at its x.
+    CQB_VemoGuideline* found = nullptr;
+    for (const auto& line : left_band ? page->guides->horizontal : page->guides->vertical) {
+        if (left_band ? near_line(line->y, dy) : near_line(line->x, dx)) {
+            found = line.get();
+            break;
+        }
+    }
+    page->dragged_guide = found;
+    std::int32_t mode = left_band ? kDragLeftRulerPress : kDragTopRulerPress;
+    if (found) {
+        mode = left_band ? kDragHorizontalGuide : kDragVerticalGuide;
+    }
+    BeginDrag(x, y, mode, nullptr);
+    if (found) {
+        drag.currentX = found->x;
+        drag.currentY = found->y;
+    }
+    return true;
+}
+
+void CQB_VemoControlMatUI::move_guideline(int x, int y) {
+    CQB_VemoPage* page = current_page();
+    if (!page || !page->guides) {
+        return;
+    }
+    double dx = 0;
+    double dy = 0;
+    ClientToDocument(x, y, &dx, &dy);
+    if (drag.dragMode == kDragTopRulerPress || drag.dragMode == kDragLeftRulerPress) {
+        const bool horizontal = drag.dragMode == kDragTopRulerPress;
+        // A line is made only once the pointer has left the band's press by more than 2 px.
+        if (horizontal ? y - drag.startY <= 2 : x - drag.startX <= 2) {
+            return;
+        }
+        auto line = std::make_unique<CQB_VemoGuideline>();
+        line->orientation = horizontal ? 0 : 1;
+        line->x = dx;
+        line->y = dy;
+        CQB_VemoGuideline* made = line.get();
+        if (!page->guides->Add(line)) {
+            return;
+        }
+        page->RefreshGuideSnap();
+        page->dragged_guide = made;
+        drag.dragMode = captureMode = horizontal ? kDragHorizontalGuide : kDragVerticalGuide;
+        drag.currentX = dx;
+        drag.currentY = dy;
+    }
+    if (drag.dragMode != kDragHorizontalGuide && drag.dragMode != kDragVerticalGuide) {
+        return;
+    }
+    const bool horizontal = drag.dragMode == kDragHorizontalGuide;
+    draw_guideline_feedback(horizontal, horizontal ? y : x);
+    drag.currentX = dx;
+    drag.currentY = dy;
+}
+
+void CQB_VemoControlMatUI::draw_guideline_feedback(bool horizontal, int at) {
+    double px = 0;
+    double py = 0;
+    DocumentToClient(drag.currentX, drag.currentY, &px, &py);
+    const int previous = static_cast<int>(std::lround(horizontal ? py : px));
+    const int width = screenBuffer.Width();
+    const int height = screenBuffer.Height();
+    // The band around the line's previous place comes back from the document layer.
+    constexpr int kBand = 10;
+    if (horizontal) {
+        documentLayer.DrawSurfaceRect(0, previous - kBand, 0, previous - kBand, width, 2 * kBand,
+                                      screenBuffer);
+    } else {
+        documentLayer.DrawSurfaceRect(previous - kBand, 0, previous - kBand, 0, 2 * kBand, height,
+                                      screenBuffer);
+    }
+    DrawSelectionFrame(screenBuffer);
+    if (cairo_t* cr = screenBuffer.cr) {
+        static const double kDash[] = {2, 2};
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_set_line_width(cr, 1);
+        cairo_set_dash(cr, kDash, 2, 0);
+        if (horizontal) {
+            cairo_move_to(cr, 0, at + 0.5);
+            cairo_line_to(cr, width, at + 0.5);
+        } else {
+            cairo_move_to(cr, at + 0.5, 0);
+            cairo_line_to(cr, at + 0.5, height);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(screenBuffer.surface);
+    }
+    RECT changed{};
+    if (horizontal) {
+        changed = {-2, std::min(previous - kBand, at - 2), width + 2,
+                   std::max(previous + kBand, at + 2)};
+    } else {
+        changed = {std::min(previous - kBand, at - 2), -2, std::max(previous + kBand, at + 2),
+                   height + 2};
+    }
+    if (hwnd_) {
+        InvalidateRect(hwnd_, &changed, FALSE);
+        UpdateWindow(hwnd_);
+    }
+}
+
+void CQB_VemoControlMatUI::release_guideline(int x, int y) {
+    if (CQB_VemoPage* page = current_page(); page && page->guides && page->dragged_guide) {
+        CQB_VemoGuideline* line = page->dragged_guide;
+        ClientToDocument(x, y, &line->x, &line->y);
+        // Dropped back onto its ruler band, a line goes away.
+        const bool back_on_ruler = line->orientation == 0 ? y < topRulerRect.bottom
+                                                          : x < leftRulerRect.right;
+        page->dragged_guide = nullptr;
+        if (back_on_ruler) {
+            page->guides->Remove(line);
+        }
+        page->RefreshGuideSnap();
+    } else if (page) {
+        page->dragged_guide = nullptr;
+    }
+    EndDrag(true);
+    Redraw(0);
+    EndTemporaryTool();
 }

@@ -10,13 +10,17 @@
 #include "framework/controls/control.h"
 #include "geometry/kit/box.h"
 #include "platform/win/win_defs.h"
+#include "ui/canvas/canvas_view.h"
 #include "ui/canvas/drag_state.h"
 
+class CQB_VemoDocument;
 class CQB_VemoObject;
+class CQB_VemoPage;
 class CQB_VemoToolUI;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoControlMatUI : public CQB_Control {
+// The view geometry (sizes, zoom, scroll, margins, the mapping) lives in its window-free base.
+class CQB_VemoControlMatUI : public CQB_Control, public tarnix::ui::CanvasView {
 public:
     // The canvas's window class, registered by the first canvas built (again after a failure).
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOPAGE";
@@ -26,8 +30,6 @@ public:
     static constexpr std::uint32_t kShiftFlag = 4;
     static constexpr std::uint32_t kControlFlag = 8;
     static constexpr std::uint32_t kAltFlag = 0x1004;
-    // Each side of a drawing surface is kept within 1..32767 pixels.
-    static constexpr int kMaxSurfaceSide = 32767;
 
     explicit CQB_VemoControlMatUI(CQB_VemoWorkspaceUI* workspace);
     ~CQB_VemoControlMatUI() override;
@@ -117,6 +119,13 @@ public:
     virtual bool IsSpaceDown() const;
     virtual void BeginMouseCapture();
     virtual void EndMouseCapture();
+    // Drawing the mat, the rulers, the overlays and the document; filled by the rendering work.
+    virtual void DrawMat(CQB_DrawContext& context);
+    virtual void DrawRulers();
+    virtual void DrawRulerMarkers(bool present);
+    virtual void DrawSelectionFrame(CQB_DrawContext& context);
+    virtual void RefreshIfWindow();
+    virtual void PresentToolFeedback();
 
     // Redraws the canvas; flag 1 rebuilds the mat picture first.
     void Redraw(std::uint32_t flags);
@@ -153,39 +162,6 @@ public:
     std::int32_t captureMode = 0;
     std::uint32_t modifierFlags = 0;
     std::uint8_t previewMode = 0;
-    // View (inches, pixels).
-    double matWidth = 12;
-    double matHeight = 12;
-    std::uint8_t landscape = 1;
-    double orientedMatWidth = 12;
-    double orientedMatHeight = 12;
-    std::int32_t matWholeWidth = 12;
-    std::int32_t matWholeHeight = 12;
-    double materialWidth = 12;
-    double materialHeight = 12;
-    double orientedMaterialWidth = 12;
-    double orientedMaterialHeight = 12;
-    double zoom = 1.0;
-    std::int32_t scrollX = 0;
-    std::int32_t scrollY = 0;
-    std::int32_t marginX = 16;
-    std::int32_t marginY = 16;
-    std::int32_t matBorderX = 40;
-    std::int32_t matBorderY = 40;
-    std::int32_t matInsetX = 12;
-    std::int32_t matInsetY = 12;
-    std::int32_t matPictureValues[2] = {6, 10};
-    std::int32_t rulerSize = 20;
-    std::int32_t pageOriginX = 68;
-    std::int32_t pageOriginY = 68;
-    CQB_Rect contentRect{0, 0, 0, 0};
-    ::win::POINT pageOriginInParent{0, 0};
-    double matRectInches[4] = {0, 0, 12, 12};
-    CQB_Rect topRulerRect{0, 0, 0, 20};
-    CQB_Rect leftRulerRect{0, 0, 20, 0};
-    std::int32_t clientWidth = 0;
-    std::int32_t clientHeight = 0;
-    std::uint8_t rulersVisible = 0;
     // Members the tools keep in the canvas.
     std::int32_t handleMode = 0;
     CQB_VemoObject* hoverObject = nullptr;
@@ -198,11 +174,25 @@ public:
     CQB_VemoObject* penHoverObject = nullptr;
     CQB_VemoObject* strokeObject = nullptr;
 
+protected:
+    // Publishes the page origin for image and pattern drawing, and its place in the parent.
+    void content_laid_out() override;
+
 private:
     static ::win::LRESULT WindowProc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                      ::win::LPARAM lparam);
     ::win::LRESULT handle_message(::win::UINT message, ::win::WPARAM wparam, ::win::LPARAM lparam);
     void paint();
+    CQB_VemoDocument* current_document() const;
+    CQB_VemoPage* current_page() const;
+    // Flags for the current document's orientation: 2 portrait, else 1.
+    std::uint32_t orientation_flags() const;
+    // Guideline drags from the ruler bands.
+    bool press_ruler_band(int x, int y);
+    void move_guideline(int x, int y);
+    void release_guideline(int x, int y);
+    // Draws the dragged line at the pointer and restores the band of its previous place.
+    void draw_guideline_feedback(bool horizontal, int at);
     // The seven surfaces at the client size.
     void create_surfaces();
 

@@ -1,6 +1,8 @@
-// The workspace's empty forms: each operation is filled by the issue of its own command group.
+// The workspace's own operations: the zoom commands, and the empty forms that the issue of each
+// other command group fills.
 #include "ui/mainwindow/workspace_ui.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "document/doc/data_list.h"
@@ -9,6 +11,7 @@
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
+#include "ui/canvas/control_mat.h"
 
 CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
 
@@ -825,15 +828,66 @@ void CQB_VemoWorkspaceUI::TogglePrintMargins() {}
 
 void CQB_VemoWorkspaceUI::RefreshTemplateName() {}
 
-void CQB_VemoWorkspaceUI::SetZoom(double, double, double) {}
+namespace {
 
-void CQB_VemoWorkspaceUI::OnZoomIn() {}
+constexpr double kZoomStep = 0.1;
+constexpr double kSmallestStepZoom = 0.1;
 
-void CQB_VemoWorkspaceUI::OnZoomOut() {}
+// The zoom commands step about the middle of the visible part of the mat; false without a canvas.
+bool view_centre(CQB_VemoControlMatUI* canvas, double* x, double* y) {
+    if (!canvas) {
+        return false;
+    }
+    canvas->GetVisibleCenter(x, y);
+    return true;
+}
 
-void CQB_VemoWorkspaceUI::OnActualSize() {}
+}  // namespace
 
-void CQB_VemoWorkspaceUI::OnFitToWindow(int) {}
+void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    if (!document || !canvas) {
+        return;
+    }
+    // A factor outside the range keeps the document's, which is applied again all the same.
+    if (zoom > 0.01 && zoom < 100) {
+        document->zoom = zoom;
+    }
+    canvas->ZoomAt(document->zoom, x, y);
+}
+
+void CQB_VemoWorkspaceUI::OnZoomIn() {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    double x = 0;
+    double y = 0;
+    if (document && view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(document->zoom + kZoomStep, x, y);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnZoomOut() {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    double x = 0;
+    double y = 0;
+    if (document && view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(std::max(kSmallestStepZoom, document->zoom - kZoomStep), x, y);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnActualSize() {
+    double x = 0;
+    double y = 0;
+    if (view_centre(GetCanvas(), &x, &y)) {
+        SetZoom(1.0, x, y);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnFitToWindow(int) {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        SetZoom(canvas->GetFitZoom(1), 0, 0);
+    }
+}
 
 void CQB_VemoWorkspaceUI::OnZoomSelection() {}
 

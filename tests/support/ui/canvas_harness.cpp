@@ -1,7 +1,10 @@
 // The canvas test rig.
 #include "tests/support/ui/canvas_harness.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "platform/res/resource_pack.h"
 #include "platform/res/resource_source.h"
@@ -174,6 +177,15 @@ void CanvasHarness::key_up(int virtual_key) {
 
 void CanvasHarness::type(const std::wstring& text) {
     ui_.type(text);
+}
+
+std::uint32_t CanvasHarness::pixel(cairo_surface_t* surface, int x, int y) {
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    std::uint32_t value;
+    std::memcpy(&value, row + 4 * x, 4);
+    return value & 0xFFFFFF;
 }
 
 cairo_surface_t* CanvasHarness::screen_buffer() {

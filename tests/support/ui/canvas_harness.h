@@ -2,6 +2,7 @@
 // headless through the real input queue.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,8 @@ public:
 
     // The canvas's screen buffer (owned by the canvas).
     cairo_surface_t* screen_buffer();
+    // A pixel of a 32-bit image surface as 0x00RRGGBB.
+    static std::uint32_t pixel(cairo_surface_t* surface, int x, int y);
     bool save_png(const std::string& path);
     // A client point in document inches, through the canvas's own mapping.
     std::pair<double, double> document_point(int x, int y) const;

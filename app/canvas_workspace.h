@@ -1,0 +1,30 @@
+// The main window's workspace until the workspace window exists: one empty design in the run's
+// document list, and the scroll bars' values that the canvas hands over.
+#pragma once
+
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+
+class CanvasWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    // Adds an empty design with one page to the list and makes it current.
+    explicit CanvasWorkspace(CQB_VemoDataList* documents);
+    ~CanvasWorkspace() override;
+
+    void set_canvas(CQB_VemoControlMatUI* canvas) { canvas_ = canvas; }
+    CQB_VemoControlMatUI* GetCanvas() override { return canvas_; }
+
+    void GetScrollPosition(int* horizontal, int* vertical) override;
+    void SetScrollRange(int horizontal, int vertical) override;
+    // Held within the range; the canvas takes the position and is repainted.
+    void SetScrollPosition(int horizontal, int vertical) override;
+
+private:
+    CQB_VemoControlMatUI* canvas_ = nullptr;
+    CQB_VemoDocument* document_ = nullptr;
+    int position_[2] = {0, 0};
+    int range_[2] = {0, 0};
+};
+
+}  // namespace tarnix::app
