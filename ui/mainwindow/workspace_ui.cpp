@@ -1,5 +1,5 @@
-// The workspace's own operations: the zoom commands, and the empty forms that the issue of each
-// other command group fills.
+// The workspace's own operations: the zoom commands, the plot-file and G-code exports and the
+// plot-file import, and the empty forms that the issue of each other command group fills.
 #include "ui/mainwindow/workspace_ui.h"
 
 #include <algorithm>
