@@ -127,6 +127,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.ImportDxfFile(path), 0) << "ImportDxfFile";
     EXPECT_EQ(w.ImportMtcFile(path), 0) << "ImportMtcFile";
     EXPECT_EQ(w.ImportDesignFile(path), nullptr) << "ImportDesignFile";
+    EXPECT_FALSE(w.ImportPlotFile(path)) << "ImportPlotFile";
     EXPECT_FALSE(w.ImportFileOnWorker(path, text, 0u)) << "ImportFileOnWorker";
     EXPECT_EQ(w.PlaceFileOnWorker(path), 0) << "PlaceFileOnWorker";
     EXPECT_FALSE(w.AddObjectToPage(nullptr, 0u, 0.0, 0.0)) << "AddObjectToPage";
