@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -546,6 +547,21 @@ TEST(DxfImporter, FilesAreNamedAfterThemAndDwgIsRefused) {
     EXPECT_EQ(importer.ImportFile(CQB_FilePath(path.c_str()), 0), nullptr);
     EXPECT_EQ(importer.GetFailureText(),
               "DWG drawings are not supported: save the drawing as DXF and import that file");
+}
+
+TEST(DxfImporter, FuzzSeedsImport) {
+    const std::string dir = std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/dxf_reader/";
+    for (const char* seed : {"import_bulges.dxf", "import_curves.dxf", "import_inserts.dxf",
+                             "import_splines.dxf"}) {
+        SCOPED_TRACE(seed);
+        std::ifstream in(dir + seed, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        const Imported got = import_text(text);
+        ASSERT_NE(got.object, nullptr) << got.failure;
+        EXPECT_FALSE(sub_paths(*got.object).empty());
+    }
 }
 
 // ---- against ezdxf ----
