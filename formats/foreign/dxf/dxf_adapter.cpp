@@ -15,6 +15,12 @@ namespace {
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr double kDegrees = std::numbers::pi / 180;
 
+// Arcs, circles and polylines lie in their entity's own plane. Seen from below (extrusion
+// 0, 0, -1, as mirroring writers leave them) that plane's x runs the other way.
+bool seen_from_below(const DxfEntity& e) {
+    return e.extrusion.z < 0;
+}
+
 }  // namespace
 
 void CQB_DxfReader::skipped(const char* kind, const std::string& reason) {
@@ -63,7 +69,15 @@ void CQB_DxfReader::on_xline(const DxfXLine& line) {
 }
 
 void CQB_DxfReader::on_arc(const DxfArc& arc) {
-    if (callbacks_.onArc) {
+    if (!callbacks_.onArc) {
+        return;
+    }
+    if (seen_from_below(arc)) {
+        // Mirrored, the arc runs counter-clockwise from the mirror of its end to that of its start.
+        callbacks_.onArc(callbacks_.userData, -arc.center.x, arc.center.y, arc.radius,
+                         (180 - arc.end_angle) * kDegrees, (180 - arc.start_angle) * kDegrees,
+                         true, true);
+    } else {
         callbacks_.onArc(callbacks_.userData, arc.center.x, arc.center.y, arc.radius,
                          arc.start_angle * kDegrees, arc.end_angle * kDegrees, true, true);
     }
@@ -71,7 +85,8 @@ void CQB_DxfReader::on_arc(const DxfArc& arc) {
 
 void CQB_DxfReader::on_circle(const DxfCircle& circle) {
     if (callbacks_.onCircle) {
-        callbacks_.onCircle(callbacks_.userData, circle.center.x, circle.center.y, circle.radius);
+        const double x = seen_from_below(circle) ? -circle.center.x : circle.center.x;
+        callbacks_.onCircle(callbacks_.userData, x, circle.center.y, circle.radius);
     }
 }
 
@@ -119,15 +134,19 @@ void CQB_DxfReader::vertices(const DxfEntity& entity, const std::vector<DxfPolyl
     if (callbacks_.onBeginPath) {
         callbacks_.onBeginPath(callbacks_.userData, entity);
     }
-    callbacks_.onMoveTo(callbacks_.userData, list[0].point.x, list[0].point.y);
+    // Mirroring turns x and the sense of every bulge.
+    const double flip = seen_from_below(entity) ? -1 : 1;
+    callbacks_.onMoveTo(callbacks_.userData, flip * list[0].point.x, list[0].point.y);
     for (std::size_t i = 1; i < list.size(); ++i) {
         const DxfPoint& p0 = list[i - 1].point;
-        bulge_to(p0.x, p0.y, list[i].point.x, list[i].point.y, list[i - 1].bulge);
+        bulge_to(flip * p0.x, p0.y, flip * list[i].point.x, list[i].point.y,
+                 flip * list[i - 1].bulge);
     }
     // A closed polyline's last bulge bends its closing segment.
     const DxfPolylineVertex& last = list.back();
     if (closed && list.size() > 1 && last.bulge != 0) {
-        bulge_to(last.point.x, last.point.y, list[0].point.x, list[0].point.y, last.bulge);
+        bulge_to(flip * last.point.x, last.point.y, flip * list[0].point.x, list[0].point.y,
+                 flip * last.bulge);
     }
     if (callbacks_.onEndPath) {
         callbacks_.onEndPath(callbacks_.userData, closed);

@@ -455,7 +455,10 @@ void CQB_VemoObjectImporterDxf::AddArc(double cx, double cy, double r, double st
 void CQB_VemoObjectImporterDxf::AddEllipse(const DxfEllipse& e) {
     end_shape();
     const double mx = e.major_axis.x, my = e.major_axis.y;
-    const double nx = -my * e.ratio, ny = mx * e.ratio;
+    // The minor axis is the extrusion direction crossed with the major one: a quarter turn
+    // counter-clockwise, or clockwise for an ellipse seen from below.
+    const double turn = e.extrusion.z < 0 ? -1 : 1;
+    const double nx = -my * e.ratio * turn, ny = mx * e.ratio * turn;
     if (!(std::hypot(mx, my) > 0) || !(e.ratio > 0) || !std::isfinite(nx) ||
         !std::isfinite(ny)) {
         skip("ELLIPSE: it has no size");
@@ -470,6 +473,10 @@ void CQB_VemoObjectImporterDxf::AddEllipse(const DxfEllipse& e) {
     } else {
         sweep = std::fmod(sweep, kTwoPi);
         sweep += sweep < 0 ? kTwoPi : 0;
+    }
+    if (!std::isfinite(start) || !std::isfinite(sweep)) {
+        skip("ELLIPSE: its parameters are out of range");
+        return;
     }
     auto map = [&](double u, double v, double& x, double& y) {
         x = e.center.x + u * mx + v * nx;

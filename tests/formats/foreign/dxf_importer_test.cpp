@@ -600,7 +600,7 @@ double directed(const std::vector<std::vector<Pt>>& from, const std::vector<std:
 
 TEST(DxfImporterReference, EveryFixtureDrawsWhatEzdxfDraws) {
     const char* fixtures[] = {"basic",  "lwpolylines", "polylines", "splines", "ellipses",
-                              "blocks", "drawing",     "drawing_binary", "r12"};
+                              "blocks", "drawing",     "drawing_binary", "r12", "mirrored"};
     for (const char* fixture : fixtures) {
         SCOPED_TRACE(fixture);
         const std::string file = kDataDir + fixture + ".dxf";
