@@ -62,21 +62,26 @@ private:
     }
 };
 
+// A header in millimetres and the start of the ENTITIES section.
+void open_millimetre_entities(TwinWriter& files) {
+    files.text(0, "SECTION");
+    files.text(2, "HEADER");
+    files.text(9, "$ACADVER");
+    files.text(1, "AC1015");
+    files.text(9, "$INSUNITS");
+    files.int16(70, 4);
+    files.text(0, "ENDSEC");
+    files.text(0, "SECTION");
+    files.text(2, "ENTITIES");
+}
+
 // A LINE the way common writers put it: handle, owner, subclass markers, layer.
 struct Drawing {
     TwinWriter files;
     std::size_t lines = 0;
 
     Drawing() {
-        files.text(0, "SECTION");
-        files.text(2, "HEADER");
-        files.text(9, "$ACADVER");
-        files.text(1, "AC1015");
-        files.text(9, "$INSUNITS");
-        files.int16(70, 4);
-        files.text(0, "ENDSEC");
-        files.text(0, "SECTION");
-        files.text(2, "ENTITIES");
+        open_millimetre_entities(files);
         std::uint32_t seed = 12345;
         auto next = [&seed]() {
             seed = seed * 1664525u + 1013904223u;
@@ -135,13 +140,7 @@ void BM_ReadBinaryLines(benchmark::State& state) {
 // 25,000 squares of side 10 on a grid, each drawn as four LINEs in turn direction.
 std::string square_loops() {
     TwinWriter files;
-    files.text(0, "SECTION");
-    files.text(2, "HEADER");
-    files.text(9, "$INSUNITS");
-    files.int16(70, 4);
-    files.text(0, "ENDSEC");
-    files.text(0, "SECTION");
-    files.text(2, "ENTITIES");
+    open_millimetre_entities(files);
     for (int i = 0; i < 25'000; ++i) {
         const double x = (i % 160) * 20.0, y = (i / 160) * 20.0;
         const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "formats/foreign/dxf/dxf_adapter.h"
@@ -72,6 +73,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kArcPiece = std::numbers::pi / 16;
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr double kSplineTolerance = 0.01;
+constexpr std::size_t kJoinChunk = 256;
 // The leader arrowhead: half opening angle and the divisor of its side length.
 constexpr double kArrowHalfAngle = 0.165;
 constexpr double kArrowSideDivisor = 0.65;
@@ -213,20 +215,42 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterDxf::run(const void* sourc
     Affine top{factor, 0, 0, -factor, 0, 0};
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     layer->name.Assign(CQB_WString(name.c_str()));
-    std::vector<const std::wstring*> chain;
-    for (const Item& item : items_) {
-        if (!place(*layer, item, top, 0, chain)) {
-            items_.clear();
-            blocks_.clear();
-            return nullptr;
+    // Every change to a shape refreshes the boxes of all its ancestors' children; the items wait
+    // in groups of kJoinChunk while they are joined so that costs a chunk and the chunk list,
+    // not the whole drawing.
+    std::vector<std::unique_ptr<CQB_VemoObject>> chunks;  // after the join
+    {
+        tarnix::document::ChildBatch batch(*layer);
+        std::vector<const std::wstring*> chain;
+        for (const Item& item : items_) {
+            if (layer->children.empty() || layer->children.back()->children.size() >= kJoinChunk) {
+                layer->AdoptChild(std::make_unique<CQB_VemoObjectGroup>());
+            }
+            if (!place(*layer->children.back(), item, top, 0, chain)) {
+                items_.clear();
+                blocks_.clear();
+                return nullptr;
+            }
+        }
+        items_.clear();
+        blocks_.clear();
+        CQB_VemoObjectUtilsPathSegmentJoin join;
+        join.leafObjects.push_back(layer.get());
+        join.JoinSegments();
+        chunks.clear();
+        while (!layer->children.empty()) {
+            chunks.push_back(layer->TakeChild(layer->GetChild(0)));
         }
     }
-    items_.clear();
-    blocks_.clear();
-    layer->UpdateBounds();
-    CQB_VemoObjectUtilsPathSegmentJoin join;
-    join.leafObjects.push_back(layer.get());
-    join.JoinSegments();
+    {
+        tarnix::document::ChildBatch batch(*layer);
+        for (const auto& chunk : chunks) {
+            while (!chunk->children.empty()) {
+                layer->AdoptChild(chunk->TakeChild(chunk->GetChild(0)));
+            }
+        }
+    }
+    chunks.clear();
     layer->UpdateBounds();
     if (layer->children.size() == 1) {
         std::unique_ptr<CQB_VemoObject> only = layer->TakeChild(layer->GetChild(0));
@@ -604,9 +628,12 @@ bool CQB_VemoObjectImporterDxf::place_insert(CQB_VemoObject& parent, const DxfIn
             const Affine whole = to_base.then(local).then(m);
             auto group = std::make_unique<CQB_VemoObjectGroup>();
             group->name.Assign(CQB_WString(insert.block_name.c_str()));
-            for (const Item& item : block.items) {
-                if (!place(*group, item, whole, depth + 1, chain)) {
-                    return false;
+            {
+                tarnix::document::ChildBatch batch(*group);
+                for (const Item& item : block.items) {
+                    if (!place(*group, item, whole, depth + 1, chain)) {
+                        return false;
+                    }
                 }
             }
             if (group->children.size() > 0) {
