@@ -31,6 +31,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/program_data.h"
 #include "formats/project/plyx.h"
@@ -194,6 +195,22 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     return true;
 }
 
+// Imports a DXF drawing and says what came of it, until the workspace's import takes the result.
+void import_dxf(const std::string& path) {
+    CQB_WString wide;
+    wide.SetUtf8(path.c_str());
+    CQB_VemoObjectImporterDxf importer;
+    std::unique_ptr<CQB_VemoObject> result = importer.ImportFile(CQB_FilePath(wide.c_str()), 0);
+    if (!result) {
+        std::cerr << "tarnix: " << path << ": " << importer.GetFailureText() << "\n";
+        return;
+    }
+    const tarnix::formats::DxfImportReport& report = importer.GetReport();
+    std::cout << "tarnix: " << path << ": imported "
+              << (result->children.empty() ? 1 : result->children.size()) << " objects, "
+              << report.texts << " texts and " << report.skipped << " other entities left out\n";
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -227,6 +244,10 @@ bool run_script_step() {
         if (!active || !save_png(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "import-dxf") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        import_dxf(path);
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
