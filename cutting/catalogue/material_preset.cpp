@@ -19,8 +19,15 @@ namespace {
 
 using P = CQB_VemoCutMaterialPreset;
 using tarnix::cutting::detail::is_element;
+using tarnix::cutting::detail::key_name;
+using tarnix::cutting::detail::load_kind_key;
+using tarnix::cutting::detail::load_name_key;
 using tarnix::cutting::detail::read_int;
+using tarnix::cutting::detail::read_kind;
 using tarnix::cutting::detail::read_text;
+using tarnix::cutting::detail::save_kind_key;
+using tarnix::cutting::detail::write_kind;
+using tarnix::cutting::detail::write_preset_name;
 
 constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
 constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
@@ -31,12 +38,6 @@ bool has(std::uint32_t mask, std::uint32_t bit) {
 
 bool given(const wchar_t* name) {
     return name != nullptr && name[0] != L'\0';
-}
-
-std::wstring key_name(const wchar_t* prefix, const wchar_t* suffix) {
-    std::wstring name = prefix != nullptr ? prefix : L"";
-    name += suffix;
-    return name;
 }
 
 // The masked integer values with their bits, in the order they are compared and copied.
@@ -220,29 +221,19 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
         holder.Assign(text);
         mask |= kHolder;
     }
-    CQB_WString type;
-    if (read_text(element, "type", type)) {
-        if (type.Equals(L"cut", true)) {
-            kind = kKindCut;
-        } else if (type.Equals(L"draw", true)) {
-            kind = kKindDraw;
-        }
-    }
+    read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
-    writer.WriteRaw("<preset name=\"");
-    writer.WriteEscapedString(name);
-    writer.WriteRaw("\"");
+    write_preset_name(writer, name);
     if (has(mask, kSpeed)) {
         write_int(writer, "speed", speed);
     }
     if (has(mask, kPressure)) {
         write_int(writer, "pressure", pressure);
     }
-    writer.WriteRaw(kind == kKindCut ? " type=\"cut\"" : kind == kKindDraw ? " type=\"draw\""
-                                                                           : " type=\"\"");
+    write_kind(writer, *this);
     if (has(mask, kHolder)) {
         writer.WriteRaw(" h=\"");
         writer.WriteEscapedString(holder);
@@ -271,22 +262,14 @@ void CQB_VemoCutMaterialPreset::SaveKeys(CQB_PrefsManager& store, const wchar_t*
     store.WriteString(key_name(prefix, L"_name").c_str(), name.c_str());
     store.WriteDword(key_name(prefix, L"_pressure").c_str(), pressure);
     store.WriteDword(key_name(prefix, L"_speed").c_str(), speed);
-    if (kind == kKindCut || kind == kKindDraw) {
-        store.WriteString(key_name(prefix, L"_type").c_str(), kind == kKindCut ? L"cut" : L"draw");
-    }
+    save_kind_key(store, prefix, *this);
 }
 
 void CQB_VemoCutMaterialPreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefix) {
-    CQB_WString text;
-    if (store.ReadString(key_name(prefix, L"_name").c_str(), text)) {
-        name.Assign(text);
-    }
+    load_name_key(store, prefix, name);
     store.ReadDword(key_name(prefix, L"_pressure").c_str(), pressure);
     store.ReadDword(key_name(prefix, L"_speed").c_str(), speed);
-    CQB_WString type;
-    if (store.ReadString(key_name(prefix, L"_type").c_str(), type) && type.Equals(L"cut", true)) {
-        kind = kKindCut;
-    }
+    load_kind_key(store, prefix, *this);
 }
 
 std::unique_ptr<CQB_VemoCutMaterialPreset> CQB_VemoCutMaterialPreset::Clone() const {
@@ -430,18 +413,7 @@ P* CQB_VemoCutMaterialPresetManager::Clear() {
 }
 
 bool CQB_VemoCutMaterialPresetManager::LoadFile(const CQB_FilePath& path, bool clear_first) {
-    if (path.IsEmpty() || !path.Exists()) {
-        return false;
-    }
-    if (clear_first) {
-        Clear();
-    }
-    CQB_XmlReader reader;
-    reader.SetSource(CQB_XmlReader::Source::kDownloaded);
-    if (!reader.Load(path)) {
-        return false;
-    }
-    return ReadDocument(reader);
+    return tarnix::cutting::detail::load_preset_file(*this, path, clear_first);
 }
 
 bool CQB_VemoCutMaterialPresetManager::ReadDocument(const CQB_XmlReader& reader) {
@@ -461,23 +433,7 @@ bool CQB_VemoCutMaterialPresetManager::SaveFile(const CQB_FilePath& path, bool f
     if (!force && modified_ == 0) {
         return true;
     }
-    CQB_XmlWriterOptions options;
-    options.header = 1;
-    options.standard_declaration = 0;
-    options.relative_paths = 0;
-    CQB_XmlWriter writer;
-    if (!writer.Begin(path, options, true)) {
-        return false;
-    }
-    writer.WriteRaw("<cut_material_presets name=\"");
-    writer.WriteEscapedString(name_);
-    writer.WriteRaw("\" >\n");
-    for (const auto& preset : user_) {
-        preset->WriteXml(writer);
-    }
-    writer.WriteRaw("</cut_material_presets>");
-    writer.End();
-    return true;
+    return tarnix::cutting::detail::write_preset_file(path, "cut_material_presets", name_, user_);
 }
 
 bool CQB_VemoCutMaterialPresetManager::AddBuiltInPreset(std::unique_ptr<P> preset, bool select) {
