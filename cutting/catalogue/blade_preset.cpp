@@ -15,16 +15,10 @@
 
 namespace {
 
+namespace pd = tarnix::cutting::detail;
 using tarnix::cutting::detail::is_element;
-using tarnix::cutting::detail::key_name;
-using tarnix::cutting::detail::load_kind_key;
-using tarnix::cutting::detail::load_name_key;
 using tarnix::cutting::detail::read_int;
-using tarnix::cutting::detail::read_kind;
 using tarnix::cutting::detail::read_text;
-using tarnix::cutting::detail::save_kind_key;
-using tarnix::cutting::detail::write_kind;
-using tarnix::cutting::detail::write_preset_name;
 
 constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
 constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
@@ -145,12 +139,12 @@ bool CQB_VemoBladePreset::ReadXml(const CQB_XmlNode& node) {
     if (read_int(element, "ovi", overcut_index)) {
         mask |= kOvercutIndex;
     }
-    read_kind(element, *this);
+    pd::read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoBladePreset::WriteXml(CQB_XmlWriter& writer) const {
-    write_preset_name(writer, name);
+    pd::write_preset_name(writer, name);
     if (has(mask, kBladeOffset)) {
         write_number(writer, " bo=\"", blade_offset);
     }
@@ -163,20 +157,20 @@ void CQB_VemoBladePreset::WriteXml(CQB_XmlWriter& writer) const {
     if (has(mask, kOvercutIndex)) {
         write_number(writer, " ovi=\"", overcut_index);
     }
-    write_kind(writer, *this);
+    pd::write_kind(writer, *this);
     writer.WriteRaw(" />\n");
 }
 
 void CQB_VemoBladePreset::SaveKeys(CQB_PrefsManager& store, const wchar_t* prefix) const {
-    store.WriteString(key_name(prefix, L"_name").c_str(), name.c_str());
-    store.WriteDword(key_name(prefix, L"_offset").c_str(), blade_offset);
-    save_kind_key(store, prefix, *this);
+    store.WriteString(pd::key_name(prefix, L"_name").c_str(), name.c_str());
+    store.WriteDword(pd::key_name(prefix, L"_offset").c_str(), blade_offset);
+    pd::save_kind_key(store, prefix, *this);
 }
 
 void CQB_VemoBladePreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefix) {
-    load_name_key(store, prefix, name);
-    store.ReadDword(key_name(prefix, L"_offset").c_str(), blade_offset);
-    load_kind_key(store, prefix, *this);
+    pd::load_name_key(store, prefix, name);
+    store.ReadDword(pd::key_name(prefix, L"_offset").c_str(), blade_offset);
+    pd::load_kind_key(store, prefix, *this);
 }
 
 CQB_VemoBladePresetManager::CQB_VemoBladePresetManager()

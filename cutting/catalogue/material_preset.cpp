@@ -17,17 +17,11 @@
 
 namespace {
 
+namespace pd = tarnix::cutting::detail;
 using P = CQB_VemoCutMaterialPreset;
 using tarnix::cutting::detail::is_element;
-using tarnix::cutting::detail::key_name;
-using tarnix::cutting::detail::load_kind_key;
-using tarnix::cutting::detail::load_name_key;
 using tarnix::cutting::detail::read_int;
-using tarnix::cutting::detail::read_kind;
 using tarnix::cutting::detail::read_text;
-using tarnix::cutting::detail::save_kind_key;
-using tarnix::cutting::detail::write_kind;
-using tarnix::cutting::detail::write_preset_name;
 
 constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
 constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
@@ -221,19 +215,19 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
         holder.Assign(text);
         mask |= kHolder;
     }
-    read_kind(element, *this);
+    pd::read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
-    write_preset_name(writer, name);
+    pd::write_preset_name(writer, name);
     if (has(mask, kSpeed)) {
         write_int(writer, "speed", speed);
     }
     if (has(mask, kPressure)) {
         write_int(writer, "pressure", pressure);
     }
-    write_kind(writer, *this);
+    pd::write_kind(writer, *this);
     if (has(mask, kHolder)) {
         writer.WriteRaw(" h=\"");
         writer.WriteEscapedString(holder);
@@ -259,17 +253,17 @@ void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
 }
 
 void CQB_VemoCutMaterialPreset::SaveKeys(CQB_PrefsManager& store, const wchar_t* prefix) const {
-    store.WriteString(key_name(prefix, L"_name").c_str(), name.c_str());
-    store.WriteDword(key_name(prefix, L"_pressure").c_str(), pressure);
-    store.WriteDword(key_name(prefix, L"_speed").c_str(), speed);
-    save_kind_key(store, prefix, *this);
+    store.WriteString(pd::key_name(prefix, L"_name").c_str(), name.c_str());
+    store.WriteDword(pd::key_name(prefix, L"_pressure").c_str(), pressure);
+    store.WriteDword(pd::key_name(prefix, L"_speed").c_str(), speed);
+    pd::save_kind_key(store, prefix, *this);
 }
 
 void CQB_VemoCutMaterialPreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefix) {
-    load_name_key(store, prefix, name);
-    store.ReadDword(key_name(prefix, L"_pressure").c_str(), pressure);
-    store.ReadDword(key_name(prefix, L"_speed").c_str(), speed);
-    load_kind_key(store, prefix, *this);
+    pd::load_name_key(store, prefix, name);
+    store.ReadDword(pd::key_name(prefix, L"_pressure").c_str(), pressure);
+    store.ReadDword(pd::key_name(prefix, L"_speed").c_str(), speed);
+    pd::load_kind_key(store, prefix, *this);
 }
 
 std::unique_ptr<CQB_VemoCutMaterialPreset> CQB_VemoCutMaterialPreset::Clone() const {
