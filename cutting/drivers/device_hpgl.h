@@ -156,6 +156,13 @@ protected:
     bool InWindow(double x, double y) const;
     tarnix::cutting::CutWindow EnlargedWindow() const;
     bool Windowed() const { return panelsOn || segmented; }
+    // Opens the model's link (none without a model); kCutCutterNotFound when it does not open.
+    bool open_link(const CQB_VemoCutterSettings* model);
+    // The whole text through the link now.
+    void send_now(std::string text);
+    // Connect, asking the model first to take the document in one write when the link is not
+    // open yet.
+    bool connect_whole_document(CQB_VemoDocument* doc, CQB_VemoProgress* sink);
 
 private:
     void emit_point(double x, double y, bool first);
