@@ -1476,6 +1476,15 @@ bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_Lo
     return true;
 }
 
+bool CQB_VemoDeviceHpgl::take_cutter() {
+    errorCode = cut::kCutOk;
+    if (TakeCurrentCutter() == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    return true;
+}
+
 bool CQB_VemoDeviceHpgl::open_link(const CQB_VemoCutterSettings* model) {
     if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
         errorCode = cut::kCutCutterNotFound;
@@ -1509,9 +1518,7 @@ bool CQB_VemoDeviceHpgl::TestConnection(CQB_VemoDocument* doc) {
         return result;
     };
     document = doc;
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     ResetRunState();
@@ -1542,9 +1549,7 @@ bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
         connection_->SetLog(nullptr);
         return result;
     };
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     ResetRunState();

@@ -156,6 +156,8 @@ protected:
     bool InWindow(double x, double y) const;
     tarnix::cutting::CutWindow EnlargedWindow() const;
     bool Windowed() const { return panelsOn || segmented; }
+    // Clears the error and takes the current cutter; kCutCutterNotFound without one.
+    bool take_cutter();
     // Opens the model's link (none without a model); kCutCutterNotFound when it does not open.
     bool open_link(const CQB_VemoCutterSettings* model);
     // The whole text through the link now.

@@ -404,9 +404,7 @@ bool CQB_VemoDevicePelvor4::TestConnection(CQB_VemoDocument* doc) {
         return result;
     };
     document = doc;
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     PrepareRun();
