@@ -1476,6 +1476,20 @@ bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_Lo
     return true;
 }
 
+bool CQB_VemoDeviceHpgl::scan_when_flagged(CQB_VemoProgress* sink) {
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
+        return true;
+    }
+    Message(cut::kMessageScanning);
+    if (sink != nullptr) {
+        sink->EnableButtons(true);
+    }
+    // The scan's answer is not used: a cutter that found no marks stops by itself.
+    ScanMarks(model->GetRegMarks());
+    return !Cancelled();
+}
+
 bool CQB_VemoDeviceHpgl::take_cutter() {
     errorCode = cut::kCutOk;
     if (TakeCurrentCutter() == nullptr) {

@@ -156,6 +156,9 @@ protected:
     bool InWindow(double x, double y) const;
     tarnix::cutting::CutWindow EnlargedWindow() const;
     bool Windowed() const { return panelsOn || segmented; }
+    // The mark scan before a copy, for print-and-cut on a model whose driver flag 1 asks for
+    // it; false when the run was cancelled.
+    bool scan_when_flagged(CQB_VemoProgress* sink);
     // Clears the error and takes the current cutter; kCutCutterNotFound without one.
     bool take_cutter();
     // Opens the model's link (none without a model); kCutCutterNotFound when it does not open.

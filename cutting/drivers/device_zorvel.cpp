@@ -211,17 +211,7 @@ void CQB_VemoDeviceZorvel::ComputeMarksOrigin() {
 }
 
 bool CQB_VemoDeviceZorvel::BeforeCopy(CQB_VemoProgress* sink) {
-    CQB_VemoCutterSettings* model = GetModelSettings();
-    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
-        return true;
-    }
-    Message(cut::kMessageScanning);
-    if (sink != nullptr) {
-        sink->EnableButtons(true);
-    }
-    // The scan's answer is not used: a cutter that found no marks stops by itself.
-    ScanMarks(model->GetRegMarks());
-    return !Cancelled();
+    return scan_when_flagged(sink);
 }
 
 void CQB_VemoDeviceZorvel::AppendMarksCommand(CQB_VemoRegMarksBase*, std::int32_t, std::int32_t,
@@ -337,16 +327,7 @@ void CQB_VemoDevicePelvor4::ComputeMarksOrigin() {
 }
 
 bool CQB_VemoDevicePelvor4::BeforeCopy(CQB_VemoProgress* sink) {
-    CQB_VemoCutterSettings* model = GetModelSettings();
-    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
-        return true;
-    }
-    Message(cut::kMessageScanning);
-    if (sink != nullptr) {
-        sink->EnableButtons(true);
-    }
-    ScanMarks(model->GetRegMarks());
-    return !Cancelled();
+    return scan_when_flagged(sink);
 }
 
 bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
