@@ -1,20 +1,9 @@
 // Fonts and text objects of a page being read.
 #include "formats/pdf/pdf_text.h"
 
-namespace {
+#include "platform/sys/hex_digit.h"
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+namespace {
 
 std::string name_entry(const PoDoFo::PdfDictionary& dictionary, const char* key) {
     const PoDoFo::PdfObject* value = dictionary.GetKey(PoDoFo::PdfName(key));
@@ -56,7 +45,7 @@ std::wstring CQB_PdfTextState::DecodeHexText(const std::string& digits) const {
         std::uint32_t code = 0;
         bool number = true;
         for (std::size_t i = at; i < at + step; ++i) {
-            const int v = hex_value(digits[i]);
+            const int v = tarnix::platform::hex_digit_value(digits[i]);
             if (v < 0) {
                 number = false;
                 break;

@@ -5,6 +5,7 @@
 
 #include "formats/foreign/dxf/dxf_reader.h"
 #include "platform/sys/code_page.h"
+#include "platform/sys/hex_digit.h"
 
 namespace tarnix::formats {
 
@@ -56,19 +57,6 @@ std::string dxf_code_page_name(std::string_view dwg_code_page) {
 namespace detail {
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Older files carry characters their code page lacks as "\U+XXXX".
 void expand_unicode_escapes(std::wstring& text) {
     if (text.find(L"\\U+") == std::wstring::npos) {
@@ -82,7 +70,7 @@ void expand_unicode_escapes(std::wstring& text) {
             bool ok = true;
             for (std::size_t k = 3; k < 7; ++k) {
                 const wchar_t c = text[i + k];
-                const int d = c < 128 ? hex_digit(static_cast<char>(c)) : -1;
+                const int d = c < 128 ? platform::hex_digit_value(static_cast<char>(c)) : -1;
                 ok = ok && d >= 0;
                 value = value * 16 + (d < 0 ? 0 : d);
             }
