@@ -688,14 +688,21 @@ void CQB_VemoPlyxV5::read_source_kind(CQB_VemoPatternFill& record, _xmlNode* ele
 }
 
 void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* element) {
-    read_double(element, "pan_x", record.pan_x);
-    read_double(element, "pan_y", record.pan_y);
-    read_double(element, "origin_x", record.origin_x);
-    read_double(element, "origin_y", record.origin_y);
-    read_double(element, "width", record.tile_width);
-    read_double(element, "height", record.tile_height);
-    read_double(element, "rotate", record.rotate);
-    read_double(element, "skew", record.skew);
+    // A value that is not a finite number keeps what the record had.
+    auto read_finite = [element](const char* name, double& value) {
+        double read = value;
+        if (read_double(element, name, read) && std::isfinite(read)) {
+            value = read;
+        }
+    };
+    read_finite("pan_x", record.pan_x);
+    read_finite("pan_y", record.pan_y);
+    read_finite("origin_x", record.origin_x);
+    read_finite("origin_y", record.origin_y);
+    read_finite("width", record.tile_width);
+    read_finite("height", record.tile_height);
+    read_finite("rotate", record.rotate);
+    read_finite("skew", record.skew);
     std::string word;
     if (attribute(element, "offset_type", word)) {
         for (std::uint32_t k = 0; k < 3; ++k) {
@@ -704,7 +711,7 @@ void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* eleme
             }
         }
     }
-    read_double(element, "offset", record.offset);
+    read_finite("offset", record.offset);
     bool flag = false;
     if (read_bool(element, "transform_sync", flag)) {
         record.transform_sync = flag ? 1 : 0;
