@@ -201,6 +201,22 @@ bool decode_row(GifStream& s, std::uint8_t* row, std::uint32_t width) {
     return true;
 }
 
+// The most pixels LZW data of this many bytes can give: codes are at least one bit wider than the
+// minimum code size, and the k-th code of an image expands to at most k pixels (each table entry
+// is one longer than an earlier one), never more than the table holds.
+std::uint64_t lzw_pixel_bound(std::uint64_t bytes, int minimum_code_size) {
+    const std::uint64_t codes = bytes * 8 / std::uint64_t(minimum_code_size + 1);
+    const std::uint64_t table = GifLzwState::kTableSize;
+    if (codes <= table) {
+        return codes * (codes + 1) / 2;
+    }
+    return table * (table + 1) / 2 + (codes - table) * table;
+}
+
+// How much of a logical screen may lie outside every image: screens with margins stay readable,
+// a screen of millions of pixels around one tiny image does not.
+constexpr std::uint64_t kScreenAllowance = std::uint64_t(1) << 20;
+
 struct Decoder {
     GifStream& s;
     std::unique_ptr<std::uint8_t[]> canvas;
@@ -212,6 +228,7 @@ struct Decoder {
     std::vector<std::uint8_t> row;
 
     bool Run(CQB_Image& image);
+    bool MeasureImages(std::uint64_t& image_pixels);
     bool ReadImage();
     void paint_row(std::size_t at, std::uint32_t width);
     bool ReadExtension();
@@ -242,6 +259,16 @@ bool Decoder::Run(CQB_Image& image) {
         return false;
     }
     const std::size_t area = std::size_t(s.screen_width) * s.screen_height;
+    // The canvas is sized by the screen, which costs a header nothing to declare; it must be
+    // one the images present can fill, checked before it is allocated.
+    std::uint64_t image_pixels = 0;
+    if (!MeasureImages(image_pixels)) {
+        return false;
+    }
+    if (area > image_pixels + kScreenAllowance) {
+        s.error = GifStream::kTooLarge;
+        return false;
+    }
     canvas.reset(new (std::nothrow) std::uint8_t[area]);
     if (!canvas) {
         s.error = GifStream::kOutOfMemory;
@@ -289,6 +316,97 @@ bool Decoder::Run(CQB_Image& image) {
         }
     }
     return true;
+}
+
+// A first pass over the records from the current position: the pixels of every image, each
+// refused (error 5) when its LZW data cannot fill it. The input is put back where it was; the
+// errors of a broken file are those the decoding pass would meet.
+bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
+    long file_start = 0;
+    const std::size_t memory_start = s.memory_position;
+    if (s.file && (file_start = std::ftell(s.file)) < 0) {
+        s.error = GifStream::kDataEnded;
+        return false;
+    }
+    std::vector<std::uint8_t> map;
+    auto measure = [&]() -> bool {
+        for (;;) {
+            int record;
+            if (!read_byte(s, record)) {
+                return false;
+            }
+            if (record == ';') {
+                return true;
+            }
+            if (record == '!') {
+                int code;
+                if (!read_byte(s, code)) {
+                    return false;
+                }
+                if (code == 249) {
+                    std::uint8_t g[5];
+                    if (!read_exact(s, g, sizeof g)) {
+                        return false;
+                    }
+                }
+                if (!skip_sub_blocks(s)) {
+                    return false;
+                }
+                continue;
+            }
+            if (record != ',') {
+                s.error = GifStream::kNotGif;
+                return false;
+            }
+            std::uint8_t d[9];
+            if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
+                s.error = GifStream::kNotGif;
+                return false;
+            }
+            if ((d[8] & 0x80) && !read_colour_map(s, d[8], map)) {
+                return false;
+            }
+            int minimum_code_size;
+            if (!read_byte(s, minimum_code_size)) {
+                return false;
+            }
+            if (minimum_code_size < 2 || minimum_code_size > 11) {
+                s.error = GifStream::kNotGif;
+                return false;
+            }
+            std::uint64_t data_bytes = 0;
+            std::uint8_t block[255];
+            for (int length = 1; length != 0;) {
+                if (!read_byte(s, length) || !read_exact(s, block, std::size_t(length))) {
+                    return false;
+                }
+                data_bytes += std::uint64_t(length);
+            }
+            const std::uint32_t left = std::uint32_t(le16(d)), top = std::uint32_t(le16(d + 2));
+            const std::uint32_t width = std::uint32_t(le16(d + 4));
+            const std::uint32_t height = std::uint32_t(le16(d + 6));
+            // An image outside the screen fails in the decoding pass, without a code.
+            if (left + width > s.screen_width || top + height > s.screen_height) {
+                continue;
+            }
+            const std::uint64_t pixels = std::uint64_t(width) * height;
+            if (pixels > lzw_pixel_bound(data_bytes, minimum_code_size)) {
+                s.error = GifStream::kTooLarge;
+                return false;
+            }
+            image_pixels += pixels;
+        }
+    };
+    const bool measured = measure();
+    if (s.file) {
+        if (std::fseek(s.file, file_start, SEEK_SET) != 0 && measured) {
+            s.error = GifStream::kDataEnded;
+            return false;
+        }
+    } else {
+        s.memory_position = memory_start;
+    }
+    return measured;
 }
 
 bool Decoder::ReadImage() {
