@@ -91,24 +91,32 @@ std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-// The bytes of the IDAT chunks, walked from after the signature; a chunk cut short by the end
-// counts what is there.
-std::uint64_t image_data_bytes(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t total = 0;
+// The chunks up to IEND, walked before libpng sees them.
+struct PngChunks {
+    std::uint64_t image_data_bytes = 0;  // of the IDAT chunks
+    bool all_held = true;                // no chunk claims more bytes than follow it
+};
+
+// libpng takes a long ancillary chunk only as a warning and allocates (and clears) all it claims
+// before finding the data missing; a file whose chunks cannot all be read fails either way.
+PngChunks walk_chunks(const std::uint8_t* data, std::size_t size) {
+    PngChunks chunks;
     std::size_t at = 8;
     while (size - at >= 8) {
         const std::uint64_t length = be32(data + at);
-        const bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
         const std::uint64_t left = size - at - 8;
-        if (idat) {
-            total += std::min(length, left);
+        if (length + 4 > left) {
+            chunks.all_held = false;
+            break;
         }
-        if (length + 4 >= left) {
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            chunks.image_data_bytes += length;
+        } else if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
             break;
         }
         at += std::size_t(length) + 12;
     }
-    return total;
+    return chunks;
 }
 
 double resolution_from_phys(png_uint_32 value, int unit) {
@@ -426,9 +434,10 @@ bool DecodePngToImage(CQB_ImagePng& image, const std::uint8_t* data, std::size_t
     }
     PngSource source{data, size, 8};
     png_set_read_fn(structs.png, &source, read_from_source);
+    const PngChunks chunks = walk_chunks(data, size);
     PngHeader header{};
-    if (!read_png_header(structs.png, structs.info, header) ||
-        header.raw_bytes > image_data_bytes(data, size) * max_inflate_ratio ||
+    if (!chunks.all_held || !read_png_header(structs.png, structs.info, header) ||
+        header.raw_bytes > chunks.image_data_bytes * max_inflate_ratio ||
         (header.channels != 3 && header.channels != 4) ||
         header.row_bytes < std::size_t(header.width) * header.channels) {
         return false;

@@ -432,11 +432,20 @@ TEST(PngCodec, ImageDataThatCannotFillThePictureIsRefusedBeforeItsRows) {
     put_chunk(padded, "zzZz", Bytes(std::size_t(1100) << 10, 0x55));
     put_chunk(padded, "IDAT", {0x78, 0x9c, 0x63, 0x00});
     put_chunk(padded, "IEND", {});
-    CQB_ImagePng image;
-    const tarnix::test::PeakResidentGrowth memory;
-    EXPECT_FALSE(DecodePngToImage(image, padded.data(), padded.size()));
-    EXPECT_LT(memory.Growth(), std::int64_t(64) << 20);
-    EXPECT_FALSE(image.pixels);
+    // A text chunk that claims 637 MB of a 60-byte file.
+    Bytes long_text = header_only(2, 1);
+    put32(long_text, 0x2600000c);
+    for (char c : std::string("tEXtComment")) {
+        long_text.push_back(std::uint8_t(c));
+    }
+    put_chunk(long_text, "IEND", {});
+    for (const Bytes* data : {&padded, &long_text}) {
+        CQB_ImagePng image;
+        const tarnix::test::PeakResidentGrowth memory;
+        EXPECT_FALSE(DecodePngToImage(image, data->data(), data->size()));
+        EXPECT_LT(memory.Growth(), std::int64_t(64) << 20);
+        EXPECT_FALSE(image.pixels);
+    }
 }
 
 // Black 1-bit rows deflate close to the 1032:1 limit: the bound must still let them through.
