@@ -201,6 +201,39 @@ bool decode_row(GifStream& s, std::uint8_t* row, std::uint32_t width) {
     return true;
 }
 
+// An image descriptor, its local colour map (when it has one) and its minimum code size.
+struct ImageHead {
+    std::uint32_t left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    int minimum_code_size = 0;
+};
+
+bool read_image_head(GifStream& s, ImageHead& head, std::vector<std::uint8_t>& local_map) {
+    std::uint8_t d[9];
+    if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
+        s.error = GifStream::kNotGif;
+        return false;
+    }
+    head.left = std::uint32_t(le16(d));
+    head.top = std::uint32_t(le16(d + 2));
+    head.width = std::uint32_t(le16(d + 4));
+    head.height = std::uint32_t(le16(d + 6));
+    head.interlaced = d[8] & 0x40;
+    local_map.clear();
+    if ((d[8] & 0x80) && !read_colour_map(s, d[8], local_map)) {
+        return false;
+    }
+    if (!read_byte(s, head.minimum_code_size)) {
+        return false;
+    }
+    // Codes are at most 12 bits wide, and the first code is one bit wider than this.
+    if (head.minimum_code_size < 2 || head.minimum_code_size > 11) {
+        s.error = GifStream::kNotGif;
+        return false;
+    }
+    return true;
+}
+
 // The most pixels LZW data of this many bytes can give: codes are at least one bit wider than the
 // minimum code size, and the k-th code of an image expands to at most k pixels (each table entry
 // is one longer than an earlier one), never more than the table holds.
@@ -358,20 +391,8 @@ bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
                 s.error = GifStream::kNotGif;
                 return false;
             }
-            std::uint8_t d[9];
-            if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
-                s.error = GifStream::kNotGif;
-                return false;
-            }
-            if ((d[8] & 0x80) && !read_colour_map(s, d[8], map)) {
-                return false;
-            }
-            int minimum_code_size;
-            if (!read_byte(s, minimum_code_size)) {
-                return false;
-            }
-            if (minimum_code_size < 2 || minimum_code_size > 11) {
-                s.error = GifStream::kNotGif;
+            ImageHead head;
+            if (!read_image_head(s, head, map)) {
                 return false;
             }
             std::uint64_t data_bytes = 0;
@@ -382,15 +403,13 @@ bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
                 }
                 data_bytes += std::uint64_t(length);
             }
-            const std::uint32_t left = std::uint32_t(le16(d)), top = std::uint32_t(le16(d + 2));
-            const std::uint32_t width = std::uint32_t(le16(d + 4));
-            const std::uint32_t height = std::uint32_t(le16(d + 6));
             // An image outside the screen fails in the decoding pass, without a code.
-            if (left + width > s.screen_width || top + height > s.screen_height) {
+            if (head.left + head.width > s.screen_width ||
+                head.top + head.height > s.screen_height) {
                 continue;
             }
-            const std::uint64_t pixels = std::uint64_t(width) * height;
-            if (pixels > lzw_pixel_bound(data_bytes, minimum_code_size)) {
+            const std::uint64_t pixels = std::uint64_t(head.width) * head.height;
+            if (pixels > lzw_pixel_bound(data_bytes, head.minimum_code_size)) {
                 s.error = GifStream::kTooLarge;
                 return false;
             }
@@ -410,30 +429,14 @@ bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
 }
 
 bool Decoder::ReadImage() {
-    std::uint8_t d[9];
-    if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
-        s.error = GifStream::kNotGif;
+    ImageHead head;
+    if (!read_image_head(s, head, local_map)) {
         return false;
     }
-    const std::uint32_t left = std::uint32_t(le16(d));
-    const std::uint32_t top = std::uint32_t(le16(d + 2));
-    const std::uint32_t width = std::uint32_t(le16(d + 4));
-    const std::uint32_t height = std::uint32_t(le16(d + 6));
-    const bool interlaced = d[8] & 0x40;
-    local_map.clear();
-    if ((d[8] & 0x80) && !read_colour_map(s, d[8], local_map)) {
-        return false;
-    }
-    int minimum_code_size;
-    if (!read_byte(s, minimum_code_size)) {
-        return false;
-    }
-    // Codes are at most 12 bits wide, and the first code is one bit wider than this.
-    if (minimum_code_size < 2 || minimum_code_size > 11) {
-        s.error = GifStream::kNotGif;
-        return false;
-    }
-    start_image(s.lzw, minimum_code_size, std::uint64_t(width) * height);
+    const std::uint32_t left = head.left, top = head.top;
+    const std::uint32_t width = head.width, height = head.height;
+    const bool interlaced = head.interlaced;
+    start_image(s.lzw, head.minimum_code_size, std::uint64_t(width) * height);
     if (left + width > s.screen_width || top + height > s.screen_height) {
         return false;
     }
