@@ -371,18 +371,9 @@ bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
             if (record == ';') {
                 return true;
             }
+            // The transparent index it sets is set again, in the same order, when decoding.
             if (record == '!') {
-                int code;
-                if (!read_byte(s, code)) {
-                    return false;
-                }
-                if (code == 249) {
-                    std::uint8_t g[5];
-                    if (!read_exact(s, g, sizeof g)) {
-                        return false;
-                    }
-                }
-                if (!skip_sub_blocks(s)) {
+                if (!ReadExtension()) {
                     return false;
                 }
                 continue;
