@@ -83,9 +83,41 @@ struct PngHeader {
     std::uint64_t raw_bytes;  // the filtered rows before interlacing, as deflate must give them
 };
 
-// Deflate expands at most 1032 times, so data that cannot hold the rows is refused before
+// Deflate expands at most 1032 times, so image data that cannot hold the rows is refused before
 // their buffer is allocated.
 constexpr std::uint64_t max_inflate_ratio = 1032;
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The chunks up to IEND, walked before libpng sees them.
+struct PngChunks {
+    std::uint64_t image_data_bytes = 0;  // of the IDAT chunks
+    bool all_held = true;                // no chunk claims more bytes than follow it
+};
+
+// libpng takes a long ancillary chunk only as a warning and allocates (and clears) all it claims
+// before finding the data missing; a file whose chunks cannot all be read fails either way.
+PngChunks walk_chunks(const std::uint8_t* data, std::size_t size) {
+    PngChunks chunks;
+    std::size_t at = 8;
+    while (size - at >= 8) {
+        const std::uint64_t length = be32(data + at);
+        const std::uint64_t left = size - at - 8;
+        if (length + 4 > left) {
+            chunks.all_held = false;
+            break;
+        }
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            chunks.image_data_bytes += length;
+        } else if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+            break;
+        }
+        at += std::size_t(length) + 12;
+    }
+    return chunks;
+}
 
 double resolution_from_phys(png_uint_32 value, int unit) {
     double dpi = unit == PNG_RESOLUTION_METER ? std::floor(value * 0.0254 + 0.5) : double(value);
@@ -402,26 +434,32 @@ bool DecodePngToImage(CQB_ImagePng& image, const std::uint8_t* data, std::size_t
     }
     PngSource source{data, size, 8};
     png_set_read_fn(structs.png, &source, read_from_source);
+    const PngChunks chunks = walk_chunks(data, size);
     PngHeader header{};
-    if (!read_png_header(structs.png, structs.info, header) ||
-        header.raw_bytes > std::uint64_t(size) * max_inflate_ratio ||
+    if (!chunks.all_held || !read_png_header(structs.png, structs.info, header) ||
+        header.raw_bytes > chunks.image_data_bytes * max_inflate_ratio ||
         (header.channels != 3 && header.channels != 4) ||
         header.row_bytes < std::size_t(header.width) * header.channels) {
         return false;
     }
-    std::vector<std::uint8_t> buffer;
+    // Left uninitialised: libpng writes every row, and pages that data ending early never
+    // reaches are never made resident.
+    std::unique_ptr<std::uint8_t[]> buffer(
+        new (std::nothrow) std::uint8_t[header.row_bytes * header.height]);
     std::vector<png_bytep> rows;
     try {
-        buffer.resize(header.row_bytes * header.height);
         rows.resize(header.height);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (!buffer) {
+        return false;
+    }
     for (png_uint_32 y = 0; y < header.height; ++y) {
-        rows[y] = buffer.data() + header.row_bytes * y;
+        rows[y] = buffer.get() + header.row_bytes * y;
     }
     if (!read_png_rows(structs.png, structs.info, rows.data()) ||
-        !image.StorePixels(buffer.data(), header.row_bytes, header.width, header.height,
+        !image.StorePixels(buffer.get(), header.row_bytes, header.width, header.height,
                            header.channels)) {
         return false;
     }

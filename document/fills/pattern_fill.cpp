@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,14 @@ double near_offset(double off, double step) {
         return std::fmod(off, 2 * step);
     }
     return off;
+}
+
+// A grid position in pixels; what cannot be one (not finite, past the int range) is 0.
+int grid_pixels(double value) {
+    if (!std::isfinite(value) || value <= double(INT_MIN) || value >= double(INT_MAX)) {
+        return 0;
+    }
+    return static_cast<int>(value);
 }
 
 void paint(cairo_t* cr, double alpha) {
@@ -274,6 +283,15 @@ bool CQB_VemoPatternFill::RenderTiles(CQB_DrawContext& ctx, const CQB_VemoObject
         area_h > kTileAreaMaxSide) {
         return true;
     }
+    // Finite values can still overflow once scaled to pixels (a pan of 1e306 inches).
+    const double pan_px = std::trunc(sx * pan_x), pan_py = std::trunc(sy * pan_y);
+    const double origin_px = std::trunc(sx * origin_x), origin_py = std::trunc(sy * origin_y);
+    const double offset_px = std::trunc(sx * offset), offset_py = std::trunc(sy * offset);
+    for (double value : {pan_px, pan_py, origin_px, origin_py, offset_px, offset_py}) {
+        if (!std::isfinite(value)) {
+            return true;
+        }
+    }
     const int tw = static_cast<int>(tile_w), th = static_cast<int>(tile_h);
     int W = static_cast<int>(area_w), H = static_cast<int>(area_h);
 
@@ -305,14 +323,12 @@ bool CQB_VemoPatternFill::RenderTiles(CQB_DrawContext& ctx, const CQB_VemoObject
     ctx.ClearTransparent();
     content_version = 0;
 
-    const double ox = std::fmod(std::trunc(sx * origin_x), tw);
-    const double oy = std::fmod(std::trunc(sy * origin_y), th);
+    const double ox = std::fmod(origin_px, tw);
+    const double oy = std::fmod(origin_py, th);
     const double ox0 = ox < 0 ? ox + tw : ox;
     const double oy0 = oy < 0 ? oy + th : oy;
-    const int start_x = static_cast<int>(
-        near_start((ox0 != 0 ? ox0 - tw : 0) + std::trunc(sx * pan_x), tw));
-    const int start_y = static_cast<int>(
-        near_start((oy0 != 0 ? oy0 - th : 0) + std::trunc(sy * pan_y), th));
+    const int start_x = grid_pixels(near_start((ox0 != 0 ? ox0 - tw : 0) + pan_px, tw));
+    const int start_y = grid_pixels(near_start((oy0 != 0 ? oy0 - th : 0) + pan_py, th));
 
     cairo_t* cr = ctx.cr;
     cairo_save(cr);
@@ -381,7 +397,7 @@ bool CQB_VemoPatternFill::RenderTiles(CQB_DrawContext& ctx, const CQB_VemoObject
                 }
             }
         } else if (offset_type == 1) {
-            const int off = static_cast<int>(near_offset(std::trunc(sx * offset), tw));
+            const int off = grid_pixels(near_offset(offset_px, tw));
             int row = 0;
             for (int y = start_y; y < H; y += th, ++row) {
                 int column = 0;
@@ -390,7 +406,7 @@ bool CQB_VemoPatternFill::RenderTiles(CQB_DrawContext& ctx, const CQB_VemoObject
                 }
             }
         } else if (offset_type == 2) {
-            const int off = static_cast<int>(near_offset(std::trunc(sy * offset), th));
+            const int off = grid_pixels(near_offset(offset_py, th));
             int column = 0;
             for (int x = start_x; x < W; x += tw, ++column) {
                 int row = 0;

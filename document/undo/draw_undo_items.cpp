@@ -201,7 +201,16 @@ std::unique_ptr<CQB_VemoSubPath> ParsePointList(std::string_view text) {
             return sub_path;
         }
         if (command == 'Z') {
-            sub_path->CloseIfEndsMeet();
+            // One cleaning of the end can leave repeats that the next would remove (a dropped
+            // trailing cubic uncovers repeated points), so the text written from the result
+            // would read back with fewer nodes; cleaning until nothing changes keeps it stable.
+            if (sub_path->CloseIfEndsMeet()) {
+                std::size_t count = 0;
+                do {
+                    count = sub_path->nodes.size();
+                } while (sub_path->CloseIfEndsMeet() && sub_path->nodes.size() != count);
+                sub_path->closed = 1;
+            }
             return sub_path;
         }
         if (command != 'M' && command != 'L' && command != 'C') {

@@ -81,8 +81,12 @@ void write_doubles(CQB_XmlWriter& writer, const std::array<PatternDouble, N>& ta
 template <std::size_t N>
 void read_doubles(_xmlNode* element, const std::array<PatternDouble, N>& table,
                   CQB_VemoPatternFill& record) {
+    // A value that is not a finite number keeps what the record had.
     for (const PatternDouble& value : table) {
-        read_double(element, value.name, record.*value.field);
+        double read = record.*value.field;
+        if (read_double(element, value.name, read) && std::isfinite(read)) {
+            record.*value.field = read;
+        }
     }
 }
 

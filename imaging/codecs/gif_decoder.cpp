@@ -201,6 +201,55 @@ bool decode_row(GifStream& s, std::uint8_t* row, std::uint32_t width) {
     return true;
 }
 
+// An image descriptor, its local colour map (when it has one) and its minimum code size.
+struct ImageHead {
+    std::uint32_t left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    int minimum_code_size = 0;
+};
+
+bool read_image_head(GifStream& s, ImageHead& head, std::vector<std::uint8_t>& local_map) {
+    std::uint8_t d[9];
+    if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
+        s.error = GifStream::kNotGif;
+        return false;
+    }
+    head.left = std::uint32_t(le16(d));
+    head.top = std::uint32_t(le16(d + 2));
+    head.width = std::uint32_t(le16(d + 4));
+    head.height = std::uint32_t(le16(d + 6));
+    head.interlaced = d[8] & 0x40;
+    local_map.clear();
+    if ((d[8] & 0x80) && !read_colour_map(s, d[8], local_map)) {
+        return false;
+    }
+    if (!read_byte(s, head.minimum_code_size)) {
+        return false;
+    }
+    // Codes are at most 12 bits wide, and the first code is one bit wider than this.
+    if (head.minimum_code_size < 2 || head.minimum_code_size > 11) {
+        s.error = GifStream::kNotGif;
+        return false;
+    }
+    return true;
+}
+
+// The most pixels LZW data of this many bytes can give: codes are at least one bit wider than the
+// minimum code size, and the k-th code of an image expands to at most k pixels (each table entry
+// is one longer than an earlier one), never more than the table holds.
+std::uint64_t lzw_pixel_bound(std::uint64_t bytes, int minimum_code_size) {
+    const std::uint64_t codes = bytes * 8 / std::uint64_t(minimum_code_size + 1);
+    const std::uint64_t table = GifLzwState::kTableSize;
+    if (codes <= table) {
+        return codes * (codes + 1) / 2;
+    }
+    return table * (table + 1) / 2 + (codes - table) * table;
+}
+
+// How much of a logical screen may lie outside every image: screens with margins stay readable,
+// a screen of millions of pixels around one tiny image does not.
+constexpr std::uint64_t kScreenAllowance = std::uint64_t(1) << 20;
+
 struct Decoder {
     GifStream& s;
     std::unique_ptr<std::uint8_t[]> canvas;
@@ -212,6 +261,7 @@ struct Decoder {
     std::vector<std::uint8_t> row;
 
     bool Run(CQB_Image& image);
+    bool MeasureImages(std::uint64_t& image_pixels);
     bool ReadImage();
     void paint_row(std::size_t at, std::uint32_t width);
     bool ReadExtension();
@@ -242,6 +292,16 @@ bool Decoder::Run(CQB_Image& image) {
         return false;
     }
     const std::size_t area = std::size_t(s.screen_width) * s.screen_height;
+    // The canvas is sized by the screen, which costs a header nothing to declare; it must be
+    // one the images present can fill, checked before it is allocated.
+    std::uint64_t image_pixels = 0;
+    if (!MeasureImages(image_pixels)) {
+        return false;
+    }
+    if (area > image_pixels + kScreenAllowance) {
+        s.error = GifStream::kTooLarge;
+        return false;
+    }
     canvas.reset(new (std::nothrow) std::uint8_t[area]);
     if (!canvas) {
         s.error = GifStream::kOutOfMemory;
@@ -291,31 +351,83 @@ bool Decoder::Run(CQB_Image& image) {
     return true;
 }
 
+// A first pass over the records from the current position: the pixels of every image, each
+// refused (error 5) when its LZW data cannot fill it. The input is put back where it was; the
+// errors of a broken file are those the decoding pass would meet.
+bool Decoder::MeasureImages(std::uint64_t& image_pixels) {
+    long file_start = 0;
+    const std::size_t memory_start = s.memory_position;
+    if (s.file && (file_start = std::ftell(s.file)) < 0) {
+        s.error = GifStream::kDataEnded;
+        return false;
+    }
+    std::vector<std::uint8_t> map;
+    auto measure = [&]() -> bool {
+        for (;;) {
+            int record;
+            if (!read_byte(s, record)) {
+                return false;
+            }
+            if (record == ';') {
+                return true;
+            }
+            // The transparent index it sets is set again, in the same order, when decoding.
+            if (record == '!') {
+                if (!ReadExtension()) {
+                    return false;
+                }
+                continue;
+            }
+            if (record != ',') {
+                s.error = GifStream::kNotGif;
+                return false;
+            }
+            ImageHead head;
+            if (!read_image_head(s, head, map)) {
+                return false;
+            }
+            std::uint64_t data_bytes = 0;
+            std::uint8_t block[255];
+            for (int length = 1; length != 0;) {
+                if (!read_byte(s, length) || !read_exact(s, block, std::size_t(length))) {
+                    return false;
+                }
+                data_bytes += std::uint64_t(length);
+            }
+            // An image outside the screen fails in the decoding pass, without a code.
+            if (head.left + head.width > s.screen_width ||
+                head.top + head.height > s.screen_height) {
+                continue;
+            }
+            const std::uint64_t pixels = std::uint64_t(head.width) * head.height;
+            if (pixels > lzw_pixel_bound(data_bytes, head.minimum_code_size)) {
+                s.error = GifStream::kTooLarge;
+                return false;
+            }
+            image_pixels += pixels;
+        }
+    };
+    const bool measured = measure();
+    if (s.file) {
+        if (std::fseek(s.file, file_start, SEEK_SET) != 0 && measured) {
+            s.error = GifStream::kDataEnded;
+            return false;
+        }
+    } else {
+        s.memory_position = memory_start;
+    }
+    return measured;
+}
+
 bool Decoder::ReadImage() {
-    std::uint8_t d[9];
-    if (ReadGifStreamBytes(s, d, sizeof d) != sizeof d) {
-        s.error = GifStream::kNotGif;
+    ImageHead head;
+    if (!read_image_head(s, head, local_map)) {
         return false;
     }
-    const std::uint32_t left = std::uint32_t(le16(d));
-    const std::uint32_t top = std::uint32_t(le16(d + 2));
-    const std::uint32_t width = std::uint32_t(le16(d + 4));
-    const std::uint32_t height = std::uint32_t(le16(d + 6));
-    const bool interlaced = d[8] & 0x40;
-    local_map.clear();
-    if ((d[8] & 0x80) && !read_colour_map(s, d[8], local_map)) {
-        return false;
-    }
-    int minimum_code_size;
-    if (!read_byte(s, minimum_code_size)) {
-        return false;
-    }
-    // Codes are at most 12 bits wide, and the first code is one bit wider than this.
-    if (minimum_code_size < 2 || minimum_code_size > 11) {
-        s.error = GifStream::kNotGif;
-        return false;
-    }
-    start_image(s.lzw, minimum_code_size, std::uint64_t(width) * height);
+    const std::uint32_t left = head.left, top = head.top;
+    const std::uint32_t width = head.width, height = head.height;
+    const bool interlaced = head.interlaced;
+    start_image(s.lzw, head.minimum_code_size, std::uint64_t(width) * height);
     if (left + width > s.screen_width || top + height > s.screen_height) {
         return false;
     }

@@ -41,6 +41,7 @@ struct GifStream {
         kDataEnded = 2,  // the data ended early or a read failed
         kNotGif = 3,     // not a GIF file, an unknown record, or a bad descriptor
         kOutOfMemory = 4,
+        kTooLarge = 5,  // the screen or an image is larger than the file's data can fill
     };
 
     std::FILE* file = nullptr;

@@ -3,6 +3,7 @@
 #include "imaging/codecs/jpeg_codec.h"
 
 #include <lcms2.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -90,6 +91,21 @@ struct DecodeJob {
     bool ink_cmyk;
 };
 
+std::uint64_t file_bytes(std::FILE* file) {
+    struct stat st {};
+    return fstat(fileno(file), &st) == 0 && st.st_size > 0 ? std::uint64_t(st.st_size) : 0;
+}
+
+// Huffman-coded data gives every block of every component at least a one-bit DC code, and a
+// block of the component sampled widest covers at most 8 x 32 pixels: a picture of more than
+// 2048 pixels a byte cannot come from the data, and is refused before its buffers exist.
+// Arithmetic coding has no such floor.
+bool data_can_fill(const jpeg_decompress_struct& cinfo, std::uint64_t bytes) {
+    constexpr std::uint64_t max_pixels_per_byte = 2048;
+    return cinfo.arith_code ||
+           std::uint64_t(cinfo.image_width) * cinfo.image_height <= bytes * max_pixels_per_byte;
+}
+
 // Only plain data in this frame: a longjmp skips destructors.
 bool run_decode(DecodeJob& job) {
     jpeg_decompress_struct& cinfo = job.cinfo;
@@ -110,7 +126,8 @@ bool run_decode(DecodeJob& job) {
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         return false;
     }
-    if (!IsImageSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    if (!IsImageSizeAllowed(cinfo.image_width, cinfo.image_height) ||
+        !data_can_fill(cinfo, job.file ? file_bytes(job.file) : job.length)) {
         fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_IMAGE_TOO_BIG);
     }
     int channels = cinfo.out_color_space == JCS_GRAYSCALE ? 1

@@ -2,6 +2,7 @@
 // through libtiff's RGBA reader with colours kept apart from alpha.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -75,6 +76,60 @@ bool read_rgba(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::uint3
                     TIFFRGBAImageGet(&reader, raster, width, height) != 0;
     TIFFRGBAImageEnd(&reader);
     return ok;
+}
+
+// The fewest stored bytes that can decode to `bytes` under the compression, or 0 when the
+// compression has no bound worth checking (fax, JPEG and the other codecs of libtiff).
+std::uint64_t least_stored_bytes(std::uint16_t compression, std::uint64_t bytes) {
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return bytes;
+        case COMPRESSION_PACKBITS:
+            return bytes / 64;  // a run of 128 bytes from two
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+            return bytes / 1032;
+        case COMPRESSION_LZW: {
+            // The k-th code gives at most k bytes, and at most the 4096 of a full table.
+            constexpr std::uint64_t table = 4096, ramp = table * (table + 1) / 2;
+            const std::uint64_t codes =
+                bytes <= ramp ? std::uint64_t(std::sqrt(2.0 * double(bytes)))
+                              : table + (bytes - ramp) / table;
+            return codes * 9 / 8;
+        }
+        default:
+            return 0;
+    }
+}
+
+// Whether the strips or tiles the file holds can give the picture's samples; checked before the
+// raster is allocated, since a header of a few bytes can declare a gigabyte.
+bool stored_data_can_fill(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
+    std::uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t decoded = std::uint64_t(width) * height * samples * bits / 8;
+    const std::uint64_t least = least_stored_bytes(compression, decoded);
+    if (least == 0) {
+        return true;
+    }
+    const std::uint64_t file_size =
+        std::uint64_t(TIFFGetSizeProc(tiff)(TIFFClientdata(tiff)));
+    const std::uint32_t striles = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff)
+                                                    : TIFFNumberOfStrips(tiff);
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < striles && stored < least && stored < file_size; ++i) {
+        stored += TIFFGetStrileByteCount(tiff, i);
+    }
+    if (std::min(stored, file_size) < least) {
+        TIFFErrorExtR(tiff, TIFFFileName(tiff),
+                      "%u x %u picture needs %llu stored bytes, the file has %llu", width,
+                      height, static_cast<unsigned long long>(least),
+                      static_cast<unsigned long long>(std::min(stored, file_size)));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -209,7 +264,7 @@ bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
         resolution_unit_ = unit;
         if (width > 0 && height > 0) {
             // The sizes come from the file: checked in 64 bits before any allocation.
-            ok = IsImageSizeAllowed(width, height);
+            ok = IsImageSizeAllowed(width, height) && stored_data_can_fill(tiff, width, height);
             std::unique_ptr<std::uint8_t[]> pixels;
             if (ok) {
                 pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(width) * height * 4]);

@@ -195,6 +195,34 @@ TEST_F(PatternTest, ValuesFromFilesNeverHangOrOverflow) {
     }
 }
 
+// Finite values whose pixel positions overflow: once made a NaN grid start cast to int.
+TEST_F(PatternTest, PlacementsPastTheRangeOfPixelsDrawNoTiles) {
+    struct Case {
+        const char* what;
+        double origin_x, origin_y, pan_y, offset;
+        bool tiles;
+    };
+    const Case cases[] = {
+        {"fuzzed origin", -4.4946781159513635e+306, -1.88e-183, 4.67e-62, 0, false},
+        {"far origin", 1e300, 0, 0, 0, true},
+        {"origin past the range", 0, 1.7e308, 0, 0, false},
+        {"pan past the range", 0, 0, -1.7e308, 0, false},
+        {"offset past the range", 0, 0, 0, 1.7e308, false},
+    };
+    for (const Case& c : cases) {
+        fill.origin_x = c.origin_x;
+        fill.origin_y = c.origin_y;
+        fill.pan_y = c.pan_y;
+        fill.offset = c.offset;
+        fill.offset_type = 1;
+        CQB_DrawContext ctx;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(fill.RenderTiles(ctx, &owner, TILES_FORCE)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+        EXPECT_EQ(ctx.surface != nullptr, c.tiles) << c.what;
+    }
+}
+
 TEST_F(PatternTest, TilesAreRenderedAgainOnlyWhenSomethingChanged) {
     CQB_DrawContext ctx;
     render(ctx);

@@ -438,6 +438,8 @@ TEST(JpegDecode, RefusesWithoutTouchingTheImage) {
     const Case cases[] = {
         {"32768 wide", sized(32768, 16), JERR_IMAGE_TOO_BIG},
         {"20000 x 20000", sized(20000, 20000), JERR_IMAGE_TOO_BIG},
+        // More than 2048 pixels for each byte of Huffman-coded data.
+        {"8000 x 8000 from a small file", sized(8000, 8000), JERR_IMAGE_TOO_BIG},
         {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}, JERR_NO_SOI},
         {"header only", Bytes(jpeg.begin(), jpeg.begin() + 2), JERR_NO_IMAGE},
     };

@@ -22,6 +22,7 @@
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
 #include "tests/support/reference_tools.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -412,6 +413,60 @@ TEST(PngCodec, DamagedDataFailsWithoutReadingPastIt) {
     EXPECT_LT(small.size() * 900, flat.rows.size());
     ASSERT_TRUE(DecodePngToImage(image, small.data(), small.size()));
     EXPECT_EQ(image.width, 3000u);
+}
+
+// A chunk with its length and a valid checksum.
+void put_chunk(Bytes& out, const char* type, const Bytes& data) {
+    put32(out, std::uint32_t(data.size()));
+    const std::size_t type_at = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, crc_of(&out[type_at], out.size() - type_at));
+}
+
+// Rows that deflate's 1032:1 cannot make from the image data are refused before their buffer is
+// allocated, however large the rest of the file; a large picture compressed that far decodes.
+TEST(PngCodec, ImageDataThatCannotFillThePictureIsRefusedBeforeItsRows) {
+    // 16384 x 16383 RGBA: a gigabyte of rows, 1.07 MB of image data at the least.
+    Bytes padded = header_only(16384, 16383);
+    put_chunk(padded, "zzZz", Bytes(std::size_t(1100) << 10, 0x55));
+    put_chunk(padded, "IDAT", {0x78, 0x9c, 0x63, 0x00});
+    put_chunk(padded, "IEND", {});
+    // A text chunk that claims 637 MB of a 60-byte file.
+    Bytes long_text = header_only(2, 1);
+    put32(long_text, 0x2600000c);
+    for (char c : std::string("tEXtComment")) {
+        long_text.push_back(std::uint8_t(c));
+    }
+    put_chunk(long_text, "IEND", {});
+    for (const Bytes* data : {&padded, &long_text}) {
+        CQB_ImagePng image;
+        const tarnix::test::PeakResidentGrowth memory;
+        EXPECT_FALSE(DecodePngToImage(image, data->data(), data->size()));
+        EXPECT_LT(memory.Growth(), std::int64_t(64) << 20);
+        EXPECT_FALSE(image.pixels);
+    }
+}
+
+// Black 1-bit rows deflate close to the 1032:1 limit: the bound must still let them through.
+TEST(PngCodec, ALarge12000By8000PictureStillDecodes) {
+    PngFixture large;
+    large.width = 12000;
+    large.height = 8000;
+    large.colour_type = PNG_COLOR_TYPE_GRAY;
+    large.bit_depth = 1;
+    large.rows.assign(std::size_t(1500) * 8000, 0);
+    large.rows[std::size_t(1500) * 4000 + 750] = 0x80;  // the pixel at (6000, 4000)
+    const Bytes png = make_png(large);
+    large.rows = {};
+    EXPECT_LT(png.size() * 1000, std::size_t(1501) * 8000);
+    CQB_ImagePng image;
+    ASSERT_TRUE(DecodePngToImage(image, png.data(), png.size()));
+    EXPECT_EQ(image.width, 12000u);
+    EXPECT_EQ(image.height, 8000u);
+    const std::size_t middle = (std::size_t(12000) * 4000 + 6000) * 3;
+    EXPECT_EQ(image.pixels[middle], 255);
+    EXPECT_EQ(image.pixels[middle + 3], 0);
 }
 
 TEST(PngCodec, AlphaAt) {

@@ -520,6 +520,25 @@ TEST_F(PlyxPatterns, WordsOfTheElement) {
     EXPECT_EQ(pattern_of(*shape)->source_kind, 0u);
 }
 
+TEST_F(PlyxPatterns, PlacementsThatAreNotFiniteNumbersKeepTheirDefaults) {
+    auto shape = read_element(
+        "<shape><pattern_fill pan_x=\"nan\" pan_y=\"0.5\" origin_x=\"inf\" "
+        "origin_y=\"-1e999\" width=\"1e400\" height=\"2\" rotate=\"-inf\" offset=\"NaN\" "
+        "/></shape>");
+    ASSERT_NE(shape, nullptr);
+    const CQB_VemoPatternFill* record = pattern_of(*shape);
+    ASSERT_NE(record, nullptr);
+    const CQB_VemoPatternFill defaults;
+    EXPECT_EQ(record->pan_x, defaults.pan_x);
+    EXPECT_EQ(record->pan_y, 0.5);
+    EXPECT_EQ(record->origin_x, defaults.origin_x);
+    EXPECT_EQ(record->origin_y, defaults.origin_y);
+    EXPECT_EQ(record->tile_width, defaults.tile_width);
+    EXPECT_EQ(record->tile_height, 2.0);
+    EXPECT_EQ(record->rotate, defaults.rotate);
+    EXPECT_EQ(record->offset, defaults.offset);
+}
+
 TEST_F(PlyxPatterns, APatternKeepsItsPlacementThroughAVersion5Save) {
     {
         auto document = one_page();

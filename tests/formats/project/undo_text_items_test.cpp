@@ -108,6 +108,47 @@ TEST(PointList, ClosesOnlyWhenTheEndsMeet) {
     EXPECT_EQ(far->closed, 0);
 }
 
+// Closing drops a trailing cubic that doubles back onto its start; the repeats it uncovers go
+// too, else the written text reads back with fewer nodes.
+TEST(PointList, WhatIsReadWritesBackToTheSameNodes) {
+    std::string fuzzed;
+    if (std::FILE* f = std::fopen(TARNIX_SOURCE_DIR
+                                  "/fuzz/corpus/undo_point_list/repeats_behind_closing_cubic.txt",
+                                  "rb")) {
+        char buffer[256];
+        fuzzed.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+        std::fclose(f);
+    }
+    ASSERT_FALSE(fuzzed.empty());
+    struct Case {
+        std::string text;
+        std::size_t nodes;
+        int closed;
+    };
+    const Case cases[] = {
+        {"Mp:0,0 Lp:5,21 Lp:0,0 Lp:0,0 Cp:99,302,0,0,0,0 Lp:0,0 Z;", 3, 1},
+        {"Mp:0,0 Lp:10,0 Lp:0.3,0 Lp:0.3,0.05 Z;", 3, 1},
+        {"Mp:0,0 Lp:10,0 Lp:10,10 Lp:0.2,0.2 Z;", 4, 1},
+        {fuzzed, 3, 1},
+    };
+    for (const Case& c : cases) {
+        auto first = ParsePointList(c.text);
+        ASSERT_NE(first, nullptr) << c.text;
+        EXPECT_EQ(first->nodes.size(), c.nodes) << c.text;
+        EXPECT_EQ(first->closed, c.closed) << c.text;
+        const std::string written = points_of(first.get());
+        auto again = ParsePointList(written);
+        ASSERT_NE(again, nullptr) << written;
+        ASSERT_EQ(again->nodes.size(), first->nodes.size()) << written;
+        EXPECT_EQ(again->closed, first->closed) << written;
+        for (std::size_t i = 0; i < again->nodes.size(); ++i) {
+            EXPECT_EQ(again->nodes[i]->x0, first->nodes[i]->x0) << written;
+            EXPECT_EQ(again->nodes[i]->y0, first->nodes[i]->y0) << written;
+            EXPECT_EQ(again->nodes[i]->kind, first->nodes[i]->kind) << written;
+        }
+    }
+}
+
 TEST(PointList, SmallAndLargeNumbersReadBackExactly) {
     const double values[] = {0.00001, 2, -12.7, 1e-300, 1e300, -4.9e-324, 0.1 + 0.2, 123456.789};
     for (const double v : values) {

@@ -16,6 +16,7 @@
 #include "core/files/file_path.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "tests/support/reference_tools.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -437,6 +438,67 @@ TEST(GifDecoder, ErrorCodes) {
     Decoded d;
     decode(b, d);
     EXPECT_FALSE(d.ok);
+}
+
+// A screen or image larger than the file's data can fill is refused with error 5, which is set
+// only before the canvas is allocated.
+TEST(GifDecoder, SizesTheDataCannotFillAreRefusedBeforeTheCanvas) {
+    GifFixture fixture;
+    fixture.frames = {picture(4, 3, 4, 2)};
+    const Bytes good = encode(fixture);
+    ASSERT_EQ(good[13 + 12], ',');
+    auto with_sizes = [&](int screen_w, int screen_h, int image_w, int image_h) {
+        Bytes b = good;
+        for (const auto& [at, value] : {std::pair{6, screen_w}, {8, screen_h},
+                                         {13 + 12 + 5, image_w}, {13 + 12 + 7, image_h}}) {
+            b[std::size_t(at)] = std::uint8_t(value & 255);
+            b[std::size_t(at) + 1] = std::uint8_t(value >> 8);
+        }
+        return b;
+    };
+    std::ifstream in(std::string(TARNIX_SOURCE_DIR) +
+                         "/fuzz/corpus/media_import/screen_past_frames.gif",
+                     std::ios::binary);
+    const Bytes fuzzed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(fuzzed.size(), 44u);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+        int error;
+    };
+    const Case cases[] = {
+        {"fuzzed 15620 x 14083 screen", fuzzed, false, GifStream::kTooLarge},
+        {"screen of millions around a small image", with_sizes(2000, 2000, 4, 3), false,
+         GifStream::kTooLarge},
+        {"margins within the allowance", with_sizes(1000, 1000, 4, 3), true, GifStream::kNone},
+        {"image of millions from a few bytes", with_sizes(30000, 8000, 30000, 8000), false,
+         GifStream::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        Decoded d;
+        const tarnix::test::PeakResidentGrowth memory;
+        decode(c.bytes, d);
+        if (!c.ok) {
+            EXPECT_LT(memory.Growth(), std::int64_t(64) << 20) << c.name;
+        }
+        EXPECT_EQ(d.ok, c.ok) << c.name;
+        EXPECT_EQ(d.error, c.error) << c.name;
+        EXPECT_EQ(d.image.pixels == nullptr, !c.ok) << c.name;
+    }
+    // A large picture of one colour compresses to the most pixels per byte LZW gives.
+    GifFixture flat;
+    flat.width = 2000;
+    flat.height = 1000;
+    Frame f;
+    f.width = flat.width;
+    f.height = flat.height;
+    f.pixels.assign(std::size_t(f.width) * std::size_t(f.height), 3);
+    flat.frames = {f};
+    Decoded d;
+    decode(encode(flat), d);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.image.width, 2000u);
 }
 
 TEST(GifDecoder, FilesAndProbe) {
