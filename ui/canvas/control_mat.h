@@ -119,6 +119,9 @@ public:
     virtual bool IsSpaceDown() const;
     virtual void BeginMouseCapture();
     virtual void EndMouseCapture();
+    // The context menus at a screen point; shown by the canvas commands work.
+    virtual void ShowCanvasMenu(int x, int y);
+    virtual void ShowSelectionMenu(int x, int y);
     // Drawing the mat, the rulers, the overlays and the document; filled by the rendering work.
     virtual void DrawMat(CQB_DrawContext& context);
     virtual void DrawRulers();
@@ -150,7 +153,7 @@ public:
     CQB_DrawContext nodeLayer;
     CQB_DrawContext topRulerLayer;
     CQB_DrawContext leftRulerLayer;
-    ::win::HCURSOR cursors[36];
+    ::win::HCURSOR cursors[36] = {};
     std::int32_t cursorKind = 0;
     ::win::POINT cursorOffset{0, 0};
     CQB_VemoToolUI* activeTool = nullptr;
@@ -195,6 +198,10 @@ private:
     void draw_guideline_feedback(bool horizontal, int at);
     // The seven surfaces at the client size.
     void create_surfaces();
+    // The current document's tool id, or -1 without a document.
+    int document_tool_id() const;
+    void set_document_tool_id(int tool_id);
+    bool lend_tool(int tool_id);
 
     std::unique_ptr<CQB_VemoToolUI> tools_[kLastToolId + 1];
 };
