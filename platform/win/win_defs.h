@@ -433,6 +433,7 @@ constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
 // Resource types.
+constexpr int RT_CURSOR = 1;
 constexpr int RT_ICON = 3;
 constexpr int RT_DIALOG = 5;
 constexpr int RT_STRING = 6;

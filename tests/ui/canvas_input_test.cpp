@@ -9,6 +9,8 @@
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
+#include "platform/win/backend.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
@@ -472,6 +474,60 @@ TEST_F(CanvasInput, TheClassCursorChangesOnlyWithTheKindOrForce) {
     EXPECT_EQ(class_cursor(), canvas().cursors[1]);
     EXPECT_EQ(canvas().cursorOffset.x, 0);
     EXPECT_EQ(canvas().GetHandCursor(), canvas().cursors[13]);
+}
+
+TEST_F(CanvasInput, TheOwnCursorsComeFromTheProgramsResources) {
+    struct Case {
+        int kind;
+        int hot_x;
+        int hot_y;
+    };
+    // Every kind that names a resource cursor has its picture, the arch text tool included.
+    for (int kind : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+                     33, 34, 35}) {
+        platform::CursorPicture picture;
+        EXPECT_TRUE(platform::cursor_picture(canvas().cursors[kind], &picture)) << kind;
+    }
+    for (const Case& c : {Case{27, 16, 27}, Case{12, 15, 15}, Case{1, 0, 0}}) {
+        platform::CursorPicture picture;
+        ASSERT_TRUE(platform::cursor_picture(canvas().cursors[c.kind], &picture)) << c.kind;
+        EXPECT_EQ(picture.hot_x, c.hot_x) << c.kind;
+        EXPECT_EQ(picture.hot_y, c.hot_y) << c.kind;
+    }
+    EXPECT_NE(canvas().cursors[24], canvas().cursors[23]) << "the arch text tool's own cursor";
+    platform::CursorPicture picture;
+    EXPECT_FALSE(platform::cursor_picture(canvas().cursors[0], &picture)) << "the standard arrow";
+}
+
+TEST_F(CanvasInput, TheCanvasMenuLosesTwoMatsAndTheMaterialSizes) {
+    const HMENU popup = GetSubMenu(canvas().canvasMenu.GetHandle(), 0);
+    ASSERT_TRUE(popup);
+    const HMENU mat_sizes = canvas().matSizeMenu.GetHandle();
+    ASSERT_EQ(GetSubMenu(popup, 0), mat_sizes);
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(mat_sizes); ++i) {
+        ids.push_back(GetMenuItemID(mat_sizes, i));
+    }
+    EXPECT_EQ(ids, (std::vector<UINT>{32796, 32797, 33444, 33445, 33200}));
+    // Mat Size, Mat Orientation and Ruler Units stay; Material Size is held apart.
+    int submenus = 0;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        if (HMENU sub = GetSubMenu(popup, i)) {
+            ++submenus;
+            EXPECT_NE(sub, canvas().materialSizeMenu.GetHandle());
+        }
+    }
+    EXPECT_EQ(submenus, 3);
+    EXPECT_EQ(GetMenuItemCount(canvas().materialSizeMenu.GetHandle()), 7);
+    EXPECT_EQ(GetMenuItemID(canvas().rulerUnitsMenu.GetHandle(), 0), 33244u);
+    EXPECT_EQ(GetMenuItemID(canvas().pathMenu.GetHandle(), 0), 32985u);
+    EXPECT_EQ(GetMenuItemID(canvas().matOrientationMenu.GetHandle(), 1), 33196u);
+}
+
+TEST_F(CanvasInput, TheEightHandleIconsAreLoaded) {
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(canvas().handleIcons[i]) << i;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -136,6 +137,8 @@ CQB_VemoControlMatUI::~CQB_VemoControlMatUI() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     }
     drag.DropActionAndDc();
+    destroy_menus();
+    destroy_handle_icons();
     activeTool = nullptr;
     toolStack.clear();
     for (auto& tool : tools_) {
@@ -149,16 +152,13 @@ bool CQB_VemoControlMatUI::OnAttached() {
     ::win::GetClientRect(hwnd_, &client);
     set_client_size(client.right - client.left, client.bottom - client.top);
     create_surfaces();
-    for (int kind = 0; kind < 36; ++kind) {
-        const CursorEntry& entry = kCursorTable[kind];
-        cursors[kind] =
-            LoadCursorW(entry.standard ? HINSTANCE() : tarnix::platform::program_module(),
-                        MAKEINTRESOURCEW(entry.id));
-    }
+    LoadHandleIcons();
+    load_cursors();
     bind_user_data();
     // Double clicks come only to classes that ask for them when the mouse message is made.
     const LONG_PTR style = GetClassLongPtrW(hwnd_, GCL_STYLE);
     SetClassLongPtrW(hwnd_, GCL_STYLE, style | static_cast<LONG_PTR>(CS_DBLCLKS));
+    load_menus();
     SetRulersVisible(true, false);
     // The default mat until the main window applies the document's own.
     const std::uint32_t flags = orientation_flags();
@@ -332,7 +332,76 @@ HWND CQB_VemoControlMatUI::GetWindowHandle() const {
     return hwnd_;
 }
 
-void CQB_VemoControlMatUI::LoadHandleIcons() {}
+void CQB_VemoControlMatUI::LoadHandleIcons() {
+    static constexpr int kHandleIconIds[8] = {215, 217, 222, 216, 220, 218, 221, 219};
+    destroy_handle_icons();
+    for (int i = 0; i < 8; ++i) {
+        handleIcons[i] =
+            LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(kHandleIconIds[i]));
+    }
+}
+
+void CQB_VemoControlMatUI::destroy_handle_icons() {
+    for (HICON& icon : handleIcons) {
+        if (icon) {
+            DestroyIcon(icon);
+            icon = HICON();
+        }
+    }
+}
+
+void CQB_VemoControlMatUI::load_cursors() {
+    for (int kind = 0; kind < 36; ++kind) {
+        const CursorEntry& entry = kCursorTable[kind];
+        cursors[kind] =
+            LoadCursorW(entry.standard ? HINSTANCE() : tarnix::platform::program_module(),
+                        MAKEINTRESOURCEW(entry.id));
+    }
+}
+
+void CQB_VemoControlMatUI::load_menus() {
+    constexpr int kCanvasMenuId = 289;
+    constexpr int kSelectionMenuId = 297;
+    // Taken from the canvas menu: the 12 x 6 and 8.5 x 11 inch mats.
+    constexpr UINT kMat12x6 = 32795;
+    constexpr UINT kMat8x11 = 33199;
+    destroy_menus();
+    const HINSTANCE module = tarnix::platform::program_module();
+    if (canvasMenu.LoadFromResource(module, MAKEINTRESOURCEW(kCanvasMenuId))) {
+        const HMENU popup = GetSubMenu(canvasMenu.GetHandle(), 0);
+        matSizeMenu.SetHandle(GetSubMenu(popup, 0));
+        matOrientationMenu.SetHandle(GetSubMenu(popup, 1));
+        materialSizeMenu.SetHandle(GetSubMenu(popup, 2));
+        // The material is chosen elsewhere; its submenu lives on outside the menu.
+        if (materialSizeMenu.GetHandle()) {
+            RemoveMenu(popup, 2, MF_BYPOSITION);
+        }
+        for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+            if (HMENU sub = GetSubMenu(popup, i); sub && sub != matSizeMenu.GetHandle() &&
+                                                   sub != matOrientationMenu.GetHandle()) {
+                rulerUnitsMenu.SetHandle(sub);
+                break;
+            }
+        }
+        DeleteMenu(matSizeMenu.GetHandle(), kMat12x6, MF_BYCOMMAND);
+        DeleteMenu(matSizeMenu.GetHandle(), kMat8x11, MF_BYCOMMAND);
+    }
+    if (selectionMenu.LoadFromResource(module, MAKEINTRESOURCEW(kSelectionMenuId))) {
+        pathMenu.SetHandle(GetSubMenu(GetSubMenu(selectionMenu.GetHandle(), 0), 3));
+    }
+}
+
+void CQB_VemoControlMatUI::destroy_menus() {
+    for (CQB_Menu* menu : {&canvasMenu, &selectionMenu, &materialSizeMenu}) {
+        if (menu->GetHandle()) {
+            DestroyMenu(menu->GetHandle());
+        }
+    }
+    for (CQB_Menu* menu : {&canvasMenu, &selectionMenu, &matSizeMenu, &matOrientationMenu,
+                           &materialSizeMenu, &rulerUnitsMenu, &pathMenu}) {
+        menu->SetHandle(HMENU());
+    }
+}
 
 bool CQB_VemoControlMatUI::SendCommand(int) {
     return false;

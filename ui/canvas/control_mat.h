@@ -8,6 +8,7 @@
 
 #include "core/draw/draw_context.h"
 #include "framework/controls/control.h"
+#include "framework/controls/menu.h"
 #include "geometry/kit/box.h"
 #include "platform/win/win_defs.h"
 #include "ui/canvas/canvas_view.h"
@@ -153,6 +154,17 @@ public:
     CQB_DrawContext nodeLayer;
     CQB_DrawContext topRulerLayer;
     CQB_DrawContext leftRulerLayer;
+    // The selection handles in the order top-left, top, top-right, left, right, bottom-left,
+    // bottom, bottom-right (owned).
+    ::win::HICON handleIcons[8] = {};
+    // The canvas menu and the selection menu with the submenus the commands fill.
+    CQB_Menu canvasMenu;
+    CQB_Menu selectionMenu;
+    CQB_Menu matSizeMenu;
+    CQB_Menu matOrientationMenu;
+    CQB_Menu materialSizeMenu;
+    CQB_Menu rulerUnitsMenu;
+    CQB_Menu pathMenu;
     ::win::HCURSOR cursors[36] = {};
     std::int32_t cursorKind = 0;
     ::win::POINT cursorOffset{0, 0};
@@ -198,6 +210,10 @@ private:
     void draw_guideline_feedback(bool horizontal, int at);
     // The seven surfaces at the client size.
     void create_surfaces();
+    void load_cursors();
+    void load_menus();
+    void destroy_handle_icons();
+    void destroy_menus();
     // The current document's tool id, or -1 without a document.
     int document_tool_id() const;
     void set_document_tool_id(int tool_id);
