@@ -70,6 +70,29 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) 
     return CAIRO_STATUS_SUCCESS;
 }
 
+// A PNG's picture as a 32-bit ARGB surface; null for a damaged picture or one wider or taller
+// than `max_side`.
+cairo_surface_t* argb_from_png(std::span<const std::uint8_t> bytes, int max_side) {
+    PngReader reader;
+    reader.data = bytes;
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    const int width = cairo_image_surface_get_width(png);
+    const int height = cairo_image_surface_get_height(png);
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
+        width > max_side || height > max_side) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(png);
+    return argb;
+}
+
 // Makes an icon of a premultiplied ARGB surface, which it destroys.
 HICON icon_from_argb(cairo_surface_t* argb) {
     cairo_surface_flush(argb);
@@ -199,26 +222,17 @@ HCURSOR load_resource_cursor(HINSTANCE instance, LPCWSTR name) {
         data.size() < 4) {
         return nullptr;
     }
-    PngReader reader;
-    reader.data = data.subspan(4);
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
-    const int width = cairo_image_surface_get_width(png);
-    const int height = cairo_image_surface_get_height(png);
+    // Cursors are small, and their hot spot lies on them.
+    cairo_surface_t* argb = argb_from_png(data.subspan(4), 256);
     const int hot_x = data[0] | (data[1] << 8);
     const int hot_y = data[2] | (data[3] << 8);
-    // Cursors are small, and their hot spot lies on them.
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
-        width > 256 || height > 256 || hot_x >= width || hot_y >= height) {
-        cairo_surface_destroy(png);
+    if (!argb || hot_x >= cairo_image_surface_get_width(argb) ||
+        hot_y >= cairo_image_surface_get_height(argb)) {
+        if (argb) {
+            cairo_surface_destroy(argb);
+        }
         return nullptr;
     }
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, png, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(png);
     cursors.push_back({instance, id, {argb, hot_x, hot_y}});
     return HCURSOR(kResourceCursorTag | (cursors.size() - 1));
 }
@@ -302,27 +316,13 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
             return stock_icon(id);
         }
     }
-    PngReader reader;
-    if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, reader.data)) {
+    std::span<const std::uint8_t> data;
+    if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, data)) {
         return nullptr;
     }
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
-    int width = cairo_image_surface_get_width(png);
-    int height = cairo_image_surface_get_height(png);
     // Icons are small; anything else is not an icon.
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
-        width > 1024 || height > 1024) {
-        cairo_surface_destroy(png);
-        return nullptr;
-    }
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, png, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(png);
-    return icon_from_argb(argb);
+    cairo_surface_t* argb = argb_from_png(data, 1024);
+    return argb ? icon_from_argb(argb) : nullptr;
 }
 
 BOOL MessageBeep(UINT type) {
