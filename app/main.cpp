@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -32,10 +33,17 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "document/page/page.h"
+#include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/gcode/gcode_exporter.h"
+#include "formats/foreign/hpgl/plt_exporter.h"
+#include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/program_data.h"
 #include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
+#include "formats/pdf/pdf_exporter.h"
+#include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
 #include "framework/dialogs/app_about.h"
@@ -234,6 +242,97 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     return true;
 }
 
+// The page the scripted imports land on and the exports write: the main window's current one.
+CQB_VemoPage* script_page(HWND main, CQB_VemoDocument** document = nullptr) {
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    CQB_VemoDocument* current = canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument()
+                                                            : nullptr;
+    if (document) {
+        *document = current;
+    }
+    return current ? current->current_page : nullptr;
+}
+
+// Puts an imported design on the current page; without one it is dropped.
+void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std::string& path) {
+    CQB_VemoPage* page = script_page(main);
+    if (!page || !page->AddObject(object.get(), 0, nullptr)) {
+        std::cerr << "tarnix: " << path << ": no page takes the drawing\n";
+        return;
+    }
+    // The page owns it now.
+    (void)object.release();
+}
+
+CQB_FilePath script_path(const std::string& path) {
+    CQB_WString wide;
+    wide.SetUtf8(path.c_str());
+    return CQB_FilePath(wide.c_str());
+}
+
+// Imports a DXF drawing onto the current page and says what came of it, until the workspace's
+// import takes the result.
+void import_dxf(const std::string& path, HWND main) {
+    CQB_VemoObjectImporterDxf importer;
+    std::unique_ptr<CQB_VemoObject> result = importer.ImportFile(script_path(path), 0);
+    if (!result) {
+        std::cerr << "tarnix: " << path << ": " << importer.GetFailureText() << "\n";
+        return;
+    }
+    const tarnix::formats::DxfImportReport& report = importer.GetReport();
+    std::cout << "tarnix: " << path << ": imported "
+              << (result->children.empty() ? 1 : result->children.size()) << " objects, "
+              << report.texts << " texts and " << report.skipped << " other entities left out\n";
+    place_on_page(std::move(result), main, path);
+}
+
+void import_plot_file(const std::string& path, HWND main) {
+    CQB_VemoObjectImporterPlt importer;
+    std::unique_ptr<CQB_VemoObject> result = importer.ImportFile(script_path(path), 0);
+    if (!result) {
+        std::cerr << "tarnix: " << path << ": " << importer.GetFailureText() << "\n";
+        return;
+    }
+    std::cout << "tarnix: " << path << ": imported "
+              << (result->children.empty() ? 1 : result->children.size()) << " objects\n";
+    place_on_page(std::move(result), main, path);
+}
+
+// Exports the current page in the format its name ends with, with each format's own defaults,
+// until the export dialog chooses options.
+void export_page(const std::string& path, HWND main) {
+    const std::size_t dot = path.rfind('.');
+    std::string kind = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::unique_ptr<CQB_VemoObjectExporter> exporter;
+    CQB_VemoObjectExporterOptions options;
+    if (kind == "svg") {
+        exporter = std::make_unique<CQB_VemoObjectExporterSvg>();
+    } else if (kind == "pdf") {
+        exporter = std::make_unique<CQB_VemoObjectExporterPdf>();
+    } else if (kind == "plt" || kind == "hpgl") {
+        exporter = std::make_unique<CQB_VemoObjectExporterPlt>();
+    } else if (kind == "gcode" || kind == "nc") {
+        exporter = std::make_unique<CQB_VemoObjectExporterGCode>();
+        options = CQB_VemoObjectExporterGCode::DefaultOptions();
+    } else {
+        std::cerr << "tarnix: " << path << ": export writes .svg, .pdf, .plt, .hpgl, .gcode or .nc\n";
+        return;
+    }
+    CQB_VemoDocument* document = nullptr;
+    CQB_VemoPage* page = script_page(main, &document);
+    if (!page) {
+        std::cerr << "tarnix: " << path << ": there is no page to export\n";
+        return;
+    }
+    if (!exporter->Export(document, page, script_path(path), &options)) {
+        std::cerr << "tarnix: " << path << ": " << exporter->GetFailureText() << "\n";
+        return;
+    }
+    std::cout << "tarnix: exported " << path << "\n";
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -266,6 +365,16 @@ bool run_script_step() {
         HWND active = GetActiveWindow();
         if (!active || !save_png(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "import-dxf" || verb == "import-plt" || verb == "export") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (verb == "export") {
+            export_page(path, main);
+        } else if (verb == "import-plt") {
+            import_plot_file(path, main);
+        } else {
+            import_dxf(path, main);
         }
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {

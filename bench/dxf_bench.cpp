@@ -1,6 +1,7 @@
 // Reading a generated 50 MB DXF of LINE entities into an interface that only counts them, from
 // memory, ASCII and its binary twin. With TARNIX_DXF_BENCH_SAVE=DIR the two files are also written
-// there (lines.dxf, lines_binary.dxf), to time other readers on the same bytes.
+// there (lines.dxf, lines_binary.dxf), to time other readers on the same bytes. Then the whole
+// import of 100,000 LINEs that close 25,000 squares: reading, shapes, units and joining.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/text/c_format.h"
+#include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/dxf/dxf_reader.h"
 
 namespace {
@@ -60,21 +62,26 @@ private:
     }
 };
 
+// A header in millimetres and the start of the ENTITIES section.
+void open_millimetre_entities(TwinWriter& files) {
+    files.text(0, "SECTION");
+    files.text(2, "HEADER");
+    files.text(9, "$ACADVER");
+    files.text(1, "AC1015");
+    files.text(9, "$INSUNITS");
+    files.int16(70, 4);
+    files.text(0, "ENDSEC");
+    files.text(0, "SECTION");
+    files.text(2, "ENTITIES");
+}
+
 // A LINE the way common writers put it: handle, owner, subclass markers, layer.
 struct Drawing {
     TwinWriter files;
     std::size_t lines = 0;
 
     Drawing() {
-        files.text(0, "SECTION");
-        files.text(2, "HEADER");
-        files.text(9, "$ACADVER");
-        files.text(1, "AC1015");
-        files.text(9, "$INSUNITS");
-        files.int16(70, 4);
-        files.text(0, "ENDSEC");
-        files.text(0, "SECTION");
-        files.text(2, "ENTITIES");
+        open_millimetre_entities(files);
         std::uint32_t seed = 12345;
         auto next = [&seed]() {
             seed = seed * 1664525u + 1013904223u;
@@ -130,7 +137,43 @@ void BM_ReadBinaryLines(benchmark::State& state) {
     read(state, drawing().files.binary);
 }
 
+// 25,000 squares of side 10 on a grid, each drawn as four LINEs in turn direction.
+std::string square_loops() {
+    TwinWriter files;
+    open_millimetre_entities(files);
+    for (int i = 0; i < 25'000; ++i) {
+        const double x = (i % 160) * 20.0, y = (i / 160) * 20.0;
+        const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};
+        for (int k = 0; k < 4; ++k) {
+            files.text(0, "LINE");
+            files.text(8, "0");
+            files.number(10, corners[k][0]);
+            files.number(20, corners[k][1]);
+            files.number(11, corners[k + 1][0]);
+            files.number(21, corners[k + 1][1]);
+        }
+    }
+    files.text(0, "ENDSEC");
+    files.text(0, "EOF");
+    return files.ascii;
+}
+
+void BM_ImportLineLoops(benchmark::State& state) {
+    static const std::string text = square_loops();
+    for (auto _ : state) {
+        CQB_VemoObjectImporterDxf importer;
+        auto result = importer.ImportBytes(text, L"loops", 0);
+        if (!result || result->children.size() != 25'000) {
+            state.SkipWithError("the squares did not come out joined");
+            return;
+        }
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 100'000));
+}
+
 BENCHMARK(BM_ReadAsciiLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBinaryLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLineLoops)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Fuzz target: ASCII and binary DXF bytes through the DXF reader into an interface that touches
-// every field it is given.
+// every field it is given, then through the whole DXF import.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/dxf/dxf_reader.h"
+#include "operations/curve_fitter.h"
 
 namespace {
 
@@ -103,6 +106,20 @@ private:
     }
 };
 
+// Every node of the result is a finite point.
+void check_finite(const CQB_VemoObject& object) {
+    for (const auto& s : object.path_list.subPaths) {
+        for (const auto& node : s->nodes) {
+            if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+                __builtin_trap();
+            }
+        }
+    }
+    for (const auto& child : object.children) {
+        check_finite(*child);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -113,5 +130,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok && error.message.rfind("line ", 0) != 0 && error.message.rfind("byte ", 0) != 0) {
         __builtin_trap();  // every failure says where
     }
+    static const bool fitter = (tarnix::operations::register_curve_fitter(), true);
+    (void)fitter;
+    CQB_VemoObjectImporterDxf importer;
+    const auto result = importer.ImportBytes(
+        std::string_view(reinterpret_cast<const char*>(data), size), L"fuzz", 0);
+    if (!result) {
+        // A refused import always says why, and a file the reader took is refused only for a
+        // limit of its own.
+        if (importer.GetFailureText().empty() || (ok && importer.GetFailureText() == error.message)) {
+            __builtin_trap();
+        }
+        return 0;
+    }
+    if (!ok) {
+        __builtin_trap();  // the reader's failure is the import's
+    }
+    check_finite(*result);
     return 0;
 }

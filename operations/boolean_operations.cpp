@@ -74,6 +74,24 @@ void smooth(CQB_VemoObject* object) {
     tarnix::operations::smooth_in_place(object, kSmoothTolerance);
 }
 
+// Each path object's piece (`make`), smoothed when asked and given the path object's attributes,
+// into `container`; pieces without paths are dropped.
+template <class Make>
+void add_pieces(const CQB_VemoObjectUtilsBase::ObjectList& list, CQB_VemoObject& container,
+                std::uint32_t flags, Make make) {
+    for (CQB_VemoObject* path_object : list) {
+        std::unique_ptr<CQB_VemoObject> piece = make(path_object);
+        if (!usable(piece)) {
+            continue;
+        }
+        if (flags & CQB_VemoObjectUtilsBoolOp::kSmooth) {
+            smooth(piece.get());
+        }
+        path_object->CopyAttributesTo(piece.get(), kPieceAttributes);
+        container.AdoptChild(std::move(piece));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CQB_VemoObject> MergeObjectToShape(CQB_VemoObject* object) {
@@ -232,18 +250,9 @@ OperationResult CQB_VemoObjectUtilsBoolOp::FrontMinusBack(std::uint32_t flags) {
     }
     std::unique_ptr<CQB_VemoObject> layer = tarnix::operations::new_layer();
     layer->name.Set(L"<F-B>");
-    for (CQB_VemoObject* path_object : list) {
-        std::unique_ptr<CQB_VemoObject> piece =
-            BooleanTwoObjectsWithClipper(path_object, b.get(), 3, false);
-        if (!usable(piece)) {
-            continue;
-        }
-        if (flags & kSmooth) {
-            smooth(piece.get());
-        }
-        path_object->CopyAttributesTo(piece.get(), kPieceAttributes);
-        layer->AdoptChild(std::move(piece));
-    }
+    add_pieces(list, *layer, flags, [&b](CQB_VemoObject* path_object) {
+        return BooleanTwoObjectsWithClipper(path_object, b.get(), 3, false);
+    });
     return finish(std::move(layer), flags);
 }
 
@@ -262,18 +271,9 @@ OperationResult CQB_VemoObjectUtilsBoolOp::BackMinusFront(std::uint32_t flags) {
         (flags & kGroupPieces) ? tarnix::operations::new_group() : tarnix::operations::new_layer();
     container->name.Set(L"<B-F>");
     const int mode = (flags & kOutlineLines) ? 5 : 2;
-    for (CQB_VemoObject* path_object : list) {
-        std::unique_ptr<CQB_VemoObject> piece =
-            BooleanTwoObjectsWithClipper(f.get(), path_object, mode, false);
-        if (!usable(piece)) {
-            continue;
-        }
-        if (flags & kSmooth) {
-            smooth(piece.get());
-        }
-        path_object->CopyAttributesTo(piece.get(), kPieceAttributes);
-        container->AdoptChild(std::move(piece));
-    }
+    add_pieces(list, *container, flags, [&f, mode](CQB_VemoObject* path_object) {
+        return BooleanTwoObjectsWithClipper(f.get(), path_object, mode, false);
+    });
     return finish(std::move(container), flags);
 }
 

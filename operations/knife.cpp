@@ -23,11 +23,6 @@ using tarnix::geometry::make_node;
 constexpr std::uint32_t kFolderAttributes = kAttrNames | kAttrState;
 constexpr std::uint32_t kSideAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
-bool is_container_to_open(std::uint32_t kind) {
-    return kind == kKindGroup || kind == kKindLayer || kind == kKindReserved19 ||
-           kind == kKindReserved23 || kind == kKindReserved24;
-}
-
 bool same_point(const Pt& a, const Pt& b) {
     return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
 }
@@ -390,7 +385,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
     if (sidePolygonB == nullptr) {
         BuildSidePolygons(P1, P2, object->GetBounds());
     }
-    if (is_container_to_open(object->kind)) {
+    if (CQB_VemoObject::IsContainerKind(object->kind)) {
         std::vector<CQB_VemoObject*> children;
         for (const auto& child : object->children) {
             children.push_back(child.get());

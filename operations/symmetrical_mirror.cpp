@@ -24,11 +24,6 @@ using tarnix::geometry::make_node;
 constexpr std::uint32_t kFolderAttributes = kAttrNames | kAttrState;
 constexpr std::uint32_t kResultAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
-bool is_container(std::uint32_t kind) {
-    return kind == kKindGroup || kind == kKindLayer || kind == kKindReserved19 ||
-           kind == kKindReserved23 || kind == kKindReserved24;
-}
-
 std::vector<CQB_VemoObject*> children_of(const CQB_VemoObject& object) {
     std::vector<CQB_VemoObject*> list;
     for (const auto& child : object.children) {
@@ -197,7 +192,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::MirrorObject(CQB_VemoObject* object) {
         return 0;
     }
     count = 0;
-    if (is_container(object->kind)) {
+    if (CQB_VemoObject::IsContainerKind(object->kind)) {
         int sum = 0;
         for (CQB_VemoObject* child : children_of(*object)) {
             sum += MirrorObject(child);

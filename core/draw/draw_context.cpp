@@ -484,6 +484,38 @@ inline void read_bgra(const std::uint8_t* row, cairo_format_t format, int x, std
     out[3] = format == CAIRO_FORMAT_ARGB32 ? row[4 * x + 3] : 255;
 }
 
+// The image surface's pixels packed row after row, `channels` bytes each (4, 3 or 1 by its
+// format): alpha alone for a one-byte format, else what `put(bgra, out, channels)` writes from
+// the pixel's B, G, R, A bytes. Null when memory runs out.
+template <class Put>
+std::unique_ptr<std::uint8_t[]> pack_pixels(cairo_surface_t* s, int w, int h, int& channels,
+                                            Put put) {
+    cairo_surface_flush(s);
+    const cairo_format_t format = cairo_image_surface_get_format(s);
+    const std::uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int c = format == CAIRO_FORMAT_ARGB32 ? 4 : format == CAIRO_FORMAT_RGB24 ? 3 : 1;
+    channels = c;
+    std::unique_ptr<std::uint8_t[]> out(new (std::nothrow) std::uint8_t[std::size_t(w) * h * c]);
+    if (!out) {
+        return out;
+    }
+    std::uint8_t* o = out.get();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data + std::size_t(y) * stride;
+        for (int x = 0; x < w; ++x, o += c) {
+            std::uint8_t p[4];
+            read_bgra(row, format, x, p);
+            if (c == 1) {
+                o[0] = p[3];
+            } else {
+                put(p, o, c);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CQB_DrawContext::CopyToImage(CQB_Image& image) {
@@ -619,38 +651,19 @@ bool CQB_DrawContext::straight_pixels(std::unique_ptr<std::uint8_t[]>& out, int&
     if (!is_image(s)) {
         return false;
     }
-    cairo_surface_flush(s);
-    int w = Width(), h = Height();
-    cairo_format_t format = cairo_image_surface_get_format(s);
-    const std::uint8_t* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    int c = format == CAIRO_FORMAT_ARGB32 ? 4 : format == CAIRO_FORMAT_RGB24 ? 3 : 1;
-    bits = c * 8;
-    out.reset(new (std::nothrow) std::uint8_t[std::size_t(w) * h * c]);
-    if (!out) {
-        return false;
-    }
-    std::uint8_t* o = out.get();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = data + std::size_t(y) * stride;
-        for (int x = 0; x < w; ++x, o += c) {
-            std::uint8_t p[4];
-            read_bgra(row, format, x, p);
-            if (c == 1) {
-                o[0] = p[3];
-                continue;
-            }
-            unsigned a = p[3];
-            for (int k = 0; k < 3; ++k) {
-                unsigned v = p[2 - k];
-                o[k] = std::uint8_t(a == 0 || a == 255 ? v : std::min(255u, v * 255u / a));
-            }
-            if (c == 4) {
-                o[3] = p[3];
-            }
+    int c = 1;
+    out = pack_pixels(s, Width(), Height(), c, [](const std::uint8_t p[4], std::uint8_t* o, int n) {
+        unsigned a = p[3];
+        for (int k = 0; k < 3; ++k) {
+            unsigned v = p[2 - k];
+            o[k] = std::uint8_t(a == 0 || a == 255 ? v : std::min(255u, v * 255u / a));
         }
-    }
-    return true;
+        if (n == 4) {
+            o[3] = p[3];
+        }
+    });
+    bits = c * 8;
+    return out != nullptr;
 }
 
 bool CQB_DrawContext::SavePng(const CQB_FilePath& path) {
@@ -659,28 +672,13 @@ bool CQB_DrawContext::SavePng(const CQB_FilePath& path) {
         return false;
     }
     // The writer takes the surface's own B, G, R, A order, premultiplied, in packed rows.
-    cairo_surface_flush(s);
-    int w = Width(), h = Height();
-    cairo_format_t format = cairo_image_surface_get_format(s);
-    const std::uint8_t* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    int c = format == CAIRO_FORMAT_ARGB32 ? 4 : format == CAIRO_FORMAT_RGB24 ? 3 : 1;
-    std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[std::size_t(w) * h * c]);
+    const int w = Width(), h = Height();
+    int c = 1;
+    std::unique_ptr<std::uint8_t[]> pixels = pack_pixels(
+        s, w, h, c,
+        [](const std::uint8_t p[4], std::uint8_t* o, int n) { std::copy(p, p + n, o); });
     if (!pixels) {
         return false;
-    }
-    std::uint8_t* o = pixels.get();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = data + std::size_t(y) * stride;
-        for (int x = 0; x < w; ++x, o += c) {
-            std::uint8_t p[4];
-            read_bgra(row, format, x, p);
-            if (c == 1) {
-                o[0] = p[3];
-            } else {
-                std::copy(p, p + c, o);
-            }
-        }
     }
     PngSurfaceData png;
     png.width = w;

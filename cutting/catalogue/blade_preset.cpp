@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace pd = tarnix::cutting::detail;
 using tarnix::cutting::detail::is_element;
 using tarnix::cutting::detail::read_int;
 using tarnix::cutting::detail::read_text;
@@ -24,12 +25,6 @@ constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
 
 bool has(std::uint32_t mask, std::uint32_t bit) {
     return (mask & bit) != 0;
-}
-
-std::wstring key_name(const wchar_t* prefix, const wchar_t* suffix) {
-    std::wstring name = prefix != nullptr ? prefix : L"";
-    name += suffix;
-    return name;
 }
 
 void write_number(CQB_XmlWriter& writer, const char* attribute, std::int32_t value) {
@@ -144,21 +139,12 @@ bool CQB_VemoBladePreset::ReadXml(const CQB_XmlNode& node) {
     if (read_int(element, "ovi", overcut_index)) {
         mask |= kOvercutIndex;
     }
-    CQB_WString type;
-    if (read_text(element, "type", type)) {
-        if (type.Equals(L"cut", true)) {
-            kind = kKindCut;
-        } else if (type.Equals(L"draw", true)) {
-            kind = kKindDraw;
-        }
-    }
+    pd::read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoBladePreset::WriteXml(CQB_XmlWriter& writer) const {
-    writer.WriteRaw("<preset name=\"");
-    writer.WriteEscapedString(name);
-    writer.WriteRaw("\"");
+    pd::write_preset_name(writer, name);
     if (has(mask, kBladeOffset)) {
         write_number(writer, " bo=\"", blade_offset);
     }
@@ -171,29 +157,20 @@ void CQB_VemoBladePreset::WriteXml(CQB_XmlWriter& writer) const {
     if (has(mask, kOvercutIndex)) {
         write_number(writer, " ovi=\"", overcut_index);
     }
-    writer.WriteRaw(kind == kKindCut ? " type=\"cut\"" : kind == kKindDraw ? " type=\"draw\""
-                                                                           : " type=\"\"");
+    pd::write_kind(writer, *this);
     writer.WriteRaw(" />\n");
 }
 
 void CQB_VemoBladePreset::SaveKeys(CQB_PrefsManager& store, const wchar_t* prefix) const {
-    store.WriteString(key_name(prefix, L"_name").c_str(), name.c_str());
-    store.WriteDword(key_name(prefix, L"_offset").c_str(), blade_offset);
-    if (kind == kKindCut || kind == kKindDraw) {
-        store.WriteString(key_name(prefix, L"_type").c_str(), kind == kKindCut ? L"cut" : L"draw");
-    }
+    store.WriteString(pd::key_name(prefix, L"_name").c_str(), name.c_str());
+    store.WriteDword(pd::key_name(prefix, L"_offset").c_str(), blade_offset);
+    pd::save_kind_key(store, prefix, *this);
 }
 
 void CQB_VemoBladePreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefix) {
-    CQB_WString text;
-    if (store.ReadString(key_name(prefix, L"_name").c_str(), text)) {
-        name.Assign(text);
-    }
-    store.ReadDword(key_name(prefix, L"_offset").c_str(), blade_offset);
-    CQB_WString type;
-    if (store.ReadString(key_name(prefix, L"_type").c_str(), type) && type.Equals(L"cut", true)) {
-        kind = kKindCut;
-    }
+    pd::load_name_key(store, prefix, name);
+    store.ReadDword(pd::key_name(prefix, L"_offset").c_str(), blade_offset);
+    pd::load_kind_key(store, prefix, *this);
 }
 
 CQB_VemoBladePresetManager::CQB_VemoBladePresetManager()
@@ -256,18 +233,7 @@ CQB_VemoBladePreset* CQB_VemoBladePresetManager::Clear() {
 }
 
 bool CQB_VemoBladePresetManager::LoadFile(const CQB_FilePath& path, bool clear_first) {
-    if (path.IsEmpty() || !path.Exists()) {
-        return false;
-    }
-    if (clear_first) {
-        Clear();
-    }
-    CQB_XmlReader reader;
-    reader.SetSource(CQB_XmlReader::Source::kDownloaded);
-    if (!reader.Load(path)) {
-        return false;
-    }
-    return ReadDocument(reader);
+    return tarnix::cutting::detail::load_preset_file(*this, path, clear_first);
 }
 
 bool CQB_VemoBladePresetManager::ReadDocument(const CQB_XmlReader& reader) {
@@ -282,23 +248,8 @@ bool CQB_VemoBladePresetManager::SaveFile(const CQB_FilePath& path, bool force) 
     if (!force && modified_ == 0) {
         return true;
     }
-    CQB_XmlWriterOptions options;
-    options.header = 1;
-    options.standard_declaration = 0;
-    options.relative_paths = 0;
-    CQB_XmlWriter writer;
-    if (!writer.Begin(path, options, true)) {
-        return false;
-    }
-    writer.WriteRaw("<blade_presets name=\"");
-    writer.WriteEscapedString(name_);
-    writer.WriteRaw("\" >\n");
-    for (const auto& preset : GetSource()->user_) {
-        preset->WriteXml(writer);
-    }
-    writer.WriteRaw("</blade_presets>");
-    writer.End();
-    return true;
+    return tarnix::cutting::detail::write_preset_file(path, "blade_presets", name_,
+                                                      GetSource()->user_);
 }
 
 bool CQB_VemoBladePresetManager::AddBuiltInPreset(std::unique_ptr<CQB_VemoBladePreset> preset,

@@ -9,6 +9,7 @@
 
 #include "core/xml/xml_reader.h"
 #include "cutting/catalogue/choice_list_sink.h"
+#include "cutting/catalogue/detail/catalogue_files.h"
 #include "cutting/drivers/device_cut_plugin.h"
 #include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
@@ -111,13 +112,9 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinition(const CQB_FilePath& path) {
     if (path.IsEmpty() || !path.Exists()) {
         return false;
     }
-    std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> bytes =
-        path.ReadFile(size, tarnix::cutting::kMaxCutPluginDefinitionBytes);
-    if (!bytes) {
-        return false;
-    }
-    return ReadDefinitionBytes(bytes.get(), size);
+    return tarnix::cutting::detail::read_file_capped(
+        path, tarnix::cutting::kMaxCutPluginDefinitionBytes,
+        [this](const void* bytes, std::size_t size) { return ReadDefinitionBytes(bytes, size); });
 }
 
 bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_t size) {
@@ -126,10 +123,7 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
     }
     CQB_XmlReader reader;
     reader.SetSource(CQB_XmlReader::Source::kDownloaded);
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include "cutting/catalogue/blade_preset.h"
 #include "cutting/catalogue/choice_list_sink.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/catalogue/detail/catalogue_files.h"
 #include "cutting/catalogue/detail/preset_xml.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/drivers/device_hpgl.h"
@@ -466,21 +467,14 @@ bool CQB_VemoCutter::LoadPrefs(bool force) {
     if (!GetPrefsPath(path)) {
         return false;
     }
-    std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> bytes =
-        path.ReadFile(size, tarnix::cutting::kMaxPrefsFileBytes);
-    if (!bytes) {
-        return false;
-    }
-    return ReadPrefsBytes(bytes.get(), size);
+    return tarnix::cutting::detail::read_file_capped(
+        path, tarnix::cutting::kMaxPrefsFileBytes,
+        [this](const void* bytes, std::size_t size) { return ReadPrefsBytes(bytes, size); });
 }
 
 bool CQB_VemoCutter::ReadPrefsBytes(const void* bytes, std::size_t size) {
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -80,17 +80,7 @@ void CQB_VemoCutterSettings_Cricut::ResetDefaults(std::uint32_t groups) {
 }
 
 void CQB_VemoCutterSettings_Cricut::InitCutToolData(CQB_VemoCutterSettingsToolData* tool) {
-    if (tool == nullptr) {
-        return;
-    }
-    tool->blade_offset = 0.0;
-    tool->overcut = 20.0;
-    tool->qi = 0;
-    tool->blade_offset_index = 0;
-    tool->overcut_index = 0;
-    tool->force_cut_and_draw = false;
-    tool->work_byte = false;
-    tool->passes = 1;
+    reset_tool(tool, 0.0, 20.0);
 }
 
 bool CQB_VemoCutterSettings_Cricut::ReadModelAttributes(const CQB_XmlNode& /*element*/) {

@@ -14,6 +14,7 @@
 #include "cutting/catalogue/cutter_pelvor4.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/cutter_zorvel.h"
+#include "cutting/catalogue/detail/catalogue_files.h"
 #include "cutting/catalogue/detail/preset_xml.h"
 
 namespace tarnix::cutting {
@@ -283,21 +284,14 @@ bool CQB_VemoCutterRegistry::LoadCuttersXml(const CQB_FilePath& path) {
     if (path.IsEmpty() || !path.Exists()) {
         return false;
     }
-    std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> bytes =
-        path.ReadFile(size, tarnix::cutting::kMaxCuttersFileBytes);
-    if (!bytes) {
-        return false;
-    }
-    return ReadCuttersXml(bytes.get(), size);
+    return tarnix::cutting::detail::read_file_capped(
+        path, tarnix::cutting::kMaxCuttersFileBytes,
+        [this](const void* bytes, std::size_t size) { return ReadCuttersXml(bytes, size); });
 }
 
 bool CQB_VemoCutterRegistry::ReadCuttersXml(const void* bytes, std::size_t size) {
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

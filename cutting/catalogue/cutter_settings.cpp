@@ -76,6 +76,14 @@ CQB_FilePath preset_path(const wchar_t* folder, const CQB_WString& name) {
     return path;
 }
 
+// values[index], or `otherwise` for an index outside them.
+template <std::size_t N>
+std::int32_t pick(std::int32_t index, const std::int32_t (&values)[N], std::int32_t otherwise) {
+    return index >= 0 && static_cast<std::size_t>(index) < N
+               ? values[static_cast<std::size_t>(index)]
+               : otherwise;
+}
+
 }  // namespace
 
 namespace tarnix::cutting {
@@ -193,12 +201,13 @@ void CQB_VemoCutterSettings::ResetDefaults(std::uint32_t groups) {
     }
 }
 
-void CQB_VemoCutterSettings::InitCutToolData(CQB_VemoCutterSettingsToolData* tool) {
+void CQB_VemoCutterSettings::reset_tool(CQB_VemoCutterSettingsToolData* tool, double blade_offset,
+                                        double overcut) {
     if (tool == nullptr) {
         return;
     }
-    tool->blade_offset = default_blade_offset;
-    tool->overcut = default_overcut;
+    tool->blade_offset = blade_offset;
+    tool->overcut = overcut;
     tool->qi = 0;
     tool->blade_offset_index = 0;
     tool->overcut_index = 0;
@@ -207,18 +216,12 @@ void CQB_VemoCutterSettings::InitCutToolData(CQB_VemoCutterSettingsToolData* too
     tool->passes = 1;
 }
 
+void CQB_VemoCutterSettings::InitCutToolData(CQB_VemoCutterSettingsToolData* tool) {
+    reset_tool(tool, default_blade_offset, default_overcut);
+}
+
 void CQB_VemoCutterSettings::InitDrawToolData(CQB_VemoCutterSettingsToolData* tool) {
-    if (tool == nullptr) {
-        return;
-    }
-    tool->blade_offset = 0.0;
-    tool->overcut = 0.0;
-    tool->qi = 0;
-    tool->blade_offset_index = 0;
-    tool->overcut_index = 0;
-    tool->force_cut_and_draw = false;
-    tool->work_byte = false;
-    tool->passes = 1;
+    reset_tool(tool, 0.0, 0.0);
 }
 
 bool CQB_VemoCutterSettings::SetPresetFileNames(const wchar_t* name) {
@@ -619,36 +622,13 @@ void CQB_VemoCutterSettings::DiscardEdit() {
 }
 
 std::int32_t CQB_VemoCutterSettings::GetCurveStep() const {
-    switch (curve_resolution) {
-        case 0:
-            return 50;
-        case 1:
-            return 40;
-        default:
-            return 20;
-    }
+    return pick(curve_resolution, {50, 40}, 20);
 }
 
 std::int32_t CQB_VemoCutterSettings::GetCommPacingLong() const {
-    switch (comm_speed) {
-        case 0:
-            return 1000;
-        case 1:
-            return 500;
-        case 2:
-            return 200;
-        default:
-            return 500;
-    }
+    return pick(comm_speed, {1000, 500, 200}, 500);
 }
 
 std::int32_t CQB_VemoCutterSettings::GetCommPacingShort() const {
-    switch (comm_speed) {
-        case 0:
-            return 60;
-        case 1:
-            return 30;
-        default:
-            return 20;
-    }
+    return pick(comm_speed, {60, 30}, 20);
 }

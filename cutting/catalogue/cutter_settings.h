@@ -305,6 +305,10 @@ public:
     const CQB_WStringVector* prepared_commands = nullptr;
 
 protected:
+    // A fresh tool record: the given blade offset and overcut, every other value at its start.
+    static void reset_tool(CQB_VemoCutterSettingsToolData* tool, double blade_offset,
+                           double overcut);
+
     // The managers in use; a model with two heads points them at the current head's.
     CQB_VemoBladePresetManager* blade_presets_;
     CQB_VemoCutMaterialPresetManager* material_presets_;

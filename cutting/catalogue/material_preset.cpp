@@ -17,6 +17,7 @@
 
 namespace {
 
+namespace pd = tarnix::cutting::detail;
 using P = CQB_VemoCutMaterialPreset;
 using tarnix::cutting::detail::is_element;
 using tarnix::cutting::detail::read_int;
@@ -31,12 +32,6 @@ bool has(std::uint32_t mask, std::uint32_t bit) {
 
 bool given(const wchar_t* name) {
     return name != nullptr && name[0] != L'\0';
-}
-
-std::wstring key_name(const wchar_t* prefix, const wchar_t* suffix) {
-    std::wstring name = prefix != nullptr ? prefix : L"";
-    name += suffix;
-    return name;
 }
 
 // The masked integer values with their bits, in the order they are compared and copied.
@@ -220,29 +215,19 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
         holder.Assign(text);
         mask |= kHolder;
     }
-    CQB_WString type;
-    if (read_text(element, "type", type)) {
-        if (type.Equals(L"cut", true)) {
-            kind = kKindCut;
-        } else if (type.Equals(L"draw", true)) {
-            kind = kKindDraw;
-        }
-    }
+    pd::read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
-    writer.WriteRaw("<preset name=\"");
-    writer.WriteEscapedString(name);
-    writer.WriteRaw("\"");
+    pd::write_preset_name(writer, name);
     if (has(mask, kSpeed)) {
         write_int(writer, "speed", speed);
     }
     if (has(mask, kPressure)) {
         write_int(writer, "pressure", pressure);
     }
-    writer.WriteRaw(kind == kKindCut ? " type=\"cut\"" : kind == kKindDraw ? " type=\"draw\""
-                                                                           : " type=\"\"");
+    pd::write_kind(writer, *this);
     if (has(mask, kHolder)) {
         writer.WriteRaw(" h=\"");
         writer.WriteEscapedString(holder);
@@ -268,25 +253,17 @@ void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
 }
 
 void CQB_VemoCutMaterialPreset::SaveKeys(CQB_PrefsManager& store, const wchar_t* prefix) const {
-    store.WriteString(key_name(prefix, L"_name").c_str(), name.c_str());
-    store.WriteDword(key_name(prefix, L"_pressure").c_str(), pressure);
-    store.WriteDword(key_name(prefix, L"_speed").c_str(), speed);
-    if (kind == kKindCut || kind == kKindDraw) {
-        store.WriteString(key_name(prefix, L"_type").c_str(), kind == kKindCut ? L"cut" : L"draw");
-    }
+    store.WriteString(pd::key_name(prefix, L"_name").c_str(), name.c_str());
+    store.WriteDword(pd::key_name(prefix, L"_pressure").c_str(), pressure);
+    store.WriteDword(pd::key_name(prefix, L"_speed").c_str(), speed);
+    pd::save_kind_key(store, prefix, *this);
 }
 
 void CQB_VemoCutMaterialPreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefix) {
-    CQB_WString text;
-    if (store.ReadString(key_name(prefix, L"_name").c_str(), text)) {
-        name.Assign(text);
-    }
-    store.ReadDword(key_name(prefix, L"_pressure").c_str(), pressure);
-    store.ReadDword(key_name(prefix, L"_speed").c_str(), speed);
-    CQB_WString type;
-    if (store.ReadString(key_name(prefix, L"_type").c_str(), type) && type.Equals(L"cut", true)) {
-        kind = kKindCut;
-    }
+    pd::load_name_key(store, prefix, name);
+    store.ReadDword(pd::key_name(prefix, L"_pressure").c_str(), pressure);
+    store.ReadDword(pd::key_name(prefix, L"_speed").c_str(), speed);
+    pd::load_kind_key(store, prefix, *this);
 }
 
 std::unique_ptr<CQB_VemoCutMaterialPreset> CQB_VemoCutMaterialPreset::Clone() const {
@@ -430,18 +407,7 @@ P* CQB_VemoCutMaterialPresetManager::Clear() {
 }
 
 bool CQB_VemoCutMaterialPresetManager::LoadFile(const CQB_FilePath& path, bool clear_first) {
-    if (path.IsEmpty() || !path.Exists()) {
-        return false;
-    }
-    if (clear_first) {
-        Clear();
-    }
-    CQB_XmlReader reader;
-    reader.SetSource(CQB_XmlReader::Source::kDownloaded);
-    if (!reader.Load(path)) {
-        return false;
-    }
-    return ReadDocument(reader);
+    return tarnix::cutting::detail::load_preset_file(*this, path, clear_first);
 }
 
 bool CQB_VemoCutMaterialPresetManager::ReadDocument(const CQB_XmlReader& reader) {
@@ -461,23 +427,7 @@ bool CQB_VemoCutMaterialPresetManager::SaveFile(const CQB_FilePath& path, bool f
     if (!force && modified_ == 0) {
         return true;
     }
-    CQB_XmlWriterOptions options;
-    options.header = 1;
-    options.standard_declaration = 0;
-    options.relative_paths = 0;
-    CQB_XmlWriter writer;
-    if (!writer.Begin(path, options, true)) {
-        return false;
-    }
-    writer.WriteRaw("<cut_material_presets name=\"");
-    writer.WriteEscapedString(name_);
-    writer.WriteRaw("\" >\n");
-    for (const auto& preset : user_) {
-        preset->WriteXml(writer);
-    }
-    writer.WriteRaw("</cut_material_presets>");
-    writer.End();
-    return true;
+    return tarnix::cutting::detail::write_preset_file(path, "cut_material_presets", name_, user_);
 }
 
 bool CQB_VemoCutMaterialPresetManager::AddBuiltInPreset(std::unique_ptr<P> preset, bool select) {

@@ -35,40 +35,39 @@ DriverSleeper& DefaultDriverSleeper() {
     return sleeper;
 }
 
-std::int32_t round_device(double value) {
-    if (!std::isfinite(value)) {
+namespace {
+
+// A whole (or non-finite) value into the 32-bit range.
+std::int32_t saturate_whole(double whole) {
+    if (!std::isfinite(whole)) {
         return 0;
     }
-    const double r = std::round(value);
-    if (r >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    if (whole >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
     }
-    if (r <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    if (whole <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
         return std::numeric_limits<std::int32_t>::min();
     }
-    return static_cast<std::int32_t>(r);
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+std::int32_t round_device(double value) {
+    return saturate_whole(std::round(value));
+}
+
+std::int32_t truncate_device(double value) {
+    return saturate_whole(std::trunc(value));
 }
 
 }  // namespace tarnix::cutting
 
 namespace cut = tarnix::cutting;
+using tarnix::cutting::truncate_device;
 using tarnix::geometry::Box;
 
 namespace {
-
-std::int32_t truncate_device(double value) {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(t);
-}
 
 bool listed_in(std::int32_t registry_id, const CQB_VemoCutter* maker) {
     const CQB_VemoCutterRegistry* registry = FindCutterRegistry(registry_id);

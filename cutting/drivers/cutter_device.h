@@ -41,6 +41,8 @@ inline constexpr std::int32_t kNoTarget = -999999;
 
 // Rounds half away from zero, saturating at the 32-bit range.
 std::int32_t round_device(double value);
+// Drops the fraction, saturating at the 32-bit range; 0 for a value that is not finite.
+std::int32_t truncate_device(double value);
 
 }  // namespace tarnix::cutting
 

@@ -208,14 +208,7 @@ bool CQB_VemoDeviceCricut::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress
             builder->SetKnife(false);
         }
         CQB_VemoCutObjectSorter sorter(doc, cutter);
-        sorter.log = job_log;
-        sorter.objects = objects;
-        std::int32_t code = 0;
-        std::uint32_t flags = 0;
-        if (doc != nullptr) {
-            sorter.ChooseSortOrder(doc->cut_output, &code, &flags);
-        }
-        sorter.BuildEntries(code, flags);
+        sorter.sort_objects(objects, job_log);
         ComputeOrigin();
         // Serpentine copies: the row direction turns after each row.
         legacy->copy_offset_x = 0;

@@ -224,14 +224,7 @@ bool CQB_VemoDeviceCutPlugin::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgr
         std::vector<CQB_VemoObject*> objects;
         current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
         CQB_VemoCutObjectSorter sorter(doc, cutter);
-        sorter.log = job_log;
-        sorter.objects = objects;
-        std::int32_t code = 0;
-        std::uint32_t flags = 0;
-        if (doc != nullptr) {
-            sorter.ChooseSortOrder(doc->cut_output, &code, &flags);
-        }
-        sorter.BuildEntries(code, flags);
+        sorter.sort_objects(objects, job_log);
         sorter.GenerateCommands(cutter, commandBuilder.get());
         if (jobList == nullptr || !current->CanJoinNextJob()) {
             break;

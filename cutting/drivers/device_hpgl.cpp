@@ -388,14 +388,7 @@ bool CQB_VemoDeviceHpgl::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress* 
             builder->SetKnife(false);
         }
         CQB_VemoCutObjectSorter sorter(doc, cutter);
-        sorter.log = job_log;
-        sorter.objects = objects;
-        std::int32_t code = 0;
-        std::uint32_t flags = 0;
-        if (doc != nullptr) {
-            sorter.ChooseSortOrder(doc->cut_output, &code, &flags);
-        }
-        sorter.BuildEntries(code, flags);
+        sorter.sort_objects(objects, job_log);
         sorter.GenerateCommands(cutter, builder.get());
         if (jobList == nullptr || !current->CanJoinNextJob()) {
             break;
@@ -705,9 +698,7 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
             if (Cancelled() || write_failed_) {
                 break;
             }
-            pendingText = text != nullptr ? narrow_of(*text) : std::string();
-            pendingOffset = 0;
-            FlushAll();
+            send_now(text != nullptr ? narrow_of(*text) : std::string());
         }
         Pause(2000);
         running = false;
@@ -1485,6 +1476,53 @@ bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_Lo
     return true;
 }
 
+bool CQB_VemoDeviceHpgl::scan_when_flagged(CQB_VemoProgress* sink) {
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
+        return true;
+    }
+    Message(cut::kMessageScanning);
+    if (sink != nullptr) {
+        sink->EnableButtons(true);
+    }
+    // The scan's answer is not used: a cutter that found no marks stops by itself.
+    ScanMarks(model->GetRegMarks());
+    return !Cancelled();
+}
+
+bool CQB_VemoDeviceHpgl::take_cutter() {
+    errorCode = cut::kCutOk;
+    if (TakeCurrentCutter() == nullptr) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    return true;
+}
+
+bool CQB_VemoDeviceHpgl::open_link(const CQB_VemoCutterSettings* model) {
+    if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
+        errorCode = cut::kCutCutterNotFound;
+        return false;
+    }
+    connectionOpen = true;
+    return true;
+}
+
+void CQB_VemoDeviceHpgl::send_now(std::string text) {
+    pendingText = std::move(text);
+    pendingOffset = 0;
+    FlushAll();
+}
+
+bool CQB_VemoDeviceHpgl::connect_whole_document(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
+    if (!(connectionOpen && GetConnection()->IsOpen()) && TakeCurrentCutter() != nullptr) {
+        if (CQB_VemoCutterSettings* model = GetModelSettings()) {
+            model->comm_settings.documentPerWrite = true;
+        }
+    }
+    return CQB_VemoDeviceHpgl::Connect(doc, sink);
+}
+
 bool CQB_VemoDeviceHpgl::TestConnection(CQB_VemoDocument* doc) {
     std::unique_ptr<CQB_LogFile> own;
     use_own_log(L"VEMO_TestConnectionLog.txt", own);
@@ -1494,20 +1532,16 @@ bool CQB_VemoDeviceHpgl::TestConnection(CQB_VemoDocument* doc) {
         return result;
     };
     document = doc;
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     ResetRunState();
     const CQB_VemoCutterSettings* model = GetModelSettings();
     allowNegative = model != nullptr && model->allow_negative;
     PrepareRun();
-    if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!open_link(model)) {
         return done(false);
     }
-    connectionOpen = true;
     Initialise();
     FlushAll();
     MoveTo(0, 500);
@@ -1529,9 +1563,7 @@ bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
         connection_->SetLog(nullptr);
         return result;
     };
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     ResetRunState();
@@ -1565,11 +1597,9 @@ bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
     }
     originX += model->origin_offset_x;
     originY += model->origin_offset_y;
-    if (!OpenConnection() || !connection_->Open(model->comm_settings)) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!open_link(model)) {
         return done(false);
     }
-    connectionOpen = true;
     Initialise();
     FlushAll();
     for (int i = 0; i <= 4; ++i) {

@@ -156,6 +156,18 @@ protected:
     bool InWindow(double x, double y) const;
     tarnix::cutting::CutWindow EnlargedWindow() const;
     bool Windowed() const { return panelsOn || segmented; }
+    // The mark scan before a copy, for print-and-cut on a model whose driver flag 1 asks for
+    // it; false when the run was cancelled.
+    bool scan_when_flagged(CQB_VemoProgress* sink);
+    // Clears the error and takes the current cutter; kCutCutterNotFound without one.
+    bool take_cutter();
+    // Opens the model's link (none without a model); kCutCutterNotFound when it does not open.
+    bool open_link(const CQB_VemoCutterSettings* model);
+    // The whole text through the link now.
+    void send_now(std::string text);
+    // Connect, asking the model first to take the document in one write when the link is not
+    // open yet.
+    bool connect_whole_document(CQB_VemoDocument* doc, CQB_VemoProgress* sink);
 
 private:
     void emit_point(double x, double y, bool first);

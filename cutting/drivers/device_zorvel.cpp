@@ -19,6 +19,7 @@
 #include "operations/cut_transform.h"
 
 namespace cut = tarnix::cutting;
+using tarnix::cutting::truncate_device;
 
 namespace {
 
@@ -29,18 +30,21 @@ constexpr std::int32_t kPelvor4MarkOffset = 1500;
 // The speed the mark cross is drawn with.
 constexpr std::int32_t kMarkSpeed = 300;
 
-std::int32_t truncate_device(double value) {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(t);
+struct LaserTarget {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// The tool point moved by the model's laser offset, held in the 32-bit range.
+LaserTarget laser_target(const CQB_VemoCutterSettings* model, std::int32_t x, std::int32_t y) {
+    const std::int64_t tx =
+        static_cast<std::int64_t>(x) + (model != nullptr ? model->laser_offset_x : 0);
+    const std::int64_t ty =
+        static_cast<std::int64_t>(y) + (model != nullptr ? model->laser_offset_y : 0);
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return {static_cast<std::int32_t>(std::clamp(tx, lo, hi)),
+            static_cast<std::int32_t>(std::clamp(ty, lo, hi))};
 }
 
 std::int32_t negate_saturated(std::int32_t value) {
@@ -163,21 +167,14 @@ void CQB_VemoDeviceZorvel::EndControl(std::uint32_t flags) {
     }
     const bool home = (flags & 1u) != 0;
     if (language() == cut::kLanguageDmpl) {
-        pendingText = home ? " U0,0 U F @ " : " U F @ ";
+        send_now(home ? " U0,0 U F @ " : " U F @ ");
     } else {
-        pendingText = home ? "U0,0;" + pageEndText : pageEndText;
+        send_now(home ? "U0,0;" + pageEndText : pageEndText);
     }
-    pendingOffset = 0;
-    FlushAll();
 }
 
 bool CQB_VemoDeviceZorvel::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
-    if (!(connectionOpen && GetConnection()->IsOpen()) && TakeCurrentCutter() != nullptr) {
-        if (CQB_VemoCutterSettings* model = GetModelSettings()) {
-            model->comm_settings.documentPerWrite = true;
-        }
-    }
-    return CQB_VemoDeviceHpgl::Connect(doc, sink);
+    return connect_whole_document(doc, sink);
 }
 
 void CQB_VemoDeviceZorvel::SetFlushPacing() {
@@ -186,13 +183,8 @@ void CQB_VemoDeviceZorvel::SetFlushPacing() {
 }
 
 void CQB_VemoDeviceZorvel::MoveToolTo(std::int32_t x, std::int32_t y) {
-    const CQB_VemoCutterSettings* model = GetModelSettings();
-    const std::int64_t tx = static_cast<std::int64_t>(x) + (model != nullptr ? model->laser_offset_x : 0);
-    const std::int64_t ty = static_cast<std::int64_t>(y) + (model != nullptr ? model->laser_offset_y : 0);
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    MoveTo(static_cast<std::int32_t>(std::clamp(tx, lo, hi)),
-           static_cast<std::int32_t>(std::clamp(ty, lo, hi)));
+    const LaserTarget to = laser_target(GetModelSettings(), x, y);
+    MoveTo(to.x, to.y);
 }
 
 bool CQB_VemoDeviceZorvel::MarkPosition() {
@@ -219,17 +211,7 @@ void CQB_VemoDeviceZorvel::ComputeMarksOrigin() {
 }
 
 bool CQB_VemoDeviceZorvel::BeforeCopy(CQB_VemoProgress* sink) {
-    CQB_VemoCutterSettings* model = GetModelSettings();
-    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
-        return true;
-    }
-    Message(cut::kMessageScanning);
-    if (sink != nullptr) {
-        sink->EnableButtons(true);
-    }
-    // The scan's answer is not used: a cutter that found no marks stops by itself.
-    ScanMarks(model->GetRegMarks());
-    return !Cancelled();
+    return scan_when_flagged(sink);
 }
 
 void CQB_VemoDeviceZorvel::AppendMarksCommand(CQB_VemoRegMarksBase*, std::int32_t, std::int32_t,
@@ -319,18 +301,11 @@ void CQB_VemoDevicePelvor4::EndControl(std::uint32_t flags) {
     if (!GetConnection()->IsOpen()) {
         return;
     }
-    pendingText = (flags & 1u) != 0 ? "PU0,0;PG;" : "PG;";
-    pendingOffset = 0;
-    FlushAll();
+    send_now((flags & 1u) != 0 ? "PU0,0;PG;" : "PG;");
 }
 
 bool CQB_VemoDevicePelvor4::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
-    if (!(connectionOpen && GetConnection()->IsOpen()) && TakeCurrentCutter() != nullptr) {
-        if (CQB_VemoCutterSettings* model = GetModelSettings()) {
-            model->comm_settings.documentPerWrite = true;
-        }
-    }
-    return CQB_VemoDeviceHpgl::Connect(doc, sink);
+    return connect_whole_document(doc, sink);
 }
 
 void CQB_VemoDevicePelvor4::SetFlushPacing() {
@@ -339,13 +314,8 @@ void CQB_VemoDevicePelvor4::SetFlushPacing() {
 }
 
 void CQB_VemoDevicePelvor4::MoveToolTo(std::int32_t x, std::int32_t y) {
-    const CQB_VemoCutterSettings* model = GetModelSettings();
-    const std::int64_t tx = static_cast<std::int64_t>(x) + (model != nullptr ? model->laser_offset_x : 0);
-    const std::int64_t ty = static_cast<std::int64_t>(y) + (model != nullptr ? model->laser_offset_y : 0);
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    MoveTo(static_cast<std::int32_t>(std::clamp(tx, lo, hi)),
-           static_cast<std::int32_t>(std::clamp(ty, lo, hi)));
+    const LaserTarget to = laser_target(GetModelSettings(), x, y);
+    MoveTo(to.x, to.y);
 }
 
 void CQB_VemoDevicePelvor4::ComputeMarksOrigin() {
@@ -357,16 +327,7 @@ void CQB_VemoDevicePelvor4::ComputeMarksOrigin() {
 }
 
 bool CQB_VemoDevicePelvor4::BeforeCopy(CQB_VemoProgress* sink) {
-    CQB_VemoCutterSettings* model = GetModelSettings();
-    if (!printAndCut || model == nullptr || (model->driver_flags & 1u) == 0) {
-        return true;
-    }
-    Message(cut::kMessageScanning);
-    if (sink != nullptr) {
-        sink->EnableButtons(true);
-    }
-    ScanMarks(model->GetRegMarks());
-    return !Cancelled();
+    return scan_when_flagged(sink);
 }
 
 bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
@@ -424,22 +385,15 @@ bool CQB_VemoDevicePelvor4::TestConnection(CQB_VemoDocument* doc) {
         return result;
     };
     document = doc;
-    errorCode = cut::kCutOk;
-    if (TakeCurrentCutter() == nullptr) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!take_cutter()) {
         return done(false);
     }
     PrepareRun();
-    const CQB_VemoCutterSettings* model = GetModelSettings();
-    if (model == nullptr || !OpenConnection() || !link->Open(model->comm_settings)) {
-        errorCode = cut::kCutCutterNotFound;
+    if (!open_link(GetModelSettings())) {
         return done(false);
     }
-    connectionOpen = true;
     for (const char* text : {"IN;", "PU0,500;", "PU0,0;", "PG;"}) {
-        pendingText = text;
-        pendingOffset = 0;
-        FlushAll();
+        send_now(text);
     }
     PollLocalNetwork();
     Pause(1000);

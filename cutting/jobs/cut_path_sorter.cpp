@@ -67,6 +67,27 @@ bool adopt_contained(EntryList& list, Entry* under, bool compounds_only) {
     return moved;
 }
 
+// Descends from `top` while a child (a compound one with `compounds_only`) contains the entry,
+// files it there and moves under it the siblings it contains.
+void file_under(Entry& top, std::unique_ptr<Entry>& entry, bool compounds_only) {
+    Entry* holder = &top;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const auto& child : holder->children.entries) {
+            if ((!compounds_only || child->IsCompound() != 0) && may_contain(*child, *entry) &&
+                child->Contains(entry.get()) != nullptr) {
+                holder = child.get();
+                deeper = true;
+                break;
+            }
+        }
+    }
+    Entry* added = holder->children.Append(std::move(entry));
+    if (adopt_contained(holder->children, added, compounds_only)) {
+        holder->children.UnionBounds(&holder->bounds);
+    }
+}
+
 // Deeper nesting than this is flattened: the entries below that depth become children of
 // their ancestor at it, so that walking the tree recursively stays within the stack.
 constexpr int kMaxNestingDepth = 64;
@@ -430,21 +451,7 @@ bool CQB_VemoCutObjectSorterEntry::Insert(std::unique_ptr<CQB_VemoCutObjectSorte
     if (entry == nullptr || Contains(entry.get()) == nullptr) {
         return false;
     }
-    Entry* holder = this;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (const auto& child : holder->children.entries) {
-            if (may_contain(*child, *entry) && child->Contains(entry.get()) != nullptr) {
-                holder = child.get();
-                deeper = true;
-                break;
-            }
-        }
-    }
-    Entry* added = holder->children.Append(std::move(entry));
-    if (adopt_contained(holder->children, added, false)) {
-        holder->children.UnionBounds(&holder->bounds);
-    }
+    file_under(*this, entry, false);
     return true;
 }
 
@@ -538,22 +545,7 @@ bool CQB_VemoCutObjectSorterEntryCompound::InsertCompound(
     if (entry == nullptr || Contains(entry.get()) == nullptr) {
         return false;
     }
-    Entry* holder = this;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (const auto& child : holder->children.entries) {
-            if (child->IsCompound() != 0 && may_contain(*child, *entry) &&
-                child->Contains(entry.get()) != nullptr) {
-                holder = child.get();
-                deeper = true;
-                break;
-            }
-        }
-    }
-    Entry* added = holder->children.Append(std::move(entry));
-    if (adopt_contained(holder->children, added, true)) {
-        holder->children.UnionBounds(&holder->bounds);
-    }
+    file_under(*this, entry, true);
     return true;
 }
 
@@ -586,6 +578,18 @@ void CQB_VemoCutObjectSorter::Delete() {
     main_list.Clear();
     draw_list.Clear();
     flexcut_list.Clear();
+}
+
+void CQB_VemoCutObjectSorter::sort_objects(const std::vector<CQB_VemoObject*>& list,
+                                           CQB_LogFile* job_log) {
+    log = job_log;
+    objects = list;
+    std::int32_t code = 0;
+    std::uint32_t flags = 0;
+    if (document != nullptr) {
+        ChooseSortOrder(document->cut_output, &code, &flags);
+    }
+    BuildEntries(code, flags);
 }
 
 void CQB_VemoCutObjectSorter::ChooseSortOrder(const CQB_VemoCutOutputPrefs& settings,

@@ -147,6 +147,9 @@ public:
     // Clears the lists, makes the entries of every object and sorts every list.
     void BuildEntries(std::int32_t code, std::uint32_t flags);
     void RebuildEntries(std::int32_t code, std::uint32_t flags) { BuildEntries(code, flags); }
+    // Takes the objects and the log, then builds the entries in the order the document's cut
+    // output asks for (order 0 without a document).
+    void sort_objects(const std::vector<CQB_VemoObject*>& list, CQB_LogFile* job_log);
     // Draw list (when it has entries), main list, flexcut list (when it has entries); true.
     bool GenerateCommands(CQB_VemoCutter* cutter, CQB_VemoCommandBuilderBase* builder);
     // Destroys the lists and their entries.

@@ -370,24 +370,23 @@ bool CQB_VemoUsb_Base::ListUsbPrinters(CQB_VemoCutter* cutter, CQB_DevicePortLis
     return !list.ports.empty();
 }
 
-bool CQB_VemoUsb_Base::TryTcp(CQB_VemoCutter* cutter, const wchar_t* host,
-                              std::uint32_t tcpPort) {
-    auto* tcp = dynamic_cast<CQB_VemoDevice_GenericTcp*>(fill(slot::kTcp, cutter));
+bool CQB_VemoUsb_Base::try_tcp(std::int32_t index, CQB_VemoCutter* cutter, const wchar_t* host,
+                               std::uint32_t tcpPort) {
+    auto* tcp = dynamic_cast<CQB_VemoDevice_GenericTcp*>(fill(index, cutter));
     if (tcp == nullptr) {
-        slots_[slot::kTcp].reset();
+        slots_[static_cast<std::size_t>(index)].reset();
         return false;
     }
     return tcp->SetAddress(host, tcpPort);
 }
 
+bool CQB_VemoUsb_Base::TryTcp(CQB_VemoCutter* cutter, const wchar_t* host, std::uint32_t tcpPort) {
+    return try_tcp(slot::kTcp, cutter, host, tcpPort);
+}
+
 bool CQB_VemoUsb_Base::TryServerTcp(CQB_VemoCutter* cutter, const wchar_t* host,
                                     std::uint32_t tcpPort) {
-    auto* tcp = dynamic_cast<CQB_VemoDevice_GenericTcp*>(fill(slot::kServerTcp, cutter));
-    if (tcp == nullptr) {
-        slots_[slot::kServerTcp].reset();
-        return false;
-    }
-    return tcp->SetAddress(host, tcpPort);
+    return try_tcp(slot::kServerTcp, cutter, host, tcpPort);
 }
 
 bool CQB_VemoUsb_Base::try_network_list(std::int32_t index, CQB_VemoCutter* cutter,

@@ -170,6 +170,9 @@ protected:
 
 private:
     bool try_network_list(std::int32_t slot, CQB_VemoCutter* cutter, bool cutters);
+    // A TCP transport in `slot` aimed at the host; the slot is emptied when none can be made.
+    bool try_tcp(std::int32_t slot, CQB_VemoCutter* cutter, const wchar_t* host,
+                 std::uint32_t tcpPort);
 
     CQB_VemoTransportFactory* factory_;
     std::array<std::unique_ptr<CQB_VemoDevice_GenericBase>, CQB_VemoUsbSlot::kCount> slots_;

@@ -291,19 +291,9 @@ CQB_VemoRegMarks_AutoScan::SegmentRun CQB_VemoRegMarks_AutoScan::segment_run(dou
 
 void CQB_VemoRegMarks_AutoScan::LayOutSegmentsY(const std::array<double, 4>& box,
                                                 const CQB_VemoDocument& document) {
-    const bool landscape = document.orientation == 1;
-    const double length = landscape ? box[3] - box[1] : box[2] - box[0];
-    const SegmentRun run = segment_run(length);
-    if (run.intervals < 2) {
-        return;
-    }
     const double d = mm_to_units(size_);
     const double w = mm_to_units(thickness_);
-    const bool backwards = runs_backwards();
-    const double near_end = landscape ? box[1] : box[0];
-    const double far_end = landscape ? box[3] : box[2];
-    for (int i = 1; i < run.intervals; ++i) {
-        const double t = backwards ? far_end - i * run.step : near_end + i * run.step;
+    each_segment_position(box, document, [&](double t, bool landscape) {
         if (landscape) {
             const double l = box[0], r = box[2];
             segment_marks_[kEdgeLeft].push_back(
@@ -321,6 +311,23 @@ void CQB_VemoRegMarks_AutoScan::LayOutSegmentsY(const std::array<double, 4>& box
                 segment_mark({t - d, bottom}, {t + d, bottom}, {t, bottom}, {t, bottom - d}, w));
             segment_positions_[kEdgeBottom].push_back({t, bottom});
         }
+    });
+}
+
+void CQB_VemoRegMarks_AutoScan::each_segment_position(
+    const std::array<double, 4>& box, const CQB_VemoDocument& document,
+    const std::function<void(double, bool)>& place) {
+    const bool landscape = document.orientation == 1;
+    const double length = landscape ? box[3] - box[1] : box[2] - box[0];
+    const SegmentRun run = segment_run(length);
+    if (run.intervals < 2) {
+        return;
+    }
+    const bool backwards = runs_backwards();
+    const double near_end = landscape ? box[1] : box[0];
+    const double far_end = landscape ? box[3] : box[2];
+    for (int i = 1; i < run.intervals; ++i) {
+        place(backwards ? far_end - i * run.step : near_end + i * run.step, landscape);
     }
 }
 
@@ -428,19 +435,9 @@ bool CQB_VemoRegMarks_AutoScanCircleVizirer::BuildMarks(CQB_VemoDocument& docume
 
 void CQB_VemoRegMarks_AutoScanCircleVizirer::LayOutSegmentsY(const std::array<double, 4>& box,
                                                              const CQB_VemoDocument& document) {
-    const bool landscape = document.orientation == 1;
-    const double length = landscape ? box[3] - box[1] : box[2] - box[0];
-    const SegmentRun run = segment_run(length);
-    if (run.intervals < 2) {
-        return;
-    }
     const double d = mm_to_units(size_);
     const double gap = mm_to_units(kPairGapMm);
-    const bool backwards = runs_backwards();
-    const double near_end = landscape ? box[1] : box[0];
-    const double far_end = landscape ? box[3] : box[2];
-    for (int i = 1; i < run.intervals; ++i) {
-        const double t = backwards ? far_end - i * run.step : near_end + i * run.step;
+    each_segment_position(box, document, [&](double t, bool landscape) {
         if (landscape) {
             segment_marks_[kEdgeLeft].push_back(circles({{box[0], t}}, d));
             segment_marks_[kEdgeRight].push_back(circles({{box[2], t}, {box[2], t - gap}}, d));
@@ -448,7 +445,7 @@ void CQB_VemoRegMarks_AutoScanCircleVizirer::LayOutSegmentsY(const std::array<do
             segment_marks_[kEdgeTop].push_back(circles({{t, box[1]}, {t - gap, box[1]}}, d));
             segment_marks_[kEdgeBottom].push_back(circles({{t, box[3]}}, d));
         }
-    }
+    });
 }
 
 void CQB_VemoRegMarks_AutoScanCircleVizirer::DrawOnCanvas(CQB_DrawContext& ctx) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "cutting/marks/reg_marks.h"
@@ -45,6 +46,10 @@ protected:
     };
     SegmentRun segment_run(double length);
     bool runs_backwards() const;
+    // Each mark position of the box's run along the feed (none below two intervals), in laying
+    // order, handed to `place(t, landscape)`.
+    void each_segment_position(const std::array<double, 4>& box, const CQB_VemoDocument& document,
+                               const std::function<void(double, bool)>& place);
 };
 
 // The variant whose line thickness is fixed at its default.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/draw/draw_context.h"
@@ -398,44 +399,37 @@ bool CQB_VemoRegMarksBase::FitsInside(double left, double top, double right, dou
     return true;
 }
 
-bool CQB_VemoRegMarksBase::SetOffset(double value) {
-    if (!(value >= offset_min_ && value <= offset_max_)) {
+namespace {
+
+// `value` into `field` when it lies in [low, high]; a NaN never does.
+bool set_within(double& field, double value, double low, double high) {
+    if (!(value >= low && value <= high)) {
         return false;
     }
-    offset_ = value;
+    field = value;
     return true;
+}
+
+}  // namespace
+
+bool CQB_VemoRegMarksBase::SetOffset(double value) {
+    return set_within(offset_, value, offset_min_, offset_max_);
 }
 
 bool CQB_VemoRegMarksBase::SetSize(double value) {
-    if (!(value >= size_min_ && value <= size_max_)) {
-        return false;
-    }
-    size_ = value;
-    return true;
+    return set_within(size_, value, size_min_, size_max_);
 }
 
 bool CQB_VemoRegMarksBase::SetThickness(double value) {
-    if (!(value >= thickness_min_ && value <= thickness_max_)) {
-        return false;
-    }
-    thickness_ = value;
-    return true;
+    return set_within(thickness_, value, thickness_min_, thickness_max_);
 }
 
 bool CQB_VemoRegMarksBase::SetSegmentStepX(double value) {
-    if (!(value >= 0)) {
-        return false;
-    }
-    segment_step_x_ = value;
-    return true;
+    return set_within(segment_step_x_, value, 0.0, std::numeric_limits<double>::infinity());
 }
 
 bool CQB_VemoRegMarksBase::SetSegmentStepY(double value) {
-    if (!(value >= 0)) {
-        return false;
-    }
-    segment_step_y_ = value;
-    return true;
+    return set_within(segment_step_y_, value, 0.0, std::numeric_limits<double>::infinity());
 }
 
 bool CQB_VemoRegMarksBase::SetBarcodeText(const CQB_WString& text) {
@@ -447,11 +441,7 @@ bool CQB_VemoRegMarksBase::SetBarcodeText(const CQB_WString& text) {
 }
 
 bool CQB_VemoRegMarksBase::set_tuning(int index, double value) {
-    if (!(value >= 0.3 && value <= 4.0)) {
-        return false;
-    }
-    tuning_[static_cast<std::size_t>(index)] = value;
-    return true;
+    return set_within(tuning_[static_cast<std::size_t>(index)], value, 0.3, 4.0);
 }
 
 bool CQB_VemoRegMarksBase::SetLayoutKind(std::int32_t kind) {

@@ -440,29 +440,22 @@ bool CQB_VemoGradient::LoadFromFile(const CQB_FilePath& path) {
 }
 
 bool CQB_VemoGradient::SaveToFile(const CQB_FilePath* path) {
-    if (path != nullptr) {
-        file_path.Assign(*path);
-    }
-    if (file_path.IsEmpty()) {
-        return false;
-    }
-    CQB_XmlWriterMemory writer;
-    tarnix::document::begin_store_file(writer);
-    writer.WriteRaw("<gradient name=\"");
-    writer.WriteEscapedUtf8(name.ToUtf8StdString().c_str(), true);
-    writer.WriteRaw("\" type=\"");
-    writer.WriteRaw(type == kLinear ? "linear" : type == kRadial ? "radial" : "");
-    writer.WriteRaw("\" >\n");
-    for (const auto& stop : stops) {
-        CQB_Color color = stop->color;
-        const std::string line = tarnix::core::format_c(
-            "<stop offset=\"%g\" color=\"%u\" opacity=\"%g\" />\n",
-            static_cast<double>(stop->offset), static_cast<unsigned>(color.ToColorRef()),
-            static_cast<double>(stop->opacity));
-        writer.WriteRaw(line.c_str());
-    }
-    writer.WriteRaw("</gradient>\n");
-    return tarnix::document::end_store_file(writer, file_path);
+    return tarnix::document::write_store_file(path, file_path, [this](CQB_XmlWriterMemory& writer) {
+        writer.WriteRaw("<gradient name=\"");
+        writer.WriteEscapedUtf8(name.ToUtf8StdString().c_str(), true);
+        writer.WriteRaw("\" type=\"");
+        writer.WriteRaw(type == kLinear ? "linear" : type == kRadial ? "radial" : "");
+        writer.WriteRaw("\" >\n");
+        for (const auto& stop : stops) {
+            CQB_Color color = stop->color;
+            const std::string line = tarnix::core::format_c(
+                "<stop offset=\"%g\" color=\"%u\" opacity=\"%g\" />\n",
+                static_cast<double>(stop->offset), static_cast<unsigned>(color.ToColorRef()),
+                static_cast<double>(stop->opacity));
+            writer.WriteRaw(line.c_str());
+        }
+        writer.WriteRaw("</gradient>\n");
+    });
 }
 
 CQB_VemoGradientPresetSet* CQB_VemoGradientPresetSet::CreateDefault() {

@@ -96,24 +96,17 @@ void CQB_VemoPenSet::ReadXml(const CQB_XmlNode& node) {
 }
 
 bool CQB_VemoPenSet::WriteXml(const CQB_FilePath* path) {
-    if (path != nullptr) {
-        file_path.Assign(*path);
-    }
-    if (file_path.IsEmpty()) {
-        return false;
-    }
-    CQB_XmlWriterMemory writer;
-    tarnix::document::begin_store_file(writer);
-    writer.WriteRaw("<pen_set name=\"");
-    writer.WriteEscapedString(name);
-    writer.WriteRaw("\" lock=\"");
-    writer.WriteBool(locked != 0);
-    writer.WriteRaw("\" >\n");
-    for (const auto& pen : pens) {
-        pen->WriteXml(writer);
-    }
-    writer.WriteRaw("</pen_set>\n");
-    return tarnix::document::end_store_file(writer, file_path);
+    return tarnix::document::write_store_file(path, file_path, [this](CQB_XmlWriterMemory& writer) {
+        writer.WriteRaw("<pen_set name=\"");
+        writer.WriteEscapedString(name);
+        writer.WriteRaw("\" lock=\"");
+        writer.WriteBool(locked != 0);
+        writer.WriteRaw("\" >\n");
+        for (const auto& pen : pens) {
+            pen->WriteXml(writer);
+        }
+        writer.WriteRaw("</pen_set>\n");
+    });
 }
 
 bool CQB_VemoPenSet::AddPen(std::unique_ptr<CQB_VemoPen> pen) {

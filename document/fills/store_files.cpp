@@ -13,6 +13,7 @@
 #include "core/files/file_path.h"
 #include "core/xml/xml_writer.h"
 #include "platform/sys/code_page.h"
+#include "platform/sys/hex_digit.h"
 
 namespace tarnix::document {
 namespace {
@@ -70,19 +71,6 @@ bool is_reserved_device_name(const std::wstring& name) {
            base[3] >= L'1' && base[3] <= L'9';
 }
 
-int hex_value(wchar_t c) {
-    if (c >= L'0' && c <= L'9') {
-        return c - L'0';
-    }
-    if (c >= L'A' && c <= L'F') {
-        return c - L'A' + 10;
-    }
-    if (c >= L'a' && c <= L'f') {
-        return c - L'a' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::wstring escape_file_name(const std::wstring& name) {
@@ -107,8 +95,8 @@ std::wstring unescape_file_name(const std::wstring& file_name) {
     const std::size_t n = file_name.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (file_name[i] == L'%' && i + 2 < n) {
-            const int hi = hex_value(file_name[i + 1]);
-            const int lo = hex_value(file_name[i + 2]);
+            const int hi = tarnix::platform::hex_digit_value(file_name[i + 1]);
+            const int lo = tarnix::platform::hex_digit_value(file_name[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out += static_cast<wchar_t>(hi * 16 + lo);
                 i += 2;
@@ -190,6 +178,20 @@ void begin_store_file(CQB_XmlWriterMemory& writer) {
 bool end_store_file(CQB_XmlWriterMemory& writer, const CQB_FilePath& path) {
     writer.End();
     return replace_file_contents(path, writer.Data(), writer.Size());
+}
+
+bool write_store_file(const CQB_FilePath* path, CQB_FilePath& file_path,
+                      const std::function<void(CQB_XmlWriterMemory&)>& body) {
+    if (path != nullptr) {
+        file_path.Assign(*path);
+    }
+    if (file_path.IsEmpty()) {
+        return false;
+    }
+    CQB_XmlWriterMemory writer;
+    begin_store_file(writer);
+    body(writer);
+    return end_store_file(writer, file_path);
 }
 
 }  // namespace tarnix::document

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class CQB_FilePath;
@@ -29,5 +30,9 @@ bool replace_file_contents(const CQB_FilePath& path, const void* bytes, std::siz
 void begin_store_file(CQB_XmlWriterMemory& writer);
 // Ends the text and puts it in place with replace_file_contents.
 bool end_store_file(CQB_XmlWriterMemory& writer, const CQB_FilePath& path);
+// A preset's own store file: `path`, when given, becomes its `file_path`; the text `body` writes
+// goes between the file's start and end. False without a path or when it cannot be put in place.
+bool write_store_file(const CQB_FilePath* path, CQB_FilePath& file_path,
+                      const std::function<void(CQB_XmlWriterMemory&)>& body);
 
 }  // namespace tarnix::document

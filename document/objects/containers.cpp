@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "core/draw/draw_context.h"
 #include "document/fills/gradient.h"
@@ -28,12 +29,12 @@ int consensus(const Children& children, T* out, Get get, Same same) {
     if (children.empty()) {
         return 1;
     }
-    if (get(*children.front(), out) == 2) {
+    if (std::invoke(get, *children.front(), out) == 2) {
         return 2;
     }
     for (std::size_t i = 1; i < children.size(); ++i) {
         T value{};
-        if (get(*children[i], &value) == 2 || !same(*out, value)) {
+        if (std::invoke(get, *children[i], &value) == 2 || !same(*out, value)) {
             return 2;
         }
     }
@@ -59,19 +60,53 @@ bool same_gradient(const CQB_VemoGradient& a, const CQB_VemoGradient& b) {
     return true;
 }
 
-template <typename F>
-void each_child(const Children& children, F f) {
+bool same_color(const CQB_Color& a, const CQB_Color& b) {
+    return a.IsEqual(b);
+}
+
+// Consensus over linked objects (gradient, pen, pattern): a later child's link stands in for a
+// first child without one; any difference makes it mixed. With `none_agree`, two children
+// without a link agree.
+template <typename T, typename Differs>
+int link_consensus(const Children& children, T** out, int (CQB_VemoObject::*get)(T**) const,
+                   Differs differs, bool none_agree) {
+    *out = nullptr;
+    if (children.empty()) {
+        return 1;
+    }
+    ((*children.front()).*get)(out);
+    int answer = 0;
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        T* other = nullptr;
+        ((*children[i]).*get)(&other);
+        if (other == nullptr) {
+            if (!none_agree || *out != nullptr) {
+                answer = 2;
+            }
+        } else if (*out == nullptr) {
+            *out = other;
+            answer = 2;
+        } else if (differs(**out, *other)) {
+            answer = 2;
+        }
+    }
+    return answer;
+}
+
+// `f` is a member function or a callable, handed each child and then `args`.
+template <typename F, typename... A>
+void each_child(const Children& children, F f, A&&... args) {
     for (const auto& child : children) {
-        f(*child);
+        std::invoke(f, *child, args...);
     }
 }
 
 // Fan-out of a setter answering bool: true only when every child answers true.
-template <typename F>
-bool all_children(const Children& children, F f) {
+template <typename F, typename... A>
+bool all_children(const Children& children, F f, A&&... args) {
     bool all = true;
     for (const auto& child : children) {
-        all = f(*child) && all;
+        all = std::invoke(f, *child, args...) && all;
     }
     return all;
 }
@@ -113,28 +148,27 @@ CQB_VemoObject* CQB_VemoObjectGroup_Base::path_text_of_pair() const {
 }
 
 void CQB_VemoObjectGroup_Base::CollectCuttable(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectCuttable(out); });
+    each_child(children, &CQB_VemoObject::CollectCuttable, out);
 }
 
 void CQB_VemoObjectGroup_Base::CollectStroked(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectStroked(out); });
+    each_child(children, &CQB_VemoObject::CollectStroked, out);
 }
 
 void CQB_VemoObjectGroup_Base::CollectFilled(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectFilled(out); });
+    each_child(children, &CQB_VemoObject::CollectFilled, out);
 }
 
 void CQB_VemoObjectGroup_Base::CollectVisibleImages(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisibleImages(out); });
+    each_child(children, &CQB_VemoObject::CollectVisibleImages, out);
 }
 
 void CQB_VemoObjectGroup_Base::CollectVisibleNonImages(ObjectList& out, std::uint32_t flags) {
-    each_child(children,
-               [&out, flags](CQB_VemoObject& c) { c.CollectVisibleNonImages(out, flags); });
+    each_child(children, &CQB_VemoObject::CollectVisibleNonImages, out, flags);
 }
 
 void CQB_VemoObjectGroup_Base::CollectVisible(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectVisible(out); });
+    each_child(children, &CQB_VemoObject::CollectVisible, out);
 }
 
 int CQB_VemoObjectGroup_Base::GetSizeLinkValue(void** out) const {
@@ -143,73 +177,65 @@ int CQB_VemoObjectGroup_Base::GetSizeLinkValue(void** out) const {
 }
 
 bool CQB_VemoObjectGroup_Base::CheckSubtree() const {
-    return all_children(children, [](CQB_VemoObject& c) { return c.CheckSubtree(); });
+    return all_children(children, &CQB_VemoObject::CheckSubtree);
 }
 
 int CQB_VemoObjectGroup_Base::GetSizeFlagA(std::uint8_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint8_t* v) { return c.GetSizeFlagA(v); });
+    return consensus(children, out, &CQB_VemoObject::GetSizeFlagA);
 }
 
 void CQB_VemoObjectGroup_Base::SetSizeFlagA(std::uint8_t value) {
     size_flag_a = value;
-    each_child(children, [value](CQB_VemoObject& c) { c.SetSizeFlagA(value); });
+    each_child(children, &CQB_VemoObject::SetSizeFlagA, value);
 }
 
 int CQB_VemoObjectGroup_Base::GetSizeFlagB(std::uint8_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint8_t* v) { return c.GetSizeFlagB(v); });
+    return consensus(children, out, &CQB_VemoObject::GetSizeFlagB);
 }
 
 void CQB_VemoObjectGroup_Base::SetSizeFlagB(std::uint8_t value) {
     size_flag_b = value;
-    each_child(children, [value](CQB_VemoObject& c) { c.SetSizeFlagB(value); });
+    each_child(children, &CQB_VemoObject::SetSizeFlagB, value);
 }
 
 int CQB_VemoObjectGroup_Base::GetWidthMode(std::int32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetWidthMode(v); });
+    return consensus(children, out, &CQB_VemoObject::GetWidthMode);
 }
 
 bool CQB_VemoObjectGroup_Base::SetWidthMode(std::int32_t mode) {
-    return all_children(children, [mode](CQB_VemoObject& c) { return c.SetWidthMode(mode); });
+    return all_children(children, &CQB_VemoObject::SetWidthMode, mode);
 }
 
 int CQB_VemoObjectGroup_Base::GetTargetWidth(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetTargetWidth(v); });
+    return consensus(children, out, &CQB_VemoObject::GetTargetWidth);
 }
 
 bool CQB_VemoObjectGroup_Base::SetTargetWidth(double width) {
-    return all_children(children, [width](CQB_VemoObject& c) { return c.SetTargetWidth(width); });
+    return all_children(children, &CQB_VemoObject::SetTargetWidth, width);
 }
 
 int CQB_VemoObjectGroup_Base::GetHeightMode(std::int32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetHeightMode(v); });
+    return consensus(children, out, &CQB_VemoObject::GetHeightMode);
 }
 
 bool CQB_VemoObjectGroup_Base::SetHeightMode(std::int32_t mode) {
-    return all_children(children, [mode](CQB_VemoObject& c) { return c.SetHeightMode(mode); });
+    return all_children(children, &CQB_VemoObject::SetHeightMode, mode);
 }
 
 int CQB_VemoObjectGroup_Base::GetTargetHeight(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetTargetHeight(v); });
+    return consensus(children, out, &CQB_VemoObject::GetTargetHeight);
 }
 
 bool CQB_VemoObjectGroup_Base::SetTargetHeight(double height) {
-    return all_children(children,
-                        [height](CQB_VemoObject& c) { return c.SetTargetHeight(height); });
+    return all_children(children, &CQB_VemoObject::SetTargetHeight, height);
 }
 
 int CQB_VemoObjectGroup_Base::GetTextOption(bool* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, bool* v) { return c.GetTextOption(v); });
+    return consensus(children, out, &CQB_VemoObject::GetTextOption);
 }
 
 void CQB_VemoObjectGroup_Base::SetTextOption(bool value) {
-    each_child(children, [value](CQB_VemoObject& c) { c.SetTextOption(value); });
+    each_child(children, &CQB_VemoObject::SetTextOption, value);
 }
 
 int CQB_VemoObjectGroup_Base::CopyMaterialPresetTo(tarnix::document::CutMaterialPreset& out) const {
@@ -229,125 +255,86 @@ int CQB_VemoObjectGroup_Base::CopyMaterialPresetTo(tarnix::document::CutMaterial
 
 bool CQB_VemoObjectGroup_Base::SetMaterialPreset(
     const tarnix::document::CutMaterialPreset* preset) {
-    each_child(children, [preset](CQB_VemoObject& c) { c.SetMaterialPreset(preset); });
+    each_child(children, &CQB_VemoObject::SetMaterialPreset, preset);
     return true;
 }
 
 void CQB_VemoObjectGroup_Base::ReverseSubPaths() {
-    each_child(children, [](CQB_VemoObject& c) { c.ReverseSubPaths(); });
+    each_child(children, &CQB_VemoObject::ReverseSubPaths);
 }
 
 void CQB_VemoObjectGroup_Base::CloseOpenSubPaths() {
-    each_child(children, [](CQB_VemoObject& c) { c.CloseOpenSubPaths(); });
+    each_child(children, &CQB_VemoObject::CloseOpenSubPaths);
 }
 
 void CQB_VemoObjectGroup_Base::SwapFillAndStroke() {
-    each_child(children, [](CQB_VemoObject& c) { c.SwapFillAndStroke(); });
+    each_child(children, &CQB_VemoObject::SwapFillAndStroke);
 }
 
 int CQB_VemoObjectGroup_Base::GetFillColor(CQB_Color* out) const {
-    return consensus(
-        children, out, [](const CQB_VemoObject& c, CQB_Color* v) { return c.GetFillColor(v); },
-        [](const CQB_Color& a, const CQB_Color& b) { return a.IsEqual(b); });
+    return consensus(children, out, &CQB_VemoObject::GetFillColor, same_color);
 }
 
 void CQB_VemoObjectGroup_Base::SetFillColor(const CQB_Color& color) {
-    each_child(children, [&color](CQB_VemoObject& c) { c.SetFillColor(color); });
+    each_child(children, &CQB_VemoObject::SetFillColor, color);
 }
 
 int CQB_VemoObjectGroup_Base::GetFillType(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetFillType(v); });
+    return consensus(children, out, &CQB_VemoObject::GetFillType);
 }
 
 void CQB_VemoObjectGroup_Base::SetFillType(std::uint32_t type) {
-    each_child(children, [type](CQB_VemoObject& c) { c.SetFillType(type); });
+    each_child(children, &CQB_VemoObject::SetFillType, type);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeColor(CQB_Color* out) const {
-    return consensus(
-        children, out, [](const CQB_VemoObject& c, CQB_Color* v) { return c.GetStrokeColor(v); },
-        [](const CQB_Color& a, const CQB_Color& b) { return a.IsEqual(b); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeColor, same_color);
 }
 
 void CQB_VemoObjectGroup_Base::SetStrokeColor(const CQB_Color& color) {
-    each_child(children, [&color](CQB_VemoObject& c) { c.SetStrokeColor(color); });
+    each_child(children, &CQB_VemoObject::SetStrokeColor, color);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeType(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeType(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeType);
 }
 
 void CQB_VemoObjectGroup_Base::SetStrokeType(std::uint32_t type) {
-    each_child(children, [type](CQB_VemoObject& c) { c.SetStrokeType(type); });
+    each_child(children, &CQB_VemoObject::SetStrokeType, type);
 }
 
 int CQB_VemoObjectGroup_Base::GetGradient(CQB_VemoGradient** out) const {
-    *out = nullptr;
-    if (children.empty()) {
-        return 1;
-    }
-    children.front()->GetGradient(out);
-    int answer = 0;
-    for (std::size_t i = 1; i < children.size(); ++i) {
-        CQB_VemoGradient* other = nullptr;
-        children[i]->GetGradient(&other);
-        if (other == nullptr) {
-            answer = 2;
-        } else if (*out == nullptr) {
-            *out = other;
-            answer = 2;
-        } else if (!same_gradient(**out, *other)) {
-            answer = 2;
-        }
-    }
-    return answer;
+    return link_consensus(
+        children, out, &CQB_VemoObject::GetGradient,
+        [](const CQB_VemoGradient& a, const CQB_VemoGradient& b) { return !same_gradient(a, b); },
+        false);
 }
 
 bool CQB_VemoObjectGroup_Base::SetGradient(const CQB_VemoGradient* g, const double* box) {
-    each_child(children, [g, box](CQB_VemoObject& c) { c.SetGradient(g, box); });
+    each_child(children, &CQB_VemoObject::SetGradient, g, box);
     return true;
 }
 
 void CQB_VemoObjectGroup_Base::SetGradientAxis(double x1, double y1, double x2, double y2) {
-    each_child(children, [=](CQB_VemoObject& c) { c.SetGradientAxis(x1, y1, x2, y2); });
+    each_child(children, &CQB_VemoObject::SetGradientAxis, x1, y1, x2, y2);
 }
 
 int CQB_VemoObjectGroup_Base::GetPen(CQB_VemoPen** out) const {
-    *out = nullptr;
-    if (children.empty()) {
-        return 1;
-    }
-    children.front()->GetPen(out);
-    int answer = 0;
-    for (std::size_t i = 1; i < children.size(); ++i) {
-        CQB_VemoPen* other = nullptr;
-        children[i]->GetPen(&other);
-        if (other == nullptr && *out == nullptr) {
-            continue;
-        }
-        if (*out == nullptr) {
-            *out = other;
-            answer = 2;
-        } else if (other == nullptr || other->pen_id != (*out)->pen_id) {
-            answer = 2;
-        }
-    }
-    return answer;
+    return link_consensus(
+        children, out, &CQB_VemoObject::GetPen,
+        [](const CQB_VemoPen& a, const CQB_VemoPen& b) { return b.pen_id != a.pen_id; }, true);
 }
 
 void CQB_VemoObjectGroup_Base::SetPen(const CQB_VemoPen* p) {
-    each_child(children, [p](CQB_VemoObject& c) { c.SetPen(p); });
+    each_child(children, &CQB_VemoObject::SetPen, p);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeWidth(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeWidth(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeWidth);
 }
 
 bool CQB_VemoObjectGroup_Base::SetStrokeWidth(double width) {
-    return all_children(children, [width](CQB_VemoObject& c) { return c.SetStrokeWidth(width); });
+    return all_children(children, &CQB_VemoObject::SetStrokeWidth, width);
 }
 
 int CQB_VemoObjectGroup_Base::GetFillAlpha(double* out) const {
@@ -355,66 +342,60 @@ int CQB_VemoObjectGroup_Base::GetFillAlpha(double* out) const {
         *out = fill_alpha;
         return 1;
     }
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetFillAlpha(v); });
+    return consensus(children, out, &CQB_VemoObject::GetFillAlpha);
 }
 
 bool CQB_VemoObjectGroup_Base::SetFillAlpha(double alpha) {
     fill_alpha = alpha >= 0 ? alpha : 0.0;
-    return all_children(children, [alpha](CQB_VemoObject& c) { return c.SetFillAlpha(alpha); });
+    return all_children(children, &CQB_VemoObject::SetFillAlpha, alpha);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeAlpha(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeAlpha(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeAlpha);
 }
 
 bool CQB_VemoObjectGroup_Base::SetStrokeAlpha(double alpha) {
-    return all_children(children, [alpha](CQB_VemoObject& c) { return c.SetStrokeAlpha(alpha); });
+    return all_children(children, &CQB_VemoObject::SetStrokeAlpha, alpha);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeCap(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeCap(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeCap);
 }
 
 void CQB_VemoObjectGroup_Base::SetStrokeCap(std::uint32_t cap) {
-    each_child(children, [cap](CQB_VemoObject& c) { c.SetStrokeCap(cap); });
+    each_child(children, &CQB_VemoObject::SetStrokeCap, cap);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeJoin(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStrokeJoin(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeJoin);
 }
 
 void CQB_VemoObjectGroup_Base::SetStrokeJoin(std::uint32_t join) {
-    each_child(children, [join](CQB_VemoObject& c) { c.SetStrokeJoin(join); });
+    each_child(children, &CQB_VemoObject::SetStrokeJoin, join);
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeMiter(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetStrokeMiter(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStrokeMiter);
 }
 
 bool CQB_VemoObjectGroup_Base::SetStrokeMiter(double miter) {
-    return all_children(children, [miter](CQB_VemoObject& c) { return c.SetStrokeMiter(miter); });
+    return all_children(children, &CQB_VemoObject::SetStrokeMiter, miter);
 }
 
 int CQB_VemoObjectGroup_Base::GetCutDrawType(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetCutDrawType(v); });
+    return consensus(children, out, &CQB_VemoObject::GetCutDrawType);
 }
 
 void CQB_VemoObjectGroup_Base::SetCutDrawType(std::uint32_t type) {
-    each_child(children, [type](CQB_VemoObject& c) { c.SetCutDrawType(type); });
+    each_child(children, &CQB_VemoObject::SetCutDrawType, type);
 }
 
 void CQB_VemoObjectGroup_Base::MakeCut() {
-    each_child(children, [](CQB_VemoObject& c) { c.MakeCut(); });
+    each_child(children, &CQB_VemoObject::MakeCut);
 }
 
 void CQB_VemoObjectGroup_Base::MakeDraw() {
-    each_child(children, [](CQB_VemoObject& c) { c.MakeDraw(); });
+    each_child(children, &CQB_VemoObject::MakeDraw);
 }
 
 void CQB_VemoObjectGroup_Base::SetStyle(std::uint32_t value, bool rebuild) {
@@ -422,98 +403,89 @@ void CQB_VemoObjectGroup_Base::SetStyle(std::uint32_t value, bool rebuild) {
         text->SetStyle(value, rebuild);
         return;
     }
-    each_child(children, [value, rebuild](CQB_VemoObject& c) { c.SetStyle(value, rebuild); });
+    each_child(children, &CQB_VemoObject::SetStyle, value, rebuild);
 }
 
 int CQB_VemoObjectGroup_Base::GetStyle(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetStyle(v); });
+    return consensus(children, out, &CQB_VemoObject::GetStyle);
 }
 
 void CQB_VemoObjectGroup_Base::SetShadowSize(double size) {
-    each_child(children, [size](CQB_VemoObject& c) { c.SetShadowSize(size); });
+    each_child(children, &CQB_VemoObject::SetShadowSize, size);
     SetTransform(transform, 0);
 }
 
 int CQB_VemoObjectGroup_Base::GetShadowSize(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetShadowSize(v); });
+    return consensus(children, out, &CQB_VemoObject::GetShadowSize);
 }
 
 int CQB_VemoObjectGroup_Base::GetShadowMiterLimit(double* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, double* v) { return c.GetShadowMiterLimit(v); });
+    return consensus(children, out, &CQB_VemoObject::GetShadowMiterLimit);
 }
 
 void CQB_VemoObjectGroup_Base::SetShadowMiterLimit(double limit) {
-    each_child(children, [limit](CQB_VemoObject& c) { c.SetShadowMiterLimit(limit); });
+    each_child(children, &CQB_VemoObject::SetShadowMiterLimit, limit);
     SetTransform(transform, 0);
 }
 
 int CQB_VemoObjectGroup_Base::GetShadowType(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetShadowType(v); });
+    return consensus(children, out, &CQB_VemoObject::GetShadowType);
 }
 
 void CQB_VemoObjectGroup_Base::SetShadowType(std::uint32_t type, bool rebuild) {
     if (CQB_VemoObject* text = path_text_of_pair()) {
         text->SetShadowType(type, rebuild);
     } else {
-        each_child(children,
-                   [type, rebuild](CQB_VemoObject& c) { c.SetShadowType(type, rebuild); });
+        each_child(children, &CQB_VemoObject::SetShadowType, type, rebuild);
     }
     SetTransform(transform, 0);
 }
 
 int CQB_VemoObjectGroup_Base::GetFillRule(std::int32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::int32_t* v) { return c.GetFillRule(v); });
+    return consensus(children, out, &CQB_VemoObject::GetFillRule);
 }
 
 void CQB_VemoObjectGroup_Base::SetFillRule(std::int32_t rule) {
-    each_child(children, [rule](CQB_VemoObject& c) { c.SetFillRule(rule); });
+    each_child(children, &CQB_VemoObject::SetFillRule, rule);
 }
 
 int CQB_VemoObjectGroup_Base::GetCompositeMode(std::int32_t* out) const {
-    return consensus(children, out, [](const CQB_VemoObject& c, std::int32_t* v) {
-        return c.GetCompositeMode(v);
-    });
+    return consensus(children, out, &CQB_VemoObject::GetCompositeMode);
 }
 
 void CQB_VemoObjectGroup_Base::SetCompositeMode(std::int32_t mode) {
-    each_child(children, [mode](CQB_VemoObject& c) { c.SetCompositeMode(mode); });
+    each_child(children, &CQB_VemoObject::SetCompositeMode, mode);
 }
 
 int CQB_VemoObjectGroup_Base::GetWeld(bool* out) const {
-    return consensus(children, out, [](const CQB_VemoObject& c, bool* v) { return c.GetWeld(v); });
+    return consensus(children, out, &CQB_VemoObject::GetWeld);
 }
 
 void CQB_VemoObjectGroup_Base::SetWeld(bool weld_now) {
     CQB_VemoObject::SetWeld(weld_now);
-    each_child(children, [weld_now](CQB_VemoObject& c) { c.SetWeld(weld_now); });
+    each_child(children, &CQB_VemoObject::SetWeld, weld_now);
 }
 
 int CQB_VemoObjectGroup_Base::GetTool(std::uint32_t* out) const {
-    return consensus(children, out,
-                     [](const CQB_VemoObject& c, std::uint32_t* v) { return c.GetTool(v); });
+    return consensus(children, out, &CQB_VemoObject::GetTool);
 }
 
 void CQB_VemoObjectGroup_Base::SetTool(std::int32_t tool_number) {
     CQB_VemoObject::SetTool(tool_number);
-    each_child(children, [tool_number](CQB_VemoObject& c) { c.SetTool(tool_number); });
+    each_child(children, &CQB_VemoObject::SetTool, tool_number);
 }
 
 void CQB_VemoObjectGroup_Base::SetDash(const CQB_VemoLineStyle* value) {
-    each_child(children, [value](CQB_VemoObject& c) { c.SetDash(value); });
+    each_child(children, &CQB_VemoObject::SetDash, value);
     SetTransform(transform, 0);
 }
 
 void CQB_VemoObjectGroup_Base::SetRhinestoneSettings(const CQB_VemoRhinestoneSettings* s) {
-    each_child(children, [s](CQB_VemoObject& c) { c.SetRhinestoneSettings(s); });
+    each_child(children, &CQB_VemoObject::SetRhinestoneSettings, s);
 }
 
 void CQB_VemoObjectGroup_Base::SetLatticeSettings(const CQB_VemoLatticeSettings* s) {
-    each_child(children, [s](CQB_VemoObject& c) { c.SetLatticeSettings(s); });
+    each_child(children, &CQB_VemoObject::SetLatticeSettings, s);
 }
 
 const CQB_VemoLatticeSettings* CQB_VemoObjectGroup_Base::GetLatticeSettings() const {
@@ -521,7 +493,7 @@ const CQB_VemoLatticeSettings* CQB_VemoObjectGroup_Base::GetLatticeSettings() co
 }
 
 void CQB_VemoObjectGroup_Base::SetLineFillSettings(const CQB_VemoLineFillSettings* s) {
-    each_child(children, [s](CQB_VemoObject& c) { c.SetLineFillSettings(s); });
+    each_child(children, &CQB_VemoObject::SetLineFillSettings, s);
 }
 
 const CQB_VemoLineFillSettings* CQB_VemoObjectGroup_Base::GetLineFillSettings() const {
@@ -529,7 +501,7 @@ const CQB_VemoLineFillSettings* CQB_VemoObjectGroup_Base::GetLineFillSettings() 
 }
 
 void CQB_VemoObjectGroup_Base::SetPierceSize(const double* size) {
-    each_child(children, [size](CQB_VemoObject& c) { c.SetPierceSize(size); });
+    each_child(children, &CQB_VemoObject::SetPierceSize, size);
 }
 
 const double* CQB_VemoObjectGroup_Base::GetPierceSize() const {
@@ -537,37 +509,20 @@ const double* CQB_VemoObjectGroup_Base::GetPierceSize() const {
 }
 
 bool CQB_VemoObjectGroup_Base::SetPatternObject(const CQB_VemoPatternFill* pattern) {
-    each_child(children, [pattern](CQB_VemoObject& c) { c.SetPatternObject(pattern); });
+    each_child(children, &CQB_VemoObject::SetPatternObject, pattern);
     return true;
 }
 
 int CQB_VemoObjectGroup_Base::GetPatternFill(CQB_VemoPatternFill** out) const {
-    *out = nullptr;
-    if (children.empty()) {
-        return 1;
-    }
-    children.front()->GetPatternFill(out);
-    int answer = 0;
-    for (std::size_t i = 1; i < children.size(); ++i) {
-        CQB_VemoPatternFill* other = nullptr;
-        children[i]->GetPatternFill(&other);
-        if (other == nullptr) {
-            if (*out != nullptr) {
-                answer = 2;
-            }
-        } else if (*out == nullptr) {
-            *out = other;
-            answer = 2;
-        } else if (other->Differs(**out)) {
-            answer = 2;
-        }
-    }
-    return answer;
+    return link_consensus(
+        children, out, &CQB_VemoObject::GetPatternFill,
+        [](const CQB_VemoPatternFill& a, const CQB_VemoPatternFill& b) { return b.Differs(a); },
+        true);
 }
 
 void CQB_VemoObjectGroup_Base::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
     const std::uint32_t passed = (flags & kTransformNoParentBounds) ? kTransformNoParentBounds : 0;
-    each_child(children, [&m, passed](CQB_VemoObject& c) { c.TransformPaths(m, passed); });
+    each_child(children, &CQB_VemoObject::TransformPaths, m, passed);
 }
 
 // ---- group ----
@@ -581,7 +536,7 @@ void CQB_VemoObjectGroup::CollectPrintable(ObjectList& out) {
         out.push_back(this);
         return;
     }
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
+    each_child(children, &CQB_VemoObject::CollectPrintable, out);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::CreateOutlineCopy(std::uint32_t kind_flags,
@@ -713,7 +668,7 @@ void CQB_VemoObjectGroup::RotateSkew(double angle_a, double angle_b, double cx, 
 }
 
 void CQB_VemoObjectGroup::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+    each_child(children, &CQB_VemoObject::ApplyPerspective, m, flags);
 }
 
 bool CQB_VemoObjectGroup::HitTestPaths(double x, double y, std::uint32_t flags) {
@@ -984,7 +939,7 @@ CQB_VemoObjectGroupFolder::CQB_VemoObjectGroupFolder() {
 }
 
 void CQB_VemoObjectGroupFolder::CollectPrintable(ObjectList& out) {
-    each_child(children, [&out](CQB_VemoObject& c) { c.CollectPrintable(out); });
+    each_child(children, &CQB_VemoObject::CollectPrintable, out);
 }
 
 void CQB_VemoObjectGroupFolder::SetToolData(std::unique_ptr<tarnix::document::CutToolData> data) {
@@ -1043,12 +998,12 @@ bool CQB_VemoObjectGroupFolder::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
 }
 
 void CQB_VemoObjectGroupFolder::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyMatrix(m, flags); });
+    each_child(children, &CQB_VemoObject::ApplyMatrix, m, flags);
     transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
 }
 
 void CQB_VemoObjectGroupFolder::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    each_child(children, [&m, flags](CQB_VemoObject& c) { c.ApplyPerspective(m, flags); });
+    each_child(children, &CQB_VemoObject::ApplyPerspective, m, flags);
 }
 
 bool CQB_VemoObjectGroupFolder::HitTestPaths(double x, double y, std::uint32_t flags) {
@@ -1057,11 +1012,11 @@ bool CQB_VemoObjectGroupFolder::HitTestPaths(double x, double y, std::uint32_t f
 }
 
 void CQB_VemoObjectGroupFolder::SaveTransformState() {
-    each_child(children, [](CQB_VemoObject& c) { c.SaveTransformState(); });
+    each_child(children, &CQB_VemoObject::SaveTransformState);
 }
 
 void CQB_VemoObjectGroupFolder::RestoreTransformState() {
-    each_child(children, [](CQB_VemoObject& c) { c.RestoreTransformState(); });
+    each_child(children, &CQB_VemoObject::RestoreTransformState);
 }
 
 std::unique_ptr<CQB_VemoObjectGroup> CQB_VemoObjectGroupFolder::ConvertToGroup() {

@@ -124,6 +124,20 @@ void take_hit(CQB_VemoObject* child, SelectionSink* list) {
     }
 }
 
+// The point within the tolerances of the box. A straight line has a box without width or
+// height; it is still found a unit beside it.
+bool box_hit(const Box& box, double px, double py, double tx, double ty) {
+    const bool in_x = px >= box.x1 - tx && px <= box.x2 + tx;
+    const bool in_y = py >= box.y1 - ty && py <= box.y2 + ty;
+    if (in_x && in_y) {
+        return true;
+    }
+    if (box.x2 - box.x1 < 1 && in_y && std::fabs(px - box.x2) < 1) {
+        return true;
+    }
+    return box.y2 - box.y1 < 1 && in_x && std::fabs(py - box.y2) < 1;
+}
+
 }  // namespace
 
 // Boxes.
@@ -203,16 +217,7 @@ bool CQB_VemoObject::IsNearPoint(double x, double y, double tol_x, double tol_y)
     if (drawing != nullptr && drawing->nodes.size() > 1) {
         box.widen(drawing->nodes[1]->x, drawing->nodes[1]->y);
     }
-    const bool in_x = px >= box.x1 - tol_x && px <= box.x2 + tol_x;
-    const bool in_y = py >= box.y1 - tol_y && py <= box.y2 + tol_y;
-    if (in_x && in_y) {
-        return true;
-    }
-    // A line with no width or height is still found a unit beside it.
-    if (box.x2 - box.x1 < 1 && in_y && std::fabs(px - box.x2) < 1) {
-        return true;
-    }
-    return box.y2 - box.y1 < 1 && in_x && std::fabs(py - box.y2) < 1;
+    return box_hit(box, px, py, tol_x, tol_y);
 }
 
 bool CQB_VemoObject::HitTestPaths(double x, double y, std::uint32_t flags) {
@@ -227,16 +232,7 @@ bool CQB_VemoObject::HitBounds(double x, double y, double tx, double ty) const {
     const double px = x * kInternalUnitsPerInch;
     const double py = y * kInternalUnitsPerInch;
     const Box& box = GetBounds();
-    const bool in_x = px >= box.x1 - tx && px <= box.x2 + tx;
-    const bool in_y = py >= box.y1 - ty && py <= box.y2 + ty;
-    if (in_x && in_y) {
-        return true;
-    }
-    // A straight line has a box without width or height; it is still found a unit beside it.
-    if (box.x2 - box.x1 < 1 && in_y && std::fabs(px - box.x2) < 1) {
-        return true;
-    }
-    return box.y2 - box.y1 < 1 && in_x && std::fabs(py - box.y2) < 1;
+    return box_hit(box, px, py, tx, ty);
 }
 
 bool CQB_VemoObject::HitOutline(double x, double y, std::uint32_t mode) {

@@ -301,69 +301,27 @@ bool CQB_VemoTilingSettings::ComputeTileGrid() {
 }
 
 bool CQB_VemoTilingSettings::SetColType(std::int32_t type) {
-    if (type < kEven || type > kCustom) {
-        return false;
-    }
-    if (type != col_type) {
-        col_type = type;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(col_type, type, type >= kEven && type <= kCustom);
 }
 
 bool CQB_VemoTilingSettings::SetRowType(std::int32_t type) {
-    if (type < kEven || type > kCustom) {
-        return false;
-    }
-    if (type != row_type) {
-        row_type = type;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(row_type, type, type >= kEven && type <= kCustom);
 }
 
 bool CQB_VemoTilingSettings::SetColEven(std::int32_t count) {
-    if (!IsUsableCount(count)) {
-        return false;
-    }
-    if (count != col_even) {
-        col_even = count;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(col_even, count, IsUsableCount(count));
 }
 
 bool CQB_VemoTilingSettings::SetRowEven(std::int32_t count) {
-    if (!IsUsableCount(count)) {
-        return false;
-    }
-    if (count != row_even) {
-        row_even = count;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(row_even, count, IsUsableCount(count));
 }
 
 bool CQB_VemoTilingSettings::SetColFixed(double size) {
-    if (!IsUsableFixedSize(size)) {
-        return false;
-    }
-    if (size != col_fixed) {
-        col_fixed = size;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(col_fixed, size, IsUsableFixedSize(size));
 }
 
 bool CQB_VemoTilingSettings::SetRowFixed(double size) {
-    if (!IsUsableFixedSize(size)) {
-        return false;
-    }
-    if (size != row_fixed) {
-        row_fixed = size;
-        ComputeTileGrid();
-    }
-    return true;
+    return set_grid_value(row_fixed, size, IsUsableFixedSize(size));
 }
 
 bool CQB_VemoTilingSettings::FitTilesToPage(const CQB_VemoPage* page) {
@@ -737,69 +695,47 @@ bool CQB_VemoTilingSettings::MoveEdge(const CQB_VemoTileEdge& moved, double x, d
     }
     // Only a fully custom grid keeps its tiles when an outer side moves; the others regrow.
     const bool regrow = col_type <= kFixed || row_type <= kFixed;
+    // The tiles before the edge (above or left of it) end at `at`, those after it start there;
+    // an edge with tiles on one side only is an outer side.
+    const auto move_to = [&](std::int32_t at, const TileList& before, const TileList& after,
+                             double before_start, double after_end, std::int32_t before_side,
+                             std::int32_t after_side, std::int32_t Tile::*before_end,
+                             std::int32_t Tile::*after_start) {
+        if (before.empty() && after.empty()) {
+            return false;
+        }
+        if (before.empty()) {
+            if (regrow) {
+                return resize(before_side, at);
+            }
+            if (!(at < after_end)) {
+                return false;
+            }
+        } else if (after.empty()) {
+            if (regrow) {
+                return resize(after_side, at);
+            }
+            if (!(at > before_start)) {
+                return false;
+            }
+        } else if (!(before_start < at && at < after_end)) {
+            return false;
+        }
+        for (Tile* tile : before) {
+            tile->*before_end = at;
+        }
+        for (Tile* tile : after) {
+            tile->*after_start = at;
+        }
+        col_type = row_type = kCustom;
+        return true;
+    };
     if (moved.IsHorizontal()) {
-        const std::int32_t py = to_units(y);
-        const bool has_upper = !moved.upper.empty();
-        const bool has_lower = !moved.lower.empty();
-        if (!has_upper && !has_lower) {
-            return false;
-        }
-        if (!has_upper) {
-            if (regrow) {
-                return resize(kSideTop, py);
-            }
-            if (!(py < moved.lower_box.y2)) {
-                return false;
-            }
-        } else if (!has_lower) {
-            if (regrow) {
-                return resize(kSideBottom, py);
-            }
-            if (!(py > moved.upper_box.y1)) {
-                return false;
-            }
-        } else if (!(moved.upper_box.y1 < py && py < moved.lower_box.y2)) {
-            return false;
-        }
-        for (Tile* tile : moved.upper) {
-            tile->b = py;
-        }
-        for (Tile* tile : moved.lower) {
-            tile->t = py;
-        }
-    } else {
-        const std::int32_t px = to_units(x);
-        const bool has_left = !moved.left.empty();
-        const bool has_right = !moved.right.empty();
-        if (!has_left && !has_right) {
-            return false;
-        }
-        if (!has_left) {
-            if (regrow) {
-                return resize(kSideLeft, px);
-            }
-            if (!(px < moved.right_box.x2)) {
-                return false;
-            }
-        } else if (!has_right) {
-            if (regrow) {
-                return resize(kSideRight, px);
-            }
-            if (!(px > moved.left_box.x1)) {
-                return false;
-            }
-        } else if (!(moved.left_box.x1 < px && px < moved.right_box.x2)) {
-            return false;
-        }
-        for (Tile* tile : moved.left) {
-            tile->r = px;
-        }
-        for (Tile* tile : moved.right) {
-            tile->l = px;
-        }
+        return move_to(to_units(y), moved.upper, moved.lower, moved.upper_box.y1,
+                       moved.lower_box.y2, kSideTop, kSideBottom, &Tile::b, &Tile::t);
     }
-    col_type = row_type = kCustom;
-    return true;
+    return move_to(to_units(x), moved.left, moved.right, moved.left_box.x1, moved.right_box.x2,
+                   kSideLeft, kSideRight, &Tile::r, &Tile::l);
 }
 
 // The neighbours of one side take over the tile when, laid end to end without a gap, they run
@@ -869,66 +805,51 @@ void CQB_VemoTilingSettings::split_at(std::size_t index, std::int32_t at, bool a
     tiles.insert(tiles.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(second));
 }
 
-bool CQB_VemoTilingSettings::SplitTilesAtY(double y) {
-    const std::int32_t py = to_units(y);
+bool CQB_VemoTilingSettings::split_all(std::int32_t at, bool across_y) {
     bool split_any = false;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Tile* tile = tiles[i].get();
-        if (tile != nullptr && tile->t <= py && py <= tile->b) {
+        if (tile != nullptr &&
+            (across_y ? tile->t <= at && at <= tile->b : tile->l <= at && at <= tile->r)) {
             if (!split_any) {
                 edge.reset();
             }
-            split_at(i, py, true);
+            split_at(i, at, across_y);
             ++i;
             split_any = true;
         }
     }
     return split_any;
+}
+
+bool CQB_VemoTilingSettings::split_one(double x, double y, bool across_y) {
+    const std::int32_t px = to_units(x);
+    const std::int32_t py = to_units(y);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile* tile = tiles[i].get();
+        if (tile != nullptr && tile->l <= px && px <= tile->r && tile->t <= py && py <= tile->b) {
+            edge.reset();
+            split_at(i, across_y ? py : px, across_y);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CQB_VemoTilingSettings::SplitTilesAtY(double y) {
+    return split_all(to_units(y), true);
 }
 
 bool CQB_VemoTilingSettings::SplitTileAtY(double x, double y) {
-    const std::int32_t px = to_units(x);
-    const std::int32_t py = to_units(y);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const Tile* tile = tiles[i].get();
-        if (tile != nullptr && tile->l <= px && px <= tile->r && tile->t <= py && py <= tile->b) {
-            edge.reset();
-            split_at(i, py, true);
-            return true;
-        }
-    }
-    return false;
+    return split_one(x, y, true);
 }
 
 bool CQB_VemoTilingSettings::SplitTilesAtX(double x) {
-    const std::int32_t px = to_units(x);
-    bool split_any = false;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const Tile* tile = tiles[i].get();
-        if (tile != nullptr && tile->l <= px && px <= tile->r) {
-            if (!split_any) {
-                edge.reset();
-            }
-            split_at(i, px, false);
-            ++i;
-            split_any = true;
-        }
-    }
-    return split_any;
+    return split_all(to_units(x), false);
 }
 
 bool CQB_VemoTilingSettings::SplitTileAtX(double x, double y) {
-    const std::int32_t px = to_units(x);
-    const std::int32_t py = to_units(y);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const Tile* tile = tiles[i].get();
-        if (tile != nullptr && tile->l <= px && px <= tile->r && tile->t <= py && py <= tile->b) {
-            edge.reset();
-            split_at(i, px, false);
-            return true;
-        }
-    }
-    return false;
+    return split_one(x, y, false);
 }
 
 bool CQB_VemoTilingSettings::MoveTile(std::int32_t from, std::int32_t to) {

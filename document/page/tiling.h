@@ -130,10 +130,26 @@ struct CQB_VemoTilingSettings {
     bool row_overlap = false;
 
 private:
+    // A usable grid value taken, the grid recomputed when it changed; false when unusable.
+    template <typename T>
+    bool set_grid_value(T& field, T value, bool usable) {
+        if (!usable) {
+            return false;
+        }
+        if (value != field) {
+            field = value;
+            ComputeTileGrid();
+        }
+        return true;
+    }
     // Deleting tiles drops a picked edge that may point at them.
     void drop_tiles();
     // Replaces the tile at `index` by the two halves of a cut at `at` (along y when `across_y`).
     void split_at(std::size_t index, std::int32_t at, bool across_y);
+    // Splits every tile the line at `at` crosses; true when any was.
+    bool split_all(std::int32_t at, bool across_y);
+    // Splits the tile holding the point, at its y (or x); true when one holds it.
+    bool split_one(double x, double y, bool across_y);
     bool owns(const CQB_VemoTilingData_Tile* tile) const;
     // Replaces the tiles by a grid over their union with one side moved (a Side) to `at`.
     bool resize(std::int32_t side, std::int32_t at);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "document/text/glyph.h"
 #include "geometry/kit/matrix.h"
@@ -280,14 +281,14 @@ void CQB_VemoObjectGroupTextArch::Relayout() {
     RefreshTopContainer();
 }
 
+// One glyph is a run of one: the same colour, replacement, layout and entry move.
 bool CQB_VemoObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
     if (!glyph) {
         return false;
     }
-    glyph->SetLayerColor(layer_color);
-    const double size = replace_selection(std::move(glyph), nullptr);
-    move_text_entry(0, size);
-    LayoutArc();
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+    glyphs.push_back(std::move(glyph));
+    CQB_VemoObjectGroupTextArch::InsertGlyphs(std::move(glyphs));
     return true;
 }
 

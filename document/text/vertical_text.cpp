@@ -3,6 +3,7 @@
 #include "document/text/vertical_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "document/text/glyph.h"
 
@@ -46,14 +47,14 @@ void CQB_VemoObjectGroupTextVertical::LayoutLines(int) {}
 
 void CQB_VemoObjectGroupTextVertical::ApplyJustification() {}
 
+// One glyph is a run of one: the same colour, replacement, layout and entry move.
 bool CQB_VemoObjectGroupTextVertical::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
     if (!glyph) {
         return false;
     }
-    glyph->SetLayerColor(layer_color);
-    const double size = replace_selection(std::move(glyph), nullptr);
-    StackColumn();
-    move_text_entry(0, size);
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+    glyphs.push_back(std::move(glyph));
+    CQB_VemoObjectGroupTextVertical::InsertGlyphs(std::move(glyphs));
     return true;
 }
 

@@ -221,6 +221,9 @@ bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length
     failure_ = kFailureNone;
     failureDetail_.clear();
     stopRequested = false;
+    // The caches point into the document, which may not be the one of an earlier call.
+    colorSpaces.clear();
+    iccProfiles.clear();
     CLocaleScope c_locale;
     PrepareLibrary();
     try {
@@ -240,6 +243,8 @@ void CQB_PdfImportContext::end_page() {
     lastFontObject = nullptr;
     stateStack.Clear();
     resourceStack.Clear();
+    colorSpaces.clear();
+    iccProfiles.clear();
     document = nullptr;
     page = nullptr;
 }

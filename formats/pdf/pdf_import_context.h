@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,8 @@ public:
     static constexpr std::size_t kMaxOperands = 10000;
     static constexpr int kMaxValueNesting = 64;
     static constexpr int kMaxXObjectDepth = 32;
+    static constexpr std::size_t kMaxIccProfiles = 64;
+    static constexpr std::size_t kMaxColorSpaces = 256;
 
     enum Failure {
         kFailureNone = 0,
@@ -104,6 +107,14 @@ public:
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;
     double pageRotation = 0;
+    // The page's ICC profiles by profile stream and kind, each opened and its transform made
+    // once and shared by the colour spaces that use it.
+    std::map<std::pair<const PoDoFo::PdfObject*, int>, std::shared_ptr<CQB_IccProfileSet>>
+        iccProfiles;
+    // The colour spaces the page's content selected, by resource entry: whether each loaded, and
+    // the space as loaded.
+    std::map<const PoDoFo::PdfObject*, std::pair<bool, std::unique_ptr<CQB_PdfColorSpace>>>
+        colorSpaces;
 
     // The document's objects, for resolving references; null without a document.
     PoDoFo::PdfVecObjects* Objects() const;

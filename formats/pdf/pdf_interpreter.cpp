@@ -47,6 +47,8 @@ private:
     void path(const char* k);
     void dash();
     void device_color(bool stroke, double r, double g, double b);
+    void set_color_space(bool stroke);
+    void set_color(bool stroke, bool n);
     void begin_text();
     void end_text();
     void set_font();
@@ -258,6 +260,43 @@ void CQB_PdfContentInterpreter::device_color(bool stroke, double r, double g, do
     auto* callback = stroke ? cb_.onStrokeRgb : cb_.onFillRgb;
     if (callback != nullptr) {
         callback(r, g, b, user_);
+    }
+}
+
+// CS and cs: the named space replaces the current state's; a space that does not load stays
+// black.
+void CQB_PdfContentInterpreter::set_color_space(bool stroke) {
+    if (ops_.empty() || !top()->IsName()) {
+        return;
+    }
+    auto space = std::make_unique<CQB_PdfColorSpace>(
+        &c_, stroke ? CQB_PdfColorSpace::kUsageStroke : CQB_PdfColorSpace::kUsageFill);
+    space->LoadByName(top()->GetName().GetName(), c_.Objects());
+    ops_.pop_back();
+    CQB_PdfGfxState* state = c_.stateStack.Current();
+    if (stroke) {
+        state->SetStrokeColorSpace(space.release(), false);
+    } else {
+        state->SetFillColorSpace(space.release(), false);
+    }
+}
+
+// SC, sc, SCN and scn: the space reads its operands and reports the colour; inside a text
+// object the colour goes with the text instead.
+void CQB_PdfContentInterpreter::set_color(bool stroke, bool n) {
+    CQB_PdfGfxState* state = c_.stateStack.Current();
+    CQB_PdfColorSpace* space =
+        stroke ? state->strokeColorSpace.get() : state->fillColorSpace.get();
+    if (space == nullptr) {
+        return;
+    }
+    space->ApplyColorOperator(ops_, c_.Objects(), n);
+    if (CQB_PdfTextState* text = c_.OpenText()) {
+        if (stroke) {
+            text->graphics.SetStrokeColorSpace(space, true);
+        } else {
+            text->graphics.SetFillColorSpace(space, true);
+        }
     }
 }
 
@@ -644,8 +683,15 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
             }
         } else if (a == 'D' && b == 'o') {
             return draw_xobject();
+        } else if ((a == 'C' && b == 'S') || (a == 'c' && b == 's')) {
+            set_color_space(a == 'C');
+        } else if ((a == 'S' && b == 'C') || (a == 's' && b == 'c')) {
+            set_color(a == 'S', false);
         }
         return true;
+    }
+    if (n == 3 && (std::strcmp(k, "SCN") == 0 || std::strcmp(k, "scn") == 0)) {
+        set_color(k[0] == 'S', true);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 #include <strings.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwctype>
@@ -38,6 +39,52 @@ constexpr std::int64_t kMaxPictureSide = 32767;
 constexpr std::int64_t kMaxPicturePixels = 256'000'000;
 // The compression of pattern pictures written into project files.
 constexpr int kPatternPngLevel = 6;
+
+// The pattern's numbers and flags as attributes, in the order they are written.
+struct PatternDouble {
+    const char* name;
+    double CQB_VemoPatternFill::*field;
+};
+constexpr std::array<PatternDouble, 6> kPlacementDoubles = {{
+    {"pan_x", &CQB_VemoPatternFill::pan_x},
+    {"pan_y", &CQB_VemoPatternFill::pan_y},
+    {"origin_x", &CQB_VemoPatternFill::origin_x},
+    {"origin_y", &CQB_VemoPatternFill::origin_y},
+    {"width", &CQB_VemoPatternFill::tile_width},
+    {"height", &CQB_VemoPatternFill::tile_height},
+}};
+// After the offset type.
+constexpr std::array<PatternDouble, 3> kTurnDoubles = {{
+    {"offset", &CQB_VemoPatternFill::offset},
+    {"rotate", &CQB_VemoPatternFill::rotate},
+    {"skew", &CQB_VemoPatternFill::skew},
+}};
+struct PatternFlag {
+    const char* name;
+    std::uint8_t CQB_VemoPatternFill::*field;
+};
+constexpr PatternFlag kPatternFlags[] = {
+    {"transform_sync", &CQB_VemoPatternFill::transform_sync},
+    {"mirror_h", &CQB_VemoPatternFill::mirror_h},
+    {"mirror_v", &CQB_VemoPatternFill::mirror_v},
+};
+
+template <std::size_t N>
+void write_doubles(CQB_XmlWriter& writer, const std::array<PatternDouble, N>& table,
+                   const CQB_VemoPatternFill& record) {
+    for (const PatternDouble& value : table) {
+        writer.WriteRaw("\" ").WriteRaw(value.name).WriteRaw("=\"");
+        writer.WriteDouble(record.*value.field);
+    }
+}
+
+template <std::size_t N>
+void read_doubles(_xmlNode* element, const std::array<PatternDouble, N>& table,
+                  CQB_VemoPatternFill& record) {
+    for (const PatternDouble& value : table) {
+        read_double(element, value.name, record.*value.field);
+    }
+}
 
 constexpr const char* kSourceKinds[3] = {"library", "file", "vemopat"};
 constexpr const char* kOffsetKinds[3] = {"none", "row", "column"};
@@ -509,20 +556,14 @@ void CQB_VemoPlyxV5::WritePatternFill(const CQB_VemoObject& object, CQB_XmlWrite
     writer.WriteRaw("\" src_type=\"");
     write_word(writer, kSourceKinds, 3, record->source_kind);
     // Version 5 keeps the pan as well: without it a pattern moves at every save and undo.
-    writer.WriteRaw("\" pan_x=\"").WriteDouble(record->pan_x);
-    writer.WriteRaw("\" pan_y=\"").WriteDouble(record->pan_y);
-    writer.WriteRaw("\" origin_x=\"").WriteDouble(record->origin_x);
-    writer.WriteRaw("\" origin_y=\"").WriteDouble(record->origin_y);
-    writer.WriteRaw("\" width=\"").WriteDouble(record->tile_width);
-    writer.WriteRaw("\" height=\"").WriteDouble(record->tile_height);
+    write_doubles(writer, kPlacementDoubles, *record);
     writer.WriteRaw("\" offset_type=\"");
     write_word(writer, kOffsetKinds, 3, record->offset_type);
-    writer.WriteRaw("\" offset=\"").WriteDouble(record->offset);
-    writer.WriteRaw("\" rotate=\"").WriteDouble(record->rotate);
-    writer.WriteRaw("\" skew=\"").WriteDouble(record->skew);
-    writer.WriteRaw("\" transform_sync=\"").WriteBool(record->transform_sync != 0);
-    writer.WriteRaw("\" mirror_h=\"").WriteBool(record->mirror_h != 0);
-    writer.WriteRaw("\" mirror_v=\"").WriteBool(record->mirror_v != 0);
+    write_doubles(writer, kTurnDoubles, *record);
+    for (const PatternFlag& flag : kPatternFlags) {
+        writer.WriteRaw("\" ").WriteRaw(flag.name).WriteRaw("=\"");
+        writer.WriteBool(record->*flag.field != 0);
+    }
     writer.WriteRaw("\" img_w=\"").WriteDouble(record->pixel_width);
     writer.WriteRaw("\" img_h=\"").WriteDouble(record->pixel_height);
     writer.WriteRaw("\" img_dpix=\"").WriteInt32(record->dpi_x);
@@ -688,14 +729,8 @@ void CQB_VemoPlyxV5::read_source_kind(CQB_VemoPatternFill& record, _xmlNode* ele
 }
 
 void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* element) {
-    read_double(element, "pan_x", record.pan_x);
-    read_double(element, "pan_y", record.pan_y);
-    read_double(element, "origin_x", record.origin_x);
-    read_double(element, "origin_y", record.origin_y);
-    read_double(element, "width", record.tile_width);
-    read_double(element, "height", record.tile_height);
-    read_double(element, "rotate", record.rotate);
-    read_double(element, "skew", record.skew);
+    read_doubles(element, kPlacementDoubles, record);
+    read_doubles(element, kTurnDoubles, record);
     std::string word;
     if (attribute(element, "offset_type", word)) {
         for (std::uint32_t k = 0; k < 3; ++k) {
@@ -704,16 +739,11 @@ void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* eleme
             }
         }
     }
-    read_double(element, "offset", record.offset);
-    bool flag = false;
-    if (read_bool(element, "transform_sync", flag)) {
-        record.transform_sync = flag ? 1 : 0;
-    }
-    if (read_bool(element, "mirror_h", flag)) {
-        record.mirror_h = flag ? 1 : 0;
-    }
-    if (read_bool(element, "mirror_v", flag)) {
-        record.mirror_v = flag ? 1 : 0;
+    for (const PatternFlag& value : kPatternFlags) {
+        bool flag = false;
+        if (read_bool(element, value.name, flag)) {
+            record.*value.field = flag ? 1 : 0;
+        }
     }
 }
 

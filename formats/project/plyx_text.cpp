@@ -287,15 +287,7 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     if (glyph->glyph_type == CQB_VemoObjectGlyph::kLayoutArch) {
         write_matrix(writer, "transform_pathr", glyph->transform_d);
     }
-    WriteTransform(object, writer);
-    WritePathList(object, writer);
-    WriteRhinestone(object, writer);
-    WriteLattice(object, writer);
-    WriteLineFill(object, writer);
-    WritePierce(object, writer);
-    WritePatternFill(object, writer);
-    WriteGradientFill(object, writer);
-    WriteMaterialPreset(object, writer);
+    write_settings_children(object, writer);
     if (CQB_VemoObject* box = glyph->GetHighlightBox()) {
         writer.WriteRaw("<hilite_box ");
         WriteObjectAttributes(*box, writer);

@@ -16,6 +16,7 @@
 #include "core/streams/base64.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_codec.h"
+#include "platform/sys/hex_digit.h"
 
 namespace qbsvgparser {
 
@@ -38,26 +39,15 @@ bool starts_with_nocase(const std::string& text, std::size_t at, const char* pre
     return true;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string percent_decoded(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.size() &&
+            tarnix::platform::hex_digit_value(text[i + 1]) >= 0 &&
+            tarnix::platform::hex_digit_value(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(tarnix::platform::hex_digit_value(text[i + 1]) * 16 +
+                                            tarnix::platform::hex_digit_value(text[i + 2])));
             i += 2;
         } else {
             out.push_back(text[i]);

@@ -351,26 +351,14 @@ int start_svg(SvgParseState& st, const char** atts) {
     return SvgSuccess;
 }
 
-int start_g(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindGroup)) ? SvgSuccess : SvgNoMemory;
+// An element of the kind that holds children (a group) or none; nothing read from its attributes.
+template <int Kind>
+int start_group(SvgParseState& st, const char**) {
+    return (st.created = begin_group(st, Kind)) ? SvgSuccess : SvgNoMemory;
 }
-int start_defs(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindDefs)) ? SvgSuccess : SvgNoMemory;
-}
-int start_symbol(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindSymbol)) ? SvgSuccess : SvgNoMemory;
-}
-int start_clip_path(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindClipPath)) ? SvgSuccess : SvgNoMemory;
-}
-int start_mask(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindMask)) ? SvgSuccess : SvgNoMemory;
-}
-int start_marker(SvgParseState& st, const char**) {
-    return (st.created = create_element(st, SvgKindMarker)) ? SvgSuccess : SvgNoMemory;
-}
-int start_text(SvgParseState& st, const char**) {
-    return (st.created = begin_group(st, SvgKindText)) ? SvgSuccess : SvgNoMemory;
+template <int Kind>
+int start_element(SvgParseState& st, const char**) {
+    return (st.created = create_element(st, Kind)) ? SvgSuccess : SvgNoMemory;
 }
 
 // A span joins the enclosing text's chunks, however deeply spans nest.
@@ -383,11 +371,7 @@ int start_tspan(SvgParseState& st, const char**) {
         return SvgParseError;
     }
     st.frames.back().parent = text;
-    return (st.created = begin_group(st, SvgKindTspan)) ? SvgSuccess : SvgNoMemory;
-}
-
-int start_use(SvgParseState& st, const char**) {
-    return (st.created = create_element(st, SvgKindUse)) ? SvgSuccess : SvgNoMemory;
+    return start_group<SvgKindTspan>(st, nullptr);
 }
 
 int start_path(SvgParseState& st, const char**) {
@@ -419,15 +403,47 @@ int start_polyline(SvgParseState& st, const char** atts) {
     return start_points(st, atts, false);
 }
 
+// One length attribute: its default and its axis (0 across, 1 down).
+struct LengthAttribute {
+    const char* name;
+    const char* fallback;
+    int axis;
+};
+
+// The attributes in order into out[0], out[1], ...; an absent one keeps its default.
+template <std::size_t N>
+void read_lengths(const char** atts, const LengthAttribute (&table)[N], SvgLength* out) {
+    for (std::size_t i = 0; i < N; ++i) {
+        read_length_attribute(atts, table[i].name, table[i].fallback, table[i].axis, out[i]);
+    }
+}
+
+void read_box(const char** atts, SvgLength& x, SvgLength& y, SvgLength& width, SvgLength& height) {
+    read_length_attribute(atts, "x", "0", 0, x);
+    read_length_attribute(atts, "y", "0", 1, y);
+    read_length_attribute(atts, "width", "0", 0, width);
+    read_length_attribute(atts, "height", "0", 1, height);
+}
+
+// "xlink:href", else "href"; null when neither is given.
+const char* find_href(const char** atts) {
+    const char* href = find_attribute(atts, "xlink:href");
+    return href != nullptr ? href : find_attribute(atts, "href");
+}
+
+constexpr LengthAttribute kLineLengths[] = {
+    {"x1", "0", 0}, {"y1", "0", 1}, {"x2", "0", 0}, {"y2", "0", 1}};
+constexpr LengthAttribute kCircleLengths[] = {
+    {"cx", "0", 0}, {"cy", "0", 1}, {"r", "100%", 0}, {"r", "100%", 1}};
+constexpr LengthAttribute kEllipseLengths[] = {
+    {"cx", "0", 0}, {"cy", "0", 1}, {"rx", "100%", 0}, {"ry", "100%", 1}};
+
 int start_line(SvgParseState& st, const char** atts) {
     if ((st.created = create_element(st, SvgKindLine)) == nullptr) {
         return SvgNoMemory;
     }
     SvgLength* s = st.created->shape;
-    read_length_attribute(atts, "x1", "0", 0, s[0]);
-    read_length_attribute(atts, "y1", "0", 1, s[1]);
-    read_length_attribute(atts, "x2", "0", 0, s[2]);
-    read_length_attribute(atts, "y2", "0", 1, s[3]);
+    read_lengths(atts, kLineLengths, s);
     return SvgSuccess;
 }
 
@@ -436,10 +452,7 @@ int start_rect(SvgParseState& st, const char** atts) {
         return SvgNoMemory;
     }
     SvgLength* s = st.created->shape;
-    read_length_attribute(atts, "x", "0", 0, s[0]);
-    read_length_attribute(atts, "y", "0", 1, s[1]);
-    read_length_attribute(atts, "width", "0", 0, s[2]);
-    read_length_attribute(atts, "height", "0", 1, s[3]);
+    read_box(atts, s[0], s[1], s[2], s[3]);
     const bool rx = read_length_attribute(atts, "rx", "0", 0, s[4]) == SvgSuccess;
     const bool ry = read_length_attribute(atts, "ry", "0", 1, s[5]) == SvgSuccess;
     if (rx && !ry) {
@@ -455,10 +468,7 @@ int start_circle(SvgParseState& st, const char** atts) {
         return SvgNoMemory;
     }
     SvgLength* s = st.created->shape;
-    read_length_attribute(atts, "cx", "0", 0, s[0]);
-    read_length_attribute(atts, "cy", "0", 1, s[1]);
-    read_length_attribute(atts, "r", "100%", 0, s[2]);
-    read_length_attribute(atts, "r", "100%", 1, s[3]);
+    read_lengths(atts, kCircleLengths, s);
     return s[2].value < 0 ? SvgParseError : SvgSuccess;
 }
 
@@ -467,10 +477,7 @@ int start_ellipse(SvgParseState& st, const char** atts) {
         return SvgNoMemory;
     }
     SvgLength* s = st.created->shape;
-    read_length_attribute(atts, "cx", "0", 0, s[0]);
-    read_length_attribute(atts, "cy", "0", 1, s[1]);
-    read_length_attribute(atts, "rx", "100%", 0, s[2]);
-    read_length_attribute(atts, "ry", "100%", 1, s[3]);
+    read_lengths(atts, kEllipseLengths, s);
     return s[2].value < 0 || s[3].value < 0 ? SvgParseError : SvgSuccess;
 }
 
@@ -498,11 +505,9 @@ SvgElement* begin_gradient(SvgParseState& st, std::int32_t type) {
     return e;
 }
 
-int start_linear_gradient(SvgParseState& st, const char**) {
-    return (st.created = begin_gradient(st, SvgGradient::kLinear)) ? SvgSuccess : SvgNoMemory;
-}
-int start_radial_gradient(SvgParseState& st, const char**) {
-    return (st.created = begin_gradient(st, SvgGradient::kRadial)) ? SvgSuccess : SvgNoMemory;
+template <std::int32_t Type>
+int start_gradient(SvgParseState& st, const char**) {
+    return (st.created = begin_gradient(st, Type)) ? SvgSuccess : SvgNoMemory;
 }
 
 // A stop adds to the enclosing gradient and makes no element of its own.
@@ -553,14 +558,8 @@ int start_image(SvgParseState& st, const char** atts) {
         return SvgNoMemory;
     }
     SvgLength* s = st.created->shape;
-    read_length_attribute(atts, "x", "0", 0, s[0]);
-    read_length_attribute(atts, "y", "0", 1, s[1]);
-    read_length_attribute(atts, "width", "0", 0, s[2]);
-    read_length_attribute(atts, "height", "0", 1, s[3]);
-    const char* href = find_attribute(atts, "xlink:href");
-    if (href == nullptr) {
-        href = find_attribute(atts, "href");
-    }
+    read_box(atts, s[0], s[1], s[2], s[3]);
+    const char* href = find_href(atts);
     st.created->href = std::make_unique<std::string>(href != nullptr ? href : "");
     if (s[2].value < 0 || s[3].value < 0) {
         st.created->href->clear();
@@ -595,21 +594,14 @@ int start_pattern(SvgParseState& st, const char** atts) {
     if (!units("patternUnits", p.units) || !units("patternContentUnits", p.contentUnits)) {
         return SvgSuccess;
     }
-    read_length_attribute(atts, "x", "0", 0, p.x);
-    read_length_attribute(atts, "y", "0", 1, p.y);
-    read_length_attribute(atts, "width", "0", 0, p.width);
-    read_length_attribute(atts, "height", "0", 1, p.height);
+    read_box(atts, p.x, p.y, p.width, p.height);
     read_view_box(atts, p.viewBox);
     if (const char* transform = find_attribute(atts, "patternTransform")) {
         if (parse_transform(transform, p.transform) != SvgSuccess) {
             p.transform = SvgMatrix{};
         }
     }
-    const char* href = find_attribute(atts, "xlink:href");
-    if (href == nullptr) {
-        href = find_attribute(atts, "href");
-    }
-    if (href != nullptr) {
+    if (const char* href = find_href(atts)) {
         p.href = href;
     }
     return SvgSuccess;
@@ -623,27 +615,27 @@ struct Row {
 constexpr Row kRows[] = {
     {"a", start_transparent},
     {"svg", start_svg},
-    {"g", start_g},
+    {"g", start_group<SvgKindGroup>},
     {"path", start_path},
     {"line", start_line},
     {"rect", start_rect},
     {"circle", start_circle},
     {"ellipse", start_ellipse},
-    {"defs", start_defs},
-    {"use", start_use},
-    {"symbol", start_symbol},
+    {"defs", start_group<SvgKindDefs>},
+    {"use", start_element<SvgKindUse>},
+    {"symbol", start_group<SvgKindSymbol>},
     {"polygon", start_polygon},
     {"polyline", start_polyline},
-    {"text", start_text},
+    {"text", start_group<SvgKindText>},
     {"image", start_image},
-    {"linearGradient", start_linear_gradient},
-    {"radialGradient", start_radial_gradient},
+    {"linearGradient", start_gradient<SvgGradient::kLinear>},
+    {"radialGradient", start_gradient<SvgGradient::kRadial>},
     {"stop", start_stop},
     {"pattern", start_pattern},
     {"switch", start_transparent},
-    {"clipPath", start_clip_path},
-    {"mask", start_mask},
-    {"marker", start_marker},
+    {"clipPath", start_group<SvgKindClipPath>},
+    {"mask", start_group<SvgKindMask>},
+    {"marker", start_element<SvgKindMarker>},
     {"style", start_style},
     {"tspan", start_tspan},
 };

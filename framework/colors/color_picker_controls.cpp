@@ -83,6 +83,59 @@ void paint_with(HWND hwnd, const std::function<void(HDC)>& paint) {
     EndPaint(hwnd, &ps);
 }
 
+// The canvas fitted to the window and its pixels written by `fill(data, stride, w, h)`; false
+// when the canvas has no pixels to write.
+template <class Fill>
+bool fill_pixels(CQB_DrawContext& canvas, HWND hwnd, Fill fill) {
+    fit_canvas(canvas, hwnd, kDibWithViewKind);
+    if (!canvas.cr || !canvas.image_view) {
+        return false;
+    }
+    cairo_surface_flush(canvas.image_view);
+    fill(cairo_image_surface_get_data(canvas.image_view),
+         cairo_image_surface_get_stride(canvas.image_view), canvas.Width(), canvas.Height());
+    cairo_surface_mark_dirty(canvas.image_view);
+    return true;
+}
+
+// The window procedure of the model bar and map: painted from their canvas, dragged with the
+// left button.
+template <class Control>
+LRESULT drag_control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = self_of<Control>(hwnd);
+    if (!self) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    int x = GET_X_LPARAM(lparam);
+    int y = GET_Y_LPARAM(lparam);
+    switch (message) {
+        case WM_PAINT:
+            paint_with(hwnd, [&](HDC dc) {
+                self->Render();
+                self->Blit(dc);
+            });
+            return 1;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_GETDLGCODE:
+            return DLGC_WANTALLKEYS;
+        case WM_LBUTTONDOWN:
+            SetFocus(hwnd);
+            self->OnLButtonDown(x, y, wparam);
+            break;
+        case WM_MOUSEMOVE:
+            self->OnMouseMove(x, y, wparam);
+            break;
+        case WM_LBUTTONUP:
+            SetFocus(hwnd);
+            self->OnLButtonUp(x, y, wparam);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
 }  // namespace
 
 void FillHueBar(std::uint8_t* pixels, int stride, int width, int height) {
@@ -297,16 +350,11 @@ bool CQB_ControlColorPickerModelBar::OnAttached() {
 }
 
 void CQB_ControlColorPickerModelBar::Render() {
-    fit_canvas(canvas_, hwnd_, kDibWithViewKind);
-    if (!canvas_.cr || !canvas_.image_view) {
+    if (!fill_pixels(canvas_, hwnd_, FillHueBar)) {
         return;
     }
     int w = canvas_.Width();
     int h = canvas_.Height();
-    cairo_surface_flush(canvas_.image_view);
-    FillHueBar(cairo_image_surface_get_data(canvas_.image_view),
-               cairo_image_surface_get_stride(canvas_.image_view), w, h);
-    cairo_surface_mark_dirty(canvas_.image_view);
     double f = owner_ ? owner_->BarFraction() : 0;
     int top = static_cast<int>(h * f - 6);
     cairo_t* cr = canvas_.cr;
@@ -375,38 +423,7 @@ bool CQB_ControlColorPickerModelBar::OnLButtonUp(int, int, WPARAM) {
 
 LRESULT CQB_ControlColorPickerModelBar::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-    auto* self = self_of<CQB_ControlColorPickerModelBar>(hwnd);
-    if (!self) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    int x = GET_X_LPARAM(lparam);
-    int y = GET_Y_LPARAM(lparam);
-    switch (message) {
-        case WM_PAINT:
-            paint_with(hwnd, [&](HDC dc) {
-                self->Render();
-                self->Blit(dc);
-            });
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS;
-        case WM_LBUTTONDOWN:
-            SetFocus(hwnd);
-            self->OnLButtonDown(x, y, wparam);
-            break;
-        case WM_MOUSEMOVE:
-            self->OnMouseMove(x, y, wparam);
-            break;
-        case WM_LBUTTONUP:
-            SetFocus(hwnd);
-            self->OnLButtonUp(x, y, wparam);
-            break;
-        default:
-            break;
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
+    return drag_control_proc<CQB_ControlColorPickerModelBar>(hwnd, message, wparam, lparam);
 }
 
 // ---- Saturation and value map ----
@@ -428,18 +445,15 @@ bool CQB_ControlColorPickerModelMap::OnAttached() {
 }
 
 void CQB_ControlColorPickerModelMap::Render() {
-    fit_canvas(canvas_, hwnd_, kDibWithViewKind);
-    if (!canvas_.cr || !canvas_.image_view) {
+    const double f = owner_ ? owner_->BarFraction() : 0;
+    const double hue = 360.0 - 360.0 * f;
+    if (!fill_pixels(canvas_, hwnd_, [hue](unsigned char* data, int stride, int w, int h) {
+            FillSaturationValueMap(data, stride, w, h, hue);
+        })) {
         return;
     }
     int w = canvas_.Width();
     int h = canvas_.Height();
-    double f = owner_ ? owner_->BarFraction() : 0;
-    cairo_surface_flush(canvas_.image_view);
-    FillSaturationValueMap(cairo_image_surface_get_data(canvas_.image_view),
-                           cairo_image_surface_get_stride(canvas_.image_view), w, h,
-                           360.0 - 360.0 * f);
-    cairo_surface_mark_dirty(canvas_.image_view);
     double mx = owner_ ? owner_->MapX() : 0;
     double my = owner_ ? owner_->MapY() : 0;
     double cx = (1 - mx) * w;
@@ -497,38 +511,7 @@ bool CQB_ControlColorPickerModelMap::OnLButtonUp(int, int, WPARAM) {
 
 LRESULT CQB_ControlColorPickerModelMap::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-    auto* self = self_of<CQB_ControlColorPickerModelMap>(hwnd);
-    if (!self) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    int x = GET_X_LPARAM(lparam);
-    int y = GET_Y_LPARAM(lparam);
-    switch (message) {
-        case WM_PAINT:
-            paint_with(hwnd, [&](HDC dc) {
-                self->Render();
-                self->Blit(dc);
-            });
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS;
-        case WM_LBUTTONDOWN:
-            SetFocus(hwnd);
-            self->OnLButtonDown(x, y, wparam);
-            break;
-        case WM_MOUSEMOVE:
-            self->OnMouseMove(x, y, wparam);
-            break;
-        case WM_LBUTTONUP:
-            SetFocus(hwnd);
-            self->OnLButtonUp(x, y, wparam);
-            break;
-        default:
-            break;
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
+    return drag_control_proc<CQB_ControlColorPickerModelMap>(hwnd, message, wparam, lparam);
 }
 
 // ---- Palette views ----

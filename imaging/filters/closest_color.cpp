@@ -2,42 +2,17 @@
 #include "imaging/filters/closest_color.h"
 
 #include "core/draw/image.h"
-#include "imaging/filters/detail/params.h"
 #include "imaging/filters/detail/pixels.h"
 
 namespace px = tarnix::imaging::detail;
 
-CQB_ImageFilterClosestColor::CQB_ImageFilterClosestColor() : CQB_ImageFilter(L"Closest Color") {}
+CQB_ImageFilterClosestColor::CQB_ImageFilterClosestColor()
+    : CQB_ImageFilterThresholdBase(L"Closest Color", 100) {}
 
 std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterClosestColor::Clone() const {
     auto copy = std::make_unique<CQB_ImageFilterClosestColor>();
-    copy->threshold_ = threshold_;
+    copy->copy_threshold_from(*this);
     return copy;
-}
-
-void CQB_ImageFilterClosestColor::SetThreshold(int value) {
-    store(threshold_, px::clamp_byte(value));
-}
-
-bool CQB_ImageFilterClosestColor::control_range(int& low, int& high) const {
-    low = 0;
-    high = 255;
-    return true;
-}
-
-bool CQB_ImageFilterClosestColor::Apply(CQB_Image& image) {
-    px::threshold_in_place(image, threshold_);
-    return true;
-}
-
-bool CQB_ImageFilterClosestColor::ReadParams(const CQB_XmlNode& node) {
-    px::read_int_attribute(node, "threshold", 0, 255, threshold_);
-    return true;
-}
-
-bool CQB_ImageFilterClosestColor::WriteParams(CQB_XmlWriter& writer) {
-    px::write_int_attribute(writer, "threshold", threshold_);
-    return true;
 }
 
 bool CQB_ImageFilterClosestColor::ApplyTo(const CQB_Image& source, CQB_Image& target) {
@@ -52,7 +27,7 @@ bool CQB_ImageFilterClosestColor::ApplyTo(const CQB_Image& source, CQB_Image& ta
     const int r0 = int(target_color & 0xFF);
     const int g0 = int((target_color >> 8) & 0xFF);
     const int b0 = int((target_color >> 16) & 0xFF);
-    const double limit = double(threshold_) * threshold_;
+    const double limit = double(Threshold()) * Threshold();
     const std::uint8_t* in = source.pixels.get();
     std::uint8_t* out = target.pixels.get();
     const std::size_t n = px::pixel_count(source);

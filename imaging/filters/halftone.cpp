@@ -8,42 +8,17 @@
 #include <cstring>
 
 #include "core/draw/image.h"
-#include "imaging/filters/detail/params.h"
 #include "imaging/filters/detail/pixels.h"
 
 namespace px = tarnix::imaging::detail;
 
-CQB_ImageFilterHalftone::CQB_ImageFilterHalftone() : CQB_ImageFilter(L"Black & White") {}
+CQB_ImageFilterHalftone::CQB_ImageFilterHalftone()
+    : CQB_ImageFilterThresholdBase(L"Black & White", 100) {}
 
 std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterHalftone::Clone() const {
     auto copy = std::make_unique<CQB_ImageFilterHalftone>();
-    copy->threshold_ = threshold_;
+    copy->copy_threshold_from(*this);
     return copy;
-}
-
-void CQB_ImageFilterHalftone::SetThreshold(int value) {
-    store(threshold_, px::clamp_byte(value));
-}
-
-bool CQB_ImageFilterHalftone::control_range(int& low, int& high) const {
-    low = 0;
-    high = 255;
-    return true;
-}
-
-bool CQB_ImageFilterHalftone::Apply(CQB_Image& image) {
-    px::threshold_in_place(image, threshold_);
-    return true;
-}
-
-bool CQB_ImageFilterHalftone::ReadParams(const CQB_XmlNode& node) {
-    px::read_int_attribute(node, "threshold", 0, 255, threshold_);
-    return true;
-}
-
-bool CQB_ImageFilterHalftone::WriteParams(CQB_XmlWriter& writer) {
-    px::write_int_attribute(writer, "threshold", threshold_);
-    return true;
 }
 
 bool CQB_ImageFilterHalftone::ApplyTo(const CQB_Image& source, CQB_Image& target) {
@@ -72,7 +47,7 @@ bool CQB_ImageFilterHalftone::ApplyTo(const CQB_Image& source, CQB_Image& target
     std::uint8_t* out = target.pixels.get();
     const std::size_t n = px::pixel_count(source);
     for (std::size_t i = 0; i < n; ++i, in += sbpp, out += tbpp) {
-        px::put_gray(out, tbpp, px::mean_gray(in, sbpp) > threshold_ ? 255 : 0, 0);
+        px::put_gray(out, tbpp, px::mean_gray(in, sbpp) > Threshold() ? 255 : 0, 0);
     }
     return true;
 }

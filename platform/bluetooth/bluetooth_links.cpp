@@ -1,6 +1,7 @@
 // The BlueZ links: HCI inquiry, SDP search and RFCOMM sockets; stream transfers on a link.
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/bluetooth/detail/bluez_objects.h"
+#include "platform/sys/hex_digit.h"
 
 #include <bluetooth/bluetooth.h>
 #include <bluetooth/hci.h>
@@ -43,19 +44,6 @@ BluetoothAddress from_bdaddr(const bdaddr_t& address) {
         out |= BluetoothAddress{address.b[i]} << (8 * i);
     }
     return out;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 struct SdpListFree {
@@ -208,8 +196,8 @@ bool parse_bluetooth_address(const std::string& text, BluetoothAddress& address)
     BluetoothAddress value = 0;
     for (std::size_t i = 0; i < 6; ++i) {
         const std::size_t at = i * 3;
-        const int high = hex_value(text[at]);
-        const int low = hex_value(text[at + 1]);
+        const int high = tarnix::platform::hex_digit_value(text[at]);
+        const int low = tarnix::platform::hex_digit_value(text[at + 1]);
         if (high < 0 || low < 0 || (i < 5 && text[at + 2] != ':')) {
             return false;
         }

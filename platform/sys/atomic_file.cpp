@@ -66,6 +66,30 @@ bool replacement_target(const std::string& path, std::string& target) {
     return false;
 }
 
+// A new hidden file beside `path` ("." + name + random letters), its name into `temp`; -1 (the
+// error recorded) when none can be made.
+int make_temp_beside(const std::string& path, std::vector<char>& temp) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string pattern = folder_of(path) + "/." + name + ".XXXXXX";
+    temp.assign(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        record_errno();
+    }
+    return fd;
+}
+
+// The permissions a replacement keeps: those of the regular file it replaces, else the default.
+mode_t mode_for(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        return old.st_mode & 07777;
+    }
+    return kFileMode;
+}
+
 }  // namespace
 
 bool replace_file_atomically(const std::string& given, const void* bytes, std::size_t size) {
@@ -78,23 +102,13 @@ bool replace_file_atomically(const std::string& given, const void* bytes, std::s
         return false;
     }
     const std::string folder = folder_of(path);
-    std::string name =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::vector<char> temp;
+    const int fd = make_temp_beside(path, temp);
     if (fd < 0) {
-        record_errno();
         return false;
     }
-    mode_t mode = kFileMode;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, static_cast<const char*>(bytes), size) &&
-              ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode_for(path)) == 0 &&
+              write_all(fd, static_cast<const char*>(bytes), size) && ::fsync(fd) == 0;
     int saved = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -157,22 +171,12 @@ bool begin_file_replacement(const std::string& given, std::string& temp_path) {
     if (!replacement_target(given, path)) {
         return false;
     }
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::string pattern = folder_of(path) + "/." + name + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::vector<char> temp;
+    const int fd = make_temp_beside(path, temp);
     if (fd < 0) {
-        record_errno();
         return false;
     }
-    mode_t mode = kFileMode;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    }
-    const bool ok = ::fchmod(fd, mode) == 0;
+    const bool ok = ::fchmod(fd, mode_for(path)) == 0;
     const int saved = errno;
     ::close(fd);
     if (!ok) {

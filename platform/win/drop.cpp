@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/sys/code_page.h"
+#include "platform/sys/hex_digit.h"
 #include "platform/win/backend.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
@@ -26,19 +27,6 @@ struct DropHeader {
 
 constexpr std::size_t kMaxDropFiles = 10000;
 constexpr std::size_t kMaxUriLength = 65536;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // The paths of a drop block, bounded by its size.
 std::vector<std::wstring> paths_in(HDROP drop, POINT* point) {
@@ -180,8 +168,8 @@ bool file_uri_to_path(const std::string& uri, std::wstring& path) {
         if (i + 2 >= rest.size()) {
             return false;
         }
-        const int hi = hex_value(rest[i + 1]);
-        const int lo = hex_value(rest[i + 2]);
+        const int hi = tarnix::platform::hex_digit_value(rest[i + 1]);
+        const int lo = tarnix::platform::hex_digit_value(rest[i + 2]);
         if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) {
             return false;
         }

@@ -15,13 +15,17 @@
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
+#include "formats/foreign/object_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "tests/document/document_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/support/visible_export_services.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
@@ -123,6 +127,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.ImportDxfFile(path), 0) << "ImportDxfFile";
     EXPECT_EQ(w.ImportMtcFile(path), 0) << "ImportMtcFile";
     EXPECT_EQ(w.ImportDesignFile(path), nullptr) << "ImportDesignFile";
+    EXPECT_FALSE(w.ImportPlotFile(path)) << "ImportPlotFile";
     EXPECT_FALSE(w.ImportFileOnWorker(path, text, 0u)) << "ImportFileOnWorker";
     EXPECT_EQ(w.PlaceFileOnWorker(path), 0) << "PlaceFileOnWorker";
     EXPECT_FALSE(w.AddObjectToPage(nullptr, 0u, 0.0, 0.0)) << "AddObjectToPage";
@@ -565,6 +570,49 @@ TEST_F(WorkspaceUi, AWorkspaceWithoutAWindowLeavesTheListToTheNext) {
     EXPECT_EQ(second.GetDataList(), test_document_list());
     EXPECT_EQ(second.GetCurrentDocument(), raw) << "the list and its document outlived the first";
     EXPECT_EQ(test_document_list()->documents.size(), 1u);
+}
+
+// The plot-file and G-code commands write the current page with the options they start from.
+TEST_F(WorkspaceUi, ExportsTheCurrentPageAsPlotFileAndGCode) {
+    TempFolder out;
+    CQB_WString plt, nc;
+    plt.SetUtf8(out.at("page.plt").c_str());
+    nc.SetUtf8(out.at("page.nc").c_str());
+    FakeWorkspace fake;
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->path_list.AddRectangle(96, 96, 192, 192);
+    shape->RefreshGeometry(0);
+    fake.layer().AdoptChild(std::move(shape));
+    EXPECT_FALSE(fake.ExportPlt(CQB_FilePath(plt.c_str()))) << "no cutting services";
+    VisibleObjectsServices services;
+    SetExportCutServices(&services);
+    EXPECT_TRUE(fake.ExportPlt(CQB_FilePath(plt.c_str())));
+    EXPECT_TRUE(fake.ExportGCode(CQB_FilePath(nc.c_str())));
+    SetExportCutServices(nullptr);
+    EXPECT_EQ(out.read("page.plt").rfind("IN;VS32,1;PW0.350,1;P0;PU1016,", 0), 0u)
+        << out.read("page.plt");
+    EXPECT_NE(out.read("page.nc").find("G01 Z0.000 F1000\r\n"), std::string::npos);
+}
+
+TEST_F(WorkspaceUi, ImportsAPlotFileOntoTheCurrentPageOrLeavesItAlone) {
+    TempFolder in;
+    in.write("good.plt", "IN;PU0,0;PD1016,0,1016,1016;");
+    in.write("empty.plt", "IN;SP1;");
+    CQB_WString good, empty;
+    good.SetUtf8(in.at("good.plt").c_str());
+    empty.SetUtf8(in.at("empty.plt").c_str());
+    FakeWorkspace fake;
+    const auto& top = fake.page().GetRoot()->children;
+    const std::size_t before = top.size();
+    EXPECT_FALSE(fake.ImportPlotFile(CQB_FilePath(empty.c_str())));
+    EXPECT_FALSE(fake.called("AddObjectToPage 0x40 0 0"));
+    EXPECT_EQ(top.size(), before);
+    EXPECT_TRUE(fake.history().empty());
+    ASSERT_TRUE(fake.ImportPlotFile(CQB_FilePath(good.c_str())));
+    EXPECT_EQ(fake.count("AddObjectToPage 0x40 0 0"), 1);
+    ASSERT_EQ(top.size(), before + 1);
+    ASSERT_EQ(fake.history().size(), 1u);
+    EXPECT_EQ(top.back()->name.ToStdWString(), L"good.plt");
 }
 
 TEST_F(WorkspaceUi, TheFakeMakesItsDocumentCurrentAndTakesItAway) {

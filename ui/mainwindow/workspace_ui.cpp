@@ -1,5 +1,5 @@
-// The workspace's own operations: the zoom commands, and the empty forms that the issue of each
-// other command group fills.
+// The workspace's own operations: the zoom commands, the plot-file and G-code exports and the
+// plot-file import, and the empty forms that the issue of each other command group fills.
 #include "ui/mainwindow/workspace_ui.h"
 
 #include <algorithm>
@@ -7,8 +7,11 @@
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
-#include "ui/canvas/control_mat.h"
 #include "document/undo/undo_action_vemo.h"
+#include "formats/foreign/gcode/gcode_exporter.h"
+#include "formats/foreign/hpgl/plt_exporter.h"
+#include "formats/foreign/hpgl/plt_importer.h"
+#include "ui/canvas/control_mat.h"
 
 CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
 
@@ -298,6 +301,17 @@ CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
 }
 
+bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
+    CQB_VemoObjectImporterPlt importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, 0);
+    if (object == nullptr || !AddObjectToPage(object.get(), 0x40, 0, 0)) {
+        return false;
+    }
+    // The page owns it now.
+    (void)object.release();
+    return true;
+}
+
 bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&,
                                              std::uint32_t) {
     return false;
@@ -415,12 +429,25 @@ bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath&) {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath&) {
-    return false;
+bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options;
+    CQB_VemoObjectExporterPlt exporter;
+    return exporter.Export(document, document->current_page, path, &options);
 }
 
-bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath&) {
-    return false;
+// Without a dialog: the exporter's own travel height, depth and feed.
+bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options = CQB_VemoObjectExporterGCode::DefaultOptions();
+    CQB_VemoObjectExporterGCode exporter;
+    return exporter.Export(document, document->current_page, path, &options);
 }
 
 bool CQB_VemoWorkspaceUI::OnFileBatchFcmConvert() {

@@ -186,6 +186,9 @@ public:
     virtual int ImportDxfFile(const CQB_FilePath& path);
     virtual int ImportMtcFile(const CQB_FilePath& path);
     virtual CQB_VemoObject* ImportDesignFile(const CQB_FilePath& path);
+    // Reads a plot file and places what it holds on the current page as one undoable step; false,
+    // with the page as it was, when nothing could be read or placed.
+    virtual bool ImportPlotFile(const CQB_FilePath& path);
     virtual bool ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
                                     std::uint32_t import_flags);
     virtual int PlaceFileOnWorker(const CQB_FilePath& path);

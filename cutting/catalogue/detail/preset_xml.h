@@ -11,8 +11,11 @@
 #include <string>
 #include <utility>
 
+#include "core/files/file_path.h"
+#include "core/settings/prefs_manager.h"
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_writer.h"
 
 namespace tarnix::cutting::detail {
 
@@ -110,6 +113,108 @@ bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_W
         }
     }
     return found;
+}
+
+// A preset's "type" attribute: "cut" or "draw" (any case) sets the kind, anything else keeps it.
+template <class Preset>
+void read_kind(xmlNodePtr element, Preset& preset) {
+    CQB_WString type;
+    if (read_text(element, "type", type)) {
+        if (type.Equals(L"cut", true)) {
+            preset.kind = Preset::kKindCut;
+        } else if (type.Equals(L"draw", true)) {
+            preset.kind = Preset::kKindDraw;
+        }
+    }
+}
+
+// The opening of a "preset" element up to its name attribute.
+inline void write_preset_name(CQB_XmlWriter& writer, const CQB_WString& name) {
+    writer.WriteRaw("<preset name=\"");
+    writer.WriteEscapedString(name);
+    writer.WriteRaw("\"");
+}
+
+template <class Preset>
+void write_kind(CQB_XmlWriter& writer, const Preset& preset) {
+    const std::int32_t kind = preset.kind;
+    writer.WriteRaw(kind == Preset::kKindCut    ? " type=\"cut\""
+                    : kind == Preset::kKindDraw ? " type=\"draw\""
+                                                : " type=\"\"");
+}
+
+inline std::wstring key_name(const wchar_t* prefix, const wchar_t* suffix) {
+    std::wstring name = prefix != nullptr ? prefix : L"";
+    name += suffix;
+    return name;
+}
+
+// The "_type" key; a preset of neither kind writes none.
+template <class Preset>
+void save_kind_key(CQB_PrefsManager& store, const wchar_t* prefix, const Preset& preset) {
+    const std::int32_t kind = preset.kind;
+    if (kind == Preset::kKindCut || kind == Preset::kKindDraw) {
+        store.WriteString(key_name(prefix, L"_type").c_str(),
+                          kind == Preset::kKindCut ? L"cut" : L"draw");
+    }
+}
+
+inline void load_name_key(CQB_PrefsManager& store, const wchar_t* prefix, CQB_WString& name) {
+    CQB_WString text;
+    if (store.ReadString(key_name(prefix, L"_name").c_str(), text)) {
+        name.Assign(text);
+    }
+}
+
+// Only "cut" is taken back: a stored "draw" leaves the kind as it is.
+template <class Preset>
+void load_kind_key(CQB_PrefsManager& store, const wchar_t* prefix, Preset& preset) {
+    CQB_WString type;
+    if (store.ReadString(key_name(prefix, L"_type").c_str(), type) && type.Equals(L"cut", true)) {
+        preset.kind = Preset::kKindCut;
+    }
+}
+
+// A manager's LoadFile: its ReadDocument over the file's parsed document, after clearing the
+// manager when asked; false for an empty path, a missing or unreadable file.
+template <class Manager>
+bool load_preset_file(Manager& manager, const CQB_FilePath& path, bool clear_first) {
+    if (path.IsEmpty() || !path.Exists()) {
+        return false;
+    }
+    if (clear_first) {
+        manager.Clear();
+    }
+    CQB_XmlReader reader;
+    reader.SetSource(CQB_XmlReader::Source::kDownloaded);
+    if (!reader.Load(path)) {
+        return false;
+    }
+    return manager.ReadDocument(reader);
+}
+
+// A preset file holding one `list_name` list named `name` with the presets in their order.
+template <class List>
+bool write_preset_file(const CQB_FilePath& path, const char* list_name, const CQB_WString& name,
+                       const List& presets) {
+    CQB_XmlWriterOptions options;
+    options.header = 1;
+    options.standard_declaration = 0;
+    options.relative_paths = 0;
+    CQB_XmlWriter writer;
+    if (!writer.Begin(path, options, true)) {
+        return false;
+    }
+    const std::string tag = list_name;
+    writer.WriteRaw(("<" + tag + " name=\"").c_str());
+    writer.WriteEscapedString(name);
+    writer.WriteRaw("\" >\n");
+    for (const auto& preset : presets) {
+        preset->WriteXml(writer);
+    }
+    writer.WriteRaw(("</" + tag + ">").c_str());
+    writer.End();
+    return true;
 }
 
 }  // namespace tarnix::cutting::detail

@@ -31,6 +31,7 @@
 #include "formats/svg/svg_importer.h"
 #include "geometry/path/sub_path.h"
 #include "tests/document/document_support.h"
+#include "tests/formats/foreign/export_fakes.h"
 #include "tests/support/limited_child.h"
 
 namespace {
@@ -39,49 +40,8 @@ using tarnix::core::xml_attribute;
 using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
 using tarnix::core::xml_next_element;
-
-// Four squares in the page's corners stand for a cutter's marks; every processor run hands back
-// the visible top-level objects and keeps the crop record it was given.
-class FakeCutServices : public ExportCutServices {
-public:
-    FakeCutServices() {
-        const double at[4][2] = {{10, 10}, {700, 10}, {10, 900}, {700, 900}};
-        for (const auto& p : at) {
-            auto mark = std::make_unique<CQB_VemoObjectShape>();
-            mark->path_list.AddRectangle(p[0], p[1], p[0] + 20, p[1] + 20);
-            mark->RefreshGeometry(0);
-            marks.push_back(std::move(mark));
-        }
-    }
-    std::vector<CQB_VemoObject*> BuildRegistrationMarks(CQB_VemoDocument&,
-                                                        CQB_VemoPage&) const override {
-        std::vector<CQB_VemoObject*> out;
-        if (with_marks) {
-            for (const auto& m : marks) {
-                out.push_back(m.get());
-            }
-        }
-        return out;
-    }
-    struct Run : ExportCutRun {
-        const std::vector<CQB_VemoObject*>& Outputs() const override { return outputs; }
-        std::vector<CQB_VemoObject*> outputs;
-    };
-    std::unique_ptr<ExportCutRun> Process(const std::vector<CQB_VemoObject*>& sources,
-                                          const ExportCropRecord& crop) const override {
-        last_crop = crop;
-        auto run = std::make_unique<Run>();
-        for (CQB_VemoObject* o : sources) {
-            if (o->IsVisible()) {
-                run->outputs.push_back(o);
-            }
-        }
-        return run;
-    }
-    std::vector<std::unique_ptr<CQB_VemoObject>> marks;
-    bool with_marks = true;
-    mutable ExportCropRecord last_crop;
-};
+using tarnix::test::count_of;
+using tarnix::test::FakeCutServices;
 
 // A parsed SVG file with a few walks over it.
 struct Parsed {
@@ -126,14 +86,6 @@ struct Parsed {
         return out;
     }
 };
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 // The path commands a base walk hands out, as text.
 struct Recorder : ExportPathSink {
@@ -217,7 +169,8 @@ protected:
         return importer.ImportFile(fp(at(name)), flags);
     }
 
-    FakeCutServices services_;
+    // Four marks in the page's corners.
+    FakeCutServices services_{{{10, 10}, {700, 10}, {10, 900}, {700, 900}}};
     std::unique_ptr<CQB_VemoDocument> document_;
     std::unique_ptr<CQB_VemoPage> page_;
 };
