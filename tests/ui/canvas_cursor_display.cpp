@@ -7,14 +7,12 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/backend_gdk/gdk_backend.h"
-#include "platform/res/resource_pack.h"
-#include "platform/res/resource_source.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/test_resources.h"
 #include "ui/canvas/control_mat.h"
 
 // Last: the X headers' macros would rename words of the headers above.
@@ -76,16 +74,8 @@ TEST(CanvasCursorDisplay, TheEyedropperShowsItsOwnPicture) {
     auto backend = platform::create_gdk_backend(&error);
     ASSERT_TRUE(backend) << error;
     platform::set_backend(std::move(backend));
-    res::ResourcePackWriter writer;
-    std::vector<std::string> errors;
-    const std::string root = TARNIX_SOURCE_DIR;
-    writer.set_replace_duplicates(true);
-    for (const std::string& folder : {root + "/resources", root + "/tests/data/canvas"}) {
-        ASSERT_TRUE(res::compile_resource_folder(folder, writer, &errors));
-    }
-    auto pack = res::ResourcePack::read(writer.finish(), &error);
-    ASSERT_TRUE(pack) << error;
-    HINSTANCE module = platform::load_resource_module(std::move(pack));
+    HINSTANCE module = load_test_resources("canvas", &error);
+    ASSERT_TRUE(module) << error;
     platform::set_program_module(module);
     {
         CQB_VemoControlMat canvas(nullptr);
