@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/undo/undo_action_vemo.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "platform/win/backend.h"
@@ -497,6 +499,27 @@ TEST_F(CanvasInput, TheOwnCursorsComeFromTheProgramsResources) {
     EXPECT_NE(canvas().cursors[24], canvas().cursors[23]) << "the arch text tool's own cursor";
     platform::CursorPicture picture;
     EXPECT_FALSE(platform::cursor_picture(canvas().cursors[0], &picture)) << "the standard arrow";
+}
+
+TEST_F(CanvasInput, EndingADragGivesBackTheActionTheDcAndTheCapture) {
+    for (bool end_temporary : {false, true}) {
+        choose(0);
+        canvas().BeginTemporaryHand();
+        canvas().BeginDrag(1, 2, kDragHand,
+                           h().workspace().BeginUndoAction(CQB_WString(L"Move"), 0));
+        ASSERT_TRUE(canvas().drag.dc) << end_temporary;
+        EXPECT_EQ(GetCapture(), h().window());
+        EXPECT_EQ(canvas().captureMode, kDragHand);
+        canvas().EndDrag(end_temporary);
+        EXPECT_FALSE(canvas().drag.undoAction) << end_temporary;
+        EXPECT_FALSE(canvas().drag.dc) << end_temporary;
+        EXPECT_EQ(GetCapture(), HWND()) << end_temporary;
+        EXPECT_EQ(canvas().captureMode, 0);
+        EXPECT_EQ(canvas().drag.dragMode, kDragNone);
+        EXPECT_TRUE(h().workspace().history().empty()) << "no history entry";
+        EXPECT_EQ(canvas().toolStack, end_temporary ? Stack{0} : (Stack{0, 8})) << end_temporary;
+        canvas().EndTemporaryTool();
+    }
 }
 
 TEST_F(CanvasInput, TheCanvasMenuLosesTwoMatsAndTheMaterialSizes) {
