@@ -33,6 +33,17 @@ CanvasWorkspace::~CanvasWorkspace() {
     }
 }
 
+void CanvasWorkspace::SelectTool(int tool_id) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return;
+    }
+    document->tool_data.tool_kind = tool_id;
+    if (canvas_) {
+        canvas_->SetTool(tool_id, true);
+    }
+}
+
 void CanvasWorkspace::GetScrollPosition(int* horizontal, int* vertical) {
     *horizontal = position_[0];
     *vertical = position_[1];

@@ -15,6 +15,8 @@ public:
     void set_canvas(CQB_VemoControlMatUI* canvas) { canvas_ = canvas; }
     CQB_VemoControlMatUI* GetCanvas() override { return canvas_; }
 
+    // The document keeps the tool; the canvas switches to it with a fresh tool stack.
+    void SelectTool(int tool_id) override;
     void GetScrollPosition(int* horizontal, int* vertical) override;
     void SetScrollRange(int horizontal, int vertical) override;
     // Held within the range; the canvas takes the position and is repainted.

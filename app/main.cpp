@@ -121,12 +121,27 @@ bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The canvas's tools as text: the active tool id, the tool stack from the bottom, the cursor
+// kind and the document's tool id.
+bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
+    std::ofstream out(path);
+    out.imbue(std::locale::classic());
+    out << "tool " << canvas.activeToolId << "\nstack";
+    for (const std::int32_t id : canvas.toolStack) {
+        out << " " << id;
+    }
+    const CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
+    out << "\ncursor " << canvas.cursorKind << "\ndocument-tool "
+        << (document ? document->tool_data.tool_kind : -1) << "\n";
+    return static_cast<bool>(out);
+}
+
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
 // of the canvas, positions and rectangles inches.
 bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND main) {
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
-                                         "view"};
+                                         "view",    "tools", "tool",    "type"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -140,11 +155,29 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     double b = 0;
     double c = 0;
     double d = 0;
-    if (verb == "view") {
+    if (verb == "view" || verb == "tools") {
         std::string path;
         std::getline(line >> std::ws, path);
-        if (!write_view(*canvas, path)) {
+        if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "tool") {
+        int id = -1;
+        if (!(line >> id) || id < 0 || id > CQB_VemoControlMatUI::kLastToolId) {
+            std::cerr << "tarnix: tool needs an id from 0 to 30\n";
+            return true;
+        }
+        canvas->workspace->SelectTool(id);
+    } else if (verb == "type") {
+        // Letters typed into the canvas, which takes the focus first.
+        std::string text;
+        line >> text;
+        SetFocus(canvas->GetWindowHandle());
+        for (const char c : text) {
+            const auto ch = static_cast<wchar_t>(static_cast<unsigned char>(c));
+            const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+            tarnix::platform::inject_key(key, true, std::wstring(1, ch));
+            tarnix::platform::inject_key(key, false);
         }
     } else if (verb == "zoom") {
         if (!(line >> a >> b >> c)) {
@@ -176,12 +209,18 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         line >> name;
         const int key = name == "alt" ? VK_MENU : name == "shift" ? VK_SHIFT
                         : name == "ctrl"  ? VK_CONTROL
+                        : name == "space" ? VK_SPACE
                                           : 0;
         if (!key) {
-            std::cerr << "tarnix: " << verb << " takes alt, shift or ctrl\n";
+            std::cerr << "tarnix: " << verb << " takes alt, shift, ctrl or space\n";
             return true;
         }
-        tarnix::platform::inject_key(key, verb == "key-down");
+        const bool down = verb == "key-down";
+        // Space goes to the canvas, as a person's would after a click on it.
+        if (key == VK_SPACE) {
+            SetFocus(canvas->GetWindowHandle());
+        }
+        tarnix::platform::inject_key(key, down, key == VK_SPACE && down ? L" " : L"");
     } else {
         int delta = 0;
         if (!(line >> a >> b) || (verb == "wheel" && !(line >> delta))) {

@@ -40,6 +40,10 @@ bool MainWindow::Open() {
                                 document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
         }
         workspace_->OnFitToWindow(0);
+        // The design's own tool, as a switch of documents restores it.
+        if (const CQB_VemoDocument* document = workspace_->GetCurrentDocument()) {
+            workspace_->SelectTool(document->tool_data.tool_kind);
+        }
     }
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());

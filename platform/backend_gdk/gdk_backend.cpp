@@ -410,10 +410,20 @@ public:
         return thread_has_work() ? WaitResult::Ready : WaitResult::Timeout;
     }
 
-    void set_cursor(::win::HWND hwnd, int standard_cursor) override {
+    void set_cursor(::win::HWND hwnd, int standard_cursor,
+                    const CursorPicture* picture) override {
         Peer* p = find(hwnd);
         GdkWindow* window = p ? gtk_widget_get_window(p->area) : nullptr;
         if (!window) {
+            return;
+        }
+        if (picture && picture->surface) {
+            GdkCursor* cursor = gdk_cursor_new_from_surface(
+                gdk_window_get_display(window), picture->surface, picture->hot_x, picture->hot_y);
+            gdk_window_set_cursor(window, cursor);
+            if (cursor) {
+                g_object_unref(cursor);
+            }
             return;
         }
         struct Name {

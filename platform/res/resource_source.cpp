@@ -22,6 +22,7 @@ constexpr int kMargin = 7;
 constexpr int kGap = 4;
 
 // Resource type numbers of the system.
+constexpr std::uint32_t kTypeCursor = 1;
 constexpr std::uint32_t kTypeIcon = 3;
 constexpr std::uint32_t kTypeMenu = 4;
 constexpr std::uint32_t kTypeDialog = 5;
@@ -483,6 +484,30 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
     return true;
 }
 
+namespace {
+
+// A cursor's hot spot file: two whole numbers from 0 to 255; a missing file means 0 0.
+bool read_hot_spot(const std::filesystem::path& file, std::uint16_t hot[2], std::string* message) {
+    std::ifstream in(file);
+    if (!in) {
+        return true;
+    }
+    std::string x;
+    std::string y;
+    in >> x >> y;
+    long long values[2] = {0, 0};
+    if (!parse_int(x, &values[0]) || !parse_int(y, &values[1]) || values[0] < 0 ||
+        values[0] > 255 || values[1] < 0 || values[1] > 255) {
+        *message = "the hot spot is not two numbers from 0 to 255";
+        return false;
+    }
+    hot[0] = static_cast<std::uint16_t>(values[0]);
+    hot[1] = static_cast<std::uint16_t>(values[1]);
+    return true;
+}
+
+}  // namespace
+
 bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writer,
                              std::vector<std::string>* errors) {
     namespace fs = std::filesystem;
@@ -501,6 +526,7 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                           {"accelerators", ".acc", kTypeAccelerator, ""},
                           {"menus", ".menu", kTypeMenu, ""},
                           {"icons", ".png", kTypeIcon, ""},
+                          {"cursors", ".png", kTypeCursor, ""},
                           {"pictures", ".png", 0, "GFXX"}};
     for (const auto& kind : kinds) {
         fs::path dir = fs::path(folder) / kind.sub;
@@ -556,7 +582,19 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                     report(file, "not a PNG file");
                     continue;
                 }
-                data.assign(bytes.begin(), bytes.end());
+                if (kind.type == kTypeCursor) {
+                    // The hot spot ("X Y" beside the picture, 0 0 without it) goes first.
+                    std::uint16_t hot[2] = {0, 0};
+                    if (!read_hot_spot(fs::path(file).replace_extension(".hot"), hot, &message)) {
+                        report(file, message);
+                        continue;
+                    }
+                    data = {static_cast<std::uint8_t>(hot[0] & 0xff),
+                            static_cast<std::uint8_t>(hot[0] >> 8),
+                            static_cast<std::uint8_t>(hot[1] & 0xff),
+                            static_cast<std::uint8_t>(hot[1] >> 8)};
+                }
+                data.insert(data.end(), bytes.begin(), bytes.end());
             }
             if (!writer.add({kind.type, kind.type_name}, static_cast<std::uint32_t>(id), data,
                             &message)) {

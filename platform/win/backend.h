@@ -12,6 +12,8 @@
 #include "platform/win/web_view.h"
 #include "platform/win/win_types.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace tarnix::platform {
 
 // A file chooser's request, made from an open, save or folder request record.
@@ -64,6 +66,18 @@ struct Monitor {
 
 enum class WaitResult { Ready, Timeout, Stuck };
 
+// A cursor of the program's resources: a 32-bit premultiplied ARGB image and its hot spot.
+struct CursorPicture {
+    cairo_surface_t* surface = nullptr;
+    int hot_x = 0;
+    int hot_y = 0;
+};
+
+// The picture of a cursor loaded from a program's resources; false for a standard cursor.
+bool cursor_picture(::win::HCURSOR cursor, CursorPicture* picture);
+// Drops the cursor pictures a resource module gave; its cursors show nothing afterwards.
+void forget_module_cursors(::win::HINSTANCE module);
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -82,8 +96,9 @@ public:
     virtual void present(::win::HWND hwnd, const ::win::RECT& dirty) {}
 
     virtual std::vector<Monitor> monitors() const;
-    // Shows a standard cursor (its IDC_ number) over the top-level window.
-    virtual void set_cursor(::win::HWND top, int standard_cursor) {}
+    // Shows a cursor over the top-level window: a standard one (its IDC_ number), or the
+    // program's own picture when `picture` is given.
+    virtual void set_cursor(::win::HWND top, int standard_cursor, const CursorPicture* picture) {}
     // Sounds the alert of a message-box icon type (MB_ICON... or MB_OK).
     virtual void beep(unsigned type) {}
 

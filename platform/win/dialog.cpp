@@ -421,6 +421,7 @@ HINSTANCE load_resource_module(std::unique_ptr<tarnix::res::ResourcePack> pack) 
 }
 
 bool free_resource_module(HINSTANCE module) {
+    forget_module_cursors(module);
     std::lock_guard<std::mutex> lock(modules().mutex);
     if (module == modules().program) {
         modules().program = nullptr;

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <span>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/backend.h"
@@ -19,6 +22,38 @@ namespace {
 
 // Standard cursors are handle values no table slot can match: a tag above any generation.
 constexpr std::uint64_t kStandardCursorTag = std::uint64_t{0x5c} << 56;
+// The program's resource cursors: a second tag and the index of the loaded picture.
+constexpr std::uint64_t kResourceCursorTag = std::uint64_t{0x5d} << 56;
+constexpr std::uint64_t kTagMask = std::uint64_t{0xff} << 56;
+
+// A resource cursor once loaded; kept for the process, as shared cursors are.
+struct LoadedCursor {
+    HINSTANCE instance;
+    std::uint64_t id;
+    tarnix::platform::CursorPicture picture;
+};
+
+// Entries stay for the process so that handles keep their index; a freed module's pictures go.
+struct LoadedCursors {
+    ~LoadedCursors() {
+        for (LoadedCursor& c : entries) {
+            if (c.picture.surface) {
+                cairo_surface_destroy(c.picture.surface);
+            }
+        }
+    }
+    std::vector<LoadedCursor> entries;
+};
+
+std::vector<LoadedCursor>& loaded_cursors() {
+    static LoadedCursors cursors;
+    return cursors.entries;
+}
+
+std::mutex& loaded_cursors_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 struct PngReader {
     std::span<const std::uint8_t> data;
@@ -33,6 +68,29 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length) 
     std::memcpy(out, r->data.data() + r->pos, length);
     r->pos += length;
     return CAIRO_STATUS_SUCCESS;
+}
+
+// A PNG's picture as a 32-bit ARGB surface; null for a damaged picture or one wider or taller
+// than `max_side`.
+cairo_surface_t* argb_from_png(std::span<const std::uint8_t> bytes, int max_side) {
+    PngReader reader;
+    reader.data = bytes;
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    const int width = cairo_image_surface_get_width(png);
+    const int height = cairo_image_surface_get_height(png);
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
+        width > max_side || height > max_side) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(png);
+    return argb;
 }
 
 // Makes an icon of a premultiplied ARGB surface, which it destroys.
@@ -148,11 +206,76 @@ HICON stock_icon(int id) {
     return icon_from_argb(argb);
 }
 
+
+// A resource cursor: the hot spot (two 16-bit little-endian numbers) and a PNG picture.
+HCURSOR load_resource_cursor(HINSTANCE instance, LPCWSTR name) {
+    const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
+    std::lock_guard<std::mutex> lock(loaded_cursors_mutex());
+    auto& cursors = loaded_cursors();
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        if (cursors[i].instance == instance && cursors[i].id == id && cursors[i].picture.surface) {
+            return HCURSOR(kResourceCursorTag | i);
+        }
+    }
+    std::span<const std::uint8_t> data;
+    if (!tarnix::platform::find_module_resource(instance, name, RT_CURSOR, data) ||
+        data.size() < 4) {
+        return nullptr;
+    }
+    // Cursors are small, and their hot spot lies on them.
+    cairo_surface_t* argb = argb_from_png(data.subspan(4), 256);
+    const int hot_x = data[0] | (data[1] << 8);
+    const int hot_y = data[2] | (data[3] << 8);
+    if (!argb || hot_x >= cairo_image_surface_get_width(argb) ||
+        hot_y >= cairo_image_surface_get_height(argb)) {
+        if (argb) {
+            cairo_surface_destroy(argb);
+        }
+        return nullptr;
+    }
+    cursors.push_back({instance, id, {argb, hot_x, hot_y}});
+    return HCURSOR(kResourceCursorTag | (cursors.size() - 1));
+}
+
 }  // namespace
 
+}  // namespace win
+
+namespace tarnix::platform {
+
+bool cursor_picture(::win::HCURSOR cursor, CursorPicture* picture) {
+    if ((cursor.value & ::win::kTagMask) != ::win::kResourceCursorTag) {
+        return false;
+    }
+    const std::uint64_t index = cursor.value & ~::win::kTagMask;
+    std::lock_guard<std::mutex> lock(::win::loaded_cursors_mutex());
+    if (index >= ::win::loaded_cursors().size()) {
+        return false;
+    }
+    *picture = ::win::loaded_cursors()[index].picture;
+    return picture->surface != nullptr;
+}
+
+void forget_module_cursors(::win::HINSTANCE module) {
+    std::lock_guard<std::mutex> lock(::win::loaded_cursors_mutex());
+    for (auto& c : ::win::loaded_cursors()) {
+        if (c.instance == module && c.picture.surface) {
+            cairo_surface_destroy(c.picture.surface);
+            c.picture.surface = nullptr;
+        }
+    }
+}
+
+}  // namespace tarnix::platform
+
+namespace win {
+
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
-    if (instance || !IS_INTRESOURCE(name)) {
+    if (!IS_INTRESOURCE(name)) {
         return nullptr;
+    }
+    if (instance) {
+        return load_resource_cursor(instance, name);
     }
     auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
     if (id < 32512 || id > 32650) {
@@ -165,14 +288,18 @@ HCURSOR SetCursor(HCURSOR cursor) {
     auto q = current_queue();
     HCURSOR previous = q->cursor_shape;
     q->cursor_shape = cursor;
-    if (cursor != previous && (cursor.value & kStandardCursorTag) == kStandardCursorTag) {
+    tarnix::platform::CursorPicture picture;
+    const bool standard = (cursor.value & kTagMask) == kStandardCursorTag;
+    const bool own = !standard && tarnix::platform::cursor_picture(cursor, &picture);
+    if (cursor != previous && (standard || own)) {
         HWND top;
         {
             std::lock_guard<std::recursive_mutex> lock(state().mutex);
             top = top_level_of(q->mouse_window ? q->mouse_window : q->active);
         }
         if (top) {
-            tarnix::platform::backend().set_cursor(top, static_cast<int>(cursor.value & 0xffff));
+            tarnix::platform::backend().set_cursor(
+                top, standard ? static_cast<int>(cursor.value & 0xffff) : 0, own ? &picture : nullptr);
         }
     }
     return previous;
@@ -189,27 +316,13 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
             return stock_icon(id);
         }
     }
-    PngReader reader;
-    if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, reader.data)) {
+    std::span<const std::uint8_t> data;
+    if (!tarnix::platform::find_module_resource(instance, name, RT_ICON, data)) {
         return nullptr;
     }
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png, &reader);
-    int width = cairo_image_surface_get_width(png);
-    int height = cairo_image_surface_get_height(png);
     // Icons are small; anything else is not an icon.
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
-        width > 1024 || height > 1024) {
-        cairo_surface_destroy(png);
-        return nullptr;
-    }
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, png, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(png);
-    return icon_from_argb(argb);
+    cairo_surface_t* argb = argb_from_png(data, 1024);
+    return argb ? icon_from_argb(argb) : nullptr;
 }
 
 BOOL MessageBeep(UINT type) {

@@ -244,6 +244,7 @@ constexpr UINT CS_PARENTDC = 0x0080;
 
 // Class long indices.
 constexpr int GCL_STYLE = -26;
+constexpr int GCLP_HCURSOR = -12;
 
 // Window long indices.
 constexpr int GWLP_WNDPROC = -4;
@@ -401,6 +402,7 @@ constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
+constexpr int VK_EXECUTE = 0x2B;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_NUMPAD0 = 0x60;
 constexpr int VK_MULTIPLY = 0x6A;
@@ -431,6 +433,7 @@ constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
 // Resource types.
+constexpr int RT_CURSOR = 1;
 constexpr int RT_ICON = 3;
 constexpr int RT_DIALOG = 5;
 constexpr int RT_STRING = 6;

@@ -775,14 +775,14 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
 namespace {
 
 // The class of a window for the class-long calls; null (with the error set) for a window that
-// does not exist or an index other than the style. Call with the state locked.
+// does not exist or an index other than the style and the cursor. Call with the state locked.
 WindowClass* class_for_long(HWND hwnd, int index) {
     Window* w = find(hwnd);
     if (!w) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (index != GCL_STYLE) {
+    if (index != GCL_STYLE && index != GCLP_HCURSOR) {
         set_last_error(ERROR_INVALID_INDEX);
         return nullptr;
     }
@@ -794,7 +794,11 @@ WindowClass* class_for_long(HWND hwnd, int index) {
 LONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
     Lock lock(state().mutex);
     WindowClass* cls = class_for_long(hwnd, index);
-    return cls ? static_cast<LONG_PTR>(cls->style) : 0;
+    if (!cls) {
+        return 0;
+    }
+    return index == GCLP_HCURSOR ? static_cast<LONG_PTR>(cls->cursor.value)
+                                 : static_cast<LONG_PTR>(cls->style);
 }
 
 LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
@@ -802,6 +806,11 @@ LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     WindowClass* cls = class_for_long(hwnd, index);
     if (!cls) {
         return 0;
+    }
+    if (index == GCLP_HCURSOR) {
+        const LONG_PTR previous = static_cast<LONG_PTR>(cls->cursor.value);
+        cls->cursor = handle_cast<HCURSOR>(value);
+        return previous;
     }
     const LONG_PTR previous = static_cast<LONG_PTR>(cls->style);
     cls->style = static_cast<UINT>(value);

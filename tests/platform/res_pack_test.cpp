@@ -263,5 +263,48 @@ TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     fs::remove_all(dir);
 }
 
+TEST(ResourceFolder, CursorsCarryTheirHotSpotBeforeThePicture) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tarnix_cur_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "cursors");
+    struct Case {
+        int id;
+        const char* hot;  // null: no hot spot file
+        bool compiled;
+        std::uint8_t first[4];
+    };
+    const Case cases[] = {{300, "16 27\n", true, {16, 0, 27, 0}},
+                          {301, nullptr, true, {0, 0, 0, 0}},
+                          {302, "300 1", false, {}},
+                          {303, "-1 4", false, {}},
+                          {304, "seven", false, {}}};
+    for (const Case& c : cases) {
+        const fs::path png = dir / "cursors" / (std::to_string(c.id) + ".png");
+        std::ofstream(png) << "\x89PNG\r\n\x1a\n....";
+        if (c.hot) {
+            std::ofstream(fs::path(png).replace_extension(".hot")) << c.hot;
+        }
+    }
+    ResourcePackWriter w;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(compile_resource_folder(dir.string(), w, &errors));
+    EXPECT_EQ(errors.size(), 3u);
+    std::string error;
+    auto pack = ResourcePack::read(w.finish(), &error);
+    ASSERT_TRUE(pack) << error;
+    for (const Case& c : cases) {
+        bool found = false;
+        auto data = pack->find({1, {}}, c.id, &found);
+        EXPECT_EQ(found, c.compiled) << c.id;
+        if (c.compiled) {
+            ASSERT_EQ(data.size(), 4u + 12u) << c.id;
+            EXPECT_TRUE(std::equal(c.first, c.first + 4, data.begin())) << c.id;
+            EXPECT_EQ(data[4], 0x89) << c.id;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tarnix::res

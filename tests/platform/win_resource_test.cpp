@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/res/resource_pack.h"
 #include "platform/res/resource_source.h"
+#include "platform/win/backend.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -86,6 +87,38 @@ cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+TEST(WinCursor, LoadsResourceCursorsWithTheirHotSpot) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    std::vector<std::uint8_t> png;
+    cairo_surface_write_to_png_stream(s, append_png, &png);
+    cairo_surface_destroy(s);
+    std::vector<std::uint8_t> cursor{16, 0, 27, 0};
+    cursor.insert(cursor.end(), png.begin(), png.end());
+    std::vector<std::uint8_t> off_picture{40, 0, 0, 0};
+    off_picture.insert(off_picture.end(), png.begin(), png.end());
+    tarnix::res::ResourcePackWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.add({RT_CURSOR, {}}, 496, cursor, &error));
+    ASSERT_TRUE(writer.add({RT_CURSOR, {}}, 497, off_picture, &error));
+    ASSERT_TRUE(writer.add({RT_CURSOR, {}}, 498, std::vector<std::uint8_t>{0, 0}, &error));
+    HINSTANCE module =
+        platform::load_resource_module(tarnix::res::ResourcePack::read(writer.finish(), &error));
+    ASSERT_TRUE(module);
+    HCURSOR loaded = LoadCursorW(module, MAKEINTRESOURCEW(496));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LoadCursorW(module, MAKEINTRESOURCEW(496)), loaded) << "loaded once";
+    platform::CursorPicture picture;
+    ASSERT_TRUE(platform::cursor_picture(loaded, &picture));
+    EXPECT_EQ(picture.hot_x, 16);
+    EXPECT_EQ(picture.hot_y, 27);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.surface), 32);
+    EXPECT_FALSE(LoadCursorW(module, MAKEINTRESOURCEW(497))) << "the hot spot is off the picture";
+    EXPECT_FALSE(LoadCursorW(module, MAKEINTRESOURCEW(498))) << "too short";
+    EXPECT_FALSE(LoadCursorW(module, MAKEINTRESOURCEW(499))) << "missing";
+    EXPECT_FALSE(platform::cursor_picture(LoadCursorW(HINSTANCE(), IDC_ARROW), &picture));
+    platform::free_resource_module(module);
 }
 
 TEST(WinIcon, LoadsPngIconsFromAPack) {

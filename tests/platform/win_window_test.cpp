@@ -339,12 +339,18 @@ TEST(WinWindow, TheClassStyleIsReadAndChangedThroughAWindow) {
     DestroyWindow(second);
     for (const Case& c : {Case{"destroyed window", second, GCL_STYLE, ERROR_INVALID_WINDOW_HANDLE},
                           Case{"no window", HWND(), GCL_STYLE, ERROR_INVALID_WINDOW_HANDLE},
-                          Case{"other index", first, -12, ERROR_INVALID_INDEX}}) {
+                          Case{"other index", first, -16, ERROR_INVALID_INDEX}}) {
         SetLastError(0);
         EXPECT_EQ(GetClassLongPtrW(c.hwnd, c.index), 0) << c.name;
         EXPECT_EQ(GetLastError(), c.error) << c.name;
         EXPECT_EQ(SetClassLongPtrW(c.hwnd, c.index, 0), 0) << c.name;
     }
+    EXPECT_EQ(GetClassLongPtrW(first, GCL_STYLE), static_cast<LONG_PTR>(CS_DBLCLKS));
+    // The class cursor is the other value a window's class gives and takes.
+    const HCURSOR cross = LoadCursorW(HINSTANCE(), IDC_CROSS);
+    EXPECT_EQ(GetClassLongPtrW(first, GCLP_HCURSOR), 0);
+    EXPECT_EQ(SetClassLongPtrW(first, GCLP_HCURSOR, static_cast<LONG_PTR>(cross.value)), 0);
+    EXPECT_EQ(GetClassLongPtrW(first, GCLP_HCURSOR), static_cast<LONG_PTR>(cross.value));
     EXPECT_EQ(GetClassLongPtrW(first, GCL_STYLE), static_cast<LONG_PTR>(CS_DBLCLKS));
 }
 

@@ -1,4 +1,4 @@
-// The program's resources with the framework tests' dialogs and pictures over them, as a module.
+// The program's resources with a test folder's dialogs and pictures over them, as a module.
 #pragma once
 
 #include <string>
@@ -10,14 +10,15 @@
 
 namespace tarnix::test {
 
+// The program's resources with a test folder's (tests/data/<folder>) over them, as a module.
 // Null with the reason in error when a folder does not compile. The caller frees the module.
-inline ::win::HINSTANCE load_framework_test_resources(std::string* error) {
+inline ::win::HINSTANCE load_test_resources(const std::string& test_folder, std::string* error) {
     tarnix::res::ResourcePackWriter writer;
     std::vector<std::string> errors;
     const std::string root = TARNIX_SOURCE_DIR;
     // The tests' pictures stand in for the program's own.
     writer.set_replace_duplicates(true);
-    for (const std::string& folder : {root + "/resources", root + "/tests/data/framework"}) {
+    for (const std::string& folder : {root + "/resources", root + "/tests/data/" + test_folder}) {
         if (!tarnix::res::compile_resource_folder(folder, writer, &errors)) {
             *error = errors.empty() ? folder : errors.front();
             return ::win::HINSTANCE();
@@ -25,6 +26,10 @@ inline ::win::HINSTANCE load_framework_test_resources(std::string* error) {
     }
     auto pack = tarnix::res::ResourcePack::read(writer.finish(), error);
     return pack ? platform::load_resource_module(std::move(pack)) : ::win::HINSTANCE();
+}
+
+inline ::win::HINSTANCE load_framework_test_resources(std::string* error) {
+    return load_test_resources("framework", error);
 }
 
 }  // namespace tarnix::test

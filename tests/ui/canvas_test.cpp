@@ -84,12 +84,13 @@ TEST_F(Canvas, DoubleClicksArriveOnceTheClassAsksForThem) {
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
-TEST_F(Canvas, AButtonPressGivesTheCanvasTheFocus) {
+TEST_F(Canvas, APressTakesTheFocusFromEveryWindowUntilTheRelease) {
     CanvasHarness& h = *harness_;
     SetFocus(HWND());
     h.press(POINT{30, 30});
-    EXPECT_EQ(GetFocus(), h.window());
+    EXPECT_EQ(GetFocus(), HWND());
     h.release(POINT{30, 30});
+    EXPECT_EQ(GetFocus(), h.window());
 }
 
 TEST_F(Canvas, PaintingCopiesTheScreenBuffer) {

@@ -18,6 +18,7 @@
 #include "tests/support/ui/recording_tool.h"
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_classes.h"
 
 namespace tarnix::test {
 namespace {
@@ -213,6 +214,20 @@ TEST_F(CanvasTool, EndingADragWithoutCommitLeavesNoEntry) {
     EXPECT_EQ(canvas_->drag.targetObject, nullptr);
     EXPECT_EQ(canvas_->captureMode, 0);
     EXPECT_TRUE(workspace_->history().empty());
+}
+
+TEST_F(CanvasTool, TheCanvasIsBuiltWithAToolObjectForEachId) {
+    for (int id = -1; id <= 31; ++id) {
+        const bool none = id == 5 || id == 12 || id < 0 || id > 30;
+        EXPECT_EQ(canvas_->GetToolById(id) == nullptr, none) << id;
+    }
+    EXPECT_TRUE(dynamic_cast<CQB_VemoToolUI_TextArch*>(canvas_->GetToolById(29)));
+    EXPECT_TRUE(dynamic_cast<CQB_VemoToolUI_Text*>(canvas_->GetToolById(3))) << "a text tool";
+    EXPECT_TRUE(dynamic_cast<CQB_VemoToolUI_EyeDropper*>(canvas_->GetToolById(13)));
+    EXPECT_TRUE(dynamic_cast<CQB_VemoToolUI_ShapeSpiral*>(canvas_->GetToolById(30)));
+    EXPECT_EQ(canvas_->activeTool, canvas_->GetToolById(0));
+    EXPECT_EQ(canvas_->activeToolId, 0);
+    EXPECT_TRUE(canvas_->toolStack.empty());
 }
 
 TEST_F(CanvasTool, AToolInstalledForAnIdIsFoundByIt) {

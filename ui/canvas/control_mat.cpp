@@ -8,13 +8,17 @@
 #include <cairo.h>
 
 #include "document/doc/document.h"
+#include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "core/settings/app_settings.h"
+#include "ui/canvas/tool_classes.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -45,6 +49,59 @@ void register_canvas_class(WNDPROC proc) {
     }
 }
 
+// One entry of the cursor table: a standard cursor (its system id) or a resource cursor of the
+// program, and the offset from the pointer's hot spot to the point the picture shows.
+struct CursorEntry {
+    bool standard;
+    int id;
+    int offset_x;
+    int offset_y;
+};
+
+// The arch text tool's own cursor.
+constexpr int kArchTextCursor = 340;
+
+constexpr CursorEntry kCursorTable[36] = {
+    {true, 32512, 0, 0},  {false, 106, 0, 0},   {false, 330, 0, 0},   {false, 331, 0, 0},
+    {false, 332, 0, 0},   {true, 32515, 0, 0},  {false, 333, 6, 1},   {false, 334, 6, 1},
+    {false, 337, 6, 1},   {false, 335, 6, 1},   {false, 336, 6, 1},   {false, 338, 6, 1},
+    {false, 290, 0, 0},   {false, 378, 0, 0},   {true, 32646, 0, 0},  {true, 32645, 0, 0},
+    {true, 32644, 0, 0},  {true, 32642, 0, 0},  {true, 32643, 0, 0},  {true, 32513, 0, 0},
+    {true, 32513, 0, 0},  {true, 32513, 8, 8},  {true, 32513, 8, 8},  {false, 339, 8, 8},
+    {false, kArchTextCursor, 8, 8}, {false, 291, 0, 0}, {false, 292, 0, 0}, {false, 496, -16, 4},
+    {false, 830, 0, 0},   {false, 826, 0, 0},   {false, 831, 0, 0},   {false, 833, 0, 0},
+    {false, 829, 0, 0},   {false, 832, 0, 0},   {false, 828, 0, 0},   {false, 827, 0, 0},
+};
+
+// What SetTool sets for each tool id: the cursor kind (-1 leaves it) and the text tool state.
+struct ToolEntry {
+    int cursor_kind;
+    int text_state;
+};
+
+constexpr ToolEntry kToolTable[CQB_VemoControlMatUI::kLastToolId + 1] = {
+    {1, 0},  {2, 0},  {21, 1}, {22, 1}, {23, 1}, {-1, 0}, {25, 0}, {26, 0}, {12, 0}, {11, 3},
+    {1, 0},  {5, 0},  {1, 0},  {27, 0}, {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},
+    {1, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {24, 1},
+    {5, 0},
+};
+
+bool is_text_tool(int tool_id) {
+    return tool_id == 2 || tool_id == 3 || tool_id == 4 || tool_id == 29;
+}
+
+// A group counts its members, nested groups their own; anything else counts one.
+int selected_count(const CQB_VemoObject& object) {
+    if (object.kind != kKindGroup) {
+        return 1;
+    }
+    int count = 0;
+    for (const auto& child : object.children) {
+        count += selected_count(*child);
+    }
+    return count;
+}
+
 std::int16_t low_signed(LPARAM value) {
     return static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(value)));
 }
@@ -65,6 +122,10 @@ int canvas_class_registrations() {
 
 CQB_VemoControlMatUI::CQB_VemoControlMatUI(CQB_VemoWorkspaceUI* workspace) : workspace(workspace) {
     drag.workspace = workspace;
+    for (int id = 0; id <= kLastToolId; ++id) {
+        tools_[id] = tarnix::ui::make_canvas_tool(id, this);
+    }
+    activeTool = tools_[0].get();
     register_canvas_class(&CQB_VemoControlMatUI::WindowProc);
 }
 
@@ -76,6 +137,8 @@ CQB_VemoControlMatUI::~CQB_VemoControlMatUI() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     }
     drag.DropActionAndDc();
+    destroy_menus();
+    destroy_handle_icons();
     activeTool = nullptr;
     toolStack.clear();
     for (auto& tool : tools_) {
@@ -89,10 +152,13 @@ bool CQB_VemoControlMatUI::OnAttached() {
     ::win::GetClientRect(hwnd_, &client);
     set_client_size(client.right - client.left, client.bottom - client.top);
     create_surfaces();
+    LoadHandleIcons();
+    load_cursors();
     bind_user_data();
     // Double clicks come only to classes that ask for them when the mouse message is made.
     const LONG_PTR style = GetClassLongPtrW(hwnd_, GCL_STYLE);
     SetClassLongPtrW(hwnd_, GCL_STYLE, style | static_cast<LONG_PTR>(CS_DBLCLKS));
+    load_menus();
     SetRulersVisible(true, false);
     // The default mat until the main window applies the document's own.
     const std::uint32_t flags = orientation_flags();
@@ -173,6 +239,17 @@ LRESULT CQB_VemoControlMatUI::handle_message(UINT message, WPARAM wparam, LPARAM
         case WM_KEYUP:
             OnKeyUp(record);
             break;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            // Alt alone arrives as a system key; the tools hear it as they hear Shift and Ctrl.
+            if (wparam == VK_MENU) {
+                if (message == WM_SYSKEYDOWN) {
+                    OnKeyDown(record);
+                } else {
+                    OnKeyUp(record);
+                }
+            }
+            break;
         case WM_CHAR:
             OnChar(record);
             break;
@@ -236,11 +313,14 @@ void CQB_VemoControlMatUI::paint() {
 
 // The base forms below are filled by the input, view, tool-switching and rendering work.
 
-bool CQB_VemoControlMatUI::OnKeyDown(const MSG&) {
+bool CQB_VemoControlMatUI::OnKeyDown(const MSG& message) {
+    KeyDown(static_cast<int>(message.wParam));
     return false;
 }
 
 bool CQB_VemoControlMatUI::OnKeyUp(const MSG&) {
+    // Any key released ends a lent tool.
+    EndTemporaryTool();
     return false;
 }
 
@@ -252,7 +332,76 @@ HWND CQB_VemoControlMatUI::GetWindowHandle() const {
     return hwnd_;
 }
 
-void CQB_VemoControlMatUI::LoadHandleIcons() {}
+void CQB_VemoControlMatUI::LoadHandleIcons() {
+    static constexpr int kHandleIconIds[8] = {215, 217, 222, 216, 220, 218, 221, 219};
+    destroy_handle_icons();
+    for (int i = 0; i < 8; ++i) {
+        handleIcons[i] =
+            LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(kHandleIconIds[i]));
+    }
+}
+
+void CQB_VemoControlMatUI::destroy_handle_icons() {
+    for (HICON& icon : handleIcons) {
+        if (icon) {
+            DestroyIcon(icon);
+            icon = HICON();
+        }
+    }
+}
+
+void CQB_VemoControlMatUI::load_cursors() {
+    for (int kind = 0; kind < 36; ++kind) {
+        const CursorEntry& entry = kCursorTable[kind];
+        cursors[kind] =
+            LoadCursorW(entry.standard ? HINSTANCE() : tarnix::platform::program_module(),
+                        MAKEINTRESOURCEW(entry.id));
+    }
+}
+
+void CQB_VemoControlMatUI::load_menus() {
+    constexpr int kCanvasMenuId = 289;
+    constexpr int kSelectionMenuId = 297;
+    // Taken from the canvas menu: the 12 x 6 and 8.5 x 11 inch mats.
+    constexpr UINT kMat12x6 = 32795;
+    constexpr UINT kMat8x11 = 33199;
+    destroy_menus();
+    const HINSTANCE module = tarnix::platform::program_module();
+    if (canvasMenu.LoadFromResource(module, MAKEINTRESOURCEW(kCanvasMenuId))) {
+        const HMENU popup = GetSubMenu(canvasMenu.GetHandle(), 0);
+        matSizeMenu.SetHandle(GetSubMenu(popup, 0));
+        matOrientationMenu.SetHandle(GetSubMenu(popup, 1));
+        materialSizeMenu.SetHandle(GetSubMenu(popup, 2));
+        // The material is chosen elsewhere; its submenu lives on outside the menu.
+        if (materialSizeMenu.GetHandle()) {
+            RemoveMenu(popup, 2, MF_BYPOSITION);
+        }
+        for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+            if (HMENU sub = GetSubMenu(popup, i); sub && sub != matSizeMenu.GetHandle() &&
+                                                   sub != matOrientationMenu.GetHandle()) {
+                rulerUnitsMenu.SetHandle(sub);
+                break;
+            }
+        }
+        DeleteMenu(matSizeMenu.GetHandle(), kMat12x6, MF_BYCOMMAND);
+        DeleteMenu(matSizeMenu.GetHandle(), kMat8x11, MF_BYCOMMAND);
+    }
+    if (selectionMenu.LoadFromResource(module, MAKEINTRESOURCEW(kSelectionMenuId))) {
+        pathMenu.SetHandle(GetSubMenu(GetSubMenu(selectionMenu.GetHandle(), 0), 3));
+    }
+}
+
+void CQB_VemoControlMatUI::destroy_menus() {
+    for (CQB_Menu* menu : {&canvasMenu, &selectionMenu, &materialSizeMenu}) {
+        if (menu->GetHandle()) {
+            DestroyMenu(menu->GetHandle());
+        }
+    }
+    for (CQB_Menu* menu : {&canvasMenu, &selectionMenu, &matSizeMenu, &matOrientationMenu,
+                           &materialSizeMenu, &rulerUnitsMenu, &pathMenu}) {
+        menu->SetHandle(HMENU());
+    }
+}
 
 bool CQB_VemoControlMatUI::SendCommand(int) {
     return false;
@@ -262,6 +411,10 @@ bool CQB_VemoControlMatUI::OnLeftButtonDown(int x, int y, std::uint32_t keys) {
     if (!current_page()) {
         return false;
     }
+    workspace->SetStatusText(L"");
+    // Keys pressed during the drag reach no handler of the canvas; the release gives the focus
+    // back.
+    ::win::SetFocus(HWND());
     leftButtonDown = 1;
     if (!activeTool || previewMode) {
         return false;
@@ -274,7 +427,7 @@ bool CQB_VemoControlMatUI::OnLeftButtonDown(int x, int y, std::uint32_t keys) {
 
 bool CQB_VemoControlMatUI::OnLeftButtonUp(int x, int y, std::uint32_t keys) {
     leftButtonDown = 0;
-    if (!activeTool || previewMode) {
+    if (!current_page() || !activeTool || previewMode) {
         return false;
     }
     if (drag.dragMode >= kDragTopRulerPress && drag.dragMode <= kDragVerticalGuide) {
@@ -310,16 +463,47 @@ bool CQB_VemoControlMatUI::OnMouseMove(int, int, std::uint32_t keys) {
     return false;
 }
 
-bool CQB_VemoControlMatUI::OnRightButtonDown(int, int, std::uint32_t) {
+bool CQB_VemoControlMatUI::OnRightButtonDown(int x, int y, std::uint32_t keys) {
+    if (!current_page() || !activeTool || previewMode) {
+        return false;
+    }
+    return activeTool->OnRightButton(x, y, keys);
+}
+
+bool CQB_VemoControlMatUI::OnRightButtonUp(int x, int y, std::uint32_t keys) {
+    CQB_VemoPage* page = current_page();
+    if (!page || !activeTool || previewMode) {
+        return false;
+    }
+    POINT screen{0, 0};
+    GetCursorPos(&screen);
+    if (activeTool->OnRightButton(x, y, keys)) {
+        return false;
+    }
+    int count = 0;
+    for (const CQB_VemoObject* object : page->selection.objects) {
+        count += object ? selected_count(*object) : 0;
+    }
+    if (count > 0) {
+        ShowSelectionMenu(screen.x, screen.y);
+    } else {
+        ShowCanvasMenu(screen.x, screen.y);
+    }
     return false;
 }
 
-bool CQB_VemoControlMatUI::OnRightButtonUp(int, int, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoControlMatUI::OnLeftDoubleClick(int, int, std::uint32_t) {
-    return false;
+bool CQB_VemoControlMatUI::OnLeftDoubleClick(int x, int y, std::uint32_t keys) {
+    if (!current_page()) {
+        return false;
+    }
+    // The content's size, not its scrolled place: a click beyond it reaches no tool.
+    if (x < 0 || y < 0 || x > contentRect.right || y > contentRect.bottom) {
+        return false;
+    }
+    if (!activeTool || previewMode) {
+        return false;
+    }
+    return activeTool->OnDoubleClick(x + cursorOffset.x, y + cursorOffset.y, keys);
 }
 
 void CQB_VemoControlMatUI::OnSize(int width, int height) {
@@ -328,60 +512,151 @@ void CQB_VemoControlMatUI::OnSize(int width, int height) {
     DrawMat(matLayer);
 }
 
-bool CQB_VemoControlMatUI::OnModifierKeys(std::uint32_t) {
+bool CQB_VemoControlMatUI::OnModifierKeys(std::uint32_t flags) {
+    modifierFlags = flags;
+    return activeTool ? activeTool->OnModifierKeys(flags) : false;
+}
+
+bool CQB_VemoControlMatUI::OnChar(const MSG& message) {
+    if (activeTool && activeTool->OnChar(message)) {
+        return false;
+    }
+    const int tool_id = document_tool_id();
+    if (tool_id < 0 || is_text_tool(tool_id)) {
+        return false;
+    }
+    int chosen = -1;
+    switch (message.wParam) {
+        case L'a':
+            chosen = 1;
+            break;
+        case L'h':
+            chosen = 8;
+            break;
+        case L'p':
+            chosen = 9;
+            break;
+        case L't':
+            chosen = 2;
+            break;
+        case L'v':
+            chosen = 0;
+            break;
+        case L'z':
+            chosen = 6;
+            break;
+        default:
+            break;
+    }
+    if (chosen >= 0) {
+        workspace->SelectTool(chosen);
+    }
     return false;
 }
 
-bool CQB_VemoControlMatUI::OnChar(const MSG&) {
-    return false;
-}
-
-bool CQB_VemoControlMatUI::KeyDown(int) {
-    return false;
+bool CQB_VemoControlMatUI::KeyDown(int virtual_key) {
+    switch (virtual_key) {
+        case VK_BACK:
+            ForwardBackspaceKey();
+            return true;
+        case VK_TAB:
+            return ForwardTabKey();
+        case VK_RETURN:
+            ForwardEnterKey();
+            return true;
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+            OnModifierKeys(GetModifierFlags());
+            return true;
+        case VK_ESCAPE:
+            ForwardEscapeKey();
+            return true;
+        case VK_SPACE:
+            return OnSpaceKey();
+        case VK_LEFT:
+            ForwardLeftKey();
+            return true;
+        case VK_UP:
+            ForwardUpKey();
+            return true;
+        case VK_RIGHT:
+            ForwardRightKey();
+            return true;
+        case VK_DOWN:
+            ForwardDownKey();
+            return true;
+        case VK_EXECUTE:
+            ForwardExecuteKey();
+            return true;
+        case VK_DELETE:
+            ForwardDeleteKey();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CQB_VemoControlMatUI::ForwardLeftKey() {
-    return false;
+    return activeTool && activeTool->OnLeftKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardRightKey() {
-    return false;
+    return activeTool && activeTool->OnRightKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardUpKey() {
-    return false;
+    return activeTool && activeTool->OnUpKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardDownKey() {
-    return false;
+    return activeTool && activeTool->OnDownKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardDeleteKey() {
-    return false;
+    return activeTool && activeTool->OnDeleteKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardBackspaceKey() {
-    return false;
+    return activeTool && activeTool->OnBackspaceKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardExecuteKey() {
-    return false;
+    return activeTool && activeTool->OnExecuteKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardEnterKey() {
-    return false;
+    return activeTool && activeTool->OnEnterKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardTabKey() {
-    return false;
+    return activeTool && activeTool->OnTabKey();
 }
 
 bool CQB_VemoControlMatUI::ForwardEscapeKey() {
-    return false;
+    return activeTool && activeTool->OnEscapeKey();
 }
 
 bool CQB_VemoControlMatUI::OnSpaceKey() {
-    return false;
+    // The hand is lent only over the selection, node and zoom tools; a lent hand has id 8, so
+    // the key's repeats lend nothing more.
+    const int tool_id = document_tool_id();
+    if (tool_id != 0 && tool_id != 1 && tool_id != 6 && tool_id != 7) {
+        return false;
+    }
+    BeginTemporaryHand();
+    return true;
+}
+
+int CQB_VemoControlMatUI::document_tool_id() const {
+    const CQB_VemoDocument* document = current_document();
+    return document ? document->tool_data.tool_kind : -1;
+}
+
+void CQB_VemoControlMatUI::set_document_tool_id(int tool_id) {
+    if (CQB_VemoDocument* document = current_document()) {
+        document->tool_data.tool_kind = tool_id;
+    }
 }
 
 void CQB_VemoControlMatUI::SetRulersVisible(bool visible, bool invalidate) {
@@ -507,9 +782,55 @@ int CQB_VemoControlMatUI::GetPageTop() const {
     return pageOriginY;
 }
 
-void CQB_VemoControlMatUI::SetCursorKind(int, bool) {}
+void CQB_VemoControlMatUI::SetCursorKind(int kind, bool force) {
+    if (kind == cursorKind && !force) {
+        return;
+    }
+    cursorKind = kind;
+    // Kinds outside the table show the selection cursor without an offset.
+    const bool known = kind >= 0 && kind < 36;
+    const int entry = known ? kind : 1;
+    cursorOffset = known ? POINT{kCursorTable[kind].offset_x, kCursorTable[kind].offset_y}
+                         : POINT{0, 0};
+    if (hwnd_) {
+        SetClassLongPtrW(hwnd_, GCLP_HCURSOR, static_cast<LONG_PTR>(cursors[entry].value));
+    }
+}
 
-void CQB_VemoControlMatUI::SetTool(int, bool) {}
+void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
+    if (reset_stack) {
+        ClearToolStack();
+        PushTool(tool_id);
+    }
+    if (previewMode) {
+        workspace->LeavePreviewMode(false);
+        previewMode = 0;
+    }
+    const bool changed = tool_id != activeToolId;
+    if (changed) {
+        FinishTool();
+    }
+    activeToolId = tool_id;
+    const bool known = tool_id >= 0 && tool_id <= kLastToolId;
+    const ToolEntry entry = known ? kToolTable[tool_id] : ToolEntry{-1, 0};
+    if (CQB_VemoToolUI* tool = GetToolById(tool_id)) {
+        activeTool = tool;
+    }
+    textToolState = entry.text_state;
+    if (entry.cursor_kind >= 0) {
+        SetCursorKind(entry.cursor_kind, false);
+    }
+    if (tool_id == 9) {
+        penHoverNode = nullptr;
+        CQB_VemoPage* page = current_page();
+        if (changed && page && GetAppSettings().snap_obj) {
+            page->snap_index.Clear();
+            page->snap_index.Build(page, false);
+        }
+    }
+    Redraw(0);
+    DrawRulerMarkers(false);
+}
 
 void CQB_VemoControlMatUI::OnCaretTimer() {}
 
@@ -544,11 +865,23 @@ bool CQB_VemoControlMatUI::GetRectInParent(CQB_Rect* rect) const {
     return CQB_Control::GetRectInParent(rect);
 }
 
-void CQB_VemoControlMatUI::FinishTool() {}
+void CQB_VemoControlMatUI::FinishTool() {
+    if (activeTool) {
+        activeTool->Finish();
+    }
+}
 
-void CQB_VemoControlMatUI::AddPendingToPage(CQB_VemoObject*, int) {}
+void CQB_VemoControlMatUI::AddPendingToPage(CQB_VemoObject* object, int list) {
+    if (CQB_VemoPage* page = current_page()) {
+        page->AddPendingObject(object, list);
+    }
+}
 
-void CQB_VemoControlMatUI::ClearPendingOnPage(bool) {}
+void CQB_VemoControlMatUI::ClearPendingOnPage(bool delete_them) {
+    if (CQB_VemoPage* page = current_page()) {
+        page->ClearPendingObjects(delete_them);
+    }
+}
 
 double CQB_VemoControlMatUI::GetUnitFactor() const {
     const CQB_VemoDocument* document = current_document();
@@ -589,17 +922,54 @@ void CQB_VemoControlMatUI::GetCursorPoint(int* x, int* y) const {
     *y = p.y;
 }
 
-void CQB_VemoControlMatUI::EndTemporaryTool() {}
+void CQB_VemoControlMatUI::EndTemporaryTool() {
+    if (toolStack.size() < 2) {
+        return;
+    }
+    if (activeTool) {
+        activeTool->OnEndTemporary();
+    }
+    const int base = toolStack.front();
+    ClearToolStack();
+    set_document_tool_id(base);
+    SetTool(base, false);
+    PushTool(base);
+    if (activeTool) {
+        activeTool->OnResume();
+    }
+}
 
-void CQB_VemoControlMatUI::BeginTemporaryHand() {}
+bool CQB_VemoControlMatUI::lend_tool(int tool_id) {
+    if (!PushTool(tool_id)) {
+        return false;
+    }
+    set_document_tool_id(tool_id);
+    SetTool(tool_id, false);
+    return true;
+}
 
-void CQB_VemoControlMatUI::BeginTemporaryArrow() {}
+void CQB_VemoControlMatUI::BeginTemporaryHand() {
+    // Never a second loan on top of the first.
+    if (toolStack.size() < 2) {
+        lend_tool(8);
+    }
+}
 
-void CQB_VemoControlMatUI::BeginTemporaryNode() {}
+void CQB_VemoControlMatUI::BeginTemporaryArrow() {
+    lend_tool(0);
+}
 
-void CQB_VemoControlMatUI::BeginTemporaryZoomOut() {}
+void CQB_VemoControlMatUI::BeginTemporaryNode() {
+    lend_tool(1);
+}
 
-void CQB_VemoControlMatUI::BeginTemporaryZoom() {}
+void CQB_VemoControlMatUI::BeginTemporaryZoomOut() {
+    lend_tool(7);
+}
+
+void CQB_VemoControlMatUI::BeginTemporaryZoom() {
+    lend_tool(6);
+}
 
 bool CQB_VemoControlMatUI::IsShiftKeyDown() const {
     return GetKeyState(VK_SHIFT) < 0;
@@ -624,6 +994,10 @@ void CQB_VemoControlMatUI::BeginMouseCapture() {
 void CQB_VemoControlMatUI::EndMouseCapture() {
     CQB_Control::ReleaseCapture();
 }
+
+void CQB_VemoControlMatUI::ShowCanvasMenu(int, int) {}
+
+void CQB_VemoControlMatUI::ShowSelectionMenu(int, int) {}
 
 void CQB_VemoControlMatUI::DrawMat(CQB_DrawContext&) {}
 
@@ -683,11 +1057,32 @@ CQB_VemoToolUI* CQB_VemoControlMatUI::GetToolById(int tool_id) const {
     return tools_[tool_id].get();
 }
 
-bool CQB_VemoControlMatUI::PushTool(int) {
-    return false;
+bool CQB_VemoControlMatUI::PushTool(int tool_id) {
+    if (!toolStack.empty() && toolStack.back() == tool_id) {
+        return false;
+    }
+    if (!toolStack.empty()) {
+        // The base tool, or the one below the top of a taller stack, is suspended.
+        const int below = toolStack.size() == 1 ? toolStack[0] : toolStack[toolStack.size() - 2];
+        if (CQB_VemoToolUI* tool = GetToolById(below)) {
+            tool->OnSuspend();
+        }
+    }
+    if (CQB_VemoToolUI* tool = GetToolById(tool_id)) {
+        tool->Retain();
+    }
+    toolStack.push_back(tool_id);
+    return true;
 }
 
-void CQB_VemoControlMatUI::ClearToolStack() {}
+void CQB_VemoControlMatUI::ClearToolStack() {
+    while (!toolStack.empty()) {
+        if (CQB_VemoToolUI* tool = GetToolById(toolStack.back())) {
+            tool->Release();
+        }
+        toolStack.pop_back();
+    }
+}
 
 std::uint32_t CQB_VemoControlMatUI::GetModifierFlags() const {
     std::uint32_t flags = 0;
@@ -706,6 +1101,7 @@ std::uint32_t CQB_VemoControlMatUI::GetModifierFlags() const {
 HCURSOR CQB_VemoControlMatUI::GetHandCursor() const {
     return cursors[13];
 }
+
 
 void CQB_VemoControlMatUI::InstallTool(int tool_id, std::unique_ptr<CQB_VemoToolUI> tool) {
     if (tool_id < 0 || tool_id > kLastToolId || tool_id == 5 || tool_id == 12) {

@@ -8,6 +8,7 @@
 
 #include "core/draw/draw_context.h"
 #include "framework/controls/control.h"
+#include "framework/controls/menu.h"
 #include "geometry/kit/box.h"
 #include "platform/win/win_defs.h"
 #include "ui/canvas/canvas_view.h"
@@ -119,6 +120,9 @@ public:
     virtual bool IsSpaceDown() const;
     virtual void BeginMouseCapture();
     virtual void EndMouseCapture();
+    // The context menus at a screen point; shown by the canvas commands work.
+    virtual void ShowCanvasMenu(int x, int y);
+    virtual void ShowSelectionMenu(int x, int y);
     // Drawing the mat, the rulers, the overlays and the document; filled by the rendering work.
     virtual void DrawMat(CQB_DrawContext& context);
     virtual void DrawRulers();
@@ -150,7 +154,18 @@ public:
     CQB_DrawContext nodeLayer;
     CQB_DrawContext topRulerLayer;
     CQB_DrawContext leftRulerLayer;
-    ::win::HCURSOR cursors[36];
+    // The selection handles in the order top-left, top, top-right, left, right, bottom-left,
+    // bottom, bottom-right (owned).
+    ::win::HICON handleIcons[8] = {};
+    // The canvas menu and the selection menu with the submenus the commands fill.
+    CQB_Menu canvasMenu;
+    CQB_Menu selectionMenu;
+    CQB_Menu matSizeMenu;
+    CQB_Menu matOrientationMenu;
+    CQB_Menu materialSizeMenu;
+    CQB_Menu rulerUnitsMenu;
+    CQB_Menu pathMenu;
+    ::win::HCURSOR cursors[36] = {};
     std::int32_t cursorKind = 0;
     ::win::POINT cursorOffset{0, 0};
     CQB_VemoToolUI* activeTool = nullptr;
@@ -195,6 +210,14 @@ private:
     void draw_guideline_feedback(bool horizontal, int at);
     // The seven surfaces at the client size.
     void create_surfaces();
+    void load_cursors();
+    void load_menus();
+    void destroy_handle_icons();
+    void destroy_menus();
+    // The current document's tool id, or -1 without a document.
+    int document_tool_id() const;
+    void set_document_tool_id(int tool_id);
+    bool lend_tool(int tool_id);
 
     std::unique_ptr<CQB_VemoToolUI> tools_[kLastToolId + 1];
 };

@@ -47,7 +47,7 @@ CanvasHarness::CanvasHarness() {
 
     workspace_ = std::make_unique<FakeWorkspace>();
     // The class exists before any window names it.
-    canvas_ = std::make_unique<CQB_VemoControlMat>(workspace_.get());
+    canvas_ = std::make_unique<HarnessCanvas>(workspace_.get());
     workspace_->canvas = canvas_.get();
     dialog_ =
         CreateDialogParamW(module_, MAKEINTRESOURCEW(kDialogId), HWND(), &plain_dialog_proc, 0);

@@ -18,6 +18,15 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace tarnix::test {
 
+// The canvas with its context menus recorded ("canvas" or "selection") instead of shown.
+class HarnessCanvas : public CQB_VemoControlMat {
+public:
+    using CQB_VemoControlMat::CQB_VemoControlMat;
+    void ShowCanvasMenu(int, int) override { menus.push_back("canvas"); }
+    void ShowSelectionMenu(int, int) override { menus.push_back("selection"); }
+    std::vector<std::string> menus;
+};
+
 class CanvasHarness {
 public:
     static constexpr int kDialogId = 4900;
@@ -37,7 +46,7 @@ public:
     bool ready() const { return bound_; }
     UiHarness& ui() { return ui_; }
     FakeWorkspace& workspace() { return *workspace_; }
-    CQB_VemoControlMat& canvas() { return *canvas_; }
+    HarnessCanvas& canvas() { return *canvas_; }
     ::win::HWND window() const;
     ::win::HWND dialog_window() const { return dialog_; }
 
@@ -79,7 +88,7 @@ private:
     UiHarness ui_;
     ::win::HINSTANCE module_;
     std::unique_ptr<FakeWorkspace> workspace_;
-    std::unique_ptr<CQB_VemoControlMat> canvas_;
+    std::unique_ptr<HarnessCanvas> canvas_;
     ::win::HWND dialog_;
     bool bound_ = false;
 };

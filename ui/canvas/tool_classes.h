@@ -1,0 +1,63 @@
+// The canvas's tool classes, one per tool id. Each holds only the base behaviour until its own
+// tool is built.
+#pragma once
+
+#include <memory>
+
+#include "ui/canvas/tool_ui.h"
+
+#define TARNIX_CANVAS_TOOL(name)                       \
+    class name : public CQB_VemoToolUI {               \
+    public:                                            \
+        using CQB_VemoToolUI::CQB_VemoToolUI;          \
+    };
+
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Arrow)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ArrowNode)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Zoom)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ZoomOut)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Hand)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Draw)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Distort)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_EyeDropper)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_SelectLasso)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Gradient)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Ruler)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Crop)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRect)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeCircle)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeStar)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeArrow)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeTriangle)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRectRounded)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapePolygon)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
+TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeSpiral)
+
+#undef TARNIX_CANVAS_TOOL
+
+// The text tools' variants derive from the text tool.
+class CQB_VemoToolUI_TextVert : public CQB_VemoToolUI_Text {
+public:
+    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
+};
+
+class CQB_VemoToolUI_TextPath : public CQB_VemoToolUI_Text {
+public:
+    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
+};
+
+class CQB_VemoToolUI_TextArch : public CQB_VemoToolUI_Text {
+public:
+    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
+};
+
+namespace tarnix::ui {
+// The tool object of an id; null for 5, 12 and ids outside 0 to 30.
+std::unique_ptr<CQB_VemoToolUI> make_canvas_tool(int tool_id, CQB_VemoControlMatUI* canvas);
+}  // namespace tarnix::ui
