@@ -14,6 +14,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "formats/foreign/detail/export_steps.h"
 #include "formats/pdf/pdf_document_writer.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
@@ -67,11 +68,9 @@ bool CQB_VemoObjectExporterPdf::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
                                        const CQB_FilePath& path,
                                        CQB_VemoObjectExporterOptions* opts) {
     clear_failure();
-    if (pg == nullptr) {
-        return fail("There is no page to export.");
-    }
-    if (doc == nullptr || opts == nullptr) {
-        return fail("There is no document or no options to export with.");
+    if (std::string problem = tarnix::formats::detail::export_argument_problem(doc, pg, path, opts);
+        !problem.empty()) {
+        return fail(problem);
     }
     document = doc;
     page = pg;

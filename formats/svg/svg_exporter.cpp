@@ -21,6 +21,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/page/tiling.h"
+#include "formats/foreign/detail/export_steps.h"
 #include "formats/svg/svg_types.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
@@ -179,11 +180,9 @@ bool CQB_VemoObjectExporterSvg::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
                                        const CQB_FilePath& path,
                                        CQB_VemoObjectExporterOptions* opts) {
     clear_failure();
-    if (pg == nullptr) {
-        return fail("There is no page to export.");
-    }
-    if (doc == nullptr || opts == nullptr) {
-        return fail("There is no document or no options to export with.");
+    if (std::string problem = tarnix::formats::detail::export_argument_problem(doc, pg, path, opts);
+        !problem.empty()) {
+        return fail(problem);
     }
     if (opts->tiled != 0 && opts->tiles != nullptr && opts->tiles->size() > 1) {
         return ExportTiles(doc, pg, path, opts);
