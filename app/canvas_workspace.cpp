@@ -7,7 +7,6 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
-#include "platform/win/paint.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::app {
@@ -58,11 +57,14 @@ void CanvasWorkspace::SetScrollPosition(int horizontal, int vertical) {
     position_[0] = std::clamp(horizontal, 0, range_[0]);
     position_[1] = std::clamp(vertical, 0, range_[1]);
     if (canvas_) {
-        canvas_->scrollX = position_[0];
-        canvas_->scrollY = position_[1];
-        if (::win::HWND window = canvas_->GetWindowHandle()) {
-            ::win::InvalidateRect(window, nullptr, ::win::FALSE);
-        }
+        // The canvas reads the position back and paints the view again.
+        canvas_->Refresh();
+    }
+}
+
+void CanvasWorkspace::RedrawCanvas(std::uint32_t flags) {
+    if (canvas_) {
+        canvas_->Redraw(flags);
     }
 }
 

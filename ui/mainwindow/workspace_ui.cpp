@@ -22,6 +22,10 @@ CQB_VemoDocument* CQB_VemoWorkspaceUI::GetCurrentDocument() {
     return documents_ ? documents_->GetCurrentDocument() : nullptr;
 }
 
+CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
+    return documents_ ? documents_->GetPrinter() : nullptr;
+}
+
 bool CQB_VemoWorkspaceUI::OnCommand(int, ::win::MSG*) {
     return false;
 }

@@ -18,6 +18,7 @@ class CQB_FilePath;
 class CQB_Image;
 class CQB_LogFile;
 class CQB_Menu;
+class CQB_Printer;
 class CQB_UndoAction_Vemo;
 class CQB_VemoControlMatUI;
 class CQB_VemoControlPageBar;
@@ -72,6 +73,8 @@ public:
     // The document list's current document, or null.
     CQB_VemoDocument* GetCurrentDocument() final;
     CQB_VemoDataList* GetDataList() const { return documents_; }
+    // The printer page of the document list; null without a list.
+    virtual CQB_Printer* GetPrinter();
 
     // CQB_Dialog
     bool OnCommand(int command_id, ::win::MSG* msg) override;
