@@ -326,6 +326,24 @@ TEST_F(CanvasRender, PendingListsLieUnderAndOverTheDesign) {
     EXPECT_EQ(drawn_.front().flags, 5u);
 }
 
+TEST_F(CanvasRender, ThePageBackdropLiesOnTheMatUnderTheDesign) {
+    auto backdrop = std::make_unique<RecordingObject>("backdrop", &drawn_);
+    backdrop->fill_color = rgb(0, 255, 0);
+    page().canvas_object = std::move(backdrop);
+    add(std::make_unique<RecordingObject>("design", &drawn_));
+    canvas().Redraw(1);
+    ASSERT_EQ(drawn_.size(), 2u);
+    EXPECT_EQ(drawn_[0].name, "backdrop");
+    EXPECT_EQ(drawn_[0].flags, 7u);
+    EXPECT_EQ(drawn_[1].name, "design");
+    // Only the mat rebuild draws it again.
+    drawn_.clear();
+    canvas().Redraw(0);
+    ASSERT_EQ(drawn_.size(), 1u);
+    EXPECT_EQ(drawn_[0].name, "design");
+    page().canvas_object.reset();
+}
+
 // Column x of a band at row y is dark.
 bool dark(cairo_surface_t* band, int x, int y) {
     return channels(CanvasHarness::pixel(band, x, y)).r < 128;
