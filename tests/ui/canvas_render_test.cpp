@@ -397,10 +397,11 @@ cairo_surface_t* piece(CQB_DrawContext& layer, int x, int y, int width, int heig
 
 TEST_F(CanvasRender, MillimetreRulerBandsMatchTheirGoldens) {
     workspace().document().units = CQB_VemoDocument::kMillimetres;
-    for (const auto& [zoom, name] : {std::pair{1.0, "ruler_mm_zoom1_200x20.png"},
-                                     std::pair{2.0, "ruler_mm_zoom2_200x20.png"}}) {
+    // From just left of the origin: 0 to 40 at zoom 1, 0, 10 and 20 at zoom 2.
+    for (const auto& [zoom, left, name] : {std::tuple{1.0, 40, "ruler_mm_zoom1_200x20.png"},
+                                           std::tuple{2.0, 100, "ruler_mm_zoom2_200x20.png"}}) {
         view(zoom, 0, 0);
-        cairo_surface_t* band = piece(canvas().topRulerLayer, 40, 0, 200, 20);
+        cairo_surface_t* band = piece(canvas().topRulerLayer, left, 0, 200, 20);
         EXPECT_TRUE(MatchesGolden(band, golden_path(name))) << zoom;
         cairo_surface_destroy(band);
     }
