@@ -10,6 +10,7 @@
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_trace.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -221,6 +222,38 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
               2);
     EXPECT_EQ(r.lines.size(), std::size_t{1 + 10000 + 1});
     EXPECT_EQ(r.lines.back(), "onLineTo 5 5");
+}
+
+// Through a whole page: a form that draws itself and a pattern of 0.001 steps stop where they
+// must, and the page reads to its end.
+TEST(PdfForm, APageWithRecursiveArtworkEndsNormally) {
+    tarnix::test::TempFolder temp;
+    {
+        PdfObjectBuilder objects;
+        PoDoFo::PdfPage* page = objects.doc.CreatePage(PoDoFo::PdfRect(0, 0, 1000, 1000));
+        const std::string content = "/Pattern cs /Tiny scn 0 0 1000 1000 re f /Me Do 5 5 l";
+        page->GetContents()->GetStream()->Set(content.data(),
+                                              static_cast<PoDoFo::pdf_long>(content.size()));
+        const std::string resources =
+            objects.Add("<< /Pattern << /Tiny " +
+                        pattern(objects, "/XStep 0.001 /YStep 0.001", "0 0 m") +
+                        " >> /XObject << /Me " + form(objects, "1 1 l /Me Do") + " >> >>");
+        page->GetObject()->GetDictionary().AddKey(PoDoFo::PdfName("Resources"),
+                                                  objects.Parse(resources));
+        objects.doc.Write(temp.at("recursive.pdf").c_str());
+    }
+    CQB_PdfImportContext context;
+    PdfTraceRecorder recorder;
+    recorder.Attach(context);
+    recorder.paintPatterns = true;
+    recorder.patternBox = {0, 0, 1000, 1000};
+    const std::string path = temp.at("recursive.pdf");
+    ASSERT_TRUE(context.RunPage(CQB_FilePath(std::wstring(path.begin(), path.end()).c_str()), 0))
+        << context.GetFailureText();
+    ASSERT_EQ(recorder.lines.size(), std::size_t{1 + 1 + 10000 + 4});
+    EXPECT_EQ(std::vector<std::string>(recorder.lines.end() - 4, recorder.lines.end()),
+              (std::vector<std::string>{"onRectangle 0 0 1000 1000", "onFill 0", "onLineTo 1 1",
+                                        "onLineTo 5 5"}));
 }
 
 }  // namespace
