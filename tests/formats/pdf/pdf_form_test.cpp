@@ -79,6 +79,9 @@ TEST(PdfForm, FormsDrawInTheirPlaceAndStopWhereTheyRecurse) {
         " /Courier " + form(objects, "BT /F1 10 Tf (b) Tj ET",
                             "/Resources << /Font << /F1 " + courier + " >> >>") +
         " /Extra " + form(objects, "Q Q 3 3 m") +
+        " /Twice " + form(objects, "BT /F1 9 Tf (c) Tj ET /G gs BT /F1 9 Tf (d) Tj ET /G gs",
+                          "/Resources << /Font << /F1 " + courier + " >> /ExtGState << /G " +
+                              half + " >> >>") +
         " /NoBox " + objects.AddStream("<< /Subtype /Form >>", "4 4 m") +
         " >> >>");
     std::vector<std::string> forty;
@@ -106,6 +109,12 @@ TEST(PdfForm, FormsDrawInTheirPlaceAndStopWhereTheyRecurse) {
         {"/Courier Do BT /F1 10 Tf (a) Tj ET",
          {"onBeginText", "onShowText runs=b kerning= font=Courier size=10", "onEndText",
           "onBeginText", "onShowText runs=a kerning= font=Helvetica size=10", "onEndText"}},
+        // Finding a name in the form's own dictionaries leaves them in place for the next.
+        {"/Twice Do /G gs BT /F1 9 Tf (e) Tj ET",
+         {"onBeginText", "onShowText runs=c kerning= font=Courier size=9", "onEndText",
+          "onFillOpacity 0.5", "onBeginText", "onShowText runs=d kerning= font=Courier size=9",
+          "onEndText", "onFillOpacity 0.5", "onBeginText",
+          "onShowText runs=e kerning= font=Helvetica size=9", "onEndText"}},
         // Extra Qs in a form never reach the page's state.
         {"/Half gs /Extra Do q Q", {"onFillOpacity 0.5", "onRestoreState", "onRestoreState",
                                     "onMoveTo 3 3", "onSaveState", "onRestoreState"}},

@@ -30,8 +30,12 @@ struct States {
         const std::string loop_form = objects.AddStream("<< /Subtype /Form /BBox [0 0 9 9] >>",
                                                         "/Loop gs 1 1 m");
         const std::string loop_mask = objects.Add("<< /S /Luminosity /G " + loop_form + " >>");
+        const std::string grouped = objects.AddStream(
+            "<< /Subtype /Form /BBox [0 0 9 9] /Group " +
+                objects.Add("<< /S /Transparency /CS /DeviceRGB /K true >>") + " >>",
+            "");
         const std::string resources = objects.Add(
-            "<< /ExtGState << "
+            "<< /XObject << /Grouped " + grouped + " >> /ExtGState << "
             "/Half " + objects.Add("<< /Type /ExtGState /CA 0.5 /ca 0.25 /BM /Multiply >>") +
             " /Foo " + objects.Add("<< /BM /Foo >>") +
             " /Wide " + objects.Add("<< /CA 7 /ca -1 /OP true /OPM 1 >>") +
@@ -130,7 +134,7 @@ TEST(PdfGraphicsState, SoftMaskGroupsAndOverprintAreRecorded) {
     CQB_PdfImportContext context;
     context.document = &states.objects.doc;
     context.resourceStack.PushUnique(states.resources);
-    const std::string content = "/Wide gs /Mask gs";
+    const std::string content = "/Wide gs /Mask gs /Grouped Do";
     ASSERT_TRUE(context.RunContentBuffer(content.data(), content.size()));
     const CQB_PdfGfxState* state = context.stateStack.Current();
     EXPECT_TRUE(state->overprintStroke);
@@ -150,6 +154,12 @@ TEST(PdfGraphicsState, SoftMaskGroupsAndOverprintAreRecorded) {
     EXPECT_TRUE(group->isolated);
     EXPECT_FALSE(group->knockout);
     EXPECT_EQ(group->colorSpace.deviceModel, CQB_PdfColorSpace::kModelGray);
+    // A form's group joins the group in force; the page's state keeps its own.
+    ASSERT_EQ(group->children.size(), 1u);
+    EXPECT_TRUE(group->children[0]->knockout);
+    EXPECT_EQ(group->children[0]->colorSpace.deviceModel, CQB_PdfColorSpace::kModelRgb);
+    EXPECT_EQ(context.groups.size(), 2u);
+    EXPECT_EQ(state->fillColorSpace, nullptr);
     // The group's category dictionaries are gone from the stacks once its content has run.
     EXPECT_TRUE(context.resourceStack.xobjects.empty());
     EXPECT_TRUE(context.resourceStack.extGStates.empty());
