@@ -10,7 +10,7 @@
 
 namespace {
 
-const PoDoFo::PdfObject* key(const PoDoFo::PdfDictionary& dictionary, const char* name) {
+PoDoFo::PdfObject* key(PoDoFo::PdfDictionary& dictionary, const char* name) {
     return dictionary.GetKey(PoDoFo::PdfName(name));
 }
 
@@ -91,7 +91,7 @@ bool CQB_PdfGfxState::ApplyExtGState(CQB_PdfImportContext* owner, PoDoFo::PdfObj
     }
     const CQB_PdfCallbacks& cb = owner->callbacks;
     void* user = owner->userData;
-    const PoDoFo::PdfDictionary& d = object->GetDictionary();
+    PoDoFo::PdfDictionary& d = object->GetDictionary();
     if (const PoDoFo::PdfObject* bm = key(d, "BM"); bm != nullptr && bm->IsName()) {
         const std::string& name = bm->GetName().GetName();
         for (std::int32_t i = 0; i < 12; ++i) {
@@ -123,7 +123,7 @@ bool CQB_PdfGfxState::ApplyExtGState(CQB_PdfImportContext* owner, PoDoFo::PdfObj
     if (const PoDoFo::PdfObject* opm = key(d, "OPM"); opm != nullptr && opm->IsNumber()) {
         state->overprintMode = opm->GetNumber() != 0 ? 1 : 0;
     }
-    PoDoFo::PdfObject* smask = const_cast<PoDoFo::PdfObject*>(key(d, "SMask"));
+    PoDoFo::PdfObject* smask = key(d, "SMask");
     if (smask == nullptr) {
         return true;
     }
@@ -197,8 +197,8 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
     if (object == nullptr || !object->IsDictionary()) {
         return true;
     }
-    const PoDoFo::PdfDictionary& d = object->GetDictionary();
-    const PoDoFo::PdfObject* bc = context->Resolve(const_cast<PoDoFo::PdfObject*>(key(d, "BC")));
+    PoDoFo::PdfDictionary& d = object->GetDictionary();
+    const PoDoFo::PdfObject* bc = context->Resolve(key(d, "BC"));
     if (bc != nullptr && bc->IsArray()) {
         backdrop.clear();
         for (const PoDoFo::PdfObject& item : bc->GetArray()) {
@@ -207,7 +207,7 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
             }
         }
     }
-    PoDoFo::PdfObject* g = const_cast<PoDoFo::PdfObject*>(key(d, "G"));
+    PoDoFo::PdfObject* g = key(d, "G");
     if (g == nullptr || !g->IsReference()) {
         return true;
     }
@@ -215,14 +215,13 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
     if (form == nullptr || !form->IsDictionary()) {
         return true;
     }
-    const PoDoFo::PdfDictionary& fd = form->GetDictionary();
+    PoDoFo::PdfDictionary& fd = form->GetDictionary();
     CQB_PdfResourceStack& stack = context->resourceStack;
-    PoDoFo::PdfObject* resources =
-        context->Resolve(const_cast<PoDoFo::PdfObject*>(key(fd, "Resources")));
+    PoDoFo::PdfObject* resources = context->Resolve(key(fd, "Resources"));
     if (resources != nullptr && resources->IsDictionary()) {
-        const PoDoFo::PdfDictionary& rd = resources->GetDictionary();
-        PoDoFo::PdfObject* ext = context->Resolve(const_cast<PoDoFo::PdfObject*>(key(rd, "ExtGState")));
-        PoDoFo::PdfObject* xo = context->Resolve(const_cast<PoDoFo::PdfObject*>(key(rd, "XObject")));
+        PoDoFo::PdfDictionary& rd = resources->GetDictionary();
+        PoDoFo::PdfObject* ext = context->Resolve(key(rd, "ExtGState"));
+        PoDoFo::PdfObject* xo = context->Resolve(key(rd, "XObject"));
         if (ext != nullptr && ext->IsDictionary()) {
             extGStates = ext;
             stack.extGStates.push_back(ext);
@@ -237,8 +236,7 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
         // The group's colour space becomes the fill space of the mask content's own state, not
         // of the state the gs changed.
         context->stateStack.Push();
-        PoDoFo::PdfObject* g_group =
-            context->Resolve(const_cast<PoDoFo::PdfObject*>(key(fd, "Group")));
+        PoDoFo::PdfObject* g_group = context->Resolve(key(fd, "Group"));
         if (g_group != nullptr && g_group->IsDictionary() && group != nullptr) {
             group->Load(g_group, document);
         }
@@ -276,8 +274,8 @@ bool CQB_PdfTransparencyGroup::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObj
     if (state == nullptr) {
         return false;
     }
-    const PoDoFo::PdfDictionary& d = object->GetDictionary();
-    PoDoFo::PdfObject* cs = const_cast<PoDoFo::PdfObject*>(key(d, "CS"));
+    PoDoFo::PdfDictionary& d = object->GetDictionary();
+    PoDoFo::PdfObject* cs = key(d, "CS");
     if (cs != nullptr && colorSpace.Load(cs, document)) {
         state->SetFillColorSpace(&colorSpace, true);
     }

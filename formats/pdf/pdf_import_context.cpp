@@ -5,6 +5,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
@@ -77,6 +78,20 @@ CQB_PdfMatrix PdfMatrixMultiply(const CQB_PdfMatrix& m, const CQB_PdfMatrix& n) 
     return {m[0] * n[0] + m[1] * n[2],        m[0] * n[1] + m[1] * n[3],
             m[2] * n[0] + m[3] * n[2],        m[2] * n[1] + m[3] * n[3],
             m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
+}
+
+bool PdfMatrixInvert(const CQB_PdfMatrix& m, CQB_PdfMatrix& inverse) {
+    const double det = m[0] * m[3] - m[1] * m[2];
+    if (det == 0 || !std::isfinite(det)) {
+        return false;
+    }
+    inverse = {m[3] / det,
+               -m[1] / det,
+               -m[2] / det,
+               m[0] / det,
+               (m[2] * m[5] - m[3] * m[4]) / det,
+               (m[1] * m[4] - m[0] * m[5]) / det};
+    return true;
 }
 
 bool CQB_PdfImportContext::EnterDrawing(const PoDoFo::PdfObject* object) {

@@ -42,6 +42,12 @@ struct CQB_PdfContentOrigin {
 
 // `first` applied, then `second`.
 CQB_PdfMatrix PdfMatrixMultiply(const CQB_PdfMatrix& first, const CQB_PdfMatrix& second);
+// The six entries of a stored a, b, 0, c, d, 0, e, f, 1 matrix.
+inline CQB_PdfMatrix PdfMatrixOf(const std::array<double, 9>& m) {
+    return {m[0], m[1], m[3], m[4], m[6], m[7]};
+}
+// False for a matrix that cannot be inverted (`inverse` then untouched).
+bool PdfMatrixInvert(const CQB_PdfMatrix& matrix, CQB_PdfMatrix& inverse);
 
 // One token of content read ahead, for content replayed many times (pattern cells).
 struct CQB_PdfContentToken {

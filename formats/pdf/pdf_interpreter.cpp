@@ -291,17 +291,11 @@ void CQB_PdfContentInterpreter::concat_matrix(const double* v) {
         cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
         return;
     }
-    const double det = m_[0] * m_[3] - m_[1] * m_[2];
-    if (det == 0 || !std::isfinite(det)) {
+    CQB_PdfMatrix inverse;
+    if (!PdfMatrixInvert(m_, inverse)) {
         cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
         return;
     }
-    const CQB_PdfMatrix inverse{m_[3] / det,
-                                -m_[1] / det,
-                                -m_[2] / det,
-                                m_[0] / det,
-                                (m_[2] * m_[5] - m_[3] * m_[4]) / det,
-                                (m_[1] * m_[4] - m_[0] * m_[5]) / det};
     const CQB_PdfMatrix c{v[0], v[1], v[2], v[3], v[4], v[5]};
     const CQB_PdfMatrix r = PdfMatrixMultiply(PdfMatrixMultiply(inverse, c), m_);
     cb_.onConcatMatrix(r[0], r[1], r[2], r[3], r[4], r[5], user_);
@@ -546,8 +540,7 @@ bool CQB_PdfContentInterpreter::draw_xobject() {
             if (form.Load(object, c_.Objects())) {
                 CQB_PdfContentOrigin origin{0, 0, &form, m_};
                 if (form.matrix != nullptr) {
-                    const auto& f = *form.matrix;
-                    origin.matrix = PdfMatrixMultiply({f[0], f[1], f[3], f[4], f[6], f[7]}, m_);
+                    origin.matrix = PdfMatrixMultiply(PdfMatrixOf(*form.matrix), m_);
                 }
                 PoDoFo::PdfContentsTokenizer tokenizer(form.content.data(),
                                                        static_cast<long>(form.content.size()));

@@ -295,21 +295,12 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
     double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
     CQB_PdfMatrix placement = kPdfIdentity;
     if (matrix != nullptr) {
-        const auto& p = *matrix;
-        placement = {p[0], p[1], p[3], p[4], p[6], p[7]};
-        const double det = placement[0] * placement[3] - placement[1] * placement[2];
-        if (det == 0 || !std::isfinite(det)) {
+        placement = PdfMatrixOf(*matrix);
+        CQB_PdfMatrix inverse;
+        if (!PdfMatrixInvert(placement, inverse)) {
             return true;
         }
         // The box taken back into the pattern's space, as the bounds of its corners.
-        const CQB_PdfMatrix inverse{placement[3] / det,
-                                    -placement[1] / det,
-                                    -placement[2] / det,
-                                    placement[0] / det,
-                                    (placement[2] * placement[5] - placement[3] * placement[4]) /
-                                        det,
-                                    (placement[1] * placement[4] - placement[0] * placement[5]) /
-                                        det};
         double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
         for (const double cx : {x1, x2}) {
             for (const double cy : {y1, y2}) {
