@@ -285,7 +285,8 @@ bool CQB_PdfTilingPattern::Load(PoDoFo::PdfObject* pattern, PoDoFo::PdfVecObject
 }
 
 bool CQB_PdfTilingPattern::PaintCells(const double* box) {
-    if (context == nullptr || content.empty() || box == nullptr) {
+    // The cells' names point into the document, which goes when the page ends.
+    if (context == nullptr || context->document == nullptr || content.empty() || box == nullptr) {
         return true;
     }
     // Steps of 0 or less would never end the loops.
