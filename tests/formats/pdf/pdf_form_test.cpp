@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,34 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
               2);
     EXPECT_EQ(r.lines.size(), std::size_t{1 + 10000 + 1});
     EXPECT_EQ(r.lines.back(), "onLineTo 5 5");
+}
+
+// A client that keeps a pattern past its page gets no cells: the cells' names pointed into the
+// closed document.
+TEST(PdfForm, PatternsKeptPastTheirPagePaintNothing) {
+    PdfObjectBuilder objects;
+    const std::string resources =
+        objects.Add("<< /Pattern << /Ten " + pattern(objects, "/XStep 10 /YStep 10", "0 0 m") +
+                    " >> >>");
+    CQB_PdfImportContext context;
+    static std::unique_ptr<CQB_PdfTilingPattern> kept;
+    context.callbacks.onPatternFill = [](CQB_PdfTilingPattern* p, void*) { kept.reset(p); };
+    static int moves = 0;
+    moves = 0;
+    context.callbacks.onMoveTo = [](double, double, void*) { ++moves; };
+    context.document = &objects.doc;
+    context.resourceStack.PushUnique(objects.Get(resources));
+    const std::string content = "/Pattern cs /Ten scn";
+    ASSERT_TRUE(context.RunContentBuffer(content.data(), content.size()));
+    ASSERT_NE(kept, nullptr);
+    const double box[4] = {0, 0, 25, 5};
+    kept->PaintCells(box);
+    EXPECT_EQ(moves, 3);
+    context.document = nullptr;
+    moves = 0;
+    EXPECT_TRUE(kept->PaintCells(box));
+    EXPECT_EQ(moves, 0);
+    kept.reset();
 }
 
 // Through a whole page: a form that draws itself and a pattern of 0.001 steps stop where they
