@@ -1,9 +1,12 @@
 // Fuzz target: content-stream bytes through the buffer tokenizer into the recording table, with
-// a page whose resources hold a font, a form, a form that draws itself and colour spaces.
+// a page whose resources hold a font, forms (one drawing itself, one placed by a matrix), colour
+// spaces, graphics states with soft masks, and tiling patterns (one with zero steps) whose
+// cells are painted.
 #include <podofo/podofo.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "formats/pdf/pdf_import_context.h"
@@ -58,6 +61,66 @@ struct Page {
         spaces.AddKey(PoDoFo::PdfName("Idx"), indexed);
         spaces.AddKey(PoDoFo::PdfName("Sep"), separation);
         r.AddKey(PoDoFo::PdfName("ColorSpace"), spaces);
+        PoDoFo::PdfObject* placed = doc.GetObjects().GetObject(form("0 0 m 1 0 l S /Fm Do"));
+        placed->GetDictionary().AddKey(PoDoFo::PdfName("Matrix"), numbers({2, 0, 0, 2, 10, 10}));
+        r.GetKey(PoDoFo::PdfName("XObject"))
+            ->GetDictionary()
+            .AddKey(PoDoFo::PdfName("Placed"), placed->Reference());
+        // Graphics states: opacity and blending, a soft mask whose group draws a form and names
+        // the mask again, and the mask's end.
+        PoDoFo::PdfObject* group = doc.GetObjects().GetObject(form("0 0 m /Fm Do /Mask gs"));
+        PoDoFo::PdfDictionary group_attrs;
+        group_attrs.AddKey(PoDoFo::PdfName("S"), PoDoFo::PdfName("Transparency"));
+        group_attrs.AddKey(PoDoFo::PdfName("CS"), PoDoFo::PdfName("DeviceGray"));
+        group->GetDictionary().AddKey(PoDoFo::PdfName("Group"),
+                                      doc.GetObjects().CreateObject(group_attrs)->Reference());
+        PoDoFo::PdfDictionary mask;
+        mask.AddKey(PoDoFo::PdfName("S"), PoDoFo::PdfName("Luminosity"));
+        mask.AddKey(PoDoFo::PdfName("G"), group->Reference());
+        mask.AddKey(PoDoFo::PdfName("BC"), numbers({0.5}));
+        PoDoFo::PdfDictionary masked;
+        masked.AddKey(PoDoFo::PdfName("SMask"), mask);
+        PoDoFo::PdfDictionary half;
+        half.AddKey(PoDoFo::PdfName("CA"), PoDoFo::PdfVariant(0.5));
+        half.AddKey(PoDoFo::PdfName("ca"), PoDoFo::PdfVariant(0.25));
+        half.AddKey(PoDoFo::PdfName("BM"), PoDoFo::PdfName("Multiply"));
+        PoDoFo::PdfDictionary none;
+        none.AddKey(PoDoFo::PdfName("SMask"), PoDoFo::PdfName("None"));
+        PoDoFo::PdfDictionary states;
+        states.AddKey(PoDoFo::PdfName("Mask"), doc.GetObjects().CreateObject(masked)->Reference());
+        states.AddKey(PoDoFo::PdfName("Half"), doc.GetObjects().CreateObject(half)->Reference());
+        states.AddKey(PoDoFo::PdfName("None"), doc.GetObjects().CreateObject(none)->Reference());
+        r.AddKey(PoDoFo::PdfName("ExtGState"), states);
+        PoDoFo::PdfDictionary patterns;
+        patterns.AddKey(PoDoFo::PdfName("P1"), tiling(10, 10, "0 0 m 5 5 l S /Fm Do", true));
+        patterns.AddKey(PoDoFo::PdfName("P0"), tiling(0, 0, "0 0 m", false));
+        patterns.AddKey(PoDoFo::PdfName("Ps"), tiling(50, 50, "/Pattern cs /Ps scn 0 0 5 5 re f", false));
+        r.AddKey(PoDoFo::PdfName("Pattern"), patterns);
+    }
+
+    static PoDoFo::PdfArray numbers(std::initializer_list<double> values) {
+        PoDoFo::PdfArray array;
+        for (const double v : values) {
+            array.push_back(PoDoFo::PdfVariant(v));
+        }
+        return array;
+    }
+
+    PoDoFo::PdfReference tiling(double x_step, double y_step, const char* cell, bool turned) {
+        PoDoFo::PdfObject* p = doc.GetObjects().CreateObject("Pattern");
+        PoDoFo::PdfDictionary& d = p->GetDictionary();
+        d.AddKey(PoDoFo::PdfName("PatternType"), static_cast<PoDoFo::pdf_int64>(1));
+        d.AddKey(PoDoFo::PdfName("PaintType"), static_cast<PoDoFo::pdf_int64>(1));
+        d.AddKey(PoDoFo::PdfName("TilingType"), static_cast<PoDoFo::pdf_int64>(1));
+        d.AddKey(PoDoFo::PdfName("BBox"), numbers({0, 0, 10, 10}));
+        d.AddKey(PoDoFo::PdfName("XStep"), PoDoFo::PdfVariant(x_step));
+        d.AddKey(PoDoFo::PdfName("YStep"), PoDoFo::PdfVariant(y_step));
+        d.AddKey(PoDoFo::PdfName("Resources"), PoDoFo::PdfDictionary());
+        if (turned) {
+            d.AddKey(PoDoFo::PdfName("Matrix"), numbers({0, 1, -1, 0, 0, 0}));
+        }
+        p->GetStream()->Set(cell);
+        return p->Reference();
     }
 
     PoDoFo::PdfReference form(const char* content) {
@@ -83,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CQB_PdfImportContext context;
     tarnix::pdf::PdfTraceRecorder recorder;
     recorder.maxLines = 4096;
+    recorder.paintPatterns = true;
+    recorder.patternBox = {0, 0, 100, 100};
     recorder.Attach(context);
     context.document = &page.doc;
     context.resourceStack.PushUnique(page.resources);

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CQB_PdfImportContext context;
         tarnix::pdf::PdfTraceRecorder recorder;
         recorder.maxLines = 4096;
+        recorder.paintPatterns = true;
+        recorder.patternBox = {0, 0, 200, 200};
         recorder.Attach(context);
         context.RunPage(file, 0);
     }

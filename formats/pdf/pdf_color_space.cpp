@@ -765,12 +765,23 @@ bool CQB_PdfColorSpace::SetPatternColor(Operands& operands, PoDoFo::PdfVecObject
     }
     const PoDoFo::PdfVariant& top = operands.back();
     if (top.IsName()) {
-        // Tiling patterns are not read here: the name is looked up and dropped.
+        PoDoFo::PdfObject* object = nullptr;
         if (context != nullptr) {
-            context->resourceStack.FindPattern(top.GetName(), document);
+            object = context->Resolve(context->resourceStack.FindPattern(top.GetName(), document));
         }
         operands.pop_back();
-        return false;
+        if (object == nullptr) {
+            return false;
+        }
+        auto pattern = std::make_unique<CQB_PdfTilingPattern>(context);
+        if (!pattern->Load(object, document)) {
+            return false;
+        }
+        // The client takes the pattern.
+        if (usage == kUsageFill && context->callbacks.onPatternFill != nullptr) {
+            context->callbacks.onPatternFill(pattern.release(), context->userData);
+        }
+        return true;
     }
     if (!is_number(top)) {
         operands.pop_back();

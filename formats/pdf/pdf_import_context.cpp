@@ -5,6 +5,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
@@ -71,6 +72,79 @@ PoDoFo::PdfObject* CQB_PdfImportContext::Resolve(PoDoFo::PdfObject* object) cons
         objects = object->GetOwner();
     }
     return objects != nullptr ? objects->GetObject(object->GetReference()) : nullptr;
+}
+
+CQB_PdfMatrix PdfMatrixMultiply(const CQB_PdfMatrix& m, const CQB_PdfMatrix& n) {
+    return {m[0] * n[0] + m[1] * n[2],        m[0] * n[1] + m[1] * n[3],
+            m[2] * n[0] + m[3] * n[2],        m[2] * n[1] + m[3] * n[3],
+            m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
+}
+
+bool PdfMatrixInvert(const CQB_PdfMatrix& m, CQB_PdfMatrix& inverse) {
+    const double det = m[0] * m[3] - m[1] * m[2];
+    if (det == 0 || !std::isfinite(det)) {
+        return false;
+    }
+    inverse = {m[3] / det,
+               -m[1] / det,
+               -m[2] / det,
+               m[0] / det,
+               (m[2] * m[5] - m[3] * m[4]) / det,
+               (m[1] * m[4] - m[0] * m[5]) / det};
+    return true;
+}
+
+bool CQB_PdfImportContext::EnterDrawing(const PoDoFo::PdfObject* object) {
+    if (drawChain.size() >= kMaxDrawNesting ||
+        std::find(drawChain.begin(), drawChain.end(), object) != drawChain.end()) {
+        return false;
+    }
+    drawChain.push_back(object);
+    return true;
+}
+
+void CQB_PdfImportContext::LeaveDrawing() {
+    if (!drawChain.empty()) {
+        drawChain.pop_back();
+    }
+}
+
+CQB_PdfTransparencyGroup* CQB_PdfImportContext::NewGroup() {
+    if (groups.size() >= kMaxGroups) {
+        return nullptr;
+    }
+    groups.push_back(std::make_unique<CQB_PdfTransparencyGroup>(this));
+    return groups.back().get();
+}
+
+const CQB_PdfContentOrigin* CQB_PdfImportContext::CurrentOrigin() const {
+    return frames.empty() ? nullptr : frames.back()->origin;
+}
+
+bool CQB_PdfImportContext::ReadTokens(const std::string& content, CQB_PdfContentTokens& tokens) {
+    tokens.clear();
+    if (content.empty()) {
+        return true;
+    }
+    PoDoFo::PdfContentsTokenizer tokenizer(content.data(), static_cast<long>(content.size()));
+    PoDoFo::EPdfContentsType type;
+    const char* word = nullptr;
+    PoDoFo::PdfVariant value;
+    while (tokenizer.ReadNext(type, word, value)) {
+        if (tokens.size() >= kMaxCellTokens) {
+            tokens.clear();
+            return false;
+        }
+        CQB_PdfContentToken& token = tokens.emplace_back();
+        token.type = type;
+        if (type == PoDoFo::ePdfContentsType_Keyword && word != nullptr) {
+            token.keyword = word;
+        } else if (type == PoDoFo::ePdfContentsType_Variant) {
+            token.value = std::move(value);
+            value = PoDoFo::PdfVariant();
+        }
+    }
+    return true;
 }
 
 CQB_PdfTextState* CQB_PdfImportContext::OpenText() const {
@@ -222,6 +296,7 @@ bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length
     failureDetail_.clear();
     stopRequested = false;
     // The caches point into the document, which may not be the one of an earlier call.
+    drawChain.clear();
     colorSpaces.clear();
     iccProfiles.clear();
     CLocaleScope c_locale;
@@ -242,6 +317,9 @@ void CQB_PdfImportContext::end_page() {
     pendingFonts.clear();
     lastFontObject = nullptr;
     stateStack.Clear();
+    softMasks.clear();
+    groups.clear();
+    drawChain.clear();
     resourceStack.Clear();
     colorSpaces.clear();
     iccProfiles.clear();

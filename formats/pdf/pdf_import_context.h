@@ -20,17 +20,52 @@
 #include "formats/pdf/pdf_resources.h"
 #include "formats/pdf/pdf_text.h"
 
+// An affine matrix a, b, c, d, e, f: x' = a x + c y + e, y' = b x + d y + f.
+using CQB_PdfMatrix = std::array<double, 6>;
+inline constexpr CQB_PdfMatrix kPdfIdentity{1, 0, 0, 1, 0, 0};
+
 // Where a content stream's coordinates start, and the form it belongs to (null for a page).
+// Points are placed by `matrix` (a form's or pattern's own matrix on top of its caller's), then
+// moved by the offsets.
 struct CQB_PdfContentOrigin {
     double offsetX = 0;
     double offsetY = 0;
     CQB_PdfForm* form = nullptr;
+    CQB_PdfMatrix matrix = kPdfIdentity;
+
+    // The matrix and the offsets as one.
+    CQB_PdfMatrix Placement() const {
+        return {matrix[0], matrix[1], matrix[2], matrix[3], matrix[4] + offsetX,
+                matrix[5] + offsetY};
+    }
 };
 
-// One content stream being interpreted: its tokenizer and its operands, last on top.
+// `first` applied, then `second`.
+CQB_PdfMatrix PdfMatrixMultiply(const CQB_PdfMatrix& first, const CQB_PdfMatrix& second);
+// The six entries of a stored a, b, 0, c, d, 0, e, f, 1 matrix.
+inline CQB_PdfMatrix PdfMatrixOf(const std::array<double, 9>& m) {
+    return {m[0], m[1], m[3], m[4], m[6], m[7]};
+}
+// False for a matrix that cannot be inverted (`inverse` then untouched).
+bool PdfMatrixInvert(const CQB_PdfMatrix& matrix, CQB_PdfMatrix& inverse);
+
+// One token of content read ahead, for content replayed many times (pattern cells).
+struct CQB_PdfContentToken {
+    PoDoFo::EPdfContentsType type = PoDoFo::ePdfContentsType_Keyword;
+    std::string keyword;
+    PoDoFo::PdfVariant value;
+};
+using CQB_PdfContentTokens = std::vector<CQB_PdfContentToken>;
+
+// One content stream being interpreted: its tokenizer (or tokens read ahead), its origin and
+// its operands, last on top.
 struct CQB_PdfContentFrame {
     explicit CQB_PdfContentFrame(PoDoFo::PdfContentsTokenizer& source) : tokenizer(&source) {}
-    PoDoFo::PdfContentsTokenizer* tokenizer;
+    explicit CQB_PdfContentFrame(const CQB_PdfContentTokens& list) : tokens(&list) {}
+    PoDoFo::PdfContentsTokenizer* tokenizer = nullptr;
+    const CQB_PdfContentTokens* tokens = nullptr;
+    std::size_t nextToken = 0;
+    const CQB_PdfContentOrigin* origin = nullptr;
     std::deque<PoDoFo::PdfVariant> operands;
 };
 
@@ -43,6 +78,13 @@ public:
     static constexpr int kMaxXObjectDepth = 32;
     static constexpr std::size_t kMaxIccProfiles = 64;
     static constexpr std::size_t kMaxColorSpaces = 256;
+    // Forms, soft-mask groups and pattern cells drawn inside each other.
+    static constexpr std::size_t kMaxDrawNesting = 32;
+    // Soft masks and transparency groups opened on one page.
+    static constexpr std::size_t kMaxGroups = 65536;
+    // Tokens of one pattern cell's content, and tokens replayed over one pattern fill.
+    static constexpr std::size_t kMaxCellTokens = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxFillTokens = std::size_t{16} << 20;
 
     enum Failure {
         kFailureNone = 0,
@@ -72,6 +114,11 @@ public:
     // Interprets one content stream. False only when a gs operator cannot be applied or an
     // operand nests too deeply; PoDoFo's errors pass through to the caller.
     bool RunContents(PoDoFo::PdfContentsTokenizer& tokenizer, const CQB_PdfContentOrigin& origin);
+    // The same over tokens read ahead with ReadTokens.
+    bool RunTokens(const CQB_PdfContentTokens& tokens, const CQB_PdfContentOrigin& origin);
+    // Reads content into tokens; false past kMaxCellTokens (`tokens` then empty). PoDoFo's
+    // errors pass through.
+    static bool ReadTokens(const std::string& content, CQB_PdfContentTokens& tokens);
     // Interprets content bytes with the numbers read in the C locale, catching PoDoFo's errors
     // as RunPage does (the reason in GetFailure). Uses `document` and the resource stacks as
     // they stand.
@@ -116,6 +163,21 @@ public:
     std::map<const PoDoFo::PdfObject*, std::pair<bool, std::unique_ptr<CQB_PdfColorSpace>>>
         colorSpaces;
 
+    // Soft masks and transparency groups of the page; states and groups point at them.
+    std::vector<std::unique_ptr<CQB_PdfSoftMask>> softMasks;
+    std::vector<std::unique_ptr<CQB_PdfTransparencyGroup>> groups;
+    // The forms, soft-mask groups and patterns being drawn, outermost first.
+    std::vector<const PoDoFo::PdfObject*> drawChain;
+
+    // Enters `object` for drawing: false when it is already being drawn or the chain is full.
+    // Each true answer is paired with LeaveDrawing.
+    bool EnterDrawing(const PoDoFo::PdfObject* object);
+    void LeaveDrawing();
+    // A new group owned by the page; null past kMaxGroups.
+    CQB_PdfTransparencyGroup* NewGroup();
+    // The origin of the content being interpreted, null outside a run.
+    const CQB_PdfContentOrigin* CurrentOrigin() const;
+
     // The document's objects, for resolving references; null without a document.
     PoDoFo::PdfVecObjects* Objects() const;
     // The reference resolved through the document; other objects as they are.
@@ -127,6 +189,7 @@ public:
 
 private:
     bool load(PoDoFo::PdfMemDocument& document, const CQB_FilePath& path);
+    bool run_frame(CQB_PdfContentFrame& frame, const CQB_PdfContentOrigin& origin);
     bool run_content(const char* data, std::size_t length, const CQB_PdfContentOrigin& origin);
     void end_page();
 

@@ -1,4 +1,5 @@
 // The content-stream interpreter: operators of a page, form or cell turned into callbacks.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,11 +22,36 @@ public:
     CQB_PdfContentInterpreter(CQB_PdfImportContext& context, CQB_PdfContentFrame& frame,
                               const CQB_PdfContentOrigin& origin)
         : c_(context), cb_(context.callbacks), user_(context.userData), frame_(frame),
-          ops_(frame.operands), origin_(origin) {}
+          ops_(frame.operands), origin_(origin), m_(origin.Placement()),
+          placed_(m_ != kPdfIdentity) {}
 
     bool run();
 
 private:
+    // The next token from the tokenizer or from the tokens read ahead.
+    bool next(PoDoFo::EPdfContentsType& type, const char*& word, PoDoFo::PdfVariant& value) {
+        if (frame_.tokenizer != nullptr) {
+            return frame_.tokenizer->ReadNext(type, word, value);
+        }
+        if (frame_.tokens == nullptr || frame_.nextToken >= frame_.tokens->size()) {
+            return false;
+        }
+        const CQB_PdfContentToken& token = (*frame_.tokens)[frame_.nextToken++];
+        type = token.type;
+        word = token.keyword.c_str();
+        if (type == PoDoFo::ePdfContentsType_Variant) {
+            value = token.value;
+        }
+        return true;
+    }
+    // A point of the content in the client's space.
+    void place(double x, double y, double& ox, double& oy) const {
+        ox = m_[0] * x + m_[2] * y + m_[4];
+        oy = m_[1] * x + m_[3] * y + m_[5];
+    }
+    void rectangle(const double* v);
+    void concat_matrix(const double* v);
+    bool apply_ext_gstate();
     // The n topmost operands as reals, deepest first; false when fewer are there.
     bool reals(std::size_t n, double* out) const {
         if (ops_.size() < n) {
@@ -62,6 +88,9 @@ private:
     CQB_PdfContentFrame& frame_;
     std::deque<PoDoFo::PdfVariant>& ops_;
     const CQB_PdfContentOrigin& origin_;
+    // The origin's placement, and whether it moves anything.
+    CQB_PdfMatrix m_;
+    bool placed_;
     double x_ = 0;
     double y_ = 0;
 };
@@ -153,7 +182,7 @@ bool CQB_PdfContentInterpreter::run() {
     PoDoFo::EPdfContentsType type;
     const char* word = nullptr;
     PoDoFo::PdfVariant value;
-    while (!c_.stopRequested && frame_.tokenizer->ReadNext(type, word, value)) {
+    while (!c_.stopRequested && next(type, word, value)) {
         if (type == PoDoFo::ePdfContentsType_Variant) {
             if ((value.IsArray() || value.IsDictionary()) &&
                 nesting(value, CQB_PdfImportContext::kMaxValueNesting) >
@@ -185,8 +214,7 @@ void CQB_PdfContentInterpreter::path(const char* k) {
         case 'l':
         case 'm':
             if (reals(2, v)) {
-                x_ = v[0] + origin_.offsetX;
-                y_ = v[1] + origin_.offsetY;
+                place(v[0], v[1], x_, y_);
                 if (k[0] == 'l' ? cb_.onLineTo != nullptr : cb_.onMoveTo != nullptr) {
                     (k[0] == 'l' ? cb_.onLineTo : cb_.onMoveTo)(x_, y_, user_);
                 }
@@ -195,8 +223,7 @@ void CQB_PdfContentInterpreter::path(const char* k) {
         case 'c':
             if (reals(6, v)) {
                 for (int i = 0; i < 6; i += 2) {
-                    v[i] += origin_.offsetX;
-                    v[i + 1] += origin_.offsetY;
+                    place(v[i], v[i + 1], v[i], v[i + 1]);
                 }
                 if (cb_.onCurveTo != nullptr) {
                     cb_.onCurveTo(v[0], v[1], v[2], v[3], v[4], v[5], user_);
@@ -209,8 +236,7 @@ void CQB_PdfContentInterpreter::path(const char* k) {
         case 'y':
             if (reals(4, v)) {
                 for (int i = 0; i < 4; i += 2) {
-                    v[i] += origin_.offsetX;
-                    v[i + 1] += origin_.offsetY;
+                    place(v[i], v[i + 1], v[i], v[i + 1]);
                 }
                 if (cb_.onCurveTo != nullptr) {
                     if (k[0] == 'v') {
@@ -226,6 +252,70 @@ void CQB_PdfContentInterpreter::path(const char* k) {
         default:
             break;
     }
+}
+
+// A rectangle that the placement turns or shears is no longer one: it goes as its four sides.
+void CQB_PdfContentInterpreter::rectangle(const double* v) {
+    place(v[0], v[1], x_, y_);
+    if (m_[1] == 0 && m_[2] == 0) {
+        if (cb_.onRectangle != nullptr) {
+            cb_.onRectangle(x_, y_, v[2] * m_[0], v[3] * m_[3], user_);
+        }
+        return;
+    }
+    const double corners[3][2] = {{v[0] + v[2], v[1]}, {v[0] + v[2], v[1] + v[3]},
+                                  {v[0], v[1] + v[3]}};
+    if (cb_.onMoveTo != nullptr) {
+        cb_.onMoveTo(x_, y_, user_);
+    }
+    for (const auto& corner : corners) {
+        double x = 0, y = 0;
+        place(corner[0], corner[1], x, y);
+        if (cb_.onLineTo != nullptr) {
+            cb_.onLineTo(x, y, user_);
+        }
+    }
+    if (cb_.onClosePath != nullptr) {
+        cb_.onClosePath(user_);
+    }
+}
+
+// The client keeps the matrix and applies it to the points it is given, which the placement P
+// has already moved: a cm of C inside placed content reaches it as P^-1 C P, so that a point p
+// lands where p C P would. A placement that cannot be inverted draws nothing anyway.
+void CQB_PdfContentInterpreter::concat_matrix(const double* v) {
+    if (cb_.onConcatMatrix == nullptr) {
+        return;
+    }
+    if (!placed_) {
+        cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
+        return;
+    }
+    CQB_PdfMatrix inverse;
+    if (!PdfMatrixInvert(m_, inverse)) {
+        cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
+        return;
+    }
+    const CQB_PdfMatrix c{v[0], v[1], v[2], v[3], v[4], v[5]};
+    const CQB_PdfMatrix r = PdfMatrixMultiply(PdfMatrixMultiply(inverse, c), m_);
+    cb_.onConcatMatrix(r[0], r[1], r[2], r[3], r[4], r[5], user_);
+}
+
+// gs: the named parameter dictionary (given by reference, or inline) applies to the current
+// state; other entries do nothing.
+bool CQB_PdfContentInterpreter::apply_ext_gstate() {
+    if (ops_.empty() || !top()->IsName()) {
+        return true;
+    }
+    PoDoFo::PdfObject* entry = c_.resourceStack.FindExtGState(top()->GetName(), c_.Objects());
+    PoDoFo::PdfObject* object = c_.Resolve(entry);
+    if (object == nullptr || !object->IsDictionary()) {
+        return true;
+    }
+    if (!c_.stateStack.Current()->ApplyExtGState(&c_, object, c_.Objects())) {
+        return c_.SetFailure(CQB_PdfImportContext::kFailureGraphicsState);
+    }
+    return true;
 }
 
 void CQB_PdfContentInterpreter::dash() {
@@ -271,7 +361,8 @@ void CQB_PdfContentInterpreter::set_color_space(bool stroke) {
     }
     auto space = std::make_unique<CQB_PdfColorSpace>(
         &c_, stroke ? CQB_PdfColorSpace::kUsageStroke : CQB_PdfColorSpace::kUsageFill);
-    space->LoadByName(top()->GetName().GetName(), c_.Objects());
+    space->LoadByName(top()->GetName().GetName(), c_.Objects(),
+                      origin_.form != nullptr ? &origin_.form->colorSpaces : nullptr);
     ops_.pop_back();
     CQB_PdfGfxState* state = c_.stateStack.Current();
     if (stroke) {
@@ -426,6 +517,8 @@ void CQB_PdfContentInterpreter::show_array() {
     }
 }
 
+// Do: forms draw their content in a state of their own; a form already being drawn (one that
+// draws itself, or forms that draw each other) and forms past the nesting bound draw nothing.
 bool CQB_PdfContentInterpreter::draw_xobject() {
     if (ops_.empty() || !top()->IsName()) {
         return true;
@@ -440,18 +533,24 @@ bool CQB_PdfContentInterpreter::draw_xobject() {
     if (object != nullptr && object->IsDictionary() &&
         c_.xobjectDepth <= CQB_PdfImportContext::kMaxXObjectDepth) {
         CQB_PdfXObject xobject(&c_);
-        if (xobject.Classify(object, c_.Objects()) && xobject.form != nullptr) {
+        if (xobject.Classify(object, c_.Objects()) && xobject.form != nullptr &&
+            c_.EnterDrawing(object)) {
             CQB_PdfForm& form = *xobject.form;
             ++c_.formDepth;
             if (form.Load(object, c_.Objects())) {
+                CQB_PdfContentOrigin origin{0, 0, &form, m_};
+                if (form.matrix != nullptr) {
+                    origin.matrix = PdfMatrixMultiply(PdfMatrixOf(*form.matrix), m_);
+                }
                 PoDoFo::PdfContentsTokenizer tokenizer(form.content.data(),
                                                        static_cast<long>(form.content.size()));
-                result = c_.RunContents(tokenizer, CQB_PdfContentOrigin{0, 0, &form});
+                result = c_.RunContents(tokenizer, origin);
             } else if (c_.GetFailure() == CQB_PdfImportContext::kFailureContentTooLarge) {
                 result = false;
             }
             --c_.formDepth;
             form.Finish();
+            c_.LeaveDrawing();
         }
     }
     c_.stateStack.Pop();
@@ -589,11 +688,7 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
         const char a = k[0], b = k[1];
         if (a == 'r' && b == 'e') {
             if (reals(4, v)) {
-                x_ = v[0] + origin_.offsetX;
-                y_ = v[1] + origin_.offsetY;
-                if (cb_.onRectangle != nullptr) {
-                    cb_.onRectangle(x_, y_, v[2], v[3], user_);
-                }
+                rectangle(v);
             }
         } else if (a == 'f' && b == '*') {
             if (cb_.onFill != nullptr) {
@@ -615,8 +710,8 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
                 cb_.onClip(user_);
             }
         } else if (a == 'c' && b == 'm') {
-            if (reals(6, v) && cb_.onConcatMatrix != nullptr) {
-                cb_.onConcatMatrix(v[0], v[1], v[2], v[3], v[4], v[5], user_);
+            if (reals(6, v)) {
+                concat_matrix(v);
             }
         } else if (a == 'B' && b == 'X') {
             if (cb_.onBeginCompatibility != nullptr) {
@@ -683,6 +778,8 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
             }
         } else if (a == 'D' && b == 'o') {
             return draw_xobject();
+        } else if (a == 'g' && b == 's') {
+            return apply_ext_gstate();
         } else if ((a == 'C' && b == 'S') || (a == 'c' && b == 's')) {
             set_color_space(a == 'C');
         } else if ((a == 'S' && b == 'C') || (a == 's' && b == 'c')) {
@@ -696,13 +793,30 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
     return true;
 }
 
+bool CQB_PdfImportContext::run_frame(CQB_PdfContentFrame& frame,
+                                     const CQB_PdfContentOrigin& origin) {
+    frame.origin = &origin;
+    // A Q of this content never pops the states of the content that runs it.
+    struct Restore {
+        CQB_PdfImportContext& context;
+        std::size_t floor;
+        ~Restore() {
+            context.frames.pop_back();
+            context.stateStack.floor = floor;
+        }
+    } restore{*this, stateStack.floor};
+    stateStack.floor = std::max<std::size_t>(stateStack.Depth(), 1);
+    return CQB_PdfContentInterpreter(*this, frame, origin).run();
+}
+
 bool CQB_PdfImportContext::RunContents(PoDoFo::PdfContentsTokenizer& tokenizer,
                                        const CQB_PdfContentOrigin& origin) {
     frames.push_back(std::make_unique<CQB_PdfContentFrame>(tokenizer));
-    CQB_PdfContentFrame& frame = *frames.back();
-    struct PopFrame {
-        std::vector<std::unique_ptr<CQB_PdfContentFrame>>& frames;
-        ~PopFrame() { frames.pop_back(); }
-    } pop{frames};
-    return CQB_PdfContentInterpreter(*this, frame, origin).run();
+    return run_frame(*frames.back(), origin);
+}
+
+bool CQB_PdfImportContext::RunTokens(const CQB_PdfContentTokens& tokens,
+                                     const CQB_PdfContentOrigin& origin) {
+    frames.push_back(std::make_unique<CQB_PdfContentFrame>(tokens));
+    return run_frame(*frames.back(), origin);
 }

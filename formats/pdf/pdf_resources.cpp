@@ -2,6 +2,8 @@
 #include "formats/pdf/pdf_resources.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_stream.h"
@@ -34,6 +36,21 @@ bool numbers(const PoDoFo::PdfObject* object, std::size_t count, double* out) {
         out[i] = array[i].GetReal();
     }
     return true;
+}
+
+bool number(const PoDoFo::PdfObject* object, double& out) {
+    if (object == nullptr || (!object->IsNumber() && !object->IsReal())) {
+        return false;
+    }
+    out = object->GetReal();
+    return std::isfinite(out);
+}
+
+std::int32_t small_int(const PoDoFo::PdfObject* object) {
+    if (object == nullptr || !object->IsNumber()) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp<PoDoFo::pdf_int64>(object->GetNumber(), -1, 255));
 }
 
 }  // namespace
@@ -112,7 +129,7 @@ void CQB_PdfResourceStack::Clear() {
     fonts.clear();
 }
 
-bool CQB_PdfXObject::Classify(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* /*objects*/) {
+bool CQB_PdfXObject::Classify(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects) {
     if (object == nullptr || !object->IsDictionary()) {
         return false;
     }
@@ -126,6 +143,20 @@ bool CQB_PdfXObject::Classify(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* 
         } else if (subtype->GetName() == PoDoFo::PdfName("Form")) {
             kind = kForm;
             form = std::make_unique<CQB_PdfForm>(context);
+        }
+    }
+    // Names of a form's direct resources are not on the resource stack; a lone colour space
+    // of them is loaded ahead and found through the form.
+    PoDoFo::PdfObject* res = object->GetDictionary().GetKey(PoDoFo::PdfName("Resources"));
+    if (form != nullptr && res != nullptr && res->IsDictionary()) {
+        form->resources = res;
+        PoDoFo::PdfObject* spaces = res->GetDictionary().GetKey(PoDoFo::PdfName("ColorSpace"));
+        if (spaces != nullptr && spaces->IsDictionary() &&
+            spaces->GetDictionary().GetKeys().size() == 1) {
+            const auto& only = *spaces->GetDictionary().GetKeys().begin();
+            auto space = std::make_unique<CQB_PdfColorSpace>(context, CQB_PdfColorSpace::kUsageFill);
+            space->Load(only.second, objects);
+            form->colorSpaces[only.first.GetName()] = std::move(space);
         }
     }
     return true;
@@ -148,6 +179,24 @@ bool CQB_PdfForm::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects
         subtype = sub->GetName().GetName();
     }
     hasGroup = dictionary.HasKey(PoDoFo::PdfName("Group"));
+    PoDoFo::PdfObject* group_entry = dictionary.GetKey(PoDoFo::PdfName("Group"));
+    if (group_entry != nullptr && group_entry->IsReference()) {
+        PoDoFo::PdfObject* group_object = resolve(group_entry, objects);
+        if (group_object != nullptr && group_object->IsDictionary()) {
+            CQB_PdfTransparencyGroup* group = context->NewGroup();
+            if (group != nullptr) {
+                if (!group->Load(group_object, objects)) {
+                    context->groups.pop_back();
+                    return false;
+                }
+                CQB_PdfGfxState* state = context->stateStack.Current();
+                if (state->currentGroup != nullptr) {
+                    state->currentGroup->children.push_back(group);
+                    state->currentGroup = group;
+                }
+            }
+        }
+    }
     const PoDoFo::PdfObject* box = resolve(dictionary.GetKey(PoDoFo::PdfName("BBox")), objects);
     if (box == nullptr) {
         return false;
@@ -194,4 +243,138 @@ void CQB_PdfForm::Finish() {
         }
         pushed[i] = false;
     }
+}
+
+CQB_PdfTilingPattern::CQB_PdfTilingPattern(CQB_PdfImportContext* owner)
+    : colorSpace(owner, CQB_PdfColorSpace::kUsageFill), context(owner) {}
+
+CQB_PdfTilingPattern::~CQB_PdfTilingPattern() = default;
+
+bool CQB_PdfTilingPattern::Load(PoDoFo::PdfObject* pattern, PoDoFo::PdfVecObjects* objects) {
+    if (pattern == nullptr || !pattern->IsDictionary()) {
+        return false;
+    }
+    PoDoFo::PdfDictionary& d = pattern->GetDictionary();
+    for (const char* required :
+         {"PatternType", "PaintType", "TilingType", "BBox", "XStep", "YStep", "Resources"}) {
+        if (!d.HasKey(PoDoFo::PdfName(required))) {
+            return false;
+        }
+    }
+    patternType = small_int(d.GetKey(PoDoFo::PdfName("PatternType")));
+    paintType = small_int(d.GetKey(PoDoFo::PdfName("PaintType")));
+    tilingType = small_int(d.GetKey(PoDoFo::PdfName("TilingType")));
+    numbers(resolve(d.GetKey(PoDoFo::PdfName("BBox")), objects), 4, bbox.data());
+    number(resolve(d.GetKey(PoDoFo::PdfName("XStep")), objects), xStep);
+    number(resolve(d.GetKey(PoDoFo::PdfName("YStep")), objects), yStep);
+    // Given by reference too: the cells' names are looked up in it.
+    PoDoFo::PdfObject* res = resolve(d.GetKey(PoDoFo::PdfName("Resources")), objects);
+    resources = res != nullptr && res->IsDictionary() ? res : nullptr;
+    double m[6];
+    if (numbers(resolve(d.GetKey(PoDoFo::PdfName("Matrix")), objects), 6, m)) {
+        matrix = std::make_unique<std::array<double, 9>>(
+            std::array<double, 9>{m[0], m[1], 0, m[2], m[3], 0, m[4], m[5], 1});
+    }
+    object = pattern;
+    if (!tarnix::pdf::decode_stream(*pattern, content)) {
+        content.clear();
+    }
+    contentLength = static_cast<std::int32_t>(
+        std::min<std::size_t>(content.size(), std::numeric_limits<std::int32_t>::max()));
+    return !content.empty();
+}
+
+bool CQB_PdfTilingPattern::PaintCells(const double* box) {
+    // The cells' names point into the document, which goes when the page ends.
+    if (context == nullptr || context->document == nullptr || content.empty() || box == nullptr) {
+        return true;
+    }
+    // Steps of 0 or less would never end the loops.
+    if (!(xStep > 0) || !(yStep > 0) || !std::isfinite(xStep) || !std::isfinite(yStep)) {
+        return true;
+    }
+    double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
+    CQB_PdfMatrix placement = kPdfIdentity;
+    if (matrix != nullptr) {
+        placement = PdfMatrixOf(*matrix);
+        CQB_PdfMatrix inverse;
+        if (!PdfMatrixInvert(placement, inverse)) {
+            return true;
+        }
+        // The box taken back into the pattern's space, as the bounds of its corners.
+        double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+        for (const double cx : {x1, x2}) {
+            for (const double cy : {y1, y2}) {
+                const double px = inverse[0] * cx + inverse[2] * cy + inverse[4];
+                const double py = inverse[1] * cx + inverse[3] * cy + inverse[5];
+                lo[0] = std::min(lo[0], px);
+                lo[1] = std::min(lo[1], py);
+                hi[0] = std::max(hi[0], px);
+                hi[1] = std::max(hi[1], py);
+            }
+        }
+        x1 = lo[0];
+        y1 = lo[1];
+        x2 = hi[0];
+        y2 = hi[1];
+    }
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+        return true;
+    }
+    if (!context->EnterDrawing(object)) {
+        return true;
+    }
+    // Undone also when PoDoFo throws out of a cell.
+    struct Leave {
+        CQB_PdfImportContext& context;
+        PoDoFo::PdfObject* pushed;
+        ~Leave() {
+            if (pushed != nullptr) {
+                auto& stack = context.resourceStack.resources;
+                const auto at = std::find(stack.rbegin(), stack.rend(), pushed);
+                if (at != stack.rend()) {
+                    stack.erase(std::next(at).base());
+                }
+            }
+            context.LeaveDrawing();
+        }
+    } leave{*context, nullptr};
+    if (context->resourceStack.PushUnique(resources)) {
+        leave.pushed = resources;
+    }
+    // Read once, replayed for every cell.
+    CQB_PdfContentTokens tokens;
+    if (!CQB_PdfImportContext::ReadTokens(content, tokens) || tokens.empty()) {
+        return true;
+    }
+    std::int64_t cells = 0;
+    std::size_t replayed = 0;
+    double y = y1;
+    do {
+        double x = x1;
+        do {
+            if (context->stopRequested || cells >= kMaxCells ||
+                replayed > CQB_PdfImportContext::kMaxFillTokens) {
+                return true;
+            }
+            ++cells;
+            replayed += tokens.size();
+            CQB_PdfContentOrigin origin;
+            if (matrix != nullptr) {
+                origin.matrix = PdfMatrixMultiply({1, 0, 0, 1, x, y}, placement);
+            } else {
+                origin.offsetX = x;
+                origin.offsetY = y;
+            }
+            context->stateStack.Push();
+            const bool ran = context->RunTokens(tokens, origin);
+            context->stateStack.Pop();
+            if (!ran) {
+                return true;
+            }
+            x += xStep;
+        } while (x <= x2);
+        y += yStep;
+    } while (y <= y2);
+    return true;
 }

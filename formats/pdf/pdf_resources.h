@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/pdf/pdf_color_space.h"
+
 class CQB_PdfImportContext;
 
 class CQB_PdfResourceStack {
@@ -55,8 +57,8 @@ public:
 
     explicit CQB_PdfXObject(CQB_PdfImportContext* owner) : context(owner) {}
 
-    // False when `object` is no dictionary; a Form subtype yields `form`, other subtypes
-    // nothing.
+    // False when `object` is no dictionary; a Form subtype yields `form` (with the space of a
+    // direct one-entry ColorSpace dictionary pre-loaded), other subtypes nothing.
     bool Classify(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects);
 
     CQB_PdfImportContext* context;
@@ -84,7 +86,43 @@ public:
     bool hasGroup = false;
     std::string subtype;
     PoDoFo::PdfObject* resourcesObject = nullptr;
+    CQB_PdfNamedColorSpaces colorSpaces;
     PoDoFo::PdfObject* resources = nullptr;
     // XObject, ExtGState, Font, Shading: which category stacks Load pushed.
     std::array<bool, 4> pushed{};
+};
+
+// A tiling pattern chosen by scn, handed to the client with onPatternFill; the client paints
+// its cells over the area it fills while the page runs.
+class CQB_PdfTilingPattern {
+public:
+    // Cells painted by one PaintCells at most.
+    static constexpr std::int64_t kMaxCells = 10000;
+
+    explicit CQB_PdfTilingPattern(CQB_PdfImportContext* owner);
+    ~CQB_PdfTilingPattern();
+
+    // Reads a pattern dictionary and decodes its cell content. False when a required entry is
+    // missing, the content is empty or passes the stream bound.
+    bool Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* document);
+    // Runs the cell content once per step over the box x1, y1, x2, y2 (in the pattern's space
+    // when it has no matrix; otherwise the box is taken back through it), starting at x1, y1.
+    // Steps of 0 or less draw nothing; at most kMaxCells cells; a set stop flag ends the loop.
+    // Answers true. Only while the page runs: the content's names resolve in its document.
+    bool PaintCells(const double* box);
+
+    CQB_PdfColorSpace colorSpace;
+    std::int32_t patternType = 0;
+    std::int32_t paintType = 0;
+    std::int32_t tilingType = 0;
+    double xStep = 0;
+    double yStep = 0;
+    std::array<double, 4> bbox{};
+    std::unique_ptr<std::array<double, 9>> matrix;
+    std::string content;
+    std::int32_t contentLength = 0;
+    CQB_PdfImportContext* context;
+    // The pattern's object and resources, for the cells' names and the nesting chain.
+    PoDoFo::PdfObject* object = nullptr;
+    PoDoFo::PdfObject* resources = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "formats/pdf/pdf_trace.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/svg/svg_trace.h"
@@ -105,7 +106,14 @@ void PdfTraceRecorder::Attach(CQB_PdfImportContext& context) {
     t.onBeginCompatibility = [](void* u) { rec(u).add("onBeginCompatibility"); };
     t.onEndCompatibility = [](void* u) { rec(u).add("onEndCompatibility"); };
     t.onShading = [](CQB_PDFParser_Gradient*, void* u) { rec(u).add("onShading"); };
-    t.onPatternFill = [](CQB_PdfTilingPattern*, void* u) { rec(u).add("onPatternFill"); };
+    t.onPatternFill = [](CQB_PdfTilingPattern* pattern, void* u) {
+        const std::unique_ptr<CQB_PdfTilingPattern> owned(pattern);
+        PdfTraceRecorder& r = rec(u);
+        r.add(numbers("onPatternFill", {pattern->xStep, pattern->yStep}));
+        if (r.paintPatterns) {
+            pattern->PaintCells(r.patternBox.data());
+        }
+    };
     t.onImage = [](CQB_PdfImage*, void* u) { rec(u).add("onImage"); };
     t.onBeginText = [](void* u) { rec(u).add("onBeginText"); };
     t.onEndText = [](void* u) { rec(u).add("onEndText"); };

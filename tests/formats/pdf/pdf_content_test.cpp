@@ -331,8 +331,8 @@ TEST_F(PdfContentResources, AFormKeepsItsOwnSaveAndRestoreAndLeavesTheCallersSta
 
 TEST_F(PdfContentResources, AFormDrawingItselfStops) {
     files_.AddForm(PdfBuilder::Resources(page_), "Me", "1 1 l /Me Do");
-    const auto lines = run("/Me Do");
-    EXPECT_EQ(lines.size(), static_cast<std::size_t>(CQB_PdfImportContext::kMaxXObjectDepth));
+    // The form is not entered again while it is being drawn: its content runs once.
+    EXPECT_EQ(run("/Me Do"), std::vector<std::string>{"onLineTo 1 1"});
     EXPECT_EQ(context_.xobjectDepth, 0);
     EXPECT_EQ(context_.stateStack.Depth(), 1u);
 }
