@@ -97,6 +97,69 @@ TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
     SetTraceLayerMerger(nullptr);
 }
 
+// A palette image of 80 x 80: a black disc of radius 15 inside a red disc of radius 30, both
+// centred, on white.
+std::unique_ptr<CQB_Image> two_discs() {
+    auto image = std::make_unique<CQB_Image>();
+    image->width = 80;
+    image->height = 80;
+    image->bits_per_pixel = 8;
+    image->byte_size = 6400;
+    image->pixels.reset(new std::uint8_t[6400]);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+            image->pixels[y * 80 + x] = r < 15 ? 0 : r < 30 ? 1 : 2;
+        }
+    }
+    auto palette = std::make_unique<CQB_Palette>();
+    AddPaletteColor(*palette, 0, 0, 0);
+    AddPaletteColor(*palette, 255, 0, 0);
+    AddPaletteColor(*palette, 255, 255, 255);
+    image->SetPalette(std::move(palette));
+    return image;
+}
+
+int curve_nodes(const CQB_VemoPathList& paths) {
+    int n = 0;
+    for (const auto& sub : paths.subPaths) {
+        for (const auto& node : sub->nodes) {
+            n += node->IsControl() ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The area of the outlines flattened finely (curves included).
+double flat_area_of(const CQB_VemoPathList& paths) {
+    CQB_VemoPathList flat;
+    for (const auto& sub : paths.subPaths) {
+        flat.AddSubPath(sub->FlattenToLines(0.05, 1.0, false));
+    }
+    return area_of(flat);
+}
+
+TEST(TraceLayerMerge, TheMergedLayerIsCurvesOverTheLowerLayersArea) {
+    // Accumulated: the white layer (everything) is clipped to the red disc, the union of the
+    // lower two layers, and comes back as curves like them.
+    InstallTraceLayerMerger();
+    const auto image = two_discs();
+    CQB_TraceParams p;
+    p.accumulateLayers = 1;
+    p.mergeLayers = 1;
+    CQB_TraceBitmap4Color tracer;
+    ASSERT_EQ(tracer.TraceColors(*image, CQB_FilePath(), p), 0);
+    SetTraceLayerMerger(nullptr);
+    ASSERT_EQ(tracer.Layers().size(), 3u);
+    const CQB_VemoPathList& lower = *tracer.Layers()[1].paths;
+    const CQB_VemoPathList& merged = *tracer.Layers()[2].paths;
+    EXPECT_GT(curve_nodes(lower), 0);
+    EXPECT_GT(curve_nodes(merged), 0);
+    const double want = flat_area_of(lower);
+    EXPECT_NEAR(want, M_PI * 30 * 30, M_PI * 30 * 30 * 0.02);
+    EXPECT_NEAR(flat_area_of(merged), want, want * 0.01);
+}
+
 TEST(TraceLayerMerge, NothingToJoinGivesNoOutline) {
     CQB_TraceLayerMergerClipper merger;
     CQB_VemoPathList empty;
