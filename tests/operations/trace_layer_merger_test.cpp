@@ -43,16 +43,19 @@ ClipperLib::Path rect(double l, double t, double r, double b) {
     return {{g(l), g(t)}, {g(r), g(t)}, {g(r), g(b)}, {g(l), g(b)}};
 }
 
-// A palette image: columns [0, 20) black, [20, 40) red, [40, 60) white, 20 rows.
-std::unique_ptr<CQB_Image> three_bands() {
+// A palette image of black, red and white (indices 0, 1, 2) whose index(x, y) gives each pixel.
+template <class Index>
+std::unique_ptr<CQB_Image> palette_image(int width, int height, Index index) {
     auto image = std::make_unique<CQB_Image>();
-    image->width = 60;
-    image->height = 20;
+    image->width = width;
+    image->height = height;
     image->bits_per_pixel = 8;
-    image->byte_size = 1200;
-    image->pixels.reset(new std::uint8_t[1200]);
-    for (int i = 0; i < 1200; ++i) {
-        image->pixels[i] = static_cast<std::uint8_t>((i % 60) / 20);
+    image->byte_size = width * height;
+    image->pixels.reset(new std::uint8_t[image->byte_size]);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image->pixels[y * width + x] = static_cast<std::uint8_t>(index(x, y));
+        }
     }
     auto palette = std::make_unique<CQB_Palette>();
     AddPaletteColor(*palette, 0, 0, 0);
@@ -60,6 +63,11 @@ std::unique_ptr<CQB_Image> three_bands() {
     AddPaletteColor(*palette, 255, 255, 255);
     image->SetPalette(std::move(palette));
     return image;
+}
+
+// 60 x 20: columns [0, 20) black, [20, 40) red, [40, 60) white.
+std::unique_ptr<CQB_Image> three_bands() {
+    return palette_image(60, 20, [](int x, int) { return x / 20; });
 }
 
 TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
@@ -97,27 +105,12 @@ TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
     SetTraceLayerMerger(nullptr);
 }
 
-// A palette image of 80 x 80: a black disc of radius 15 inside a red disc of radius 30, both
-// centred, on white.
+// 80 x 80: a black disc of radius 15 inside a red disc of radius 30, both centred, on white.
 std::unique_ptr<CQB_Image> two_discs() {
-    auto image = std::make_unique<CQB_Image>();
-    image->width = 80;
-    image->height = 80;
-    image->bits_per_pixel = 8;
-    image->byte_size = 6400;
-    image->pixels.reset(new std::uint8_t[6400]);
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 80; ++x) {
-            const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
-            image->pixels[y * 80 + x] = r < 15 ? 0 : r < 30 ? 1 : 2;
-        }
-    }
-    auto palette = std::make_unique<CQB_Palette>();
-    AddPaletteColor(*palette, 0, 0, 0);
-    AddPaletteColor(*palette, 255, 0, 0);
-    AddPaletteColor(*palette, 255, 255, 255);
-    image->SetPalette(std::move(palette));
-    return image;
+    return palette_image(80, 80, [](int x, int y) {
+        const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+        return r < 15 ? 0 : r < 30 ? 1 : 2;
+    });
 }
 
 int curve_nodes(const CQB_VemoPathList& paths) {
