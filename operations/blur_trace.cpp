@@ -83,13 +83,15 @@ CQB_TraceParams CQB_VemoObjectUtilsBlurTrace::TraceParameters() {
     return params;
 }
 
-std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsBlurTrace::TraceBlurred() {
+std::unique_ptr<tarnix::operations::TracedImage> CQB_VemoObjectUtilsBlurTrace::TraceBlurredImage() {
     std::unique_ptr<CQB_Image> image = RenderBlurred();
     if (!image) {
         return nullptr;
     }
-    std::unique_ptr<CQB_VemoObject> traced =
-        tarnix::operations::TraceImageToObjects(*image, TraceParameters(), originX, originY);
-    image.reset();
-    return traced;
+    return tarnix::operations::TraceImage(*image, TraceParameters(), originX, originY);
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsBlurTrace::TraceBlurred() {
+    std::unique_ptr<tarnix::operations::TracedImage> traced = TraceBlurredImage();
+    return traced ? traced->TakeObjects() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "operations/object_utils_base.h"
+#include "operations/render_trace.h"
 
 class CQB_Image;
 struct CQB_TraceParams;
@@ -20,8 +21,13 @@ public:
     static constexpr int kMargin = 50;
 
     // The traced outline over the sources, owned by the caller; null when the render, the
-    // trace or the import fails, or no SVG import service is installed.
+    // trace or the import fails, or no SVG import service is installed. Call on the
+    // document's thread.
     std::unique_ptr<CQB_VemoObject> TraceBlurred();
+    // The render, blur and trace of TraceBlurred without the import: makes no object, so it may
+    // run on a worker while the sources stay unchanged; TakeObjects on the document's thread
+    // gives what TraceBlurred gives.
+    std::unique_ptr<tarnix::operations::TracedImage> TraceBlurredImage();
     // The blurred silhouette at one pixel per internal unit; null when it cannot be made or
     // would pass the tracer's size limit.
     std::unique_ptr<CQB_Image> RenderBlurred();

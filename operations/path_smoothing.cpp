@@ -114,6 +114,16 @@ std::unique_ptr<CQB_VemoSubPath> to_sub_path(const tarnix::geometry::Path& path)
     return sub_path;
 }
 
+std::unique_ptr<CQB_VemoSubPath> smooth_sub_path(const CQB_VemoSubPath& sub_path,
+                                                 double tolerance) {
+    tarnix::geometry::Path path;
+    read_sub_path(sub_path, &path);
+    path.ConvertToPolyline(kPolylineThreshold);
+    path.ConvertEvenly(tolerance);
+    path.Simplify(tolerance);
+    return to_sub_path(path);
+}
+
 }  // namespace
 
 std::unique_ptr<CQB_VemoObject> MakeSmoothedOutlineCopy(CQB_VemoObject* object, double tolerance) {
@@ -133,12 +143,7 @@ std::unique_ptr<CQB_VemoObject> MakeSmoothedOutlineCopy(CQB_VemoObject* object, 
         if (skip_holes && sub_path->nestingState == kNestingInner) {
             continue;
         }
-        tarnix::geometry::Path path;
-        read_sub_path(*sub_path, &path);
-        path.ConvertToPolyline(kPolylineThreshold);
-        path.ConvertEvenly(tolerance);
-        path.Simplify(tolerance);
-        if (std::unique_ptr<CQB_VemoSubPath> smoothed = to_sub_path(path)) {
+        if (std::unique_ptr<CQB_VemoSubPath> smoothed = smooth_sub_path(*sub_path, tolerance)) {
             shape->path_list.AddSubPath(std::move(smoothed));
         }
     }
@@ -148,6 +153,23 @@ std::unique_ptr<CQB_VemoObject> MakeSmoothedOutlineCopy(CQB_VemoObject* object, 
 }
 
 namespace tarnix::operations {
+
+std::unique_ptr<CQB_VemoPathList> smoothed_path_list(const CQB_VemoPathList& list,
+                                                     double tolerance) {
+    if (!(tolerance > 0)) {
+        tolerance = kSmallestTolerance;
+    }
+    auto out = std::make_unique<CQB_VemoPathList>();
+    for (const auto& sub_path : list.subPaths) {
+        if (!sub_path) {
+            continue;
+        }
+        if (std::unique_ptr<CQB_VemoSubPath> smoothed = smooth_sub_path(*sub_path, tolerance)) {
+            out->AddSubPath(std::move(smoothed));
+        }
+    }
+    return out;
+}
 
 void smooth_in_place(CQB_VemoObject* object, double tolerance) {
     if (object == nullptr) {

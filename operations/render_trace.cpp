@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <mutex>
 
 #include "core/draw/image.h"
 #include "document/objects/object.h"
@@ -70,27 +69,33 @@ PrivateTempFile::~PrivateTempFile() {
     }
 }
 
-std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
-                                                    const CQB_TraceParams& params, double originX,
-                                                    double originY) {
-    SvgImportService* importer = GetSvgImportService();
-    if (importer == nullptr) {
+TracedImage::TracedImage(double originX, double originY)
+    : svg_("fx", ".svg"), originX_(originX), originY_(originY) {}
+
+std::unique_ptr<TracedImage> TraceImage(const CQB_Image& image, const CQB_TraceParams& params,
+                                        double originX, double originY) {
+    if (GetSvgImportService() == nullptr) {
         return nullptr;
     }
-    PrivateTempFile svg("fx", ".svg");
-    if (!svg.ok()) {
+    std::unique_ptr<TracedImage> traced(new TracedImage(originX, originY));
+    if (!traced->svg_.ok()) {
         return nullptr;
     }
     CQB_TraceBitmap tracer;
-    if (tracer.Trace(image, svg.path(), params) != 0) {
+    if (tracer.Trace(image, traced->svg_.path(), params) != 0) {
         return nullptr;
     }
-    // Making and moving objects raises the object model's process-wide id and change counters:
-    // traces running on several threads take turns from here on.
-    static std::mutex object_model;
-    std::lock_guard lock(object_model);
+    return traced;
+}
+
+std::unique_ptr<CQB_VemoObject> TracedImage::TakeObjects() {
+    SvgImportService* importer = GetSvgImportService();
+    if (importer == nullptr || taken_) {
+        return nullptr;
+    }
+    taken_ = true;
     std::unique_ptr<CQB_VemoObject> imported =
-        importer->ImportFile(svg.path(), SvgImportService::kTraceFlags);
+        importer->ImportFile(svg_.path(), SvgImportService::kTraceFlags);
     if (!imported) {
         return nullptr;
     }
@@ -99,8 +104,15 @@ std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
     imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
                                                        kPointsPerInch / kUnitsPerInch),
                              kTransformKeep);
-    imported->TranslateBy(originX / kUnitsPerInch, originY / kUnitsPerInch, kTransformKeep);
+    imported->TranslateBy(originX_ / kUnitsPerInch, originY_ / kUnitsPerInch, kTransformKeep);
     return imported;
+}
+
+std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
+                                                    const CQB_TraceParams& params, double originX,
+                                                    double originY) {
+    std::unique_ptr<TracedImage> traced = TraceImage(image, params, originX, originY);
+    return traced ? traced->TakeObjects() : nullptr;
 }
 
 }  // namespace tarnix::operations

@@ -35,11 +35,40 @@ private:
     CQB_FilePath path_;
 };
 
-// Traces the image into a private SVG file with the bitmap tracer, imports that file with the
-// installed SVG import service (flags 0x48) at one pixel to one internal unit, and moves the
-// result so that the image's top-left pixel lands on (originX, originY) internal units; the
-// file is gone on return. Null when no service is installed, or when the trace or the import
-// fails. May run on several threads at once.
+// A trace waiting to come back as objects: the image traced into a private SVG file, and the
+// page position of its top-left pixel. Object ids and change counters belong to the
+// document's thread, so the worker that traces makes no object; TakeObjects makes them on the
+// document's thread. The file goes with this.
+class TracedImage {
+public:
+    TracedImage(const TracedImage&) = delete;
+    TracedImage& operator=(const TracedImage&) = delete;
+
+    // Imports the trace with the installed SVG import service (flags 0x48) at one pixel to one
+    // internal unit and moves the result so that the image's top-left pixel lands on the
+    // origin, in internal units. Null when no service is installed, the import fails, or on a
+    // second call. Call on the document's thread.
+    std::unique_ptr<CQB_VemoObject> TakeObjects();
+
+private:
+    friend std::unique_ptr<TracedImage> TraceImage(const CQB_Image& image,
+                                                   const CQB_TraceParams& params, double originX,
+                                                   double originY);
+    TracedImage(double originX, double originY);
+
+    PrivateTempFile svg_;
+    double originX_;
+    double originY_;
+    bool taken_ = false;
+};
+
+// Traces the image into a private SVG file with the bitmap tracer. Makes no document object,
+// so it may run on any thread, several at once. Null when no import service is installed or
+// the trace fails.
+std::unique_ptr<TracedImage> TraceImage(const CQB_Image& image, const CQB_TraceParams& params,
+                                        double originX, double originY);
+
+// TraceImage and TakeObjects in one call, on the document's thread.
 std::unique_ptr<CQB_VemoObject> TraceImageToObjects(const CQB_Image& image,
                                                     const CQB_TraceParams& params, double originX,
                                                     double originY);

@@ -6,13 +6,18 @@
 #include <cmath>
 
 #include "geometry/path/path_list.h"
+#include "operations/boolean_operations.h"
 #include "operations/clipper_adapter.h"
+#include "operations/path_smoothing.h"
 
 namespace {
 
 using tarnix::operations::IntPolygon;
 using tarnix::operations::IntPolygons;
 using tarnix::operations::kPolygonScale;
+
+// The boolean operations' smoothing tolerance, in units.
+constexpr double kSmoothTolerance = 0.1;
 
 IntPolygons area_of(const CQB_VemoPathList& paths) {
     CQB_VemoClipperOptions options = ClipperPresetOptions(false);
@@ -87,7 +92,7 @@ std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::BuildOffsetOutlin
 
 std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::Intersect(const CQB_VemoPathList& a,
                                                                          const CQB_VemoPathList& b,
-                                                                         std::uint32_t /*flags*/) {
+                                                                         std::uint32_t flags) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(area_of(a), ClipperLib::ptSubject, true);
     clipper.AddPaths(area_of(b), ClipperLib::ptClip, true);
@@ -97,7 +102,13 @@ std::unique_ptr<CQB_VemoPathList> CQB_TraceLayerMergerClipper::Intersect(const C
     if (out.empty()) {
         return nullptr;
     }
-    return to_path_list(out);
+    std::unique_ptr<CQB_VemoPathList> merged = to_path_list(out);
+    // Refitted with curves as the boolean operations smooth, so the merged layer is curves like
+    // every other traced layer rather than a polyline on Clipper's grid.
+    if ((flags & CQB_VemoObjectUtilsBoolOp::kSmooth) != 0) {
+        merged = tarnix::operations::smoothed_path_list(*merged, kSmoothTolerance);
+    }
+    return merged;
 }
 
 void InstallTraceLayerMerger() {

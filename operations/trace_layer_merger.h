@@ -11,8 +11,8 @@ public:
     std::unique_ptr<CQB_VemoPathList> BuildOffsetOutlines(
         const std::vector<const CQB_VemoPathList*>& layers,
         const TraceMergeOutlineSettings& settings) override;
-    // The even-odd areas' intersection; the flags are the boolean operation's and do not change
-    // the area.
+    // The even-odd areas' intersection; under the boolean operations' smoothing flag (0x2, as in
+    // the merge's 514) refitted with curves within 0.1. The other flags do not change the area.
     std::unique_ptr<CQB_VemoPathList> Intersect(const CQB_VemoPathList& a,
                                                 const CQB_VemoPathList& b,
                                                 std::uint32_t flags) override;

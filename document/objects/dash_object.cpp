@@ -15,6 +15,15 @@ constexpr int kMaxPatternLengths = 10;
 
 using Point = CQB_Point<double>;
 
+bool finite_points(const CQB_VemoCubicBezier& c) {
+    for (const Point& p : {c.p0, c.p1, c.p2, c.p3}) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CQB_VemoObjectDash::CQB_VemoObjectDash() {
@@ -108,8 +117,13 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
         if (!nodes[i + 1]->IsControl()) {
             const CQB_VemoPathNode& q = *nodes[i + 1];
             double dx = q.x - p.x, dy = q.y - p.y;
-            double length = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            // hypot in double: a single-precision square overflows past 1.8e19 and an infinite
+            // length would be walked without end.
+            double length = std::hypot(dx, dy);
             ++i;
+            if (!std::isfinite(length)) {
+                continue;
+            }
             if (length < remaining) {
                 if (pen_down) {
                     out.LineTo(q.x, q.y);
@@ -120,8 +134,7 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
             if (length == 0) {
                 continue;
             }
-            double norm = std::sqrt(dx * dx + dy * dy);
-            Point dir{dx / norm, dy / norm};
+            Point dir{dx / length, dy / length};
             Point cur{p.x, p.y};
             double rest = length;
             for (;;) {
@@ -164,12 +177,14 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
         curve.p3 = single(*nodes[i + 3]);
         i += 3;
         double length = curve.ComputeLength();
-        if (length == 0) {
+        // Points beyond single precision, or chords whose squares overflow it, have no length
+        // to walk.
+        if (length == 0 || !std::isfinite(length) || !finite_points(curve)) {
             continue;
         }
         for (;;) {
             double t = 0;
-            if (!curve.GetParamAtLength(remaining, &t, false)) {
+            if (!curve.GetParamAtLength(remaining, &t, false) || !std::isfinite(t)) {
                 if (pen_down) {
                     out.openSubPath->CurveTo(curve.p1.x, curve.p1.y, curve.p2.x, curve.p2.y,
                                              curve.p3.x, curve.p3.y);

@@ -162,6 +162,71 @@ TEST(DashObject, TinyLengthsAreBounded) {
     EXPECT_NEAR(pieces_of(dash).back()[2], 1000, 1e-6);
 }
 
+TEST(DashObject, HugeCoordinatesEndWithFiniteNodes) {
+    // Lengths past single precision (and squares past double) are walked in bounded time; a
+    // segment without a finite length gives nothing, and no node is NaN or infinite.
+    struct Case {
+        const char* what;
+        std::vector<P> line;  // empty: the curve below
+        std::array<P, 4> curve;
+        std::array<double, 4> piece;  // one piece expected in the output, or NaN for none
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"3.3e120 long line", {{0, 0}, {3.3e120, 0}}, {}, {0, 0, 16, 0}},
+        {"squares past double", {{0, 0}, {1e200, 0}, {1e200, 10}}, {}, {0, 0, 16, 0}},
+        {"length past double, then a short side",
+         {{-1e308, 0}, {1e308, 0}, {1e308, 10}},
+         {},
+         {1e308, 0, 1e308, 10}},
+        {"curve past single precision", {}, {{{0, 0}, {1e39, 0}, {1e39, 5}, {0, 5}}}, {none}},
+        {"curve whose chords' squares pass single precision",
+         {},
+         {{{0, 0}, {1e30, 0}, {1e30, 5}, {0, 5}}},
+         {none}},
+    };
+    CQB_VemoLineStyle style = style_of({16, 7});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        auto sub = std::make_unique<CQB_VemoSubPath>();
+        if (!c.line.empty()) {
+            sub->MoveTo(c.line[0].x, c.line[0].y);
+            for (std::size_t i = 1; i < c.line.size(); ++i) {
+                sub->LineTo(c.line[i].x, c.line[i].y);
+            }
+        } else {
+            sub->MoveTo(c.curve[0].x, c.curve[0].y);
+            sub->CurveTo(c.curve[1].x, c.curve[1].y, c.curve[2].x, c.curve[2].y, c.curve[3].x,
+                         c.curve[3].y);
+        }
+        shape->path_list.AddSubPath(std::move(sub));
+        shape->dash_style = &style;
+        CQB_VemoObjectDash dash;
+        ASSERT_TRUE(dash.BuildFromObject(shape.get()));
+        std::size_t nodes = 0;
+        for (const auto& s : dash.path_list.subPaths) {
+            for (const auto& n : s->nodes) {
+                ASSERT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+                ++nodes;
+            }
+        }
+        EXPECT_LE(nodes, 2 * static_cast<std::size_t>(CQB_VemoLineStyle::kMaxPiecesPerSubPath) + 8);
+        if (std::isnan(c.piece[0])) {
+            for (const auto& p : pieces_of(dash)) {
+                EXPECT_EQ(p[0], p[2]) << "only single points of the curve's start";
+            }
+            continue;
+        }
+        bool found = false;
+        for (const auto& p : pieces_of(dash)) {
+            found = found || (p[0] == c.piece[0] && p[1] == c.piece[1] && p[2] == c.piece[2] &&
+                              p[3] == c.piece[3]);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST(DerivedObjects, SetDashBuildsAndDrops) {
     auto line = shape_with({{0, 0}, {20, 0}}, false);
     CQB_VemoLineStyle dashed = style_of({5, 5});

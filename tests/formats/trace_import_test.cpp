@@ -174,12 +174,24 @@ TEST_F(TraceImport, TwoBlurTracesAtOnceEachImportTheirOwnTrace) {
     auto tall = square_shape(500, 0, 560, 400);
     wide->UpdateBoundsDeep(true);
     tall->UpdateBoundsDeep(true);
+    // Traced on workers, imported on this (the document's) thread.
+    auto trace = [](CQB_VemoObject* object) {
+        CQB_VemoObjectUtilsBlurTrace op;
+        op.AddObject(object, 0);
+        return op.TraceBlurredImage();
+    };
     for (int round = 0; round < 2; ++round) {
-        std::unique_ptr<CQB_VemoObject> a, b;
-        std::thread one([&] { a = blur_trace({wide.get()}); });
-        std::thread two([&] { b = blur_trace({tall.get()}); });
+        std::unique_ptr<tarnix::operations::TracedImage> traced_a, traced_b;
+        std::thread one([&] { traced_a = trace(wide.get()); });
+        std::thread two([&] { traced_b = trace(tall.get()); });
         one.join();
         two.join();
+        ASSERT_TRUE(traced_a);
+        ASSERT_TRUE(traced_b);
+        const std::unique_ptr<CQB_VemoObject> a = traced_a->TakeObjects();
+        const std::unique_ptr<CQB_VemoObject> b = traced_b->TakeObjects();
+        traced_a.reset();
+        traced_b.reset();
         ASSERT_TRUE(a);
         ASSERT_TRUE(b);
         const Traced ta = measure(a.get()), tb = measure(b.get());

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/draw/image.h"
 #include "imaging/trace/trace_params.h"
@@ -229,14 +230,45 @@ TEST(BlurTrace, EachRunTracesIntoItsOwnPrivateFileThatIsGoneAfterwards) {
         EXPECT_NEAR(traced->GetBounds().x1, -50, 1e-9);
         EXPECT_NEAR(traced->GetBounds().y1, -50, 1e-9);
     }
-    // Two at once.
-    std::unique_ptr<CQB_VemoObject> first, second;
-    std::thread a([&] { first = run(); });
-    std::thread b([&] { second = run(); });
+    // Two at once on workers, while the document's thread makes and edits objects; the
+    // objects come back on the document's thread.
+    std::unique_ptr<TracedImage> first, second;
+    auto trace = [&rect] {
+        CQB_VemoObjectUtilsBlurTrace op;
+        op.AddObject(rect.get(), 0);
+        return op.TraceBlurredImage();
+    };
+    std::vector<std::unique_ptr<CQB_VemoObject>> edited;
+    std::thread a([&] { first = trace(); });
+    std::thread b([&] { second = trace(); });
+    for (int i = 0; i < 200; ++i) {
+        edited.push_back(square_shape(i, 0, i + 5, 5));
+        edited.back()->MarkModified();
+    }
     a.join();
     b.join();
-    EXPECT_TRUE(first);
-    EXPECT_TRUE(second);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(importer.paths.size(), 2u) << "nothing imported on the workers";
+    EXPECT_EQ(cache.file_count(), 2);
+    edited.push_back(first->TakeObjects());
+    edited.push_back(second->TakeObjects());
+    ASSERT_TRUE(edited[edited.size() - 2]);
+    ASSERT_TRUE(edited.back());
+    EXPECT_EQ(second->TakeObjects(), nullptr) << "taken once";
+    std::set<std::uint32_t> ids;
+    std::size_t objects = 0;
+    for (const auto& o : edited) {
+        ids.insert(o->id);
+        ++objects;
+        for (const auto& c : o->children) {
+            ids.insert(c->id);
+            ++objects;
+        }
+    }
+    EXPECT_EQ(ids.size(), objects) << "every object has an id of its own";
+    first.reset();
+    second.reset();
     EXPECT_EQ(importer.paths.size(), 4u);
     EXPECT_EQ(importer.last_flags, 0x48u);
     EXPECT_TRUE(importer.all_svg);
@@ -246,6 +278,27 @@ TEST(BlurTrace, EachRunTracesIntoItsOwnPrivateFileThatIsGoneAfterwards) {
     importer.fail = true;
     EXPECT_EQ(run(), nullptr);
     EXPECT_EQ(importer.paths.size(), 5u);
+    EXPECT_EQ(cache.file_count(), 0);
+}
+
+TEST(BlurTrace, TheWorkersHalfMakesNoObject) {
+    CacheFolder cache;
+    RecordingImporter importer;
+    Installed installed(&importer);
+    auto rect = square_shape(0, 0, 60, 40);
+    rect->UpdateBoundsDeep(true);
+    CQB_VemoObjectUtilsBlurTrace op;
+    op.AddObject(rect.get(), 0);
+    const std::uint32_t ids = g_next_object_id;
+    const std::uint32_t changes = g_change_counter;
+    std::unique_ptr<TracedImage> traced = op.TraceBlurredImage();
+    ASSERT_TRUE(traced);
+    EXPECT_EQ(g_next_object_id, ids);
+    EXPECT_EQ(g_change_counter, changes);
+    EXPECT_TRUE(importer.paths.empty());
+    // Never taken: the file goes with it.
+    EXPECT_EQ(cache.file_count(), 1);
+    traced.reset();
     EXPECT_EQ(cache.file_count(), 0);
 }
 

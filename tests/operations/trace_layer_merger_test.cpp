@@ -43,16 +43,19 @@ ClipperLib::Path rect(double l, double t, double r, double b) {
     return {{g(l), g(t)}, {g(r), g(t)}, {g(r), g(b)}, {g(l), g(b)}};
 }
 
-// A palette image: columns [0, 20) black, [20, 40) red, [40, 60) white, 20 rows.
-std::unique_ptr<CQB_Image> three_bands() {
+// A palette image of black, red and white (indices 0, 1, 2) whose index(x, y) gives each pixel.
+template <class Index>
+std::unique_ptr<CQB_Image> palette_image(int width, int height, Index index) {
     auto image = std::make_unique<CQB_Image>();
-    image->width = 60;
-    image->height = 20;
+    image->width = width;
+    image->height = height;
     image->bits_per_pixel = 8;
-    image->byte_size = 1200;
-    image->pixels.reset(new std::uint8_t[1200]);
-    for (int i = 0; i < 1200; ++i) {
-        image->pixels[i] = static_cast<std::uint8_t>((i % 60) / 20);
+    image->byte_size = width * height;
+    image->pixels.reset(new std::uint8_t[image->byte_size]);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image->pixels[y * width + x] = static_cast<std::uint8_t>(index(x, y));
+        }
     }
     auto palette = std::make_unique<CQB_Palette>();
     AddPaletteColor(*palette, 0, 0, 0);
@@ -60,6 +63,11 @@ std::unique_ptr<CQB_Image> three_bands() {
     AddPaletteColor(*palette, 255, 255, 255);
     image->SetPalette(std::move(palette));
     return image;
+}
+
+// 60 x 20: columns [0, 20) black, [20, 40) red, [40, 60) white.
+std::unique_ptr<CQB_Image> three_bands() {
+    return palette_image(60, 20, [](int x, int) { return x / 20; });
 }
 
 TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
@@ -95,6 +103,54 @@ TEST(TraceLayerMerge, LastLayerClippedToTheOthersArea) {
         }
     }
     SetTraceLayerMerger(nullptr);
+}
+
+// 80 x 80: a black disc of radius 15 inside a red disc of radius 30, both centred, on white.
+std::unique_ptr<CQB_Image> two_discs() {
+    return palette_image(80, 80, [](int x, int y) {
+        const double r = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+        return r < 15 ? 0 : r < 30 ? 1 : 2;
+    });
+}
+
+int curve_nodes(const CQB_VemoPathList& paths) {
+    int n = 0;
+    for (const auto& sub : paths.subPaths) {
+        for (const auto& node : sub->nodes) {
+            n += node->IsControl() ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The area of the outlines flattened finely (curves included).
+double flat_area_of(const CQB_VemoPathList& paths) {
+    CQB_VemoPathList flat;
+    for (const auto& sub : paths.subPaths) {
+        flat.AddSubPath(sub->FlattenToLines(0.05, 1.0, false));
+    }
+    return area_of(flat);
+}
+
+TEST(TraceLayerMerge, TheMergedLayerIsCurvesOverTheLowerLayersArea) {
+    // Accumulated: the white layer (everything) is clipped to the red disc, the union of the
+    // lower two layers, and comes back as curves like them.
+    InstallTraceLayerMerger();
+    const auto image = two_discs();
+    CQB_TraceParams p;
+    p.accumulateLayers = 1;
+    p.mergeLayers = 1;
+    CQB_TraceBitmap4Color tracer;
+    ASSERT_EQ(tracer.TraceColors(*image, CQB_FilePath(), p), 0);
+    SetTraceLayerMerger(nullptr);
+    ASSERT_EQ(tracer.Layers().size(), 3u);
+    const CQB_VemoPathList& lower = *tracer.Layers()[1].paths;
+    const CQB_VemoPathList& merged = *tracer.Layers()[2].paths;
+    EXPECT_GT(curve_nodes(lower), 0);
+    EXPECT_GT(curve_nodes(merged), 0);
+    const double want = flat_area_of(lower);
+    EXPECT_NEAR(want, M_PI * 30 * 30, M_PI * 30 * 30 * 0.02);
+    EXPECT_NEAR(flat_area_of(merged), want, want * 0.01);
 }
 
 TEST(TraceLayerMerge, NothingToJoinGivesNoOutline) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -497,6 +499,35 @@ TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
 }
 
 }  // namespace
+
+TEST(SvgImporterIds, PerforationOfAHugePathEnds) {
+    // Found by fuzzing: a 3.3e120 coordinate under a perforation id once dashed without end.
+    ClearLineStyleSets();
+    std::ifstream in(
+        std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/svg_import/perforation_huge_coordinate.svg",
+        std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty());
+    CQB_VemoObjectImporterSvg importer;
+    auto result = importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x40);
+    ASSERT_NE(result, nullptr);
+    std::vector<CQB_VemoObject*> all;
+    leaves(result.get(), all);
+    int dashed = 0;
+    for (CQB_VemoObject* o : all) {
+        if (o->dash_object == nullptr) {
+            continue;
+        }
+        ++dashed;
+        for (const auto& s : o->dash_object->path_list.subPaths) {
+            for (const auto& n : s->nodes) {
+                ASSERT_TRUE(std::isfinite(n->x) && std::isfinite(n->y));
+            }
+        }
+    }
+    EXPECT_EQ(dashed, 2);
+    ClearLineStyleSets();
+}
 
 TEST(SvgImporterUnits, ViewBoxesOfOtherProportionsAreLetterboxed) {
     struct Case {
