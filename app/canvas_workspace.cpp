@@ -6,8 +6,10 @@
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/object.h"
 #include "document/page/page.h"
 #include "formats/project/plyx.h"
+#include "formats/svg/svg_importer.h"
 #include "platform/win/paint.h"
 #include "ui/canvas/control_mat.h"
 
@@ -86,6 +88,25 @@ void CanvasWorkspace::SelectTool(int tool_id) {
     if (canvas_) {
         canvas_->SetTool(tool_id, true);
     }
+}
+
+int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page) {
+        return 0;
+    }
+    CQB_VemoObjectImporterSvg importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, import_flags);
+    if (!object || !page->AddObject(object.get(), 0, nullptr)) {
+        return 0;
+    }
+    // The page owns it now.
+    (void)object.release();
+    if (canvas_ && canvas_->GetWindowHandle()) {
+        ::win::InvalidateRect(canvas_->GetWindowHandle(), nullptr, ::win::FALSE);
+    }
+    return 1;
 }
 
 void CanvasWorkspace::GetScrollPosition(int* horizontal, int* vertical) {

@@ -25,6 +25,9 @@ public:
     // current design is left to the file commands. False, with the list as it was, when the
     // file cannot be read.
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
+    // Places what the SVG file holds on the current page; 1 when something was placed, else 0
+    // with the page as it was.
+    int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
     // The document keeps the tool; the canvas switches to it with a fresh tool stack.
     void SelectTool(int tool_id) override;

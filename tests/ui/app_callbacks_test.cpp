@@ -388,5 +388,36 @@ TEST_F(WorkspaceLife, PairingCodesAndJobsGoThroughTheWorkspace) {
     EXPECT_FALSE(inert.StartReceivedJob(nullptr, nullptr)) << "no cut window takes it yet";
 }
 
+class CutterNameWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+    void ShowCutterName(const CQB_WString& name) override { names.push_back(name.ToUtf8StdString()); }
+    std::vector<std::string> names;
+};
+
+TEST_F(WorkspaceLife, ANewCurrentCutterReachesTheDocumentAndTheCutterMenu) {
+    DeleteCutterRegistries();
+    ReleaseCutterMakers();
+    auto document = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* raw = document.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
+    test_document_list()->SetCurrentDocument(raw);
+    CutterNameWorkspace workspace(test_document_list());
+    EXPECT_EQ(workspace.OnCurrentCutterChanged(), nullptr);
+    CQB_VemoCutterRegistry* users = CreateCutterRegistry(cutting::kUserCutterRegistryId);
+    ASSERT_TRUE(users);
+    CQB_VemoCutter* cutter = AdoptCutterMaker(std::make_unique<TestCutter>(
+        7, L"Zorvel", L"Zorvel", std::initializer_list<const wchar_t*>{L"M"}));
+    ASSERT_TRUE(users->AddCutter(cutter));
+    ASSERT_TRUE(users->SetCurrentCutter(cutter));
+    EXPECT_EQ(workspace.OnCurrentCutterChanged(), cutter);
+    ASSERT_EQ(workspace.names.size(), 2u);
+    EXPECT_EQ(workspace.names[0], "") << "no cutter: the menu is emptied";
+    EXPECT_FALSE(workspace.names[1].empty());
+    EXPECT_EQ(raw->cutter_value, cutter->GetMakerKind());
+    DeleteCutterRegistries();
+    ReleaseCutterMakers();
+}
+
 }  // namespace
 }  // namespace tarnix::test
