@@ -10,7 +10,6 @@
 #include "document/page/page.h"
 #include "formats/project/plyx.h"
 #include "formats/svg/svg_importer.h"
-#include "platform/win/paint.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::app {
@@ -53,7 +52,7 @@ void CanvasWorkspace::ShowCurrentDocument() {
     OnFitToWindow(0);
     // The design's own tool, as a switch of documents restores it.
     SelectTool(document->tool_data.tool_kind);
-    ::win::InvalidateRect(canvas_->GetWindowHandle(), nullptr, ::win::FALSE);
+    canvas_->Redraw(1);
 }
 
 bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
@@ -104,7 +103,7 @@ int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t impor
     // The page owns it now.
     (void)object.release();
     if (canvas_ && canvas_->GetWindowHandle()) {
-        ::win::InvalidateRect(canvas_->GetWindowHandle(), nullptr, ::win::FALSE);
+        canvas_->Redraw(0);
     }
     return 1;
 }
@@ -123,11 +122,14 @@ void CanvasWorkspace::SetScrollPosition(int horizontal, int vertical) {
     position_[0] = std::clamp(horizontal, 0, range_[0]);
     position_[1] = std::clamp(vertical, 0, range_[1]);
     if (canvas_) {
-        canvas_->scrollX = position_[0];
-        canvas_->scrollY = position_[1];
-        if (::win::HWND window = canvas_->GetWindowHandle()) {
-            ::win::InvalidateRect(window, nullptr, ::win::FALSE);
-        }
+        // The canvas reads the position back and paints the view again.
+        canvas_->Refresh();
+    }
+}
+
+void CanvasWorkspace::RedrawCanvas(std::uint32_t flags) {
+    if (canvas_) {
+        canvas_->Redraw(flags);
     }
 }
 

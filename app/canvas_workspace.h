@@ -31,6 +31,7 @@ public:
 
     // The document keeps the tool; the canvas switches to it with a fresh tool stack.
     void SelectTool(int tool_id) override;
+    void RedrawCanvas(std::uint32_t flags) override;
     void GetScrollPosition(int* horizontal, int* vertical) override;
     void SetScrollRange(int horizontal, int vertical) override;
     // Held within the range; the canvas takes the position and is repainted.

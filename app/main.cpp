@@ -112,12 +112,15 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+CQB_FilePath script_path(const std::string& path);
+
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
 // of the canvas, positions and rectangles inches.
 bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND main) {
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
-                                         "view",    "tools", "tool",    "type"};
+                                         "view",    "tools", "tool",    "type",
+                                         "canvas-png"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -131,7 +134,14 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     double b = 0;
     double c = 0;
     double d = 0;
-    if (verb == "view" || verb == "tools") {
+    if (verb == "canvas-png") {
+        // The canvas's own picture as it was last composed.
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!canvas->screenBuffer.SavePng(script_path(path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "view" || verb == "tools") {
         std::string path;
         std::getline(line >> std::ws, path);
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
@@ -238,6 +248,9 @@ void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std:
     }
     // The page owns it now.
     (void)object.release();
+    if (CQB_VemoControlMatUI* canvas = main_canvas(main)) {
+        canvas->Refresh();
+    }
 }
 
 CQB_FilePath script_path(const std::string& path) {

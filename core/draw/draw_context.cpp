@@ -3,6 +3,7 @@
 #include "core/draw/draw_context.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,37 @@ void CQB_DrawContext::DrawText(const wchar_t* text, const win::RECT& rect, int a
     cairo_stroke(cr);
     cairo_restore(cr);
     --save_depth;
+}
+
+void CQB_DrawContext::DrawTextLayout(const wchar_t* text, double left, double top, double right,
+                                     double bottom, double size, unsigned placement) {
+    if (!cr || !text || !*text || !(size > 0)) {
+        return;
+    }
+    const std::string utf8 = utf8_of(text);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font_description = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(font_description, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font_description);
+    pango_font_description_free(font_description);
+    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    PangoRectangle ink{};
+    PangoRectangle logical{};
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    double x = left;
+    double y = top;
+    if (placement == kTextAtBaseline) {
+        y = top - pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    } else {
+        x = (left + right) / 2 - logical.width / 2.0 - logical.x;
+        y = (top + bottom) / 2 - logical.height / 2.0 - logical.y;
+    }
+    cairo_save(cr);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    g_object_unref(layout);
 }
 
 void CQB_DrawContext::DrawTextGdi(const CQB_WString& text, int x, int y) {

@@ -61,6 +61,13 @@ public:
     void SelectFont(const CQB_Font& font);
     void DrawText(const wchar_t* text, const win::RECT& rect, int alignment);
     void DrawTextGdi(const CQB_WString& text, int x, int y);
+    // Text laid out by Pango on `cr` (its transform honoured) in the current source, with a
+    // "Sans" font of `size` user units: centred in the box, or with kTextAtBaseline starting at
+    // (left, top) on its first baseline.
+    static constexpr unsigned kTextCentred = 0;
+    static constexpr unsigned kTextAtBaseline = 1;
+    void DrawTextLayout(const wchar_t* text, double left, double top, double right, double bottom,
+                        double size, unsigned placement);
 
     void FillRect(const win::RECT& rect, win::COLORREF packed);
     void FillRectD(double left, double top, double right, double bottom, win::COLORREF packed);

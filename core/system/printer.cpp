@@ -223,6 +223,11 @@ bool CQB_Printer::UpdateProperties() {
     }
     bool created = false;
     if (answer >= 0) {
+        paper_orientation = filled->dmOrientation;
+        if (tarnix::platform::PrinterMedia media;
+            tarnix::platform::printer_media(name.ToUtf8StdString(), media)) {
+            paper_name.Set(std::wstring(media.name.begin(), media.name.end()).c_str());
+        }
         page_width = filled->dmPaperWidth / 254.0;
         page_height = filled->dmPaperLength / 254.0;
         if (log) {

@@ -34,6 +34,10 @@ public:
     double margin_top = 0;
     double margin_right = 0;
     double margin_bottom = 0;
+    // The page's name as the print server calls it, and the device mode's orientation
+    // (1 portrait, 2 landscape).
+    CQB_WString paper_name;
+    int paper_orientation = 1;
 
 private:
     // Resolution and margins (and with `with_page` the page) from a printer DC.

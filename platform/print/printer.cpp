@@ -227,6 +227,17 @@ bool default_printer(std::string& name) {
     return found;
 }
 
+namespace {
+
+std::string media_name(const pwg_media_t* pwg, const char* fallback) {
+    if (pwg && pwg->ppd) {
+        return pwg->ppd;
+    }
+    return fallback ? fallback : "";
+}
+
+}  // namespace
+
 bool printer_media(const std::string& queue, PrinterMedia& media) {
     if (queue.empty() || queue.size() > kMaxQueueName) {
         return false;
@@ -245,7 +256,8 @@ bool printer_media(const std::string& queue, PrinterMedia& media) {
         cups_size_t size;
         if (cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 &&
             size.length > 0) {
-            media = {size.width, size.length, size.left, size.top, size.right, size.bottom};
+            media = {size.width, size.length, size.left, size.top, size.right, size.bottom,
+                     media_name(pwgMediaForPWG(size.media), size.media)};
             found = true;
         }
         cupsFreeDestInfo(info);
@@ -259,7 +271,7 @@ bool printer_media(const std::string& queue, PrinterMedia& media) {
                 pwg = pwgMediaForLegacy(value);
             }
             if (pwg && pwg->width > 0 && pwg->length > 0) {
-                media = {pwg->width, pwg->length, 0, 0, 0, 0};
+                media = {pwg->width, pwg->length, 0, 0, 0, 0, media_name(pwg, value)};
                 found = true;
                 break;
             }
@@ -267,7 +279,7 @@ bool printer_media(const std::string& queue, PrinterMedia& media) {
     }
     if (!found) {
         // Nothing said: the ISO default page.
-        media = {21000, 29700, 0, 0, 0, 0};
+        media = {21000, 29700, 0, 0, 0, 0, "A4"};
         found = true;
     }
     cupsFreeDests(1, dest);

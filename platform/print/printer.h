@@ -139,6 +139,8 @@ struct PrinterMedia {
     int width = 0;
     int length = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
+    // The page's common name ("Letter", "A4"), else its media name.
+    std::string name;
 };
 bool printer_media(const std::string& queue, PrinterMedia& media);
 // The server's default queue (the first queue when none is marked default).

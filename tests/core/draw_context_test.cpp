@@ -120,6 +120,57 @@ TEST(DrawContext, DrawTextRightAlignedEndsAtTheRightOnTheBaseline) {
     EXPECT_GE(max_y, 18);
 }
 
+// The ink of a picture: its bounds, or max_x -1 when nothing is dark.
+struct Ink {
+    int min_x = 100000, min_y = 100000, max_x = -1, max_y = -1;
+};
+Ink ink_of(CQB_DrawContext& dc) {
+    Ink ink;
+    for (int y = 0; y < dc.Height(); ++y) {
+        for (int x = 0; x < dc.Width(); ++x) {
+            if (pixel(dc, x, y)[0] < 128) {
+                ink = {std::min(ink.min_x, x), std::min(ink.min_y, y), std::max(ink.max_x, x),
+                       std::max(ink.max_y, y)};
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(DrawContext, LaidOutTextIsCentredOrSitsOnItsBaselineAndFollowsTheTransform) {
+    struct Case {
+        unsigned placement;
+        double scale;
+        double left, top, right, bottom;
+    };
+    for (const Case& c : {Case{CQB_DrawContext::kTextCentred, 1, 20, 10, 180, 50},
+                          Case{CQB_DrawContext::kTextCentred, 2, 10, 5, 90, 25},
+                          Case{CQB_DrawContext::kTextAtBaseline, 1, 30, 40, 30, 40}}) {
+        CQB_DrawContext dc;
+        ASSERT_TRUE(dc.CreateSurface(200, 60, 1));
+        dc.Clear(RGB(255, 255, 255));
+        dc.SetColor(RGB(0, 0, 0));
+        cairo_scale(dc.cr, c.scale, c.scale);
+        dc.DrawTextLayout(L"10 mm", c.left, c.top, c.right, c.bottom, 12,
+                          c.placement);
+        const Ink ink = ink_of(dc);
+        ASSERT_GE(ink.max_x, 0) << c.placement;
+        if (c.placement == CQB_DrawContext::kTextCentred) {
+            // Centred in the box in device pixels, within a pixel or two of rounding.
+            EXPECT_NEAR((ink.min_x + ink.max_x) / 2.0, (c.left + c.right) / 2 * c.scale, 3);
+            EXPECT_NEAR((ink.min_y + ink.max_y) / 2.0, (c.top + c.bottom) / 2 * c.scale, 4);
+            EXPECT_GT(ink.max_x - ink.min_x, 20 * c.scale) << "the size scales too";
+        } else {
+            EXPECT_GE(ink.min_x, 30);
+            EXPECT_LE(ink.min_x, 33);
+            EXPECT_LE(ink.max_y, 40) << "nothing below the baseline without descenders";
+            EXPECT_GE(ink.max_y, 38);
+        }
+    }
+    CQB_DrawContext none;
+    none.DrawTextLayout(L"x", 0, 0, 10, 10, 8, CQB_DrawContext::kTextCentred);
+}
+
 TEST(DrawContext, PixelsToAndFromImages) {
     CQB_DrawContext dc;
     ASSERT_TRUE(dc.CreateSurface(2, 2, 1));

@@ -223,6 +223,8 @@ TEST_F(CanvasGuidelines, TheDraggedLineIsDrawnDashedAndItsOldPlaceRestored) {
     cairo_surface_t* screen = canvas.screenBuffer.surface;
     ASSERT_TRUE(screen);
     ASSERT_EQ(cairo_surface_get_type(screen), CAIRO_SURFACE_TYPE_IMAGE);
+    // The ruler bands would be painted over the line's ends.
+    canvas.SetRulersVisible(false, false);
     canvas.documentLayer.Clear(RGB(255, 255, 255));
     canvas.screenBuffer.Clear(RGB(255, 0, 0));
     h().press({300, 10});
@@ -259,7 +261,8 @@ TEST_F(CanvasGuidelines, TheDraggedLineIsDrawnDashedAndItsOldPlaceRestored) {
     cairo_surface_destroy(piece);
     h().release({300, 200});
 
-    // A vertical line the same way, turned.
+    // A vertical line the same way, turned (the release repainted the document layer).
+    canvas.documentLayer.Clear(RGB(255, 255, 255));
     canvas.screenBuffer.Clear(RGB(255, 0, 0));
     h().press({10, 300});
     h().move({14, 300});

@@ -187,4 +187,15 @@ bool CanvasView::near_line(double line, double press) const {
     return std::fabs(kPpi * line * zoom - kPpi * press * zoom) < 2;
 }
 
+RulerScale ruler_scale_for(int unit, double zoom) {
+    RulerScale scale;
+    if (unit == 1 || unit == 2) {
+        scale.factor = 2.54;
+        scale.number_step = unit == 1 ? 10 : 1;
+        scale.ticks = zoom >= 2 ? 10 : 5;
+    }
+    scale.unit_pixels = zoom * kPpi / scale.factor;
+    return scale;
+}
+
 }  // namespace tarnix::ui

@@ -14,6 +14,16 @@ inline constexpr std::uint32_t kMatLandscape = 1;
 inline constexpr std::uint32_t kMatExchangeMaterial = 2;
 inline constexpr std::uint32_t kMatDrawNow = 4;
 
+// How a ruler counts in a display unit (0 inches, 1 millimetres, 2 centimetres): units per inch
+// of the numbered marks, the step of the numbers, the ticks per numbered mark and its pixels.
+struct RulerScale {
+    double factor = 1;
+    int number_step = 1;
+    int ticks = 4;
+    double unit_pixels = 96;
+};
+RulerScale ruler_scale_for(int unit, double zoom);
+
 class CanvasView {
 public:
     virtual ~CanvasView() = default;

@@ -196,6 +196,9 @@ void CQB_VemoControlMatUI::create_surfaces() {
     }
     topRulerLayer.CreateSurface(width, surface_side(rulerSize), kWindowBitmap);
     leftRulerLayer.CreateSurface(surface_side(rulerSize), height, kWindowBitmap);
+    topRulerLayer.Clear(RGB(255, 255, 255));
+    leftRulerLayer.Clear(RGB(255, 255, 255));
+    DrawRulers();
 }
 
 LRESULT CQB_VemoControlMatUI::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -828,8 +831,21 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
             page->snap_index.Build(page, false);
         }
     }
-    Redraw(0);
+    RenderDocument(documentLayer, 255);
+    if (tool_id == 1) {
+        draw_node_layer();
+        nodeLayer.DrawOnto(nullptr, screenBuffer, nullptr);
+        DrawSelectionFrame(screenBuffer);
+    } else {
+        documentLayer.DrawOnto(nullptr, screenBuffer, nullptr);
+        // The distort tool's own frame comes with that tool; id 12 draws nothing more.
+        if (tool_id != 10 && tool_id != 12) {
+            DrawSelectionFrame(screenBuffer);
+        }
+    }
     DrawRulerMarkers(false);
+    documentLayer.DrawOnto(nullptr, nodeLayer, nullptr);
+    PresentScreen();
 }
 
 void CQB_VemoControlMatUI::OnCaretTimer() {}
@@ -998,20 +1014,6 @@ void CQB_VemoControlMatUI::EndMouseCapture() {
 void CQB_VemoControlMatUI::ShowCanvasMenu(int, int) {}
 
 void CQB_VemoControlMatUI::ShowSelectionMenu(int, int) {}
-
-void CQB_VemoControlMatUI::DrawMat(CQB_DrawContext&) {}
-
-void CQB_VemoControlMatUI::DrawRulers() {}
-
-void CQB_VemoControlMatUI::DrawRulerMarkers(bool) {}
-
-void CQB_VemoControlMatUI::DrawSelectionFrame(CQB_DrawContext&) {}
-
-void CQB_VemoControlMatUI::RefreshIfWindow() {}
-
-void CQB_VemoControlMatUI::PresentToolFeedback() {}
-
-void CQB_VemoControlMatUI::Redraw(std::uint32_t) {}
 
 void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
                                      std::unique_ptr<CQB_UndoAction_Vemo> action) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/draw/draw_context.h"
@@ -123,15 +124,49 @@ public:
     // The context menus at a screen point; shown by the canvas commands work.
     virtual void ShowCanvasMenu(int x, int y);
     virtual void ShowSelectionMenu(int x, int y);
-    // Drawing the mat, the rulers, the overlays and the document; filled by the rendering work.
+    // The layers: the mat picture, the document over it, the screen buffer with the overlays
+    // and the ruler bands, composed off screen and copied to the window.
     virtual void DrawMat(CQB_DrawContext& context);
     virtual void DrawRulers();
+    // Paints the ruler bands into the screen buffer (and with `present` onto the window).
     virtual void DrawRulerMarkers(bool present);
+    // The overlays; they draw nothing until the overlays are built.
     virtual void DrawSelectionFrame(CQB_DrawContext& context);
+    virtual void DrawRegistrationMarks(CQB_VemoDocument* document, CQB_DrawContext& context);
+    virtual void ApplyViewTransform(CQB_DrawContext& context);
+    // The mat layer, the page's pending lists and object tree, the guides; then copied into the
+    // screen buffer. `mask` 255 draws every object, 2 only the unselected ones.
+    virtual void RenderDocument(CQB_DrawContext& context, std::uint32_t mask);
+    virtual void RenderPageRoot(CQB_VemoPage* page, CQB_DrawContext& context, std::uint32_t mask);
+    virtual void DrawFirstPendingList(CQB_DrawContext& context);
+    virtual void DrawSecondPendingList(CQB_DrawContext& context);
+    virtual void DrawThirdPendingList(CQB_DrawContext& context);
+    // An object and its descendants, clip groups clipping and mask groups masking the others
+    // with their last child.
+    virtual void RenderObjectTree(CQB_VemoObject* object, CQB_DrawContext& context,
+                                  std::uint32_t mode);
+    virtual void DrawGuidelines(CQB_DrawContext& context);
+    virtual void DrawPageBackdrops(CQB_DrawContext& context);
+    virtual void DrawPrintMargin(CQB_DrawContext& context);
+    virtual void Refresh();
+    virtual void RefreshDocumentLayer();
     virtual void RefreshIfWindow();
     virtual void PresentToolFeedback();
+    virtual void PresentScreen();
+    // A rectangle (null: the client area) through the drag's DC; nothing without one.
+    virtual void PresentRect(const ::win::RECT* rect);
+    virtual void PresentRulers();
+    virtual void ResizeScreenBuffer(int width, int height);
+    virtual void Invalidate();
+    virtual void InvalidateRectangle(const ::win::RECT& rect);
+    virtual void InvalidateRulers();
+    // The print margin's rectangle in 1/96 inch; false without a document or printer page.
+    bool print_margin_rect(int* x0, int* y0, int* x1, int* y1);
+    // The paper's name and " (Print Margin)".
+    std::wstring print_margin_label();
 
-    // Redraws the canvas; flag 1 rebuilds the mat picture first.
+    // Redraws the canvas; flag 1 rebuilds the mat picture first, flag 2 leaves out the
+    // selection frame.
     void Redraw(std::uint32_t flags);
     void BeginDrag(double x, double y, std::int32_t mode,
                    std::unique_ptr<CQB_UndoAction_Vemo> action);
@@ -210,6 +245,12 @@ private:
     void draw_guideline_feedback(bool horizontal, int at);
     // The seven surfaces at the client size.
     void create_surfaces();
+    void draw_pending_list(CQB_DrawContext& context, int list);
+    // The document layer with the selection's node markers, in the node layer.
+    void draw_node_layer();
+    tarnix::ui::RulerScale ruler_scale() const;
+    // Numbers, ticks and guide marks of one band, in the band's scrolled coordinates.
+    void draw_ruler_band(CQB_DrawContext& band, bool top);
     void load_cursors();
     void load_menus();
     void destroy_handle_icons();

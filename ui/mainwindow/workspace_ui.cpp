@@ -171,6 +171,10 @@ bool CQB_VemoWorkspaceUI::StartReceivedJob(
     return cut_window_ && cut_window_->StartReceivedJob(maker, std::move(job));
 }
 
+CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
+    return documents_ ? documents_->GetPrinter() : nullptr;
+}
+
 bool CQB_VemoWorkspaceUI::OnCommand(int, ::win::MSG*) {
     return false;
 }

@@ -28,6 +28,7 @@ class CQB_FilePath;
 class CQB_Image;
 class CQB_LogFile;
 class CQB_Menu;
+class CQB_Printer;
 class CQB_UndoAction_Vemo;
 class CQB_VemoControlMatUI;
 class CQB_VemoControlPageBar;
@@ -99,6 +100,8 @@ public:
     // The document list's current document, or null.
     CQB_VemoDocument* GetCurrentDocument() final;
     CQB_VemoDataList* GetDataList() const { return documents_; }
+    // The printer page of the document list; null without a list.
+    virtual CQB_Printer* GetPrinter();
 
     // The receive state of the companion app's connections; the start-up binds it to the server.
     tarnix::cutting::LocalNetworkJobs& GetNetworkJobs() { return network_jobs_; }

@@ -101,6 +101,8 @@ TEST_F(PrinterQueueTest, TheLetterQueueGivesItsPageAndNoMargins) {
     EXPECT_STREQ(printer.name.c_str(), L"letterpdf");
     EXPECT_NEAR(printer.page_width, 8.5, 1e-3);
     EXPECT_NEAR(printer.page_height, 11.0, 1e-3);
+    EXPECT_STREQ(printer.paper_name.c_str(), L"Letter");
+    EXPECT_EQ(printer.paper_orientation, 1);
     EXPECT_EQ(printer.resolution_x, 600.0);
     for (double m : {printer.margin_left, printer.margin_top, printer.margin_right,
                      printer.margin_bottom}) {

@@ -47,6 +47,8 @@ public:
     int scroll_range_horizontal = 0;
     int scroll_range_vertical = 0;
     std::wstring status_text;
+    // The printer page the canvas reads; none unless set.
+    CQB_Printer* printer = nullptr;
 
     // The undo frame runs on the document for real.
     std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
@@ -68,6 +70,7 @@ public:
     bool DeleteTextGlyph(bool before_cursor) override;
     void SelectTool(int tool_id) override;
     CQB_VemoControlMatUI* GetCanvas() override { return canvas; }
+    CQB_Printer* GetPrinter() override { return printer; }
     void EnterPreviewMode(bool destroy_window) override;
     void LeavePreviewMode(bool destroy_window) override;
     bool AddGlyph(std::uint32_t character, int tool_id) override;

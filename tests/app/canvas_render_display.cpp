@@ -1,0 +1,76 @@
+// The built program draws an imported design on its canvas: a scripted headless run imports a
+// DXF drawing, saves the canvas's picture, and the picture shows the design over the mat.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/golden_image.h"
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+
+namespace tarnix::test {
+namespace {
+
+std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
+    char pattern[] = "/tmp/tarnix_canvas_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string png = (dir / "canvas.png").string();
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-dxf " << TARNIX_SOURCE_DIR << "/tests/data/dxf/drawing.dxf\n"
+               << "canvas-png " << png << "\n"
+               << "close\n";
+    }
+    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
+                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
+                                "/tests/lsan.supp:print_suppressions=0' '" +
+                                TARNIX_APP_PATH + "' --headless --nosplash --script '" +
+                                (dir / "run.script").string() + "' > '" +
+                                (dir / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 300);
+    // The rulers: white bands with black ticks; the mat below them grey.
+    EXPECT_EQ(pixel(picture, 200, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixel(picture, 40, 40), 0x1E1E1Eu);
+    // The design: pixels inside the ruler bands that are not the mat's grey.
+    int design = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            const std::uint32_t p = pixel(picture, x, y);
+            design += p != 0x1E1E1Eu;
+        }
+    }
+    EXPECT_GT(design, 200);
+    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
+    cairo_t* cr = cairo_create(corner);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_drawing_200x160.png")));
+    cairo_surface_destroy(corner);
+    cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarnix::test
