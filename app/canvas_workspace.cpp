@@ -6,7 +6,10 @@
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/object.h"
 #include "document/page/page.h"
+#include "formats/project/plyx.h"
+#include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::app {
@@ -27,9 +30,52 @@ CanvasWorkspace::CanvasWorkspace(CQB_VemoDataList* documents) : CQB_VemoWorkspac
 
 CanvasWorkspace::~CanvasWorkspace() {
     CQB_VemoDataList* documents = GetDataList();
-    if (documents && document_) {
+    if (!documents) {
+        return;
+    }
+    for (const std::int32_t id : opened_) {
+        documents->RemoveDocument(id);
+    }
+    if (document_) {
         documents->RemoveDocument(document_->id);
     }
+}
+
+void CanvasWorkspace::ShowCurrentDocument() {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    if (!canvas_ || !canvas_->GetWindowHandle() || !document) {
+        return;
+    }
+    canvas_->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
+                        CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
+                        document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
+    OnFitToWindow(0);
+    // The design's own tool, as a switch of documents restores it.
+    SelectTool(document->tool_data.tool_kind);
+    canvas_->Redraw(1);
+}
+
+bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
+    CQB_VemoDataList* documents = GetDataList();
+    if (flags != 0 || !documents) {
+        return false;
+    }
+    auto document = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoPlyxReader reader;
+    if (!reader.Load(path, document.get(), 0) || document->pages.empty()) {
+        return false;
+    }
+    if (!document->current_page) {
+        document->current_page = document->pages.front().get();
+    }
+    CQB_VemoDocument* raw = document.get();
+    if (!documents->AddDocument(std::move(document), 0)) {
+        return false;
+    }
+    opened_.push_back(raw->id);
+    documents->SetCurrentDocument(raw);
+    ShowCurrentDocument();
+    return true;
 }
 
 void CanvasWorkspace::SelectTool(int tool_id) {
@@ -41,6 +87,25 @@ void CanvasWorkspace::SelectTool(int tool_id) {
     if (canvas_) {
         canvas_->SetTool(tool_id, true);
     }
+}
+
+int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page) {
+        return 0;
+    }
+    CQB_VemoObjectImporterSvg importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, import_flags);
+    if (!object || !page->AddObject(object.get(), 0, nullptr)) {
+        return 0;
+    }
+    // The page owns it now.
+    (void)object.release();
+    if (canvas_ && canvas_->GetWindowHandle()) {
+        canvas_->Redraw(0);
+    }
+    return 1;
 }
 
 void CanvasWorkspace::GetScrollPosition(int* horizontal, int* vertical) {

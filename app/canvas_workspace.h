@@ -1,6 +1,10 @@
 // The main window's workspace until the workspace window exists: one empty design in the run's
-// document list, and the scroll bars' values that the canvas hands over.
+// document list, the projects the command line opens, and the scroll bars' values that the canvas
+// hands over.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -14,6 +18,16 @@ public:
 
     void set_canvas(CQB_VemoControlMatUI* canvas) { canvas_ = canvas; }
     CQB_VemoControlMatUI* GetCanvas() override { return canvas_; }
+    // The canvas takes the current design's mat, fitted to the window, and its tool.
+    void ShowCurrentDocument();
+
+    // Reads the project into a new design that becomes current (flags 0); opening into the
+    // current design is left to the file commands. False, with the list as it was, when the
+    // file cannot be read.
+    bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
+    // Places what the SVG file holds on the current page; 1 when something was placed, else 0
+    // with the page as it was.
+    int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
     // The document keeps the tool; the canvas switches to it with a fresh tool stack.
     void SelectTool(int tool_id) override;
@@ -26,6 +40,7 @@ public:
 private:
     CQB_VemoControlMatUI* canvas_ = nullptr;
     CQB_VemoDocument* document_ = nullptr;
+    std::vector<std::int32_t> opened_;
     int position_[2] = {0, 0};
     int range_[2] = {0, 0};
 };

@@ -13,41 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
-#include "app/export_cut_services.h"
 #include "app/main_window.h"
-#include "app/regmarks_access.h"
-#include "core/settings/app_settings.h"
-#include "core/settings/settings_services.h"
-#include "core/settings/settings_store.h"
-#include "core/settings/startup.h"
-#include "core/settings/startup_readers.h"
 #include "core/text/wstring.h"
-#include "cutting/catalogue/cut_plugin.h"
-#include "cutting/catalogue/cutter_document_queries.h"
-#include "cutting/catalogue/cutter_registry.h"
-#include "cutting/catalogue/workspace_cutters.h"
-#include "document/doc/cutter_queries.h"
-#include "document/doc/data_list.h"
 #include "document/doc/document.h"
-#include "document/instance/app_folders.h"
-#include "document/instance/family_process.h"
-#include "document/mat/custom_mats.h"
 #include "document/page/page.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/object_exporter.h"
-#include "formats/program_data.h"
-#include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
 #include "formats/pdf/pdf_exporter.h"
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
-#include "framework/dialogs/app_about.h"
-#include "framework/dialogs/message_box.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
 #include "operations/curve_fitter.h"
@@ -56,7 +37,6 @@
 #include "operations/freehand_fit.h"
 #include "operations/remove_double_lines.h"
 #include "operations/rhinestone_counter.h"
-#include "operations/trace_layer_merger.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/input.h"
@@ -78,10 +58,6 @@ struct Script {
     std::size_t next = 0;
 };
 Script g_script;
-// This run's folders were set up, so its own assets folder is known.
-bool g_folders_ready = false;
-// --nosplash: start without the splash window (scripted runs that want none).
-bool g_show_splash = true;
 
 bool save_png(HWND hwnd, const std::string& path) {
     tarnix::platform::paint_pending();
@@ -397,126 +373,17 @@ bool run_script_step() {
     return true;
 }
 
-bool on_app_init(const wchar_t*) {
-    auto& services = tarnix::core::settings_services();
-    services.show_error = [](const CQB_WString& caption, const CQB_WString& text) {
-        ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
-    };
-    InstallCustomMatHooks();
-    InstallTraceLayerMerger();
-    services.cutter_catalog = &GetCutterCatalog();
-    services.read_installer_file = ReadInstallerFile;
-    SetConfigFileReader(ReadConfigFile);
-    tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
-    tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
-    SetRegMarksAccess(&tarnix::app::regmarks_access());
-    SetExportCutServices(&tarnix::app::export_cut_services());
-    StartupReport report = RunStartupSteps(GetAppSettings());
-    // Without the temporary folder nothing can be saved safely; the rest has defaults.
-    if (!report.setup_paths) {
-        return false;
-    }
-    // The lock comes first: it is what tells other instances that this one's folders are live.
-    if (!TakeInstanceLock()) {
-        std::cerr << "tarnix: the instance lock could not be taken\n";
-    }
-    CQB_VemoAppFolders* folders = GetAppFolders();
-    folders->SetStandardPaths();
-    folders->CreateFolders();
-    folders->PurgeStaleAssetFolders();
-    tarnix::cutting::load_workspace_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
-    // Before any project opens: its texts find their fonts here, its rhinestones their stones.
-    tarnix::formats::load_program_data(*folders);
-    // The current cutter's settings, as the workspace reads them when a cutter becomes current.
-    if (CQB_VemoCutter* current = GetActiveCutter()) {
-        current->LoadPrefs(false);
-    }
-    g_folders_ready = true;
-    return true;
+std::wstring wide_argument(const std::string& arg) {
+    CQB_WString wide;
+    wide.SetUtf8(arg.c_str());
+    return wide.ToStdWString();
 }
 
-// Lets the splash window reach the screen before the slower start-up steps; input is not
-// waited for.
-void show_pending() {
-    MSG msg;
-    for (int i = 0; i < 64 && PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    tarnix::platform::paint_pending();
-}
-
-// The splash window shown while the main window is built; null when it cannot be made.
-std::unique_ptr<CQB_XAppSplashScreen> open_splash() {
-    auto splash = std::make_unique<CQB_XAppSplashScreen>(5, 30, true);
-    splash->SetVersionPosition(10, 20);
-    splash->SetStatusPosition(10, 400);
-    if (!splash->CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(),
-                                kSplashTemplate)) {
-        return nullptr;
-    }
-    ShowWindow(splash->GetHwnd(), SW_SHOWNOACTIVATE);
-    CurrentSplashScreen() = splash.get();
-    show_pending();
-    return splash;
-}
-
-void close_splash(std::unique_ptr<CQB_XAppSplashScreen>& splash) {
-    if (splash) {
-        CurrentSplashScreen() = nullptr;
-        splash->DestroyOwnWindow();
-        splash.reset();
-    }
-}
-
-void on_app_run(const wchar_t*) {
-    std::unique_ptr<CQB_XAppSplashScreen> splash;
-    if (g_show_splash) {
-        splash = open_splash();
-    }
-    // Bounded by the service's time-outs; without a configured service it answers at once.
-    CQB_VersionCheck version;
-    if (GetAppSettings().check_software_updates && CheckForUpdate(version) &&
-        IsUpdateOffered(version)) {
-        MessageBoxW(HWND(), CQB_WString(171u).c_str(), CQB_WString(170u).c_str(),
-                    MB_ICONINFORMATION);
-    }
-    tarnix::app::MainWindow window(GetDocumentList());
-    if (!window.Open()) {
-        close_splash(splash);
-        std::cerr << "tarnix: the main window could not be made\n";
-        return;
-    }
-    close_splash(splash);
-    SetMainWindow(window.GetHwnd());
-    RunMessageLoop();
-    SetMainWindow(HWND());
-}
-
-void on_app_exit() {
-    // Every user cutter's preference file, then the user's cutters in the store.
-    SaveAppSettings(GetAppSettings());
-    DeleteCutterRegistries();
-    ReleaseCutterMakers();
-    tarnix::core::settings_services().cutter_catalog = nullptr;
-    tarnix::document::set_cutter_queries(nullptr);
-    SetRegMarksAccess(nullptr);
-    SetExportCutServices(nullptr);
-    if (g_folders_ready) {
-        GetAppFolders()->RemoveAssetsFolderAtExit();
-    }
-    ReleaseInstanceLock();
-    ClearCustomMatLists();
-    tarnix::formats::release_program_data();
-}
-
-// The arguments after the program name as one wide text, each quoted when it holds a space.
-std::wstring command_line_of(const std::vector<std::string>& args) {
+// The arguments as one wide text, each quoted when it holds a space. It cannot be split back
+// exactly (a name may hold a quote): the command-line step takes the list itself.
+std::wstring command_line_of(const std::vector<std::wstring>& args) {
     std::wstring line;
-    for (const std::string& arg : args) {
-        CQB_WString wide;
-        wide.SetUtf8(arg.c_str());
-        std::wstring text = wide.ToStdWString();
+    for (const std::wstring& text : args) {
         if (!line.empty()) {
             line += L' ';
         }
@@ -564,13 +431,13 @@ int main(int argc, char** argv) {
     // The blur trace and the extrusion bring their traces back through the SVG importer.
     tarnix::formats::install_svg_import_service();
     bool headless = false;
-    std::vector<std::string> args;
+    tarnix::app::RunOptions& options = tarnix::app::run_options();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") {
             headless = true;
         } else if (a == "--nosplash") {
-            g_show_splash = false;
+            options.show_splash = false;
         } else if (a == "--script" && i + 1 < argc) {
             if (!read_script(argv[++i])) {
                 std::cerr << "tarnix: cannot read the script " << argv[i] << "\n";
@@ -579,7 +446,7 @@ int main(int argc, char** argv) {
         } else if (a == "--png" && i + 1 < argc) {
             g_script.steps.push_back(std::string("png ") + argv[++i]);
         } else {
-            args.push_back(a);
+            options.arguments.push_back(wide_argument(a));
         }
     }
     if (headless) {
@@ -604,8 +471,9 @@ int main(int argc, char** argv) {
     }
     HINSTANCE module = tarnix::platform::load_resource_module(std::move(pack));
     tarnix::platform::set_program_module(module);
-    RegisterAppCallbacks({on_app_init, on_app_run, on_app_exit});
-    std::wstring line = command_line_of(args);
+    RegisterAppCallbacks(
+        {tarnix::app::OnAppInit, tarnix::app::OnAppRun, tarnix::app::OnAppExit});
+    std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::platform::set_backend(nullptr);
     return code;

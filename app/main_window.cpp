@@ -1,12 +1,12 @@
 // The main window: the canvas fitted to the window; closing it saves the user's cutter presets and
-// ends the message loop.
+// the settings, and ends the message loop.
 #include "app/main_window.h"
 
 #include "app/canvas_workspace.h"
-#include "cutting/catalogue/workspace_cutters.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_store.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
-#include "document/instance/app_folders.h"
 #include "framework/dialogs/app_about.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -33,27 +33,18 @@ bool MainWindow::Open() {
         return false;
     }
     if (canvas_->AttachToDialogItem(kCanvasItem, GetHwnd(), kMainWindowDialog)) {
-        // The design's own mat, fitted to the window.
-        if (const CQB_VemoDocument* document = workspace_->GetCurrentDocument()) {
-            canvas_->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
-                                CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
-                                document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
-        }
-        workspace_->OnFitToWindow(0);
-        // The design's own tool, as a switch of documents restores it.
-        if (const CQB_VemoDocument* document = workspace_->GetCurrentDocument()) {
-            workspace_->SelectTool(document->tool_data.tool_kind);
-        }
+        workspace_->ShowCurrentDocument();
     }
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
     return true;
 }
 
+// The settings are saved while the workspace still holds what they keep (the custom mat sizes
+// go with it).
 bool MainWindow::OnClose() {
-    if (const CQB_VemoAppFolders* folders = GetAppFolders()) {
-        tarnix::cutting::save_user_cutter_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
-    }
+    workspace_->SaveUserCutterPresets();
+    SaveAppSettings(GetAppSettings());
     DestroyOwnWindow();
     PostQuitMessage(0);
     return true;

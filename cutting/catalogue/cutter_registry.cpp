@@ -137,6 +137,11 @@ bool CQB_VemoCutterRegistry::SetCurrentCutter(CQB_VemoCutter* cutter) {
     return true;
 }
 
+void CQB_VemoCutterRegistry::RemoveAllCutters() {
+    current_ = nullptr;
+    cutters_.clear();
+}
+
 void CQB_VemoCutterRegistry::InsertCutter(CQB_VemoCutter* cutter) {
     if (cutter == nullptr) {
         return;

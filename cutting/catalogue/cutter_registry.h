@@ -63,6 +63,9 @@ public:
     CQB_VemoCutter* FindCutterById(std::int32_t maker_id, std::int32_t model_index) const;
     CQB_VemoCutter* FindCutterByCompany(const wchar_t* company_key) const;
     bool Contains(const CQB_VemoCutter* cutter) const;
+    // Clears the current cutter and empties the list; the makers are released by
+    // ReleaseCutterMakers once no registry lists them.
+    void RemoveAllCutters();
     // LoadPresets of every member with every model; true.
     bool LoadCutterPresets(const CQB_FilePath& folder);
     // The set-up cutter file's bytes, as LoadCuttersXml reads them.

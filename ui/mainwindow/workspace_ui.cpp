@@ -7,19 +7,168 @@
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/fills/line_style.h"
+#include "document/instance/app_folders.h"
+#include "document/mat/custom_mats.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/dialogs/progress_window.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "ui/canvas/control_mat.h"
 
-CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents) : documents_(documents) {}
+using Kind = CQB_VemoWorkspacePartKind;
 
-// The list outlives the workspace; it belongs to the run.
-CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() = default;
+// Every member is built in declaration order; should one throw, those built before it are
+// destroyed last first by the language's own rule.
+CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
+                                         CQB_VemoWorkspaceParts& parts)
+    : parts_(parts),
+      network_jobs_(*this, *this),
+      download_managers_{build(Kind::kDownloadManager), build(Kind::kAccountDownloadManager)},
+      library_loaders_{build(Kind::kMyLibraryLoader), build(Kind::kFontsLoader),
+                       build(Kind::kProjectsLoader), build(Kind::kPatternsLoader),
+                       build(Kind::kMatTemplatesLoader)},
+      download_windows_{build(Kind::kDownloadWindow), build(Kind::kAccountDownloadWindow)},
+      prop_side_bar_(build(Kind::kPropSideBar)),
+      split_bar_(build(Kind::kSplitBar)),
+      properties_parent_view_(build(Kind::kPropertiesParentView)),
+      properties_panel_(build(Kind::kPropertiesPanel)),
+      tool_options_bar_(build(Kind::kToolOptionsBar)),
+      export_options_(build(Kind::kExportOptions)),
+      online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
+      clipboard_(std::make_unique<CQB_Clipboard>()) {
+    for (std::unique_ptr<CQB_Menu>& menu : menus_) {
+        menu = std::make_unique<CQB_Menu>();
+    }
+    for (CQB_TraceParams& params : trace_params_) {
+        SetTraceParamDefaults(params);
+    }
+    cut_window_ = parts_.BuildCutWindow(*this);
+    // Last: the list belongs to the run, not to the workspace.
+    documents_ = documents;
+}
+
+CQB_VemoWorkspaceUI::Part CQB_VemoWorkspaceUI::build(CQB_VemoWorkspacePartKind kind) {
+    return parts_.BuildPart(kind, *this);
+}
+
+// The list outlives the workspace; it belongs to the run. Window handles are touched only when
+// the window set them.
+CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
+    parts_.DestructionStep(1);
+    ClearLineStyleSets();
+    ClearCustomMatLists();
+
+    parts_.DestructionStep(2);
+    cut_window_.reset();
+    publish_help_.reset();
+
+    parts_.DestructionStep(3);
+    loaded_font_files_.Clear();
+    for (CQB_WString& text : menu_texts_) {
+        text = CQB_WString();
+    }
+
+    parts_.DestructionStep(4);
+    if (const ::win::HMENU popup = recent_projects_.popup->GetHandle()) {
+        ::win::DestroyMenu(popup);
+        recent_projects_.popup->SetHandle(::win::HMENU());
+    }
+    recent_projects_.popup.reset();
+    recent_projects_.projects.Clear();
+
+    parts_.DestructionStep(5);
+    for (auto menu = menus_.rbegin(); menu != menus_.rend(); ++menu) {
+        menu->reset();
+    }
+
+    parts_.DestructionStep(6);
+    for (CQB_DialogAnchorList& anchors : anchor_lists_) {
+        anchors.Clear();
+    }
+
+    parts_.DestructionStep(7);
+    clipboard_.reset();
+    online_accounts_[1].reset();
+    online_accounts_[0].reset();
+    export_options_.reset();
+
+    parts_.DestructionStep(8);
+    tool_options_bar_.reset();
+    properties_panel_.reset();
+    properties_parent_view_.reset();
+    split_bar_.reset();
+    prop_side_bar_.reset();
+    // The scroll bars are members; their windows, when bound, belong to the main window.
+    download_windows_[1].reset();
+    download_windows_[0].reset();
+    for (auto loader = library_loaders_.rbegin(); loader != library_loaders_.rend(); ++loader) {
+        loader->reset();
+    }
+    download_managers_[1].reset();
+    download_managers_[0].reset();
+
+    parts_.DestructionStep(9);
+    // The worker records, the pending path and the receive state go with the members.
+}
 
 CQB_VemoDocument* CQB_VemoWorkspaceUI::GetCurrentDocument() {
     return documents_ ? documents_->GetCurrentDocument() : nullptr;
+}
+
+CQB_VemoWorkspacePart* CQB_VemoWorkspaceUI::GetPart(CQB_VemoWorkspacePartKind kind) const {
+    switch (kind) {
+    case Kind::kDownloadManager: return download_managers_[0].get();
+    case Kind::kAccountDownloadManager: return download_managers_[1].get();
+    case Kind::kMyLibraryLoader: return library_loaders_[0].get();
+    case Kind::kFontsLoader: return library_loaders_[1].get();
+    case Kind::kProjectsLoader: return library_loaders_[2].get();
+    case Kind::kPatternsLoader: return library_loaders_[3].get();
+    case Kind::kMatTemplatesLoader: return library_loaders_[4].get();
+    case Kind::kDownloadWindow: return download_windows_[0].get();
+    case Kind::kAccountDownloadWindow: return download_windows_[1].get();
+    case Kind::kPropSideBar: return prop_side_bar_.get();
+    case Kind::kSplitBar: return split_bar_.get();
+    case Kind::kPropertiesParentView: return properties_parent_view_.get();
+    case Kind::kPropertiesPanel: return properties_panel_.get();
+    case Kind::kToolOptionsBar: return tool_options_bar_.get();
+    case Kind::kExportOptions: return export_options_.get();
+    case Kind::kOnlineAccount0: return online_accounts_[0].get();
+    case Kind::kOnlineAccount1: return online_accounts_[1].get();
+    }
+    return nullptr;
+}
+
+CQB_Menu* CQB_VemoWorkspaceUI::GetMenuObject(int index) const {
+    if (index < 0 || index >= kMenuCount) {
+        return nullptr;
+    }
+    return menus_[static_cast<std::size_t>(index)].get();
+}
+
+CQB_VemoCutter* CQB_VemoWorkspaceUI::OnCurrentCutterChanged() {
+    return tarnix::cutting::apply_current_cutter(*this);
+}
+
+bool CQB_VemoWorkspaceUI::SaveUserCutterPresets() {
+    const CQB_VemoAppFolders* folders = GetAppFolders();
+    return folders &&
+           tarnix::cutting::save_user_cutter_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
+}
+
+// The tablet window shows it once it exists; until then the code is only kept.
+void CQB_VemoWorkspaceUI::ShowPairingCode(std::int32_t code) {
+    shown_pairing_code_ = code;
+}
+
+bool CQB_VemoWorkspaceUI::IsCutRunning() const {
+    return cut_window_ && cut_window_->IsCutRunning();
+}
+
+bool CQB_VemoWorkspaceUI::StartReceivedJob(
+    CQB_VemoCutter* maker, std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) {
+    return cut_window_ && cut_window_->StartReceivedJob(maker, std::move(job));
 }
 
 CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {

@@ -3,15 +3,25 @@
 // main window fills it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/files/file_path.h"
+#include "core/system/clipboard.h"
+#include "core/text/wstring.h"
 #include "cutting/catalogue/workspace_cutters.h"
+#include "cutting/drivers/local_network_jobs.h"
 #include "document/undo/autosave.h"
 #include "document/undo/undo_manager.h"
+#include "framework/controls/menu.h"
+#include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "framework/dialogs/worker_thread.h"
+#include "imaging/trace/trace_params.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/mainwindow/workspace_parts.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
@@ -58,16 +68,33 @@ class CQB_VemoShadowLayerDialog;
 class CQB_VemoSimplifyDialog;
 class CQB_VemoStoreDialog;
 
+// The recent-projects menu: its commands start at kFirstCommand once it is attached to the File
+// menu; the list keeps the newest kLimit projects.
+struct CQB_VemoRecentProjectsMenu {
+    static constexpr int kFirstCommand = 5000;
+    static constexpr std::size_t kLimit = 10;
+
+    int first_command = 0;
+    std::size_t limit = kLimit;
+    CQB_FilePathList projects;
+    std::unique_ptr<CQB_Menu> popup = std::make_unique<CQB_Menu>();
+};
+
 class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::cutting::CutterWorkspaceView,
+                            public tarnix::cutting::PairingCodeDisplay,
+                            public tarnix::cutting::ReceivedJobRunner,
                             public CQB_VemoOptionsOwner,
                             public tarnix::document::UndoFailureReporter,
                             public tarnix::document::AutosaveFailureReporter,
                             public tarnix::document::RecoveryHost {
 public:
+    static constexpr int kMenuCount = 39;
+
     // The run's one document list (the program's GetDocumentList, a test's own); never deleted
-    // here.
-    explicit CQB_VemoWorkspaceUI(CQB_VemoDataList* documents);
+    // here. The parts not built yet come from `parts`, which outlives the workspace.
+    explicit CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
+                                 CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
     ~CQB_VemoWorkspaceUI() override;
 
     // The document list's current document, or null.
@@ -75,6 +102,29 @@ public:
     CQB_VemoDataList* GetDataList() const { return documents_; }
     // The printer page of the document list; null without a list.
     virtual CQB_Printer* GetPrinter();
+
+    // The receive state of the companion app's connections; the start-up binds it to the server.
+    tarnix::cutting::LocalNetworkJobs& GetNetworkJobs() { return network_jobs_; }
+    CQB_VemoCutWindowPart* GetCutWindow() const { return cut_window_.get(); }
+    CQB_VemoWorkspacePart* GetPart(CQB_VemoWorkspacePartKind kind) const;
+    // One of the kMenuCount menu objects, built empty; null outside the range.
+    CQB_Menu* GetMenuObject(int index) const;
+    const CQB_VemoRecentProjectsMenu& GetRecentProjectsMenu() const { return recent_projects_; }
+    // The trace commands' parameters: 0 for the first record, 1 for the second.
+    const CQB_TraceParams& GetTraceParams(int index) const { return trace_params_[index & 1]; }
+    // The last pairing code shown; 0 before any.
+    std::int32_t GetShownPairingCode() const { return shown_pairing_code_; }
+
+    // After the current cutter changed: the document and the cutter menu follow it.
+    CQB_VemoCutter* OnCurrentCutterChanged();
+    // At the main window's close: the user's cutter presets, to the presets folder.
+    bool SaveUserCutterPresets();
+
+    // The companion app's seams: the code goes to the tablet window, the job to the cut window.
+    void ShowPairingCode(std::int32_t code) override;
+    bool IsCutRunning() const override;
+    bool StartReceivedJob(CQB_VemoCutter* maker,
+                          std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) override;
 
     // CQB_Dialog
     bool OnCommand(int command_id, ::win::MSG* msg) override;
@@ -586,5 +636,47 @@ public:
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
 
 private:
-    CQB_VemoDataList* documents_;
+    using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
+    // The file commands' action waiting for an answer (save first, missing files).
+    struct PendingAction {
+        std::int32_t state = 1;
+        std::int32_t action = 0;
+        CQB_FilePath path;
+        std::uint32_t flags = 0;
+        int save_answer = 0;
+    };
+
+    Part build(CQB_VemoWorkspacePartKind kind);
+
+    // Declared in construction order; the destructor releases them in its own steps.
+    CQB_VemoWorkspaceParts& parts_;
+    tarnix::cutting::LocalNetworkJobs network_jobs_;
+    PendingAction pending_;
+    // Opening and saving, and importing (which also carries the import flags).
+    CQB_DialogWorkerThreadParams work_params_[2];
+    std::array<Part, 2> download_managers_;
+    std::array<Part, 5> library_loaders_;
+    std::array<Part, 2> download_windows_;
+    std::array<CQB_ControlScrollBar2, 2> scroll_bars_;
+    Part prop_side_bar_;
+    Part split_bar_;
+    Part properties_parent_view_;
+    Part properties_panel_;
+    Part tool_options_bar_;
+    std::unique_ptr<CQB_VemoCutWindowPart> cut_window_;
+    Part publish_help_;
+    Part export_options_;
+    std::array<Part, 2> online_accounts_;
+    std::unique_ptr<CQB_Clipboard> clipboard_;
+    std::array<CQB_DialogAnchorList, 2> anchor_lists_;
+    std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
+    CQB_VemoRecentProjectsMenu recent_projects_;
+    std::array<CQB_WString, 2> menu_texts_;
+    std::array<CQB_TraceParams, 2> trace_params_;
+    ::win::HWND main_window_ = ::win::HWND();
+    CQB_FilePathList loaded_font_files_;
+    int recovered_documents_ = 0;
+    std::int32_t shown_pairing_code_ = 0;
+    bool ready_ = true;
+    CQB_VemoDataList* documents_ = nullptr;
 };

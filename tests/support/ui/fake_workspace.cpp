@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 
+#include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "cutting/drivers/local_network_jobs.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
@@ -233,6 +237,16 @@ bool FakeWorkspace::DeleteTextGlyph(bool before_cursor) {
     return delete_glyph_answer;
 }
 
+bool FakeWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
+    record("OpenProject " + path.GetPathUtf8() + " " + std::to_string(flags));
+    return true;
+}
+
+int FakeWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
+    record("ImportSvgFile " + path.GetPathUtf8() + " " + hex(import_flags));
+    return 1;
+}
+
 void FakeWorkspace::SelectTool(int tool_id) {
     record("SelectTool " + std::to_string(tool_id));
 }
@@ -347,6 +361,67 @@ void FakeWorkspace::FillMaterialSizeMenu(CQB_Menu* menu) {
 
 void FakeWorkspace::FillRulerUnitsMenu(CQB_Menu* menu) {
     record(std::string("FillRulerUnitsMenu ") + (menu ? "menu" : "own"));
+}
+
+namespace {
+
+class RecordingPart : public CQB_VemoWorkspacePart {
+public:
+    RecordingPart(std::vector<std::string>& log, std::string name)
+        : log_(log), name_(std::move(name)) {}
+    ~RecordingPart() override { log_.push_back("~" + name_); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class RecordingCutWindow : public CQB_VemoCutWindowPart {
+public:
+    explicit RecordingCutWindow(RecordingWorkspaceParts& parts) : parts_(parts) {}
+    ~RecordingCutWindow() override { parts_.log.push_back("~cut-window"); }
+    bool IsCutRunning() const override { return parts_.cut_running; }
+    bool StartReceivedJob(CQB_VemoCutter*,
+                          std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) override {
+        ++parts_.jobs_started;
+        return true;
+    }
+
+private:
+    RecordingWorkspaceParts& parts_;
+};
+
+}  // namespace
+
+std::string RecordingWorkspaceParts::name_of(CQB_VemoWorkspacePartKind kind) {
+    static const char* const kNames[] = {
+        "download-manager",   "account-download-manager", "my-library-loader",
+        "fonts-loader",       "projects-loader",          "patterns-loader",
+        "mat-templates-loader", "download-window",        "account-download-window",
+        "prop-side-bar",      "split-bar",                "properties-parent-view",
+        "properties-panel",   "tool-options-bar",         "export-options",
+        "online-account-0",   "online-account-1"};
+    const auto index = static_cast<std::size_t>(kind);
+    return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+std::unique_ptr<CQB_VemoWorkspacePart> RecordingWorkspaceParts::BuildPart(
+    CQB_VemoWorkspacePartKind kind, CQB_VemoWorkspaceUI&) {
+    if (static_cast<int>(kind) == throw_at) {
+        throw std::runtime_error("no " + name_of(kind));
+    }
+    log.push_back("build " + name_of(kind));
+    return std::make_unique<RecordingPart>(log, name_of(kind));
+}
+
+std::unique_ptr<CQB_VemoCutWindowPart> RecordingWorkspaceParts::BuildCutWindow(
+    CQB_VemoWorkspaceUI&) {
+    log.push_back("build cut-window");
+    return std::make_unique<RecordingCutWindow>(*this);
+}
+
+void RecordingWorkspaceParts::DestructionStep(int step) {
+    log.push_back("step " + std::to_string(step));
 }
 
 }  // namespace tarnix::test

@@ -97,12 +97,34 @@ public:
     void FillMatSizeMenu(CQB_Menu* menu) override;
     void FillMaterialSizeMenu(CQB_Menu* menu) override;
     void FillRulerUnitsMenu(CQB_Menu* menu) override;
+    // "OpenProject PATH FLAGS" and "ImportSvgFile PATH 0xFLAGS"; nothing is read.
+    bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
+    int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
 private:
     void record(std::string call) { calls.push_back(std::move(call)); }
 
     CQB_VemoDocument* document_ = nullptr;
     CQB_VemoObject* layer_ = nullptr;
+};
+
+// Builds the workspace's parts as recorders: "build NAME" as each is built, "~NAME" as each is
+// destroyed and "step N" as each destruction step begins, all in one log. A kind set in
+// `throw_at` throws instead of being built.
+class RecordingWorkspaceParts : public CQB_VemoWorkspaceParts {
+public:
+    static std::string name_of(CQB_VemoWorkspacePartKind kind);
+
+    std::unique_ptr<CQB_VemoWorkspacePart> BuildPart(CQB_VemoWorkspacePartKind kind,
+                                                     CQB_VemoWorkspaceUI& workspace) override;
+    std::unique_ptr<CQB_VemoCutWindowPart> BuildCutWindow(CQB_VemoWorkspaceUI& workspace) override;
+    void DestructionStep(int step) override;
+
+    std::vector<std::string> log;
+    int throw_at = -1;
+    // The cut window's answers, and the jobs handed to it.
+    bool cut_running = false;
+    int jobs_started = 0;
 };
 
 }  // namespace tarnix::test

@@ -1,0 +1,205 @@
+// The program's start and end: the start-up steps and hooks, the splash, the help file, the
+// update offer, the main window and its command line, the message loop, and the exit order.
+#include "app/app_callbacks.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/canvas_workspace.h"
+#include "app/export_cut_services.h"
+#include "app/main_window.h"
+#include "app/regmarks_access.h"
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_services.h"
+#include "core/settings/startup.h"
+#include "core/settings/startup_readers.h"
+#include "core/text/wstring.h"
+#include "cutting/catalogue/cut_plugin.h"
+#include "cutting/catalogue/cutter_document_queries.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/workspace_cutters.h"
+#include "document/doc/cutter_queries.h"
+#include "document/doc/data_list.h"
+#include "document/instance/app_folders.h"
+#include "document/instance/family_process.h"
+#include "document/mat/custom_mats.h"
+#include "formats/foreign/object_exporter.h"
+#include "formats/program_data.h"
+#include "formats/project/plyx.h"
+#include "framework/app/application.h"
+#include "framework/dialogs/app_about.h"
+#include "framework/dialogs/message_box.h"
+#include "operations/trace_layer_merger.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/app_callbacks.h"
+#include "ui/mainwindow/command_line.h"
+
+namespace tarnix::app {
+
+namespace {
+
+using namespace ::win;
+
+// This run's folders were set up, so its own assets folder is known.
+bool g_folders_ready = false;
+
+// Lets the splash window reach the screen before the slower start-up steps; input is not
+// waited for.
+void show_pending() {
+    MSG msg;
+    for (int i = 0; i < 64 && PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    tarnix::platform::paint_pending();
+}
+
+// The splash window shown while the main window is built; null when it cannot be made. The
+// splash record is pointed at before its window exists, so the start-up can show its status.
+std::unique_ptr<CQB_XAppSplashScreen> open_splash() {
+    auto splash = std::make_unique<CQB_XAppSplashScreen>(5, 30, true);
+    splash->SetVersionPosition(10, 20);
+    splash->SetStatusPosition(10, 400);
+    CurrentSplashScreen() = splash.get();
+    if (!splash->CreateModeless(nullptr, MAKEINTRESOURCEW(kSplashTemplate), HWND(),
+                                kSplashTemplate)) {
+        CurrentSplashScreen() = nullptr;
+        return nullptr;
+    }
+    ShowWindow(splash->GetHwnd(), SW_SHOWNOACTIVATE);
+    show_pending();
+    return splash;
+}
+
+void close_splash_window(CQB_XAppSplashScreen* splash) {
+    if (splash) {
+        splash->DestroyOwnWindow();
+    }
+}
+
+// The hooks the lower layers call up through, before any start-up step needs them.
+void install_start_up_hooks() {
+    auto& services = tarnix::core::settings_services();
+    services.show_error = [](const CQB_WString& caption, const CQB_WString& text) {
+        ShowErrorBox(HWND(), caption.c_str(), L"%s", text.c_str());
+    };
+    InstallCustomMatHooks();
+    InstallTraceLayerMerger();
+    services.cutter_catalog = &GetCutterCatalog();
+    services.read_installer_file = ReadInstallerFile;
+    SetConfigFileReader(ReadConfigFile);
+    tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
+    tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
+    SetRegMarksAccess(&regmarks_access());
+    SetExportCutServices(&export_cut_services());
+}
+
+void remove_start_up_hooks() {
+    tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::document::set_cutter_queries(nullptr);
+    SetRegMarksAccess(nullptr);
+    SetExportCutServices(nullptr);
+}
+
+// The program's folders of this instance, and what the projects it opens rely on.
+void set_up_instance_folders() {
+    // The lock comes first: it is what tells other instances that this one's folders are live.
+    if (!TakeInstanceLock()) {
+        std::cerr << "tarnix: the instance lock could not be taken\n";
+    }
+    CQB_VemoAppFolders* folders = GetAppFolders();
+    folders->SetStandardPaths();
+    folders->CreateFolders();
+    folders->PurgeStaleAssetFolders();
+    tarnix::cutting::load_workspace_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
+    // Before any project opens: its texts find their fonts here, its rhinestones their stones.
+    tarnix::formats::load_program_data(*folders);
+    // The current cutter's settings, as the workspace reads them when a cutter becomes current.
+    if (CQB_VemoCutter* current = GetActiveCutter()) {
+        current->LoadPrefs(false);
+    }
+    g_folders_ready = true;
+}
+
+void show_update_message(const CQB_WString& caption, const CQB_WString& text) {
+    MessageBoxW(HWND(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+RunOptions& run_options() {
+    static RunOptions options;
+    return options;
+}
+
+bool OnAppInit(const wchar_t*) {
+    tarnix::ui::WaitCursor wait;
+    install_start_up_hooks();
+    // Set-up paths, cutter catalogue and plug-in folder, the settings; each reports its own
+    // problems.
+    const StartupReport report = RunStartupSteps(GetAppSettings());
+    // Without the temporary folder this instance has no folders of its own to set up.
+    if (report.setup_paths) {
+        set_up_instance_folders();
+    }
+    return true;
+}
+
+void OnAppRun(const wchar_t*) {
+    tarnix::ui::WaitCursor wait;
+    const RunOptions& options = run_options();
+    std::unique_ptr<CQB_XAppSplashScreen> splash;
+    if (options.show_splash) {
+        splash = open_splash();
+    }
+    tarnix::ui::SetHelpFilePath();
+    tarnix::ui::OfferNewerVersion(GetAppSettings(), show_update_message);
+
+    std::unique_ptr<MainWindow> window;
+    try {
+        window = std::make_unique<MainWindow>(GetDocumentList());
+    } catch (const std::exception& e) {
+        // What was built of the workspace is gone again; the run ends without a window.
+        close_splash_window(splash.get());
+        std::cerr << "tarnix: the main window could not be built: " << e.what() << "\n";
+        CurrentSplashScreen() = nullptr;
+        return;
+    }
+    if (!window->Open()) {
+        close_splash_window(splash.get());
+        std::cerr << "tarnix: the main window could not be made\n";
+        window.reset();
+        CurrentSplashScreen() = nullptr;
+        return;
+    }
+    SetMainWindow(window->GetHwnd());
+    close_splash_window(splash.get());
+
+    CQB_FilePath temp_folder;
+    temp_folder.SetInTempFolder(L"", true);
+    tarnix::ui::ActOnCommandLine(*window->workspace(), options.arguments, temp_folder);
+
+    RunMessageLoop();
+    SetMainWindow(HWND());
+    window.reset();
+    // The splash record goes last; nothing may reach it after this.
+    CurrentSplashScreen() = nullptr;
+    splash.reset();
+}
+
+void OnAppExit() {
+    tarnix::ui::ReleaseAppRegistries(GetAppSettings());
+    remove_start_up_hooks();
+    if (g_folders_ready) {
+        GetAppFolders()->RemoveAssetsFolderAtExit();
+    }
+    ReleaseInstanceLock();
+    tarnix::formats::release_program_data();
+}
+
+}  // namespace tarnix::app

@@ -1,0 +1,85 @@
+// The command-line forms: options are whole arguments compared case-sensitively; extensions are
+// the text after the last point of the file name, compared ignoring case.
+#include "ui/mainwindow/command_line.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/files/file_path.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+
+namespace {
+
+std::wstring lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return text;
+}
+
+// The text after the last point of the file name, lower case; empty without a point.
+std::wstring extension_of(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'/');
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
+        return {};
+    }
+    return lower(path.substr(dot + 1));
+}
+
+// "/i" pastes its name into a path: only a plain file name may reach it, never a way out of the
+// Import folder.
+bool is_plain_file_name(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
+}
+
+}  // namespace
+
+bool IsCommandLineProjectExtension(const std::wstring& extension) {
+    // "tx6" is left out on purpose: such a file given alone is not opened.
+    static const wchar_t* const kProjects[] = {L"plyx",  L"plyx6", L"plyx5", L"tx5",
+                                               L"plyx4", L"tx4",   L"plyx3", L"plyx2"};
+    const std::wstring wanted = lower(extension);
+    return std::any_of(std::begin(kProjects), std::end(kProjects),
+                       [&](const wchar_t* known) { return wanted == known; });
+}
+
+void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wstring>& args,
+                      const CQB_FilePath& temp_folder) {
+    if (args.size() == 1) {
+        const std::wstring& path = args[0];
+        if (!path.empty() && IsCommandLineProjectExtension(extension_of(path)) &&
+            CQB_FilePath(path).Exists()) {
+            workspace.OpenProject(CQB_FilePath(path), kOpenAsNewDocument);
+        }
+        return;
+    }
+    if (args.size() < 2) {
+        return;
+    }
+    const std::wstring& option = args[0];
+    const std::wstring& value = args[1];
+    if (option == L"/o") {
+        workspace.OpenProject(CQB_FilePath(value), kOpenAsNewDocument);
+    } else if (option == L"/i") {
+        if (!is_plain_file_name(value) || temp_folder.IsEmpty()) {
+            return;
+        }
+        CQB_FilePath folder;
+        folder.SetInFolder(temp_folder, L"Import");
+        CQB_FilePath file;
+        file.SetInFolder(folder, (value + L".svg").c_str());
+        workspace.ImportSvgFile(file, 0);
+    } else if (option == L"/ii") {
+        const std::wstring extension = extension_of(value);
+        if (extension == L"plyx6" || extension == L"plyx5") {
+            workspace.OpenProject(CQB_FilePath(value), kOpenIntoCurrentDocument);
+        } else if (extension == L"svg") {
+            workspace.ImportSvgFile(CQB_FilePath(value), kCommandLineSvgImportFlags);
+        }
+    }
+}
+
+}  // namespace tarnix::ui
