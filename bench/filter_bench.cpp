@@ -176,8 +176,17 @@ void BM_Quantize(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Median)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCvMedian)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Median)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(10)->Arg(50)->Arg(100)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvMedian)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackBlur)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quantize)->Arg(5)->Arg(16)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlackWhiteThreshold)->Unit(benchmark::kMillisecond);
