@@ -139,10 +139,10 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// The library alone on the same bitmap: decomposition, fitting and optimisation.
-void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+// The library alone on a picture's bitmap: decomposition, fitting and optimisation.
+void potrace_library(benchmark::State& state, const Bytes& px) {
     TraceBitmapData bitmap;
-    ImageToTraceBitmap(line_drawing().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+    ImageToTraceBitmap(px.data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
     potrace_param_t* param = potrace_param_default();
     potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
     for (auto _ : state) {
@@ -151,6 +151,10 @@ void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
         potrace_state_free(st);
     }
     potrace_param_free(param);
+}
+
+void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+    potrace_library(state, line_drawing());
 }
 BENCHMARK(BM_PotraceLibraryLineDrawing)->Unit(benchmark::kMillisecond);
 
@@ -162,16 +166,7 @@ void BM_TraceNoisyDoubleLines(benchmark::State& state) {
 BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond);
 
 void BM_PotraceLibraryNoisy(benchmark::State& state) {
-    TraceBitmapData bitmap;
-    ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
-    potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
-    for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
-        benchmark::DoNotOptimize(st);
-        potrace_state_free(st);
-    }
-    potrace_param_free(param);
+    potrace_library(state, noisy());
 }
 BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond);
 
@@ -184,16 +179,7 @@ BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The library tracing the same mask, the reference for the outline mode.
 void BM_PotraceLibraryMask(benchmark::State& state) {
-    TraceBitmapData bitmap;
-    ImageToTraceBitmap(mask().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
-    potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
-    for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
-        benchmark::DoNotOptimize(st);
-        potrace_state_free(st);
-    }
-    potrace_param_free(param);
+    potrace_library(state, mask());
 }
 BENCHMARK(BM_PotraceLibraryMask)->Unit(benchmark::kMillisecond);
 
