@@ -150,7 +150,10 @@ void ResampleRows(const std::uint8_t* in, int in_w, int rows, const Contribution
     const std::size_t in_row = std::size_t(in_w) * C;
     const std::size_t stride = in_row + 1;
     const std::size_t out_row = std::size_t(out_w) * C;
-    wide.assign(stride * kRowBlock, 0.0);
+    // Rows only write their first in_row doubles, so the padding stays 0 between calls.
+    if (wide.size() != stride * kRowBlock) {
+        wide.assign(stride * kRowBlock, 0.0);
+    }
     for (int y = 0; y < rows; y += kRowBlock) {
         const int block = std::min(kRowBlock, rows - y);
         for (int b = 0; b < block; ++b) {
