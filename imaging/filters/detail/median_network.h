@@ -228,18 +228,25 @@ constexpr Network window_median_network(int r) {
     return b.prune(&median, 1);
 }
 
-template <const Network& net, std::size_t... I>
+template <const Network& net, std::size_t base, std::size_t... I>
 inline void run_steps(Lanes* slot, std::index_sequence<I...>) {
-    ((slot[net.steps[I].dst] = net.steps[I].max
-                                   ? lanes_max(slot[net.steps[I].a], slot[net.steps[I].b])
-                                   : lanes_min(slot[net.steps[I].a], slot[net.steps[I].b])),
+    ((slot[net.steps[base + I].dst] =
+          net.steps[base + I].max
+              ? lanes_max(slot[net.steps[base + I].a], slot[net.steps[base + I].b])
+              : lanes_min(slot[net.steps[base + I].a], slot[net.steps[base + I].b])),
      ...);
 }
 
-// Runs `net` on slots whose first net.inputs entries hold the inputs.
-template <const Network& net>
+// Runs `net` on slots whose first net.inputs entries hold the inputs, in chunks of steps that
+// keep each fold expression within what compilers allow.
+template <const Network& net, std::size_t base = 0>
 inline void run_network(Lanes* slot) {
-    run_steps<net>(slot, std::make_index_sequence<std::size_t(net.count)>{});
+    constexpr std::size_t count = std::size_t(net.count);
+    if constexpr (base < count) {
+        constexpr std::size_t chunk = count - base < 128 ? count - base : 128;
+        run_steps<net, base>(slot, std::make_index_sequence<chunk>{});
+        run_network<net, base + chunk>(slot);
+    }
 }
 
 }  // namespace tarnix::imaging::detail
