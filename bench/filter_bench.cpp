@@ -152,6 +152,14 @@ void BM_OpenCvMedian(benchmark::State& state) {
     }
 }
 
+// The networks' radii, where they hand over to the histograms, and the histograms' range.
+void median_radii(benchmark::internal::Benchmark* b) {
+    for (int r : {1, 2, 3, 4, 10, 50, 100}) {
+        b->Arg(r);
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_StackBlur(benchmark::State& state) {
     auto image = blank(32);
     std::memcpy(image->pixels.get(), photo(32).pixels.get(), image->byte_size);
@@ -176,8 +184,8 @@ void BM_Quantize(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Median)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCvMedian)->Arg(2)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Median)->Apply(median_radii);
+BENCHMARK(BM_OpenCvMedian)->Apply(median_radii);
 BENCHMARK(BM_StackBlur)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quantize)->Arg(5)->Arg(16)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlackWhiteThreshold)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Tracing a 4000 x 3000 line drawing and a noisy threshold, the library's share of the first,
-// and the outline mode on a 4000 x 3000 mask. With TARNIX_TRACE_BENCH_PBM=DIR the two traced
-// pictures are also written there as PBM, to time the potrace program on the same bitmaps.
+// and the outline mode on a 4000 x 3000 mask against the library tracing that mask. With
+// TARNIX_TRACE_BENCH_PBM=DIR the two traced pictures are also written there as PBM, to time the
+// potrace program on the same bitmaps.
 // Colour tracing of a 4000 x 3000 photograph quantised to 16 and to 255 colours; with the same
 // variable, the 16 accumulated layer bitmaps are written as colour_NN.pbm.
 #include <benchmark/benchmark.h>
@@ -138,10 +139,10 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// The library alone on the same bitmap: decomposition, fitting and optimisation.
-void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+// The library alone on a picture's bitmap: decomposition, fitting and optimisation.
+void potrace_library(benchmark::State& state, const Bytes& px) {
     TraceBitmapData bitmap;
-    ImageToTraceBitmap(line_drawing().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+    ImageToTraceBitmap(px.data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
     potrace_param_t* param = potrace_param_default();
     potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
     for (auto _ : state) {
@@ -150,6 +151,10 @@ void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
         potrace_state_free(st);
     }
     potrace_param_free(param);
+}
+
+void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+    potrace_library(state, line_drawing());
 }
 BENCHMARK(BM_PotraceLibraryLineDrawing)->Unit(benchmark::kMillisecond);
 
@@ -161,16 +166,7 @@ void BM_TraceNoisyDoubleLines(benchmark::State& state) {
 BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond);
 
 void BM_PotraceLibraryNoisy(benchmark::State& state) {
-    TraceBitmapData bitmap;
-    ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
-    potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
-    for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
-        benchmark::DoNotOptimize(st);
-        potrace_state_free(st);
-    }
-    potrace_param_free(param);
+    potrace_library(state, noisy());
 }
 BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond);
 
@@ -180,6 +176,12 @@ void BM_OutlineModeMask(benchmark::State& state) {
     trace(state, mask(), p);
 }
 BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The library tracing the same mask, the reference for the outline mode.
+void BM_PotraceLibraryMask(benchmark::State& state) {
+    potrace_library(state, mask());
+}
+BENCHMARK(BM_PotraceLibraryMask)->Unit(benchmark::kMillisecond);
 
 // A 24-bit photograph stand-in: smooth colour fields, soft discs and a little grain.
 std::unique_ptr<CQB_Image> photograph() {

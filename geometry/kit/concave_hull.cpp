@@ -58,19 +58,36 @@ bool side(IntPoint p, IntPoint q, IntPoint r) {
     return !(v < 0);
 }
 
-// The crossing test runs on coordinates truncated to whole units.
-bool segments_cross(const Point& s0, const Point& s1, const Point& r0, const Point& r1) {
-    IntPoint a = truncated(s0), b = truncated(s1), c = truncated(r0), d = truncated(r1);
-    return side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d);
-}
+// The ring with its points truncated to whole units, for the crossing test.
+struct Ring {
+    std::vector<Point> points;
+    std::vector<IntPoint> whole;
 
-// Edges that start or end at s0 are left out: the segment leaves the ring there.
-bool crosses_ring(const Point& s0, const Point& s1, const std::vector<Point>& ring) {
-    for (size_t j = 0; j + 1 < ring.size(); ++j) {
-        if (same(ring[j], s0) || same(ring[j + 1], s0)) {
+    void Insert(size_t at, const Point& p) {
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), p);
+        whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), truncated(p));
+    }
+};
+
+// Whether the segment from s0 to s1 crosses a ring edge; edges that start or end at s0 are left
+// out, since the segment leaves the ring there. The test runs on coordinates truncated to whole
+// units. Segments that cross, or touch as the side test counts it, share a point, so edges
+// whose boxes lie apart from the segment's are passed over.
+bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring) {
+    const IntPoint a = truncated(s0), b = truncated(s1);
+    const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+    const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+    const std::vector<IntPoint>& w = ring.whole;
+    for (size_t j = 0; j + 1 < w.size(); ++j) {
+        const IntPoint c = w[j], d = w[j + 1];
+        if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
+            y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (segments_cross(s0, s1, ring[j], ring[j + 1])) {
+        if (same(ring.points[j], s0) || same(ring.points[j + 1], s0)) {
+            continue;
+        }
+        if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
             return true;
         }
     }
@@ -82,24 +99,176 @@ double corner_cosine(const Point& corner, const Point& p, const Point& q) {
     return u.Dot(v) / std::sqrt(u.SquaredLength() * v.SquaredLength());
 }
 
-// The last candidate that sharpens both corners of the edge (a, b) without crossing the ring.
-bool choose_mid_point(const Point& a, const Point& b, const PointList& candidates,
-                      const std::vector<Point>& ring, double angleLimit, Point* mid) {
-    double best_a = angleLimit, best_b = angleLimit;
-    bool found = false;
-    for (const auto& c : candidates) {
-        double cos_a = corner_cosine(a, b, *c);
-        double cos_b = corner_cosine(b, a, *c);
-        if (cos_a > best_a && cos_b > best_b && !crosses_ring(a, *c, ring) &&
-            !crosses_ring(b, *c, ring)) {
-            best_a = cos_a;
-            best_b = cos_b;
-            *mid = *c;
-            found = true;
+// Picks the last candidate, in the order offered, that sharpens both corners of the edge (a, b)
+// further than the one before it without crossing the ring. A candidate whose corner cosine
+// squared falls clearly short of the best one's (by far more than rounding moves either) is
+// passed over before the roots and divisions; with a negative limit every candidate is weighed.
+class MidPointChoice {
+public:
+    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit)
+        : a_(a),
+          b_(b),
+          ab_(b - a),
+          ba_(a - b),
+          ab_sq_(ab_.SquaredLength()),
+          ring_(ring),
+          best_a_(limit),
+          best_b_(limit),
+          screen_(limit >= 0) {}
+
+    void Offer(const Point& c) {
+        if (screen_ &&
+            (short_of(ab_, c - a_, ab_sq_, best_a_) || short_of(ba_, c - b_, ab_sq_, best_b_))) {
+            return;
+        }
+        double cos_a = corner_cosine(a_, b_, c);
+        double cos_b = corner_cosine(b_, a_, c);
+        if (cos_a > best_a_ && cos_b > best_b_ && !crosses_ring(a_, c, ring_) &&
+            !crosses_ring(b_, c, ring_)) {
+            best_a_ = cos_a;
+            best_b_ = cos_b;
+            mid_ = c;
+            found_ = true;
         }
     }
-    return found;
-}
+    bool Found() const { return found_; }
+    const Point& Mid() const { return mid_; }
+
+private:
+    // True when u . v / sqrt(|u|^2 |v|^2) cannot exceed best (best >= 0): the dot product is
+    // computed as corner_cosine computes it, so its sign is the cosine's.
+    static bool short_of(const Point& u, const Point& v, double u_sq, double best) {
+        constexpr double kNarrow = 1 - 1e-6;
+        const double dot = u.Dot(v);
+        if (dot <= 0) {
+            return true;
+        }
+        return dot * dot < best * best * (u_sq * v.SquaredLength()) * kNarrow;
+    }
+
+    const Point& a_;
+    const Point& b_;
+    const Point ab_, ba_;
+    const double ab_sq_;
+    const Ring& ring_;
+    double best_a_, best_b_;
+    const bool screen_;
+    Point mid_;
+    bool found_ = false;
+};
+
+// The inner points by cell, as ConcaveHullGrid keeps them, in one sorted array: cells in column
+// and then row order, each cell's points in insertion order; a removed point is only marked.
+class CellIndex {
+public:
+    // The points in the order given are the cells' insertion order; `skip` leaves points out.
+    template <typename Skip>
+    CellIndex(int32_t cellSize, const std::vector<Point>& points, Skip&& skip)
+        : cellSize_(std::max<int32_t>(cellSize, 1)) {
+        std::vector<uint32_t> kept;
+        kept.reserve(points.size());
+        for (uint32_t i = 0; i < points.size(); ++i) {
+            if (!skip(points[i])) {
+                kept.push_back(i);
+            }
+        }
+        keys_.reserve(kept.size());
+        for (uint32_t i : kept) {
+            keys_.push_back({cell_of(points[i].x), cell_of(points[i].y)});
+        }
+        // Points given in descending order with one per cell (whole coordinates, cells of one
+        // unit) are the cell order reversed; anything else is sorted, keeping insertion order.
+        bool reversed = true;
+        for (size_t i = 1; i < keys_.size() && reversed; ++i) {
+            reversed = keys_[i] < keys_[i - 1];
+        }
+        if (reversed) {
+            std::reverse(keys_.begin(), keys_.end());
+            std::reverse(kept.begin(), kept.end());
+        } else {
+            std::vector<uint32_t> order(kept.size());
+            for (uint32_t i = 0; i < order.size(); ++i) {
+                order[i] = i;
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](uint32_t l, uint32_t r) { return keys_[l] < keys_[r]; });
+            std::vector<Key> keys(order.size());
+            std::vector<uint32_t> sorted(order.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                keys[i] = keys_[order[i]];
+                sorted[i] = kept[order[i]];
+            }
+            keys_.swap(keys);
+            kept.swap(sorted);
+        }
+        points_.reserve(kept.size());
+        for (uint32_t i : kept) {
+            points_.push_back(points[i]);
+        }
+        removed_.assign(points_.size(), 0);
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (columns_.empty() || columns_.back().column != keys_[i].column) {
+                columns_.push_back({keys_[i].column, i, i});
+            }
+            columns_.back().end = i + 1;
+        }
+    }
+
+    // Every point left in the cells the box touches, in ConcaveHullGrid::RangePoints order.
+    template <typename Visit>
+    void ForEachInBox(const Box& box, Visit&& visit) const {
+        const int32_t c1 = cell_of(box.x1), c2 = cell_of(box.x2);
+        const int32_t r1 = cell_of(box.y1), r2 = cell_of(box.y2);
+        auto column = std::lower_bound(columns_.begin(), columns_.end(), c1,
+                                       [](const Column& c, int32_t v) { return c.column < v; });
+        for (; column != columns_.end() && column->column <= c2; ++column) {
+            auto at = std::lower_bound(keys_.begin() + column->begin, keys_.begin() + column->end,
+                                       Key{column->column, r1});
+            for (; at != keys_.begin() + column->end && at->row <= r2; ++at) {
+                const std::size_t i = std::size_t(at - keys_.begin());
+                if (!removed_[i]) {
+                    visit(points_[i]);
+                }
+            }
+        }
+    }
+
+    // Marks the first point left in p's cell at exactly p's coordinates.
+    void Remove(const Point& p) {
+        const Key key{cell_of(p.x), cell_of(p.y)};
+        auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+        for (; at != keys_.end() && at->column == key.column && at->row == key.row; ++at) {
+            const std::size_t i = std::size_t(at - keys_.begin());
+            if (!removed_[i] && same(points_[i], p)) {
+                removed_[i] = 1;
+                return;
+            }
+        }
+    }
+
+    int32_t CellSize() const { return cellSize_; }
+
+private:
+    struct Key {
+        int32_t column, row;
+        bool operator<(const Key& o) const {
+            return column < o.column || (column == o.column && row < o.row);
+        }
+    };
+    int32_t cell_of(double v) const { return to_int32(v / cellSize_); }
+
+    // One column's cells: keys_[begin .. end).
+    struct Column {
+        int32_t column;
+        size_t begin, end;
+    };
+
+    int32_t cellSize_;
+    std::vector<Column> columns_;
+    std::vector<Key> keys_;
+    std::vector<Point> points_;
+    std::vector<uint8_t> removed_;
+};
 
 }  // namespace
 
@@ -157,56 +326,79 @@ void ConcaveHullGrid::RemovePoint(const Point& p) {
 
 bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int concavity,
                         PointList* output) {
-    // 1. Sorted ascending by x, then y, without repeats; points that cannot be ordered go.
+    // 1. Sorted ascending by x, then y, without repeats; points that cannot be ordered go. The
+    // sort runs on a packed copy and then reorders the list.
     std::erase_if(*input,
                   [](const auto& p) { return !p || !std::isfinite(p->x) || !std::isfinite(p->y); });
-    std::sort(input->begin(), input->end(), [](const auto& a, const auto& b) {
-        return a->x < b->x || (a->x == b->x && a->y < b->y);
+    struct Entry {
+        Point p;
+        std::size_t index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(input->size());
+    for (std::size_t i = 0; i < input->size(); ++i) {
+        entries.push_back({*(*input)[i], i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.p.x < b.p.x || (a.p.x == b.p.x && a.p.y < b.p.y);
     });
-    input->erase(std::unique(input->begin(), input->end(),
-                             [](const auto& a, const auto& b) { return same(*a, *b); }),
-                 input->end());
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const Entry& a, const Entry& b) { return same(a.p, b.p); }),
+                  entries.end());
+    {
+        PointList kept;
+        kept.reserve(entries.size());
+        for (const Entry& e : entries) {
+            kept.push_back(std::move((*input)[e.index]));
+        }
+        input->swap(kept);
+    }
     output->clear();
     const size_t n = input->size();
     if (n == 0) {
         return false;
     }
+    std::vector<Point> sorted;
+    sorted.reserve(n);
+    for (const Entry& e : entries) {
+        sorted.push_back(e.p);
+    }
+    entries = {};
 
     // 2. The cloud's box and how far a search may reach.
     Box cloud;
-    cloud.set_point((*input)[0]->x, (*input)[0]->y);
-    for (const auto& p : *input) {
-        cloud.widen(p->x, p->y);
+    cloud.set_point(sorted[0].x, sorted[0].y);
+    for (const Point& p : sorted) {
+        cloud.widen(p.x, p.y);
     }
     const double width = cloud.x2 - cloud.x1, height = cloud.y2 - cloud.y1;
     const double limit_x = width * params.searchFraction;
     const double limit_y = height * params.searchFraction;
 
     // 3. Convex hull: the backward chain, the forward chain, and the greatest point to close.
-    std::vector<Point> sorted;
-    sorted.reserve(n);
-    for (const auto& p : *input) {
-        sorted.push_back(*p);
-    }
     std::vector<Point> forward = half_hull(sorted);
     std::reverse(sorted.begin(), sorted.end());
-    std::vector<Point> ring = half_hull(sorted);
+    Ring ring{half_hull(sorted), {}};
     std::reverse(input->begin(), input->end());
-    ring.insert(ring.end(), forward.begin(), forward.end());
-    ring.push_back(*(*input)[0]);
+    ring.points.insert(ring.points.end(), forward.begin(), forward.end());
+    ring.points.push_back(*(*input)[0]);
+    for (const Point& p : ring.points) {
+        ring.whole.push_back(truncated(p));
+    }
 
     // 4, 5. The inner points go into cells whose side is the box area per point, at least 1
     // (a zero side would never let a search box grow).
-    PointList inner;
-    for (const auto& p : *input) {
-        if (std::none_of(ring.begin(), ring.end(), [&](const Point& r) { return same(r, *p); })) {
-            inner.push_back(std::make_unique<Point>(*p));
-        }
-    }
+    std::vector<Point> on_ring = ring.points;
+    auto less = [](const Point& a, const Point& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    };
+    std::sort(on_ring.begin(), on_ring.end(), less);
     double side_length = 1 / (static_cast<double>(n) / (width * height)) + 0.5;
     int32_t cell_size = side_length >= 1 ? to_int32(side_length) : 1;
-    ConcaveHullGrid grid;
-    grid.Build(cell_size, inner);
+    CellIndex grid(cell_size, sorted, [&](const Point& p) {
+        return std::binary_search(on_ring.begin(), on_ring.end(), p, less);
+    });
+    sorted = {};
 
     // 6, 7. Passes over the ring until none refines an edge.
     const double limit_sq = static_cast<double>(concavity) * concavity;
@@ -214,8 +406,8 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
     bool changed = std::isfinite(limit_x) && std::isfinite(limit_y);
     while (changed) {
         changed = false;
-        for (size_t i = 0; i + 1 < ring.size(); ++i) {
-            const Point a = ring[i], b = ring[i + 1];
+        for (size_t i = 0; i + 1 < ring.points.size(); ++i) {
+            const Point a = ring.points[i], b = ring.points[i + 1];
             const std::array<double, 4> key{a.x, a.y, b.x, b.y};
             if ((b - a).SquaredLength() < limit_sq || settled.count(key)) {
                 continue;
@@ -229,8 +421,12 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
                 box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
                 w = box.x2 - box.x1;
                 h = box.y2 - box.y1;
-                PointList candidates = grid.RangePoints(box);
-                found = choose_mid_point(a, b, candidates, ring, params.angleLimit, &mid);
+                MidPointChoice choice(a, b, ring, params.angleLimit);
+                grid.ForEachInBox(box, [&](const Point& c) { choice.Offer(c); });
+                found = choice.Found();
+                if (found) {
+                    mid = choice.Mid();
+                }
                 if (found || !(limit_x > w || limit_y > h)) {
                     break;
                 }
@@ -239,16 +435,16 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
                 settled.insert(key);
             }
             if (found) {
-                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(i) + 1, mid);
-                grid.RemovePoint(mid);
+                ring.Insert(i + 1, mid);
+                grid.Remove(mid);
                 changed = true;
             }
         }
     }
 
     // 10. The ring, closed, as new points.
-    output->reserve(ring.size());
-    for (const Point& p : ring) {
+    output->reserve(ring.points.size());
+    for (const Point& p : ring.points) {
         output->push_back(std::make_unique<Point>(p));
     }
     return true;

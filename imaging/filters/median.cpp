@@ -1,7 +1,10 @@
-// Constant-time median (Perreault and Hebert): each column keeps a coarse (value / 16) and a fine
-// histogram of its 2r + 1 window rows; the window's coarse histogram slides along the row, and
-// a window fine bin is brought up to date only when the median falls into its coarse bin. The
-// image is cut into vertical stripes so one stripe's column histograms stay within 512 KiB.
+// Median filter. Small windows run selection networks on 16 pixels at once: each column of the
+// window is sorted once per row and shared by the 2r + 1 windows over it, then the sorted
+// columns are merged down to the middle rank. Larger windows use the constant-time median
+// (Perreault and Hebert): each column keeps a coarse (value / 16) and a fine histogram of its
+// 2r + 1 window rows; the window's coarse histogram slides along the row, and a window fine bin
+// is brought up to date only when the median falls into its coarse bin. The image is cut into
+// vertical stripes so one stripe's column histograms stay within 512 KiB.
 #include "imaging/filters/median.h"
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "imaging/filters/detail/median_network.h"
 #include "imaging/filters/detail/pixels.h"
 
 namespace px = tarnix::imaging::detail;
@@ -133,6 +137,109 @@ void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int fir
     }
 }
 
+// Networks up to this radius beat the histograms (measured on a 4000 x 3000 grey photograph).
+constexpr int kNetworkRadius = 3;
+
+template <int R>
+struct SmallMedian {
+    static constexpr px::Network column = px::column_sort_network(R);
+    static constexpr px::Network window = px::window_median_network(R);
+};
+
+// One channel through the networks. `plane` rows hold the channel with R copies of the edge
+// pixel on the left and enough on the right for whole 16-pixel loads.
+template <int R>
+void median_network_channel(const std::uint8_t* src, std::uint8_t* dst, int width, int height,
+                            int bpp, int channel, std::vector<std::uint8_t>& plane,
+                            std::vector<std::uint8_t>& sorted, std::vector<std::uint8_t>& row) {
+    using Net = SmallMedian<R>;
+    constexpr int k = 2 * R + 1;
+    const std::size_t outputs = (std::size_t(width) + 15) / 16 * 16;
+    const std::size_t stride = outputs + 2 * R + 16;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = src + std::size_t(y) * width * bpp + channel;
+        std::uint8_t* p = plane.data() + std::size_t(y) * stride;
+        std::memset(p, in[0], R);
+        if (bpp == 1) {
+            std::memcpy(p + R, in, std::size_t(width));
+        } else {
+            for (int x = 0; x < width; ++x) {
+                p[R + x] = in[std::size_t(x) * bpp];
+            }
+        }
+        std::memset(p + R + width, in[std::size_t(width - 1) * bpp], stride - R - width);
+    }
+    px::Lanes column[Net::column.inputs + Net::column.count];
+    px::Lanes window[Net::window.inputs + Net::window.count];
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* rows[k];
+        for (int i = 0; i < k; ++i) {
+            rows[i] = plane.data() + std::size_t(std::clamp(y + i - R, 0, height - 1)) * stride;
+        }
+        // Every column the row's windows touch, sorted top to bottom into rank rows.
+        for (std::size_t x = 0; x < outputs + 2 * R; x += 16) {
+            for (int i = 0; i < k; ++i) {
+                column[i] = px::load_lanes(rows[i] + x);
+            }
+            px::run_network<Net::column>(column);
+            for (int i = 0; i < k; ++i) {
+                px::store_lanes(sorted.data() + std::size_t(i) * stride + x,
+                                column[Net::column.outputs[std::size_t(i)]]);
+            }
+        }
+        for (std::size_t x = 0; x < outputs; x += 16) {
+            for (int c = 0; c < k; ++c) {
+                for (int i = 0; i < k; ++i) {
+                    window[c * k + i] =
+                        px::load_lanes(sorted.data() + std::size_t(i) * stride + x + c);
+                }
+            }
+            px::run_network<Net::window>(window);
+            px::store_lanes(row.data() + x, window[Net::window.outputs[0]]);
+        }
+        std::uint8_t* out = dst + std::size_t(y) * width * bpp + channel;
+        if (bpp == 1) {
+            std::memcpy(out, row.data(), std::size_t(width));
+        } else {
+            for (int x = 0; x < width; ++x) {
+                out[std::size_t(x) * bpp] = row[std::size_t(x)];
+            }
+        }
+    }
+}
+
+template <int R>
+bool median_network(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int bpp) {
+    const std::size_t outputs = (std::size_t(width) + 15) / 16 * 16;
+    const std::size_t stride = outputs + 2 * R + 16;
+    std::vector<std::uint8_t> plane, sorted, row;
+    try {
+        plane.resize(stride * std::size_t(height));
+        sorted.resize(stride * std::size_t(2 * R + 1));
+        row.resize(outputs);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int c = 0; c < bpp; ++c) {
+        median_network_channel<R>(src, dst, width, height, bpp, c, plane, sorted, row);
+    }
+    return true;
+}
+
+// In place: each channel is copied out before any of it is written.
+bool median_by_network(int r, std::uint8_t* pixels, int width, int height, int bpp) {
+    switch (r) {
+        case 1:
+            return median_network<1>(pixels, pixels, width, height, bpp);
+        case 2:
+            return median_network<2>(pixels, pixels, width, height, bpp);
+        case 3:
+            return median_network<3>(pixels, pixels, width, height, bpp);
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CQB_ImageFilterMedian2::CQB_ImageFilterMedian2() : CQB_ImageFilter(L"Median") {}
@@ -161,6 +268,10 @@ bool CQB_ImageFilterMedian2::Apply(CQB_Image& image) {
     const int bpp = px::bytes_per_pixel(image);
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
+    if (r <= kNetworkRadius) {
+        median_by_network(r, image.pixels.get(), width, height, bpp);
+        return true;
+    }
     const std::size_t bytes = px::pixel_count(image) * std::size_t(bpp);
     std::vector<std::uint8_t> copy;
     std::vector<ColumnHistogram> hist;

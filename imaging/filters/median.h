@@ -1,4 +1,4 @@
-// Median filter in constant time per pixel (histogram sliding), every byte of a pixel a channel.
+// Median filter, every byte of a pixel a channel: networks for small windows, histograms above.
 #pragma once
 
 #include <memory>

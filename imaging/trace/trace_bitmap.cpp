@@ -295,6 +295,14 @@ void CQB_TraceBitmap4::BuildOutlineFromPixels(const std::uint8_t* pixels, int wi
         return;
     }
     tarnix::geometry::PointList points;
+    std::size_t dark = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            dark += row[static_cast<std::size_t>(x) * stride] == 0;
+        }
+    }
+    points.reserve(dark);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x) {

@@ -263,8 +263,9 @@ TEST(Median, EqualsOpenCvOnEveryChannel) {
         std::uint32_t w, h;
         int bits, r;
     };
-    for (const Case& c : {Case{1100, 12, 24, 3}, Case{40, 30, 32, 7}, Case{7, 5, 24, 20},
-                          Case{1, 9, 8, 2}, Case{1930, 4, 8, 127}}) {
+    for (const Case& c :
+         {Case{1100, 12, 24, 3}, Case{40, 30, 32, 7}, Case{7, 5, 24, 20}, Case{1, 9, 8, 2},
+          Case{1930, 4, 8, 127}, Case{37, 23, 32, 1}, Case{19, 3, 24, 2}, Case{33, 2, 32, 3}}) {
         auto image = noise(c.w, c.h, c.bits, unsigned(c.r));
         const cv::Mat mat = as_mat(*image);
         CQB_ImageFilterMedian2 median;
