@@ -1553,6 +1553,11 @@ void CQB_VemoObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int
     const double vc = (ve + vs) / 2 + du * t;
     const double th0 = std::atan2(vs - vc, us - uc);
     const double th1 = std::atan2(ve - vc, ue - uc);
+    // Radii grown past double range leave no arc to fit; the chord is all that is left.
+    if (!finite_all({rx, ry, uc, vc, th0, th1})) {
+        LineTo(x, y);
+        return;
+    }
     double delta = th1 - th0;
     if (delta < 0 && sweep) {
         delta += 2 * kPi;

@@ -475,6 +475,28 @@ TEST(SvgImporterGeometry, WorkedExamples) {
     EXPECT_NEAR(moved->GetBounds().y2, 10, 1e-9);
 }
 
+TEST(SvgImporterGeometry, ArcsWhoseRadiiOverflowEndAsTheirChord) {
+    // Found by fuzzing: scaling tiny radii up to the chord overflowed, and the arc's centre and
+    // angles came out NaN, which dropped the whole path.
+    for (const char* d : {"M 0 0 A 1e-300 1e-300 0 0 1 10 0", "M 0 0 A 1e-300 2e-300 0 1 0 10 0"}) {
+        SCOPED_TRACE(d);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = import_svg(importer, std::string("><path d='") + d + "'/></svg>", 0x40);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(importer.GetDroppedCount(), 0);
+        EXPECT_NEAR(result->GetBounds().x2 - result->GetBounds().x1, 10, 1e-9);
+        EXPECT_NEAR(result->GetBounds().y2 - result->GetBounds().y1, 0, 1e-9);
+    }
+    // The fuzzer's input, whose current point is 3.3e159, imports without undefined behaviour.
+    std::ifstream in(
+        std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/svg_import/arc_huge_current_point.svg",
+        std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty());
+    CQB_VemoObjectImporterSvg importer;
+    EXPECT_NE(importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x40), nullptr);
+}
+
 TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
     CQB_VemoObjectImporterSvg importer;
     auto result = import_svg(
