@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "document/objects/object.h"
+#include "operations/clipper_adapter.h"
 #include "operations/nesting/nest.h"
 
 namespace {
@@ -163,6 +165,62 @@ TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
         const double density = layout.Density(scene.materialHeight * 96);
         EXPECT_GT(density, 0.2);
         EXPECT_LE(density, 1.0 + 1e-9);
+    }
+}
+
+// Clipper outlines of an object and its descendants (even-odd, as drawn).
+void outlines_of(CQB_VemoObject* object, IntPolygons* out) {
+    for (const auto& child : object->children) {
+        outlines_of(child.get(), out);
+    }
+    IntPolygons closed, open, simple;
+    ClipperConvertObject(object, &closed, &open, CQB_VemoClipperOptions{});
+    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
+    out->insert(out->end(), simple.begin(), simple.end());
+}
+
+// Area of what the source covers outside the outline, in grid units squared (exact).
+double outside_area(CQB_VemoObject* source, CQB_VemoObject* outline) {
+    IntPolygons a, b, rest;
+    outlines_of(source, &a);
+    outlines_of(outline, &b);
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctDifference, rest, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    double area = 0;
+    for (const auto& p : rest) {
+        area += ClipperLib::Area(p);
+    }
+    return std::fabs(area);
+}
+
+// Every part's outline, concave or convex, contains the part: nothing of it stands out.
+TEST(NestInstance, OutlinesContainTheirParts) {
+    for (const Kept& kept : kKept) {
+        for (int threshold : {10, 100}) {
+            SCOPED_TRACE(std::string(kept.file) + " threshold " + std::to_string(threshold));
+            NestInstance instance;
+            std::string error;
+            ASSERT_TRUE(read_nest_instance(read_file(kept.file), &instance, &error)) << error;
+            NestInstanceScene scene = make_nest_instance_scene(instance);
+            CQB_VemoObjectUtilsNest op;
+            CQB_VemoNestSettings s;
+            s.materialWidth = scene.materialWidth;
+            s.materialHeight = scene.materialHeight;
+            s.fitThreshold = threshold;
+            op.AddObject(scene.layer.get(), 0);
+            op.PrepareSources(s);
+            ASSERT_EQ(static_cast<int>(op.sourceList.size()), kept.pieces);
+            double worst = 0;
+            for (CQB_VemoObject* source : op.sourceList) {
+                std::unique_ptr<CQB_VemoObject> outline = op.BuildPartOutline(source, true);
+                ASSERT_TRUE(outline);
+                worst = std::max(worst, outside_area(source, outline.get()));
+            }
+            EXPECT_EQ(worst, 0);
+        }
     }
 }
 

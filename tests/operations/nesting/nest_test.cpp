@@ -97,10 +97,10 @@ void expect_sound(CQB_VemoObjectUtilsNest& op, double width_in, double height_in
         CQB_VemoObject* object = record.previewCopy ? record.previewCopy.get() : record.outline;
         IntPolygons paths;
         collect_paths(object, &paths);
-        // Drawn geometry may stand out of its hull by the flattening tolerance only.
-        EXPECT_LT(clip_area(paths, sheet, ClipperLib::ctDifference), 0.5);
+        // Outlines contain what they outline: nothing drawn leaves the sheet or meets another.
+        EXPECT_EQ(clip_area(paths, sheet, ClipperLib::ctDifference), 0);
         for (const IntPolygons& other : drawn) {
-            EXPECT_LT(clip_area(paths, other, ClipperLib::ctIntersection), 0.5);
+            EXPECT_EQ(clip_area(paths, other, ClipperLib::ctIntersection), 0);
         }
         drawn.push_back(std::move(paths));
     }
@@ -270,10 +270,12 @@ TEST(Nest, FitThresholdChoosesTheOutline) {
         hull.AddObject(source.get(), 0);
         auto expected = c.concave ? hull.ConcaveHull() : hull.ConvexHull();
         ASSERT_NE(expected, nullptr);
-        EXPECT_NEAR(area_of(outline.get()), area_of(expected.get()), 1e-6);
+        // The outline is the hull grown by 0.02 along a perimeter under 1,000.
+        EXPECT_NEAR(area_of(outline.get()), area_of(expected.get()), 20.0);
+        EXPECT_GT(area_of(outline.get()), area_of(expected.get()));
         // The convex hull of the L covers the triangle its notch leaves open.
         if (!c.concave) {
-            EXPECT_NEAR(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2, 1.0);
+            EXPECT_NEAR(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2, 20.0);
         } else {
             EXPECT_LT(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2 - 1000);
         }
