@@ -255,8 +255,8 @@ size_t corner_count(const ClipperLib::Paths& paths) {
                 const double by = static_cast<double>(b.Y - a.Y);
                 const double chord = std::hypot(cx, cy);
                 const double along = chord > 0 ? (bx * cx + by * cy) / chord : 0;
-                const double off = chord > 0 ? std::fabs(cx * by - cy * bx) / chord
-                                             : std::hypot(bx, by);
+                const double off =
+                    chord > 0 ? std::fabs(cx * by - cy * bx) / chord : std::hypot(bx, by);
                 if (off <= 0.5 && along >= 0 && along <= chord) {
                     p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
                     dropped = true;
@@ -503,7 +503,8 @@ void BM_EngineOffsetText(benchmark::State& state) {
     state.counters["edges in"] = text->edge_count();
     state.counters["raw edges"] = raw.edge_count();
     state.counters["edges out"] = result.edge_count();
-    state.counters["corners out"] = static_cast<double>(corner_count(to_clipper(contours_of(result))));
+    state.counters["corners out"] =
+        static_cast<double>(corner_count(to_clipper(contours_of(result))));
     // Edges of the uncrossed graph before the fill rule: the crossings the sweep resolved.
     Shape swept;
     if (swept.ConvertToShape(&raw, -1) == tarnix::geometry::kShapeOk) {

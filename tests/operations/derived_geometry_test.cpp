@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "document/derived/lattice.h"
-#include "document/text/font.h"
-#include "document/text/font_face_cache.h"
-#include "document/text/glyph.h"
 #include "document/fills/line_fill.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
-#include "operation_fixtures.h"
+#include "document/text/font.h"
+#include "document/text/font_face_cache.h"
+#include "document/text/glyph.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "operation_fixtures.h"
 #include "operations/derived_geometry_service.h"
 
 using namespace tarnix::operations::testing;

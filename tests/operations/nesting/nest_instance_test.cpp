@@ -187,8 +187,7 @@ double outside_area(CQB_VemoObject* source, CQB_VemoObject* outline) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(a, ClipperLib::ptSubject, true);
     clipper.AddPaths(b, ClipperLib::ptClip, true);
-    clipper.Execute(ClipperLib::ctDifference, rest, ClipperLib::pftNonZero,
-                    ClipperLib::pftNonZero);
+    clipper.Execute(ClipperLib::ctDifference, rest, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     double area = 0;
     for (const auto& p : rest) {
         area += ClipperLib::Area(p);
