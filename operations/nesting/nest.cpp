@@ -25,9 +25,9 @@ using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kInternalPerInch = 96.0;
-// Growth of a part's outline past its source, in steps of the polygon grid, and the miter limit
-// of that growth.
-constexpr double kOutlineGrowthSteps = 2.0;
+// Growth of a part's outline past its source, in steps of the polygon grid (100 per unit), and
+// the miter limit of that growth.
+constexpr double kOutlineGrowthSteps = 24.0;
 constexpr double kOutlineMiterLimit = 2.0;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
@@ -95,8 +95,9 @@ std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObjec
         }
         std::erase_if(united,
                       [](const auto& polygon) { return !ClipperLib::Orientation(polygon); });
-        // Where the hull crosses the source the union's corners are rounded onto the grid, up
-        // to half a step into the source: grown by this much the outline covers it.
+        // The union's corners are rounded onto this grid; the part's polygon rounds the outline
+        // onto the nest's ten times coarser grid and drops corners within 1.415 of its steps of
+        // the line through their neighbours: grown past all three the outline covers the source.
         ClipperLib::ClipperOffset grow(kOutlineMiterLimit);
         grow.AddPaths(united, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
         grow.Execute(united, kOutlineGrowthSteps);

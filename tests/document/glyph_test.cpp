@@ -9,6 +9,7 @@
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
 #include "geometry/path/path_list.h"
+#include "tests/document/text_support.h"
 
 namespace {
 
@@ -217,21 +218,9 @@ TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
     CopyingOffset geometry;
     tarnix::document::set_derived_geometry(&geometry);
     CQB_VemoFont liberation;
-    ASSERT_TRUE(liberation.CreateFromFile(
-        CQB_FilePath(L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
     CQB_VemoObjectGlyph expected;
-    CQB_VemoGlyphRequest request;
-    request.character = U'O';
-    request.font = &liberation;
-    ASSERT_TRUE(expected.LoadOutline(request));
-    for (CQB_VemoObjectGlyph* glyph : {&glyph_, &expected}) {
-        glyph->shadow_size = 0.1;
-        glyph->shadow_type = kShadowStraight;
-        glyph->SetStyle(kStyleShadow, true);
-        ASSERT_TRUE(glyph->style_outline);
-    }
-    ASSERT_TRUE(glyph_.SetFont(liberation, nullptr));
-    ASSERT_TRUE(glyph_.style_outline);
+    text_test::shadow_and_change_font(glyph_, liberation, expected);
     Box got, want;
     glyph_.style_outline->path_list.ComputeExactBounds(&got);
     expected.style_outline->path_list.ComputeExactBounds(&want);
@@ -240,50 +229,24 @@ TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
     tarnix::document::set_derived_geometry(nullptr);
 }
 
-// Node by node: kind and shown position, `want` moved by (dx, dy).
-void expect_same_nodes(const CQB_VemoPathList& got, const CQB_VemoPathList& want, double dx,
-                       double dy) {
-    ASSERT_EQ(got.subPaths.size(), want.subPaths.size());
-    for (std::size_t s = 0; s < got.subPaths.size(); ++s) {
-        const auto& a = got.subPaths[s]->nodes;
-        const auto& b = want.subPaths[s]->nodes;
-        ASSERT_EQ(a.size(), b.size()) << "sub-path " << s;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i]->kind, b[i]->kind) << s << ":" << i;
-            EXPECT_NEAR(a[i]->x, b[i]->x + dx, 1e-9) << s << ":" << i;
-            EXPECT_NEAR(a[i]->y, b[i]->y + dy, 1e-9) << s << ":" << i;
-        }
-    }
-}
-
 // A font change keeps the baseline, so the outline may move down or up; apart from that move the
 // shown outline and its style outline are node for node a fresh glyph's of the new font.
 TEST_F(GlyphTest, SetFontGivesTheOutlineOfAFreshGlyph) {
     CopyingOffset geometry;
     tarnix::document::set_derived_geometry(&geometry);
     CQB_VemoFont liberation;
-    ASSERT_TRUE(liberation.CreateFromFile(
-        CQB_FilePath(L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
     CQB_VemoObjectGlyph expected;
-    CQB_VemoGlyphRequest request;
-    request.character = U'O';
-    request.font = &liberation;
-    ASSERT_TRUE(expected.LoadOutline(request));
-    for (CQB_VemoObjectGlyph* glyph : {&glyph_, &expected}) {
-        glyph->shadow_size = 0.1;
-        glyph->shadow_type = kShadowStraight;
-        glyph->SetStyle(kStyleShadow, true);
-    }
-    ASSERT_TRUE(glyph_.SetFont(liberation, nullptr));
+    text_test::shadow_and_change_font(glyph_, liberation, expected);
+    ASSERT_TRUE(expected.style_outline);
     const auto& got_first = *glyph_.path_list.subPaths[0]->nodes[0];
     const auto& want_first = *expected.path_list.subPaths[0]->nodes[0];
     const double dx = got_first.x - want_first.x;
     const double dy = got_first.y - want_first.y;
     EXPECT_NEAR(dx, 0, 1e-9);
-    expect_same_nodes(glyph_.path_list, expected.path_list, dx, dy);
-    ASSERT_TRUE(glyph_.style_outline);
-    ASSERT_TRUE(expected.style_outline);
-    expect_same_nodes(glyph_.style_outline->path_list, expected.style_outline->path_list, dx, dy);
+    text_test::expect_same_shown_nodes(glyph_.path_list, expected.path_list, dx, dy, 1e-9);
+    text_test::expect_same_shown_nodes(glyph_.style_outline->path_list,
+                                       expected.style_outline->path_list, dx, dy, 1e-9);
     EXPECT_NEAR(glyph_.advance, expected.advance, 1e-12);
     tarnix::document::set_derived_geometry(nullptr);
 }

@@ -5,13 +5,9 @@
 #include "document/fills/line_fill.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
-#include "document/text/font.h"
-#include "document/text/font_face_cache.h"
-#include "document/text/glyph.h"
-#include "geometry/path/path_list.h"
-#include "geometry/path/sub_path.h"
 #include "operation_fixtures.h"
 #include "operations/derived_geometry_service.h"
+#include "tests/document/text_support.h"
 
 using namespace tarnix::operations::testing;
 
@@ -133,57 +129,27 @@ TEST_F(DerivedGeometryTest, ShadowOutlineLiesTheShadowSizeOut) {
     EXPECT_NEAR(box.x1, -24, 0.5) << "the outline is now the object's own";
 }
 
-namespace {
-
-// Shown nodes of `got` against `want` moved by (dx, dy): same count and kind, same place.
-void expect_same_shown_nodes(const CQB_VemoPathList& got, const CQB_VemoPathList& want, double dx,
-                             double dy) {
-    ASSERT_EQ(got.subPaths.size(), want.subPaths.size());
-    for (std::size_t s = 0; s < got.subPaths.size(); ++s) {
-        const auto& a = got.subPaths[s]->nodes;
-        const auto& b = want.subPaths[s]->nodes;
-        ASSERT_EQ(a.size(), b.size()) << "sub-path " << s;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i]->kind, b[i]->kind) << s << ":" << i;
-            EXPECT_NEAR(a[i]->x, b[i]->x + dx, 1e-6) << s << ":" << i;
-            EXPECT_NEAR(a[i]->y, b[i]->y + dy, 1e-6) << s << ":" << i;
-        }
-    }
-}
-
-}  // namespace
-
 // A font change keeps the glyph's baseline, so its outline may move; apart from that move the
 // outline and its shadow are node for node those of a fresh glyph of the new font.
 TEST_F(DerivedGeometryTest, SetFontGivesTheShadowOfAFreshGlyph) {
     ClearFontFaces();
     CQB_VemoFont dejavu, liberation;
-    ASSERT_TRUE(
-        dejavu.CreateFromFile(CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
-    ASSERT_TRUE(liberation.CreateFromFile(
-        CQB_FilePath(L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
+    ASSERT_TRUE(dejavu.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
     CQB_VemoObjectGlyph changed, fresh;
     CQB_VemoGlyphRequest request;
     request.character = U'O';
     request.font = &dejavu;
     ASSERT_TRUE(changed.LoadOutline(request));
-    request.font = &liberation;
-    ASSERT_TRUE(fresh.LoadOutline(request));
-    for (CQB_VemoObjectGlyph* glyph : {&changed, &fresh}) {
-        glyph->shadow_size = 0.1;
-        glyph->shadow_type = kShadowStraight;
-        glyph->SetStyle(kStyleShadow, true);
-        ASSERT_TRUE(glyph->style_outline);
-    }
-    ASSERT_TRUE(changed.SetFont(liberation, nullptr));
-    ASSERT_TRUE(changed.style_outline);
+    text_test::shadow_and_change_font(changed, liberation, fresh);
+    ASSERT_TRUE(fresh.style_outline);
     const auto& first_changed = *changed.path_list.subPaths[0]->nodes[0];
     const auto& first_fresh = *fresh.path_list.subPaths[0]->nodes[0];
     const double dx = first_changed.x - first_fresh.x;
     const double dy = first_changed.y - first_fresh.y;
     EXPECT_NEAR(dx, 0, 1e-9);
-    expect_same_shown_nodes(changed.path_list, fresh.path_list, dx, dy);
-    expect_same_shown_nodes(changed.style_outline->path_list, fresh.style_outline->path_list, dx,
-                            dy);
+    text_test::expect_same_shown_nodes(changed.path_list, fresh.path_list, dx, dy, 1e-6);
+    text_test::expect_same_shown_nodes(changed.style_outline->path_list,
+                                       fresh.style_outline->path_list, dx, dy, 1e-6);
     ClearFontFaces();
 }
