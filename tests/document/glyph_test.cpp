@@ -35,7 +35,15 @@ protected:
     }
     void TearDown() override { ClearFontFaces(); }
 
+    // The fixture's glyph and `fresh`, a Liberation Sans "O", shadowed; the glyph then changed to
+    // Liberation Sans.
+    void change_to_liberation(CQB_VemoObjectGlyph& fresh) {
+        ASSERT_TRUE(liberation_.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+        text_test::shadow_and_change_font(glyph_, liberation_, fresh);
+    }
+
     CQB_VemoFont font_;
+    CQB_VemoFont liberation_;
     CQB_VemoObjectGlyph glyph_;
 };
 
@@ -217,10 +225,8 @@ public:
 TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
     CopyingOffset geometry;
     tarnix::document::set_derived_geometry(&geometry);
-    CQB_VemoFont liberation;
-    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
     CQB_VemoObjectGlyph expected;
-    text_test::shadow_and_change_font(glyph_, liberation, expected);
+    change_to_liberation(expected);
     Box got, want;
     glyph_.style_outline->path_list.ComputeExactBounds(&got);
     expected.style_outline->path_list.ComputeExactBounds(&want);
@@ -234,19 +240,9 @@ TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
 TEST_F(GlyphTest, SetFontGivesTheOutlineOfAFreshGlyph) {
     CopyingOffset geometry;
     tarnix::document::set_derived_geometry(&geometry);
-    CQB_VemoFont liberation;
-    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
     CQB_VemoObjectGlyph expected;
-    text_test::shadow_and_change_font(glyph_, liberation, expected);
-    ASSERT_TRUE(expected.style_outline);
-    const auto& got_first = *glyph_.path_list.subPaths[0]->nodes[0];
-    const auto& want_first = *expected.path_list.subPaths[0]->nodes[0];
-    const double dx = got_first.x - want_first.x;
-    const double dy = got_first.y - want_first.y;
-    EXPECT_NEAR(dx, 0, 1e-9);
-    text_test::expect_same_shown_nodes(glyph_.path_list, expected.path_list, dx, dy, 1e-9);
-    text_test::expect_same_shown_nodes(glyph_.style_outline->path_list,
-                                       expected.style_outline->path_list, dx, dy, 1e-9);
+    change_to_liberation(expected);
+    text_test::expect_fresh_outline_moved(glyph_, expected, 1e-9);
     EXPECT_NEAR(glyph_.advance, expected.advance, 1e-12);
     tarnix::document::set_derived_geometry(nullptr);
 }

@@ -69,6 +69,24 @@ inline void expect_same_shown_nodes(const CQB_VemoPathList& got, const CQB_VemoP
     }
 }
 
+// After a font change that kept the baseline: `changed` shows, outline and style outline, node
+// for node what `fresh` shows moved by the baseline's shift (vertical only).
+inline void expect_fresh_outline_moved(const CQB_VemoObjectGlyph& changed,
+                                       const CQB_VemoObjectGlyph& fresh, double tolerance) {
+    ASSERT_FALSE(changed.path_list.subPaths.empty());
+    ASSERT_FALSE(fresh.path_list.subPaths.empty());
+    ASSERT_TRUE(changed.style_outline);
+    ASSERT_TRUE(fresh.style_outline);
+    const auto& got_first = *changed.path_list.subPaths[0]->nodes[0];
+    const auto& want_first = *fresh.path_list.subPaths[0]->nodes[0];
+    const double dx = got_first.x - want_first.x;
+    const double dy = got_first.y - want_first.y;
+    EXPECT_NEAR(dx, 0, 1e-9);
+    expect_same_shown_nodes(changed.path_list, fresh.path_list, dx, dy, tolerance);
+    expect_same_shown_nodes(changed.style_outline->path_list, fresh.style_outline->path_list, dx,
+                            dy, tolerance);
+}
+
 // Types `text` at the caret, one glyph at a time.
 inline void type(CQB_VemoObjectGroupText& text, CQB_VemoFont& font, const std::u32string& chars,
                  double size = 1.0, tarnix::document::UndoAction* undo = nullptr) {

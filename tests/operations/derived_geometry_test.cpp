@@ -142,14 +142,6 @@ TEST_F(DerivedGeometryTest, SetFontGivesTheShadowOfAFreshGlyph) {
     request.font = &dejavu;
     ASSERT_TRUE(changed.LoadOutline(request));
     text_test::shadow_and_change_font(changed, liberation, fresh);
-    ASSERT_TRUE(fresh.style_outline);
-    const auto& first_changed = *changed.path_list.subPaths[0]->nodes[0];
-    const auto& first_fresh = *fresh.path_list.subPaths[0]->nodes[0];
-    const double dx = first_changed.x - first_fresh.x;
-    const double dy = first_changed.y - first_fresh.y;
-    EXPECT_NEAR(dx, 0, 1e-9);
-    text_test::expect_same_shown_nodes(changed.path_list, fresh.path_list, dx, dy, 1e-6);
-    text_test::expect_same_shown_nodes(changed.style_outline->path_list,
-                                       fresh.style_outline->path_list, dx, dy, 1e-6);
+    text_test::expect_fresh_outline_moved(changed, fresh, 1e-6);
     ClearFontFaces();
 }
