@@ -237,8 +237,9 @@ std::vector<Contour> contours_of(Shape& shape) {
     return contours;
 }
 
-// Vertices left after dropping, in turn, every vertex within half a grid step of the chord of
-// its neighbours: the count without the points that only split a straight edge.
+// Vertices left after dropping, in turn, every vertex within 0.75 grid step of the chord of its
+// neighbours (a point rounded onto the grid strays up to 0.71 from its line): the count without
+// the points that only split a straight edge.
 size_t corner_count(const ClipperLib::Paths& paths) {
     size_t n = 0;
     for (ClipperLib::Path p : paths) {
@@ -257,7 +258,7 @@ size_t corner_count(const ClipperLib::Paths& paths) {
                 const double along = chord > 0 ? (bx * cx + by * cy) / chord : 0;
                 const double off =
                     chord > 0 ? std::fabs(cx * by - cy * bx) / chord : std::hypot(bx, by);
-                if (off <= 0.5 && along >= 0 && along <= chord) {
+                if (off <= 0.75 && along >= 0 && along <= chord) {
                     p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
                     dropped = true;
                 } else {
