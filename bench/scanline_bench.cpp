@@ -237,6 +237,40 @@ std::vector<Contour> contours_of(Shape& shape) {
     return contours;
 }
 
+// Vertices left after dropping, in turn, every vertex within 0.75 grid step of the chord of its
+// neighbours (a point rounded onto the grid strays up to 0.71 from its line): the count without
+// the points that only split a straight edge.
+size_t corner_count(const ClipperLib::Paths& paths) {
+    size_t n = 0;
+    for (ClipperLib::Path p : paths) {
+        bool dropped = true;
+        while (dropped && p.size() > 3) {
+            dropped = false;
+            for (size_t i = 0; i < p.size() && p.size() > 3;) {
+                const ClipperLib::IntPoint& a = p[(i + p.size() - 1) % p.size()];
+                const ClipperLib::IntPoint& b = p[i];
+                const ClipperLib::IntPoint& c = p[(i + 1) % p.size()];
+                const double cx = static_cast<double>(c.X - a.X);
+                const double cy = static_cast<double>(c.Y - a.Y);
+                const double bx = static_cast<double>(b.X - a.X);
+                const double by = static_cast<double>(b.Y - a.Y);
+                const double chord = std::hypot(cx, cy);
+                const double along = chord > 0 ? (bx * cx + by * cy) / chord : 0;
+                const double off =
+                    chord > 0 ? std::fabs(cx * by - cy * bx) / chord : std::hypot(bx, by);
+                if (off <= 0.75 && along >= 0 && along <= chord) {
+                    p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+                    dropped = true;
+                } else {
+                    ++i;
+                }
+            }
+        }
+        n += p.size();
+    }
+    return n;
+}
+
 size_t point_count(const ClipperLib::Paths& paths) {
     size_t n = 0;
     for (const auto& p : paths) {
@@ -470,6 +504,8 @@ void BM_EngineOffsetText(benchmark::State& state) {
     state.counters["edges in"] = text->edge_count();
     state.counters["raw edges"] = raw.edge_count();
     state.counters["edges out"] = result.edge_count();
+    state.counters["corners out"] =
+        static_cast<double>(corner_count(to_clipper(contours_of(result))));
     // Edges of the uncrossed graph before the fill rule: the crossings the sweep resolved.
     Shape swept;
     if (swept.ConvertToShape(&raw, -1) == tarnix::geometry::kShapeOk) {
@@ -495,6 +531,7 @@ void BM_ClipperOffsetText(benchmark::State& state) {
         offset.Execute(solution, distance * kGrid);
     }
     state.counters["edges out"] = static_cast<double>(point_count(solution));
+    state.counters["corners out"] = static_cast<double>(corner_count(solution));
 }
 
 // Glyph strokes are about 0.06 in wide, so a shrink of more than 0.03 in leaves almost nothing

@@ -347,18 +347,59 @@ void CQB_VemoObjectGlyph::CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& t
     to = product(from, transform_d);
 }
 
+CQB_Matrix3x3 CQB_VemoObjectGlyph::shown_matrix(const CQB_VemoObject& object,
+                                                const CQB_Matrix3x3& outer) const {
+    CQB_Matrix3x3 shown = object.transform_b;
+    shown.Multiply(object.transform_c);
+    shown.Multiply(object.transform);
+    shown.Multiply(transform_d);
+    shown.Multiply(outer);
+    shown.Multiply(object.transform_e);
+    return shown;
+}
+
 void CQB_VemoObjectGlyph::show_through(const CQB_Matrix3x3& outer) {
     for (CQB_VemoObject* object : {static_cast<CQB_VemoObject*>(this), highlight_box.get()}) {
-        CQB_Matrix3x3 shown = object->transform_b;
-        shown.Multiply(object->transform_c);
-        shown.Multiply(object->transform);
-        shown.Multiply(transform_d);
-        shown.Multiply(outer);
-        shown.Multiply(object->transform_e);
-        object->path_list.Transform(shown);
+        object->path_list.Transform(shown_matrix(*object, outer));
         object->node_bounds = object->path_list.nodeBoxUnion;
         object->bounds = object->path_list.exactBoxUnion;
     }
+    if (style_outline) {
+        style_outline->path_list.Transform(shown_matrix(*this, outer));
+        style_outline->node_bounds = style_outline->path_list.nodeBoxUnion;
+        style_outline->bounds = style_outline->path_list.exactBoxUnion;
+    }
+}
+
+void CQB_VemoObjectGlyph::BuildStyleOutline() {
+    if (style_outline) {
+        return;
+    }
+    // The offset is taken of the outline shown at the origin, so that the grid it rounds to does
+    // not depend on where the glyph stands (a font change keeps the baseline and must give a
+    // fresh glyph's shadow); its nodes are kept in the glyph's frame and shown as the glyph is.
+    const CQB_Matrix3x3 shown = shown_matrix(*this, ComputeParentTransform());
+    CQB_Matrix3x3 linear = shown;
+    linear.m[6] = linear.m[7] = 0;
+    path_list.Transform(linear);
+    CQB_VemoObject::BuildStyleOutline();
+    path_list.Transform(shown);
+    if (!style_outline) {
+        return;
+    }
+    if (!InvertAffineMatrix(&linear)) {
+        style_outline.reset();
+        return;
+    }
+    style_outline->path_list.TransformBase(linear);
+    style_outline->path_list.Transform(shown);
+}
+
+void CQB_VemoObjectGlyph::SetStyle(std::uint32_t value, bool rebuild) {
+    CQB_VemoObject::SetStyle(value, rebuild);
+    // The base shows the outlines through `transform` alone, without the layout matrices.
+    show_through(ComputeParentTransform());
+    SetBoundsFromPathList(*GetEffectivePathList(4));
 }
 
 void CQB_VemoObjectGlyph::finish_step(std::uint32_t flags) {

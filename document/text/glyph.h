@@ -31,6 +31,9 @@ public:
     // when the nodes are shown, never into `transform`.
     void TranslateBy(double dx, double dy, std::uint32_t flags) override;
     void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) override;
+    // The style outline is kept in the glyph's own frame and shown through its matrices.
+    void SetStyle(std::uint32_t style, bool rebuild) override;
+    void BuildStyleOutline() override;
     void CopyMatrix(const CQB_Matrix3x3& from, CQB_Matrix3x3& to) override;
     void RotateSkew(double angle_a, double angle_b, double, double, std::uint32_t flags) override;
     void SetRotationCenter(double x, double y) override;
@@ -133,7 +136,10 @@ private:
     void move_outlines(double dx, double dy);
     void scale_outlines(double sx, double sy);
     void set_highlight_rect(double width, double height);
-    // Maps the base nodes of the glyph and its box through the layout matrices and `outer`.
+    // The layout matrices and `outer` the object's base nodes are shown through.
+    CQB_Matrix3x3 shown_matrix(const CQB_VemoObject& object, const CQB_Matrix3x3& outer) const;
+    // Maps the base nodes of the glyph, its box and its style outline through the layout
+    // matrices and `outer`.
     void show_through(const CQB_Matrix3x3& outer);
     // After a move or stretch step: shown (unless flag 0x1 defers it) and the rotation centre
     // cleared.

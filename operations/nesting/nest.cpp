@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "document/objects/object.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
+#include "operations/clipper_adapter.h"
 #include "operations/groups.h"
 #include "operations/hull.h"
 #include "operations/object_services.h"
@@ -23,6 +25,10 @@ using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kInternalPerInch = 96.0;
+// Growth of a part's outline past its source, in steps of the polygon grid (100 per unit), and
+// the miter limit of that growth.
+constexpr double kOutlineGrowthSteps = 24.0;
+constexpr double kOutlineMiterLimit = 2.0;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
@@ -56,6 +62,55 @@ std::size_t point_count(const CQB_VemoNestPolygonList& list) {
         }
     }
     return count;
+}
+
+// Closed outlines of the object and its descendants, each normalised on its own (even-odd), so
+// that the non-zero rule unites them.
+void collect_outlines(CQB_VemoObject* object, ClipperLib::Clipper* clipper) {
+    for (const auto& child : object->children) {
+        collect_outlines(child.get(), clipper);
+    }
+    tarnix::operations::IntPolygons closed, open, simple;
+    ClipperConvertObject(object, &closed, &open, CQB_VemoClipperOptions{});
+    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
+    clipper->AddPaths(simple, ClipperLib::ptSubject, true);
+}
+
+// The hull joins points sampled along the source, so it may cut across a corner between two
+// samples or the bulge of a curve: united with the source's own outline, holes left out, it
+// contains the source. The hull stays when the union fails.
+std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObject> hull,
+                                                   CQB_VemoObject* source) {
+    if (!hull || source == nullptr) {
+        return hull;
+    }
+    tarnix::operations::IntPolygons united;
+    try {
+        ClipperLib::Clipper clipper;
+        collect_outlines(source, &clipper);
+        collect_outlines(hull.get(), &clipper);
+        if (!clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
+                             ClipperLib::pftNonZero)) {
+            return hull;
+        }
+        std::erase_if(united,
+                      [](const auto& polygon) { return !ClipperLib::Orientation(polygon); });
+        // The union's corners are rounded onto this grid; the part's polygon rounds the outline
+        // onto the nest's ten times coarser grid and drops corners within 1.415 of its steps of
+        // the line through their neighbours: grown past all three the outline covers the source.
+        ClipperLib::ClipperOffset grow(kOutlineMiterLimit);
+        grow.AddPaths(united, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        grow.Execute(united, kOutlineGrowthSteps);
+    } catch (const std::exception&) {
+        return hull;
+    }
+    std::unique_ptr<CQB_VemoObject> outline =
+        ClipperPolygonsToShape(united, CQB_VemoClipperOptions{});
+    if (!outline) {
+        return hull;
+    }
+    outline->UpdateBoundsFromPaths();
+    return outline;
 }
 
 bool has_sub_paths(CQB_VemoObject& object) {
@@ -197,7 +252,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsNest::BuildPartOutline(CQB_Ve
         hull.concavity = std::min(120 - settings.fitThreshold, 90);
         outline = hull.ConcaveHull();
     }
-    return outline;
+    return containing_outline(std::move(outline), copy.get());
 }
 
 void CQB_VemoObjectUtilsNest::PrepareSources(const CQB_VemoNestSettings& given) {

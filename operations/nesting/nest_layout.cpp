@@ -10,9 +10,6 @@ namespace {
 
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 
-// One grid step of 0.1 internal unit: placements are computed on that grid, so two parts may
-// touch within it but never cross by more.
-constexpr double kShrinkSteps = 1.0;
 constexpr double kClipperLimit = 4.0e18;
 
 struct IntBox {
@@ -66,28 +63,18 @@ bool clip(ClipperLib::ClipType type, const ClipperLib::Paths& subject,
 
 }  // namespace
 
-ClipperLib::Paths ShrunkNestPaths(const ClipperLib::Path& path) {
-    ClipperLib::Paths shrunk;
+ClipperLib::Paths NestPathRegion(const ClipperLib::Path& path) {
+    ClipperLib::Paths region;
     if (path.size() < 3) {
-        return shrunk;
+        return region;
     }
     try {
         // Cleaning may leave a polygon crossing itself; its region is what it covers.
-        ClipperLib::Paths simple;
-        ClipperLib::SimplifyPolygon(path, simple, ClipperLib::pftNonZero);
-        ClipperLib::ClipperOffset offsetter;
-        offsetter.AddPaths(simple, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths offset;
-        offsetter.Execute(offset, -kShrinkSteps);
-        // The joins at reflex corners may leave a point a step outside the polygon; what is
-        // compared must lie within it.
-        if (!clip(ClipperLib::ctIntersection, offset, simple, &shrunk)) {
-            shrunk.clear();
-        }
+        ClipperLib::SimplifyPolygon(path, region, ClipperLib::pftNonZero);
     } catch (const std::exception&) {
-        shrunk.clear();
+        region.clear();
     }
-    return shrunk;
+    return region;
 }
 
 bool NestPathsMeet(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
@@ -161,16 +148,16 @@ int VerifyNestLayout(const Polygon& material, const std::vector<const Polygon*>&
                                   ? parts[placement.index]
                                   : nullptr;
         bool ok = part != nullptr;
-        ClipperLib::Paths shrunk;
+        ClipperLib::Paths region;
         if (ok) {
             const ClipperLib::Path path = PlacedNestPath(*part, placement);
             ok = path.size() >= 3;
-            shrunk = ShrunkNestPaths(path);
+            region = NestPathRegion(path);
         }
-        const IntBox box = box_of(shrunk);
+        const IntBox box = box_of(region);
         ClipperLib::Paths outside;
         // The part must lie inside the material: nothing of it may be left after the cut.
-        if (ok && (!clip(ClipperLib::ctDifference, shrunk, material_paths, &outside) ||
+        if (ok && (!clip(ClipperLib::ctDifference, region, material_paths, &outside) ||
                    has_area(outside))) {
             ok = false;
         }
@@ -179,7 +166,7 @@ int VerifyNestLayout(const Polygon& material, const std::vector<const Polygon*>&
                 continue;
             }
             ClipperLib::Paths common;
-            if (!clip(ClipperLib::ctIntersection, shrunk, kept[k].paths, &common) ||
+            if (!clip(ClipperLib::ctIntersection, region, kept[k].paths, &common) ||
                 has_area(common)) {
                 ok = false;
             }
@@ -188,8 +175,7 @@ int VerifyNestLayout(const Polygon& material, const std::vector<const Polygon*>&
             failed.push_back(placement.index);
             continue;
         }
-        // A part shrunk to nothing (thinner than two grid steps) meets nothing and stays.
-        kept.push_back({std::move(shrunk), box});
+        kept.push_back({std::move(region), box});
         good.push_back(placement);
     }
 

@@ -39,17 +39,17 @@ bool IsBetterNestLayout(const CQB_VemoNestLayout& a, const CQB_VemoNestLayout& b
 ClipperLib::Path PlacedNestPath(const CQB_VemoObjectUtilsNest_ObjectClipper& part,
                                 const CQB_VemoNestPlacedPart& placement);
 
-// A placed path shrunk by one grid step, the form in which placed parts are compared.
-ClipperLib::Paths ShrunkNestPaths(const ClipperLib::Path& path);
-// Whether two shrunk parts share any area (false when Clipper refuses: callers then count the
-// pair as meeting).
+// The region a placed path covers, the form in which placed parts are compared.
+ClipperLib::Paths NestPathRegion(const ClipperLib::Path& path);
+// Whether two placed regions share any area; touching edges share none (true when Clipper
+// refuses: callers then count the pair as meeting).
 bool NestPathsMeet(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
 
-// Whether a shrunk part lies inside the material paths (false when Clipper refuses).
+// Whether a placed region lies inside the material paths (false when Clipper refuses).
 bool NestPathsInside(const ClipperLib::Paths& part, const ClipperLib::Paths& material);
 
-// Checks every placement of the layout in order: the part's polygon as placed, shrunk by one
-// grid step, must not meet any part kept before it and must lie inside the material polygon.
+// Checks every placement of the layout in order: the part's polygon as placed must share no area
+// with any part kept before it and must lie inside the material polygon.
 // A part that fails leaves the layout and joins the unplaced list. Recomputes the bounds, score
 // and area of the layout and returns the number of failures (also added to the layout's count).
 // `parts` holds the unturned part polygons by index.

@@ -209,11 +209,11 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         std::size_t index;
         bool hasPosition;
         double x, y;
-        ClipperLib::Paths shrunk;  // the part as placed, shrunk by one grid step
+        ClipperLib::Paths region;  // the part as placed
     };
     // The placed part's outline on the verification grid.
-    const auto shrunk_at = [](const Polygon& part, double x, double y) {
-        return ShrunkNestPaths(PlacedNestPath(part, {0, x, y, 0}));
+    const auto region_at = [](const Polygon& part, double x, double y) {
+        return NestPathRegion(PlacedNestPath(part, {0, x, y, 0}));
     };
     std::vector<Placed> placed;
     Box placed_box;
@@ -266,7 +266,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             continue;
         }
         const auto record = [&](double x, double y) {
-            placed.push_back({i, true, x, y, shrunk_at(*p, x, y)});
+            placed.push_back({i, true, x, y, region_at(*p, x, y)});
             for (const auto& v : *p->points) {
                 placed_box.add(v->x + x, v->y + y);
             }
@@ -372,24 +372,38 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             }
             return l.x < r.x;
         });
-        // Vertices of the free region are rounded onto the grid, which may put the part a
-        // fraction of a step into a neighbour: such a shift gives way to the next best.
+        // Corners of the free region where no-fit polygons cross are rounded onto the grid, which
+        // may put the part a fraction of a step into a neighbour: such a corner is stepped outward
+        // to the nearest grid point where the part shares no area with any other and stays on
+        // the material; a shift with none gives way to the next best.
+        const auto clear_at = [&](double x, double y) {
+            const ClipperLib::Paths mine = region_at(*p, x, y);
+            if (!material_paths.empty() && !NestPathsInside(mine, material_paths)) {
+                return false;
+            }
+            for (const Placed& q : placed) {
+                if (q.hasPosition && NestPathsMeet(mine, q.region)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        constexpr int kSteps[][2] = {{0, 0}, {1, 0},  {-1, 0}, {0, 1},  {0, -1},
+                                     {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        const double step = 1.0 / Polygon::kIntScale;
         bool found = false;
         double best_x = 0, best_y = 0;
         const std::size_t tries = std::min<std::size_t>(shifts.size(), kMaxShiftTries);
         for (std::size_t t = 0; t < tries && !found; ++t) {
-            const ClipperLib::Paths mine = shrunk_at(*p, shifts[t].x, shifts[t].y);
-            bool meets = !material_paths.empty() && !NestPathsInside(mine, material_paths);
-            for (const Placed& q : placed) {
-                if (meets) {
+            for (const auto& d : kSteps) {
+                const double x = shifts[t].x + d[0] * step;
+                const double y = shifts[t].y + d[1] * step;
+                if (clear_at(x, y)) {
+                    found = true;
+                    best_x = x;
+                    best_y = y;
                     break;
                 }
-                meets = q.hasPosition && NestPathsMeet(mine, q.shrunk);
-            }
-            if (!meets) {
-                found = true;
-                best_x = shifts[t].x;
-                best_y = shifts[t].y;
             }
         }
         if (found) {

@@ -9,6 +9,7 @@
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
 #include "geometry/path/path_list.h"
+#include "tests/document/text_support.h"
 
 namespace {
 
@@ -34,7 +35,15 @@ protected:
     }
     void TearDown() override { ClearFontFaces(); }
 
+    // The fixture's glyph and `fresh`, a Liberation Sans "O", shadowed; the glyph then changed to
+    // Liberation Sans.
+    void change_to_liberation(CQB_VemoObjectGlyph& fresh) {
+        ASSERT_TRUE(liberation_.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+        text_test::shadow_and_change_font(glyph_, liberation_, fresh);
+    }
+
     CQB_VemoFont font_;
+    CQB_VemoFont liberation_;
     CQB_VemoObjectGlyph glyph_;
 };
 
@@ -198,14 +207,17 @@ TEST_F(GlyphTest, LoadOutlineAppliesEveryAttributeOfTheRequest) {
     EXPECT_GT(std::fabs(slanted.x1 - plain.x1), 0.2);
 }
 
-// Stand-in offset: the style outline is a copy of its object's outline.
+// Stand-in offset: the style outline is a copy of its object's outline as shown, made its base
+// as the polygon operations make theirs.
 class CopyingOffset : public tarnix::document::DerivedGeometry {
 public:
     std::unique_ptr<CQB_VemoObject> BooleanTwo(CQB_VemoObject&, CQB_VemoObject&, int) override {
         return nullptr;
     }
     std::unique_ptr<CQB_VemoObject> Offset(CQB_VemoObject& source, double, int, double) override {
-        return source.Duplicate(kCopyGeometry, 0);
+        std::unique_ptr<CQB_VemoObject> copy = source.Duplicate(kCopyGeometry, 0);
+        copy->path_list.RefreshNodes();
+        return copy;
     }
 };
 
@@ -213,27 +225,25 @@ public:
 TEST_F(GlyphTest, SetFontRebuildsTheStyleOutline) {
     CopyingOffset geometry;
     tarnix::document::set_derived_geometry(&geometry);
-    CQB_VemoFont liberation;
-    ASSERT_TRUE(liberation.CreateFromFile(
-        CQB_FilePath(L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf")));
     CQB_VemoObjectGlyph expected;
-    CQB_VemoGlyphRequest request;
-    request.character = U'O';
-    request.font = &liberation;
-    ASSERT_TRUE(expected.LoadOutline(request));
-    for (CQB_VemoObjectGlyph* glyph : {&glyph_, &expected}) {
-        glyph->shadow_size = 0.1;
-        glyph->shadow_type = kShadowStraight;
-        glyph->SetStyle(kStyleShadow, true);
-        ASSERT_TRUE(glyph->style_outline);
-    }
-    ASSERT_TRUE(glyph_.SetFont(liberation, nullptr));
-    ASSERT_TRUE(glyph_.style_outline);
+    change_to_liberation(expected);
     Box got, want;
     glyph_.style_outline->path_list.ComputeExactBounds(&got);
     expected.style_outline->path_list.ComputeExactBounds(&want);
     EXPECT_NEAR(got.x2 - got.x1, want.x2 - want.x1, 0.01);
     EXPECT_NEAR(got.y2 - got.y1, want.y2 - want.y1, 0.01);
+    tarnix::document::set_derived_geometry(nullptr);
+}
+
+// A font change keeps the baseline, so the outline may move down or up; apart from that move the
+// shown outline and its style outline are node for node a fresh glyph's of the new font.
+TEST_F(GlyphTest, SetFontGivesTheOutlineOfAFreshGlyph) {
+    CopyingOffset geometry;
+    tarnix::document::set_derived_geometry(&geometry);
+    CQB_VemoObjectGlyph expected;
+    change_to_liberation(expected);
+    text_test::expect_fresh_outline_moved(glyph_, expected, 1e-9);
+    EXPECT_NEAR(glyph_.advance, expected.advance, 1e-12);
     tarnix::document::set_derived_geometry(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "document/objects/derived_settings.h"
 #include "operation_fixtures.h"
 #include "operations/derived_geometry_service.h"
+#include "tests/document/text_support.h"
 
 using namespace tarnix::operations::testing;
 
@@ -126,4 +127,21 @@ TEST_F(DerivedGeometryTest, ShadowOutlineLiesTheShadowSizeOut) {
     EXPECT_FALSE(object->style_outline);
     object->path_list.ComputeExactBounds(&box);
     EXPECT_NEAR(box.x1, -24, 0.5) << "the outline is now the object's own";
+}
+
+// A font change keeps the glyph's baseline, so its outline may move; apart from that move the
+// outline and its shadow are node for node those of a fresh glyph of the new font.
+TEST_F(DerivedGeometryTest, SetFontGivesTheShadowOfAFreshGlyph) {
+    ClearFontFaces();
+    CQB_VemoFont dejavu, liberation;
+    ASSERT_TRUE(dejavu.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    ASSERT_TRUE(liberation.CreateFromFile(CQB_FilePath(text_test::kLiberationSans)));
+    CQB_VemoObjectGlyph changed, fresh;
+    CQB_VemoGlyphRequest request;
+    request.character = U'O';
+    request.font = &dejavu;
+    ASSERT_TRUE(changed.LoadOutline(request));
+    text_test::shadow_and_change_font(changed, liberation, fresh);
+    text_test::expect_fresh_outline_moved(changed, fresh, 1e-6);
+    ClearFontFaces();
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "document/objects/object.h"
+#include "operations/clipper_adapter.h"
 #include "operations/nesting/nest.h"
 
 namespace {
@@ -20,6 +22,48 @@ std::string read_file(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Clipper outlines of an object and its descendants (even-odd, as drawn).
+void outlines_of(CQB_VemoObject* object, IntPolygons* out) {
+    for (const auto& child : object->children) {
+        outlines_of(child.get(), out);
+    }
+    IntPolygons closed, open, simple;
+    ClipperConvertObject(object, &closed, &open, CQB_VemoClipperOptions{});
+    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
+    out->insert(out->end(), simple.begin(), simple.end());
+}
+
+// Exact area of a Clipper operation's result, in grid units squared.
+double clipped_area(const IntPolygons& a, const IntPolygons& b, ClipperLib::ClipType type) {
+    IntPolygons rest;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    clipper.Execute(type, rest, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double area = 0;
+    for (const auto& p : rest) {
+        area += ClipperLib::Area(p);
+    }
+    return std::fabs(area);
+}
+
+// The applied sources of a layer: none inside another, every one inside the material.
+void expect_applied_apart(CQB_VemoObject* layer, double width, double height) {
+    const auto w = static_cast<ClipperLib::cInt>(std::llround(width * kPolygonScale));
+    const auto h = static_cast<ClipperLib::cInt>(std::llround(height * kPolygonScale));
+    const IntPolygons sheet{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+    std::vector<IntPolygons> applied;
+    for (const auto& child : layer->children) {
+        IntPolygons paths;
+        outlines_of(child.get(), &paths);
+        EXPECT_EQ(clipped_area(paths, sheet, ClipperLib::ctDifference), 0);
+        for (const IntPolygons& other : applied) {
+            EXPECT_EQ(clipped_area(paths, other, ClipperLib::ctIntersection), 0);
+        }
+        applied.push_back(std::move(paths));
+    }
 }
 
 TEST(NestInstance, ReadsTheForm) {
@@ -163,6 +207,40 @@ TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
         const double density = layout.Density(scene.materialHeight * 96);
         EXPECT_GT(density, 0.2);
         EXPECT_LE(density, 1.0 + 1e-9);
+        ASSERT_TRUE(op.ApplyPlacements(nullptr));
+        expect_applied_apart(scene.layer.get(), scene.materialWidth * 96,
+                             scene.materialHeight * 96);
+    }
+}
+
+// Every part's outline, concave or convex, contains the part: nothing of it stands out.
+TEST(NestInstance, OutlinesContainTheirParts) {
+    for (const Kept& kept : kKept) {
+        for (int threshold : {10, 100}) {
+            SCOPED_TRACE(std::string(kept.file) + " threshold " + std::to_string(threshold));
+            NestInstance instance;
+            std::string error;
+            ASSERT_TRUE(read_nest_instance(read_file(kept.file), &instance, &error)) << error;
+            NestInstanceScene scene = make_nest_instance_scene(instance);
+            CQB_VemoObjectUtilsNest op;
+            CQB_VemoNestSettings s;
+            s.materialWidth = scene.materialWidth;
+            s.materialHeight = scene.materialHeight;
+            s.fitThreshold = threshold;
+            op.AddObject(scene.layer.get(), 0);
+            op.PrepareSources(s);
+            ASSERT_EQ(static_cast<int>(op.sourceList.size()), kept.pieces);
+            double worst = 0;
+            for (CQB_VemoObject* source : op.sourceList) {
+                std::unique_ptr<CQB_VemoObject> outline = op.BuildPartOutline(source, true);
+                ASSERT_TRUE(outline);
+                IntPolygons part, around;
+                outlines_of(source, &part);
+                outlines_of(outline.get(), &around);
+                worst = std::max(worst, clipped_area(part, around, ClipperLib::ctDifference));
+            }
+            EXPECT_EQ(worst, 0);
+        }
     }
 }
 

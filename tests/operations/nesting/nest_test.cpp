@@ -97,10 +97,10 @@ void expect_sound(CQB_VemoObjectUtilsNest& op, double width_in, double height_in
         CQB_VemoObject* object = record.previewCopy ? record.previewCopy.get() : record.outline;
         IntPolygons paths;
         collect_paths(object, &paths);
-        // Drawn geometry may stand out of its hull by the flattening tolerance only.
-        EXPECT_LT(clip_area(paths, sheet, ClipperLib::ctDifference), 0.5);
+        // Outlines contain what they outline: nothing drawn leaves the sheet or meets another.
+        EXPECT_EQ(clip_area(paths, sheet, ClipperLib::ctDifference), 0);
         for (const IntPolygons& other : drawn) {
-            EXPECT_LT(clip_area(paths, other, ClipperLib::ctIntersection), 0.5);
+            EXPECT_EQ(clip_area(paths, other, ClipperLib::ctIntersection), 0);
         }
         drawn.push_back(std::move(paths));
     }
@@ -188,6 +188,34 @@ TEST(Nest, PartLargerThanTheMaterialStaysWhereItWas) {
     expect_sound(scene.op, 2, 2);
 }
 
+// Two inch squares nest side by side in a 2.5 x 1.5 inch material: placed and applied, they
+// touch and never overlap, and neither leaves the material.
+TEST(Nest, SquaresEdgeToEdgeNeverOverlap) {
+    Scene scene;
+    CQB_VemoObject* a = scene.square(300, 300, kUnit);
+    CQB_VemoObject* b = scene.square(500, 300, kUnit);
+    CQB_VemoNestSettings s = material(2.5, 1.5);
+    s.spacing = 0;
+    scene.prepare(s);
+    scene.op.Nest(s);
+    ASSERT_EQ(scene.op.GetLayout().placed.size(), 2u);
+    expect_sound(scene.op, 2.5, 1.5);
+    ASSERT_TRUE(scene.op.ApplyPlacements(nullptr));
+    const auto& ba = a->GetBounds();
+    const auto& bb = b->GetBounds();
+    // Side by side, each outline 0.24 past its square.
+    EXPECT_NEAR(std::max(ba.x2, bb.x2) - std::min(ba.x1, bb.x1), 2 * kUnit + 0.48, 0.15);
+    IntPolygons pa, pb;
+    collect_paths(a, &pa);
+    collect_paths(b, &pb);
+    const auto w = static_cast<ClipperLib::cInt>(2.5 * kUnit * kPolygonScale);
+    const auto h = static_cast<ClipperLib::cInt>(1.5 * kUnit * kPolygonScale);
+    const IntPolygons sheet{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+    EXPECT_EQ(clip_area(pa, pb, ClipperLib::ctIntersection), 0);
+    EXPECT_EQ(clip_area(pa, sheet, ClipperLib::ctDifference), 0);
+    EXPECT_EQ(clip_area(pb, sheet, ClipperLib::ctDifference), 0);
+}
+
 TEST(Nest, UngroupUncheckedRebuildsOutlinesFromTopLevelObjects) {
     Scene scene;
     add(*scene.layer, group_of(square_shape(0, 0, 40, 40), square_shape(100, 0, 140, 40)));
@@ -270,10 +298,12 @@ TEST(Nest, FitThresholdChoosesTheOutline) {
         hull.AddObject(source.get(), 0);
         auto expected = c.concave ? hull.ConcaveHull() : hull.ConvexHull();
         ASSERT_NE(expected, nullptr);
-        EXPECT_NEAR(area_of(outline.get()), area_of(expected.get()), 1e-6);
+        // The outline is the hull grown by 0.24 along a perimeter under 1,000.
+        EXPECT_NEAR(area_of(outline.get()), area_of(expected.get()), 240.0);
+        EXPECT_GT(area_of(outline.get()), area_of(expected.get()));
         // The convex hull of the L covers the triangle its notch leaves open.
         if (!c.concave) {
-            EXPECT_NEAR(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2, 1.0);
+            EXPECT_NEAR(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2, 240.0);
         } else {
             EXPECT_LT(area_of(outline.get()), 200.0 * 200 - 160.0 * 160 / 2 - 1000);
         }
@@ -293,8 +323,9 @@ TEST(Nest, SpacingGrowsOutlinesAndKeepsPartsApart) {
     for (const Polygon* polygon : scene.op.BasePolygons()) {
         double x1, y1, x2, y2;
         polygon->GetBounds(&x1, &y1, &x2, &y2);
-        EXPECT_NEAR(x2 - x1, 48 + 2 * 4.8, 0.11);
-        EXPECT_NEAR(y2 - y1, 48 + 2 * 4.8, 0.11);
+        // The outline stands 0.24 past the square (see the outline test), then grows.
+        EXPECT_NEAR(x2 - x1, 48.48 + 2 * 4.8, 0.11);
+        EXPECT_NEAR(y2 - y1, 48.48 + 2 * 4.8, 0.11);
     }
     // Squares turned by quarter turns stay axis-aligned: their gaps are box gaps.
     std::vector<CQB_VemoObject::Box> boxes;
