@@ -302,37 +302,30 @@ bool CQB_VemoObjectUtilsKnife::DistributeSubPath(const CQB_VemoSubPath& subPath)
             i = end + 1;
         }
     };
+    // Copies nodes [from, x], the first crossing, into the open piece.
+    auto copy_to_first_crossing = [&](size_t from) {
+        for (size_t i = from; i <= x;) {
+            const CQB_VemoPathNode& node = *nodes[i];
+            size_t end = i;
+            if (node.IsControl() && i + 2 <= x) {
+                writer.append(node);
+                writer.append(*nodes[i + 1]);
+                end = i + 2;
+            }
+            writer.append(*nodes[end]);
+            i = end + 1;
+        }
+    };
     writer.start(at(*nodes[x]), side_after(x));
     walk(x + 1, n);
     if (closed) {
         // The last piece runs on through the start to the first crossing: one piece.
-        const size_t first = start_repeated ? 1 : 0;
-        for (size_t i = first; i <= x;) {
-            const CQB_VemoPathNode& node = *nodes[i];
-            size_t end = i;
-            if (node.IsControl() && i + 2 <= x) {
-                writer.append(node);
-                writer.append(*nodes[i + 1]);
-                end = i + 2;
-            }
-            writer.append(*nodes[end]);
-            i = end + 1;
-        }
+        copy_to_first_crossing(start_repeated ? 1 : 0);
         writer.finish();
     } else {
         writer.finish();
         writer.start(at(*nodes.front()), side_after(0));
-        for (size_t i = 1; i <= x;) {
-            const CQB_VemoPathNode& node = *nodes[i];
-            size_t end = i;
-            if (node.IsControl() && i + 2 <= x) {
-                writer.append(node);
-                writer.append(*nodes[i + 1]);
-                end = i + 2;
-            }
-            writer.append(*nodes[end]);
-            i = end + 1;
-        }
+        copy_to_first_crossing(1);
         writer.finish();
     }
     return true;
@@ -345,20 +338,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsKnife::TakeSideShape(bool sid
 void CQB_VemoObjectUtilsKnife::DropSideShapes() {
     sideShapeA.reset();
     sideShapeB.reset();
-}
-
-void CQB_VemoObjectUtilsKnife::place_replacement(CQB_VemoObject* object,
-                                                 std::unique_ptr<CQB_VemoObject> replacement) {
-    CQB_VemoObject* placed = replacement.get();
-    if (!ReplaceObject(object, std::move(replacement))) {
-        return;
-    }
-    // A replaced source is not left behind as a dangling entry.
-    for (CQB_VemoObject*& source : sources) {
-        if (source == object) {
-            source = placed;
-        }
-    }
 }
 
 int CQB_VemoObjectUtilsKnife::Cut(const Pt& p1, const Pt& p2) {
@@ -404,7 +383,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
             while (!object->children.empty()) {
                 folder->AdoptChild(object->TakeChild(object->children.front().get()));
             }
-            place_replacement(object, std::move(folder));
+            replace_source(object, std::move(folder));
         }
         return sum;
     }
@@ -425,7 +404,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
                 converter.ConvertText(object, CQB_VemoObjectUtilsPath::kTextsAsFolders);
             if (folder) {
                 CQB_VemoObject* placed = folder.get();
-                place_replacement(object, std::move(folder));
+                replace_source(object, std::move(folder));
                 std::vector<CQB_VemoObject*> shapes;
                 for (const auto& shape : placed->children) {
                     shapes.push_back(shape.get());
@@ -478,6 +457,6 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
         side->UpdateBounds();
         folder->AdoptChild(std::move(side));
     }
-    place_replacement(object, std::move(folder));
+    replace_source(object, std::move(folder));
     return count;
 }

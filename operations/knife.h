@@ -52,9 +52,6 @@ public:
     std::unique_ptr<CQB_VemoObject> sideShapeB;
     std::int32_t pieceCount = 0;
     std::int32_t totalCount = 0;
-
-private:
-    void place_replacement(CQB_VemoObject* object, std::unique_ptr<CQB_VemoObject> replacement);
 };
 
 namespace tarnix::operations {

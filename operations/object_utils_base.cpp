@@ -218,6 +218,20 @@ bool CQB_VemoObjectUtilsBase::ReplaceObject(CQB_VemoObject* oldObject,
     return tarnix::operations::delete_from_parent(oldObject);
 }
 
+void CQB_VemoObjectUtilsBase::replace_source(CQB_VemoObject* object,
+                                             std::unique_ptr<CQB_VemoObject> replacement) {
+    CQB_VemoObject* placed = replacement.get();
+    if (!ReplaceObject(object, std::move(replacement))) {
+        return;
+    }
+    // A replaced source is not left behind as a dangling entry.
+    for (CQB_VemoObject*& source : sources) {
+        if (source == object) {
+            source = placed;
+        }
+    }
+}
+
 void CQB_VemoObjectUtilsBase::DeleteDiscarded() {
     for (CQB_VemoObject* object : discarded) {
         if (object == nullptr) {

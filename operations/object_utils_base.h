@@ -60,6 +60,8 @@ public:
 protected:
     // The object directly under the page root that holds the object.
     static CQB_VemoObject* containing_object(CQB_VemoObject* object);
+    // ReplaceObject, and the sources list then names the replacement where it named the object.
+    void replace_source(CQB_VemoObject* object, std::unique_ptr<CQB_VemoObject> replacement);
 };
 
 // The union of the objects' bounds; false, `out` untouched, for an empty list.

@@ -203,7 +203,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::MirrorObject(CQB_VemoObject* object) {
             while (!object->children.empty()) {
                 folder->AdoptChild(object->TakeChild(object->children.front().get()));
             }
-            replace(object, std::move(folder));
+            replace_source(object, std::move(folder));
         }
         count = sum;
         return sum;
@@ -219,7 +219,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::MirrorObject(CQB_VemoObject* object) {
             return 0;
         }
         CQB_VemoObject* placed = folder.get();
-        replace(object, std::move(folder));
+        replace_source(object, std::move(folder));
         int sum = 0;
         for (CQB_VemoObject* glyph : children_of(*placed)) {
             sum += MirrorObject(glyph);
@@ -298,7 +298,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::mirror_shape(CQB_VemoObject* object) {
         line->SetStrokeColor(black);
         group->AdoptChild(std::move(line));
         group->UpdateBoundsFromChildren();
-        replace(object, std::move(group));
+        replace_source(object, std::move(group));
         return pieces;
     }
     // Without a centre line (or when none can be made) the object takes the mirrored outline.
@@ -329,17 +329,4 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectUtilsSymmetricalMirror::MakeC
         return nullptr;
     }
     return box.BuildLinesShape();
-}
-
-void CQB_VemoObjectUtilsSymmetricalMirror::replace(CQB_VemoObject* object,
-                                                   std::unique_ptr<CQB_VemoObject> replacement) {
-    CQB_VemoObject* placed = replacement.get();
-    if (!ReplaceObject(object, std::move(replacement))) {
-        return;
-    }
-    for (CQB_VemoObject*& source : sources) {
-        if (source == object) {
-            source = placed;
-        }
-    }
 }

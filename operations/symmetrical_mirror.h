@@ -57,5 +57,4 @@ public:
 
 private:
     int mirror_shape(CQB_VemoObject* object);
-    void replace(CQB_VemoObject* object, std::unique_ptr<CQB_VemoObject> replacement);
 };

@@ -135,6 +135,36 @@ win::RECT rect_of(std::int64_t w, std::int64_t h) {
     return win::RECT{0, 0, win::LONG(w), win::LONG(h)};
 }
 
+// An RGB DIB section (a negative height runs its rows top down); null, with nothing left
+// behind, where it cannot be made.
+win::HBITMAP dib_section(win::HDC dc, win::LONG w, win::LONG h, int depth, win::DWORD size,
+                         void** bits) {
+    win::BITMAPINFO info;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biBitCount = depth;
+    info.bmiHeader.biCompression = win::BI_RGB;
+    info.bmiHeader.biSizeImage = size;
+    win::HBITMAP bitmap = win::CreateDIBSection(dc, &info, win::DIB_RGB_COLORS, bits, nullptr, 0);
+    if (!bitmap || !*bits) {
+        if (bitmap) {
+            win::DeleteObject(bitmap);
+        }
+        return nullptr;
+    }
+    return bitmap;
+}
+
+// The image's pixels resampled to fw x fh; null where that size is not allowed or memory runs out.
+std::unique_ptr<std::uint8_t[]> resampled(const CQB_Image& image, std::int64_t fw,
+                                          std::int64_t fh) {
+    if (!IsImageSizeAllowed(fw, fh)) {
+        return nullptr;
+    }
+    return ResampleImagePixels(image.pixels.get(), rect_of(image.width, image.height),
+                               rect_of(fw, fh), image.bits_per_pixel);
+}
+
 }  // namespace
 
 void AssignPaletteFromArray(CQB_Palette& palette, const std::uint8_t* entries, std::size_t count) {
@@ -360,11 +390,7 @@ bool CQB_Image::ResampleTo(CQB_Image& destination, int w, int h) const {
     if (fw == width && fh == height) {
         return true;
     }
-    if (!IsImageSizeAllowed(fw, fh)) {
-        return false;
-    }
-    auto buffer =
-        ResampleImagePixels(pixels.get(), rect_of(width, height), rect_of(fw, fh), bits_per_pixel);
+    auto buffer = resampled(*this, fw, fh);
     if (!buffer) {
         return false;
     }
@@ -393,11 +419,7 @@ bool CQB_Image::Resize(int w, int h, bool keep_aspect) {
     if (fw == width && fh == height) {
         return true;
     }
-    if (!IsImageSizeAllowed(fw, fh)) {
-        return false;
-    }
-    auto buffer =
-        ResampleImagePixels(pixels.get(), rect_of(width, height), rect_of(fw, fh), bits_per_pixel);
+    auto buffer = resampled(*this, fw, fh);
     if (!buffer) {
         return false;
     }
@@ -509,18 +531,10 @@ win::HBITMAP CQB_Image::CreateDibSection(win::HDC dc) const {
     }
     std::int64_t w = width, h = height;
     std::int64_t row_bytes = ((w * 32 - 1) / 32) * 4 + 4;
-    win::BITMAPINFO info;
-    info.bmiHeader.biWidth = win::LONG(w);
-    info.bmiHeader.biHeight = win::LONG(h);
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = win::BI_RGB;
-    info.bmiHeader.biSizeImage = win::DWORD(row_bytes * h);
     void* bits = nullptr;
-    win::HBITMAP bitmap = win::CreateDIBSection(dc, &info, win::DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap) {
-            win::DeleteObject(bitmap);
-        }
+    win::HBITMAP bitmap =
+        dib_section(dc, win::LONG(w), win::LONG(h), 32, win::DWORD(row_bytes * h), &bits);
+    if (!bitmap) {
         return nullptr;
     }
     const std::uint8_t* in = pixels.get();
@@ -542,18 +556,9 @@ win::HBITMAP CQB_Image::CreateDibSectionSized(win::HDC dc, int bw, int bh) const
         return nullptr;
     }
     std::int64_t row_bytes = ((std::int64_t(bw) * 24 - 1) / 32) * 4 + 4;
-    win::BITMAPINFO info;
-    info.bmiHeader.biWidth = bw;
-    info.bmiHeader.biHeight = -bh;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = win::BI_RGB;
-    info.bmiHeader.biSizeImage = win::DWORD(row_bytes * bh);
     void* bits = nullptr;
-    win::HBITMAP bitmap = win::CreateDIBSection(dc, &info, win::DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        if (bitmap) {
-            win::DeleteObject(bitmap);
-        }
+    win::HBITMAP bitmap = dib_section(dc, bw, -bh, 24, win::DWORD(row_bytes * bh), &bits);
+    if (!bitmap) {
         return nullptr;
     }
     auto* out = static_cast<std::uint8_t*>(bits);

@@ -78,7 +78,12 @@ void read_flag(_xmlNode* element, const char* name, bool& flag) {
     }
 }
 
-_xmlNode* root_of(const CQB_XmlReader& reader) {
+// The root element of a startup file's bytes; null where they are none, too many or not XML.
+_xmlNode* load_root(CQB_XmlReader& reader, const void* data, std::size_t size) {
+    if (data == nullptr || size == 0 || size > kMaxStartupFileBytes ||
+        !reader.LoadMemory(data, size)) {
+        return nullptr;
+    }
     return reader.GetRootElement();
 }
 
@@ -96,14 +101,8 @@ CQB_UpdateService& GetUpdateService() {
 
 bool ReadInstallerData(const void* data, std::size_t size) {
     edition_kind = 0;
-    if (data == nullptr || size == 0 || size > kMaxStartupFileBytes) {
-        return false;
-    }
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(data, size)) {
-        return false;
-    }
-    _xmlNode* root = root_of(reader);
+    _xmlNode* root = load_root(reader, data, size);
     if (root == nullptr) {
         return false;
     }
@@ -144,14 +143,8 @@ bool ReadInstallerFile(const CQB_FilePath& path) {
 }
 
 bool ReadConfigData(std::uint8_t* flags, const void* data, std::size_t size) {
-    if (data == nullptr || size == 0 || size > kMaxStartupFileBytes) {
-        return false;
-    }
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(data, size)) {
-        return false;
-    }
-    _xmlNode* root = root_of(reader);
+    _xmlNode* root = load_root(reader, data, size);
     if (root == nullptr) {
         return false;
     }

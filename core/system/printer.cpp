@@ -15,19 +15,6 @@ namespace {
 
 constexpr DWORD kNameChars = 512;
 
-// The device name of a device-mode block.
-std::wstring name_in(HGLOBAL block) {
-    std::wstring name;
-    if (GlobalSize(block) < sizeof(DEVMODEW)) {
-        return name;
-    }
-    if (auto* mode = static_cast<const DEVMODEW*>(GlobalLock(block))) {
-        name.assign(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, 128));
-        GlobalUnlock(block);
-    }
-    return name;
-}
-
 }  // namespace
 
 HGLOBAL DuplicateGlobalMemory(HGLOBAL block) {
@@ -149,7 +136,7 @@ bool CQB_Printer::ShowPrintDialog(HWND owner) {
         }
         device_mode = DuplicateGlobalMemory(request.hDevMode);
         device_names = DuplicateGlobalMemory(request.hDevNames);
-        const std::wstring chosen = name_in(device_mode);
+        const std::wstring chosen = tarnix::platform::devmode_name(device_mode);
         if (!chosen.empty()) {
             name.Set(chosen.c_str());
         }

@@ -144,20 +144,21 @@ bool CQB_VemoDeviceHpgl::OpenConnection() {
 
 // ---- text
 
-void CQB_VemoDeviceHpgl::PenUp(std::int32_t x, std::int32_t y) {
-    const std::int32_t wx = relative ? x - lastSentX : x;
-    const std::int32_t wy = relative ? y - lastSentY : y;
-    pendingText += tarnix::core::format_c("U%d,%d ", wx, wy);
+void CQB_VemoDeviceHpgl::append_move(const char* format, std::int32_t x, std::int32_t y) {
+    if (format != nullptr) {
+        pendingText += tarnix::core::format_c(format, relative ? x - lastSentX : x,
+                                              relative ? y - lastSentY : y);
+    }
     lastSentX = x;
     lastSentY = y;
 }
 
+void CQB_VemoDeviceHpgl::PenUp(std::int32_t x, std::int32_t y) {
+    append_move("U%d,%d ", x, y);
+}
+
 void CQB_VemoDeviceHpgl::PenDown(std::int32_t x, std::int32_t y) {
-    const std::int32_t wx = relative ? x - lastSentX : x;
-    const std::int32_t wy = relative ? y - lastSentY : y;
-    pendingText += tarnix::core::format_c("D%d,%d ", wx, wy);
-    lastSentX = x;
-    lastSentY = y;
+    append_move("D%d,%d ", x, y);
 }
 
 bool CQB_VemoDeviceHpgl::Initialise() {
@@ -1465,15 +1466,42 @@ bool CQB_VemoDeviceHpgl::ParsePositionReply(const char* text, std::int32_t* x, s
 
 // ---- tests of the connection and the area
 
-bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_LogFile>& own) {
+bool CQB_VemoDeviceHpgl::use_own_log(const wchar_t* name, std::unique_ptr<CQB_LogFile>& own,
+                                     bool rotate) {
     CQB_FilePath path;
     if (!logs_path(name, path)) {
         return false;
     }
     own = std::make_unique<CQB_LogFile>();
     own->Open(path);
+    if (rotate) {
+        own->SetRotatePending(true);
+    }
     connection_->SetLog(own.get());
     return true;
+}
+
+CQB_VemoCutterSettings* CQB_VemoDeviceHpgl::prepare_test_run() {
+    ResetRunState();
+    CQB_VemoCutterSettings* model = GetModelSettings();
+    allowNegative = model != nullptr && model->allow_negative;
+    PrepareRun();
+    return model;
+}
+
+void CQB_VemoDeviceHpgl::finish_test_moves() {
+    AppendPageEnd();
+    Flush(true);
+    if (connection_->GetNetworkTransport() != nullptr && !PollLocalNetwork()) {
+        errorCode = cut::kCutFailed;
+    }
+    Pause(1000);
+}
+
+bool CQB_VemoDeviceHpgl::end_test(bool result) {
+    Close();
+    connection_->SetLog(nullptr);
+    return result;
 }
 
 bool CQB_VemoDeviceHpgl::scan_when_flagged(CQB_VemoProgress* sink) {
@@ -1526,55 +1554,34 @@ bool CQB_VemoDeviceHpgl::connect_whole_document(CQB_VemoDocument* doc, CQB_VemoP
 bool CQB_VemoDeviceHpgl::TestConnection(CQB_VemoDocument* doc) {
     std::unique_ptr<CQB_LogFile> own;
     use_own_log(L"VEMO_TestConnectionLog.txt", own);
-    auto done = [&](bool result) {
-        Close();
-        connection_->SetLog(nullptr);
-        return result;
-    };
     document = doc;
     if (!take_cutter()) {
-        return done(false);
+        return end_test(false);
     }
-    ResetRunState();
-    const CQB_VemoCutterSettings* model = GetModelSettings();
-    allowNegative = model != nullptr && model->allow_negative;
-    PrepareRun();
+    const CQB_VemoCutterSettings* model = prepare_test_run();
     if (!open_link(model)) {
-        return done(false);
+        return end_test(false);
     }
     Initialise();
     FlushAll();
     MoveTo(0, 500);
     MoveTo(0, 0);
-    AppendPageEnd();
-    Flush(true);
-    if (connection_->GetNetworkTransport() != nullptr && !PollLocalNetwork()) {
-        errorCode = cut::kCutFailed;
-    }
-    Pause(1000);
-    return done(errorCode == cut::kCutOk);
+    finish_test_moves();
+    return end_test(errorCode == cut::kCutOk);
 }
 
 bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
     std::unique_ptr<CQB_LogFile> own;
     use_own_log(L"VEMO_AreaTestLog.txt", own);
-    auto done = [&](bool result) {
-        Close();
-        connection_->SetLog(nullptr);
-        return result;
-    };
     if (!take_cutter()) {
-        return done(false);
+        return end_test(false);
     }
-    ResetRunState();
-    CQB_VemoCutterSettings* model = GetModelSettings();
-    allowNegative = model != nullptr && model->allow_negative;
-    PrepareRun();
+    CQB_VemoCutterSettings* model = prepare_test_run();
     CQB_VemoCutJobList* list = settings != nullptr ? settings->cut_job_list : nullptr;
     Box area;
     if (list == nullptr || !list->GetBounds(area) || model == nullptr) {
         errorCode = cut::kCutFailed;
-        return done(false);
+        return end_test(false);
     }
     // The corners as the cutter sees them.
     double xs[4] = {area.x1, area.x2, area.x2, area.x1};
@@ -1598,7 +1605,7 @@ bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
     originX += model->origin_offset_x;
     originY += model->origin_offset_y;
     if (!open_link(model)) {
-        return done(false);
+        return end_test(false);
     }
     Initialise();
     FlushAll();
@@ -1609,12 +1616,7 @@ bool CQB_VemoDeviceHpgl::AreaTest(CQB_VemoCutterSettings* settings) {
         MoveTo(x, y);
     }
     MoveTo(0, 0);
-    AppendPageEnd();
-    Flush(true);
-    if (connection_->GetNetworkTransport() != nullptr && !PollLocalNetwork()) {
-        errorCode = cut::kCutFailed;
-    }
-    Pause(1000);
+    finish_test_moves();
     originX = originY = 0;
-    return done(errorCode == cut::kCutOk);
+    return end_test(errorCode == cut::kCutOk);
 }

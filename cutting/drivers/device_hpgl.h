@@ -168,6 +168,20 @@ protected:
     // Connect, asking the model first to take the document in one write when the link is not
     // open yet.
     bool connect_whole_document(CQB_VemoDocument* doc, CQB_VemoProgress* sink);
+    // Logs the link's traffic to the named file in the logs folder (rotated on its next open
+    // where asked); false where there is no such folder.
+    bool use_own_log(const wchar_t* name, std::unique_ptr<CQB_LogFile>& own, bool rotate = false);
+    // Resets the run for a test of the cutter and prepares it for the model; the model, null
+    // without one.
+    CQB_VemoCutterSettings* prepare_test_run();
+    // Ends a test's moves, sends them and waits for the cutter; a network link is asked how it
+    // went.
+    void finish_test_moves();
+    // Closes the link and takes the log back from it; `result` passes through.
+    bool end_test(bool result);
+    // A move to (x, y) in `format` (its numbers from the last position sent in relative mode);
+    // without a format only that position is kept.
+    void append_move(const char* format, std::int32_t x, std::int32_t y);
 
 private:
     void emit_point(double x, double y, bool first);
@@ -176,7 +190,6 @@ private:
     void widen(std::int32_t x, std::int32_t y);
     bool open_output_file();
     void close_output_file();
-    bool use_own_log(const wchar_t* name, std::unique_ptr<CQB_LogFile>& own);
     // Pen position after offset, in doubles, for clipping against the window.
     double clip_x_ = 0, clip_y_ = 0;
     bool clip_valid_ = false;

@@ -15,7 +15,6 @@
 #include "cutting/links/cutter_connection.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
-#include "document/instance/app_folders.h"
 #include "operations/cut_transform.h"
 
 namespace cut = tarnix::cutting;
@@ -77,15 +76,6 @@ void marks_origin(CQB_VemoCutter* cutter, const CQB_VemoDocument* document,
     *origin_y = negate_saturated(truncate_device(landscape ? device_x : device_y));
 }
 
-bool logs_path(const wchar_t* name, CQB_FilePath& out) {
-    const CQB_VemoAppFolders* folders = GetAppFolders();
-    if (folders == nullptr || folders->paths[CQB_VemoAppFolders::kLogs].IsEmpty()) {
-        return false;
-    }
-    out.SetInFolder(folders->paths[CQB_VemoAppFolders::kLogs], name);
-    return true;
-}
-
 // The transports that take larger blocks set theirs; every other keeps the family's.
 std::int32_t block_for(const CQB_VemoUsb_Base* connection, std::int32_t family_block) {
     if (connection != nullptr && connection->GetUsbPrinter() != nullptr) {
@@ -132,29 +122,16 @@ bool CQB_VemoDeviceZorvel::Initialise() {
 }
 
 void CQB_VemoDeviceZorvel::PenUp(std::int32_t x, std::int32_t y) {
-    const std::int32_t wx = relative ? x - lastSentX : x;
-    const std::int32_t wy = relative ? y - lastSentY : y;
-    const std::int32_t lang = language();
-    if (lang == cut::kLanguageHpgl) {
-        pendingText += tarnix::core::format_c("PU%d,%d;", wx, wy);
-    } else if (lang == cut::kLanguageDmpl) {
-        pendingText += tarnix::core::format_c(" U%d,%d;", wx, wy);
-    }
-    lastSentX = x;
-    lastSentY = y;
+    append_move(in_language("PU%d,%d;", " U%d,%d;"), x, y);
 }
 
 void CQB_VemoDeviceZorvel::PenDown(std::int32_t x, std::int32_t y) {
-    const std::int32_t wx = relative ? x - lastSentX : x;
-    const std::int32_t wy = relative ? y - lastSentY : y;
+    append_move(in_language("PD%d,%d;", "D%d,%d;"), x, y);
+}
+
+const char* CQB_VemoDeviceZorvel::in_language(const char* hpgl, const char* dmpl) const {
     const std::int32_t lang = language();
-    if (lang == cut::kLanguageHpgl) {
-        pendingText += tarnix::core::format_c("PD%d,%d;", wx, wy);
-    } else if (lang == cut::kLanguageDmpl) {
-        pendingText += tarnix::core::format_c("D%d,%d;", wx, wy);
-    }
-    lastSentX = x;
-    lastSentY = y;
+    return lang == cut::kLanguageHpgl ? hpgl : lang == cut::kLanguageDmpl ? dmpl : nullptr;
 }
 
 void CQB_VemoDeviceZorvel::AppendPageEnd() {
@@ -284,17 +261,11 @@ bool CQB_VemoDevicePelvor4::Initialise() {
 }
 
 void CQB_VemoDevicePelvor4::PenUp(std::int32_t x, std::int32_t y) {
-    pendingText += tarnix::core::format_c("PU%d,%d;", relative ? x - lastSentX : x,
-                                          relative ? y - lastSentY : y);
-    lastSentX = x;
-    lastSentY = y;
+    append_move("PU%d,%d;", x, y);
 }
 
 void CQB_VemoDevicePelvor4::PenDown(std::int32_t x, std::int32_t y) {
-    pendingText += tarnix::core::format_c("PD%d,%d;", relative ? x - lastSentX : x,
-                                          relative ? y - lastSentY : y);
-    lastSentX = x;
-    lastSentY = y;
+    append_move("PD%d,%d;", x, y);
 }
 
 void CQB_VemoDevicePelvor4::EndControl(std::uint32_t flags) {
@@ -371,31 +342,20 @@ bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
 }
 
 bool CQB_VemoDevicePelvor4::TestConnection(CQB_VemoDocument* doc) {
-    CQB_VemoUsb_Base* link = GetConnection();
-    CQB_LogFile own;
-    CQB_FilePath path;
-    if (logs_path(L"VEMO_CutLog.txt", path)) {
-        own.Open(path);
-        own.SetRotatePending(true);
-        link->SetLog(&own);
-    }
-    auto done = [&](bool result) {
-        Close();
-        link->SetLog(nullptr);
-        return result;
-    };
+    std::unique_ptr<CQB_LogFile> own;
+    use_own_log(L"VEMO_CutLog.txt", own, true);
     document = doc;
     if (!take_cutter()) {
-        return done(false);
+        return end_test(false);
     }
     PrepareRun();
     if (!open_link(GetModelSettings())) {
-        return done(false);
+        return end_test(false);
     }
     for (const char* text : {"IN;", "PU0,500;", "PU0,0;", "PG;"}) {
         send_now(text);
     }
     PollLocalNetwork();
     Pause(1000);
-    return done(true);
+    return end_test(true);
 }

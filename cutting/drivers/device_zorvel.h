@@ -53,6 +53,8 @@ public:
 private:
     // The model's command language; 0 without a model.
     std::int32_t language() const;
+    // The text for the model's language; null for any other.
+    const char* in_language(const char* hpgl, const char* dmpl) const;
 };
 
 class CQB_VemoDevicePelvor4 : public CQB_VemoDeviceHpgl {

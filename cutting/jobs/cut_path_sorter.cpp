@@ -378,6 +378,14 @@ double reach_beyond(const EntryList& list, const std::vector<Start>& starts,
     return reach;
 }
 
+// The children's commands first, each logging where its parent does.
+void generate_children(Entry& entry, CQB_VemoCutter* cutter, CQB_VemoCommandBuilderBase* builder) {
+    for (const auto& child : entry.children.entries) {
+        child->log = entry.log;
+        child->GenerateCommands(cutter, builder, 0);
+    }
+}
+
 }  // namespace
 
 // Lists.
@@ -475,10 +483,7 @@ bool CQB_VemoCutObjectSorterEntry::GenerateCommands(CQB_VemoCutter* cutter,
         return true;
     }
     if ((flags & kSkipChildren) == 0) {
-        for (const auto& child : children.entries) {
-            child->log = log;
-            child->GenerateCommands(cutter, builder, 0);
-        }
+        generate_children(*this, cutter, builder);
     }
     builder->SetLogFile(log);
     LogMessage(log, "GetUSBCommands %d", kind);
@@ -556,10 +561,7 @@ bool CQB_VemoCutObjectSorterEntryCompound::GenerateCommands(CQB_VemoCutter* cutt
         return true;
     }
     if ((flags & kSkipChildren) == 0) {
-        for (const auto& child : children.entries) {
-            child->log = log;
-            child->GenerateCommands(cutter, builder, 0);
-        }
+        generate_children(*this, cutter, builder);
     }
     send_own_path(cutter, builder);
     return true;

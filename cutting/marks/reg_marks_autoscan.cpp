@@ -452,10 +452,7 @@ void CQB_VemoRegMarks_AutoScanCircleVizirer::DrawOnCanvas(CQB_DrawContext& ctx) 
     if (ctx.cr == nullptr) {
         return;
     }
-    ++ctx.save_depth;
-    ctx.current_color = CQB_Color();
-    cairo_save(ctx.cr);
-    cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+    begin_black_marks(ctx);
     for (auto& mark : marks_) {
         if (mark != nullptr) {
             mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
@@ -466,24 +463,12 @@ void CQB_VemoRegMarks_AutoScanCircleVizirer::DrawOnCanvas(CQB_DrawContext& ctx) 
             mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
         }
     }
-    cairo_restore(ctx.cr);
-    --ctx.save_depth;
+    end_black_marks(ctx);
 }
 
 void CQB_VemoRegMarks_AutoScanCircleVizirer::DrawImagesForPrint(CQB_DrawContext& ctx) {
     if (ctx.cr == nullptr) {
         return;
     }
-    cairo_set_line_width(ctx.cr, thickness_ / kMmPerInch * ctx.resolution[0]);
-    const CQB_VemoOutputTransform output = CQB_VemoOutputTransform::AtResolution(ctx.resolution[0]);
-    for (auto& mark : marks_) {
-        if (mark != nullptr) {
-            mark->PrintRaster(&ctx, 0, output);
-        }
-    }
-    for (auto& edge : segment_marks_) {
-        for (auto& mark : edge) {
-            mark->PrintRaster(&ctx, 0, output);
-        }
-    }
+    raster_marks(ctx, CQB_VemoOutputTransform::AtResolution(ctx.resolution[0]));
 }

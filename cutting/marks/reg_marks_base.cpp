@@ -63,6 +63,20 @@ void write_attr(CQB_XmlWriter& w, const char* name, bool first) {
     w.WriteRaw("=\"");
 }
 
+// A further attribute with its value, as the writer writes a number of that type.
+void write_real_attr(CQB_XmlWriter& w, const char* name, double value) {
+    write_attr(w, name, false);
+    w.WriteDouble(value);
+}
+void write_flag_attr(CQB_XmlWriter& w, const char* name, std::uint32_t value) {
+    write_attr(w, name, false);
+    w.WriteUInt32(value);
+}
+void write_int_attr(CQB_XmlWriter& w, const char* name, std::int32_t value) {
+    write_attr(w, name, false);
+    w.WriteInt32(value);
+}
+
 }  // namespace
 
 const char* regmark_kind_word(std::int32_t kind) {
@@ -229,14 +243,38 @@ void CQB_VemoRegMarksBase::draw_label(CQB_DrawContext& ctx, int corner, bool for
     cairo_new_path(cr);
 }
 
-void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
-    if (ctx.cr == nullptr) {
-        return;
-    }
+void CQB_VemoRegMarksBase::begin_black_marks(CQB_DrawContext& ctx) {
     ++ctx.save_depth;
     ctx.current_color = CQB_Color();
     cairo_save(ctx.cr);
     cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+}
+
+void CQB_VemoRegMarksBase::end_black_marks(CQB_DrawContext& ctx) {
+    cairo_restore(ctx.cr);
+    --ctx.save_depth;
+}
+
+void CQB_VemoRegMarksBase::raster_marks(CQB_DrawContext& ctx,
+                                        const CQB_VemoOutputTransform& output) {
+    cairo_set_line_width(ctx.cr, thickness_ / 25.4 * ctx.resolution[0]);
+    for (auto& mark : marks_) {
+        if (mark != nullptr) {
+            mark->PrintRaster(&ctx, 0, output);
+        }
+    }
+    for (auto& edge : segment_marks_) {
+        for (auto& mark : edge) {
+            mark->PrintRaster(&ctx, 0, output);
+        }
+    }
+}
+
+void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
+    if (ctx.cr == nullptr) {
+        return;
+    }
+    begin_black_marks(ctx);
     for (int corner = 0; corner < 4; ++corner) {
         if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
             mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
@@ -259,8 +297,7 @@ void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
             object->Draw(ctx, DRAW_FILL, nullptr, nullptr);
         }
     }
-    cairo_restore(ctx.cr);
-    --ctx.save_depth;
+    end_black_marks(ctx);
 }
 
 void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
@@ -268,10 +305,7 @@ void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
         return;
     }
     const double width = thickness_ / 25.4 * kInternalUnitsPerInch;
-    ++ctx.save_depth;
-    ctx.current_color = CQB_Color();
-    cairo_save(ctx.cr);
-    cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+    begin_black_marks(ctx);
     for (int corner = 0; corner < 4; ++corner) {
         if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
             mark->SetStrokeWidth(width);
@@ -299,8 +333,7 @@ void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
             object->Draw(ctx, flags, nullptr, nullptr);
         }
     }
-    cairo_restore(ctx.cr);
-    --ctx.save_depth;
+    end_black_marks(ctx);
 }
 
 void CQB_VemoRegMarksBase::DrawImagesForPrint(CQB_DrawContext& ctx) {
@@ -308,18 +341,8 @@ void CQB_VemoRegMarksBase::DrawImagesForPrint(CQB_DrawContext& ctx) {
         return;
     }
     // The drawing context carries the resolution the page is being rendered at.
-    cairo_set_line_width(ctx.cr, thickness_ / 25.4 * ctx.resolution[0]);
     const CQB_VemoOutputTransform output = CQB_VemoOutputTransform::AtResolution(ctx.resolution[0]);
-    for (auto& mark : marks_) {
-        if (mark != nullptr) {
-            mark->PrintRaster(&ctx, 0, output);
-        }
-    }
-    for (auto& edge : segment_marks_) {
-        for (auto& mark : edge) {
-            mark->PrintRaster(&ctx, 0, output);
-        }
-    }
+    raster_marks(ctx, output);
     for (auto& mark : fifth_segment_marks_) {
         mark->PrintRaster(&ctx, 0, output);
     }
@@ -480,31 +503,23 @@ bool CQB_VemoRegMarksBase::ReadSettings(const wchar_t* prefix, CQB_PrefsManager&
 
 void CQB_VemoRegMarksBase::WriteXmlAttributes(CQB_XmlWriter& w) const {
     using tarnix::cutting::write_attr;
+    using tarnix::cutting::write_flag_attr;
+    using tarnix::cutting::write_int_attr;
+    using tarnix::cutting::write_real_attr;
     write_attr(w, "ty", true);
     const char* letter = tarnix::cutting::regmark_offset_type_letter(offset_type_, true);
     w.WriteRaw(letter != nullptr ? letter : "");
-    write_attr(w, "mg", false);
-    w.WriteDouble(offset_);
-    write_attr(w, "sz", false);
-    w.WriteDouble(size_);
-    write_attr(w, "th", false);
-    w.WriteDouble(thickness_);
-    write_attr(w, "usx", false);
-    w.WriteUInt32(use_segments_x_);
-    write_attr(w, "sx", false);
-    w.WriteDouble(segment_step_x_);
-    write_attr(w, "usy", false);
-    w.WriteUInt32(use_segments_y_);
-    write_attr(w, "sy", false);
-    w.WriteDouble(segment_step_y_);
-    write_attr(w, "scc", false);
-    w.WriteUInt32(segment_sections_);
-    write_attr(w, "sen", false);
-    w.WriteInt32(sensitivity_);
-    write_attr(w, "ubc", false);
-    w.WriteUInt32(use_barcode_);
-    write_attr(w, "bc", false);
-    w.WriteInt32(barcode_number_);
+    write_real_attr(w, "mg", offset_);
+    write_real_attr(w, "sz", size_);
+    write_real_attr(w, "th", thickness_);
+    write_flag_attr(w, "usx", use_segments_x_);
+    write_real_attr(w, "sx", segment_step_x_);
+    write_flag_attr(w, "usy", use_segments_y_);
+    write_real_attr(w, "sy", segment_step_y_);
+    write_flag_attr(w, "scc", segment_sections_);
+    write_int_attr(w, "sen", sensitivity_);
+    write_flag_attr(w, "ubc", use_barcode_);
+    write_int_attr(w, "bc", barcode_number_);
 }
 
 void CQB_VemoRegMarksBase::SetSensitivity(std::int32_t value) {

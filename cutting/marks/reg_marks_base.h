@@ -18,6 +18,7 @@ class CQB_VemoObject;
 class CQB_VemoObjectShape;
 class CQB_VemoPage;
 class CQB_XmlWriter;
+struct CQB_VemoOutputTransform;
 
 namespace tarnix::cutting {
 
@@ -177,6 +178,13 @@ protected:
     // The corner mark's name beside it, at whole internal units; on the canvas the top-right
     // label takes its offset.
     void draw_label(CQB_DrawContext& ctx, int corner, bool for_print);
+    // Marks on the canvas and for print are drawn in black on a saved cairo state; these open
+    // and close it.
+    static void begin_black_marks(CQB_DrawContext& ctx);
+    static void end_black_marks(CQB_DrawContext& ctx);
+    // The corner and edge marks rastered through `output`, at the print line width for the
+    // context's resolution.
+    void raster_marks(CQB_DrawContext& ctx, const CQB_VemoOutputTransform& output);
     bool set_tuning(int index, double value);
 
     std::array<std::unique_ptr<CQB_VemoObjectShape>, 4> marks_;

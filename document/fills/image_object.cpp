@@ -244,6 +244,11 @@ void CQB_VemoObjectImage::ShiftAndFlipY(double dx, double, double dy, double hei
 }
 
 void CQB_VemoObjectImage::RebuildOutline() {
+    set_outline();
+    RefreshGeometry(0);
+}
+
+void CQB_VemoObjectImage::set_outline() {
     ClearPaths();
     auto outline = std::make_unique<CQB_VemoSubPath>();
     outline->MoveTo(0, 0);
@@ -252,7 +257,6 @@ void CQB_VemoObjectImage::RebuildOutline() {
     outline->LineTo(0, pixel_height);
     outline->Close();
     path_list.AddSubPath(std::move(outline));
-    RefreshGeometry(0);
 }
 
 void CQB_VemoObjectImage::SetCropRectangle(ImageCropRect* shown) {
@@ -484,14 +488,7 @@ bool CQB_VemoObjectImage::ReplaceFromFile(const CQB_FilePath& path) {
     import_path = path;
     source_path = path;
     SetBitmap(picture);
-    ClearPaths();
-    auto outline = std::make_unique<CQB_VemoSubPath>();
-    outline->MoveTo(0, 0);
-    outline->LineTo(pixel_width, 0);
-    outline->LineTo(pixel_width, pixel_height);
-    outline->LineTo(0, pixel_height);
-    outline->Close();
-    path_list.AddSubPath(std::move(outline));
+    set_outline();
     GetRootChild(this)->RefreshGeometry(0);
     RefreshGeometry(0);
     GetImageCache().AddRef(stored_path, thumbnail_path);

@@ -108,6 +108,8 @@ public:
     std::int32_t content_version = 0;
 
 private:
+    // The outline is the picture's pixel rectangle, replacing any paths.
+    void set_outline();
     // Writes the bytes as the stored copy under "img_S_I" + extension, drawing new ids while
     // the name is taken; with `import_format` also as the import copy.
     bool save_stored(const std::uint8_t* bytes, std::uint32_t count, bool also_import,

@@ -31,6 +31,32 @@ int side_of(_xmlNode* child) {
     return name == kSideNames[0] ? 0 : name == kSideNames[1] ? 1 : -1;
 }
 
+// Calls `each` with the side (0 before, 1 after) and element of every side child of a record.
+template <class Each>
+void each_side(_xmlNode* element, const Each& each) {
+    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+        const int side = side_of(child);
+        if (side >= 0) {
+            each(side, child);
+        }
+    }
+}
+
+// A side's copy, made empty where the record has held none yet.
+CQB_VemoObject& copy_for(std::unique_ptr<CQB_VemoObject>& copy) {
+    if (copy == nullptr) {
+        copy = std::make_unique<CQB_VemoObject>();
+    }
+    return *copy;
+}
+
+// The "e", "pg" and "i" attributes that place an object's record.
+void read_place(_xmlNode* element, std::int32_t& e, CQB_UndoActionItem_Vemo& item) {
+    e = read_record_int(element, "e", 0, 0);
+    item.page_id = read_record_int(element, "pg", -1, -1);
+    item.object_id = read_record_int(element, "i", -1, -1);
+}
+
 // The layer attributes under the mask: 0x10 name and library, 0x100 visible, locked, layer
 // colour (and the expanded state of a container). Nothing else: a copy that holds only these
 // attributes must not reset the object's other attributes.
@@ -72,11 +98,7 @@ void refresh_container(CQB_VemoObject& object) {
 bool CQB_UndoActionItem_Vemo_EditPage::ReadXml(_xmlNode* element, Pass& /*pass*/) {
     page_id = read_record_int(element, "pg", -1, -1);
     index = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const int side = side_of(child);
-        if (side < 0) {
-            continue;
-        }
+    each_side(element, [&](int side, _xmlNode* child) {
         std::string text;
         if (tarnix::document::read_attribute(child, "name", text)) {
             names[side].SetUtf8(text.c_str());
@@ -87,7 +109,7 @@ bool CQB_UndoActionItem_Vemo_EditPage::ReadXml(_xmlNode* element, Pass& /*pass*/
             value.GetColor(colors[side]);
         }
         read_side[side] = true;
-    }
+    });
     return true;
 }
 
@@ -174,19 +196,10 @@ void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::WriteXml(CQB_XmlWriter& 
 }
 
 bool CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReadXml(_xmlNode* element, Pass& pass) {
-    e = read_record_int(element, "e", 0, 0);
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const int side = side_of(child);
-        if (side < 0) {
-            continue;
-        }
-        if (copies[side] == nullptr) {
-            copies[side] = std::make_unique<CQB_VemoObject>();
-        }
-        pass.ReadNameAttributes(*copies[side], child);
-    }
+    read_place(element, e, *this);
+    each_side(element, [&](int side, _xmlNode* child) {
+        pass.ReadNameAttributes(copy_for(copies[side]), child);
+    });
     return true;
 }
 
@@ -270,15 +283,9 @@ void CQB_UndoActionItem_Vemo_EditObject::WriteXml(CQB_XmlWriter& writer, Pass& p
 }
 
 bool CQB_UndoActionItem_Vemo_EditObjectAppearance::ReadXml(_xmlNode* element, Pass& pass) {
-    e = read_record_int(element, "e", 0, 0);
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
+    read_place(element, e, *this);
     pass.AcceptTextWithoutGlyphs();
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const int side = side_of(child);
-        if (side < 0) {
-            continue;
-        }
+    each_side(element, [&](int side, _xmlNode* child) {
         for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
             const char* name = element_name_of(held);
             if (!knows_element(name)) {
@@ -288,7 +295,7 @@ bool CQB_UndoActionItem_Vemo_EditObjectAppearance::ReadXml(_xmlNode* element, Pa
                 copies[side] = std::move(object);
             }
         }
-    }
+    });
     return true;
 }
 
@@ -383,18 +390,9 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::WriteXml(CQB_XmlWriter&
 }
 
 bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* element, Pass& pass) {
-    e = read_record_int(element, "e", 0, 0);
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const int side = side_of(child);
-        if (side < 0) {
-            continue;
-        }
-        if (copies[side] == nullptr) {
-            copies[side] = std::make_unique<CQB_VemoObject>();
-        }
-        CQB_VemoObject& copy = *copies[side];
+    read_place(element, e, *this);
+    each_side(element, [&](int side, _xmlNode* child) {
+        CQB_VemoObject& copy = copy_for(copies[side]);
         pass.ReadObjectAttributes(copy, child);
         for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
             const std::string name = element_name_of(held);
@@ -413,7 +411,7 @@ bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* eleme
                 }
             }
         }
-    }
+    });
     return true;
 }
 

@@ -74,39 +74,33 @@ void CQB_ControlScrollView::GetScrollRange(int* max_x, int* max_y) const {
     *max_y = std::max(0, ch - vh);
 }
 
-void CQB_ControlScrollView::store_clamped(int x, int y, int max_x, int max_y) {
+void CQB_ControlScrollView::move_bars(int x, int y, bool set_ranges) {
+    int max_x = 0;
+    int max_y = 0;
+    GetScrollRange(&max_x, &max_y);
+    stored_current_ = true;
     stored_x_ = std::clamp(x, 0, max_x);
     stored_y_ = std::clamp(y, 0, max_y);
+    if (horizontal_) {
+        if (set_ranges) {
+            horizontal_->SetRange(max_x);
+        }
+        horizontal_->SetPos(stored_x_);
+    }
+    if (vertical_) {
+        if (set_ranges) {
+            vertical_->SetRange(max_y);
+        }
+        vertical_->SetPos(stored_y_);
+    }
 }
 
 void CQB_ControlScrollView::SetScrollPos(int x, int y) {
-    int max_x = 0;
-    int max_y = 0;
-    GetScrollRange(&max_x, &max_y);
-    stored_current_ = true;
-    store_clamped(x, y, max_x, max_y);
-    if (horizontal_) {
-        horizontal_->SetPos(stored_x_);
-    }
-    if (vertical_) {
-        vertical_->SetPos(stored_y_);
-    }
+    move_bars(x, y, false);
 }
 
 void CQB_ControlScrollView::UpdateScrollBars(int x, int y) {
-    int max_x = 0;
-    int max_y = 0;
-    GetScrollRange(&max_x, &max_y);
-    stored_current_ = true;
-    store_clamped(x, y, max_x, max_y);
-    if (horizontal_) {
-        horizontal_->SetRange(max_x);
-        horizontal_->SetPos(stored_x_);
-    }
-    if (vertical_) {
-        vertical_->SetRange(max_y);
-        vertical_->SetPos(stored_y_);
-    }
+    move_bars(x, y, true);
     if (content_) {
         content_->UpdateView(true);
     }

@@ -39,7 +39,9 @@ public:
     int StoredY() const { return stored_y_; }
 
 private:
-    void store_clamped(int x, int y, int max_x, int max_y);
+    // Stores the position clamped into the scroll range and moves the bars there (setting
+    // their ranges first where asked).
+    void move_bars(int x, int y, bool set_ranges);
 
     CQB_ControlScrollViewContent* content_ = nullptr;
     CQB_ControlScrollBar* vertical_ = nullptr;

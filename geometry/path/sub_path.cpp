@@ -80,6 +80,48 @@ void compute_boxes(const NodeVector& nodes, Pos pos, Box* node_box, Box* exact_b
         });
 }
 
+// Maps the walked nodes by `map` and rebuilds both boxes from the mapped positions.
+// `snap_dust` clears what rotations by right angles leave (such as 6e-17 where 0 is meant)
+// from line ends and from the near corner of curve extents.
+template <class Map>
+void map_and_box(NodeVector& nodes, const Map& map, bool snap_dust, Box* node_box, Box* exact_box) {
+    size_t start = first_point_index(nodes);
+    *node_box = Box{};
+    if (start >= nodes.size()) {
+        return;
+    }
+    CQB_VemoPathNode* first = nodes[start].get();
+    map(first);
+    node_box->set_point(first->x, first->y);
+    *exact_box = *node_box;
+    walk_segments(
+        nodes, start,
+        [&](CQB_VemoPathNode*, CQB_VemoPathNode* end) {
+            map(end);
+            if (snap_dust) {
+                end->x = snap(end->x);
+                end->y = snap(end->y);
+            }
+            node_box->widen(end->x, end->y);
+            exact_box->widen(end->x, end->y);
+        },
+        [&](CQB_VemoPathNode* from, CQB_VemoPathNode* c1, CQB_VemoPathNode* c2,
+            CQB_VemoPathNode* end) {
+            for (CQB_VemoPathNode* n : {c1, c2, end}) {
+                map(n);
+                node_box->widen(n->x, n->y);
+            }
+            exact_box->widen(end->x, end->y);
+            Box extent =
+                cubic_box(current_of(from), current_of(c1), current_of(c2), current_of(end));
+            if (snap_dust) {
+                extent.x1 = snap(extent.x1);
+                extent.y1 = snap(extent.y1);
+            }
+            exact_box->widen(extent);
+        });
+}
+
 }  // namespace
 
 void CQB_VemoSubPath::DeleteNodes() {
@@ -451,77 +493,21 @@ void CQB_VemoSubPath::Translate(double dx, double dy) {
 }
 
 void CQB_VemoSubPath::TransformBase(const CQB_Matrix3x3& matrix) {
-    size_t start = first_point_index(nodes);
-    nodeBox = Box{};
-    if (start >= nodes.size()) {
-        return;
-    }
     auto map = [&](CQB_VemoPathNode* n) {
         Position p = affine(matrix, n->x0, n->y0);
         n->x = n->x0 = p.x;
         n->y = n->y0 = p.y;
     };
-    CQB_VemoPathNode* first = nodes[start].get();
-    map(first);
-    nodeBox.set_point(first->x, first->y);
-    exactBox = nodeBox;
-    walk_segments(
-        nodes, start,
-        [&](CQB_VemoPathNode*, CQB_VemoPathNode* end) {
-            map(end);
-            nodeBox.widen(end->x, end->y);
-            exactBox.widen(end->x, end->y);
-        },
-        [&](CQB_VemoPathNode* from, CQB_VemoPathNode* c1, CQB_VemoPathNode* c2,
-            CQB_VemoPathNode* end) {
-            for (CQB_VemoPathNode* n : {c1, c2, end}) {
-                map(n);
-                nodeBox.widen(n->x, n->y);
-            }
-            exactBox.widen(end->x, end->y);
-            exactBox.widen(
-                cubic_box(current_of(from), current_of(c1), current_of(c2), current_of(end)));
-        });
+    map_and_box(nodes, map, false, &nodeBox, &exactBox);
 }
 
 void CQB_VemoSubPath::TransformFromBase(const CQB_Matrix3x3& matrix) {
-    size_t start = first_point_index(nodes);
-    nodeBox = Box{};
-    if (start >= nodes.size()) {
-        return;
-    }
     auto map = [&](CQB_VemoPathNode* n) {
         Position p = affine(matrix, n->x0, n->y0);
         n->x = p.x;
         n->y = p.y;
     };
-    CQB_VemoPathNode* first = nodes[start].get();
-    map(first);
-    nodeBox.set_point(first->x, first->y);
-    exactBox = nodeBox;
-    walk_segments(
-        nodes, start,
-        [&](CQB_VemoPathNode*, CQB_VemoPathNode* end) {
-            map(end);
-            // Rotations by right angles leave rounding dust such as 6e-17 where 0 is meant.
-            end->x = snap(end->x);
-            end->y = snap(end->y);
-            nodeBox.widen(end->x, end->y);
-            exactBox.widen(end->x, end->y);
-        },
-        [&](CQB_VemoPathNode* from, CQB_VemoPathNode* c1, CQB_VemoPathNode* c2,
-            CQB_VemoPathNode* end) {
-            for (CQB_VemoPathNode* n : {c1, c2, end}) {
-                map(n);
-                nodeBox.widen(n->x, n->y);
-            }
-            exactBox.widen(end->x, end->y);
-            Box extent =
-                cubic_box(current_of(from), current_of(c1), current_of(c2), current_of(end));
-            extent.x1 = snap(extent.x1);
-            extent.y1 = snap(extent.y1);
-            exactBox.widen(extent);
-        });
+    map_and_box(nodes, map, true, &nodeBox, &exactBox);
 }
 
 void CQB_VemoSubPath::ProjectFromBase(const CQB_Matrix3x3& matrix) {

@@ -133,6 +133,19 @@ bool circle_through(double x1, double x2, double y, double my, Point* centre, do
     return true;
 }
 
+// The offset (inches) of the edge at y `to` on the circle shared with the edge at y `from`,
+// whose middle is raised by `offset` inches; 0 where that edge is on no circle.
+double concentric_offset(double x1, double x2, double from, double offset, double to) {
+    Point c;
+    double r = 0;
+    if (!circle_through(x1, x2, from, from - kUnitsPerInch * offset, &c, &r)) {
+        return 0;
+    }
+    double reach = std::hypot(x1 - c.x, to - c.y);
+    double middle = offset < 0 ? c.y + reach : c.y - reach;
+    return (to - middle) / kUnitsPerInch;
+}
+
 // M + length × the unit vector towards `to` (M itself when there is no direction).
 Point arm(const Point& m, const Point& to, double length) {
     Point d = to - m;
@@ -410,16 +423,8 @@ void CQB_VemoFxBridgeWarp::ComputeCurve() {
         return;
     }
     const double x1 = kUnitsPerInch * referenceBox.x1, x2 = kUnitsPerInch * referenceBox.x2;
-    const double yTop = edge_y(true), yBot = edge_y(false);
-    Point c;
-    double r = 0;
-    if (!circle_through(x1, x2, yTop, yTop - kUnitsPerInch * settings.topOffset, &c, &r)) {
-        settings.bottomOffset = 0;
-        return;
-    }
-    double reach = std::hypot(x1 - c.x, yBot - c.y);
-    double middle = settings.topOffset < 0 ? c.y + reach : c.y - reach;
-    settings.bottomOffset = (yBot - middle) / kUnitsPerInch;
+    settings.bottomOffset =
+        concentric_offset(x1, x2, edge_y(true), settings.topOffset, edge_y(false));
 }
 
 void CQB_VemoFxBridgeWarp::ComputeTopCurve() {
@@ -428,16 +433,8 @@ void CQB_VemoFxBridgeWarp::ComputeTopCurve() {
         return;
     }
     const double x1 = kUnitsPerInch * referenceBox.x1, x2 = kUnitsPerInch * referenceBox.x2;
-    const double yTop = edge_y(true), yBot = edge_y(false);
-    Point c;
-    double r = 0;
-    if (!circle_through(x1, x2, yBot, yBot - kUnitsPerInch * settings.bottomOffset, &c, &r)) {
-        settings.topOffset = 0;
-        return;
-    }
-    double reach = std::hypot(x1 - c.x, yTop - c.y);
-    double middle = settings.bottomOffset < 0 ? c.y + reach : c.y - reach;
-    settings.topOffset = (yTop - middle) / kUnitsPerInch;
+    settings.topOffset =
+        concentric_offset(x1, x2, edge_y(false), settings.bottomOffset, edge_y(true));
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoFxBridgeWarp::BuildPreviewGroup(std::uint32_t copyFlags) {

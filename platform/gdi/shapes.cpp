@@ -136,6 +136,14 @@ void stroke_points(Dc& d, Target& t, const Pen& pen, const std::vector<win::POIN
     });
 }
 
+// Strokes device points as an open polyline with the DC's selected pen.
+void stroke_open(Dc& d, const std::vector<win::POINT>& pts) {
+    Target t(d);
+    if (t.ok()) {
+        stroke_points(d, t, resolve_pen(d), pts, false);
+    }
+}
+
 bool fill_brush(Dc& d, Target& t, int rop2, const auto& path) {
     win::COLORREF color;
     if (!brush_color(d, d.state.brush, color)) {
@@ -187,6 +195,22 @@ int paint_brush_rect(win::HDC hdc, const win::RECT* rect, win::HBRUSH brush, Dra
     return 1;
 }
 
+// Draws a shape in the logical box with `draw(dc, target, device_rect)`; nothing for an empty
+// box. 0 for a handle that is not a DC.
+template <typename Draw>
+win::BOOL draw_box(win::HDC hdc, const win::RECT& box, const Draw& draw) {
+    Dc* d = dc(hdc);
+    if (!d) {
+        return 0;
+    }
+    win::RECT r = to_device_rect(d->state, box);
+    Target t(*d);
+    if (t.ok() && r.right - r.left >= 1 && r.bottom - r.top >= 1) {
+        draw(*d, t, r);
+    }
+    return 1;
+}
+
 }  // namespace
 
 }  // namespace tarnix::platform::gdi_detail
@@ -224,10 +248,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     std::vector<POINT> pts = {to_device_point(d->state, d->state.position.x, d->state.position.y),
                               to_device_point(d->state, x, y)};
     d->state.position = {x, y};
-    Target t(*d);
-    if (t.ok()) {
-        stroke_points(*d, t, resolve_pen(*d), pts, false);
-    }
+    stroke_open(*d, pts);
     return 1;
 }
 
@@ -237,10 +258,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
         return 0;
     }
     std::vector<POINT> pts = to_device_points(d->state, points, count);
-    Target t(*d);
-    if (t.ok()) {
-        stroke_points(*d, t, resolve_pen(*d), pts, false);
-    }
+    stroke_open(*d, pts);
     return 1;
 }
 
@@ -268,65 +286,50 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    Dc* d = dc(hdc);
-    if (!d) {
-        return 0;
-    }
-    RECT r = to_device_rect(d->state, {left, top, right, bottom});
-    Target t(*d);
-    if (!t.ok() || r.right - r.left < 1 || r.bottom - r.top < 1) {
-        return 1;
-    }
-    Pen pen = resolve_pen(*d);
-    // Without a pen the filled area is one pixel narrower and shorter, as in Win32.
-    int shrink = pen.visible ? 0 : 1;
-    fill_brush(*d, t, d->state.rop2, [&](cairo_t* cr) {
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left - shrink, r.bottom - r.top - shrink);
+    return draw_box(hdc, {left, top, right, bottom}, [](Dc& d, Target& t, const RECT& r) {
+        Pen pen = resolve_pen(d);
+        // Without a pen the filled area is one pixel narrower and shorter, as in Win32.
+        int shrink = pen.visible ? 0 : 1;
+        fill_brush(d, t, d.state.rop2, [&](cairo_t* cr) {
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left - shrink,
+                            r.bottom - r.top - shrink);
+        });
+        if (!pen.visible) {
+            return;
+        }
+        if (pen.thin) {
+            stroke_points(d, t, pen,
+                          {{r.left, r.top},
+                           {r.right - 1, r.top},
+                           {r.right - 1, r.bottom - 1},
+                           {r.left, r.bottom - 1}},
+                          true);
+            return;
+        }
+        paint_rop2(t, d.state.rop2, pen.color, [&](cairo_t* cr) {
+            double half = pen.width / 2;
+            cairo_set_line_width(cr, pen.width);
+            cairo_rectangle(cr, r.left + half, r.top + half, r.right - r.left - pen.width,
+                            r.bottom - r.top - pen.width);
+            cairo_stroke(cr);
+        });
     });
-    if (!pen.visible) {
-        return 1;
-    }
-    if (pen.thin) {
-        stroke_points(*d, t, pen,
-                      {{r.left, r.top},
-                       {r.right - 1, r.top},
-                       {r.right - 1, r.bottom - 1},
-                       {r.left, r.bottom - 1}},
-                      true);
-        return 1;
-    }
-    paint_rop2(t, d->state.rop2, pen.color, [&](cairo_t* cr) {
-        double half = pen.width / 2;
-        cairo_set_line_width(cr, pen.width);
-        cairo_rectangle(cr, r.left + half, r.top + half, r.right - r.left - pen.width,
-                        r.bottom - r.top - pen.width);
-        cairo_stroke(cr);
-    });
-    return 1;
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    Dc* d = dc(hdc);
-    if (!d) {
-        return 0;
-    }
-    RECT r = to_device_rect(d->state, {left, top, right, bottom});
-    Target t(*d);
-    if (!t.ok() || r.right - r.left < 1 || r.bottom - r.top < 1) {
-        return 1;
-    }
-    Pen pen = resolve_pen(*d);
-    fill_brush(*d, t, d->state.rop2,
-               [&](cairo_t* cr) { ellipse_path(cr, r.left, r.top, r.right, r.bottom); });
-    if (pen.visible) {
-        paint_rop2(t, d->state.rop2, pen.color, [&](cairo_t* cr) {
-            double half = pen.width / 2;
-            cairo_set_line_width(cr, pen.width);
-            ellipse_path(cr, r.left + half, r.top + half, r.right - half, r.bottom - half);
-            cairo_stroke(cr);
-        });
-    }
-    return 1;
+    return draw_box(hdc, {left, top, right, bottom}, [](Dc& d, Target& t, const RECT& r) {
+        Pen pen = resolve_pen(d);
+        fill_brush(d, t, d.state.rop2,
+                   [&](cairo_t* cr) { ellipse_path(cr, r.left, r.top, r.right, r.bottom); });
+        if (pen.visible) {
+            paint_rop2(t, d.state.rop2, pen.color, [&](cairo_t* cr) {
+                double half = pen.width / 2;
+                cairo_set_line_width(cr, pen.width);
+                ellipse_path(cr, r.left + half, r.top + half, r.right - half, r.bottom - half);
+                cairo_stroke(cr);
+            });
+        }
+    });
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {

@@ -190,7 +190,10 @@ HGLOBAL devnames_block(const std::wstring& device, const std::wstring& output) {
     return block;
 }
 
-// The device name a device-mode block holds, bounded by the block.
+}  // namespace
+
+namespace tarnix::platform {
+
 std::wstring devmode_name(HGLOBAL block) {
     std::wstring name;
     if (GlobalSize(block) < sizeof(DEVMODEW)) {
@@ -202,10 +205,6 @@ std::wstring devmode_name(HGLOBAL block) {
     }
     return name;
 }
-
-}  // namespace
-
-namespace tarnix::platform {
 
 bool default_printer(std::string& name) {
     http_t* http = connect_server();
@@ -548,7 +547,7 @@ BOOL PrintDlgW(PRINTDLGW* request) {
     }
     tarnix::platform::PrintDialogRequest q;
     q.owner = request->hwndOwner;
-    q.printer = devmode_name(request->hDevMode);
+    q.printer = tarnix::platform::devmode_name(request->hDevMode);
     if (q.printer.empty()) {
         std::string name;
         if (tarnix::platform::default_printer(name)) {
@@ -607,7 +606,7 @@ BOOL PrintDlgW(PRINTDLGW* request) {
         }
     }
     fill_devmode(mode, a.printer, media);
-    if (had_mode && devmode_name(request->hDevMode) == a.printer) {
+    if (had_mode && tarnix::platform::devmode_name(request->hDevMode) == a.printer) {
         mode.dmOrientation = given.dmOrientation;
     }
     mode.dmCopies = static_cast<short>(std::clamp(a.copies, 1, 999));

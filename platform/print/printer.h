@@ -147,5 +147,7 @@ bool printer_media(const std::string& queue, PrinterMedia& media);
 bool default_printer(std::string& name);
 // The bytes of the last document a printer DC finished, for tests of what was submitted.
 std::size_t last_printed_document_size();
+// The device name a device-mode block holds, bounded by the block.
+std::wstring devmode_name(win::HGLOBAL block);
 
 }  // namespace tarnix::platform

@@ -274,6 +274,28 @@ bool next_line(std::string_view text, std::size_t& pos, std::string_view& line) 
     return true;
 }
 
+// Calls `each` with the tokens of every line that has some and the line, `line_no` counting the
+// lines; stops at a line that does not split into tokens or that `each` refuses (false, its
+// error set).
+template <class Each>
+bool each_token_line(std::string_view text, std::string* error, int* line_no, const Each& each) {
+    *line_no = 0;
+    std::size_t pos = 0;
+    std::string_view line;
+    while (next_line(text, pos, line)) {
+        ++*line_no;
+        std::vector<Token> t;
+        std::string message;
+        if (!tokenize(line, &t, &message)) {
+            return with_line(error, *line_no, message);
+        }
+        if (!t.empty() && !each(t, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::string* error) {
@@ -285,130 +307,126 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
     Flow flow;
     std::set<std::int32_t> ids;
     int line_no = 0;
-    std::size_t pos = 0;
-    std::string_view line;
-    while (next_line(text, pos, line)) {
-        ++line_no;
-        std::vector<Token> t;
-        std::string message;
-        if (!tokenize(line, &t, &message)) {
-            return with_line(error, line_no, message);
-        }
-        if (t.empty()) {
-            continue;
-        }
-        const std::string& key = t[0].text;
-        std::wstring wide;
-        if (key == "caption" && t.size() == 2 && t[1].quoted) {
-            if (!from_utf8(t[1].text, &d.caption)) {
-                return with_line(error, line_no, "caption is not UTF-8");
-            }
-        } else if (key == "font" && t.size() == 3 && t[1].quoted) {
-            long long points = 0;
-            if (!from_utf8(t[1].text, &d.font_face) || !parse_int(t[2].text, &points) ||
-                points < 1 || points > 72) {
-                return with_line(error, line_no, "bad font");
-            }
-            d.font_points = static_cast<std::uint16_t>(points);
-        } else if (key == "size" && t.size() == 3) {
-            if (!parse_dimension(t[1].text, &d.cx) || !parse_dimension(t[2].text, &d.cy) ||
-                d.cx <= 0 || d.cy <= 0) {
-                return with_line(error, line_no, "bad size");
-            }
-            have_size = true;
-        } else if ((key == "style" || key == "exstyle") && t.size() == 2) {
-            if (!parse_styles(t[1].text, key == "style" ? &d.style : &d.ex_style, &message)) {
-                return with_line(error, line_no, message);
-            }
-        } else if (key == "row" && t.size() == 1) {
-            if (flow.row_height > 0) {
-                flow.y += flow.row_height + kGap;
-            }
-            flow.x = kMargin;
-            flow.row_height = 0;
-        } else if (key == "item" && t.size() >= 4 && t[3].quoted) {
-            if (!have_size) {
-                return with_line(error, line_no, "item before the dialog's size");
-            }
-            DialogItem item;
-            const std::string& cls = t[1].text;
-            if (!known_class(cls)) {
-                return with_line(error, line_no, "unknown class " + cls);
-            }
-            long long id = 0;
-            if (!parse_int(t[2].text, &id) || id < -1 || id > 0xffff) {
-                return with_line(error, line_no, "bad id " + t[2].text);
-            }
-            if (id != -1 && !ids.insert(static_cast<std::int32_t>(id)).second) {
-                return with_line(error, line_no, "duplicate item id " + t[2].text);
-            }
-            item.class_name.assign(cls.begin(), cls.end());
-            item.id = static_cast<std::int32_t>(id);
-            if (!from_utf8(t[3].text, &item.text)) {
-                return with_line(error, line_no, "text is not UTF-8");
-            }
-            item.style = 0x40000000 | 0x10000000 | default_item_style(cls);
-            bool placed = false;
-            bool sized = false;
-            for (std::size_t i = 4; i < t.size();) {
-                const std::string& opt = t[i].text;
-                if (opt == "at" && i + 4 < t.size()) {
-                    if (!parse_dimension(t[i + 1].text, &item.x) ||
-                        !parse_dimension(t[i + 2].text, &item.y) ||
-                        !parse_dimension(t[i + 3].text, &item.cx) ||
-                        !parse_dimension(t[i + 4].text, &item.cy)) {
-                        return with_line(error, line_no, "bad rectangle");
-                    }
-                    placed = sized = true;
-                    i += 5;
-                } else if (opt == "size" && i + 2 < t.size()) {
-                    if (!parse_dimension(t[i + 1].text, &item.cx) ||
-                        !parse_dimension(t[i + 2].text, &item.cy)) {
-                        return with_line(error, line_no, "bad size");
-                    }
-                    sized = true;
-                    i += 3;
-                } else if ((opt == "style" || opt == "exstyle") && i + 1 < t.size()) {
-                    std::uint32_t bits = 0;
-                    if (!parse_styles(t[i + 1].text, &bits, &message)) {
-                        return with_line(error, line_no, message);
-                    }
-                    if (opt == "style") {
-                        item.style |= bits;
-                    } else {
-                        item.ex_style |= bits;
-                    }
-                    i += 2;
-                } else if (opt == "notab") {
-                    item.style &= ~0x00010000u;
-                    ++i;
-                } else if (opt == "hidden") {
-                    item.style &= ~0x10000000u;
-                    ++i;
-                } else {
-                    return with_line(error, line_no, "unexpected " + opt);
+    bool read = each_token_line(
+        text, error, &line_no, [&](const std::vector<Token>& t, std::string_view line) {
+            std::string message;
+            const std::string& key = t[0].text;
+            std::wstring wide;
+            if (key == "caption" && t.size() == 2 && t[1].quoted) {
+                if (!from_utf8(t[1].text, &d.caption)) {
+                    return with_line(error, line_no, "caption is not UTF-8");
                 }
+            } else if (key == "font" && t.size() == 3 && t[1].quoted) {
+                long long points = 0;
+                if (!from_utf8(t[1].text, &d.font_face) || !parse_int(t[2].text, &points) ||
+                    points < 1 || points > 72) {
+                    return with_line(error, line_no, "bad font");
+                }
+                d.font_points = static_cast<std::uint16_t>(points);
+            } else if (key == "size" && t.size() == 3) {
+                if (!parse_dimension(t[1].text, &d.cx) || !parse_dimension(t[2].text, &d.cy) ||
+                    d.cx <= 0 || d.cy <= 0) {
+                    return with_line(error, line_no, "bad size");
+                }
+                have_size = true;
+            } else if ((key == "style" || key == "exstyle") && t.size() == 2) {
+                if (!parse_styles(t[1].text, key == "style" ? &d.style : &d.ex_style, &message)) {
+                    return with_line(error, line_no, message);
+                }
+            } else if (key == "row" && t.size() == 1) {
+                if (flow.row_height > 0) {
+                    flow.y += flow.row_height + kGap;
+                }
+                flow.x = kMargin;
+                flow.row_height = 0;
+            } else if (key == "item" && t.size() >= 4 && t[3].quoted) {
+                if (!have_size) {
+                    return with_line(error, line_no, "item before the dialog's size");
+                }
+                DialogItem item;
+                const std::string& cls = t[1].text;
+                if (!known_class(cls)) {
+                    return with_line(error, line_no, "unknown class " + cls);
+                }
+                long long id = 0;
+                if (!parse_int(t[2].text, &id) || id < -1 || id > 0xffff) {
+                    return with_line(error, line_no, "bad id " + t[2].text);
+                }
+                if (id != -1 && !ids.insert(static_cast<std::int32_t>(id)).second) {
+                    return with_line(error, line_no, "duplicate item id " + t[2].text);
+                }
+                item.class_name.assign(cls.begin(), cls.end());
+                item.id = static_cast<std::int32_t>(id);
+                if (!from_utf8(t[3].text, &item.text)) {
+                    return with_line(error, line_no, "text is not UTF-8");
+                }
+                item.style = 0x40000000 | 0x10000000 | default_item_style(cls);
+                bool placed = false;
+                bool sized = false;
+                for (std::size_t i = 4; i < t.size();) {
+                    const std::string& opt = t[i].text;
+                    if (opt == "at" && i + 4 < t.size()) {
+                        if (!parse_dimension(t[i + 1].text, &item.x) ||
+                            !parse_dimension(t[i + 2].text, &item.y) ||
+                            !parse_dimension(t[i + 3].text, &item.cx) ||
+                            !parse_dimension(t[i + 4].text, &item.cy)) {
+                            return with_line(error, line_no, "bad rectangle");
+                        }
+                        placed = sized = true;
+                        i += 5;
+                    } else if (opt == "size" && i + 2 < t.size()) {
+                        if (!parse_dimension(t[i + 1].text, &item.cx) ||
+                            !parse_dimension(t[i + 2].text, &item.cy)) {
+                            return with_line(error, line_no, "bad size");
+                        }
+                        sized = true;
+                        i += 3;
+                    } else if ((opt == "style" || opt == "exstyle") && i + 1 < t.size()) {
+                        std::uint32_t bits = 0;
+                        if (!parse_styles(t[i + 1].text, &bits, &message)) {
+                            return with_line(error, line_no, message);
+                        }
+                        if (opt == "style") {
+                            item.style |= bits;
+                        } else {
+                            item.ex_style |= bits;
+                        }
+                        i += 2;
+                    } else if (opt == "notab") {
+                        item.style &= ~0x00010000u;
+                        ++i;
+                    } else if (opt == "hidden") {
+                        item.style &= ~0x10000000u;
+                        ++i;
+                    } else {
+                        return with_line(error, line_no, "unexpected " + opt);
+                    }
+                }
+                if (!sized) {
+                    default_size(cls, item.style, &item.cx, &item.cy);
+                }
+                if (!placed) {
+                    item.x = static_cast<std::int16_t>(flow.x);
+                    item.y = static_cast<std::int16_t>(flow.y);
+                    flow.x += item.cx + kGap;
+                    flow.row_height = std::max<int>(flow.row_height, item.cy);
+                }
+                if (item.cx < 0 || item.cy < 0 || item.x < 0 || item.y < 0 ||
+                    item.x + item.cx > d.cx || item.y + item.cy > d.cy) {
+                    return with_line(error, line_no,
+                                     "item " + t[2].text + " lies outside the dialog");
+                }
+                if (d.items.size() >= kMaxDialogItems) {
+                    return with_line(error, line_no, "too many items");
+                }
+                d.items.push_back(std::move(item));
+            } else {
+                return with_line(error, line_no, "cannot read \"" + std::string(line) + "\"");
             }
-            if (!sized) {
-                default_size(cls, item.style, &item.cx, &item.cy);
-            }
-            if (!placed) {
-                item.x = static_cast<std::int16_t>(flow.x);
-                item.y = static_cast<std::int16_t>(flow.y);
-                flow.x += item.cx + kGap;
-                flow.row_height = std::max<int>(flow.row_height, item.cy);
-            }
-            if (item.cx < 0 || item.cy < 0 || item.x < 0 || item.y < 0 || item.x + item.cx > d.cx ||
-                item.y + item.cy > d.cy) {
-                return with_line(error, line_no, "item " + t[2].text + " lies outside the dialog");
-            }
-            if (d.items.size() >= kMaxDialogItems) {
-                return with_line(error, line_no, "too many items");
-            }
-            d.items.push_back(std::move(item));
-        } else {
-            return with_line(error, line_no, "cannot read \"" + std::string(line) + "\"");
-        }
+            return true;
+        });
+    if (!read) {
+        return false;
     }
     if (!have_size) {
         return with_line(error, line_no, "dialog without size");
@@ -428,57 +446,51 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
     };
     std::vector<Accelerator> table;
     int line_no = 0;
-    std::size_t pos = 0;
-    std::string_view line;
-    while (next_line(text, pos, line)) {
-        ++line_no;
-        std::vector<Token> t;
-        std::string message;
-        if (!tokenize(line, &t, &message)) {
-            return with_line(error, line_no, message);
-        }
-        if (t.empty()) {
-            continue;
-        }
-        if (t.size() < 2) {
-            return with_line(error, line_no, "expected a key and a command");
-        }
-        Accelerator a;
-        a.flags = 0x01;  // FVIRTKEY
-        long long v = 0;
-        if (t[0].quoted && t[0].text.size() == 1 &&
-            std::isalnum(static_cast<unsigned char>(t[0].text[0]))) {
-            a.key =
-                static_cast<std::uint16_t>(std::toupper(static_cast<unsigned char>(t[0].text[0])));
-        } else if (auto it = keys.find(t[0].text); it != keys.end()) {
-            a.key = it->second;
-        } else if (t[0].text.size() >= 4 && t[0].text.rfind("VK_F", 0) == 0 &&
-                   parse_int(t[0].text.substr(4), &v) && v >= 1 && v <= 24) {
-            a.key = static_cast<std::uint16_t>(0x70 + v - 1);
-        } else if (!t[0].quoted && parse_int(t[0].text, &v) && v > 0 && v < 256) {
-            a.key = static_cast<std::uint16_t>(v);
-        } else {
-            return with_line(error, line_no, "unknown key " + t[0].text);
-        }
-        if (!parse_int(t[1].text, &v) || v < 0 || v > 0xffff) {
-            return with_line(error, line_no, "bad command " + t[1].text);
-        }
-        a.command = static_cast<std::uint16_t>(v);
-        for (std::size_t i = 2; i < t.size(); ++i) {
-            if (t[i].text == "ctrl") {
-                a.flags |= 0x08;
-            } else if (t[i].text == "shift") {
-                a.flags |= 0x04;
-            } else if (t[i].text == "alt") {
-                a.flags |= 0x10;
-            } else {
-                return with_line(error, line_no, "unknown modifier " + t[i].text);
+    bool read =
+        each_token_line(text, error, &line_no, [&](const std::vector<Token>& t, std::string_view) {
+            if (t.size() < 2) {
+                return with_line(error, line_no, "expected a key and a command");
             }
-        }
-        if (table.size() >= kMaxAccelerators) {
-            return with_line(error, line_no, "too many accelerators");
-        }
-        table.push_back(a);
+            Accelerator a;
+            a.flags = 0x01;  // FVIRTKEY
+            long long v = 0;
+            if (t[0].quoted && t[0].text.size() == 1 &&
+                std::isalnum(static_cast<unsigned char>(t[0].text[0]))) {
+                a.key = static_cast<std::uint16_t>(
+                    std::toupper(static_cast<unsigned char>(t[0].text[0])));
+            } else if (auto it = keys.find(t[0].text); it != keys.end()) {
+                a.key = it->second;
+            } else if (t[0].text.size() >= 4 && t[0].text.rfind("VK_F", 0) == 0 &&
+                       parse_int(t[0].text.substr(4), &v) && v >= 1 && v <= 24) {
+                a.key = static_cast<std::uint16_t>(0x70 + v - 1);
+            } else if (!t[0].quoted && parse_int(t[0].text, &v) && v > 0 && v < 256) {
+                a.key = static_cast<std::uint16_t>(v);
+            } else {
+                return with_line(error, line_no, "unknown key " + t[0].text);
+            }
+            if (!parse_int(t[1].text, &v) || v < 0 || v > 0xffff) {
+                return with_line(error, line_no, "bad command " + t[1].text);
+            }
+            a.command = static_cast<std::uint16_t>(v);
+            for (std::size_t i = 2; i < t.size(); ++i) {
+                if (t[i].text == "ctrl") {
+                    a.flags |= 0x08;
+                } else if (t[i].text == "shift") {
+                    a.flags |= 0x04;
+                } else if (t[i].text == "alt") {
+                    a.flags |= 0x10;
+                } else {
+                    return with_line(error, line_no, "unknown modifier " + t[i].text);
+                }
+            }
+            if (table.size() >= kMaxAccelerators) {
+                return with_line(error, line_no, "too many accelerators");
+            }
+            table.push_back(a);
+            return true;
+        });
+    if (!read) {
+        return false;
     }
     *out = std::move(table);
     return true;

@@ -110,6 +110,34 @@ bool is_cp1252(const char* code_page) {
     return std::strcmp(code_page, kAnsiCodePage) == 0;
 }
 
+// One iconv call into `result` after its first `produced` units (no input: the shift back to
+// the initial state); iconv's result, with `produced` moved past what it wrote.
+template <class Text>
+size_t convert_into(iconv_t conv, char** in, size_t* in_left, Text& result, size_t& produced) {
+    using Unit = typename Text::value_type;
+    char* dst = reinterpret_cast<char*>(result.data() + produced);
+    size_t out_left = (result.size() - produced) * sizeof(Unit);
+    const size_t rc = iconv(conv, in, in_left, &dst, &out_left);
+    produced = result.size() - out_left / sizeof(Unit);
+    return rc;
+}
+
+// Ends a conversion with what returns a stateful encoding to its initial state (code pages
+// that compose characters, CP1255 and CP1258, hold the last one back until then) and hands
+// the result over.
+template <class Text>
+bool finish_conversion(iconv_t conv, Text& result, size_t produced, Text& out) {
+    while (convert_into(conv, nullptr, nullptr, result, produced) == static_cast<size_t>(-1)) {
+        if (errno != E2BIG) {
+            return false;
+        }
+        result.resize(result.size() * 2);
+    }
+    result.resize(produced);
+    out = std::move(result);
+    return true;
+}
+
 }  // namespace
 
 bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
@@ -125,10 +153,7 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
     size_t in_left = bytes.size();
     size_t produced = 0;
     while (in_left > 0) {
-        char* dst = reinterpret_cast<char*>(result.data() + produced);
-        size_t out_left = (result.size() - produced) * sizeof(wchar_t);
-        const size_t rc = iconv(conv, &in, &in_left, &dst, &out_left);
-        produced = result.size() - out_left / sizeof(wchar_t);
+        const size_t rc = convert_into(conv, &in, &in_left, result, produced);
         if (rc != static_cast<size_t>(-1)) {
             break;
         }
@@ -145,23 +170,7 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
             return false;
         }
     }
-    // Code pages that compose characters (CP1255, CP1258) hold the last one back until flushed.
-    for (;;) {
-        char* dst = reinterpret_cast<char*>(result.data() + produced);
-        size_t out_left = (result.size() - produced) * sizeof(wchar_t);
-        const size_t rc = iconv(conv, nullptr, nullptr, &dst, &out_left);
-        produced = result.size() - out_left / sizeof(wchar_t);
-        if (rc != static_cast<size_t>(-1)) {
-            break;
-        }
-        if (errno != E2BIG) {
-            return false;
-        }
-        result.resize(result.size() * 2);
-    }
-    result.resize(produced);
-    out = std::move(result);
-    return true;
+    return finish_conversion(conv, result, produced, out);
 }
 
 bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& out,
@@ -178,10 +187,7 @@ bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& o
     size_t in_left = wide.size() * sizeof(wchar_t);
     size_t produced = 0;
     while (in_left > 0) {
-        char* dst = result.data() + produced;
-        size_t out_left = result.size() - produced;
-        const size_t rc = iconv(conv, &in, &in_left, &dst, &out_left);
-        produced = result.size() - out_left;
+        const size_t rc = convert_into(conv, &in, &in_left, result, produced);
         if (rc != static_cast<size_t>(-1)) {
             break;
         }
@@ -207,23 +213,7 @@ bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& o
         in += sizeof(wchar_t);
         in_left -= sizeof(wchar_t);
     }
-    // Stateful encodings end with the bytes that return to the initial state.
-    for (;;) {
-        char* dst = result.data() + produced;
-        size_t out_left = result.size() - produced;
-        const size_t rc = iconv(conv, nullptr, nullptr, &dst, &out_left);
-        produced = result.size() - out_left;
-        if (rc != static_cast<size_t>(-1)) {
-            break;
-        }
-        if (errno != E2BIG) {
-            return false;
-        }
-        result.resize(result.size() * 2);
-    }
-    result.resize(produced);
-    out = std::move(result);
-    return true;
+    return finish_conversion(conv, result, produced, out);
 }
 
 bool utf8_to_wide(std::string_view bytes, std::wstring& out) {

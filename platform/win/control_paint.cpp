@@ -106,4 +106,37 @@ LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header) {
     return SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
 
+bool scrolled_top(WPARAM wparam, int top, int page, int rows, int* out) {
+    switch (LOWORD(wparam)) {
+        case SB_LINEUP:
+            *out = top - 1;
+            return true;
+        case SB_LINEDOWN:
+            *out = top + 1;
+            return true;
+        case SB_PAGEUP:
+            *out = top - page;
+            return true;
+        case SB_PAGEDOWN:
+            *out = top + page;
+            return true;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            *out = HIWORD(wparam);
+            return true;
+        case SB_TOP:
+            *out = 0;
+            return rows >= 0;
+        case SB_BOTTOM:
+            *out = rows;
+            return rows >= 0;
+        default:
+            return false;
+    }
+}
+
+int wheeled_top(WPARAM wparam, int top) {
+    return top - GET_WHEEL_DELTA_WPARAM(wparam) / 120 * 3;
+}
+
 }  // namespace tarnix::platform::win_detail

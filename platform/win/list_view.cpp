@@ -641,37 +641,14 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_VSCROLL: {
-            int page = visible_rows(hwnd, d);
-            switch (LOWORD(wparam)) {
-                case SB_LINEUP:
-                    scroll_to(hwnd, d, m.top() - 1);
-                    break;
-                case SB_LINEDOWN:
-                    scroll_to(hwnd, d, m.top() + 1);
-                    break;
-                case SB_PAGEUP:
-                    scroll_to(hwnd, d, m.top() - page);
-                    break;
-                case SB_PAGEDOWN:
-                    scroll_to(hwnd, d, m.top() + page);
-                    break;
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION:
-                    scroll_to(hwnd, d, HIWORD(wparam));
-                    break;
-                case SB_TOP:
-                    scroll_to(hwnd, d, 0);
-                    break;
-                case SB_BOTTOM:
-                    scroll_to(hwnd, d, m.count());
-                    break;
-                default:
-                    break;
+            int top = 0;
+            if (scrolled_top(wparam, m.top(), visible_rows(hwnd, d), m.count(), &top)) {
+                scroll_to(hwnd, d, top);
             }
             return 0;
         }
         case WM_MOUSEWHEEL:
-            scroll_to(hwnd, d, m.top() - GET_WHEEL_DELTA_WPARAM(wparam) / 120 * 3);
+            scroll_to(hwnd, d, wheeled_top(wparam, m.top()));
             return 0;
         case WM_SIZE:
             update_scroll_bar(hwnd, d);

@@ -674,31 +674,14 @@ LRESULT tree_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_VSCROLL: {
-            int page = visible_count(hwnd, d);
-            switch (LOWORD(wparam)) {
-                case SB_LINEUP:
-                    scroll_to(hwnd, d, d.top - 1);
-                    break;
-                case SB_LINEDOWN:
-                    scroll_to(hwnd, d, d.top + 1);
-                    break;
-                case SB_PAGEUP:
-                    scroll_to(hwnd, d, d.top - page);
-                    break;
-                case SB_PAGEDOWN:
-                    scroll_to(hwnd, d, d.top + page);
-                    break;
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION:
-                    scroll_to(hwnd, d, HIWORD(wparam));
-                    break;
-                default:
-                    break;
+            int top = 0;
+            if (scrolled_top(wparam, d.top, visible_count(hwnd, d), -1, &top)) {
+                scroll_to(hwnd, d, top);
             }
             return 0;
         }
         case WM_MOUSEWHEEL:
-            scroll_to(hwnd, d, d.top - GET_WHEEL_DELTA_WPARAM(wparam) / 120 * 3);
+            scroll_to(hwnd, d, wheeled_top(wparam, d.top));
             return 0;
         case WM_SIZE:
             update_scroll_bar(hwnd, d);

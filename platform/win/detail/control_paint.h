@@ -51,4 +51,11 @@ void draw_arrow_button(HDC dc, const RECT& r, int direction, bool pressed, bool 
 // The parent's notification record; answers what the parent answered.
 LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 
+// The top row a list of rows scrolls to for a WM_VSCROLL request, `page` rows in view; false for
+// a request it does not take. A list that takes SB_TOP and SB_BOTTOM gives its row count as
+// `rows`, any other -1.
+bool scrolled_top(WPARAM wparam, int top, int page, int rows, int* out);
+// The top row after a WM_MOUSEWHEEL turn: three rows a notch.
+int wheeled_top(WPARAM wparam, int top);
+
 }  // namespace tarnix::platform::win_detail
