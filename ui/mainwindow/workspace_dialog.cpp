@@ -6,6 +6,7 @@
 #include "document/fills/line_style.h"
 #include "document/mat/custom_mats.h"
 #include "geometry/kit/display_units.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
@@ -44,6 +45,8 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
 }
 
 void CQB_VemoWorkspaceDialog::RegisterPlaceholderClasses() {
+    // The dialog's face, so the panels to come show as empty places; lives as the classes do.
+    static HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
     for (const wchar_t* name : kPlaceholderClasses) {
         WNDCLASSEXW info{};
         if (GetClassInfoExW(HINSTANCE(), name, &info)) {
@@ -52,6 +55,7 @@ void CQB_VemoWorkspaceDialog::RegisterPlaceholderClasses() {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = &DefWindowProcW;
+        wc.hbrBackground = face;
         wc.lpszClassName = name;
         RegisterClassExW(&wc);
     }

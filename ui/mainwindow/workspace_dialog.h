@@ -47,6 +47,8 @@ public:
     static constexpr unsigned kToolbarItem = 33603;
     static constexpr unsigned kStatusBarItem = 33604;
     static constexpr unsigned kLibraryItem = 32825;
+    // Help > About.
+    static constexpr int kAboutItem = 32790;
 
     explicit CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
