@@ -130,15 +130,6 @@ bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags)
     return true;
 }
 
-void CanvasWorkspace::SelectTool(int tool_id) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (!document) {
-        return;
-    }
-    document->tool_data.tool_kind = tool_id;
-    GetCanvas()->SetTool(tool_id, true);
-}
-
 int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoPage* page = document ? document->current_page : nullptr;

@@ -34,8 +34,6 @@ public:
     // with the page as it was.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
-    // The document keeps the tool; the canvas switches to it with a fresh tool stack.
-    void SelectTool(int tool_id) override;
 
 private:
     CQB_VemoDocument* document_ = nullptr;

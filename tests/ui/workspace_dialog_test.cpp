@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "platform/win/common_controls.h"
@@ -79,6 +80,17 @@ private:
     int width_ = 0;
 };
 
+// The window with the calls the tool selection makes recorded.
+class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    void OnFitToWindow(int) override { calls.push_back("fit"); }
+    void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
+        calls.push_back("selection");
+    }
+    std::vector<std::string> calls;
+};
+
 class WorkspaceWindow : public DocumentTest {
 protected:
     void SetUp() override {
@@ -105,7 +117,7 @@ protected:
 
     // The window made from its resource, with the bars (all, or without the named ones), bound.
     bool open(bool quick_bar = true, bool project_bar = true) {
-        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
+        window_ = std::make_unique<RecordingWindow>(test_document_list());
         if (!window_->CreateFromResource()) {
             return false;
         }
@@ -146,7 +158,7 @@ protected:
     UiHarness ui_;
     HINSTANCE module_ = HINSTANCE();
     CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;
+    std::unique_ptr<RecordingWindow> window_;
     std::vector<int> made_;
     bool bound_ = false;
 };
@@ -326,6 +338,62 @@ TEST_F(WorkspaceWindow, DestroyingTheObjectWithoutItsWindowTouchesNoWindow) {
     }
     // The list and its document outlive the window object.
     EXPECT_EQ(test_document_list()->GetCurrentDocument(), document_);
+}
+
+TEST_F(WorkspaceWindow, SelectingAToolShowsItsStatusHintAndOptionsPage) {
+    ASSERT_TRUE(open());
+    struct Case {
+        int tool;
+        bool fit;
+        const wchar_t* status;  // null: left as it was
+        int hint;               // 0: left as it was
+        int page;               // 0: left as it was
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {8, true, L"Hand Tool", 7, 6, {"fit"}},
+        {8, false, L"Hand Tool", 7, 6, {}},
+        {7, false, L"Zoom Out Tool", 6, 0, {}},
+        {0, false, L"Selection Tool", 1, 1, {"selection"}},
+        {9, false, L"Draw Tool", 3, 5, {}},
+        {20, false, nullptr, 0, 25, {}},
+        {30, false, nullptr, 0, 23, {}},
+        {5, false, nullptr, 0, 0, {}},
+        {12, false, nullptr, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        window_->SetStatusText(L"before");
+        window_->ShowHint(99);
+        window_->ShowToolOptionsPage(99);
+        window_->calls.clear();
+        window_->SelectTool(c.tool, c.fit);
+        EXPECT_EQ(document_->tool_data.tool_kind, c.tool);
+        EXPECT_EQ(window_->GetStatusText(), c.status ? c.status : L"before") << c.tool;
+        EXPECT_EQ(window_->GetShownHint(), c.hint ? c.hint : 99) << c.tool;
+        EXPECT_EQ(window_->GetToolOptionsPage(), c.page ? c.page : 99) << c.tool;
+        EXPECT_EQ(window_->calls, c.calls) << c.tool;
+    }
+}
+
+TEST_F(WorkspaceWindow, WithoutADocumentSelectingAToolDoesNothing) {
+    ASSERT_TRUE(open());
+    empty_test_document_list();
+    window_->SelectTool(8, true);
+    EXPECT_EQ(window_->GetStatusText(), L"");
+    EXPECT_EQ(window_->GetShownHint(), 0);
+    EXPECT_TRUE(window_->calls.empty());
+}
+
+TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {
+    ASSERT_TRUE(open());
+    GetAppSettings().auto_prop_tabs = false;
+    for (int tool : {2, 3, 4, 29, 0, 8}) {
+        window_->SelectTool(tool, false);
+        EXPECT_EQ(window_->GetSideBarEntry(), 0) << tool;
+    }
+    GetAppSettings().auto_prop_tabs = true;
+    window_->SelectTool(2, false);
+    EXPECT_EQ(window_->GetSideBarEntry(), CQB_VemoWorkspaceDialog::kTextEntry);
 }
 
 // The compiled menu bar: twelve popups, and no command id twice anywhere in it.

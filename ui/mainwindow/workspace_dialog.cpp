@@ -1,10 +1,12 @@
 // The main window: its members, the binding of its layout and the bars shown and hidden.
 #include "ui/mainwindow/workspace_dialog.h"
 
+#include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/fills/line_style.h"
 #include "document/mat/custom_mats.h"
+#include "document/page/page.h"
 #include "geometry/kit/display_units.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
@@ -135,6 +137,92 @@ void CQB_VemoWorkspaceDialog::SetScrollPosition(int horizontal, int vertical) {
 bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
     anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
     return true;
+}
+
+namespace {
+
+// What each tool shows when it is chosen: status text (0 none), hint, options page (0 none),
+// and whether the side bar turns to its text entry.
+struct ToolShows {
+    int tool;
+    unsigned status;
+    int hint;
+    int page;
+    bool text_entry;
+};
+
+constexpr ToolShows kToolShows[] = {
+    {0, 741, 1, 1, false},  {1, 740, 2, 2, false},  {2, 739, 4, 3, true},
+    {3, 738, 4, 0, true},   {4, 0, 4, 27, true},    {6, 737, 5, 4, false},
+    {7, 736, 6, 0, false},  {8, 735, 7, 6, false},  {9, 734, 3, 5, false},
+    {29, 0, 4, 26, true},
+};
+
+// The tools that only turn the options bar to a page.
+constexpr int kOptionPages[][2] = {
+    {10, 12}, {11, 11}, {13, 13}, {14, 7},  {15, 14}, {16, 8},  {17, 9},  {18, 10}, {19, 15},
+    {20, 25}, {21, 16}, {22, 18}, {23, 19}, {24, 22}, {25, 21}, {26, 17}, {27, 20}, {28, 24},
+    {30, 23},
+};
+
+}  // namespace
+
+void CQB_VemoWorkspaceDialog::SetStatusText(const wchar_t* text) {
+    status_text_ = text ? text : L"";
+}
+
+void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {
+    shown_hint_ = hint_id;
+}
+
+void CQB_VemoWorkspaceDialog::ShowToolOptionsPage(int page) {
+    options_page_ = page;
+}
+
+void CQB_VemoWorkspaceDialog::show_text_entry() {
+    if (GetAppSettings().auto_prop_tabs && side_bar_entry_ != kTextEntry) {
+        side_bar_entry_ = kTextEntry;
+        prop_side_bar_.Repaint();
+    }
+}
+
+void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return;
+    }
+    document->tool_data.tool_kind = tool_id;
+    canvas_.SetTool(tool_id, true);
+    for (const ToolShows& shows : kToolShows) {
+        if (shows.tool != tool_id) {
+            continue;
+        }
+        if (shows.status != 0) {
+            SetStatusText(CQB_WString(shows.status).c_str());
+        }
+        if (tool_id == 0) {
+            OnSelectionChanged(document->current_page ? &document->current_page->selection
+                                                      : nullptr,
+                               0);
+        }
+        ShowHint(shows.hint);
+        if (shows.page != 0) {
+            ShowToolOptionsPage(shows.page);
+        }
+        if (shows.text_entry) {
+            show_text_entry();
+        }
+        if (tool_id == 8 && fit) {
+            OnFitToWindow(0);
+        }
+        return;
+    }
+    for (const auto& page : kOptionPages) {
+        if (page[0] == tool_id) {
+            ShowToolOptionsPage(page[1]);
+            return;
+        }
+    }
 }
 
 bool CQB_VemoWorkspaceDialog5::BindControls() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/controls/control.h"
@@ -95,6 +96,23 @@ public:
 
     bool OnSize(unsigned width, unsigned height) override;
 
+    // Makes a tool current: the document keeps it, the canvas switches to it, and the status,
+    // the hint, the tool options page and the side bar's text entry follow. Nothing without a
+    // document; the fit flag fits the mat to the window for the hand tool.
+    virtual void SelectTool(int tool_id, bool fit);
+    void SelectTool(int tool_id) override { SelectTool(tool_id, false); }
+    void SetStatusText(const wchar_t* text) override;
+    virtual void ShowHint(int hint_id);
+    // The tool options bar's page; the panels to come show it.
+    virtual void ShowToolOptionsPage(int page);
+    // What the panels show until they are built: the status text, the hint, the options page
+    // (0 none) and the side bar's entry (0 none).
+    const std::wstring& GetStatusText() const { return status_text_; }
+    int GetShownHint() const { return shown_hint_; }
+    int GetToolOptionsPage() const { return options_page_; }
+    int GetSideBarEntry() const { return side_bar_entry_; }
+    static constexpr int kTextEntry = 7;
+
 protected:
     CQB_VemoControlMat canvas_;
     CQB_Control page_bar_;
@@ -109,6 +127,14 @@ protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette_;
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> status_bar_;
+    std::wstring status_text_;
+    int shown_hint_ = 0;
+    int options_page_ = 0;
+    int side_bar_entry_ = 0;
+
+private:
+    // With "auto_prop_tabs" on, the side bar shows its text entry.
+    void show_text_entry();
 };
 
 class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {
