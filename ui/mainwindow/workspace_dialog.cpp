@@ -360,6 +360,17 @@ bool bar_visible(CQB_VemoWorkspaceBar* bar) {
     return window && IsWindowVisible(window);
 }
 
+// Shows or hides the bar; answers how far the panels below it move: its height when it was
+// hidden, minus its height when shown, so a show undoes a hide.
+int show_bar(CQB_VemoWorkspaceBar* bar, bool show) {
+    const HWND window = bar ? bar->GetBarWindow() : HWND();
+    const int h = bar_height(bar);
+    if (window) {
+        ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+    }
+    return show ? -h : h;
+}
+
 void set_view_item(HMENU view, unsigned item, unsigned string_id) {
     if (view) {
         CQB_Menu menu(view);
@@ -370,20 +381,7 @@ void set_view_item(HMENU view, unsigned item, unsigned string_id) {
 }  // namespace
 
 void CQB_VemoWorkspaceDialog5::ShowToolbar(bool show) {
-    const HWND window = quick_bar_ ? quick_bar_->GetBarWindow() : HWND();
-    int h = 0;
-    if (show) {
-        if (window) {
-            ShowWindow(window, SW_SHOW);
-        }
-        // Showing moves everything back down.
-        h = -bar_height(quick_bar_.get());
-    } else {
-        h = bar_height(quick_bar_.get());
-        if (window) {
-            ShowWindow(window, SW_HIDE);
-        }
-    }
+    const int h = show_bar(quick_bar_.get(), show);
     set_view_item(GetViewMenuHandle(), kToolbarItem, show ? 1157 : 1159);
     shift(tool_options_bar_.get(), 0, -h, 0, -h);
     if (tool_options_bar_ && tool_options_bar_->GetBarWindow()) {
@@ -391,11 +389,7 @@ void CQB_VemoWorkspaceDialog5::ShowToolbar(bool show) {
     }
     shift(project_bar_.get(), 0, -h, 0, -h);
     shift(tool_palette_.get(), 0, -h, 0, 0);
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&prop_side_bar_),
-                                 static_cast<CQB_Control*>(&prop_view_),
-                                 static_cast<CQB_Control*>(&split_bar_),
-                                 static_cast<CQB_Control*>(&canvas_),
-                                 static_cast<CQB_Control*>(&GetCanvasScrollBar(1))}) {
+    for (CQB_Control* control : full_height_panels()) {
         shift(control, 0, -h, 0, 0);
     }
     relayout();
@@ -407,32 +401,20 @@ void CQB_VemoWorkspaceDialog5::ToggleToolbar() {
 }
 
 void CQB_VemoWorkspaceDialog5::ShowStatusBar(bool show) {
-    const HWND window = status_bar_ ? status_bar_->GetBarWindow() : HWND();
-    int h = 0;
-    if (show) {
-        if (window) {
-            ShowWindow(window, SW_SHOW);
-        }
-        h = -bar_height(status_bar_.get());
-    } else {
-        h = bar_height(status_bar_.get());
-        if (window) {
-            ShowWindow(window, SW_HIDE);
-        }
-    }
+    const int h = show_bar(status_bar_.get(), show);
     set_view_item(GetViewMenuHandle(), kStatusBarItem, show ? 1156 : 1158);
     shift(tool_palette_.get(), 0, 0, 0, h);
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&prop_side_bar_),
-                                 static_cast<CQB_Control*>(&prop_view_),
-                                 static_cast<CQB_Control*>(&split_bar_),
-                                 static_cast<CQB_Control*>(&canvas_),
-                                 static_cast<CQB_Control*>(&GetCanvasScrollBar(1))}) {
+    for (CQB_Control* control : full_height_panels()) {
         shift(control, 0, 0, 0, h);
     }
     shift(&page_bar_, 0, h, 0, h);
     shift(&GetCanvasScrollBar(0), 0, h, 0, h);
     relayout();
     rezoom(false);
+}
+
+std::array<CQB_Control*, 5> CQB_VemoWorkspaceDialog5::full_height_panels() {
+    return {&prop_side_bar_, &prop_view_, &split_bar_, &canvas_, &GetCanvasScrollBar(1)};
 }
 
 void CQB_VemoWorkspaceDialog5::ToggleStatusBar() {

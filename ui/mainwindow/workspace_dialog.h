@@ -3,6 +3,7 @@
 // and hides the toolbar and the status bar.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,9 @@ private:
     void shift(CQB_Control* control, int left, int top, int right, int bottom);
     void shift(CQB_VemoWorkspaceBar* bar, int left, int top, int right, int bottom);
     void relayout();
+    // The panels whose top and bottom follow the bars: side bar, host view, split bar, canvas
+    // and the vertical scroll bar.
+    std::array<CQB_Control*, 5> full_height_panels();
     void on_scrolled(long position);
     // The canvas recomputes its view: the document's zoom, with a 1.01 step first when asked.
     void rezoom(bool step);
