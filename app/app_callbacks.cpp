@@ -8,7 +8,7 @@
 
 #include "app/canvas_workspace.h"
 #include "app/export_cut_services.h"
-#include "app/main_window.h"
+#include "app/canvas_workspace.h"
 #include "app/regmarks_access.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -160,9 +160,9 @@ void OnAppRun(const wchar_t*) {
     tarnix::ui::SetHelpFilePath();
     tarnix::ui::OfferNewerVersion(GetAppSettings(), show_update_message);
 
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<CanvasWorkspace> window;
     try {
-        window = std::make_unique<MainWindow>(GetDocumentList());
+        window = std::make_unique<CanvasWorkspace>(GetDocumentList());
     } catch (const std::exception& e) {
         // What was built of the workspace is gone again; the run ends without a window.
         close_splash_window(splash.get());
@@ -182,7 +182,7 @@ void OnAppRun(const wchar_t*) {
 
     CQB_FilePath temp_folder;
     temp_folder.SetInTempFolder(L"", true);
-    tarnix::ui::ActOnCommandLine(*window->workspace(), options.arguments, temp_folder);
+    tarnix::ui::ActOnCommandLine(*window, options.arguments, temp_folder);
 
     RunMessageLoop();
     SetMainWindow(HWND());

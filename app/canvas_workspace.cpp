@@ -1,9 +1,13 @@
-// The main window's stand-in workspace: the design the canvas shows and its scroll values.
+// The program's main window: the design the canvas shows, the about box and the close.
 #include "app/canvas_workspace.h"
 
-#include <algorithm>
 #include <memory>
 
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_store.h"
+#include "framework/dialogs/app_about.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -14,7 +18,10 @@
 
 namespace tarnix::app {
 
-CanvasWorkspace::CanvasWorkspace(CQB_VemoDataList* documents) : CQB_VemoWorkspaceUI(documents) {
+using namespace ::win;
+
+CanvasWorkspace::CanvasWorkspace(CQB_VemoDataList* documents)
+    : CQB_VemoWorkspaceDialog5(documents) {
     if (!documents) {
         return;
     }
@@ -41,18 +48,63 @@ CanvasWorkspace::~CanvasWorkspace() {
     }
 }
 
+bool CanvasWorkspace::Open() {
+    if (!CreateFromResource()) {
+        return false;
+    }
+    // No bar is built yet, so the binding answers false; the layout is anchored all the same.
+    BindControls();
+    // Until the title follows the current project.
+    SetWindowTitle(L"Tarnix");
+    ShowCurrentDocument();
+    ShowWindow(GetHwnd(), SW_SHOW);
+    SetForegroundWindow(GetHwnd());
+    return true;
+}
+
+// The settings are saved while the workspace still holds what they keep (the custom mat sizes
+// go with it).
+bool CanvasWorkspace::OnClose() {
+    SaveUserCutterPresets();
+    SaveAppSettings(GetAppSettings());
+    DestroyOwnWindow();
+    PostQuitMessage(0);
+    return true;
+}
+
+bool CanvasWorkspace::OnCommand(int command_id, ::win::MSG* msg) {
+    if (command_id == kAboutItem) {
+        ShowAbout();
+        return true;
+    }
+    return CQB_VemoWorkspaceDialog5::OnCommand(command_id, msg);
+}
+
+void CanvasWorkspace::ShowAbout() {
+    CQB_XAppAboutInfo info;
+    info.picture = kAboutPicture;
+    info.major = 5;
+    info.minor = 30;
+    info.version_x = 10;
+    info.version_y = 20;
+    info.title.Set(CQB_WString(1053u).c_str());
+    CQB_XAppAboutBox about(info);
+    about.DoModal(nullptr, MAKEINTRESOURCEW(kAboutTemplate), GetHwnd(), 50);
+}
+
 void CanvasWorkspace::ShowCurrentDocument() {
     const CQB_VemoDocument* document = GetCurrentDocument();
-    if (!canvas_ || !canvas_->GetWindowHandle() || !document) {
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    if (!canvas->GetWindowHandle() || !document) {
         return;
     }
-    canvas_->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
+    canvas->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
                         CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
                         document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
     OnFitToWindow(0);
     // The design's own tool, as a switch of documents restores it.
     SelectTool(document->tool_data.tool_kind);
-    canvas_->Redraw(1);
+    canvas->Redraw(1);
 }
 
 bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
@@ -78,17 +130,6 @@ bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags)
     return true;
 }
 
-void CanvasWorkspace::SelectTool(int tool_id) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (!document) {
-        return;
-    }
-    document->tool_data.tool_kind = tool_id;
-    if (canvas_) {
-        canvas_->SetTool(tool_id, true);
-    }
-}
-
 int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoPage* page = document ? document->current_page : nullptr;
@@ -102,35 +143,8 @@ int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t impor
     }
     // The page owns it now.
     (void)object.release();
-    if (canvas_ && canvas_->GetWindowHandle()) {
-        canvas_->Redraw(0);
-    }
+    RedrawCanvas(0);
     return 1;
-}
-
-void CanvasWorkspace::GetScrollPosition(int* horizontal, int* vertical) {
-    *horizontal = position_[0];
-    *vertical = position_[1];
-}
-
-void CanvasWorkspace::SetScrollRange(int horizontal, int vertical) {
-    range_[0] = std::max(0, horizontal);
-    range_[1] = std::max(0, vertical);
-}
-
-void CanvasWorkspace::SetScrollPosition(int horizontal, int vertical) {
-    position_[0] = std::clamp(horizontal, 0, range_[0]);
-    position_[1] = std::clamp(vertical, 0, range_[1]);
-    if (canvas_) {
-        // The canvas reads the position back and paints the view again.
-        canvas_->Refresh();
-    }
-}
-
-void CanvasWorkspace::RedrawCanvas(std::uint32_t flags) {
-    if (canvas_) {
-        canvas_->Redraw(flags);
-    }
 }
 
 }  // namespace tarnix::app

@@ -15,7 +15,6 @@
 
 #include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
-#include "app/main_window.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
@@ -75,7 +74,7 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
         return nullptr;
     }
     return dynamic_cast<CQB_VemoControlMatUI*>(
-        CQB_Control::FromHandle(GetDlgItem(main, tarnix::app::kCanvasItem)));
+        CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
 }
 
 // A script's pixel value, held within 32 bits.
@@ -347,7 +346,7 @@ bool run_script_step() {
     } else if (verb == "close" && main) {
         PostMessageW(main, WM_CLOSE, 0, 0);
     } else if (verb == "about" && main) {
-        PostMessageW(main, WM_COMMAND, tarnix::app::kAboutCommand, 0);
+        PostMessageW(main, WM_COMMAND, CQB_VemoWorkspaceDialog::kAboutItem, 0);
     } else if (verb == "png-active") {
         std::string path;
         std::getline(line >> std::ws, path);

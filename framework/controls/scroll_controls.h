@@ -59,6 +59,10 @@ public:
     TQB_Event<long>& PositionEvent() { return position_event_; }
     void SetLineStep(int step) { line_step_ = step; }
     void SetPageDivisor(int divisor) { page_divisor_ = divisor > 0 ? divisor : 1; }
+    int GetLineStep() const { return line_step_; }
+    // The owner's coarse step (the page step of its layout), not the thumb's page size.
+    void SetSecondStep(int step) { second_step_ = step; }
+    int GetSecondStep() const { return second_step_; }
 
 protected:
     bool set_pos(int position, bool redraw);

@@ -211,7 +211,10 @@ int g_split_counter = 10000;
 
 CQB_ControlSplitBar::CQB_ControlSplitBar(int orientation) : orientation_(orientation) {
     std::lock_guard<std::mutex> lock(g_split_mutex);
-    if (g_split_registered) {
+    // A windowing state that was cleared since (a test's fresh start) is given the class again.
+    WNDCLASSEXW existing{};
+    if (g_split_registered &&
+        GetClassInfoExW(tarnix::platform::program_module(), kClassName, &existing)) {
         return;
     }
     // The brush lives as long as the process, as the class does.

@@ -42,6 +42,8 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"WS_VSCROLL", 0x00200000},
         {"WS_HSCROLL", 0x00100000},
         {"WS_SYSMENU", 0x00080000},
+        {"WS_MINIMIZEBOX", 0x00020000},
+        {"WS_MAXIMIZEBOX", 0x00010000},
         {"WS_THICKFRAME", 0x00040000},
         {"WS_GROUP", 0x00020000},
         {"WS_TABSTOP", 0x00010000},

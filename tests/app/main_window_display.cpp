@@ -1,4 +1,5 @@
-// The built program under an X server: it shows its main window, and Esc ends it with code 0.
+// The built program under an X server: it shows its main window, and the window manager's close ends
+// it with code 0.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit) {
     return std::nullopt;
 }
 
-TEST(AppDisplay, MainWindowShowsAndEscEndsTheProgram) {
+TEST(AppDisplay, MainWindowShowsAndItsCloseEndsTheProgram) {
     XServer server;
     if (!server.start()) {
         GTEST_SKIP() << "no X display could be started";
@@ -219,13 +220,16 @@ TEST(AppDisplay, MainWindowShowsAndEscEndsTheProgram) {
         std::filesystem::remove_all(home);
         FAIL() << "the main window did not appear";
     }
-    // Without a window manager the focus is given by hand, as a click would.
-    XSetInputFocus(d, main_window, RevertToParent, CurrentTime);
-    XSync(d, False);
+    // The window manager's close, as the title bar's close box sends it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
-    XTestFakeKeyEvent(d, escape, True, CurrentTime);
-    XTestFakeKeyEvent(d, escape, False, CurrentTime);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = main_window;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, main_window, False, NoEventMask, &close);
     XSync(d, False);
 
     const std::optional<int> code = wait_for_exit(app, kExitWait);
@@ -234,7 +238,7 @@ TEST(AppDisplay, MainWindowShowsAndEscEndsTheProgram) {
         waitpid(app, nullptr, 0);
     }
     std::filesystem::remove_all(home);
-    ASSERT_TRUE(code) << "the program did not end after Esc";
+    ASSERT_TRUE(code) << "the program did not end after the close";
     EXPECT_EQ(*code, 0);
 }
 

@@ -112,6 +112,8 @@ public:
     const CQB_VemoRecentProjectsMenu& GetRecentProjectsMenu() const { return recent_projects_; }
     // The trace commands' parameters: 0 for the first record, 1 for the second.
     const CQB_TraceParams& GetTraceParams(int index) const { return trace_params_[index & 1]; }
+    // The canvas's scroll bars: 0 horizontal (item 1689), 1 vertical (item 1680).
+    CQB_ControlScrollBar2& GetCanvasScrollBar(int index) { return scroll_bars_[index & 1]; }
     // The last pairing code shown; 0 before any.
     std::int32_t GetShownPairingCode() const { return shown_pairing_code_; }
 

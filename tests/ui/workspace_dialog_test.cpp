@@ -1,0 +1,434 @@
+// The main window made from its resource: the binding of its layout, the anchors, the scroll
+// bars, the toolbar and status bar shown and hidden, the tool scale, and the menu bar.
+#include "ui/mainwindow/workspace_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+RECT rect_of(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string text_of(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+// A bar made where its frame in the resource lies; the palette's width follows the tool scale.
+class StandInBar : public CQB_VemoWorkspaceBar {
+public:
+    StandInBar(int place, int id, std::vector<int>* made) : place_(place), id_(id), made_(made) {}
+    ~StandInBar() override {
+        if (window_ && IsWindow(window_)) {
+            DestroyWindow(window_);
+        }
+    }
+    bool CreateBarWindow(HWND parent) override {
+        const RECT r = rect_of(GetDlgItem(parent, place_));
+        window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, parent, HMENU(), HINSTANCE(),
+                                  nullptr);
+        if (!window_) {
+            return false;
+        }
+        SetWindowLongPtrW(window_, GWLP_ID, id_);
+        width_ = r.right - r.left;
+        made_->push_back(place_);
+        return true;
+    }
+    HWND GetBarWindow() const override { return window_; }
+    void SetToolScale(double scale) override {
+        const RECT r = rect_of(window_);
+        MoveWindow(window_, r.left, r.top, static_cast<int>(width_ * scale), r.bottom - r.top,
+                   TRUE);
+    }
+
+private:
+    int place_;
+    int id_;
+    std::vector<int>* made_;
+    HWND window_ = HWND();
+    int width_ = 0;
+};
+
+// The window with the calls the tool selection makes recorded.
+class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    void OnFitToWindow(int) override { calls.push_back("fit"); }
+    void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
+        calls.push_back("selection");
+    }
+    std::vector<std::string> calls;
+};
+
+class WorkspaceWindow : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        std::string error;
+        module_ = load_test_resources("canvas", &error);
+        ASSERT_TRUE(module_) << error;
+        platform::set_program_module(module_);
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document_ = document.get();
+        ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
+        test_document_list()->SetCurrentDocument(document_);
+    }
+    void TearDown() override {
+        window_.reset();
+        ui_.pump();
+        empty_test_document_list();
+        platform::set_program_module(HINSTANCE());
+        if (module_) {
+            platform::free_resource_module(module_);
+        }
+        DocumentTest::TearDown();
+    }
+
+    // The window made from its resource, with the bars (all, or without the named ones), bound.
+    bool open(bool quick_bar = true, bool project_bar = true) {
+        window_ = std::make_unique<RecordingWindow>(test_document_list());
+        if (!window_->CreateFromResource()) {
+            return false;
+        }
+        window_->SetStartupBars(
+            quick_bar ? std::make_unique<StandInBar>(1920, 3920, &made_) : nullptr,
+            std::make_unique<StandInBar>(1898, 3898, &made_),
+            std::make_unique<StandInBar>(1899, 3899, &made_),
+            std::make_unique<StandInBar>(1939, 3939, &made_));
+        if (project_bar) {
+            window_->SetProjectBar(std::make_unique<CQB_Control>());
+        }
+        bound_ = window_->BindControls();
+        ShowWindow(window_->GetHwnd(), SW_SHOW);
+        ui_.pump();
+        return true;
+    }
+
+    HWND item(int id) const { return GetDlgItem(window_->GetHwnd(), id); }
+    std::wstring view_item_text(unsigned id) const {
+        wchar_t text[64] = {};
+        GetMenuStringW(window_->GetViewMenuHandle(), id, text, 64, MF_BYCOMMAND);
+        return text;
+    }
+    // Every panel the bar toggles move, by item or bar window.
+    std::map<std::string, RECT> panels() const {
+        std::map<std::string, RECT> out;
+        for (int id : {1902, 1900, 1901, 1131, 1106, 2244, 1689, 1680, 1079}) {
+            out[std::to_string(id)] = rect_of(item(id));
+        }
+        for (CQB_VemoWorkspaceBar* bar : {window_->GetQuickBar(), window_->GetToolsPanel(),
+                                          window_->GetToolOptionsBar(), window_->GetStatusBar()}) {
+            out["bar" + std::to_string(GetWindowLongPtrW(bar->GetBarWindow(), GWLP_ID))] =
+                rect_of(bar->GetBarWindow());
+        }
+        return out;
+    }
+
+    UiHarness ui_;
+    HINSTANCE module_ = HINSTANCE();
+    CQB_VemoDocument* document_ = nullptr;
+    std::unique_ptr<RecordingWindow> window_;
+    std::vector<int> made_;
+    bool bound_ = false;
+};
+
+TEST_F(WorkspaceWindow, BindsItsControlsInOrderAndTheCanvasIsItem1079) {
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(bound_);
+    EXPECT_EQ(window_->BoundItems(), (std::vector<int>{1902, 1900, 1901, 1131, 1106, 2244, 1689,
+                                                       1680, 1079}));
+    HWND canvas = item(1079);
+    ASSERT_TRUE(canvas);
+    wchar_t name[64] = {};
+    GetClassNameW(canvas, name, 64);
+    EXPECT_EQ(std::wstring(name), L"WNDCLASS_CONTROLVEMOPAGE");
+    EXPECT_EQ(window_->GetCanvas()->GetHwnd(), canvas);
+    EXPECT_EQ(made_, (std::vector<int>{1920, 1898, 1899, 1939}));
+    // The page menu button is hidden in this layout; the window has the menu bar.
+    EXPECT_FALSE(IsWindowVisible(item(1131)));
+    EXPECT_TRUE(GetMenu(window_->GetHwnd()));
+    wchar_t caption[64] = {};
+    GetWindowTextW(window_->GetHwnd(), caption, 64);
+    EXPECT_EQ(std::wstring(caption), L"Workspace");
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_->GetHwnd(), GWL_STYLE));
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS),
+              WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+}
+
+TEST_F(WorkspaceWindow, WithoutAProjectBarTheOthersBindAndAnchor) {
+    ASSERT_TRUE(open(true, false));
+    EXPECT_TRUE(bound_);
+    EXPECT_EQ(window_->BoundItems(),
+              (std::vector<int>{1902, 1900, 1901, 1131, 1106, 1689, 1680, 1079}));
+    // Eight controls and the four bars' windows.
+    EXPECT_EQ(window_->GetAnchors().Anchors().size(), 12u);
+}
+
+TEST_F(WorkspaceWindow, WithoutAQuickBarBindingAnswersFalseAndAnchorsNoWindow) {
+    ASSERT_TRUE(open(false, true));
+    EXPECT_FALSE(bound_);
+    EXPECT_TRUE(made_.empty());
+    EXPECT_EQ(window_->GetAnchors().Anchors().size(), 9u);
+    for (const auto& anchor : window_->GetAnchors().Anchors()) {
+        EXPECT_FALSE(anchor->owned);
+    }
+}
+
+TEST_F(WorkspaceWindow, EnlargingTheWindowStretchesAndMovesThePanels) {
+    ASSERT_TRUE(open());
+    const std::map<std::string, RECT> before = panels();
+    RECT frame{};
+    GetWindowRect(window_->GetHwnd(), &frame);
+    SetWindowPos(window_->GetHwnd(), HWND(), 0, 0, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    ui_.pump();
+    const std::map<std::string, RECT> after = panels();
+    auto moved = [&](const std::string& key, int left, int top, int right, int bottom) {
+        const RECT& b = before.at(key);
+        const RECT expected{b.left + left, b.top + top, b.right + right, b.bottom + bottom};
+        EXPECT_TRUE(same(after.at(key), expected))
+            << key << ": " << text_of(after.at(key)) << " expected " << text_of(expected);
+    };
+    moved("1079", 0, 0, 100, 50);      // canvas
+    moved("1680", 100, 0, 100, 50);    // vertical scroll bar
+    moved("1689", 0, 50, 100, 50);     // horizontal scroll bar
+    moved("1106", 0, 50, 100, 50);     // page bar
+    moved("1900", 100, 0, 100, 50);    // side bar
+    moved("1902", 100, 0, 100, 50);    // host view
+    moved("1901", 100, 0, 100, 50);    // split bar
+    moved("1131", 100, 0, 100, 0);     // page menu button
+    moved("2244", 0, 0, 100, 0);       // project bar
+    moved("bar3920", 0, 0, 100, 0);    // quick bar
+    moved("bar3898", 0, 0, 0, 50);     // tool palette
+    moved("bar3899", 0, 0, 100, 0);    // tool options bar
+    moved("bar3939", 0, 50, 100, 50);  // status bar
+}
+
+TEST_F(WorkspaceWindow, TheScrollBarsStepByTenAndByTheUnitScale) {
+    ASSERT_TRUE(open());
+    for (int index : {0, 1}) {
+        CQB_ControlScrollBar2& bar = window_->GetCanvasScrollBar(index);
+        EXPECT_EQ(bar.GetSecondStep(), 10) << index;
+        EXPECT_EQ(bar.GetLineStep(), 96) << index;
+        SCROLLINFO info{};
+        info.fMask = SIF_RANGE;
+        ASSERT_TRUE(GetScrollInfo(bar.GetHwnd(), SB_CTL, &info));
+        EXPECT_EQ(info.nMin, 0) << index;
+        EXPECT_EQ(info.nMax, 100) << index;
+    }
+}
+
+TEST_F(WorkspaceWindow, HidingTheToolbarMovesThePanelsUpByItsHeight) {
+    ASSERT_TRUE(open());
+    const std::map<std::string, RECT> before = panels();
+    const RECT quick = before.at("bar3920");
+    const int h = quick.bottom - quick.top;
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(view_item_text(33603), L"Hide Toolbar");
+    window_->ToggleToolbar();
+    ui_.pump();
+    EXPECT_EQ(view_item_text(33603), L"Show Toolbar");
+    EXPECT_FALSE(IsWindowVisible(window_->GetQuickBar()->GetBarWindow()));
+    const std::map<std::string, RECT> after = panels();
+    EXPECT_EQ(after.at("bar3899").top, before.at("bar3899").top - h);
+    EXPECT_EQ(after.at("bar3899").bottom, before.at("bar3899").bottom - h);
+    EXPECT_EQ(after.at("1079").top, before.at("1079").top - h);
+    EXPECT_EQ(after.at("1079").bottom, before.at("1079").bottom);
+    EXPECT_EQ(after.at("2244").top, before.at("2244").top - h);
+}
+
+TEST_F(WorkspaceWindow, TogglingTwiceRestoresEveryPanelAndText) {
+    ASSERT_TRUE(open());
+    const std::map<std::string, RECT> before = panels();
+    struct Case {
+        const char* name;
+        void (CQB_VemoWorkspaceDialog5::*toggle)();
+        unsigned item;
+        const wchar_t* shown;
+        const wchar_t* hidden;
+    };
+    for (const Case& c :
+         {Case{"toolbar", &CQB_VemoWorkspaceDialog5::ToggleToolbar, 33603, L"Hide Toolbar",
+               L"Show Toolbar"},
+          Case{"status bar", &CQB_VemoWorkspaceDialog5::ToggleStatusBar, 33604,
+               L"Hide Status Bar", L"Show Status Bar"}}) {
+        (window_.get()->*c.toggle)();
+        ui_.pump();
+        EXPECT_EQ(view_item_text(c.item), c.hidden) << c.name;
+        (window_.get()->*c.toggle)();
+        ui_.pump();
+        EXPECT_EQ(view_item_text(c.item), c.shown) << c.name;
+        const std::map<std::string, RECT> after = panels();
+        for (const auto& [key, rect] : before) {
+            EXPECT_TRUE(same(after.at(key), rect))
+                << c.name << " " << key << ": " << text_of(after.at(key)) << " was "
+                << text_of(rect);
+        }
+    }
+}
+
+TEST_F(WorkspaceWindow, TheToolScaleMovesThePanelsRightOfThePalette) {
+    ASSERT_TRUE(open());
+    const std::map<std::string, RECT> before = panels();
+    window_->ApplyToolSizeFactor(1.0);
+    ui_.pump();
+    for (const auto& [key, rect] : panels()) {
+        EXPECT_TRUE(same(rect, before.at(key))) << "scale 1 moved " << key;
+    }
+    window_->ApplyToolSizeFactor(1.5);
+    ui_.pump();
+    const std::map<std::string, RECT> after = panels();
+    const RECT palette = before.at("bar3898");
+    const int d = (after.at("bar3898").right - after.at("bar3898").left) -
+                  (palette.right - palette.left);
+    ASSERT_GT(d, 0);
+    for (const char* key : {"1079", "1689", "2244", "1106"}) {
+        EXPECT_EQ(after.at(key).left, before.at(key).left + d) << key;
+        EXPECT_EQ(after.at(key).right, before.at(key).right) << key;
+    }
+    EXPECT_TRUE(same(after.at("1680"), before.at("1680")));
+}
+
+TEST_F(WorkspaceWindow, TheViewItemsToggleTheBarsByCommand) {
+    ASSERT_TRUE(open());
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, 33604, 0);
+    ui_.pump();
+    EXPECT_EQ(view_item_text(33604), L"Show Status Bar");
+    EXPECT_FALSE(IsWindowVisible(window_->GetStatusBar()->GetBarWindow()));
+}
+
+TEST_F(WorkspaceWindow, DestroyingTheObjectWithoutItsWindowTouchesNoWindow) {
+    {
+        CQB_VemoWorkspaceDialog5 window(test_document_list());
+        EXPECT_FALSE(window.GetHwnd());
+        EXPECT_FALSE(window.GetCanvas()->GetHwnd());
+        EXPECT_EQ(window.GetProjectBar(), nullptr);
+        EXPECT_EQ(window.GetQuickBar(), nullptr);
+    }
+    // The list and its document outlive the window object.
+    EXPECT_EQ(test_document_list()->GetCurrentDocument(), document_);
+}
+
+TEST_F(WorkspaceWindow, SelectingAToolShowsItsStatusHintAndOptionsPage) {
+    ASSERT_TRUE(open());
+    struct Case {
+        int tool;
+        bool fit;
+        const wchar_t* status;  // null: left as it was
+        int hint;               // 0: left as it was
+        int page;               // 0: left as it was
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {8, true, L"Hand Tool", 7, 6, {"fit"}},
+        {8, false, L"Hand Tool", 7, 6, {}},
+        {7, false, L"Zoom Out Tool", 6, 0, {}},
+        {0, false, L"Selection Tool", 1, 1, {"selection"}},
+        {9, false, L"Draw Tool", 3, 5, {}},
+        {20, false, nullptr, 0, 25, {}},
+        {30, false, nullptr, 0, 23, {}},
+        {5, false, nullptr, 0, 0, {}},
+        {12, false, nullptr, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        window_->SetStatusText(L"before");
+        window_->ShowHint(99);
+        window_->ShowToolOptionsPage(99);
+        window_->calls.clear();
+        window_->SelectTool(c.tool, c.fit);
+        EXPECT_EQ(document_->tool_data.tool_kind, c.tool);
+        EXPECT_EQ(window_->GetStatusText(), c.status ? c.status : L"before") << c.tool;
+        EXPECT_EQ(window_->GetShownHint(), c.hint ? c.hint : 99) << c.tool;
+        EXPECT_EQ(window_->GetToolOptionsPage(), c.page ? c.page : 99) << c.tool;
+        EXPECT_EQ(window_->calls, c.calls) << c.tool;
+    }
+}
+
+TEST_F(WorkspaceWindow, WithoutADocumentSelectingAToolDoesNothing) {
+    ASSERT_TRUE(open());
+    empty_test_document_list();
+    window_->SelectTool(8, true);
+    EXPECT_EQ(window_->GetStatusText(), L"");
+    EXPECT_EQ(window_->GetShownHint(), 0);
+    EXPECT_TRUE(window_->calls.empty());
+}
+
+TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {
+    ASSERT_TRUE(open());
+    GetAppSettings().auto_prop_tabs = false;
+    for (int tool : {2, 3, 4, 29, 0, 8}) {
+        window_->SelectTool(tool, false);
+        EXPECT_EQ(window_->GetSideBarEntry(), 0) << tool;
+    }
+    GetAppSettings().auto_prop_tabs = true;
+    window_->SelectTool(2, false);
+    EXPECT_EQ(window_->GetSideBarEntry(), CQB_VemoWorkspaceDialog::kTextEntry);
+}
+
+// The compiled menu bar: twelve popups, and no command id twice anywhere in it.
+TEST_F(WorkspaceWindow, TheMenuBarHoldsEachCommandOnce) {
+    HMENU bar = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(657));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(GetMenuItemCount(bar), 12);
+    std::set<UINT> seen;
+    std::vector<UINT> repeated;
+    std::vector<HMENU> pending{bar};
+    while (!pending.empty()) {
+        HMENU menu = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            if (HMENU sub = GetSubMenu(menu, i)) {
+                pending.push_back(sub);
+                continue;
+            }
+            const UINT id = GetMenuItemID(menu, i);
+            if (id != 0 && id != static_cast<UINT>(-1) && !seen.insert(id).second) {
+                repeated.push_back(id);
+            }
+        }
+    }
+    EXPECT_TRUE(repeated.empty()) << repeated.front();
+    for (UINT id : {33603u, 33604u, 32790u, 32825u}) {
+        EXPECT_TRUE(seen.count(id)) << id;
+    }
+    // The View popup sits where the window looks for it.
+    HMENU view = GetSubMenu(bar, CQB_VemoWorkspaceDialog::kViewMenuPosition);
+    wchar_t text[64] = {};
+    GetMenuStringW(view, 33603, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"Hide Toolbar");
+    DestroyMenu(bar);
+}
+
+}  // namespace
+}  // namespace tarnix::test

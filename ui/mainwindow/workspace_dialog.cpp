@@ -1,0 +1,461 @@
+// The main window: its members, the binding of its layout and the bars shown and hidden.
+#include "ui/mainwindow/workspace_dialog.h"
+
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "document/doc/document.h"
+#include "document/fills/line_style.h"
+#include "document/mat/custom_mats.h"
+#include "document/page/page.h"
+#include "geometry/kit/display_units.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr const wchar_t* kPlaceholderClasses[] = {
+    L"WNDCLASS_CONTROLVEMOPROJECTBAR",
+    L"WNDCLASS_CONTROLVEMOPAGEBAR",
+    L"WNDCLASS_CONTROLVEMOPROPVIEW",
+    L"WNDCLASS_CONTROLVEMOPROPSIDEBAR",
+};
+
+bool rect_in_parent(HWND window, RECT* out) {
+    if (!window || !GetWindowRect(window, out)) {
+        return false;
+    }
+    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(out), 2);
+    return true;
+}
+
+}  // namespace
+
+CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
+                                                 CQB_VemoWorkspaceParts& parts)
+    : CQB_VemoWorkspaceUI(documents, parts), canvas_(this) {}
+
+// The registries go first: what they hold may point into the members.
+CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
+    ClearLineStyleSets();
+    ClearCustomMatLists();
+    anchors_.Clear();
+}
+
+void CQB_VemoWorkspaceDialog::RegisterPlaceholderClasses() {
+    // The dialog's face, so the panels to come show as empty places; lives as the classes do.
+    static HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
+    for (const wchar_t* name : kPlaceholderClasses) {
+        WNDCLASSEXW info{};
+        if (GetClassInfoExW(HINSTANCE(), name, &info)) {
+            continue;
+        }
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &DefWindowProcW;
+        wc.hbrBackground = face;
+        wc.lpszClassName = name;
+        RegisterClassExW(&wc);
+    }
+}
+
+bool CQB_VemoWorkspaceDialog::CreateFromResource() {
+    RegisterPlaceholderClasses();
+    if (!CreateModeless(nullptr, MAKEINTRESOURCEW(kDialogId), HWND(), kDialogId)) {
+        return false;
+    }
+    if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
+        SetMenu(GetHwnd(), menu);
+    }
+    return true;
+}
+
+HMENU CQB_VemoWorkspaceDialog::GetViewMenuHandle() const {
+    HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU();
+    return bar ? GetSubMenu(bar, kViewMenuPosition) : HMENU();
+}
+
+void CQB_VemoWorkspaceDialog::SetStartupBars(std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar,
+                                             std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette,
+                                             std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar,
+                                             std::unique_ptr<CQB_VemoWorkspaceBar> status_bar) {
+    quick_bar_ = std::move(quick_bar);
+    tool_palette_ = std::move(tool_palette);
+    tool_options_bar_ = std::move(tool_options_bar);
+    status_bar_ = std::move(status_bar);
+}
+
+void CQB_VemoWorkspaceDialog::SetProjectBar(std::unique_ptr<CQB_Control> project_bar) {
+    project_bar_ = std::move(project_bar);
+}
+
+bool CQB_VemoWorkspaceDialog::SetWindowTitle(const wchar_t* text) {
+    return GetHwnd() && SetWindowTextW(GetHwnd(), text);
+}
+
+void CQB_VemoWorkspaceDialog::RedrawCanvas(std::uint32_t flags) {
+    if (canvas_.GetHwnd()) {
+        canvas_.Redraw(flags);
+    }
+}
+
+void CQB_VemoWorkspaceDialog::RefreshCanvas() {
+    int x = 0;
+    int y = 0;
+    GetScrollPosition(&x, &y);
+    canvas_.scrollX = x;
+    canvas_.scrollY = y;
+    canvas_.RefreshIfWindow();
+}
+
+void CQB_VemoWorkspaceDialog::ShowLibraryWindow(bool show) {
+    if (HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU()) {
+        CheckMenuItem(bar, kLibraryItem, show ? MF_CHECKED : MF_UNCHECKED);
+    }
+}
+
+void CQB_VemoWorkspaceDialog::GetScrollPosition(int* horizontal, int* vertical) {
+    *horizontal = GetCanvasScrollBar(0).GetHwnd() ? GetCanvasScrollBar(0).GetPos() : 0;
+    *vertical = GetCanvasScrollBar(1).GetHwnd() ? GetCanvasScrollBar(1).GetPos() : 0;
+}
+
+void CQB_VemoWorkspaceDialog::SetScrollRange(int horizontal, int vertical) {
+    GetCanvasScrollBar(0).SetRange(horizontal);
+    GetCanvasScrollBar(1).SetRange(vertical);
+}
+
+void CQB_VemoWorkspaceDialog::SetScrollPosition(int horizontal, int vertical) {
+    GetCanvasScrollBar(0).SetPos(horizontal < 0 ? 0 : horizontal, true);
+    GetCanvasScrollBar(1).SetPos(vertical < 0 ? 0 : vertical, true);
+    RefreshCanvas();
+}
+
+bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
+    anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+namespace {
+
+// What each tool shows when it is chosen: status text (0 none), hint, options page (0 none),
+// and whether the side bar turns to its text entry.
+struct ToolShows {
+    int tool;
+    unsigned status;
+    int hint;
+    int page;
+    bool text_entry;
+};
+
+constexpr ToolShows kToolShows[] = {
+    {0, 741, 1, 1, false},  {1, 740, 2, 2, false},  {2, 739, 4, 3, true},
+    {3, 738, 4, 0, true},   {4, 0, 4, 27, true},    {6, 737, 5, 4, false},
+    {7, 736, 6, 0, false},  {8, 735, 7, 6, false},  {9, 734, 3, 5, false},
+    {29, 0, 4, 26, true},
+};
+
+// The tools that only turn the options bar to a page.
+constexpr int kOptionPages[][2] = {
+    {10, 12}, {11, 11}, {13, 13}, {14, 7},  {15, 14}, {16, 8},  {17, 9},  {18, 10}, {19, 15},
+    {20, 25}, {21, 16}, {22, 18}, {23, 19}, {24, 22}, {25, 21}, {26, 17}, {27, 20}, {28, 24},
+    {30, 23},
+};
+
+}  // namespace
+
+void CQB_VemoWorkspaceDialog::SetStatusText(const wchar_t* text) {
+    status_text_ = text ? text : L"";
+}
+
+void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {
+    shown_hint_ = hint_id;
+}
+
+void CQB_VemoWorkspaceDialog::ShowToolOptionsPage(int page) {
+    options_page_ = page;
+}
+
+void CQB_VemoWorkspaceDialog::show_text_entry() {
+    if (GetAppSettings().auto_prop_tabs && side_bar_entry_ != kTextEntry) {
+        side_bar_entry_ = kTextEntry;
+        prop_side_bar_.Repaint();
+    }
+}
+
+void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return;
+    }
+    document->tool_data.tool_kind = tool_id;
+    canvas_.SetTool(tool_id, true);
+    for (const ToolShows& shows : kToolShows) {
+        if (shows.tool != tool_id) {
+            continue;
+        }
+        if (shows.status != 0) {
+            SetStatusText(CQB_WString(shows.status).c_str());
+        }
+        if (tool_id == 0) {
+            OnSelectionChanged(document->current_page ? &document->current_page->selection
+                                                      : nullptr,
+                               0);
+        }
+        ShowHint(shows.hint);
+        if (shows.page != 0) {
+            ShowToolOptionsPage(shows.page);
+        }
+        if (shows.text_entry) {
+            show_text_entry();
+        }
+        if (tool_id == 8 && fit) {
+            OnFitToWindow(0);
+        }
+        return;
+    }
+    for (const auto& page : kOptionPages) {
+        if (page[0] == tool_id) {
+            ShowToolOptionsPage(page[1]);
+            return;
+        }
+    }
+}
+
+bool CQB_VemoWorkspaceDialog5::BindControls() {
+    const HWND window = GetHwnd();
+    bound_items_.clear();
+    auto bind = [&](CQB_Control* control, int item) {
+        if (control->AttachToDialogItem(item, window, kDialogId)) {
+            AddControl(control);
+            bound_items_.push_back(item);
+        }
+    };
+    CQB_ControlScrollBar2& horizontal = GetCanvasScrollBar(0);
+    CQB_ControlScrollBar2& vertical = GetCanvasScrollBar(1);
+    bind(&prop_view_, kPropertiesViewItem);
+    bind(&prop_side_bar_, kPropertiesSideBarItem);
+    bind(&split_bar_, kSplitBarItem);
+    bind(&page_menu_button_, kPageMenuButtonItem);
+    bind(&page_bar_, kPageBarItem);
+    if (project_bar_) {
+        bind(project_bar_.get(), kProjectBarItem);
+    }
+    bind(&horizontal, kHorizontalScrollItem);
+    bind(&vertical, kVerticalScrollItem);
+    bind(&canvas_, kCanvasItem);
+
+    const int line = static_cast<int>(tarnix::geometry::display_unit_scale());
+    for (CQB_ControlScrollBar2* bar : {&horizontal, &vertical}) {
+        bar->SetSecondStep(10);
+        bar->SetLineStep(line);
+        bar->SetRange(100);
+        bar->PositionEvent().UnsubscribeObject(this);
+        bar->PositionEvent().Subscribe(this, &CQB_VemoWorkspaceDialog5::on_scrolled);
+    }
+
+    // The anchors start from the size the window has now.
+    anchors_.Clear();
+    RECT client{};
+    GetClientRect(window, &client);
+    anchors_.LayoutIncremental(client.right, client.bottom);
+    anchors_.Add(&canvas_, false, false, true, true);
+    anchors_.Add(&horizontal, false, true, true, false);
+    anchors_.Add(&vertical, true, false, false, true);
+    if (project_bar_) {
+        anchors_.Add(project_bar_.get(), false, false, true, false);
+    }
+    anchors_.Add(&page_bar_, false, true, true, false);
+    anchors_.Add(&page_menu_button_, true, false, false, false);
+    anchors_.Add(&prop_side_bar_, true, false, false, true);
+    anchors_.Add(&prop_view_, true, false, false, true);
+    anchors_.Add(&split_bar_, true, false, false, true);
+
+    if (!quick_bar_) {
+        return false;
+    }
+    struct Bar {
+        CQB_VemoWorkspaceBar* bar;
+        bool move_v, grow_h, grow_v;
+    };
+    for (const Bar& b : {Bar{quick_bar_.get(), false, true, false},
+                         Bar{tool_palette_.get(), false, false, true},
+                         Bar{tool_options_bar_.get(), false, true, false},
+                         Bar{status_bar_.get(), true, true, false}}) {
+        if (b.bar && b.bar->CreateBarWindow(window)) {
+            anchors_.AddSpacer(b.bar->GetBarWindow(), b.move_v, b.grow_h, b.grow_v);
+        }
+    }
+    canvas_.LoadHandleIcons();
+    return true;
+}
+
+void CQB_VemoWorkspaceDialog5::on_scrolled(long) {
+    RefreshCanvas();
+}
+
+void CQB_VemoWorkspaceDialog5::shift(CQB_Control* control, int left, int top, int right,
+                                     int bottom) {
+    RECT r{};
+    if (!control || !control->GetHwnd() || !control->GetRectInParent(&r)) {
+        return;
+    }
+    control->SetRect(RECT{r.left + left, r.top + top, r.right + right, r.bottom + bottom});
+}
+
+void CQB_VemoWorkspaceDialog5::shift(CQB_VemoWorkspaceBar* bar, int left, int top, int right,
+                                     int bottom) {
+    RECT r{};
+    if (!bar || !rect_in_parent(bar->GetBarWindow(), &r)) {
+        return;
+    }
+    MoveWindow(bar->GetBarWindow(), r.left + left, r.top + top,
+               (r.right + right) - (r.left + left), (r.bottom + bottom) - (r.top + top), TRUE);
+}
+
+void CQB_VemoWorkspaceDialog5::relayout() {
+    RECT client{};
+    if (GetClientRect(GetHwnd(), &client)) {
+        OnSize(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom));
+    }
+}
+
+void CQB_VemoWorkspaceDialog5::rezoom(bool step) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document || !canvas_.GetHwnd()) {
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    canvas_.GetVisibleCenter(&x, &y);
+    if (step) {
+        canvas_.ZoomAt(document->zoom * 1.01, x, y);
+    }
+    canvas_.ZoomAt(document->zoom, x, y);
+}
+
+namespace {
+
+// The bar's height from its placement, or its window rectangle when that fails.
+int bar_height(CQB_VemoWorkspaceBar* bar) {
+    const HWND window = bar ? bar->GetBarWindow() : HWND();
+    if (!window) {
+        return 0;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(window, &placement)) {
+        return placement.rcNormalPosition.bottom - placement.rcNormalPosition.top;
+    }
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.bottom - r.top;
+}
+
+bool bar_visible(CQB_VemoWorkspaceBar* bar) {
+    const HWND window = bar ? bar->GetBarWindow() : HWND();
+    return window && IsWindowVisible(window);
+}
+
+// Shows or hides the bar; answers how far the panels below it move: its height when it was
+// hidden, minus its height when shown, so a show undoes a hide.
+int show_bar(CQB_VemoWorkspaceBar* bar, bool show) {
+    const HWND window = bar ? bar->GetBarWindow() : HWND();
+    const int h = bar_height(bar);
+    if (window) {
+        ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+    }
+    return show ? -h : h;
+}
+
+void set_view_item(HMENU view, unsigned item, unsigned string_id) {
+    if (view) {
+        CQB_Menu menu(view);
+        menu.SetItemTextFromResource(string_id, item);
+    }
+}
+
+}  // namespace
+
+void CQB_VemoWorkspaceDialog5::ShowToolbar(bool show) {
+    const int h = show_bar(quick_bar_.get(), show);
+    set_view_item(GetViewMenuHandle(), kToolbarItem, show ? 1157 : 1159);
+    shift(tool_options_bar_.get(), 0, -h, 0, -h);
+    if (tool_options_bar_ && tool_options_bar_->GetBarWindow()) {
+        InvalidateRect(tool_options_bar_->GetBarWindow(), nullptr, TRUE);
+    }
+    shift(project_bar_.get(), 0, -h, 0, -h);
+    shift(tool_palette_.get(), 0, -h, 0, 0);
+    for (CQB_Control* control : full_height_panels()) {
+        shift(control, 0, -h, 0, 0);
+    }
+    relayout();
+    rezoom(true);
+}
+
+void CQB_VemoWorkspaceDialog5::ToggleToolbar() {
+    ShowToolbar(!bar_visible(quick_bar_.get()));
+}
+
+void CQB_VemoWorkspaceDialog5::ShowStatusBar(bool show) {
+    const int h = show_bar(status_bar_.get(), show);
+    set_view_item(GetViewMenuHandle(), kStatusBarItem, show ? 1156 : 1158);
+    shift(tool_palette_.get(), 0, 0, 0, h);
+    for (CQB_Control* control : full_height_panels()) {
+        shift(control, 0, 0, 0, h);
+    }
+    shift(&page_bar_, 0, h, 0, h);
+    shift(&GetCanvasScrollBar(0), 0, h, 0, h);
+    relayout();
+    rezoom(false);
+}
+
+std::array<CQB_Control*, 5> CQB_VemoWorkspaceDialog5::full_height_panels() {
+    return {&prop_side_bar_, &prop_view_, &split_bar_, &canvas_, &GetCanvasScrollBar(1)};
+}
+
+void CQB_VemoWorkspaceDialog5::ToggleStatusBar() {
+    ShowStatusBar(!bar_visible(status_bar_.get()));
+}
+
+void CQB_VemoWorkspaceDialog5::ApplyToolSizeFactor(double scale) {
+    RECT before{};
+    if (!tool_palette_ || !rect_in_parent(tool_palette_->GetBarWindow(), &before)) {
+        return;
+    }
+    tool_palette_->SetToolScale(scale);
+    RECT after{};
+    rect_in_parent(tool_palette_->GetBarWindow(), &after);
+    const int d = (after.right - after.left) - (before.right - before.left);
+    if (d == 0) {
+        return;
+    }
+    for (CQB_Control* control :
+         {static_cast<CQB_Control*>(&canvas_), static_cast<CQB_Control*>(&GetCanvasScrollBar(0)),
+          project_bar_.get(), static_cast<CQB_Control*>(&page_bar_)}) {
+        shift(control, d, 0, 0, 0);
+    }
+    rezoom(true);
+}
+
+void CQB_VemoWorkspaceDialog5::SetCanvasScrollPosition(int x, int y) {
+    canvas_.scrollX = x;
+    canvas_.scrollY = y;
+    canvas_.RefreshIfWindow();
+}
+
+bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
+    switch (command_id) {
+        case kToolbarItem:
+            ToggleToolbar();
+            return true;
+        case kStatusBarItem:
+            ToggleStatusBar();
+            return true;
+        default:
+            return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
+    }
+}

@@ -1,0 +1,173 @@
+// CQB_VemoWorkspaceDialog: the main window on dialog resource 750 with the menu bar 657; the
+// canvas, the page bar and the layout anchors. CQB_VemoWorkspaceDialog5 binds the layout and shows
+// and hides the toolbar and the status bar.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/controls/control.h"
+#include "framework/controls/scroll_controls.h"
+#include "framework/controls/view_controls.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+// A bar the main window makes at start-up (quick bar, tool palette, tool options bar, status
+// bar); each makes its own window.
+class CQB_VemoWorkspaceBar {
+public:
+    virtual ~CQB_VemoWorkspaceBar() = default;
+    // Makes the bar's window as a child of `parent`; false when it cannot.
+    virtual bool CreateBarWindow(::win::HWND parent) = 0;
+    virtual ::win::HWND GetBarWindow() const = 0;
+    // The tool palette resizes itself for the tool scale; the other bars ignore it.
+    virtual void SetToolScale(double scale) {}
+};
+
+class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI {
+public:
+    static constexpr int kDialogId = 750;
+    static constexpr int kMenuId = 657;
+    // The items of resource 750.
+    static constexpr int kQuickBarPlace = 1920;
+    static constexpr int kToolOptionsPlace = 1899;
+    static constexpr int kToolPalettePlace = 1898;
+    static constexpr int kStatusBarPlace = 1939;
+    static constexpr int kProjectBarItem = 2244;
+    static constexpr int kPageMenuButtonItem = 1131;
+    static constexpr int kCanvasItem = 1079;
+    static constexpr int kVerticalScrollItem = 1680;
+    static constexpr int kHorizontalScrollItem = 1689;
+    static constexpr int kPageBarItem = 1106;
+    static constexpr int kSplitBarItem = 1901;
+    static constexpr int kPropertiesViewItem = 1902;
+    static constexpr int kPropertiesSideBarItem = 1900;
+    // The View popup of menu 657 and its two bar items.
+    static constexpr int kViewMenuPosition = 8;
+    static constexpr unsigned kToolbarItem = 33603;
+    static constexpr unsigned kStatusBarItem = 33604;
+    static constexpr unsigned kLibraryItem = 32825;
+    // Help > About.
+    static constexpr int kAboutItem = 32790;
+
+    explicit CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
+                                     CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
+    ~CQB_VemoWorkspaceDialog() override;
+
+    // Registers the classes resource 750 names for panels not built yet, so the dialog can be made.
+    static void RegisterPlaceholderClasses();
+    // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
+    bool CreateFromResource();
+
+    CQB_VemoControlMatUI* GetCanvas() override { return &canvas_; }
+    ::win::HWND GetWindowHandle() override { return GetHwnd(); }
+    CQB_Control* GetPageBarControl() { return &page_bar_; }
+    CQB_Control* GetProjectBar() const { return project_bar_.get(); }
+    CQB_VemoWorkspaceBar* GetQuickBar() const { return quick_bar_.get(); }
+    CQB_VemoWorkspaceBar* GetToolsPanel() const { return tool_palette_.get(); }
+    CQB_VemoWorkspaceBar* GetToolOptionsBar() const { return tool_options_bar_.get(); }
+    CQB_VemoWorkspaceBar* GetStatusBar() const { return status_bar_.get(); }
+    CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
+    CQB_Control* GetPropertiesView() { return &prop_view_; }
+    CQB_Control* GetSplitBar() { return &split_bar_; }
+    CQB_Control* GetPageMenuButton() { return &page_menu_button_; }
+    const CQB_DialogAnchorList& GetAnchors() const { return anchors_; }
+    // The View popup of the menu bar; null without a window or menu.
+    ::win::HMENU GetViewMenuHandle() const;
+
+    // The bars of the start-up; each may be null. Before the layout is bound.
+    void SetStartupBars(std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar,
+                        std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette,
+                        std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar,
+                        std::unique_ptr<CQB_VemoWorkspaceBar> status_bar);
+    void SetProjectBar(std::unique_ptr<CQB_Control> project_bar);
+
+    bool SetWindowTitle(const wchar_t* text);
+    void RedrawCanvas(std::uint32_t flags) override;
+    // After a scroll bar moved: the canvas follows.
+    virtual void RefreshCanvas();
+    void ShowLibraryWindow(bool show);
+
+    // The canvas's scroll bars.
+    void GetScrollPosition(int* horizontal, int* vertical) override;
+    void SetScrollRange(int horizontal, int vertical) override;
+    void SetScrollPosition(int horizontal, int vertical) override;
+
+    bool OnSize(unsigned width, unsigned height) override;
+
+    // Makes a tool current: the document keeps it, the canvas switches to it, and the status,
+    // the hint, the tool options page and the side bar's text entry follow. Nothing without a
+    // document; the fit flag fits the mat to the window for the hand tool.
+    virtual void SelectTool(int tool_id, bool fit);
+    void SelectTool(int tool_id) override { SelectTool(tool_id, false); }
+    void SetStatusText(const wchar_t* text) override;
+    virtual void ShowHint(int hint_id);
+    // The tool options bar's page; the panels to come show it.
+    virtual void ShowToolOptionsPage(int page);
+    // What the panels show until they are built: the status text, the hint, the options page
+    // (0 none) and the side bar's entry (0 none).
+    const std::wstring& GetStatusText() const { return status_text_; }
+    int GetShownHint() const { return shown_hint_; }
+    int GetToolOptionsPage() const { return options_page_; }
+    int GetSideBarEntry() const { return side_bar_entry_; }
+    static constexpr int kTextEntry = 7;
+
+protected:
+    CQB_VemoControlMat canvas_;
+    CQB_Control page_bar_;
+    CQB_Control page_menu_button_;
+    CQB_DialogAnchorList anchors_;
+    // Panels whose own controls are not built: plain controls of their window classes.
+    CQB_Control prop_view_;
+    CQB_Control prop_side_bar_;
+    CQB_ControlSplitBar split_bar_{0};
+    std::unique_ptr<CQB_Control> project_bar_;
+    std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar_;
+    std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette_;
+    std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar_;
+    std::unique_ptr<CQB_VemoWorkspaceBar> status_bar_;
+    std::wstring status_text_;
+    int shown_hint_ = 0;
+    int options_page_ = 0;
+    int side_bar_entry_ = 0;
+
+private:
+    // With "auto_prop_tabs" on, the side bar shows its text entry.
+    void show_text_entry();
+};
+
+class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {
+public:
+    using CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog;
+
+    // Binds the version-5 layout; false, with no window anchors, without a quick bar.
+    bool BindControls() override;
+    // Items in the order they bound.
+    const std::vector<int>& BoundItems() const { return bound_items_; }
+
+    void ShowToolbar(bool show);
+    void ToggleToolbar();
+    void ShowStatusBar(bool show);
+    void ToggleStatusBar();
+    // The tool palette takes the configured scale; the panels on its right follow its width.
+    void ApplyToolSizeFactor(double scale);
+    void SetCanvasScrollPosition(int x, int y);
+
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+
+private:
+    // Moves a panel's edges by the given amounts in the window's client coordinates.
+    void shift(CQB_Control* control, int left, int top, int right, int bottom);
+    void shift(CQB_VemoWorkspaceBar* bar, int left, int top, int right, int bottom);
+    void relayout();
+    // The panels whose top and bottom follow the bars: side bar, host view, split bar, canvas
+    // and the vertical scroll bar.
+    std::array<CQB_Control*, 5> full_height_panels();
+    void on_scrolled(long position);
+    // The canvas recomputes its view: the document's zoom, with a 1.01 step first when asked.
+    void rezoom(bool step);
+
+    std::vector<int> bound_items_;
+};
