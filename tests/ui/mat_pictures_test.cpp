@@ -158,6 +158,29 @@ TEST_F(MatPictures, MakersWithoutAMatOfTheirOwnGetTheDefault) {
     EXPECT_EQ(at(36, 300), 0x7AC1F8u) << "maker 18 has its own mat";
 }
 
+TEST_F(MatPictures, EachMakerGetsItsBodyColour) {
+    struct Case {
+        int maker;
+        std::uint32_t body;
+        std::uint32_t background;
+    };
+    const Case cases[] = {
+        {9, 0xE84710, kCream},   {12, 0x7AC1F8, kCream},      {19, 0xC3DAEA, kCream},
+        {26, 0xC3DAEA, kCream},  {30, 0xBFD3DD, kCream},      {32, 0xCD4261, kCream},
+        {37, 0x7AC1F8, kCream},  {55, 0xBFD3DD, kCream},      {57, 0x6ECEE7, kCream},
+        {65, 0xF0F0F0, kCream},  {67, 0xE6E6E6, kCream},      {68, 0xE6E6E6, kCream},
+        {88, 0xDCDCDC, kCream},  {92, 0xDCDCDC, kCream},      {93, 0x9EBBE7, kCream},
+        {94, 0x9EBBE7, kCream},  {95, 0x1B94C6, kCream},      {96, 0x54C4CF, 0xEAEAEA},
+        {102, 0x646464, kCream}, {104, 0xF16422, kCream},     {1, 0x646464, kCream},
+        {109, 0x646464, kCream}, {110, kDefaultBody, kCream},
+    };
+    for (const Case& c : cases) {
+        draw(c.maker, true, 1);
+        EXPECT_EQ(at(36, 300), c.body) << c.maker;
+        EXPECT_EQ(at(5, 5), c.background) << c.maker;
+    }
+}
+
 TEST_F(MatPictures, RollLabelsFollowTheCutterName) {
     // Landscape 12 x 6 at zoom 0.5: the whole body and its four label boxes lie in the layer.
     struct Case {
@@ -176,8 +199,7 @@ TEST_F(MatPictures, RollLabelsFollowTheCutterName) {
         EXPECT_EQ(dark_in(32, 17, 120, 24), c.labelled) << c.maker;
         EXPECT_EQ(dark_in(right - 120, 17, right - 12, 24), c.labelled) << c.maker;
         EXPECT_EQ(dark_in(32, bottom - 16, 120, bottom - 4), c.labelled) << c.maker;
-        EXPECT_EQ(dark_in(right - 120, bottom - 16, right - 12, bottom - 4), c.labelled)
-            << c.maker;
+        EXPECT_EQ(dark_in(right - 120, bottom - 16, right - 12, bottom - 4), c.labelled) << c.maker;
     }
     canvas().cutterName.clear();
 }

@@ -310,6 +310,8 @@ private:
                         CQB_DrawContext& context);
     void draw_cut_area_outline(const ::win::RECT& area, ::win::COLORREF color,
                                CQB_DrawContext& context);
+    // The mats with a feed triangle and a right-triangle origin mark, by their look's index.
+    void draw_triangle_mat(int look_id, CQB_DrawContext& context);
     // The picture's end: the material, the restored context, the backdrops and the rulers.
     void finish_mat_picture(const ::win::RECT& area, CQB_DrawContext& context);
     // The document layer with the selection's node markers, in the node layer.

@@ -831,129 +831,143 @@ constexpr COLORREF kMaroon = RGB(120, 0, 0);
 
 }  // namespace
 
-void CQB_VemoControlMatUI::DrawMatDefault(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = mat_style(L"", kDefaultBody, kDefaultBody, kDefaultBlue, kDefaultBody,
-                                       kDefaultBlue, kDefaultBlue);
-    MatMarks marks;
-    marks.feedColor = kDefaultBlue;
-    marks.originColor = kDefaultBlue;
-    marks.leg = 48 * zoom * zoom;
+namespace {
+
+// The mats drawn as the default one is, with a feed triangle and a right-triangle origin mark.
+struct TriangleLook {
+    const wchar_t* label;
+    COLORREF body, minor, major, ticks, label_color, numbers, feed;
+    bool feed_only_decorated;
+    COLORREF origin;
+    // Leg 48 x zoom x zoom, else `leg` x zoom.
+    bool squared_leg;
+    double leg;
+    int portrait_corner, landscape_corner;
+};
+
+enum LookId {
+    kLookDefault,
+    kLookEVivev,
+    kLookKoala,
+    kLookFoison,
+    kLookMyDigiDi,
+    kLookIVivev,
+    kLookBrother,
+    kLookCricut,
+    kLookUsc,
+    kLookSilverBullet,
+    kLookGazelle,
+    kLookBlackCat,
+    kLookVevor,
+    kLookLoklik
+};
+
+constexpr COLORREF kBlue = RGB(122, 193, 248);
+constexpr COLORREF kRust = RGB(179, 51, 16);
+constexpr COLORREF kGreyBlue = RGB(191, 211, 221);
+
+constexpr TriangleLook kLooks[] = {
+    {L"", kDefaultBody, kDefaultBody, kDefaultBlue, kDefaultBody, kDefaultBlue, kDefaultBlue,
+     kDefaultBlue, false, kDefaultBlue, true, 48, kBottomLeft, kBottomRight},
+    {L"eVivev", kDefaultBody, kDefaultBody, kDefaultBlue, kDefaultBody, kDefaultBlue, kDefaultBlue,
+     kDefaultBlue, false, kDefaultBlue, true, 48, kBottomLeft, kBottomRight},
+    {L"KOALA", kGreyBlue, kLightGrey, kMidGrey, kLightGrey, kMidGrey, kMidGrey, kMidGrey, false,
+     kMidGrey, true, 48, kBottomLeft, kBottomRight},
+    {L"Foison", kGreyBlue, kLightGrey, kMidGrey, kLightGrey, kMidGrey, kMidGrey, kMidGrey, false,
+     kMidGrey, true, 48, kBottomLeft, kBottomRight},
+    {L"MyDigiDi", RGB(240, 240, 240), kLightGrey, kMidGrey, kLightGrey, kMidGrey, kMidGrey,
+     kMidGrey, false, kMidGrey, true, 48, kBottomLeft, kBottomRight},
+    {L"DAV i-Vivev", kBlue, kLightGrey, kMidGrey, kBlack, kBlack, kBlack, kDark, false, kBlack,
+     false, 15, kBottomRight, kTopRight},
+    {L"Brother", kBlue, kLightGrey, kMidGrey, kBlack, kBlack, kBlack, kDark, false, kBlack, false,
+     15, kBottomRight, kTopRight},
+    {L"Cricut", kBlue, kLightGrey, kMidGrey, kBlack, kBlack, kBlack, kDark, false, kBlack, false,
+     15, kBottomRight, kTopRight},
+    {L"USCutter", RGB(100, 100, 100), kPaleGrey, kPaleMajor, kDark, kDark, kBlack, kDark, false,
+     kBlack, false, 15, kBottomRight, kTopRight},
+    {L"Silver Bullet", RGB(27, 148, 198), kLightGrey, kMidGrey, kBlack, kBlack, kBlack, kBlack,
+     false, kBlack, false, 15, kBottomRight, kTopRight},
+    {L"Gazelle", RGB(205, 66, 97), kLightGrey, kMidGrey, kMaroon, kWhite, kMaroon, kWhite, false,
+     kMaroon, false, 15, kBottomRight, kTopRight},
+    {L"Black Cat", RGB(232, 71, 16), kLightGrey, kMidGrey, kMaroon, kRust, kMaroon, kRust, false,
+     kMaroon, false, 15, kBottomRight, kTopRight},
+    {L"VEVOR SMART1", RGB(241, 100, 34), kPaleGrey, kPaleMajor, kDark, kDark, kBlack, kDark, true,
+     kBlack, false, 15, kTopLeft, kBottomLeft},
+    {L"LOKLIK", RGB(110, 206, 231), kPaleGrey, kPaleMajor, kDark, kDark, kBlack, kDark, true,
+     kBlack, false, 15, kTopLeft, kBottomLeft},
+};
+
+}  // namespace
+
+void CQB_VemoControlMatUI::draw_triangle_mat(int look_id, CQB_DrawContext& context) {
+    const TriangleLook& look = kLooks[look_id];
+    CQB_VemoMatStyle style = mat_style(look.label, look.body, look.minor, look.major, look.ticks,
+                                       look.label_color, look.numbers);
+    MatMarks marks{MatMarks::kTriangle,
+                   look.feed,
+                   look.feed_only_decorated,
+                   MatMarks::kRightTriangle,
+                   look.origin,
+                   look.leg * zoom * (look.squared_leg ? zoom : 1),
+                   look.portrait_corner,
+                   look.landscape_corner};
     draw_styled_mat(style, marks, context);
+}
+
+void CQB_VemoControlMatUI::DrawMatDefault(CQB_DrawContext& context) {
+    draw_triangle_mat(kLookDefault, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatEVivev(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = mat_style(L"eVivev", kDefaultBody, kDefaultBody, kDefaultBlue,
-                                       kDefaultBody, kDefaultBlue, kDefaultBlue);
-    MatMarks marks;
-    marks.feedColor = kDefaultBlue;
-    marks.originColor = kDefaultBlue;
-    marks.leg = 48 * zoom * zoom;
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookEVivev, context);
 }
-
-namespace {
-// The grey look of KOALA, Foison and MyDigiDi.
-CQB_VemoMatStyle grey_style(const wchar_t* label, COLORREF body) {
-    return mat_style(label, body, kLightGrey, kMidGrey, kLightGrey, kMidGrey, kMidGrey);
-}
-}  // namespace
 
 void CQB_VemoControlMatUI::DrawMatKoala(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = grey_style(L"KOALA", RGB(191, 211, 221));
-    MatMarks marks{MatMarks::kTriangle,      kMidGrey, false,
-                   MatMarks::kRightTriangle, kMidGrey, 48 * zoom * zoom};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookKoala, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatFoison(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = grey_style(L"Foison", RGB(191, 211, 221));
-    MatMarks marks{MatMarks::kTriangle,      kMidGrey, false,
-                   MatMarks::kRightTriangle, kMidGrey, 48 * zoom * zoom};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookFoison, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatMyDigiDi(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = grey_style(L"MyDigiDi", RGB(240, 240, 240));
-    MatMarks marks{MatMarks::kTriangle,      kMidGrey, false,
-                   MatMarks::kRightTriangle, kMidGrey, 48 * zoom * zoom};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookMyDigiDi, context);
 }
-
-namespace {
-// The blue look of i-Vivev, Brother and Cricut.
-CQB_VemoMatStyle blue_style(const wchar_t* label) {
-    return mat_style(label, RGB(122, 193, 248), kLightGrey, kMidGrey, kBlack, kBlack, kBlack);
-}
-}  // namespace
 
 void CQB_VemoControlMatUI::DrawMatIVivev(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = blue_style(L"DAV i-Vivev");
-    MatMarks marks{MatMarks::kTriangle, kDark,        false,    MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookIVivev, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatBrother(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = blue_style(L"Brother");
-    MatMarks marks{MatMarks::kTriangle, kDark,        false,    MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookBrother, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatCricut(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = blue_style(L"Cricut");
-    MatMarks marks{MatMarks::kTriangle, kDark,        false,    MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookCricut, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatUSC(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style =
-        mat_style(L"USCutter", RGB(100, 100, 100), kPaleGrey, kPaleMajor, kDark, kDark, kBlack);
-    MatMarks marks{MatMarks::kTriangle, kDark,        false,    MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookUsc, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatSilverBullet(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style = mat_style(L"Silver Bullet", RGB(27, 148, 198), kLightGrey, kMidGrey,
-                                       kBlack, kBlack, kBlack);
-    MatMarks marks{MatMarks::kTriangle, kBlack,       false,    MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookSilverBullet, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatGazelle(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style =
-        mat_style(L"Gazelle", RGB(205, 66, 97), kLightGrey, kMidGrey, kMaroon, kWhite, kMaroon);
-    MatMarks marks{MatMarks::kTriangle, kWhite,       false,    MatMarks::kRightTriangle, kMaroon,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookGazelle, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatBlackCat(CQB_DrawContext& context) {
-    const COLORREF rust = RGB(179, 51, 16);
-    CQB_VemoMatStyle style =
-        mat_style(L"Black Cat", RGB(232, 71, 16), kLightGrey, kMidGrey, kMaroon, rust, kMaroon);
-    MatMarks marks{MatMarks::kTriangle, rust,         false,    MatMarks::kRightTriangle, kMaroon,
-                   15 * zoom,           kBottomRight, kTopRight};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookBlackCat, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatVevor(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style =
-        mat_style(L"VEVOR SMART1", RGB(241, 100, 34), kPaleGrey, kPaleMajor, kDark, kDark, kBlack);
-    MatMarks marks{MatMarks::kTriangle, kDark,    true,       MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kTopLeft, kBottomLeft};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookVevor, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatLoklik(CQB_DrawContext& context) {
-    CQB_VemoMatStyle style =
-        mat_style(L"LOKLIK", RGB(110, 206, 231), kPaleGrey, kPaleMajor, kDark, kDark, kBlack);
-    MatMarks marks{MatMarks::kTriangle, kDark,    true,       MatMarks::kRightTriangle, kBlack,
-                   15 * zoom,           kTopLeft, kBottomLeft};
-    draw_styled_mat(style, marks, context);
+    draw_triangle_mat(kLookLoklik, context);
 }
 
 void CQB_VemoControlMatUI::DrawMatRoll(const std::wstring& label, CQB_DrawContext& context) {
