@@ -435,13 +435,7 @@ cairo_surface_t* piece(CQB_DrawContext& layer, int width, int height) {
 TEST_F(MatPictures, MillimetreNumbersCountInTens) {
     document().units = CQB_VemoDocument::kMillimetres;
     draw(18, true, 1);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 70);
-    cairo_t* cr = cairo_create(image);
-    cairo_surface_flush(canvas().matLayer.surface);
-    cairo_set_source_surface(cr, canvas().matLayer.surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
+    cairo_surface_t* image = piece(canvas().matLayer, 240, 70);
     EXPECT_TRUE(MatchesGolden(image, golden_path("mat_numbers_mm_240x70.png")));
     cairo_surface_destroy(image);
     document().units = CQB_VemoDocument::kInches;
