@@ -12,6 +12,7 @@
 #include "core/settings/settings_services.h"
 #include "core/settings/startup_readers.h"
 #include "core/text/color.h"
+#include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "tests/cutting/catalogue/test_cutter.h"
@@ -190,7 +191,8 @@ TEST_F(MatPictures, RollLabelsFollowTheCutterName) {
     };
     const std::wstring name = L"XXXXXXXXXX";
     for (const Case& c : {Case{33, L"", false}, Case{74, name, false}, Case{33, name, true}}) {
-        canvas().cutterName = c.name;
+        // The name reaches the canvas as the cutter catalogue hands it to the main window.
+        harness_->workspace().ShowCutterName(CQB_WString(c.name.c_str()));
         draw(c.maker, false, 0.5, 12, 6);
         EXPECT_EQ(at(30, 300), 0x646464u) << c.maker;
         const int right = 16 + 628;
