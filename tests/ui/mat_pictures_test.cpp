@@ -354,19 +354,34 @@ TEST_F(MatPictures, CakeCirclesEveryHalfInch) {
 TEST_F(MatPictures, MaterialShortOfTheMatIsShaded) {
     GetAppSettings().show_grid = false;
     document().cutter_value = 0;
-    document().orientation = CQB_VemoDocument::kVertical;
-    canvas().zoom = 0.25;
-    canvas().SetMaterialSize(12, 12, tarnix::ui::kMatExchangeMaterial);
-    canvas().SetMatSize(12, 24, tarnix::ui::kMatExchangeMaterial);
-    canvas().DrawMat(canvas().matLayer);
-    const RECT a = area();
-    // Portrait: the mat's 24 in run across, the material covers the left 12 in.
-    EXPECT_EQ(at(a.left + 100, a.top + 100), kWhitePixel);
-    const std::uint32_t shaded = at(a.left + 400, a.top + 100);
-    EXPECT_NEAR(red(shaded), 178, 2);
-    EXPECT_EQ(shaded & 0xFF, (shaded >> 8) & 0xFF);
-    EXPECT_LT(std::min(red(at(a.left + 287, a.top + 200)), red(at(a.left + 288, a.top + 200))), 140)
-        << "material outline";
+    // A 12 x 12 material on a 12 x 24 mat at zoom 0.25 (24 px an inch). Portrait: the mat's 24 in
+    // run across and the material covers the left 12 in. Landscape: they run down and the
+    // material lies at the bottom.
+    struct Case {
+        bool portrait;
+        int white_x, white_y, shaded_x, shaded_y;
+        int outline_x0, outline_y0, outline_x1, outline_y1;
+    };
+    for (const Case& c : {Case{true, 100, 100, 400, 100, 287, 200, 288, 200},
+                          Case{false, 100, 476, 100, 100, 200, 287, 200, 288}}) {
+        document().orientation =
+            c.portrait ? CQB_VemoDocument::kVertical : CQB_VemoDocument::kHorizontal;
+        const std::uint32_t flags =
+            c.portrait ? tarnix::ui::kMatExchangeMaterial : tarnix::ui::kMatLandscape;
+        canvas().zoom = 0.25;
+        canvas().SetMaterialSize(12, 12, flags);
+        canvas().SetMatSize(12, 24, flags);
+        canvas().DrawMat(canvas().matLayer);
+        const RECT a = area();
+        EXPECT_EQ(at(a.left + c.white_x, a.top + c.white_y), kWhitePixel) << c.portrait;
+        const std::uint32_t shaded = at(a.left + c.shaded_x, a.top + c.shaded_y);
+        EXPECT_NEAR(red(shaded), 178, 2) << c.portrait;
+        EXPECT_EQ(shaded & 0xFF, (shaded >> 8) & 0xFF);
+        EXPECT_LT(std::min(red(at(a.left + c.outline_x0, a.top + c.outline_y0)),
+                           red(at(a.left + c.outline_x1, a.top + c.outline_y1))),
+                  140)
+            << "material outline " << c.portrait;
+    }
 }
 
 TEST_F(MatPictures, MillimetreTicksFiveOrTenACentimetre) {
