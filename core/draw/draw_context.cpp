@@ -216,8 +216,11 @@ void CQB_DrawContext::DrawTextLayout(const wchar_t* text, double left, double to
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     double x = left;
     double y = top;
-    if (placement == kTextAtBaseline) {
+    if (placement == kTextAtBaseline || placement == kTextEndAtBaseline) {
         y = top - pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+        if (placement == kTextEndAtBaseline) {
+            x = right - logical.width - logical.x;
+        }
     } else {
         x = (left + right) / 2 - logical.width / 2.0 - logical.x;
         y = (top + bottom) / 2 - logical.height / 2.0 - logical.y;

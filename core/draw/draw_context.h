@@ -63,9 +63,10 @@ public:
     void DrawTextGdi(const CQB_WString& text, int x, int y);
     // Text laid out by Pango on `cr` (its transform honoured) in the current source, with a
     // "Sans" font of `size` user units: centred in the box, or with kTextAtBaseline starting at
-    // (left, top) on its first baseline.
+    // (left, top) on its first baseline, or with kTextEndAtBaseline ending at (right, top).
     static constexpr unsigned kTextCentred = 0;
     static constexpr unsigned kTextAtBaseline = 1;
+    static constexpr unsigned kTextEndAtBaseline = 2;
     void DrawTextLayout(const wchar_t* text, double left, double top, double right, double bottom,
                         double size, unsigned placement);
 

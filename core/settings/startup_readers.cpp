@@ -174,8 +174,8 @@ bool ReadConfigData(std::uint8_t* flags, const void* data, std::size_t size) {
                 CQB_XmlNode node;
                 node.SetFallbackUtf8(value.c_str());
                 const std::int32_t dark = std::clamp(node.GetInt(0), 0, 100);
-                values.grid_grey_major = 100 - dark;
-                values.grid_grey_minor = std::max(0, 92 - dark);
+                values.grid_grey_minor = 100 - dark;
+                values.grid_grey_major = std::max(0, 92 - dark);
             }
         } else if (name == "uiscale") {
             if (xml_attribute(e, "tool", value)) {

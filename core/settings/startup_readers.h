@@ -17,8 +17,9 @@ extern std::int32_t installer_mat_height;
 // Values "VemoConfig.dat" switches; the flags of the application folders object and the stroke
 // scaling of the settings record are set where they live.
 struct CQB_VemoConfigValues {
-    std::int32_t grid_grey_major = 0;  // percent of white
+    // Percent of white: minor 100 - dark, major 92 - dark (not below 0); 0 while unset.
     std::int32_t grid_grey_minor = 0;
+    std::int32_t grid_grey_major = 0;
     double tool_ui_scale = 0;  // 0: not set
     bool serial_over_network_set = false;
     bool serial_over_network = false;

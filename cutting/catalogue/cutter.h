@@ -60,6 +60,8 @@ public:
     // Adds the common USB-serial bridge (vendor 0x0403, product 0x6001) once.
     virtual bool AddSerialBridgeIds(CQB_UsbIdList& list) const;
     virtual std::int32_t GetMakerKind() const { return 0; }
+    // The family code of the user's cutter list; 0 for cutters outside those families.
+    virtual std::int32_t GetFamilyCode() const { return 0; }
     // A name that is not a model name leaves the current model as it is; true.
     virtual bool SetCurrentModelByName(const wchar_t* name);
     // Stores any index; readers check it.

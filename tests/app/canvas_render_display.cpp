@@ -1,5 +1,6 @@
 // The built program draws an imported design on its canvas: a scripted headless run imports a
-// DXF drawing, saves the canvas's picture, and the picture shows the design over the mat.
+// DXF drawing, saves the canvas's picture, and the picture shows the design over the mat
+// picture of the document's cutter maker.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -25,15 +26,19 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
+// Runs the program headless on a script that optionally imports the DXF drawing and saves the
+// canvas's picture; the picture (null on a failure, which is reported).
+cairo_surface_t* scripted_canvas(bool with_drawing) {
     char pattern[] = "/tmp/tarnix_canvas_run_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
+    EXPECT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string png = (dir / "canvas.png").string();
     {
         std::ofstream script(dir / "run.script");
-        script << "import-dxf " << TARNIX_SOURCE_DIR << "/tests/data/dxf/drawing.dxf\n"
-               << "canvas-png " << png << "\n"
+        if (with_drawing) {
+            script << "import-dxf " << TARNIX_SOURCE_DIR << "/tests/data/dxf/drawing.dxf\n";
+        }
+        script << "canvas-png " << png << "\n"
                << "close\n";
     }
     const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
@@ -42,25 +47,40 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
                                 TARNIX_APP_PATH + "' --headless --nosplash --script '" +
                                 (dir / "run.script").string() + "' > '" +
                                 (dir / "out.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
-    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
+    std::filesystem::remove_all(dir);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        ADD_FAILURE() << png;
+        cairo_surface_destroy(picture);
+        return nullptr;
+    }
+    return picture;
+}
+
+TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
+    cairo_surface_t* picture = scripted_canvas(true);
+    cairo_surface_t* plain = scripted_canvas(false);
+    ASSERT_TRUE(picture && plain);
     const int width = cairo_image_surface_get_width(picture);
     const int height = cairo_image_surface_get_height(picture);
     ASSERT_GT(width, 300);
     ASSERT_GT(height, 300);
-    // The rulers: white bands with black ticks; the mat below them grey.
+    ASSERT_EQ(cairo_image_surface_get_width(plain), width);
+    ASSERT_EQ(cairo_image_surface_get_height(plain), height);
+    // The rulers: white bands with black ticks; below them the default mat picture: its body
+    // and white cutting area, not the no-document grey.
     EXPECT_EQ(pixel(picture, 200, 2), 0xFFFFFFu);
-    EXPECT_EQ(pixel(picture, 40, 40), 0x1E1E1Eu);
-    // The design: pixels inside the ruler bands that are not the mat's grey.
+    EXPECT_EQ(pixel(plain, 40, 40), 0xFFFFFFu);
+    EXPECT_EQ(pixel(plain, 100, 24), 0xC3DAEAu);
+    // The design: pixels inside the ruler bands that differ from the run without it.
     int design = 0;
     for (int y = 21; y < height; ++y) {
         for (int x = 21; x < width; ++x) {
-            const std::uint32_t p = pixel(picture, x, y);
-            design += p != 0x1E1E1Eu;
+            design += pixel(picture, x, y) != pixel(plain, x, y);
         }
     }
-    EXPECT_GT(design, 200);
+    EXPECT_GT(design, 100);
     cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
     cairo_t* cr = cairo_create(corner);
     cairo_set_source_surface(cr, picture, 0, 0);
@@ -68,8 +88,8 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
     cairo_destroy(cr);
     EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_drawing_200x160.png")));
     cairo_surface_destroy(corner);
+    cairo_surface_destroy(plain);
     cairo_surface_destroy(picture);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -145,14 +145,14 @@ TEST(DrawContext, LaidOutTextIsCentredOrSitsOnItsBaselineAndFollowsTheTransform)
     };
     for (const Case& c : {Case{CQB_DrawContext::kTextCentred, 1, 20, 10, 180, 50},
                           Case{CQB_DrawContext::kTextCentred, 2, 10, 5, 90, 25},
-                          Case{CQB_DrawContext::kTextAtBaseline, 1, 30, 40, 30, 40}}) {
+                          Case{CQB_DrawContext::kTextAtBaseline, 1, 30, 40, 30, 40},
+                          Case{CQB_DrawContext::kTextEndAtBaseline, 1, 30, 40, 150, 40}}) {
         CQB_DrawContext dc;
         ASSERT_TRUE(dc.CreateSurface(200, 60, 1));
         dc.Clear(RGB(255, 255, 255));
         dc.SetColor(RGB(0, 0, 0));
         cairo_scale(dc.cr, c.scale, c.scale);
-        dc.DrawTextLayout(L"10 mm", c.left, c.top, c.right, c.bottom, 12,
-                          c.placement);
+        dc.DrawTextLayout(L"10 mm", c.left, c.top, c.right, c.bottom, 12, c.placement);
         const Ink ink = ink_of(dc);
         ASSERT_GE(ink.max_x, 0) << c.placement;
         if (c.placement == CQB_DrawContext::kTextCentred) {
@@ -161,8 +161,14 @@ TEST(DrawContext, LaidOutTextIsCentredOrSitsOnItsBaselineAndFollowsTheTransform)
             EXPECT_NEAR((ink.min_y + ink.max_y) / 2.0, (c.top + c.bottom) / 2 * c.scale, 4);
             EXPECT_GT(ink.max_x - ink.min_x, 20 * c.scale) << "the size scales too";
         } else {
-            EXPECT_GE(ink.min_x, 30);
-            EXPECT_LE(ink.min_x, 33);
+            if (c.placement == CQB_DrawContext::kTextAtBaseline) {
+                EXPECT_GE(ink.min_x, 30);
+                EXPECT_LE(ink.min_x, 33);
+            } else {
+                // Ends at the box's right.
+                EXPECT_LE(ink.max_x, 150);
+                EXPECT_GE(ink.max_x, 146);
+            }
             EXPECT_LE(ink.max_y, 40) << "nothing below the baseline without descenders";
             EXPECT_GE(ink.max_y, 38);
         }

@@ -95,12 +95,12 @@ Rgb channels(std::uint32_t pixel) {
             static_cast<int>(pixel & 0xFF)};
 }
 
+// Red at the fill opacity over the mat's white cutting area or darker.
 bool is_red(std::uint32_t pixel) {
     const Rgb c = channels(pixel);
-    return c.r > 180 && c.g < 40 && c.b < 40;
+    return c.r > 180 && c.g < 70 && c.b < 70;
 }
 
-constexpr std::uint32_t kMatGrey = 0x1E1E1E;
 
 class CanvasRender : public DocumentTest {
 protected:
@@ -141,6 +141,11 @@ protected:
     std::uint32_t screen(int x, int y) {
         return CanvasHarness::pixel(canvas().screenBuffer.surface, x, y);
     }
+    // The mat picture under the design.
+    std::uint32_t mat(int x, int y) {
+        cairo_surface_flush(canvas().matLayer.surface);
+        return CanvasHarness::pixel(canvas().matLayer.surface, x, y);
+    }
 
     std::unique_ptr<CanvasHarness> harness_;
     std::vector<Drawn> drawn_;
@@ -159,8 +164,8 @@ TEST_F(CanvasRender, ADocumentWithoutPagesShowsTheMatAlone) {
     view(1, 0, 0);
     canvas().Redraw(0);
     workspace().document().current_page = kept;
-    EXPECT_EQ(screen(212, 212), kMatGrey);
-    EXPECT_EQ(screen(68 + 96, 300), kMatGrey) << "no guide line";
+    EXPECT_EQ(screen(212, 212), mat(212, 212));
+    EXPECT_EQ(screen(68 + 96, 300), mat(68 + 96, 300)) << "no guide line";
     // The guide's column on the top band holds no blue.
     for (int y = 0; y < 20; ++y) {
         EXPECT_NE(screen(68 + 96, y), 0x0000FFu) << y;
@@ -239,7 +244,8 @@ TEST_F(CanvasRender, AClipGroupShowsItsChildrenOnlyInsideTheLastOne) {
     // The same picture by cairo alone: the mat, a circle clip, the square at the fill opacity.
     cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 400);
     cairo_t* cr = cairo_create(reference);
-    cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 30 / 255.0);
+    cairo_surface_flush(canvas().matLayer.surface);
+    cairo_set_source_surface(cr, canvas().matLayer.surface, 0, 0);
     cairo_paint(cr);
     cairo_arc(cr, 68 + 144, 68 + 144, 40, 0, 2 * M_PI);
     cairo_clip(cr);
@@ -251,7 +257,8 @@ TEST_F(CanvasRender, AClipGroupShowsItsChildrenOnlyInsideTheLastOne) {
     EXPECT_TRUE(is_red(screen(212, 212)));
     EXPECT_EQ(channels(screen(212, 212)).g, channels(CanvasHarness::pixel(reference, 212, 212)).g)
         << "the circle is not painted";
-    EXPECT_EQ(screen(68 + 100, 68 + 100), kMatGrey) << "the square's corner lies outside";
+    EXPECT_EQ(screen(68 + 100, 68 + 100), mat(68 + 100, 68 + 100))
+        << "the square's corner lies outside";
     for (int y = 150; y < 280; ++y) {
         for (int x = 150; x < 280; ++x) {
             const Rgb a = channels(screen(x, y));
@@ -281,15 +288,16 @@ TEST_F(CanvasRender, AMaskGroupPaintsItsOtherChildrenThroughTheLastOne) {
         add(group(2, std::move(children)));
         view(1, 0, 0);
         if (!c.with_square) {
-            EXPECT_EQ(screen(212, 212), kMatGrey) << "nothing painted through the mask alone";
+            EXPECT_EQ(screen(212, 212), mat(212, 212)) << "nothing painted through the mask alone";
             continue;
         }
         // The mask's alpha is its luminance at the fill opacity, the square's its opacity.
         const double alpha = c.opacity * (128 / 255.0) * c.opacity;
         const Rgb got = channels(screen(212, 212));
-        EXPECT_NEAR(got.r, 30 * (1 - alpha), 8) << c.opacity;
-        EXPECT_NEAR(got.g, 30 * (1 - alpha), 8) << c.opacity;
-        EXPECT_NEAR(got.b, 30 * (1 - alpha) + 255 * alpha, 8) << c.opacity;
+        const Rgb under = channels(mat(212, 212));
+        EXPECT_NEAR(got.r, under.r * (1 - alpha), 8) << c.opacity;
+        EXPECT_NEAR(got.g, under.g * (1 - alpha), 8) << c.opacity;
+        EXPECT_NEAR(got.b, under.b * (1 - alpha) + 255 * alpha, 8) << c.opacity;
     }
 }
 

@@ -60,29 +60,6 @@ void stroke_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-void CQB_VemoControlMatUI::DrawMat(CQB_DrawContext& context) {
-    if (!context.cr) {
-        return;
-    }
-    // The mat pictures by maker come later; until then the no-document grey, then the page's
-    // backdrops and the print margin that lie on the mat.
-    cairo_save(context.cr);
-    cairo_identity_matrix(context.cr);
-    context.Clear(RGB(30, 30, 30));
-    cairo_restore(context.cr);
-    if (!current_page()) {
-        return;
-    }
-    DrawPageBackdrops(context);
-    if (GetAppSettings().doc_show_print_margins) {
-        cairo_save(context.cr);
-        ApplyViewTransform(context);
-        DrawPrintMargin(context);
-        cairo_restore(context.cr);
-    }
-    cairo_surface_flush(context.surface);
-}
-
 void CQB_VemoControlMatUI::ApplyViewTransform(CQB_DrawContext& context) {
     context.zoom = zoom;
     if (!context.cr) {

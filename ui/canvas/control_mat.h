@@ -17,9 +17,30 @@
 
 class CQB_VemoDocument;
 class CQB_VemoObject;
+class CQB_VemoCutter;
 class CQB_VemoPage;
 class CQB_VemoToolUI;
 class CQB_VemoWorkspaceUI;
+
+// What a mat picture routine fills and the shared frame completes: the rectangles in content
+// pixels, the colours (0x00BBGGRR) and the label.
+struct CQB_VemoMatStyle {
+    ::win::RECT horizontalBand{0, 0, 0, 0};
+    ::win::RECT verticalBand{0, 0, 0, 0};
+    ::win::RECT body{0, 0, 0, 0};
+    ::win::RECT cuttingArea{0, 0, 0, 0};
+    ::win::COLORREF background = 0;
+    ::win::COLORREF bodyColor = 0;
+    ::win::COLORREF areaColor = 0;
+    ::win::COLORREF gridMinor = 0;
+    ::win::COLORREF gridMajor = 0;
+    ::win::COLORREF tickColor = 0;
+    ::win::COLORREF labelColor = 0;
+    ::win::COLORREF numberColor = 0;
+    std::wstring label;
+    bool rounded = false;
+    bool decorated = false;
+};
 
 // The view geometry (sizes, zoom, scroll, margins, the mapping) lives in its window-free base.
 class CQB_VemoControlMatUI : public CQB_Control, public tarnix::ui::CanvasView {
@@ -127,6 +148,40 @@ public:
     // The layers: the mat picture, the document over it, the screen buffer with the overlays
     // and the ruler bands, composed off screen and copied to the window.
     virtual void DrawMat(CQB_DrawContext& context);
+    // The mat pictures: the shared frame, its parts and one routine per mat style. The frame
+    // leaves the context saved and moved by the scroll position; the routine restores it.
+    virtual void DrawMatFrame(CQB_VemoMatStyle& style, CQB_DrawContext& context);
+    virtual void DrawGrid(const ::win::RECT& rect, ::win::COLORREF minor, ::win::COLORREF major,
+                          CQB_DrawContext& context);
+    virtual void DrawCakeCircles(const ::win::RECT& rect, ::win::COLORREF minor,
+                                 ::win::COLORREF major, CQB_DrawContext& context);
+    virtual void DrawMatName(const std::wstring& text, const ::win::RECT& rect,
+                             ::win::COLORREF color, CQB_DrawContext& context);
+    virtual void DrawMatTicks(const ::win::RECT& horizontalBand, const ::win::RECT& verticalBand,
+                              ::win::COLORREF color, CQB_DrawContext& context);
+    virtual void DrawMatNumbers(const ::win::RECT& horizontalBand, const ::win::RECT& verticalBand,
+                                ::win::COLORREF color, CQB_DrawContext& context);
+    virtual void DrawMaterialArea(const ::win::RECT& rect, CQB_DrawContext& context);
+    virtual void DrawMatDefault(CQB_DrawContext& context);
+    virtual void DrawMatBlackCat(CQB_DrawContext& context);
+    virtual void DrawMatBrother(CQB_DrawContext& context);
+    virtual void DrawMatCricut(CQB_DrawContext& context);
+    virtual void DrawMatVivevRobo(CQB_DrawContext& context);
+    virtual void DrawMatEVivev(CQB_DrawContext& context);
+    virtual void DrawMatFoison(CQB_DrawContext& context);
+    virtual void DrawMatGazelle(CQB_DrawContext& context);
+    virtual void DrawMatKoala(CQB_DrawContext& context);
+    virtual void DrawMatMyDigiDi(CQB_DrawContext& context);
+    virtual void DrawMatPazzles(const std::wstring& label, CQB_DrawContext& context);
+    virtual void DrawMatEclips(int variant, CQB_DrawContext& context);
+    virtual void DrawMatSilhouette(CQB_DrawContext& context);
+    virtual void DrawMatSilverBullet(CQB_DrawContext& context);
+    virtual void DrawMatUSC(CQB_DrawContext& context);
+    virtual void DrawMatIVivev(CQB_DrawContext& context);
+    virtual void DrawMatVevor(CQB_DrawContext& context);
+    virtual void DrawMatLoklik(CQB_DrawContext& context);
+    virtual void DrawMatRoll(const std::wstring& label, CQB_DrawContext& context);
+    virtual void DrawMatSkyCut(const std::wstring& label, CQB_DrawContext& context);
     virtual void DrawRulers();
     // Paints the ruler bands into the screen buffer (and with `present` onto the window).
     virtual void DrawRulerMarkers(bool present);
@@ -212,6 +267,8 @@ public:
     std::int32_t captureMode = 0;
     std::uint32_t modifierFlags = 0;
     std::uint8_t previewMode = 0;
+    // The current cutter's name, which the roll of the plug-in makers shows.
+    std::wstring cutterName;
     // Members the tools keep in the canvas.
     std::int32_t handleMode = 0;
     CQB_VemoObject* hoverObject = nullptr;
@@ -246,6 +303,17 @@ private:
     // The seven surfaces at the client size.
     void create_surfaces();
     void draw_pending_list(CQB_DrawContext& context, int list);
+    // Parts of the mat pictures shared by the routines.
+    struct MatMarks;
+    void draw_styled_mat(CQB_VemoMatStyle& style, const MatMarks& marks, CQB_DrawContext& context);
+    void draw_mat_marks(const CQB_VemoMatStyle& style, const MatMarks& marks,
+                        CQB_DrawContext& context);
+    void draw_cut_area_outline(const ::win::RECT& area, ::win::COLORREF color,
+                               CQB_DrawContext& context);
+    // The mats with a feed triangle and a right-triangle origin mark, by their look's index.
+    void draw_triangle_mat(int look_id, CQB_DrawContext& context);
+    // The picture's end: the material, the restored context, the backdrops and the rulers.
+    void finish_mat_picture(const ::win::RECT& area, CQB_DrawContext& context);
     // The document layer with the selection's node markers, in the node layer.
     void draw_node_layer();
     tarnix::ui::RulerScale ruler_scale() const;
@@ -272,4 +340,6 @@ public:
 namespace tarnix::ui {
 // How often this process registered the canvas's window class.
 int canvas_class_registrations();
+// The label of the five-code family's mat for the active cutter (null: none chosen).
+std::wstring silhouette_mat_label(const CQB_VemoCutter* cutter);
 }  // namespace tarnix::ui

@@ -185,7 +185,12 @@ std::intptr_t CQB_VemoWorkspaceUI::WorkerThreadDone(CQB_DialogWorkerThreadParams
     return 0;
 }
 
-void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString&) {}
+void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString& name) {
+    // The roll of the plug-in makers is labelled with the cutter's name.
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->cutterName = name.c_str() ? name.c_str() : L"";
+    }
+}
 
 int CQB_VemoWorkspaceUI::DocumentUnit() const {
     return 0;

@@ -55,7 +55,7 @@ TEST(StartupReaders, InstallerFile) {
 TEST(StartupReaders, ConfigurationFile) {
     struct Case {
         std::string xml;
-        std::int32_t major, minor;
+        std::int32_t minor, major;
         double scale;
     };
     const Case cases[] = {
@@ -71,8 +71,8 @@ TEST(StartupReaders, ConfigurationFile) {
         GetVemoConfigValues() = {};
         std::uint8_t flags[3] = {0, 0, 0};
         EXPECT_TRUE(ReadConfigData(flags, c.xml.data(), c.xml.size())) << c.xml;
-        EXPECT_EQ(GetVemoConfigValues().grid_grey_major, c.major) << c.xml;
         EXPECT_EQ(GetVemoConfigValues().grid_grey_minor, c.minor) << c.xml;
+        EXPECT_EQ(GetVemoConfigValues().grid_grey_major, c.major) << c.xml;
         EXPECT_DOUBLE_EQ(GetVemoConfigValues().tool_ui_scale, c.scale) << c.xml;
     }
     GetVemoConfigValues() = {};
