@@ -139,18 +139,33 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// The library alone on the same bitmap: decomposition, fitting and optimisation.
-void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+// A picture as the library's bitmap, with the library's default parameters.
+struct LibraryInput {
+    explicit LibraryInput(const Bytes& px) {
+        ImageToTraceBitmap(px.data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+        bm = {bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    }
+    ~LibraryInput() { potrace_param_free(param); }
+    LibraryInput(const LibraryInput&) = delete;
+    LibraryInput& operator=(const LibraryInput&) = delete;
+
     TraceBitmapData bitmap;
-    ImageToTraceBitmap(line_drawing().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
     potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    potrace_bitmap_t bm{};
+};
+
+// The library alone on the same bitmap: decomposition, fitting and optimisation.
+void library_trace(benchmark::State& state, const Bytes& px) {
+    LibraryInput input(px);
     for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
+        potrace_state_t* st = potrace_trace(input.param, &input.bm);
         benchmark::DoNotOptimize(st);
         potrace_state_free(st);
     }
-    potrace_param_free(param);
+}
+
+void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
+    library_trace(state, line_drawing());
 }
 BENCHMARK(BM_PotraceLibraryLineDrawing)->Unit(benchmark::kMillisecond);
 
@@ -164,16 +179,7 @@ void BM_TraceNoisyDoubleLines(benchmark::State& state) {
 BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 void BM_PotraceLibraryNoisy(benchmark::State& state) {
-    TraceBitmapData bitmap;
-    ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
-    potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
-    for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
-        benchmark::DoNotOptimize(st);
-        potrace_state_free(st);
-    }
-    potrace_param_free(param);
+    library_trace(state, noisy());
 }
 BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
@@ -194,11 +200,8 @@ struct TreeToPaths : CQB_TraceBitmap4 {
 };
 
 void BM_NoisyTreeToPaths(benchmark::State& state) {
-    TraceBitmapData bitmap;
-    ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
-    potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
-    potrace_state_t* st = potrace_trace(param, &bm);
+    LibraryInput input(noisy());
+    potrace_state_t* st = potrace_trace(input.param, &input.bm);
     std::size_t outlines = 0;
     std::size_t nodes = 0;
     for (auto _ : state) {
@@ -214,7 +217,6 @@ void BM_NoisyTreeToPaths(benchmark::State& state) {
     state.counters["outlines"] = static_cast<double>(outlines);
     state.counters["nodes"] = static_cast<double>(nodes);
     potrace_state_free(st);
-    potrace_param_free(param);
 }
 BENCHMARK(BM_NoisyTreeToPaths)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
