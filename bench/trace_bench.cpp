@@ -1,5 +1,6 @@
-// Tracing a 4000 x 3000 line drawing and a noisy threshold, the library's share of the first,
-// and the outline mode on a 4000 x 3000 mask against the library tracing that mask. With
+// Tracing a 4000 x 3000 line drawing and a noisy threshold, the library's share of both and our
+// two ends of the second, and the outline mode on a 4000 x 3000 mask against the library tracing
+// that mask. With
 // TARNIX_TRACE_BENCH_PBM=DIR the two traced pictures are also written there as PBM, to time the
 // potrace program on the same bitmaps.
 // Colour tracing of a 4000 x 3000 photograph quantised to 16 and to 255 colours; with the same
@@ -139,23 +140,35 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// The library alone on a picture's bitmap: decomposition, fitting and optimisation.
-void potrace_library(benchmark::State& state, const Bytes& px) {
+// A picture as the library's bitmap, with the library's default parameters.
+struct LibraryInput {
+    explicit LibraryInput(const Bytes& px) {
+        ImageToTraceBitmap(px.data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+        bm = {bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    }
+    ~LibraryInput() { potrace_param_free(param); }
+    LibraryInput(const LibraryInput&) = delete;
+    LibraryInput& operator=(const LibraryInput&) = delete;
+
     TraceBitmapData bitmap;
-    ImageToTraceBitmap(px.data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
     potrace_param_t* param = potrace_param_default();
-    potrace_bitmap_t bm{bitmap.width, bitmap.height, bitmap.wordsPerRow, bitmap.words.get()};
+    potrace_bitmap_t bm{};
+};
+
+// The library alone on the same bitmap: decomposition, fitting and optimisation.
+void library_trace(benchmark::State& state, const Bytes& px) {
+    LibraryInput input(px);
     for (auto _ : state) {
-        potrace_state_t* st = potrace_trace(param, &bm);
+        potrace_state_t* st = potrace_trace(input.param, &input.bm);
         benchmark::DoNotOptimize(st);
         potrace_state_free(st);
     }
-    potrace_param_free(param);
 }
 
 void BM_PotraceLibraryLineDrawing(benchmark::State& state) {
-    potrace_library(state, line_drawing());
+    library_trace(state, line_drawing());
 }
+
 BENCHMARK(BM_PotraceLibraryLineDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_TraceNoisyDoubleLines(benchmark::State& state) {
@@ -163,12 +176,51 @@ void BM_TraceNoisyDoubleLines(benchmark::State& state) {
     p.doubleLineTolerance = 2;
     trace(state, noisy(), p);
 }
-BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond);
+// Both noisy runs start warm: a first trace in a fresh process pays for faulting in the heap the
+// library's many small blocks come from, whichever of the two runs first.
+BENCHMARK(BM_TraceNoisyDoubleLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 void BM_PotraceLibraryNoisy(benchmark::State& state) {
-    potrace_library(state, noisy());
+    library_trace(state, noisy());
 }
-BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotraceLibraryNoisy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
+// Our two ends of the noisy trace alone: pixel rows to the library's bitmap, and its outline
+// tree to the path list.
+void BM_NoisyToBitmap(benchmark::State& state) {
+    for (auto _ : state) {
+        TraceBitmapData bitmap;
+        ImageToTraceBitmap(noisy().data(), kWidth, kHeight, 8, kWidth, defaults(), bitmap);
+        benchmark::DoNotOptimize(bitmap.words.get());
+    }
+}
+BENCHMARK(BM_NoisyToBitmap)->Unit(benchmark::kMillisecond);
+
+struct TreeToPaths : CQB_TraceBitmap4 {
+    using CQB_TraceBitmap4::PathTreeToShape;
+    using CQB_TraceBitmap4::result_;
+};
+
+void BM_NoisyTreeToPaths(benchmark::State& state) {
+    LibraryInput input(noisy());
+    potrace_state_t* st = potrace_trace(input.param, &input.bm);
+    std::size_t outlines = 0;
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        TreeToPaths tracer;
+        tracer.PathTreeToShape(st->plist);
+        outlines = tracer.result_->subPaths.size();
+        benchmark::DoNotOptimize(outlines);
+        nodes = 0;
+        for (const auto& slot : tracer.result_->subPaths) {
+            nodes += slot->nodes.size();
+        }
+    }
+    state.counters["outlines"] = static_cast<double>(outlines);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    potrace_state_free(st);
+}
+BENCHMARK(BM_NoisyTreeToPaths)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 void BM_OutlineModeMask(benchmark::State& state) {
     CQB_TraceParams p = defaults();
@@ -179,7 +231,7 @@ BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The library tracing the same mask, the reference for the outline mode.
 void BM_PotraceLibraryMask(benchmark::State& state) {
-    potrace_library(state, mask());
+    library_trace(state, mask());
 }
 BENCHMARK(BM_PotraceLibraryMask)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 
 #include "core/streams/base64.h"
 #include "core/text/color.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -148,14 +149,20 @@ void CQB_XmlReader::Close() {
 
 bool CQB_XmlReader::Load(const CQB_FilePath& path) {
     path_.Assign(path);
-    std::uint32_t size = 0;
-    // A downloaded file over the cap is refused before it is read.
-    const std::unique_ptr<std::uint8_t[]> bytes =
-        path.ReadFile(size, source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX);
-    if (!bytes) {
+    if (path.IsEmpty()) {
         return false;
     }
-    return parse(reinterpret_cast<const char*>(bytes.get()), size) && GetRootElement() != nullptr;
+    // A downloaded file over the cap is refused before it is read. The bytes are read once into
+    // their final block: a large project is not zeroed and copied a second time.
+    std::vector<std::uint8_t> bytes;
+    if (!tarnix::platform::read_file(
+            path.GetPathUtf8(), bytes,
+            source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX) ||
+        bytes.empty()) {
+        return false;
+    }
+    return parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) &&
+           GetRootElement() != nullptr;
 }
 
 bool CQB_XmlReader::LoadMemory(const void* data, std::size_t length) {
@@ -434,6 +441,14 @@ bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {
     xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
     if (attr == nullptr) {
         return false;
+    }
+    // A value without entity references is one text child: read in place, as libxml itself
+    // does, instead of through a copy made and freed for every attribute.
+    const xmlNode* only = attr->children;
+    if (only != nullptr && only->next == nullptr &&
+        (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE)) {
+        out.assign(only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "");
+        return true;
     }
     xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
     out.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");

@@ -26,7 +26,6 @@
 #include "document/page/preview_snap.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/kit/matrix.h"
-#include "platform/sys/atomic_file.h"
 
 using tarnix::formats::attribute;
 using tarnix::formats::element_name;
@@ -221,7 +220,11 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
             last_error = kPlyxPreviewNotWritten;
         }
     }
-    tarnix::formats::ProjectTextWriter writer;
+    tarnix::formats::ProjectFileWriter writer;
+    if (!writer.Open(path.GetPathUtf8())) {
+        last_error = kPlyxNotCreated;
+        return false;
+    }
     writer.Start();
     writer.WriteRaw("<korrand version_major=\"").WriteInt32(kVersionMajor);
     writer.WriteRaw("\" version_minor=\"").WriteInt32(kVersionMinor);
@@ -245,8 +248,7 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
         (flags & kPlyxSaveImagesByReference) != 0 ? CQB_VemoPlyxData::kWriteImagesByReference : 0;
     WriteHeader(*document, writer);
     writer.WriteRaw("</korrand>\n");
-    const std::string text = writer.Finish();
-    if (!tarnix::platform::replace_file_atomically(path.GetPathUtf8(), text.data(), text.size())) {
+    if (!writer.Commit()) {
         last_error = kPlyxNotCreated;
         return false;
     }

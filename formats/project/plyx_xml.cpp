@@ -11,6 +11,8 @@
 
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/code_page.h"
 
 namespace tarnix::formats {
 
@@ -136,6 +138,77 @@ void ProjectTextWriter::Start() {
 std::string ProjectTextWriter::Finish() {
     put("\n</xml>\n");
     return std::move(text_);
+}
+
+namespace {
+
+constexpr std::size_t kFileBlock = std::size_t{1} << 20;
+
+}  // namespace
+
+ProjectFileWriter::~ProjectFileWriter() {
+    if (!temp_path_.empty()) {
+        stream_.close();
+        tarnix::platform::discard_file_replacement(temp_path_);
+    }
+}
+
+bool ProjectFileWriter::Open(const std::string& path) {
+    if (!temp_path_.empty() || path.empty() ||
+        !tarnix::platform::begin_file_replacement(path, temp_path_)) {
+        return false;
+    }
+    std::wstring wide;
+    tarnix::platform::utf8_to_wide(temp_path_, wide);
+    if (!stream_.Open(wide.c_str(), std::ios::out | std::ios::binary | std::ios::trunc,
+                      CQB_OFStream::kCodePageUtf8)) {
+        tarnix::platform::discard_file_replacement(temp_path_);
+        temp_path_.clear();
+        return false;
+    }
+    target_ = path;
+    block_.reserve(kFileBlock);
+    failed_ = false;
+    return true;
+}
+
+void ProjectFileWriter::put(std::string_view bytes) {
+    if (block_.size() + bytes.size() > kFileBlock && !write_block()) {
+        return;
+    }
+    if (bytes.size() > kFileBlock) {
+        if (!failed_ && stream_.is_open()) {
+            stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            failed_ = !stream_;
+        }
+        return;
+    }
+    block_.append(bytes);
+}
+
+bool ProjectFileWriter::write_block() {
+    if (!failed_ && stream_.is_open() && !block_.empty()) {
+        stream_.write(block_.data(), static_cast<std::streamsize>(block_.size()));
+        failed_ = !stream_;
+    }
+    block_.clear();
+    return !failed_;
+}
+
+bool ProjectFileWriter::Commit() {
+    if (temp_path_.empty()) {
+        return false;
+    }
+    Finish();
+    write_block();
+    stream_.close();
+    const std::string temp = std::move(temp_path_);
+    temp_path_.clear();
+    if (failed_ || !stream_) {
+        tarnix::platform::discard_file_replacement(temp);
+        return false;
+    }
+    return tarnix::platform::commit_file_replacement(temp, target_);
 }
 
 }  // namespace tarnix::formats

@@ -45,4 +45,31 @@ private:
     std::string text_;
 };
 
+// The same text written into a replacement of the file a block at a time: a large project is
+// never held whole in memory, nor copied each time a growing text outgrows its block.
+class ProjectFileWriter : public ProjectTextWriter {
+public:
+    ProjectFileWriter() = default;
+    // Gives up an unfinished replacement; the file named in Open is then as it was.
+    ~ProjectFileWriter() override;
+
+    // Makes the temporary file beside `path`; false when it cannot be made. Call Start next.
+    bool Open(const std::string& path);
+    // Writes the wrapper end and puts the file in place of the one named in Open; false when
+    // any write failed, and then that file is as it was.
+    bool Commit();
+
+protected:
+    void put(std::string_view bytes) override;
+
+private:
+    bool write_block();
+
+    CQB_OFStream stream_;
+    std::string block_;
+    std::string target_;
+    std::string temp_path_;
+    bool failed_ = false;
+};
+
 }  // namespace tarnix::formats

@@ -41,11 +41,18 @@ double single_chord(const CQB_Point<double>& a, const CQB_Point<double>& b) {
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 
+// At most two roots per coordinate; bounds are taken for every curve made, so they stay off the
+// heap.
+struct BoundRoots {
+    double t[4];
+    int count = 0;
+};
+
 // Roots in 0..1 of a t^2 + b t + c, the derivative of one coordinate.
-void derivative_roots(double a, double b, double c, std::vector<double>* roots) {
+void derivative_roots(double a, double b, double c, BoundRoots* roots) {
     auto keep = [&](double t) {
         if (t >= 0 && t <= 1) {
-            roots->push_back(t);
+            roots->t[roots->count++] = t;
         }
     };
     double disc = b * b - 4 * a * c;
@@ -234,8 +241,7 @@ void CQB_VemoCubicBezier::Split(double t, CQB_VemoCubicBezier* first,
 }
 
 void CQB_VemoCubicBezier::ComputeBounds(Box* box) const {
-    std::vector<double> roots;
-    roots.reserve(4);
+    BoundRoots roots;
     derivative_roots(3 * (p3.x - 3 * p2.x + 3 * p1.x - p0.x), 6 * (p2.x - 2 * p1.x + p0.x),
                      3 * (p1.x - p0.x), &roots);
     derivative_roots(3 * (p3.y - 3 * p2.y + 3 * p1.y - p0.y), 6 * (p2.y - 2 * p1.y + p0.y),
@@ -243,7 +249,8 @@ void CQB_VemoCubicBezier::ComputeBounds(Box* box) const {
     Box b{9999999.0, 9999999.0, -9999999.0, -9999999.0};
     b.widen(p0.x, p0.y);
     b.widen(p3.x, p3.y);
-    for (double t : roots) {
+    for (int i = 0; i < roots.count; ++i) {
+        const double t = roots.t[i];
         CQB_Point<double> pt;
         CQB_Point<double> unused;
         EvaluateCubicWithTangent(*this, t, &pt, &unused, false);

@@ -65,6 +65,13 @@ double resolution_scale(double resolution) {
 
 std::unique_ptr<CQB_VemoSubPath> outline_to_sub_path(const potrace_curve_t& curve, double scale) {
     auto sub = std::make_unique<CQB_VemoSubPath>();
+    // The start, three nodes a curve, two a corner, and the node Close may add: the node vector
+    // is sized once instead of growing through every power of two.
+    std::size_t count = 2;
+    for (int i = 0; i < curve.n; ++i) {
+        count += curve.tag[i] == POTRACE_CURVETO ? 3 : 2;
+    }
+    sub->nodes.reserve(count);
     const potrace_dpoint_t& start = curve.c[curve.n - 1][2];
     sub->MoveTo(start.x * scale, start.y * scale);
     for (int i = 0; i < curve.n; ++i) {

@@ -168,6 +168,43 @@ TEST(XmlNode, EntityReferencesUseTheDocumentsEntity) {
     xmlFreeDoc(doc);
 }
 
+// A parsed value is one text child and is read in place; a value built of several children (an
+// entity reference after text) goes libxml's long way and answers what it answers.
+TEST(XmlNode, AttributeTextsInPlaceAndJoined) {
+    CQB_XmlReader r;
+    ASSERT_TRUE(load(r, "<a p=\"x &amp; &#x3c;y\" e=\"\" c=\"&#10;\"/>"));
+    xmlNode* a = r.GetRootElement();
+    struct Case {
+        const char* name;
+        bool found;
+        const char* text;
+    };
+    const Case cases[] = {{"p", true, "x & <y"}, {"e", true, ""}, {"c", true, "\n"},
+                          {"q", false, "kept"}};
+    for (const Case& c : cases) {
+        std::string out = "kept";
+        EXPECT_EQ(tarnix::core::xml_attribute(a, c.name, out), c.found) << c.name;
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+
+    xmlDoc* doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNode* root = xmlNewDocNode(doc, nullptr, BAD_CAST "a", nullptr);
+    xmlDocSetRootElement(doc, root);
+    xmlCreateIntSubset(doc, BAD_CAST "a", nullptr, nullptr);
+    xmlAddDocEntity(doc, BAD_CAST "e", XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr, BAD_CAST "E");
+    xmlAttr* joined = xmlNewProp(root, BAD_CAST "j", nullptr);
+    xmlAddChild(reinterpret_cast<xmlNode*>(joined), xmlNewDocText(doc, BAD_CAST "t"));
+    xmlAddChild(reinterpret_cast<xmlNode*>(joined), xmlNewReference(doc, BAD_CAST "&e;"));
+    ASSERT_NE(joined->children, nullptr);
+    ASSERT_NE(joined->children->next, nullptr);
+    xmlChar* expected = xmlNodeGetContent(reinterpret_cast<xmlNode*>(joined));
+    std::string out;
+    EXPECT_TRUE(tarnix::core::xml_attribute(root, "j", out));
+    EXPECT_EQ(out, reinterpret_cast<const char*>(expected));
+    xmlFree(expected);
+    xmlFreeDoc(doc);
+}
+
 TEST(XmlNode, FallbackTextGetters) {
     struct Case {
         const wchar_t* text;

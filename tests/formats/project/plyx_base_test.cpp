@@ -4,6 +4,8 @@
 #include <libxml/tree.h>
 
 #include <clocale>
+#include <filesystem>
+#include <iterator>
 
 #include "document/objects/containers.h"
 #include "formats/project/plyx_xml.h"
@@ -157,6 +159,52 @@ TEST_F(PlyxBase, TextsAreEscapedAndNumbersAreShortest) {
         numbers.WriteDouble(c.value);
         EXPECT_EQ(numbers.Text(), c.text);
     }
+}
+
+// The file writer passes its text to the file in blocks; pieces smaller and larger than a block,
+// and ones that straddle a block's end, must arrive as the memory writer has them.
+TEST_F(PlyxBase, FileWriterWritesWhatTheTextWriterHolds) {
+    struct Case {
+        std::size_t piece;
+        int count;
+    };
+    const Case cases[] = {{0, 0}, {7, 1}, {1000, 3000}, {(1u << 20) - 3, 3}, {(3u << 20) + 5, 2}};
+    for (const Case& c : cases) {
+        formats::ProjectTextWriter memory;
+        formats::ProjectFileWriter file;
+        ASSERT_TRUE(file.Open(temp_.at("w.plyx5")));
+        memory.Start();
+        file.Start();
+        for (int i = 0; i < c.count; ++i) {
+            const std::string piece(c.piece, static_cast<char>('a' + i % 26));
+            memory.WriteRaw(piece.c_str());
+            file.WriteRaw(piece.c_str());
+            memory.WriteInt32(i);
+            file.WriteInt32(i);
+        }
+        ASSERT_TRUE(file.Commit()) << c.piece;
+        EXPECT_EQ(temp_.read("w.plyx5"), memory.Finish()) << c.piece;
+    }
+}
+
+TEST_F(PlyxBase, FileWriterGivenUpLeavesTheFileAsItWas) {
+    temp_.write("w.plyx5", "before");
+    const auto count_entries = [&] {
+        const auto entries = std::filesystem::directory_iterator(temp_.path());
+        return std::distance(begin(entries), end(entries));
+    };
+    const auto entries_before = count_entries();
+    {
+        formats::ProjectFileWriter file;
+        ASSERT_TRUE(file.Open(temp_.at("w.plyx5")));
+        file.Start();
+        file.WriteRaw(std::string(3u << 20, 'x').c_str());
+    }
+    EXPECT_EQ(temp_.read("w.plyx5"), "before");
+    EXPECT_EQ(count_entries(), entries_before);
+    formats::ProjectFileWriter nowhere;
+    EXPECT_FALSE(nowhere.Open(temp_.at("missing/w.plyx5")));
+    EXPECT_FALSE(nowhere.Commit());
 }
 
 TEST_F(PlyxBase, NumbersReadTheSameUnderADecimalCommaLocale) {
