@@ -150,6 +150,12 @@ public:
     std::vector<std::unique_ptr<CQB_PdfTextState>> textStates;
     PoDoFo::PdfObject* lastFontObject = nullptr;
     std::int32_t lastFontSize = 12;
+    // Folders searched for the predefined UCS2 CMaps (the file directly inside, or inside a
+    // folder named after its collection); empty for the program's "PDF/pdf2unicode" folder and
+    // then poppler-data's cMap folder.
+    std::vector<std::string> predefinedCMapFolders;
+    // Images whose filter the library cannot decode, skipped while the page went on.
+    std::int32_t skippedImages = 0;
     std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;
