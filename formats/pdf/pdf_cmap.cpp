@@ -58,12 +58,14 @@ std::int32_t cmap_destination(std::string_view digits) {
         }
         units.push_back(unit);
     }
-    if (units.size() == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 &&
+    // A sequence (a ligature, a base letter with its variation selector) gives its first
+    // character.
+    if (units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 &&
         units[1] <= 0xDFFF) {
         return static_cast<std::int32_t>(0x10000 + ((units[0] - 0xD800) << 10) +
                                          (units[1] - 0xDC00));
     }
-    return static_cast<std::int32_t>(units.back() & 0xFFFF);
+    return static_cast<std::int32_t>(units.front() & 0xFFFF);
 }
 
 }  // namespace tarnix::pdf

@@ -39,8 +39,8 @@ private:
 
 namespace tarnix::pdf {
 
-// The code point of a destination's hexadecimal digits read as UTF-16: a surrogate pair gives
-// one code point; otherwise the last unit. -1 for no digits or more than 8 bytes.
+// The first code point of a destination's hexadecimal digits read as UTF-16 (a surrogate pair
+// gives one code point). -1 for no digits or more than 8 bytes.
 std::int32_t cmap_destination(std::string_view digits);
 
 }  // namespace tarnix::pdf

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ TEST(PdfToUnicodeMap, SectionsTable) {
         {"high below low", cmap("1 beginbfrange\n<0043> <0041> <0061>\nendbfrange"), 4, {}, {}, 0},
         {"surrogate pair", cmap("1 beginbfchar\n<0001> <D83DDE00>\nendbfchar"), 4,
          {{1, 0x1F600}}, {}, 1},
-        {"ligature keeps its last unit", cmap("1 beginbfchar\n<0002> <00660069>\nendbfchar"), 4,
-         {{2, 'i'}}, {}, 1},
+        {"ligature keeps its first character",
+         cmap("1 beginbfchar\n<0002> <00660069>\n<0004> <D83DDE00FE0F>\nendbfchar"), 4,
+         {{2, 'f'}, {4, 0x1F600}}, {}, 2},
         {"bfchar", cmap("2 beginbfchar\n<0003> <0020>\n<0024> <00E9>\nendbfchar"), 4,
          {{3, ' '}, {0x24, 0xE9}}, {}, 2},
         {"surrogate range counts on", cmap("1 beginbfrange\n<0010> <0011> <D83DDE00>\nendbfrange"),
@@ -230,6 +232,40 @@ TEST(PdfFont, SimpleFontEntries) {
     EXPECT_EQ(font->encodingName, "WinAnsiEncoding");
     EXPECT_EQ(page.Font("<< /Type /Font /Subtype /Type3 >>")->kind, CQB_PdfFont::kKindType3);
     EXPECT_EQ(page.Font("<< /Subtype /Other >>")->isFont, 0);
+}
+
+// poppler-data (deps/apt/pdf.txt) ships the predefined map and an independent table from CID
+// to Unicode; where both define a CID they must agree.
+TEST(PdfFontReference, PredefinedJapan1MapAgreesWithPopplerCidTable) {
+    const std::string folder = "/usr/share/poppler/";
+    std::ifstream map_file(folder + "cMap/Adobe-Japan1/Adobe-Japan1-UCS2", std::ios::binary);
+    std::ifstream table(folder + "cidToUnicode/Adobe-Japan1");
+    ASSERT_TRUE(map_file && table) << "poppler-data is not installed";
+    const std::string text((std::istreambuf_iterator<char>(map_file)),
+                           std::istreambuf_iterator<char>());
+    CQB_PdfToUnicodeMap map;
+    ASSERT_TRUE(map.Parse(text));
+    EXPECT_EQ(map.codeDigits, 4);
+    std::size_t compared = 0;
+    std::size_t differing = 0;
+    std::string line;
+    for (std::uint32_t cid = 0; std::getline(table, line); ++cid) {
+        const std::int32_t value = static_cast<std::int32_t>(std::stoul(line, nullptr, 16));
+        const auto found = map.codes.find(cid);
+        if (value == 0 || found == map.codes.end()) {
+            continue;
+        }
+        ++compared;
+        if (found->second != value) {
+            ++differing;
+        }
+    }
+    // The two files themselves differ for about 120 CIDs (CID 1: U+0020 in the CMap, U+00A0
+    // in the table); a parsing fault would shift far more.
+    EXPECT_LT(differing * 100, compared);
+    EXPECT_GT(compared, 16000u);
+    // A base letter with its variation selector maps to the letter.
+    EXPECT_EQ(map.codes.at(1133), 0x9022);
 }
 
 }  // namespace
