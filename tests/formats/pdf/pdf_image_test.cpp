@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,27 @@ std::vector<int> pixels_of(const CQB_Image& image) {
 
 std::uint8_t cmyk_byte(double v) {
     return v >= 1 ? 255 : v <= 0 ? 0 : static_cast<std::uint8_t>(v * 255 + 0.5);
+}
+
+// Loads one image as Do would; answers Load's result, the raster and the recorded lines.
+struct Loaded {
+    bool drawn = false;
+    std::unique_ptr<CQB_Image> raster;
+    std::vector<std::string> lines;
+};
+
+Loaded load_picture(PdfObjectBuilder& pdf, const std::string& dictionary,
+                    const std::string& data) {
+    CQB_PdfImportContext context;
+    PdfTraceRecorder recorder;
+    recorder.Attach(context);
+    CQB_PdfImage image(&context);
+    Loaded loaded;
+    loaded.drawn = image.Load(pdf.Get(pdf.AddStream(dictionary, data)), pdf.Objects(),
+                              CQB_PdfImage::kModePicture);
+    loaded.raster = std::move(image.raster);
+    loaded.lines = recorder.lines;
+    return loaded;
 }
 
 TEST(PdfImage, SamplesBecomeRasters) {
@@ -99,17 +121,13 @@ TEST(PdfImage, SamplesBecomeRasters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CQB_PdfImportContext context;
-        PdfTraceRecorder recorder;
-        recorder.Attach(context);
-        CQB_PdfImage image(&context);
-        ASSERT_TRUE(image.Load(pdf.Get(pdf.AddStream(c.dictionary, c.data)), pdf.Objects(),
-                               CQB_PdfImage::kModePicture));
-        ASSERT_NE(image.raster, nullptr);
-        EXPECT_EQ(image.raster->bits_per_pixel, c.depth);
-        EXPECT_EQ(pixels_of(*image.raster), c.expected);
-        ASSERT_EQ(recorder.lines.size(), 1u);
-        EXPECT_EQ(recorder.lines[0].rfind("onImage ", 0), 0u);
+        const Loaded loaded = load_picture(pdf, c.dictionary, c.data);
+        ASSERT_TRUE(loaded.drawn);
+        ASSERT_NE(loaded.raster, nullptr);
+        EXPECT_EQ(loaded.raster->bits_per_pixel, c.depth);
+        EXPECT_EQ(pixels_of(*loaded.raster), c.expected);
+        ASSERT_EQ(loaded.lines.size(), 1u);
+        EXPECT_EQ(loaded.lines[0].rfind("onImage ", 0), 0u);
     }
 }
 
@@ -138,19 +156,13 @@ TEST(PdfImage, ImagesThatAreNotDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CQB_PdfImportContext context;
-        PdfTraceRecorder recorder;
-        recorder.Attach(context);
-        CQB_PdfImage image(&context);
-        EXPECT_FALSE(image.Load(pdf.Get(pdf.AddStream(c.dictionary, c.data)), pdf.Objects(),
-                                CQB_PdfImage::kModePicture));
-        EXPECT_EQ(image.raster, nullptr);
-        EXPECT_TRUE(recorder.lines.empty());
+        const Loaded loaded = load_picture(pdf, c.dictionary, c.data);
+        EXPECT_FALSE(loaded.drawn);
+        EXPECT_EQ(loaded.raster, nullptr);
+        EXPECT_TRUE(loaded.lines.empty());
     }
     // 29,999 bytes hold 99 whole rows; 30,000 hold all 100.
-    CQB_PdfImage whole(nullptr);
-    EXPECT_TRUE(whole.Load(pdf.Get(pdf.AddStream("<< " + rgb100 + " >>", std::string(30000, 'x'))),
-                           pdf.Objects(), CQB_PdfImage::kModePicture));
+    EXPECT_TRUE(load_picture(pdf, "<< " + rgb100 + " >>", std::string(30000, 'x')).drawn);
 }
 
 TEST(PdfImage, AFilterTheLibraryCannotDecodeIsCountedAndSkipped) {
