@@ -212,6 +212,20 @@ bool CQB_PdfFont::LoadPredefinedUcs2Map() {
     }
     const std::string collection = "Adobe-" + ordering;
     const std::string file = collection + "-UCS2";
+    if (context != nullptr) {
+        auto& cached = context->predefinedCMaps[file];
+        if (cached == nullptr) {
+            cached = read_predefined(collection, file);
+        }
+        toUnicode = cached->Clone();
+    } else {
+        toUnicode = read_predefined(collection, file);
+    }
+    return !toUnicode->codes.empty();
+}
+
+std::unique_ptr<CQB_PdfToUnicodeMap> CQB_PdfFont::read_predefined(const std::string& collection,
+                                                                  const std::string& file) const {
     std::vector<std::string> folders;
     if (context != nullptr && !context->predefinedCMapFolders.empty()) {
         folders = context->predefinedCMapFolders;
@@ -225,17 +239,18 @@ bool CQB_PdfFont::LoadPredefinedUcs2Map() {
         }
         folders.push_back("/usr/share/poppler/cMap");
     }
-    toUnicode = std::make_unique<CQB_PdfToUnicodeMap>();
+    auto map = std::make_unique<CQB_PdfToUnicodeMap>();
     for (const std::string& folder : folders) {
         for (const std::string& path :
              {folder + "/" + file, folder + "/" + collection + "/" + file}) {
             const std::string text = read_file(path, CQB_PdfToUnicodeMap::kMaxTextBytes);
             if (!text.empty()) {
-                return toUnicode->Parse(text);
+                map->Parse(text);
+                return map;
             }
         }
     }
-    return false;
+    return map;
 }
 
 std::int32_t CQB_PdfFont::CodeDigits() const {

@@ -70,6 +70,9 @@ public:
 private:
     void read_simple(PoDoFo::PdfVecObjects* objects, const PoDoFo::PdfDictionary& dictionary);
     void read_encoding(PoDoFo::PdfVecObjects* objects, const PoDoFo::PdfDictionary& dictionary);
+    // The predefined file from the first folder that holds it; an empty map without one.
+    std::unique_ptr<CQB_PdfToUnicodeMap> read_predefined(const std::string& collection,
+                                                         const std::string& file) const;
 };
 
 class CQB_PdfTextState {

@@ -206,7 +206,10 @@ TEST(PdfFont, PredefinedMapsByCollection) {
     EXPECT_EQ(copy->toUnicode->codes.at(0x41), 0x3042);
 
     // Without the file the font decodes without a map.
+    // A map once read is kept for the context; another search starts afresh.
     page.context.predefinedCMapFolders = {(page.folder / "missing").string()};
+    EXPECT_EQ(type0("Adobe", "Japan1")->CodeDigits(), 4);
+    page.context.predefinedCMaps.clear();
     auto missing = type0("Adobe", "Japan1");
     EXPECT_EQ(missing->CodeDigits(), 0);
     CQB_PdfTextState text(&page.context);
