@@ -1,13 +1,20 @@
 // Interpreting a generated PDF page of 1,000,000 path operators into a counting callback table,
-// against `mutool trace` on the same file. The file stays in the temporary folder.
+// against `mutool trace` on the same file. The file stays in the temporary folder. Decoding a
+// 6000 x 4000 CMYK image into RGB, against lcms2 turning the same bytes into RGB.
 #include <benchmark/benchmark.h>
 #include <podofo/podofo.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
+#include "core/text/color.h"
+#include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
+
+// After the project headers: lcms2 defines TRUE and FALSE as macros.
+#include <lcms2.h>
 
 namespace {
 
@@ -83,5 +90,79 @@ void BM_MutoolTrace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MutoolTrace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kImageWidth = 6000;
+constexpr int kImageHeight = 4000;
+constexpr double kImagePixels = double{kImageWidth} * kImageHeight;
+
+const std::string& cmyk_samples() {
+    static const std::string samples = [] {
+        std::string bytes(std::size_t{4} * kImageWidth * kImageHeight, '\0');
+        std::mt19937 random(7);
+        for (char& b : bytes) {
+            b = static_cast<char>(random() & 0xFF);
+        }
+        return bytes;
+    }();
+    return samples;
+}
+
+void BM_PdfCmykImageDecode(benchmark::State& state) {
+    CQB_PdfImage image(nullptr);
+    image.width = kImageWidth;
+    image.height = kImageHeight;
+    image.colorSpace.LoadByName("DeviceCMYK", nullptr);
+    for (auto _ : state) {
+        auto raster = image.Decode(cmyk_samples(), CQB_PdfImage::kModePicture);
+        if (raster == nullptr) {
+            state.SkipWithError("the image did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(raster->pixels.get());
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(kImagePixels / 1e6 * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PdfCmykImageDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reference: lcms2 through a CMYK output profile whose table samples the same conversion.
+void BM_LcmsCmykTransform(benchmark::State& state) {
+    cmsHPROFILE cmyk = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetDeviceClass(cmyk, cmsSigOutputClass);
+    cmsSetColorSpace(cmyk, cmsSigCmykData);
+    cmsSetPCS(cmyk, cmsSigLabData);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(
+        table,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> cmsInt32Number {
+            double rgb[3];
+            CmykToRgb(in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0, in[3] / 65535.0,
+                      rgb[0], rgb[1], rgb[2]);
+            cmsCIELab lab{100 * (rgb[0] + rgb[1] + rgb[2]) / 3, 60 * (rgb[0] - rgb[1]),
+                          60 * (rgb[1] - rgb[2])};
+            cmsFloat2LabEncoded(out, &lab);
+            return 1;
+        },
+        nullptr, 0);
+    cmsPipelineInsertStage(lut, cmsAT_BEGIN, table);
+    cmsWriteTag(cmyk, cmsSigAToB0Tag, lut);
+    cmsPipelineFree(lut);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(cmyk, TYPE_CMYK_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    std::string rgb(std::size_t{3} * kImageWidth * kImageHeight, '\0');
+    for (auto _ : state) {
+        cmsDoTransform(transform, cmyk_samples().data(), rgb.data(),
+                       static_cast<cmsUInt32Number>(kImageWidth) * kImageHeight);
+        benchmark::DoNotOptimize(rgb.data());
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(cmyk);
+    state.counters["Mpx/s"] = benchmark::Counter(kImagePixels / 1e6 * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LcmsCmykTransform)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

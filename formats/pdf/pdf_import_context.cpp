@@ -235,6 +235,7 @@ int CQB_PdfImportContext::CountPages(const CQB_FilePath& path) {
 
 bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
     stopRequested = false;
+    skippedImages = 0;
     xobjectDepth = 0;
     formDepth = 0;
     failure_ = kFailureNone;

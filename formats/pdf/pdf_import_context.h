@@ -16,6 +16,7 @@
 
 #include "core/files/file_path.h"
 #include "formats/pdf/pdf_callbacks.h"
+#include "formats/pdf/pdf_cmap.h"
 #include "formats/pdf/pdf_gfx_state.h"
 #include "formats/pdf/pdf_resources.h"
 #include "formats/pdf/pdf_text.h"
@@ -150,6 +151,15 @@ public:
     std::vector<std::unique_ptr<CQB_PdfTextState>> textStates;
     PoDoFo::PdfObject* lastFontObject = nullptr;
     std::int32_t lastFontSize = 12;
+    // Folders searched for the predefined UCS2 CMaps (the file directly inside, or inside a
+    // folder named after its collection); empty for the program's "PDF/pdf2unicode" folder and
+    // then poppler-data's cMap folder.
+    std::vector<std::string> predefinedCMapFolders;
+    // Predefined maps read so far, by file name (empty when the file was not found), so a
+    // page that selects a font again does not read its file again.
+    std::map<std::string, std::unique_ptr<CQB_PdfToUnicodeMap>> predefinedCMaps;
+    // Images whose filter the library cannot decode, skipped while the page went on.
+    std::int32_t skippedImages = 0;
     std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "core/text/color.h"
+#include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_shading.h"
 
 // Operators read their operands from the top of the frame's stack and the stack is emptied
 // after every operator, as PDF defines, so operands an unknown operator left behind never
@@ -81,6 +83,7 @@ private:
     void show_string();
     void show_array();
     bool draw_xobject();
+    void paint_shading();
 
     CQB_PdfImportContext& c_;
     const CQB_PdfCallbacks& cb_;
@@ -517,6 +520,23 @@ void CQB_PdfContentInterpreter::show_array() {
     }
 }
 
+// sh: the shading goes to the client while the operator runs, then is freed.
+void CQB_PdfContentInterpreter::paint_shading() {
+    if (ops_.empty() || !top()->IsName()) {
+        return;
+    }
+    const PoDoFo::PdfName name = top()->GetName();
+    ops_.pop_back();
+    PoDoFo::PdfObject* object = c_.Resolve(c_.resourceStack.FindShading(name, c_.Objects()));
+    if (object == nullptr || cb_.onShading == nullptr) {
+        return;
+    }
+    CQB_PDFParser_Gradient gradient(&c_);
+    if (gradient.Load(object, c_.Objects())) {
+        cb_.onShading(&gradient, user_);
+    }
+}
+
 // Do: forms draw their content in a state of their own; a form already being drawn (one that
 // draws itself, or forms that draw each other) and forms past the nesting bound draw nothing.
 bool CQB_PdfContentInterpreter::draw_xobject() {
@@ -533,8 +553,11 @@ bool CQB_PdfContentInterpreter::draw_xobject() {
     if (object != nullptr && object->IsDictionary() &&
         c_.xobjectDepth <= CQB_PdfImportContext::kMaxXObjectDepth) {
         CQB_PdfXObject xobject(&c_);
-        if (xobject.Classify(object, c_.Objects()) && xobject.form != nullptr &&
-            c_.EnterDrawing(object)) {
+        const bool classified = xobject.Classify(object, c_.Objects());
+        if (classified && xobject.kind == CQB_PdfXObject::kImage) {
+            CQB_PdfImage image(&c_);
+            image.Load(object, c_.Objects(), CQB_PdfImage::kModePicture);
+        } else if (classified && xobject.form != nullptr && c_.EnterDrawing(object)) {
             CQB_PdfForm& form = *xobject.form;
             ++c_.formDepth;
             if (form.Load(object, c_.Objects())) {
@@ -778,6 +801,8 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
             }
         } else if (a == 'D' && b == 'o') {
             return draw_xobject();
+        } else if (a == 's' && b == 'h') {
+            paint_shading();
         } else if (a == 'g' && b == 's') {
             return apply_ext_gstate();
         } else if ((a == 'C' && b == 'S') || (a == 'c' && b == 's')) {

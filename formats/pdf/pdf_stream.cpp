@@ -65,8 +65,18 @@ bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t tota
         return !sink.overflowed();
     }
     // As PdfStream::GetFilteredCopy does, with the encoded bytes fed in chunks.
-    std::unique_ptr<PoDoFo::PdfOutputStream> decoder(PoDoFo::PdfFilterFactory::CreateDecodeStream(
-        filters, &sink, object.IsDictionary() ? &object.GetDictionary() : nullptr));
+    // Only the filter entries go to the decoder: PoDoFo 0.9.8 reads an image's own
+    // BitsPerComponent as the predictor's and fails on samples under 8 bits.
+    PoDoFo::PdfDictionary parameters;
+    if (object.IsDictionary()) {
+        for (const char* key : {"Filter", "DecodeParms", "F", "DP"}) {
+            if (const PoDoFo::PdfObject* value = object.GetDictionary().GetKey(PoDoFo::PdfName(key))) {
+                parameters.AddKey(PoDoFo::PdfName(key), *value);
+            }
+        }
+    }
+    std::unique_ptr<PoDoFo::PdfOutputStream> decoder(
+        PoDoFo::PdfFilterFactory::CreateDecodeStream(filters, &sink, &parameters));
     ChunkFeeder feeder(*decoder, sink);
     stream->GetCopy(&feeder);
     // Ends the filters, which frees their state, also after an overflow.

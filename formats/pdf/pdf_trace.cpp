@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_shading.h"
 #include "formats/svg/svg_trace.h"
 
 namespace tarnix::pdf {
@@ -105,7 +107,16 @@ void PdfTraceRecorder::Attach(CQB_PdfImportContext& context) {
     t.onRestoreState = [](void* u) { rec(u).add("onRestoreState"); };
     t.onBeginCompatibility = [](void* u) { rec(u).add("onBeginCompatibility"); };
     t.onEndCompatibility = [](void* u) { rec(u).add("onEndCompatibility"); };
-    t.onShading = [](CQB_PDFParser_Gradient*, void* u) { rec(u).add("onShading"); };
+    t.onShading = [](CQB_PDFParser_Gradient* gradient, void* u) {
+        std::string line = "onShading " + std::to_string(gradient->shadingType);
+        for (const auto& stop : gradient->stops) {
+            char part[48];
+            std::snprintf(part, sizeof part, " %g:%06X", stop->position,
+                          static_cast<unsigned>(stop->color));
+            line += part;
+        }
+        rec(u).add(line);
+    };
     t.onPatternFill = [](CQB_PdfTilingPattern* pattern, void* u) {
         const std::unique_ptr<CQB_PdfTilingPattern> owned(pattern);
         PdfTraceRecorder& r = rec(u);
@@ -114,7 +125,11 @@ void PdfTraceRecorder::Attach(CQB_PdfImportContext& context) {
             pattern->PaintCells(r.patternBox.data());
         }
     };
-    t.onImage = [](CQB_PdfImage*, void* u) { rec(u).add("onImage"); };
+    t.onImage = [](CQB_PdfImage* image, void* u) {
+        const CQB_Image& raster = *image->raster;
+        rec(u).add("onImage " + std::to_string(raster.width) + "x" + std::to_string(raster.height) +
+                   " " + std::to_string(raster.bits_per_pixel));
+    };
     t.onBeginText = [](void* u) { rec(u).add("onBeginText"); };
     t.onEndText = [](void* u) { rec(u).add("onEndText"); };
     t.onShowText = [](CQB_PdfTextState* text, void* u) {
