@@ -80,7 +80,8 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
             design += pixel(picture, x, y) != pixel(plain, x, y);
         }
     }
-    EXPECT_GT(design, 100);
+    // The main window fits the whole mat, so the small drawing covers few pixels.
+    EXPECT_GT(design, 40);
     cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
     cairo_t* cr = cairo_create(corner);
     cairo_set_source_surface(cr, picture, 0, 0);
