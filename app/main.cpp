@@ -425,6 +425,7 @@ int main(int argc, char** argv) {
     static const std::unique_ptr<CQB_MediaImporterRegistry> media_importers =
         CreateMediaImporterRegistry();
     tarnix::imaging::install_picture_services(media_importers.get());
+    tarnix::app::run_options().media_importers = media_importers.get();
     tarnix::operations::install_freehand_fitter();
     // Undo actions write and read their records with the project format's elements.
     tarnix::formats::install_undo_codec();
