@@ -120,7 +120,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
                                          "view",    "tools", "tool",    "type",
-                                         "canvas-png"};
+                                         "canvas-png", "reinitialize"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -147,6 +147,10 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "reinitialize") {
+        // The folder and data steps again, as after a settings reset.
+        const bool done = canvas->workspace->Reinitialize();
+        std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
     } else if (verb == "tool") {
         int id = -1;
         if (!(line >> id) || id < 0 || id > CQB_VemoControlMatUI::kLastToolId) {
