@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/net/local_network_server.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/workspace_layout.h"
 #include "core/system/debug_log.h"
@@ -393,6 +394,17 @@ TEST_F(StartupSteps, MediaImportersAreRegisteredOnceInTheirOrder) {
     adopted.AdoptMediaImporters(own.get());
     adopted.RegisterMediaImporters();
     EXPECT_EQ(adopted.GetMediaImporters(), own.get());
+}
+
+TEST_F(StartupSteps, TheAppServerIsBoundOnceAndWaitsForTheWindowsLoopToStart) {
+    RecordingWorkspace w(test_document_list());
+    ASSERT_TRUE(w.BindLocalNetworkServer(false));
+    CQB_LocalNetworkServer* server = w.GetAppServer();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->user_data, &w.GetNetworkJobs());
+    // The base workspace has no loop for the socket messages: binding stays, starting fails.
+    EXPECT_FALSE(w.BindLocalNetworkServer(true));
+    EXPECT_EQ(w.GetAppServer(), server);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     int h = 7;
     int v = 7;
     w.ShowDesignsNotPurchased();
-    EXPECT_FALSE(w.BindLocalNetworkServer(false)) << "BindLocalNetworkServer";
     w.ForwardToLibraryWindow(0);
     w.SetCurrentLibrary(nullptr);
     w.HideFloatingWindows();

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/files/file_path.h"
+#include "core/net/local_network_server.h"
 #include "core/settings/app_settings.h"
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/workspace_cutters.h"
+#include "cutting/drivers/local_network_jobs.h"
 #include "document/doc/cutter_queries.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -194,9 +196,26 @@ bool CQB_VemoWorkspaceUI::ReloadMenus() {
     return true;
 }
 
-// The app server is bound by the main window once its event loop exists.
-bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool) {
-    return false;
+tarnix::platform::EventLoop* CQB_VemoWorkspaceUI::GetServerEventLoop() {
+    return nullptr;
+}
+
+// Accepted jobs go to the cut window and pairing answers to the pairing check, both inside the
+// receive state. Starting needs the window's loop; without one the server stays bound but idle.
+bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool start) {
+    if (!tarnix::cutting::EnsureAppServer(app_server_) || app_server_ == nullptr) {
+        return false;
+    }
+    network_jobs_.Attach(*app_server_);
+    if (!start || app_server_started_) {
+        return true;
+    }
+    tarnix::platform::EventLoop* loop = GetServerEventLoop();
+    if (loop == nullptr) {
+        return false;
+    }
+    app_server_started_ = app_server_->Start(loop, CQB_LocalNetworkServer::kPublish);
+    return app_server_started_;
 }
 
 bool CQB_VemoWorkspaceUI::Reinitialize() {

@@ -13,6 +13,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
+#include "core/net/local_network_server.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
@@ -58,6 +59,11 @@ CQB_VemoWorkspaceUI::Part CQB_VemoWorkspaceUI::build(CQB_VemoWorkspacePartKind k
 // the window set them.
 CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     parts_.DestructionStep(1);
+    network_jobs_.Detach();
+    if (app_server_ != nullptr && app_server_started_) {
+        app_server_->Stop();
+    }
+    app_server_.reset();
     ClearLineStyleSets();
     ClearCustomMatLists();
 

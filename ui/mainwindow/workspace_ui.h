@@ -27,6 +27,10 @@
 class CQB_DrawContext;
 class CQB_FilePath;
 class CQB_Image;
+class CQB_LocalNetworkServer;
+namespace tarnix::platform {
+class EventLoop;
+}
 class CQB_LogFile;
 class CQB_MediaImporterRegistry;
 class CQB_Menu;
@@ -153,6 +157,9 @@ public:
     virtual bool ReloadMenus();
     virtual bool BindLocalNetworkServer(bool start);
     virtual bool RunStartupSteps();
+    // The loop that receives the app server's socket messages; null until the window has one.
+    virtual tarnix::platform::EventLoop* GetServerEventLoop();
+    CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
     // The splash screen's status line while the steps run.
     virtual void ShowStartupStatus(unsigned string_id);
     // Applies a window layout without animation: 0 basic, 1 advanced, 100 + n the settings'
@@ -696,6 +703,9 @@ private:
     bool recovery_found_ = false;
     // The start-up log's start tick lives from the data step to the last steps.
     tarnix::ui::StartupLogMarks startup_marks_;
+    // The companion app's server; the receive state above is detached before it goes.
+    std::unique_ptr<CQB_LocalNetworkServer> app_server_;
+    bool app_server_started_ = false;
     // The window layout applied at start; the remembered mat follows the basic and advanced ones.
     bool restore_remembered_mat(bool log_steps);
     int apply_saved_layout(bool log_steps);
