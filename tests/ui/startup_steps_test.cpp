@@ -24,6 +24,7 @@
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
+#include "document/objects/object.h"
 #include "framework/colors/color_palettes.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/sys/files.h"
@@ -200,6 +201,29 @@ TEST_F(StartupSteps, TheRunsOwnAssetsFolderIsEmptyAfterTheFolderStep) {
     ASSERT_TRUE(platform::list_directory(own, names)) << own;
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(platform::path_exists(own + "/old.png"));
+}
+
+TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
+    CQB_VemoDocument* document = add_document();
+    const double shadow = g_default_shadow_size;
+    const double saved_setting = settings().default_shadow_size;
+    settings().default_shadow_size = 0.125;
+    RecordingWorkspace w(test_document_list());
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("folders.log"))));
+    ASSERT_TRUE(w.SetUpUserFolders(&log));
+    EXPECT_EQ(document->GetUndoManager().GetLimit(), 50);
+    EXPECT_EQ(g_default_shadow_size, 0.125);
+    g_default_shadow_size = shadow;
+    settings().default_shadow_size = saved_setting;
+    const std::vector<std::string> lines = lines_of(temp_.at("folders.log"));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Setup");
+    EXPECT_EQ(lines[1], "GData");
+    EXPECT_EQ(lines[2].rfind("user path: /", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "Init Paths");
+    EXPECT_EQ(lines[4], "Paths ok");
+    EXPECT_EQ(lines[5], "Undo setup");
 }
 
 TEST_F(StartupSteps, OldPresetsMoveWhateverTheCaseOfTheirExtension) {

@@ -16,6 +16,7 @@
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/object.h"
 #include "document/text/font_cache.h"
 #include "formats/program_data.h"
 #include "framework/colors/color_palettes.h"
@@ -29,6 +30,9 @@ using tarnix::ui::StartupLogMarks;
 namespace {
 
 using Folder = CQB_VemoAppFolders;
+
+// The history of the document open at start keeps this many actions.
+constexpr std::int32_t kStartupUndoLimit = 50;
 
 CQB_FilePath in_folder(const CQB_FilePath& folder, const wchar_t* name) {
     CQB_FilePath path;
@@ -78,6 +82,16 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
     const CQB_FilePath& assets = folders->paths[Folder::kAssets];
     tarnix::ui::DeleteFolderRecursively(assets, *folders);
     assets.CreateFolder(true);
+
+    if (CQB_VemoDocument* document = GetCurrentDocument()) {
+        CQB_UndoManager_Vemo& undo = document->GetUndoManager();
+        document->SetAutosavePath(undo.GetFolder());
+        undo.SetLimit(kStartupUndoLimit);
+        if (log != nullptr) {
+            LogMessage(log, "Undo setup");
+        }
+    }
+    g_default_shadow_size = GetAppSettings().default_shadow_size;
     return true;
 }
 
