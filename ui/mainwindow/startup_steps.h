@@ -1,4 +1,4 @@
-// The pieces of the main window's start-up that need no window: the start-up log's timing marks,
+// What of the main window's start-up needs no window: the start-up log's timing marks,
 // the guarded recursive deletion, the move of presets an older version left behind, and which
 // window layout a saved setting names.
 #pragma once
