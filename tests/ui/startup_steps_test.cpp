@@ -343,6 +343,12 @@ TEST_F(StartupSteps, TheRememberedMatTurnsTheDocumentButKeepsUnknownUnits) {
     settings().remember_last_mat_size = true;
     settings().last_mat_orientation = true;
     settings().last_mat_units = 3;
+    // The very first run has nothing remembered.
+    settings().first_run = true;
+    RecordingWorkspace first(test_document_list());
+    ASSERT_TRUE(first.RunStartupSteps());
+    EXPECT_EQ(document->orientation, CQB_VemoDocument::kVertical);
+    EXPECT_FALSE(settings().first_run);
     RecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.RunStartupSteps());
     EXPECT_EQ(document->orientation, CQB_VemoDocument::kHorizontal);

@@ -277,7 +277,8 @@ int CQB_VemoWorkspaceUI::apply_saved_layout(bool log_steps) {
 bool CQB_VemoWorkspaceUI::restore_remembered_mat(bool log_steps) {
     CQB_AppSettings& settings = GetAppSettings();
     CQB_VemoDocument* document = GetCurrentDocument();
-    if (!settings.remember_last_mat_size || document == nullptr) {
+    // A first run has no mat of an earlier run to restore: the defaults are not a memory.
+    if (!settings.remember_last_mat_size || document == nullptr || settings.first_run) {
         return false;
     }
     CQB_LogFile* log = log_steps ? GetStartupLog() : nullptr;
