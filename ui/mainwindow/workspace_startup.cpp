@@ -247,23 +247,17 @@ int CQB_VemoWorkspaceUI::apply_saved_layout(bool log_steps) {
         tarnix::ui::ChooseWindowLayout(settings.current_workspace, settings.window_layouts.size());
     switch (choice.kind) {
     case tarnix::ui::WindowLayoutKind::kBasic:
+    case tarnix::ui::WindowLayoutKind::kAdvanced: {
+        const bool basic = choice.kind == tarnix::ui::WindowLayoutKind::kBasic;
         if (log != nullptr) {
-            LogMessage(log, "Show Work Basic");
+            LogMessage(log, "%s", basic ? "Show Work Basic" : "Show Work Advanced");
         }
-        ApplyWindowLayout(0);
+        ApplyWindowLayout(basic ? 0 : 1);
         if (log != nullptr) {
-            LogMessage(log, "Show Work Basic2");
+            LogMessage(log, "%s", basic ? "Show Work Basic2" : "Show Work Advanced2");
         }
-        return 0;
-    case tarnix::ui::WindowLayoutKind::kAdvanced:
-        if (log != nullptr) {
-            LogMessage(log, "Show Work Advanced");
-        }
-        ApplyWindowLayout(1);
-        if (log != nullptr) {
-            LogMessage(log, "Show Work Advanced2");
-        }
-        return 1;
+        return basic ? 0 : 1;
+    }
     case tarnix::ui::WindowLayoutKind::kNamed:
         if (log != nullptr) {
             LogMessage(log, "Show Work Custom");
