@@ -15,6 +15,7 @@
 #include "core/settings/settings_services.h"
 #include "core/settings/startup.h"
 #include "core/settings/startup_readers.h"
+#include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
@@ -106,24 +107,30 @@ void remove_start_up_hooks() {
     SetExportCutServices(nullptr);
 }
 
-// The program's folders of this instance, and what the projects it opens rely on.
-void set_up_instance_folders() {
-    // The lock comes first: it is what tells other instances that this one's folders are live.
+// The lock comes first: it is what tells other instances that this one's folders are live.
+void take_instance_lock() {
     if (!TakeInstanceLock()) {
         std::cerr << "tarnix: the instance lock could not be taken\n";
     }
-    CQB_VemoAppFolders* folders = GetAppFolders();
-    folders->SetStandardPaths();
-    folders->CreateFolders();
-    folders->PurgeStaleAssetFolders();
-    tarnix::cutting::load_workspace_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
-    // Before any project opens: its texts find their fonts here, its rhinestones their stones.
-    tarnix::formats::load_program_data(*folders);
-    // The current cutter's settings, as the workspace reads them when a cutter becomes current.
-    if (CQB_VemoCutter* current = GetActiveCutter()) {
-        current->LoadPrefs(false);
-    }
     g_folders_ready = true;
+}
+
+// What the workspace window runs while the splash shows, until that window exists: the
+// folders and the data sets before anything opens, the last steps once the window is up.
+void run_startup_data_steps(CQB_VemoWorkspaceUI& workspace) {
+    if (!g_folders_ready) {
+        return;
+    }
+    workspace.AdoptMediaImporters(run_options().media_importers);
+    workspace.SetUpUserFolders(GetStartupLog());
+    workspace.LoadStartupData(GetStartupLog());
+}
+
+void run_last_startup_steps(CQB_VemoWorkspaceUI& workspace) {
+    workspace.InitMenuTexts();
+    if (g_folders_ready) {
+        workspace.RunStartupSteps();
+    }
 }
 
 void show_update_message(const CQB_WString& caption, const CQB_WString& text) {
@@ -145,7 +152,7 @@ bool OnAppInit(const wchar_t*) {
     const StartupReport report = RunStartupSteps(GetAppSettings());
     // Without the temporary folder this instance has no folders of its own to set up.
     if (report.setup_paths) {
-        set_up_instance_folders();
+        take_instance_lock();
     }
     return true;
 }
@@ -163,6 +170,7 @@ void OnAppRun(const wchar_t*) {
     std::unique_ptr<CanvasWorkspace> window;
     try {
         window = std::make_unique<CanvasWorkspace>(GetDocumentList());
+        run_startup_data_steps(*window);
     } catch (const std::exception& e) {
         // What was built of the workspace is gone again; the run ends without a window.
         close_splash_window(splash.get());
@@ -178,6 +186,7 @@ void OnAppRun(const wchar_t*) {
         return;
     }
     SetMainWindow(window->GetHwnd());
+    run_last_startup_steps(*window);
     close_splash_window(splash.get());
 
     CQB_FilePath temp_folder;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CQB_MediaImporterRegistry;
+
 namespace tarnix::app {
 
 // What main() takes from its arguments for the run.
@@ -12,6 +14,8 @@ struct RunOptions {
     bool show_splash = true;
     // The arguments after the program's name that were not the program's own options.
     std::vector<std::wstring> arguments;
+    // The run's one media importer registry, which the workspace takes over.
+    CQB_MediaImporterRegistry* media_importers = nullptr;
 };
 RunOptions& run_options();
 

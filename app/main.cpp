@@ -119,7 +119,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
                                          "view",    "tools", "tool",    "type",
-                                         "canvas-png"};
+                                         "canvas-png", "reinitialize"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -146,6 +146,10 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "reinitialize") {
+        // The folder and data steps again, as after a settings reset.
+        const bool done = canvas->workspace->Reinitialize();
+        std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
     } else if (verb == "tool") {
         int id = -1;
         if (!(line >> id) || id < 0 || id > CQB_VemoControlMatUI::kLastToolId) {
@@ -424,6 +428,7 @@ int main(int argc, char** argv) {
     static const std::unique_ptr<CQB_MediaImporterRegistry> media_importers =
         CreateMediaImporterRegistry();
     tarnix::imaging::install_picture_services(media_importers.get());
+    tarnix::app::run_options().media_importers = media_importers.get();
     tarnix::operations::install_freehand_fitter();
     // Undo actions write and read their records with the project format's elements.
     tarnix::formats::install_undo_codec();

@@ -58,14 +58,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     int h = 7;
     int v = 7;
     w.ShowDesignsNotPurchased();
-    EXPECT_FALSE(w.Reinitialize()) << "Reinitialize";
-    EXPECT_FALSE(w.RestoreLayout()) << "RestoreLayout";
-    EXPECT_FALSE(w.SetUpUserFolders(nullptr)) << "SetUpUserFolders";
-    EXPECT_FALSE(w.LoadStartupData(nullptr)) << "LoadStartupData";
-    EXPECT_FALSE(w.InitMenuTexts()) << "InitMenuTexts";
-    EXPECT_FALSE(w.ReloadMenus()) << "ReloadMenus";
-    EXPECT_FALSE(w.BindLocalNetworkServer(false)) << "BindLocalNetworkServer";
-    EXPECT_FALSE(w.RunStartupSteps()) << "RunStartupSteps";
     w.ForwardToLibraryWindow(0);
     w.SetCurrentLibrary(nullptr);
     w.HideFloatingWindows();
@@ -374,7 +366,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.CheckRecovery()) << "CheckRecovery";
     EXPECT_FALSE(w.CloseCurrentDocument()) << "CloseCurrentDocument";
     EXPECT_EQ(w.GetUserFolder(path), 0) << "GetUserFolder";
-    w.RegisterMediaImporters();
     EXPECT_FALSE(w.ReloadRecentProjects()) << "ReloadRecentProjects";
     w.RefreshLibraryWindow();
     w.RebuildWindowMenu();

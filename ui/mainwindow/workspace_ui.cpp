@@ -12,6 +12,8 @@
 #include "document/mat/custom_mats.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/progress_window.h"
+#include "imaging/import/media_importer_registry.h"
+#include "core/net/local_network_server.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
@@ -57,6 +59,11 @@ CQB_VemoWorkspaceUI::Part CQB_VemoWorkspaceUI::build(CQB_VemoWorkspacePartKind k
 // the window set them.
 CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     parts_.DestructionStep(1);
+    network_jobs_.Detach();
+    if (app_server_ != nullptr && app_server_started_) {
+        app_server_->Stop();
+    }
+    app_server_.reset();
     ClearLineStyleSets();
     ClearCustomMatLists();
 
@@ -225,38 +232,6 @@ std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const 
 void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo>) {}
 
 void CQB_VemoWorkspaceUI::ShowDesignsNotPurchased() {}
-
-bool CQB_VemoWorkspaceUI::Reinitialize() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::RestoreLayout() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile*) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile*) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::InitMenuTexts() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ReloadMenus() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::RunStartupSteps() {
-    return false;
-}
 
 void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
 
@@ -1142,12 +1117,6 @@ bool CQB_VemoWorkspaceUI::CheckRecovery() {
 bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
     return false;
 }
-
-int CQB_VemoWorkspaceUI::GetUserFolder(CQB_FilePath&) {
-    return 0;
-}
-
-void CQB_VemoWorkspaceUI::RegisterMediaImporters() {}
 
 bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
     return false;

@@ -21,12 +21,18 @@
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
 class CQB_Image;
+class CQB_LocalNetworkServer;
+namespace tarnix::platform {
+class EventLoop;
+}
 class CQB_LogFile;
+class CQB_MediaImporterRegistry;
 class CQB_Menu;
 class CQB_Printer;
 class CQB_UndoAction_Vemo;
@@ -153,6 +159,19 @@ public:
     virtual bool ReloadMenus();
     virtual bool BindLocalNetworkServer(bool start);
     virtual bool RunStartupSteps();
+    // The loop that receives the app server's socket messages; null until the window has one.
+    virtual tarnix::platform::EventLoop* GetServerEventLoop();
+    CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
+    // The splash screen's status line while the steps run.
+    virtual void ShowStartupStatus(unsigned string_id);
+    // Applies a window layout without animation: 0 basic, 1 advanced, 100 + n the settings'
+    // named layout n (which exists).
+    virtual void ApplyWindowLayout(int layout);
+    // The run's media importer registry, taken over instead of made again; not owned.
+    void AdoptMediaImporters(CQB_MediaImporterRegistry* registry) { media_importers_ = registry; }
+    CQB_MediaImporterRegistry* GetMediaImporters() const { return media_importers_; }
+    // The undo and redo commands' base labels.
+    const CQB_WString& GetMenuText(int index) const { return menu_texts_[index & 1]; }
 
     // Library window.
     virtual void ForwardToLibraryWindow(std::intptr_t value);
@@ -681,4 +700,15 @@ private:
     std::int32_t shown_pairing_code_ = 0;
     bool ready_ = true;
     CQB_VemoDataList* documents_ = nullptr;
+    std::unique_ptr<CQB_MediaImporterRegistry> own_media_importers_;
+    CQB_MediaImporterRegistry* media_importers_ = nullptr;
+    bool recovery_found_ = false;
+    // The start-up log's start tick lives from the data step to the last steps.
+    tarnix::ui::StartupLogMarks startup_marks_;
+    // The companion app's server; the receive state above is detached before it goes.
+    std::unique_ptr<CQB_LocalNetworkServer> app_server_;
+    bool app_server_started_ = false;
+    // The window layout applied at start; the remembered mat follows the basic and advanced ones.
+    bool restore_remembered_mat(bool log_steps);
+    int apply_saved_layout(bool log_steps);
 };
