@@ -96,6 +96,8 @@ protected:
         canvas().DrawMat(canvas().matLayer);
     }
     std::uint32_t at(int x, int y) { return CanvasHarness::pixel(canvas().matLayer.surface, x, y); }
+    int layer_width() { return cairo_image_surface_get_width(canvas().matLayer.surface); }
+    int layer_height() { return cairo_image_surface_get_height(canvas().matLayer.surface); }
     // The cutting area in layer pixels, as the frame lays it out.
     RECT area() const {
         const auto& c = harness_->canvas();
@@ -315,9 +317,20 @@ TEST_F(MatPictures, RollGreysComeFromTheConfiguredDarkness) {
 
 TEST_F(MatPictures, PreviewLeavesOutDecorationGridAndCircles) {
     GetAppSettings().show_mat_cake_circles = true;
+    // The label, ticks and numbers are the dark marks on the body left of and above the area,
+    // clear of the material's outline that runs along the area's edge.
+    const auto decorated = [&] {
+        const RECT a = area();
+        const int right = std::min<int>(a.right, layer_width() - 1);
+        const int bottom = std::min<int>(a.bottom, layer_height() - 1);
+        return dark_in(0, a.top, a.left - 5, bottom) || dark_in(a.left, 0, right, a.top - 5);
+    };
+    draw(0, true, 1);
+    ASSERT_TRUE(decorated());
     canvas().previewMode = 1;
     draw(0, true, 1);
     canvas().previewMode = 0;
+    EXPECT_FALSE(decorated()) << "no label, ticks or numbers";
     const RECT a = area();
     EXPECT_EQ(at(36, 300), kCream) << "no body";
     EXPECT_EQ(at(a.left + 96, a.top + 250), kWhitePixel) << "no grid";
