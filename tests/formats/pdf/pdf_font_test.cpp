@@ -430,10 +430,15 @@ TEST(PdfFontReference, PredefinedJapan1MapAgreesWithPopplerCidTable) {
             ++differing;
         }
     }
-    // The two files themselves differ for about 120 CIDs (CID 1: U+0020 in the CMap, U+00A0
-    // in the table); a parsing fault would shift far more.
+    // The two files themselves differ for 120 CIDs (CID 1: U+0020 in the CMap, U+00A0 in the
+    // table; vertical forms; compatibility ideographs). The counts are those of an independent
+    // reading of poppler-data 0.4.12's files.
     EXPECT_LT(differing * 100, compared);
-    EXPECT_GT(compared, 16000u);
+    // 23,060 entries less the 18 whose destination is more than four UTF-16 units ("10/11",
+    // katakana words), which are not kept.
+    EXPECT_EQ(map.codes.size(), 23042u);
+    EXPECT_EQ(compared, 16876u);
+    EXPECT_EQ(differing, 120u);
     // A base letter with its variation selector maps to the letter.
     EXPECT_EQ(map.codes.at(1133), 0x9022);
 }
