@@ -39,8 +39,7 @@ enum class Kept { kNotKept, kKept, kFailed };
 // not kept. A stream that fails to decode or decodes past `limit` is failed, `out` unchanged.
 Kept keep_flate_stream(PoDoFo::PdfObject& stream, std::size_t limit,
                        std::shared_ptr<const std::vector<std::uint8_t>>& out) {
-    const PoDoFo::PdfObject* filter =
-        stream.GetDictionary().GetKey(PoDoFo::PdfName("Filter"));
+    const PoDoFo::PdfObject* filter = stream.GetDictionary().GetKey(PoDoFo::PdfName("Filter"));
     if (filter == nullptr || tarnix::pdf::name_text(*filter) != "FlateDecode") {
         return Kept::kNotKept;
     }
@@ -76,13 +75,14 @@ bool CQB_PdfFontDescriptor::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObject
     }
     fontWeight = number_entry(object, "FontWeight", objects, 0);
     // Flags are a 32-bit field: its bits are kept whatever sign the file wrote.
-    const double bits = std::clamp(number_entry(object, "Flags", objects, 0), -2147483648.0,
-                                   4294967295.0);
+    const double bits =
+        std::clamp(number_entry(object, "Flags", objects, 0), -2147483648.0, 4294967295.0);
     flags = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(static_cast<std::int64_t>(bits) & 0xFFFFFFFF));
     std::vector<double> box;
     if (tarnix::pdf::read_numbers(dictionary_entry(object, "FontBBox", objects), objects, 4, box) &&
-        box.size() == 4 && std::all_of(box.begin(), box.end(), [](double v) { return std::isfinite(v); })) {
+        box.size() == 4 &&
+        std::all_of(box.begin(), box.end(), [](double v) { return std::isfinite(v); })) {
         std::copy(box.begin(), box.end(), fontBBox.begin());
     }
     static const char* const kMetrics[] = {"ItalicAngle", "Ascent",  "Descent", "Leading",
@@ -101,7 +101,8 @@ bool CQB_PdfFontDescriptor::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObject
     if (PoDoFo::PdfObject* file = referenced_stream(object, "FontFile3", objects)) {
         read = keep_flate_stream(*file, kMaxFontProgram, fontProgram) != Kept::kFailed && read;
         const PoDoFo::PdfObject* subtype = file->GetDictionary().GetKey(PoDoFo::PdfName("Subtype"));
-        const std::string kind = subtype != nullptr ? tarnix::pdf::name_text(*subtype) : std::string();
+        const std::string kind =
+            subtype != nullptr ? tarnix::pdf::name_text(*subtype) : std::string();
         fontFileKind = kind == "Type1C"          ? kFileType1C
                        : kind == "CIDFontType0C" ? kFileCidType0C
                        : kind == "OpenType"      ? kFileOpenType
@@ -115,5 +116,6 @@ std::unique_ptr<CQB_PdfFontDescriptor> CQB_PdfFontDescriptor::Clone() const {
 }
 
 std::size_t CQB_PdfFontDescriptor::ByteCount() const {
-    return (fontProgram != nullptr ? fontProgram->size() : 0) + (cidSet != nullptr ? cidSet->size() : 0);
+    return (fontProgram != nullptr ? fontProgram->size() : 0) +
+           (cidSet != nullptr ? cidSet->size() : 0);
 }

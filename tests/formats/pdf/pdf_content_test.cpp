@@ -324,11 +324,9 @@ TEST_F(PdfContentResources, AFontProgramIsDecodedOnceForThePage) {
     PoDoFo::PdfObject* font = files_.AddFont(PdfBuilder::Resources(page_), "F3", "Serif");
     font->GetDictionary().AddKey(PoDoFo::PdfName("FontDescriptor"), descriptor->Reference());
     EXPECT_EQ(run("BT /F3 9 Tf (A) Tj ET /F3 8 Tf BT (B) Tj ET"),
-              (std::vector<std::string>{"onBeginText",
-                                        "onShowText runs=A kerning= font=Serif size=9",
-                                        "onEndText", "onBeginText",
-                                        "onShowText runs=B kerning= font=Serif size=8",
-                                        "onEndText"}));
+              (std::vector<std::string>{
+                  "onBeginText", "onShowText runs=A kerning= font=Serif size=9", "onEndText",
+                  "onBeginText", "onShowText runs=B kerning= font=Serif size=8", "onEndText"}));
     ASSERT_EQ(context_.fontDescriptors.size(), 1u);
     const CQB_PdfFontDescriptor& kept = *context_.fontDescriptors.begin()->second;
     EXPECT_EQ(kept.fontName, "Serif");

@@ -264,7 +264,8 @@ TEST(PdfFontDescriptor, EntriesAndEmbeddedPrograms) {
     const std::string plain = raw_stream(pdf, "<< >>", "not compressed", "");
     const std::string ascii = raw_stream(pdf, "<< >>", "41 42>", "ASCIIHexDecode");
     const std::string broken = raw_stream(pdf, "<< >>", "no deflate data", "FlateDecode");
-    const std::string big_set = pdf.AddStream("<< >>", std::string(CQB_PdfFontDescriptor::kMaxCidSet + 1, '\xFF'));
+    const std::string big_set =
+        pdf.AddStream("<< >>", std::string(CQB_PdfFontDescriptor::kMaxCidSet + 1, '\xFF'));
     const std::string box = pdf.Add("[-10 -20 1000 900]");
 
     struct Case {
@@ -273,7 +274,7 @@ TEST(PdfFontDescriptor, EntriesAndEmbeddedPrograms) {
         bool loads;
         std::string program;  // "-" when none is kept
         std::int32_t kind;
-        std::string cidSet;   // "-" when none is kept
+        std::string cidSet;  // "-" when none is kept
     };
     const Case cases[] = {
         {"no font program", "", true, "-", 0, "-"},
@@ -282,15 +283,14 @@ TEST(PdfFontDescriptor, EntriesAndEmbeddedPrograms) {
         {"FontFile3 OpenType", "/FontFile3 " + opentype, true, "OTTO", 3, "-"},
         {"FontFile3 Type1C", "/FontFile3 " + type1c, true, "1C", 1, "-"},
         {"FontFile is not read", "/FontFile " + truetype, true, "-", 0, "-"},
-        {"a direct stream value is no reference", "/FontFile2 << /Length 0 >>", true, "-", 0,
-         "-"},
+        {"a direct stream value is no reference", "/FontFile2 << /Length 0 >>", true, "-", 0, "-"},
         {"a reference to no stream", "/FontFile2 " + box, true, "-", 0, "-"},
         {"without a filter not kept", "/FontFile2 " + plain, true, "-", 0, "-"},
         {"another filter not kept", "/FontFile2 " + ascii, true, "-", 0, "-"},
         {"broken deflate data fails", "/FontFile2 " + broken, false, "-", 0, "-"},
         {"CIDSet", "/CIDSet " + cid_set, true, "-", 0, "\xFF\x80"},
-        {"a CIDSet past 65,536 CIDs fails", "/CIDSet " + big_set + " /FontFile2 " + truetype,
-         false, program, 0, "-"},
+        {"a CIDSet past 65,536 CIDs fails", "/CIDSet " + big_set + " /FontFile2 " + truetype, false,
+         program, 0, "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
