@@ -103,6 +103,12 @@ public:
     virtual void SelectTool(int tool_id, bool fit);
     void SelectTool(int tool_id) override { SelectTool(tool_id, false); }
     void SetStatusText(const wchar_t* text) override;
+    // The cut preview on the canvas: the current page processed against the document's cut
+    // area; closing it forgets the processed objects.
+    void ShowCutPreview(bool fill) override;
+    void ClosePreview(int flag) override;
+    // A tool chosen during the preview ends it: the processed objects are forgotten.
+    void LeavePreviewMode(bool destroy_window) override;
     virtual void ShowHint(int hint_id);
     // The tool options bar's page; the panels to come show it.
     virtual void ShowToolOptionsPage(int page);
@@ -136,6 +142,8 @@ protected:
 private:
     // With "auto_prop_tabs" on, the side bar shows its text entry.
     void show_text_entry();
+    // Empties both preview processors while their sources still exist.
+    void forget_preview_objects();
 };
 
 class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {
