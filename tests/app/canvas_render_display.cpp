@@ -27,6 +27,19 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
+// The picture's top-left corner against a golden.
+::testing::AssertionResult TopLeftMatchesGolden(cairo_surface_t* picture, int width, int height,
+                                                const std::string& golden) {
+    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(corner);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ::testing::AssertionResult result = MatchesGolden(corner, golden_path(golden));
+    cairo_surface_destroy(corner);
+    return result;
+}
+
 // Runs the program headless on the script's steps, "$DIR" in them standing for the run's own
 // folder, and reads the named pictures back from that folder (null for one that could not be
 // read, which is reported).
@@ -108,13 +121,7 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
     }
     // The main window fits the whole mat, so the small drawing covers few pixels.
     EXPECT_GT(design, 40);
-    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
-    cairo_t* cr = cairo_create(corner);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_drawing_200x160.png")));
-    cairo_surface_destroy(corner);
+    EXPECT_TRUE(TopLeftMatchesGolden(picture, 200, 160, "canvas_run_drawing_200x160.png"));
     cairo_surface_destroy(plain);
     cairo_surface_destroy(picture);
 }
@@ -166,13 +173,7 @@ TEST(CanvasRenderRun, TheCutPreviewShowsWhatWillBeCut) {
     EXPECT_EQ(red_before, 0);
     EXPECT_EQ(back_differs, 0) << "the design, frame and handles as before the preview";
     EXPECT_EQ(cairo_image_surface_get_width(run[3]), 240);
-    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 140, 70);
-    cairo_t* cr = cairo_create(corner);
-    cairo_set_source_surface(cr, preview, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_cut_preview_140x70.png")));
-    cairo_surface_destroy(corner);
+    EXPECT_TRUE(TopLeftMatchesGolden(preview, 140, 70, "canvas_run_cut_preview_140x70.png"));
     for (cairo_surface_t* picture : run) {
         cairo_surface_destroy(picture);
     }
