@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
@@ -407,10 +408,13 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
         bool cutter;
         std::uint32_t flags;
     };
+    // The marks need a cutter whose model has a layout.
+    CQB_VemoRegMarksBase layout(nullptr);
     for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 3},
                           Case{false, true, 2}}) {
         if (c.cutter) {
             use_cutter();
+            queries_.layout = &layout;
         }
         window_->ShowCutPreview(c.fill);
         EXPECT_EQ(canvas.previewMode, 1);
@@ -418,6 +422,12 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
         // Shown again, the page's objects are taken once.
         EXPECT_EQ(canvas.previewCutObjects.sources, std::vector<CQB_VemoObject*>{square});
         EXPECT_EQ(canvas.previewCutObjects.outputs.size(), 1u);
+    }
+    // The Cutter menu's Preview marks the nodes as the setting asks.
+    for (const bool nodes : {true, false}) {
+        GetAppSettings().show_preview_nodes = nodes;
+        EXPECT_TRUE(window_->OnCommand(RecordingWindow::kPreviewItem, nullptr));
+        EXPECT_EQ(canvas.previewFlags, nodes ? 3u : 2u);
     }
     window_->ClosePreview(0);
     EXPECT_EQ(canvas.previewMode, 0);
@@ -427,6 +437,7 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
     window_->SelectTool(6, false);
     EXPECT_EQ(canvas.previewMode, 0) << "a tool chosen ends the preview";
     EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    queries_.layout = nullptr;
 }
 
 TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {

@@ -209,14 +209,20 @@ void CQB_VemoWorkspaceDialog::ShowCutPreview(bool fill) {
     }
     const CQB_AppSettings& settings = GetAppSettings();
     options.simplify = settings.auto_simplify ? 1 : 0;
-    options.simplify_threshold = settings.auto_simplify_thresh;
+    options.simplify_threshold = settings.auto_simplify_thresh / 100.0;
     cut.Process(options);
+    // Marks only with a cutter whose model has a registration-mark layout.
     std::uint32_t flags = fill ? 1 : 0;
-    if (GetActiveCutter()) {
+    if (GetActiveCutterSettings()) {
         flags |= 2;
     }
     canvas_.RenderPreview(&cut, &canvas_.previewPrintObjects, flags);
     SetCursor(kept);
+}
+
+bool CQB_VemoWorkspaceDialog::OnPreview(bool show_nodes) {
+    ShowCutPreview(show_nodes);
+    return true;
 }
 
 void CQB_VemoWorkspaceDialog::ClosePreview(int) {
@@ -512,6 +518,9 @@ bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
             return true;
         case kStatusBarItem:
             ToggleStatusBar();
+            return true;
+        case kPreviewItem:
+            OnPreview(GetAppSettings().show_preview_nodes);
             return true;
         default:
             return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);

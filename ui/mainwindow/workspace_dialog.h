@@ -51,6 +51,8 @@ public:
     static constexpr unsigned kLibraryItem = 32825;
     // Help > About.
     static constexpr int kAboutItem = 32790;
+    // Cutter > Preview.
+    static constexpr int kPreviewItem = 32838;
 
     explicit CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
@@ -107,6 +109,8 @@ public:
     // area; closing it forgets the processed objects.
     void ShowCutPreview(bool fill) override;
     void ClosePreview(int flag) override;
+    // The Preview command: the cut preview, with the nodes marked when asked.
+    bool OnPreview(bool show_nodes) override;
     // A tool chosen during the preview ends it: the processed objects are forgotten.
     void LeavePreviewMode(bool destroy_window) override;
     virtual void ShowHint(int hint_id);
