@@ -46,6 +46,7 @@
 #include "platform/win/window.h"
 #include "resources/resource_pack_data.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ui.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
                                          "view",    "tools", "tool",    "type",
-                                         "canvas-png", "reinitialize"};
+                                         "canvas-png", "reinitialize",
+                                         "select-all", "cut-preview", "close-preview",
+                                         "preview-png"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -139,6 +142,24 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::getline(line >> std::ws, path);
         if (!canvas->screenBuffer.SavePng(script_path(path))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "preview-png") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!canvas->SavePreviewPng(script_path(path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "cut-preview") {
+        // "cut-preview fill" fills the shapes first.
+        std::string how;
+        line >> how;
+        canvas->workspace->ShowCutPreview(how == "fill");
+    } else if (verb == "close-preview") {
+        canvas->workspace->ClosePreview(0);
+    } else if (verb == "select-all") {
+        // As the Edit menu's Select All: the active tool selects.
+        if (canvas->activeTool) {
+            canvas->activeTool->SelectAll();
         }
     } else if (verb == "view" || verb == "tools") {
         std::string path;

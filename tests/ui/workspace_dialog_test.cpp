@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -21,6 +26,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
 namespace {
@@ -382,6 +388,56 @@ TEST_F(WorkspaceWindow, WithoutADocumentSelectingAToolDoesNothing) {
     EXPECT_EQ(window_->GetStatusText(), L"");
     EXPECT_EQ(window_->GetShownHint(), 0);
     EXPECT_TRUE(window_->calls.empty());
+}
+
+TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
+    document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
+    CQB_VemoPage* page = document_->pages.back().get();
+    document_->current_page = page;
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    ASSERT_TRUE(page->GetRoot()->AppendChild(layer.release()));
+    ASSERT_TRUE(open());
+    auto shape = std::make_unique<CQB_VemoObject>();
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(96, 96, 192, 192);
+    CQB_VemoObject* square = shape.get();
+    ASSERT_TRUE(page->AddObject(shape.release(), 0, nullptr));
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    struct Case {
+        bool fill;
+        bool cutter;
+        std::uint32_t flags;
+    };
+    // The marks need a cutter whose model has a layout.
+    CQB_VemoRegMarksBase layout(nullptr);
+    for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 3},
+                          Case{false, true, 2}}) {
+        if (c.cutter) {
+            use_cutter();
+            queries_.layout = &layout;
+        }
+        window_->ShowCutPreview(c.fill);
+        EXPECT_EQ(canvas.previewMode, 1);
+        EXPECT_EQ(canvas.previewFlags, c.flags);
+        // Shown again, the page's objects are taken once.
+        EXPECT_EQ(canvas.previewCutObjects.sources, std::vector<CQB_VemoObject*>{square});
+        EXPECT_EQ(canvas.previewCutObjects.outputs.size(), 1u);
+    }
+    // The Cutter menu's Preview marks the nodes as the setting asks.
+    for (const bool nodes : {true, false}) {
+        GetAppSettings().show_preview_nodes = nodes;
+        EXPECT_TRUE(window_->OnCommand(RecordingWindow::kPreviewItem, nullptr));
+        EXPECT_EQ(canvas.previewFlags, nodes ? 3u : 2u);
+    }
+    window_->ClosePreview(0);
+    EXPECT_EQ(canvas.previewMode, 0);
+    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    EXPECT_TRUE(canvas.previewCutObjects.outputs.empty());
+    window_->ShowCutPreview(false);
+    window_->SelectTool(6, false);
+    EXPECT_EQ(canvas.previewMode, 0) << "a tool chosen ends the preview";
+    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    queries_.layout = nullptr;
 }
 
 TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {

@@ -51,6 +51,8 @@ public:
     static constexpr unsigned kLibraryItem = 32825;
     // Help > About.
     static constexpr int kAboutItem = 32790;
+    // Cutter > Preview.
+    static constexpr int kPreviewItem = 32838;
 
     explicit CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
@@ -103,6 +105,14 @@ public:
     virtual void SelectTool(int tool_id, bool fit);
     void SelectTool(int tool_id) override { SelectTool(tool_id, false); }
     void SetStatusText(const wchar_t* text) override;
+    // The cut preview on the canvas: the current page processed against the document's cut
+    // area; closing it forgets the processed objects.
+    void ShowCutPreview(bool fill) override;
+    void ClosePreview(int flag) override;
+    // The Preview command: the cut preview, with the nodes marked when asked.
+    bool OnPreview(bool show_nodes) override;
+    // A tool chosen during the preview ends it: the processed objects are forgotten.
+    void LeavePreviewMode(bool destroy_window) override;
     virtual void ShowHint(int hint_id);
     // The tool options bar's page; the panels to come show it.
     virtual void ShowToolOptionsPage(int page);
@@ -136,6 +146,8 @@ protected:
 private:
     // With "auto_prop_tabs" on, the side bar shows its text entry.
     void show_text_entry();
+    // Empties both preview processors while their sources still exist.
+    void forget_preview_objects();
 };
 
 class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {

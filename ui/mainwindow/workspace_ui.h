@@ -250,6 +250,10 @@ public:
     // Preview mode.
     virtual void EnterPreviewMode(bool destroy_window);
     virtual void LeavePreviewMode(bool destroy_window);
+    // The canvas shows what will be cut from the current page (filled first with `fill`), and
+    // goes back to the design.
+    virtual void ShowCutPreview(bool fill);
+    virtual void ClosePreview(int flag);
 
     // Open, import and place by extension.
     virtual bool DrawFileThumbnail(const CQB_FilePath& path, CQB_DrawContext& context,
