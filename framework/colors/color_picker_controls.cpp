@@ -490,13 +490,6 @@ LRESULT CQB_ControlColorPickerModelMap::Proc(HWND hwnd, UINT message, WPARAM wpa
 
 // ---- Palette views ----
 
-int CQB_ControlColorPickerPaletteView::first_visible_row() const {
-    int x = 0;
-    int y = 0;
-    GetScrollPos(&x, &y);
-    return std::max(0, y);
-}
-
 bool CQB_ControlColorPickerPaletteView::resize_to_client() {
     int w = 0;
     int h = 0;
@@ -626,7 +619,7 @@ bool CQB_ControlColorPickerPaletteColorList::OnLButtonDown(int, int y) {
     if (!palette_ || y < 0) {
         return false;
     }
-    std::size_t index = static_cast<std::size_t>(y / kRow + first_visible_row());
+    std::size_t index = static_cast<std::size_t>(y / kRow + GetScrollRow());
     if (index < palette_->entries.size()) {
         pick(palette_->entries[index].get());
     }
@@ -642,7 +635,7 @@ void CQB_ControlColorPickerPaletteColorList::Render() {
     if (!palette_) {
         return;
     }
-    std::size_t r0 = static_cast<std::size_t>(first_visible_row());
+    std::size_t r0 = static_cast<std::size_t>(GetScrollRow());
     if (r0 >= palette_->entries.size()) {
         return;
     }
@@ -752,7 +745,7 @@ int CQB_ControlColorPickerPaletteColors::HitTest(int x, int y) const {
     if (x < 0 || y < 0 || x / kRow >= columns_) {
         return -1;
     }
-    long long index = (static_cast<long long>(y / kRow) + first_visible_row()) * columns_ + x / kRow;
+    long long index = (static_cast<long long>(y / kRow) + GetScrollRow()) * columns_ + x / kRow;
     return index > INT32_MAX ? -1 : static_cast<int>(index);
 }
 
@@ -779,7 +772,7 @@ bool CQB_ControlColorPickerPaletteColors::OnMouseMove(int x, int y) {
 }
 
 void CQB_ControlColorPickerPaletteColors::Render() {
-    int r0 = first_visible_row();
+    int r0 = GetScrollRow();
     ResizeIfChanged();
     resize_to_client();
     if (!canvas_.cr) {

@@ -6,6 +6,7 @@
 
 #include "core/draw/draw_context.h"
 #include "framework/controls/control_class.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -98,6 +99,18 @@ template <class T>
     }
     std::optional<::win::LRESULT> answer = self->OnWindowMessage(message, wparam, lparam);
     return answer ? *answer : ::win::DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// Registers T::kClassName with custom_control_proc<T> under the program's own module, once per
+// class (the caller's function-local flag).
+template <class T>
+void register_custom_class(::win::HBRUSH background, bool* registered) {
+    framework::ControlClass cls;
+    cls.name = T::kClassName;
+    cls.proc = &custom_control_proc<T>;
+    cls.background = background;
+    cls.module = platform::program_module();
+    framework::register_control_class(cls, registered);
 }
 
 }  // namespace tarnix::ui

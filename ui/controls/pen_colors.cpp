@@ -26,12 +26,8 @@ constexpr int kFontSize = 13;
 
 CQB_VemoControlPenColors::CQB_VemoControlPenColors(CQB_Dialog* owner) : owner_(owner) {
     static bool registered = false;
-    tarnix::framework::ControlClass cls;
-    cls.name = kClassName;
-    cls.proc = &tarnix::ui::custom_control_proc<CQB_VemoControlPenColors>;
-    cls.background = tarnix::framework::black_control_brush();
-    cls.module = tarnix::platform::program_module();
-    tarnix::framework::register_control_class(cls, &registered);
+    tarnix::ui::register_custom_class<CQB_VemoControlPenColors>(
+        tarnix::framework::black_control_brush(), &registered);
     font_.SetSize(kFontSize);
 }
 
@@ -89,13 +85,6 @@ CQB_VemoPen* CQB_VemoControlPenColors::GetSelectedPen() const {
     return nullptr;
 }
 
-int CQB_VemoControlPenColors::first_row() const {
-    int x = 0;
-    int y = 0;
-    GetScrollPosition(&x, &y);
-    return std::max(0, y);
-}
-
 void CQB_VemoControlPenColors::Render() {
     // A resize shows at the next render: the buffer follows the client size.
     if (hwnd_) {
@@ -109,7 +98,7 @@ void CQB_VemoControlPenColors::Render() {
     if (!pens_) {
         return;
     }
-    int first = first_row();
+    int first = GetScrollRow();
     int count = static_cast<int>(pens_->pens.size());
     if (count - first < 1) {
         return;
@@ -153,7 +142,7 @@ bool CQB_VemoControlPenColors::OnClick(int y) {
     if (!pens_ || y < 0) {
         return false;
     }
-    std::size_t index = static_cast<std::size_t>(y / kRow + first_row());
+    std::size_t index = static_cast<std::size_t>(y / kRow + GetScrollRow());
     if (index < pens_->pens.size() && pens_->pens[index]) {
         selected_ = pens_->pens[index].get();
         Present();

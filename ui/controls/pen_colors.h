@@ -49,8 +49,6 @@ public:
                                                   ::win::LPARAM lparam);
 
 private:
-    int first_row() const;
-
     tarnix::ui::BackBuffer buffer_;
     int content_width_ = 1;
     CQB_Dialog* owner_;

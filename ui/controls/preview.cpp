@@ -18,12 +18,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 CQB_VemoControlPreview::CQB_VemoControlPreview() {
     static bool registered = false;
-    tarnix::framework::ControlClass cls;
-    cls.name = kClassName;
-    cls.proc = &tarnix::ui::custom_control_proc<CQB_VemoControlPreview>;
-    cls.background = tarnix::framework::solid_control_brush();
-    cls.module = tarnix::platform::program_module();
-    tarnix::framework::register_control_class(cls, &registered);
+    tarnix::ui::register_custom_class<CQB_VemoControlPreview>(
+        tarnix::framework::solid_control_brush(), &registered);
 }
 
 CQB_VemoControlPreview::~CQB_VemoControlPreview() {
