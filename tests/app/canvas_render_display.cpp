@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,17 +27,17 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-// Runs the program headless on a script that optionally imports the DXF drawing and saves the
+// Runs the program headless on a script that runs `import_line` (when given) and saves the
 // canvas's picture; the picture (null on a failure, which is reported).
-cairo_surface_t* scripted_canvas(bool with_drawing) {
+cairo_surface_t* scripted_canvas(const std::string& import_line) {
     char pattern[] = "/tmp/tarnix_canvas_run_XXXXXX";
     EXPECT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string png = (dir / "canvas.png").string();
     {
         std::ofstream script(dir / "run.script");
-        if (with_drawing) {
-            script << "import-dxf " << TARNIX_SOURCE_DIR << "/tests/data/dxf/drawing.dxf\n";
+        if (!import_line.empty()) {
+            script << import_line << "\n";
         }
         script << "canvas-png " << png << "\n"
                << "close\n";
@@ -59,8 +60,9 @@ cairo_surface_t* scripted_canvas(bool with_drawing) {
 }
 
 TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
-    cairo_surface_t* picture = scripted_canvas(true);
-    cairo_surface_t* plain = scripted_canvas(false);
+    cairo_surface_t* picture =
+        scripted_canvas("import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf");
+    cairo_surface_t* plain = scripted_canvas("");
     ASSERT_TRUE(picture && plain);
     const int width = cairo_image_surface_get_width(picture);
     const int height = cairo_image_surface_get_height(picture);
@@ -90,6 +92,29 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
     EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_drawing_200x160.png")));
     cairo_surface_destroy(corner);
     cairo_surface_destroy(plain);
+    cairo_surface_destroy(picture);
+}
+
+// The page of a PDF file comes in as shapes in their own colours: the red square and the green
+// one inside the clip show on the mat.
+TEST(CanvasRenderRun, AnImportedPdfPageIsDrawnOnTheMat) {
+    cairo_surface_t* picture =
+        scripted_canvas("import-pdf " TARNIX_SOURCE_DIR "/tests/data/pdf/shapes.pdf");
+    ASSERT_TRUE(picture);
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    int red = 0, green = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            const std::uint32_t p = pixel(picture, x, y);
+            const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            // Fills are drawn a little lightened over the mat.
+            red += r > 200 && g < 100 && b < 100;
+            green += g > 100 && r < 100 && b < 100;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 10);
     cairo_surface_destroy(picture);
 }
 
