@@ -209,6 +209,7 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     pageGroupOwned.reset();
     pageGroup = nullptr;
     currentShape = nullptr;
+    clipShape_ = nullptr;
     openSubPath.reset();
     pageBox = {};
     startX = startY = 0;
@@ -349,6 +350,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     // A painting operator the page never reached leaves its shape out.
     currentShapeOwned.reset();
     currentShape = nullptr;
+    clipShape_ = nullptr;
     openSubPath.reset();
     patterns_.clear();
     context_ = nullptr;
@@ -559,7 +561,8 @@ void CQB_VemoObjectImporterPdf::OnFinishPath() {
 }
 
 void CQB_VemoObjectImporterPdf::OnEndPath() {
-    if (currentShape != nullptr) {
+    // The n after W ends the clip shape, which keeps the white fill BeginClip gave it.
+    if (currentShape != nullptr && currentShape != clipShape_) {
         currentShape->SetFillType(kFillNone);
         currentShape->SetStrokeType(kStrokeNone);
     }
@@ -573,6 +576,7 @@ void CQB_VemoObjectImporterPdf::finish_shape() {
     finish_open();
     std::unique_ptr<CQB_VemoObject> shape = std::move(currentShapeOwned);
     currentShape = nullptr;
+    clipShape_ = nullptr;
     if (!shape || shape->path_list.subPaths.empty()) {
         dashes_.erase(std::remove_if(dashes_.begin(), dashes_.end(),
                                      [&](const auto& d) { return d.first == shape.get(); }),
@@ -748,6 +752,7 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
     const bool empty = currentShape->path_list.subPaths.empty();
     currentShapeOwned.reset();
     currentShape = nullptr;
+    clipShape_ = nullptr;
     if (empty || pattern->content.empty() || pattern->patternType != 1) {
         return;
     }
@@ -825,6 +830,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
         currentShape->SetFillColor(white());
         currentShape->SetFillAlpha(1.0);
         currentShape->SetStrokeType(kStrokeNone);
+        clipShape_ = currentShape;
     }
     CQB_VemoObject* rawFolder = folder.get();
     append_child(*group, std::move(folder));

@@ -152,6 +152,8 @@ private:
     CQB_VemoObject* currentShape = nullptr;
     // The shape being built is held here until a painting operator places it.
     std::unique_ptr<CQB_VemoObject> currentShapeOwned;
+    // The current shape when a W made it the clip shape.
+    CQB_VemoObject* clipShape_ = nullptr;
     std::unique_ptr<CQB_VemoSubPath> openSubPath;
     std::array<double, 4> pageBox{};
     std::wstring name;

@@ -267,6 +267,20 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
         ASSERT_TRUE(r.group);
         EXPECT_EQ(children_tree(*r.group), c.expected);
     }
+    // The clip shape is white, without a stroke, after its n.
+    const Imported r = import_content(kCorners + "q 10 10 100 100 re W n 0 0 5 5 re f Q");
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& folder = *r.group->children[2]->children.back();
+    ASSERT_EQ(folder.children.size(), 1u);
+    std::uint32_t fill = 0, stroke = 9;
+    folder.children[0]->GetFillType(&fill);
+    folder.children[0]->GetStrokeType(&stroke);
+    EXPECT_EQ(fill, kFillColor);
+    EXPECT_EQ(stroke, kStrokeNone);
+    CQB_Color colour;
+    folder.children[0]->GetFillColor(&colour);
+    EXPECT_EQ(colour.ToColorRef(), 0xFFFFFFu);
 }
 
 TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
@@ -289,6 +303,11 @@ TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
     ASSERT_EQ(gradient->stops.size(), 2u);
     CQB_Color first = gradient->stops.front()->color;
     EXPECT_EQ(first.ToColorRef(), 0x0000FFu);
+    // The axis 0,0 to 100,0 of the page follows the page's flip and scale.
+    EXPECT_NEAR(gradient->start_drawn.x, 0, 1e-6);
+    EXPECT_NEAR(gradient->start_drawn.y, 792 * kUnits, 1e-6);
+    EXPECT_NEAR(gradient->end_drawn.x, 100 * kUnits, 1e-6);
+    EXPECT_NEAR(gradient->end_drawn.y, 792 * kUnits, 1e-6);
     const auto points = page_points(rect);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points[0][0].first, 10, 1e-6);
