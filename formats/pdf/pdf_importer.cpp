@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "core/draw/image.h"
 #include "document/fills/gradient.h"
@@ -106,11 +106,6 @@ bool boxes_match(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b,
            std::fabs(a.x2 - b.x2) <= within && std::fabs(a.y2 - b.y2) <= within;
 }
 
-std::string narrow(const std::wstring& text) {
-    CQB_WString wide(text.c_str());
-    return wide.ToUtf8StdString();
-}
-
 }  // namespace
 
 // ---- draw state ----
@@ -147,15 +142,9 @@ std::unique_ptr<CQB_VemoPdfDrawState> CQB_VemoPdfDrawState::Clone() const {
 void CQB_VemoPdfDrawState::ConcatMatrix(double a, double b, double c, double d, double e,
                                         double f) {
     const auto& m = matrix;
-    matrix = {a * m[0] + b * m[3],
-              a * m[1] + b * m[4],
-              0,
-              c * m[0] + d * m[3],
-              c * m[1] + d * m[4],
-              0,
-              e * m[0] + f * m[3] + m[6],
-              e * m[1] + f * m[4] + m[7],
-              1};
+    matrix = {a * m[0] + b * m[3],        a * m[1] + b * m[4],        0,
+              c * m[0] + d * m[3],        c * m[1] + d * m[4],        0,
+              e * m[0] + f * m[3] + m[6], e * m[1] + f * m[4] + m[7], 1};
 }
 
 void CQB_VemoPdfDrawState::Map(double x, double y, double* ox, double* oy) const {
@@ -380,8 +369,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
         warn("Points that were not finite numbers were left out.");
     }
     if (textRuns_ > 0) {
-        warn("The page holds text, which is not imported; convert the text to outlines in the "
-             "drawing program to keep it.");
+        warn(
+            "The page holds text, which is not imported; convert the text to outlines in the "
+            "drawing program to keep it.");
     }
     if (context.skippedImages > 0) {
         warn("Images in a compression this program cannot read were left out.");
@@ -639,7 +629,8 @@ void CQB_VemoObjectImporterPdf::Stroke() {
     }
     if (!s.dash.empty()) {
         double lengths[CQB_VemoLineStyle::kMaxCount];
-        const std::size_t count = std::min<std::size_t>(s.dash.size(), CQB_VemoLineStyle::kMaxCount);
+        const std::size_t count =
+            std::min<std::size_t>(s.dash.size(), CQB_VemoLineStyle::kMaxCount);
         for (std::size_t i = 0; i < count; ++i) {
             lengths[i] = s.dash[i];
         }
@@ -662,10 +653,7 @@ void CQB_VemoObjectImporterPdf::Stroke() {
     finish_shape();
 }
 
-void CQB_VemoObjectImporterPdf::Fill(std::int32_t evenOdd) {
-    if (currentShape == nullptr || drawState == nullptr) {
-        return;
-    }
+bool CQB_VemoObjectImporterPdf::apply_fill(std::int32_t evenOdd) {
     CQB_VemoObject& shape = *currentShape;
     const CQB_VemoPdfDrawState& s = *drawState;
     shape.SetFillRule(evenOdd != 0 ? 1 : 0);
@@ -673,17 +661,23 @@ void CQB_VemoObjectImporterPdf::Fill(std::int32_t evenOdd) {
     switch (s.fillKind) {
         case 0:
             shape.SetFillType(kFillNone);
-            break;
+            return true;
         case 3:
             fill_with_pattern();
-            return;
+            return false;
         default:
             shape.SetFillType(kFillColor);
             shape.SetFillColor(packed_colour(s.fillColor));
             shape.SetFillAlpha(s.fillOpacity);
-            break;
+            return true;
     }
-    shape.SetStrokeType(kStrokeNone);
+}
+
+void CQB_VemoObjectImporterPdf::Fill(std::int32_t evenOdd) {
+    if (currentShape == nullptr || drawState == nullptr || !apply_fill(evenOdd)) {
+        return;
+    }
+    currentShape->SetStrokeType(kStrokeNone);
     finish_shape();
 }
 
@@ -694,23 +688,11 @@ void CQB_VemoObjectImporterPdf::FillStroke(std::int32_t evenOdd, bool close) {
     if (close) {
         OnClosePath();
     }
+    if (!apply_fill(evenOdd)) {
+        return;
+    }
     CQB_VemoObject& shape = *currentShape;
     const CQB_VemoPdfDrawState& s = *drawState;
-    shape.SetFillRule(evenOdd != 0 ? 1 : 0);
-    shape.SetCompositeMode(MapBlendMode(s.blendMode));
-    switch (s.fillKind) {
-        case 0:
-            shape.SetFillType(kFillNone);
-            break;
-        case 3:
-            fill_with_pattern();
-            return;
-        default:
-            shape.SetFillType(kFillColor);
-            shape.SetFillColor(packed_colour(s.fillColor));
-            shape.SetFillAlpha(s.fillOpacity);
-            break;
-    }
     if (s.strokeKind == 0) {
         shape.SetStrokeType(kStrokeNone);
     } else {
@@ -773,9 +755,8 @@ void CQB_VemoObjectImporterPdf::SetDash(const std::int32_t* lengths, std::int32_
     const std::int32_t kept = std::min<std::int32_t>(count, CQB_VemoLineStyle::kMaxCount);
     for (std::int32_t i = 0; i < kept; ++i) {
         const double v = std::round(lengths[i] * scale);
-        drawState->dash.push_back(std::isfinite(v) ? static_cast<std::int32_t>(
-                                                         std::clamp(v, 0.0, 1e9))
-                                                   : 0);
+        drawState->dash.push_back(
+            std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v, 0.0, 1e9)) : 0);
     }
 }
 
@@ -808,21 +789,38 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
 
 // ---- clips, masks and shadings ----
 
-void CQB_VemoObjectImporterPdf::BeginClip() {
-    if (drawState == nullptr || pageGroup == nullptr) {
-        return;
-    }
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::new_clip_group(const char* kind) {
     if (drawState->clipGroup != nullptr &&
         clip_depth(drawState->clipGroup, pageGroup) >= kMaxClipNesting) {
         // Deeper clips would nest the page past what the tree walks can take.
         clipsDropped_ = true;
-        return;
+        return nullptr;
     }
     ++groupCounter;
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    char text[32];
-    std::snprintf(text, sizeof text, "<clipped %d>", groupCounter);
-    group->name.SetUtf8(text);
+    const std::string text = "<" + std::string(kind) + " " + std::to_string(groupCounter) + ">";
+    group->name.SetUtf8(text.c_str());
+    return group;
+}
+
+void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group) {
+    CQB_VemoObject* raw = group.get();
+    if (drawState->clipGroup != nullptr) {
+        insert_child(*drawState->clipGroup, std::move(group), 0);
+    } else {
+        append_child(*pageGroup, std::move(group));
+    }
+    drawState->clipGroup = raw;
+}
+
+void CQB_VemoObjectImporterPdf::BeginClip() {
+    if (drawState == nullptr || pageGroup == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
+    if (!group) {
+        return;
+    }
     auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
     folder->name.SetUtf8("<ClipPath>");
     if (currentShape != nullptr) {
@@ -835,13 +833,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
     CQB_VemoObject* rawFolder = folder.get();
     append_child(*group, std::move(folder));
     group->SetClipMode(1);
-    CQB_VemoObject* raw = group.get();
-    if (drawState->clipGroup != nullptr) {
-        insert_child(*drawState->clipGroup, std::move(group), 0);
-    } else {
-        append_child(*pageGroup, std::move(group));
-    }
-    drawState->clipGroup = raw;
+    open_group(std::move(group));
     drawState->clipFolder = rawFolder;
 }
 
@@ -849,24 +841,12 @@ void CQB_VemoObjectImporterPdf::BeginSoftMask() {
     if (drawState == nullptr || pageGroup == nullptr) {
         return;
     }
-    if (drawState->clipGroup != nullptr &&
-        clip_depth(drawState->clipGroup, pageGroup) >= kMaxClipNesting) {
-        clipsDropped_ = true;
+    std::unique_ptr<CQB_VemoObject> group = new_clip_group("masked");
+    if (!group) {
         return;
     }
-    ++groupCounter;
-    auto group = std::make_unique<CQB_VemoObjectGroup>();
-    char text[32];
-    std::snprintf(text, sizeof text, "<masked %d>", groupCounter);
-    group->name.SetUtf8(text);
     group->SetClipMode(2);
-    CQB_VemoObject* raw = group.get();
-    if (drawState->clipGroup != nullptr) {
-        insert_child(*drawState->clipGroup, std::move(group), 0);
-    } else {
-        append_child(*pageGroup, std::move(group));
-    }
-    drawState->clipGroup = raw;
+    open_group(std::move(group));
     drawState->clipFolder = nullptr;
 }
 

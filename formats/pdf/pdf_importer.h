@@ -135,6 +135,13 @@ private:
     void finish_shape();
     void place_object(CQB_VemoObject* object);
     void fill_with_pattern();
+    // Fill rule, blend mode and fill of the current shape; false when a pattern fill took the
+    // shape instead.
+    bool apply_fill(std::int32_t evenOdd);
+    // A group named "<KIND N>" with the next count; null past kMaxClipNesting.
+    std::unique_ptr<CQB_VemoObject> new_clip_group(const char* kind);
+    // Into the open clip group (at its front) or the page group; it becomes the open one.
+    void open_group(std::unique_ptr<CQB_VemoObject> group);
     bool count_object();
     bool map_point(double x, double y, double* ox, double* oy);
     // Clears every link of the draw states and the current shape into the subtree at `object`

@@ -45,7 +45,8 @@ void write_page(PdfObjectBuilder& objects, const std::string& path, const std::s
     auto& dict = page->GetObject()->GetDictionary();
     dict.AddKey(PoDoFo::PdfName("Resources"), PdfObjectBuilder::Parse(resources));
     if (rotate != 0) {
-        dict.AddKey(PoDoFo::PdfName("Rotate"), PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(rotate)));
+        dict.AddKey(PoDoFo::PdfName("Rotate"),
+                    PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(rotate)));
     }
     objects.doc.Write(path.c_str());
 }
@@ -134,7 +135,8 @@ TEST(PdfImporter, RectanglesFollowEveryMatrix) {
           {300 + 100 * s, 300 + 100 * s},
           {300 + 100 * s - 50 * s, 300 + 100 * s + 50 * s},
           {300 - 50 * s, 300 + 50 * s}}},
-        {"skewed", "q 1 0 0.5 1 100 100 cm 0 0 10 10 re f Q",
+        {"skewed",
+         "q 1 0 0.5 1 100 100 cm 0 0 10 10 re f Q",
          {{100, 100}, {110, 100}, {115, 110}, {105, 110}}},
     };
     for (const Case& c : cases) {
@@ -167,7 +169,9 @@ TEST(PdfImporter, StrokeWidthsAndDashesDoNotDependOnPlace) {
         {"width 0", "0 w 10 10 m 20 10 l S", 0.5 * kUnits, {}},
         {"dash under a scale", "3 0 0 3 400 400 cm [2 3] 0 d 10 10 m 20 10 l S", 1, {6, 9}},
         {"odd dash doubled", "[4] 0 d 10 10 m 20 10 l S", 1, {4, 4}},
-        {"twelve lengths keep ten", "[1 2 3 4 5 6 7 8 9 10 11 12] 0 d 10 10 m 20 10 l S", 1,
+        {"twelve lengths keep ten",
+         "[1 2 3 4 5 6 7 8 9 10 11 12] 0 d 10 10 m 20 10 l S",
+         1,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const Case& c : cases) {
@@ -218,12 +222,14 @@ std::string children_tree(const CQB_VemoObject& group) {
 
 std::string shading_resources(PdfObjectBuilder& objects) {
     return "<< /Shading << /Sh " +
-           objects.Add("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function "
-                       "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>") +
+           objects.Add(
+               "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function "
+               "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>") +
            " /Rad " +
-           objects.Add("<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 0 50 50 40] "
-                       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 "
-                       ">> >>") +
+           objects.Add(
+               "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 0 50 50 40] "
+               "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 "
+               ">> >>") +
            " >> /ExtGState << /M " +
            objects.Add("<< /SMask << /S /Luminosity /G " +
                        objects.AddStream("<< /Subtype /Form /BBox [0 0 9 9] >>", "0 0 5 5 re f") +
@@ -242,11 +248,11 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
          kCorners + "q 10 10 100 100 re W n 1 0 0 rg 20 20 50 50 re f 30 30 m 60 60 l S Q",
          ",,<clipped 1>#1[,,<ClipPath>[clippath]]"},
         {"a clip the size of the page is no clip",
-         "q 0 0 612 792 re W n 1 0 0 rg 0 0 612 792 re f 20 20 50 50 re f Q",
-         "<clipped 1>[,]"},
+         "q 0 0 612 792 re W n 1 0 0 rg 0 0 612 792 re f 20 20 50 50 re f Q", "<clipped 1>[,]"},
         {"a clip within a unit of the page", "q 0.5 0.5 611.2 791.6 re W n 0 0 612 792 re f Q",
          "<clipped 1>[]"},
-        {"nested clips", kCorners + "q 10 10 200 200 re W n q 20 20 100 100 re W n 30 30 10 10 re f Q Q",
+        {"nested clips",
+         kCorners + "q 10 10 200 200 re W n q 20 20 100 100 re W n 30 30 10 10 re f Q Q",
          ",,<clipped 1>#1[<clipped 2>#1[,<ClipPath>[clippath]],<ClipPath>[clippath]]"},
         {"painting after Q is outside the clip",
          kCorners + "q 10 10 100 100 re W n 20 20 5 5 re f Q 300 300 5 5 re f",
@@ -284,8 +290,8 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
 }
 
 TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
-    const Imported r = import_content(kCorners + "q 10 10 100 100 re W n /Sh sh Q", 0,
-                                      shading_resources);
+    const Imported r =
+        import_content(kCorners + "q 10 10 100 100 re W n /Sh sh Q", 0, shading_resources);
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 3u);
     const CQB_VemoObject& group = *r.group->children[2];
@@ -317,9 +323,10 @@ TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
 std::string image_resources(PdfObjectBuilder& objects) {
     const std::string pixels("\xFF\x00\x00\x00\x00\xFF", 6);
     return "<< /XObject << /Im " +
-           objects.AddStream("<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace "
-                             "/DeviceRGB /BitsPerComponent 8 >>",
-                             pixels) +
+           objects.AddStream(
+               "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace "
+               "/DeviceRGB /BitsPerComponent 8 >>",
+               pixels) +
            " >> >>";
 }
 
@@ -425,9 +432,8 @@ TEST(PdfImporter, FilesThatCannotBeImportedGiveNothing) {
         const char* file;
         int page;
     };
-    const std::vector<Case> cases = {{"two.pdf", 5},       {"two.pdf", -1},
-                                     {"protected.pdf", 0}, {"truncated.pdf", 0},
-                                     {"text.pdf", 0},      {"missing.pdf", 0}};
+    const std::vector<Case> cases = {{"two.pdf", 5},       {"two.pdf", -1}, {"protected.pdf", 0},
+                                     {"truncated.pdf", 0}, {"text.pdf", 0}, {"missing.pdf", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + std::string(" ") + std::to_string(c.page));
         CQB_VemoObjectImporterPdf importer;
