@@ -266,6 +266,8 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
         {"a clip with nothing painted keeps its clip path", kCorners + "q 10 10 50 50 re W n Q",
          ",,<clipped 1>#1[<ClipPath>[clippath]]"},
         {"an emptied mask group at the top is deleted", kCorners + "q /M gs Q", ","},
+        {"painting under a soft mask keeps its group, the mask content goes",
+         kCorners + "q /M gs 1 0 0 rg 20 20 5 5 re f Q", ",,<masked 1>[]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,6 +370,30 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
         EXPECT_NEAR(b.x2 / kUnits, 250, 1e-6);
         EXPECT_NEAR(792 - b.y2 / kUnits, 50, 1e-6);
         EXPECT_NEAR(792 - b.y1 / kUnits, 150, 1e-6);
+    }
+}
+
+// A tiling pattern fill: the filled shape gives way to the pattern's cells over its box.
+TEST(PdfImporter, PatternFillsPaintTheirCells) {
+    const Imported r = import_content(
+        kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
+            return "<< /Pattern << /P " +
+                   objects.AddStream(
+                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
+                       "10] /XStep 50 /YStep 50 /Resources << >> >>",
+                       "0 0 1 rg 0 0 5 5 re f") +
+                   " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    ASSERT_GE(r.group->children.size(), 2u + 4u);
+    for (std::size_t i = 2; i < r.group->children.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& b = r.group->children[i]->GetBounds();
+        EXPECT_NEAR((b.x2 - b.x1) / kUnits, 5, 1e-6);
+        EXPECT_NEAR((b.y2 - b.y1) / kUnits, 5, 1e-6);
+        CQB_Color colour;
+        r.group->children[i]->GetFillColor(&colour);
+        EXPECT_EQ(colour.ToColorRef(), 0xFF0000u);
     }
 }
 
