@@ -396,9 +396,9 @@ TEST(PdfImporterReference, ShapesMatchTheSvgOfPdftocairo) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string svg = file + ".svg";
-        ASSERT_EQ(std::system(("pdftocairo -svg '" + file + "' '" + svg + "' >/dev/null 2>&1")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(("pdftocairo -svg '" + file + "' '" + svg + "' >/dev/null 2>&1").c_str()),
+            0);
         CQB_VemoObjectImporterPdf pdf_importer;
         const std::unique_ptr<CQB_VemoObject> from_pdf =
             pdf_importer.ImportPage(CQB_FilePath(std::wstring(file.begin(), file.end())), 0, 0);
