@@ -210,6 +210,7 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     clipsDropped_ = false;
     pointsDropped_ = false;
     context_ = nullptr;
+    painting_.clear();
     patterns_.clear();
 }
 
@@ -711,7 +712,8 @@ void CQB_VemoObjectImporterPdf::PatternFill(CQB_PdfTilingPattern* pattern) {
     }
     if (patterns_.size() >= kPatternsKept) {
         std::erase_if(patterns_, [this](const std::unique_ptr<CQB_PdfTilingPattern>& p) {
-            return std::none_of(drawStates.begin(), drawStates.end(),
+            return std::find(painting_.begin(), painting_.end(), p.get()) == painting_.end() &&
+                   std::none_of(drawStates.begin(), drawStates.end(),
                                 [&](const auto& s) { return s->pattern == p.get(); });
         });
     }
@@ -739,7 +741,11 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
         return;
     }
     const double box[4] = {b.x1, b.y1, b.x2, b.y2};
+    // The cells may pop draw states below this one (an extra Q in their content is still
+    // reported), so the pattern is kept alive by name while they run.
+    painting_.push_back(pattern);
     pattern->PaintCells(box);
+    painting_.pop_back();
 }
 
 void CQB_VemoObjectImporterPdf::SetDash(const std::int32_t* lengths, std::int32_t count) {

@@ -173,6 +173,8 @@ private:
     int textRuns_ = 0;
     // Patterns handed over by the page, owned until it ends.
     std::vector<std::unique_ptr<CQB_PdfTilingPattern>> patterns_;
+    // The patterns whose cells are being painted, innermost last.
+    std::vector<CQB_PdfTilingPattern*> painting_;
 
     CQB_PdfImportContext* context_ = nullptr;
     std::int64_t objects_ = 0;

@@ -397,6 +397,32 @@ TEST(PdfImporter, PatternFillsPaintTheirCells) {
     }
 }
 
+// Cells whose content pops past their own level and hands over many more patterns: the pattern
+// being painted stays alive until its cells are done.
+TEST(PdfImporter, APatternOutlivesItsCellsEvenWhenTheyPopStates) {
+    std::string cell = "Q Q /Pattern cs ";
+    for (int i = 0; i < 300; ++i) {
+        cell += "/P2 scn ";
+    }
+    const Imported r =
+        import_content(kCorners + "q /Pattern cs /P scn 100 100 100 100 re f Q", 0,
+                       [&cell](PdfObjectBuilder& objects) {
+                           const std::string inner = objects.AddStream(
+                               "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                               "/XStep 50 /YStep 50 /Resources << >> >>",
+                               "0 0 5 5 re f");
+                           return "<< /Pattern << /P " +
+                                  objects.AddStream(
+                                      "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
+                                      "10] /XStep 50 /YStep 50 /Resources << /Pattern << /P2 " +
+                                          inner + " >> >> >>",
+                                      cell) +
+                                  " >> >>";
+                       });
+    ASSERT_TRUE(r.group);
+    EXPECT_EQ(r.group->children.size(), 2u);
+}
+
 TEST(PdfImporter, RasterModeWaitsForTheDesignExporter) {
     const Imported r = import_content("0 0 m 10 10 l S", 0x100);
     EXPECT_EQ(r.group, nullptr);
