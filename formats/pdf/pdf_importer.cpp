@@ -421,14 +421,15 @@ bool CQB_VemoObjectImporterPdf::count_object() {
     if (tooLarge_) {
         return false;
     }
-    if (++objects_ > kMaxObjects) {
-        tooLarge_ = true;
-        if (context_ != nullptr) {
-            context_->stopRequested = true;
-        }
-        return false;
+    return ++objects_ <= kMaxObjects || stop_too_large();
+}
+
+bool CQB_VemoObjectImporterPdf::stop_too_large() {
+    tooLarge_ = true;
+    if (context_ != nullptr) {
+        context_->stopRequested = true;
     }
-    return true;
+    return false;
 }
 
 bool CQB_VemoObjectImporterPdf::map_point(double x, double y, double* ox, double* oy) {
@@ -440,14 +441,7 @@ bool CQB_VemoObjectImporterPdf::map_point(double x, double y, double* ox, double
         pointsDropped_ = true;
         return false;
     }
-    if (++points_ > kMaxPoints) {
-        tooLarge_ = true;
-        if (context_ != nullptr) {
-            context_->stopRequested = true;
-        }
-        return false;
-    }
-    return true;
+    return ++points_ <= kMaxPoints || stop_too_large();
 }
 
 bool CQB_VemoObjectImporterPdf::new_shape() {

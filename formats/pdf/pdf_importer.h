@@ -143,6 +143,8 @@ private:
     // Into the open clip group (at its front) or the page group; it becomes the open one.
     void open_group(std::unique_ptr<CQB_VemoObject> group);
     bool count_object();
+    // Marks the page too large and stops the reader; answers false.
+    bool stop_too_large();
     bool map_point(double x, double y, double* ox, double* oy);
     // Clears every link of the draw states and the current shape into the subtree at `object`
     // before it is deleted.
