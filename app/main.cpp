@@ -25,6 +25,7 @@
 #include "formats/foreign/object_exporter.h"
 #include "formats/project/undo_codec.h"
 #include "formats/pdf/pdf_exporter.h"
+#include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
@@ -311,6 +312,21 @@ void import_plot_file(const std::string& path, HWND main) {
     place_on_page(std::move(result), main, path);
 }
 
+// Imports the first page of a PDF file onto the current page and says what came of it.
+void import_pdf(const std::string& path, HWND main) {
+    CQB_VemoObjectImporterPdf importer;
+    std::unique_ptr<CQB_VemoObject> result = importer.ImportPage(script_path(path), 0, 0);
+    if (!result) {
+        std::cerr << "tarnix: " << path << ": " << importer.GetFailureText() << "\n";
+        return;
+    }
+    std::cout << "tarnix: " << path << ": imported " << result->children.size() << " objects\n";
+    for (const std::string& line : importer.GetReport()) {
+        std::cout << "tarnix: " << path << ": " << line << "\n";
+    }
+    place_on_page(std::move(result), main, path);
+}
+
 // Exports the current page in the format its name ends with, with each format's own defaults,
 // until the export dialog chooses options.
 void export_page(const std::string& path, HWND main) {
@@ -379,11 +395,14 @@ bool run_script_step() {
         if (!active || !save_png(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "import-dxf" || verb == "import-plt" || verb == "export") {
+    } else if (verb == "import-dxf" || verb == "import-plt" || verb == "import-pdf" ||
+               verb == "export") {
         std::string path;
         std::getline(line >> std::ws, path);
         if (verb == "export") {
             export_page(path, main);
+        } else if (verb == "import-pdf") {
+            import_pdf(path, main);
         } else if (verb == "import-plt") {
             import_plot_file(path, main);
         } else {
