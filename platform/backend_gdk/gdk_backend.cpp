@@ -611,6 +611,17 @@ bool x_read_pixel(::win::POINT screen, unsigned* rgb) {
     return true;
 }
 
+bool x_key_state(unsigned keysym, bool down) {
+    Display* d = x_display();
+    const KeyCode code = d ? XKeysymToKeycode(d, keysym) : 0;
+    if (!code) {
+        return false;
+    }
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
 bool x_key(unsigned keysym, bool shift) {
     Display* d = x_display();
     if (!d) {
