@@ -220,7 +220,7 @@ private:
     // With "auto_prop_tabs" on, the side bar shows its text entry.
     void show_text_entry();
     void apply_settings(const CQB_AppSettings& settings, bool full);
-    void update_snap_menu();
+    void update_snap_menu(const CQB_AppSettings& settings);
 
     std::unique_ptr<CQB_MediaImporterRegistry> own_importers_;
     int page_menu_fixed_ = 0;

@@ -43,6 +43,12 @@ constexpr int kPathIconCount = 5;
 constexpr unsigned kInstallDriverItem = 33326;
 constexpr unsigned kAutoImportPluginsItem = 33647;
 constexpr unsigned kOutlinesOnlyItem = 32981;
+// The Snap To items.
+constexpr unsigned kSnapGridItem = 33456;
+constexpr unsigned kSnapBoundsItem = 33453;
+constexpr unsigned kSnapCentersItem = 33454;
+constexpr unsigned kSnapSubLayersItem = 33455;
+constexpr unsigned kSnapGuidesItem = 33601;
 // An item of the Language popup, by which that popup is found wherever it stands.
 constexpr unsigned kLanguageItem = 33397;
 
@@ -312,7 +318,7 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
             document->UpdateCutArea();
         }
     } else {
-        update_snap_menu();
+        update_snap_menu(settings);
     }
 
     // 6. The document's display unit.
@@ -320,8 +326,11 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
         document->units = settings.last_mat_units;
     }
 
-    // 7. Check marks and what the canvas and tracing keep.
-    update_snap_menu();
+    // 7. Check marks (the short form set the snap marks above) and what the canvas and tracing
+    // keep.
+    if (full) {
+        update_snap_menu(settings);
+    }
     old_font_scan_ = settings.old_font_scan;
     outlines_only_ = settings.outlines_only;
     check_item(GetMenuObject(kViewMenuObject)->GetHandle(), kOutlinesOnlyItem,
@@ -334,14 +343,13 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     }
 }
 
-void CQB_VemoWorkspaceDialog::update_snap_menu() {
-    const CQB_AppSettings& settings = GetAppSettings();
+void CQB_VemoWorkspaceDialog::update_snap_menu(const CQB_AppSettings& settings) {
     const HMENU snap = GetMenuObject(kSnapToMenuObject)->GetHandle();
-    check_item(snap, 33456, g_snap_to_grid != 0);
-    check_item(snap, 33453, settings.snap_obj);
-    check_item(snap, 33454, g_snap_to_centers != 0);
-    check_item(snap, 33455, g_snap_into_groups != 0);
-    check_item(snap, 33601, settings.snap_guide);
+    check_item(snap, kSnapGridItem, g_snap_to_grid != 0);
+    check_item(snap, kSnapBoundsItem, settings.snap_obj);
+    check_item(snap, kSnapCentersItem, g_snap_to_centers != 0);
+    check_item(snap, kSnapSubLayersItem, g_snap_into_groups != 0);
+    check_item(snap, kSnapGuidesItem, settings.snap_guide);
 }
 
 bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
