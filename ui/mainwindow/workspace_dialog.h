@@ -109,7 +109,7 @@ public:
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
 
-    // The start-up's pieces (the run-time class runs them from its creation).
+    // The start-up's steps (the run-time class runs them from its creation).
     // The desktop's marker files and the held keys: the start-up log and the default settings.
     virtual bool CheckStartupMarkers(CQB_LogFile** log);
     // String `id` as the splash screen's status line; nothing without a splash.
