@@ -50,11 +50,10 @@ CanvasWorkspace::~CanvasWorkspace() {
 }
 
 bool CanvasWorkspace::Open() {
+    // The start-up steps run while the window is made, the layout binding among them.
     if (!CreateFromResource()) {
         return false;
     }
-    // No bar is built yet, so the binding answers false; the layout is anchored all the same.
-    BindControls();
     // Until the title follows the current project.
     SetWindowTitle(L"Tarnix");
     ShowCurrentDocument();

@@ -113,6 +113,38 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// What the main window's start-up left: the bound menu objects, the Help items the menu update
+// removes, the Language popup, the raster importers in their order and the printer object.
+bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& path) {
+    std::ofstream out(path);
+    out << "bound";
+    for (int i = 0; i < kMainMenuObjectCount; ++i) {
+        if (window.GetMenuObject(i)->GetHandle()) {
+            out << " " << i;
+        }
+    }
+    const HMENU help = window.GetMenuObject(kHelpMenuObject)->GetHandle();
+    for (const UINT id : {33326u, 33647u}) {
+        wchar_t text[64] = {};
+        out << "\nhelp " << id << " "
+            << (help && GetMenuStringW(help, id, text, 64, MF_BYCOMMAND) > 0 ? 1 : 0);
+    }
+    const HMENU language = window.GetMenuObject(kLanguageMenuObject)->GetHandle();
+    out << "\nlanguage " << (language ? GetMenuItemID(language, 0) : 0u) << "\nimporters";
+    if (const CQB_MediaImporterRegistry* importers = window.GetMediaImporters()) {
+        for (const CQB_MediaImporterRegistry::Entry& entry : importers->GetExtensionTable()) {
+            std::wstring joined;
+            for (const std::wstring& extension : entry.list.extensions) {
+                joined += (joined.empty() ? L"" : L"+") + extension;
+            }
+            CQB_WString wide(joined.c_str());
+            out << " " << wide.ToUtf8StdString();
+        }
+    }
+    out << "\nprinter " << (window.GetPrinter() ? 1 : 0) << "\n";
+    return static_cast<bool>(out);
+}
+
 CQB_FilePath script_path(const std::string& path);
 
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
@@ -123,7 +155,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "view",    "tools", "tool",    "type",
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
-                                         "preview-png"};
+                                         "preview-png", "startup-state"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -166,6 +198,13 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string path;
         std::getline(line >> std::ws, path);
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "startup-state") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
+        if (!window || !write_startup_state(*window, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {

@@ -25,6 +25,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
 
@@ -34,10 +35,7 @@ namespace {
 using namespace ::win;
 
 RECT rect_of(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
+    return rect_in_parent(window);
 }
 
 bool same(const RECT& a, const RECT& b) {
@@ -49,47 +47,12 @@ std::string text_of(const RECT& r) {
            "," + std::to_string(r.bottom);
 }
 
-// A bar made where its frame in the resource lies; the palette's width follows the tool scale.
-class StandInBar : public CQB_VemoWorkspaceBar {
-public:
-    StandInBar(int place, int id, std::vector<int>* made) : place_(place), id_(id), made_(made) {}
-    ~StandInBar() override {
-        if (window_ && IsWindow(window_)) {
-            DestroyWindow(window_);
-        }
-    }
-    bool CreateBarWindow(HWND parent) override {
-        const RECT r = rect_of(GetDlgItem(parent, place_));
-        window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, parent, HMENU(), HINSTANCE(),
-                                  nullptr);
-        if (!window_) {
-            return false;
-        }
-        SetWindowLongPtrW(window_, GWLP_ID, id_);
-        width_ = r.right - r.left;
-        made_->push_back(place_);
-        return true;
-    }
-    HWND GetBarWindow() const override { return window_; }
-    void SetToolScale(double scale) override {
-        const RECT r = rect_of(window_);
-        MoveWindow(window_, r.left, r.top, static_cast<int>(width_ * scale), r.bottom - r.top,
-                   TRUE);
-    }
-
-private:
-    int place_;
-    int id_;
-    std::vector<int>* made_;
-    HWND window_ = HWND();
-    int width_ = 0;
-};
-
 // The window with the calls the tool selection makes recorded.
 class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
 public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    // These tests give the bars and bind the layout by hand; the start-up has tests of its own.
+    bool OnInitDialog() override { return true; }
     void OnFitToWindow(int) override { calls.push_back("fit"); }
     void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
         calls.push_back("selection");

@@ -10,6 +10,7 @@
 #include "document/mat/custom_mats.h"
 #include "document/page/page.h"
 #include "geometry/kit/display_units.h"
+#include "imaging/import/media_importer_registry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -70,6 +71,10 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
     RegisterPlaceholderClasses();
     if (!CreateModeless(nullptr, MAKEINTRESOURCEW(kDialogId), HWND(), kDialogId)) {
         return false;
+    }
+    // The start-up gives the window its menu while it is made; a window without one gets it here.
+    if (GetMenu(GetHwnd())) {
+        return true;
     }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
         SetMenu(GetHwnd(), menu);

@@ -159,6 +159,11 @@ public:
     virtual bool ReloadMenus();
     virtual bool BindLocalNetworkServer(bool start);
     virtual bool RunStartupSteps();
+    // The last steps' menu update, font menu and the window's own finishing step; the base
+    // tailors the main menu and does nothing else.
+    virtual bool UpdateMenus();
+    virtual bool LoadFontMenu();
+    virtual bool FinishStartup();
     // The loop that receives the app server's socket messages; null until the window has one.
     virtual tarnix::platform::EventLoop* GetServerEventLoop();
     CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
@@ -172,6 +177,7 @@ public:
     CQB_MediaImporterRegistry* GetMediaImporters() const { return media_importers_; }
     // The undo and redo commands' base labels.
     const CQB_WString& GetMenuText(int index) const { return menu_texts_[index & 1]; }
+    CQB_Clipboard* GetClipboard() const { return clipboard_.get(); }
 
     // Library window.
     virtual void ForwardToLibraryWindow(std::intptr_t value);
@@ -659,6 +665,11 @@ public:
     virtual void FillMatSizeMenu(CQB_Menu* menu);
     virtual void FillMaterialSizeMenu(CQB_Menu* menu);
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+
+protected:
+    // One step line of the start-up log, with a time line before it when `timed`; nothing
+    // without a start-up log.
+    void LogStartupStep(const char* name, bool timed);
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
