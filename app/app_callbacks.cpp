@@ -39,6 +39,7 @@
 #include "platform/win/window.h"
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_line.h"
+#include "ui/mainwindow/language_library.h"
 
 namespace tarnix::app {
 
@@ -93,6 +94,7 @@ void install_start_up_hooks() {
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     services.read_installer_file = ReadInstallerFile;
+    services.load_language_library = [](const CQB_WString& code) { LoadLanguageLibrary(code); };
     SetConfigFileReader(ReadConfigFile);
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
@@ -102,6 +104,7 @@ void install_start_up_hooks() {
 
 void remove_start_up_hooks() {
     tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::core::settings_services().load_language_library = nullptr;
     tarnix::document::set_cutter_queries(nullptr);
     SetRegMarksAccess(nullptr);
     SetExportCutServices(nullptr);
