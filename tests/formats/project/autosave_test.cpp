@@ -21,6 +21,7 @@
 #include "imaging/import/picture_services.h"
 #include "document/undo/autosave.h"
 #include "document/undo/text_undo_items.h"
+#include "tests/document/instance_support.h"
 #include "tests/formats/project/undo_support.h"
 
 namespace tarnix::test {
@@ -581,6 +582,69 @@ TEST_F(Recovery, NoDeletesEveryFoundFolderAndTheAssets) {
     EXPECT_TRUE(recovered().empty());
     EXPECT_FALSE(fs::exists(in_root(std::to_string(pid))));
     EXPECT_FALSE(fs::exists(assets_of(pid)));
+}
+
+TEST_F(Recovery, FoldersOfARunningInstanceAreNeverARecord) {
+    ChildProcess live;
+    ASSERT_TRUE(live.start_locked("Tarnix"));
+    const std::string folder = in_root(std::to_string(live.pid()) + "/1");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/_vemoauto_0") << "<xml></xml>";
+    FakeHost host;
+    host.answer = FakeHost::Answer::kNo;
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 0);
+    EXPECT_TRUE(fs::exists(folder + "/_vemoauto_0"));
+    // Once that instance has ended, what it left is offered.
+    live.stop();
+    EXPECT_TRUE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 1);
+}
+
+bool present(const std::string& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+TEST_F(Recovery, NoRemovesLinksInARecordAsLinksAndTheNextStartAsksNothing) {
+    const pid_t pid = dead_pid();
+    make_folder(pid, "1", true);
+    temp_.mkdir("outside/inner");
+    temp_.write("outside/keep.txt", "keep");
+    const std::string record = in_root(std::to_string(pid) + "/1");
+    fs::create_directory_symlink(temp_.at("outside"), record + "/folder_link");
+    fs::create_symlink(temp_.at("outside/keep.txt"), record + "/file_link");
+    FakeHost host;
+    host.answer = FakeHost::Answer::kNo;
+    EXPECT_TRUE(document::RunStartupRecovery(host).asked);
+    EXPECT_FALSE(present(in_root(std::to_string(pid))));
+    EXPECT_EQ(temp_.read("outside/keep.txt"), "keep");
+    EXPECT_TRUE(fs::is_directory(temp_.at("outside/inner")));
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 1);
+}
+
+TEST_F(Recovery, ALinkedRunOrDocumentFolderIsNeitherReadNorEmptied) {
+    // Outside the undo root: what looks like a run with a record and a stray document folder.
+    temp_.mkdir("outside/1");
+    temp_.write("outside/1/_vemoauto_0", "<xml></xml>");
+    temp_.mkdir("outside/2");
+    temp_.write("outside/2/_undo1", "x");
+    const pid_t linked = dead_pid();
+    fs::create_directories(undo_root());
+    fs::create_directory_symlink(temp_.at("outside"), in_root(std::to_string(linked)));
+    // A run's folder whose only document folder is a link.
+    const pid_t pid = dead_pid();
+    fs::create_directories(in_root(std::to_string(pid)));
+    fs::create_directory_symlink(temp_.at("outside/2"), in_root(std::to_string(pid) + "/5"));
+    FakeHost host;
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 0);
+    EXPECT_EQ(temp_.read("outside/1/_vemoauto_0"), "<xml></xml>");
+    EXPECT_EQ(temp_.read("outside/2/_undo1"), "x");
+    // The run's folder went with its link; the link named as a run is no run's folder.
+    EXPECT_FALSE(present(in_root(std::to_string(pid))));
+    EXPECT_TRUE(present(in_root(std::to_string(linked))));
 }
 
 TEST_F(Recovery, AFailedSaveLeavesTheFoldersForTheNextStart) {
