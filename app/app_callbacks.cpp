@@ -26,6 +26,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "document/undo/undo_manager.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/program_data.h"
 #include "formats/project/plyx.h"
@@ -208,6 +209,7 @@ void OnAppExit() {
     tarnix::ui::ReleaseAppRegistries(GetAppSettings());
     remove_start_up_hooks();
     if (g_folders_ready) {
+        RemoveOwnUndoFolder();
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }
     ReleaseInstanceLock();
