@@ -3,10 +3,6 @@
 // not be rebuilt.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/document/recovery_support.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -82,16 +79,6 @@ protected:
         DocumentTest::TearDown();
     }
 
-    // The id of a process that has ended.
-    static pid_t dead_pid() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return child;
-    }
     // A document folder of the ended run: a one-page document's autosave, or an index no reader
     // takes.
     void make_record(pid_t pid, const std::string& name, bool readable) {
@@ -112,14 +99,7 @@ protected:
         }
     }
     std::vector<std::string> recovered() const {
-        std::vector<std::string> names;
-        if (fs::exists(temp_.at("user/Recovery"))) {
-            for (const auto& entry : fs::directory_iterator(temp_.at("user/Recovery"))) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return file_names_in(temp_.at("user/Recovery"));
     }
 
     UiHarness ui_;
@@ -130,21 +110,12 @@ protected:
 class ClockedWorkspace : public CQB_VemoWorkspaceUI {
 public:
     using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
-    std::tm LocalTime() override {
-        std::tm t{};
-        t.tm_year = 2025 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        t.tm_sec = 2;
-        return t;
-    }
+    std::tm LocalTime() override { return recovery_test_time(); }
 };
 
 TEST_F(StartupRecovery, TheQuestionIsAWarningWithNoAsItsDefault) {
     EXPECT_EQ(document::kRecoverQuestionType, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-    const pid_t pid = dead_pid();
+    const pid_t pid = ended_process_id();
     make_record(pid, "1", true);
     ClockedWorkspace w(test_document_list());
     SeenBox seen;
@@ -175,7 +146,7 @@ TEST_F(StartupRecovery, TheQuestionIsAWarningWithNoAsItsDefault) {
 }
 
 TEST_F(StartupRecovery, YesRebuildsWhatItCanAndTellsTheRestInOneBox) {
-    const pid_t pid = dead_pid();
+    const pid_t pid = ended_process_id();
     make_record(pid, "1", true);
     make_record(pid, "2", false);
     make_record(pid, "3", true);
@@ -210,7 +181,7 @@ TEST_F(StartupRecovery, YesRebuildsWhatItCanAndTellsTheRestInOneBox) {
 
 TEST_F(StartupRecovery, NothingLeftBehindAsksNothing) {
     // A run that left only empty document folders is removed without a question.
-    const pid_t pid = dead_pid();
+    const pid_t pid = ended_process_id();
     fs::create_directories(in_root(std::to_string(pid) + "/1"));
     fs::create_directories(in_root(std::to_string(pid) + "/2"));
     ClockedWorkspace w(test_document_list());

@@ -22,6 +22,7 @@
 #include "document/undo/autosave.h"
 #include "document/undo/text_undo_items.h"
 #include "tests/document/instance_support.h"
+#include "tests/document/recovery_support.h"
 #include "tests/formats/project/undo_support.h"
 
 namespace tarnix::test {
@@ -97,15 +98,7 @@ protected:
         return out;
     }
     // The id of a process that has ended.
-    static pid_t dead_pid() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return child;
-    }
+    static pid_t dead_pid() { return ended_process_id(); }
 
     CQB_VemoAppFolders* folders_ = nullptr;
     CQB_FilePath saved_assets_;
@@ -364,16 +357,7 @@ public:
         return answer;
     }
     void ReportRecoveryFailure(const CQB_FilePath&) override { ++failures; }
-    std::tm LocalTime() override {
-        std::tm t{};
-        t.tm_year = 2025 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        t.tm_sec = 2;
-        return t;
-    }
+    std::tm LocalTime() override { return recovery_test_time(); }
     Answer answer = Answer::kYes;
     int asked = 0;
     int failures = 0;
@@ -401,15 +385,7 @@ protected:
         }
     }
     std::vector<std::string> recovered() const {
-        std::vector<std::string> names;
-        const std::string folder = temp_.at("user") + "/Recovery";
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return file_names_in(temp_.at("user") + "/Recovery");
     }
     std::string assets_of(pid_t pid) const {
         return temp_.at("user/Assets") + "/" + std::to_string(pid);
