@@ -218,6 +218,18 @@ bool claim_project_path(const CQB_FilePath& folder, const std::wstring& stamp, C
     return false;
 }
 
+// The start-up log while it is open, and the debug log when it is another file.
+void log_recovery_step(const char* line) {
+    CQB_LogFile* startup = GetStartupLog();
+    CQB_LogFile* debug = GetDebugLog();
+    if (startup != nullptr) {
+        LogMessage(startup, "%s", line);
+    }
+    if (debug != nullptr && debug != startup) {
+        LogMessage(debug, "%s", line);
+    }
+}
+
 std::wstring string_or(int id, const wchar_t* fallback) {
     std::wstring text;
     return tarnix::core::load_string(static_cast<unsigned>(id), text) && !text.empty()
@@ -247,9 +259,7 @@ RecoveryResult RunStartupRecovery(RecoveryHost& host) {
         result.found = scanner.GetAutosave().FindRecoverable(found);
         undo_root = scanner.GetUndoRoot();
     }
-    if (CQB_LogFile* log = GetDebugLog()) {
-        LogMessage(log, "Check Has Rec %d", result.found ? 1 : 0);
-    }
+    log_recovery_step(result.found ? "Check Has Rec 1" : "Check Has Rec 0");
     if (result.found) {
         result.asked = true;
         const RecoveryHost::Answer answer = host.AskRecover(
@@ -267,9 +277,7 @@ RecoveryResult RunStartupRecovery(RecoveryHost& host) {
                     host.ReportRecoveryFailure(found[i]);
                 }
             }
-            if (CQB_LogFile* log = GetDebugLog()) {
-                LogMessage(log, "Build Rec");
-            }
+            log_recovery_step("Build Rec");
             // Only the projects actually saved: a failed one is still waiting in its folder.
             result.recovered = saved;
         } else {

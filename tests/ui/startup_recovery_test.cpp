@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system/debug_log.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/page/page.h"
@@ -73,6 +74,7 @@ protected:
         document::set_recovery_clock({});
     }
     void TearDown() override {
+        SetStartupLog(nullptr);
         GetAppFolders()->paths[CQB_VemoAppFolders::kRecovery] = saved_recovery_;
         ui_.pump();
         empty_test_document_list();
@@ -117,6 +119,9 @@ TEST_F(StartupRecovery, TheQuestionIsAWarningWithNoAsItsDefault) {
     EXPECT_EQ(document::kRecoverQuestionType, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     const pid_t pid = ended_process_id();
     make_record(pid, "1", true);
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("user/startup.log"))));
+    SetStartupLog(&log);
     ClockedWorkspace w(test_document_list());
     SeenBox seen;
     int boxes = 0;
@@ -136,6 +141,8 @@ TEST_F(StartupRecovery, TheQuestionIsAWarningWithNoAsItsDefault) {
     EXPECT_TRUE(seen.no);
     EXPECT_FALSE(seen.ok);
     EXPECT_EQ(seen.default_button, IDNO);
+    SetStartupLog(nullptr);
+    EXPECT_NE(temp_.read("user/startup.log").find("Check Has Rec 1"), std::string::npos);
     // No: the record and its run's folder are gone, and nothing is recovered.
     EXPECT_EQ(w.GetRecoveredDocumentCount(), 0);
     EXPECT_FALSE(fs::exists(in_root(std::to_string(pid))));
