@@ -26,6 +26,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "document/undo/undo_manager.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/program_data.h"
 #include "formats/project/plyx.h"
@@ -39,6 +40,7 @@
 #include "platform/win/window.h"
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_line.h"
+#include "ui/mainwindow/language_library.h"
 
 namespace tarnix::app {
 
@@ -93,6 +95,7 @@ void install_start_up_hooks() {
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     services.read_installer_file = ReadInstallerFile;
+    services.load_language_library = [](const CQB_WString& code) { LoadLanguageLibrary(code); };
     SetConfigFileReader(ReadConfigFile);
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
     // Before the document list is first made: it takes its printer object from here.
@@ -107,6 +110,7 @@ void install_start_up_hooks() {
 
 void remove_start_up_hooks() {
     tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::core::settings_services().load_language_library = nullptr;
     tarnix::document::set_cutter_queries(nullptr);
     SetRegMarksAccess(nullptr);
     SetExportCutServices(nullptr);
@@ -198,6 +202,7 @@ void OnAppExit() {
     tarnix::ui::ReleaseAppRegistries(GetAppSettings());
     remove_start_up_hooks();
     if (g_folders_ready) {
+        RemoveOwnUndoFolder();
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }
     ReleaseInstanceLock();

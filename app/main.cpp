@@ -145,6 +145,22 @@ bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& pat
     return static_cast<bool>(out);
 }
 
+// The texts of a window as UTF-8 lines: its caption, then each child's text in order.
+bool write_texts(HWND window, const std::string& path) {
+    std::ofstream out(path);
+    auto line = [&out](HWND hwnd) {
+        wchar_t text[1024] = {};
+        GetWindowTextW(hwnd, text, 1024);
+        CQB_WString wide(text);
+        out << wide.ToUtf8StdString() << "\n";
+    };
+    line(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        line(child);
+    }
+    return static_cast<bool>(out);
+}
+
 CQB_FilePath script_path(const std::string& path);
 
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
@@ -450,6 +466,23 @@ bool run_script_step() {
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
+        }
+    } else if (verb == "texts-active") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        HWND active = GetActiveWindow();
+        if (!active || !write_texts(active, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "button-active" || verb == "command") {
+        // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
+        // the main window, as a click on it sends it.
+        unsigned id = 0;
+        HWND target = verb == "command" ? main : GetActiveWindow();
+        if (!(line >> id) || id == 0 || id > 0xFFFF || !target) {
+            std::cerr << "tarnix: " << verb << " needs an id and a window\n";
+        } else {
+            PostMessageW(target, WM_COMMAND, id, 0);
         }
     }
     return true;

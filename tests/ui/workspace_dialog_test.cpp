@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/data_list.h"
@@ -28,6 +29,7 @@
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/language_library.h"
 
 namespace tarnix::test {
 namespace {
@@ -447,6 +449,97 @@ TEST_F(WorkspaceWindow, TheMenuBarHoldsEachCommandOnce) {
     GetMenuStringW(view, 33603, text, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(text), L"Hide Toolbar");
     DestroyMenu(bar);
+}
+
+// The submenu of `parent` whose text is `name`; null when none.
+HMENU submenu_named(HMENU parent, const std::wstring& name) {
+    for (int i = 0; i < GetMenuItemCount(parent); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(parent, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        if (name == text) {
+            return GetSubMenu(parent, i);
+        }
+    }
+    return HMENU();
+}
+
+TEST_F(WorkspaceWindow, TheLanguageMenuKeepsTheChosenCodeForTheNextStart) {
+    ASSERT_TRUE(open());
+    HMENU language = submenu_named(submenu_named(GetMenu(window_->GetHwnd()), L"Help"), L"Language");
+    ASSERT_TRUE(language);
+    std::vector<std::pair<UINT, std::wstring>> items;
+    for (int i = 0; i < GetMenuItemCount(language); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(language, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        items.emplace_back(GetMenuItemID(language, i), text);
+    }
+    EXPECT_EQ(items, (std::vector<std::pair<UINT, std::wstring>>{
+                         {33400, L"<Default>"},
+                         {33397, L"English (en)"},
+                         {33529, L"Chinese Simplified (zh-hans)"},
+                         {33633, L"Chinese Traditional (zh-hant)"},
+                         {33549, L"Dutch (nl)"},
+                         {33424, L"French (fr)"},
+                         {33425, L"German (de)"},
+                         {33626, L"Italian (it)"},
+                         {33632, L"Japanese (ja)"},
+                         {33399, L"Portuguese (pt)"},
+                         {33644, L"Russian (ru)"},
+                         {33398, L"Spanish (es)"},
+                     }));
+
+    // A French pack in the program's "Lang" folder; there is none for German.
+    temp_.mkdir("prefix/bin/Lang");
+    temp_.write("prefix/bin/Lang/VEMO5_FR.dll",
+                "801\tRedémarrage nécessaire\n802\tRedémarrez le logiciel.\n");
+    const CQB_WString saved_code = GetAppSettings().lang_code;
+    struct Restore {
+        CQB_WString code;
+        ~Restore() {
+            UnloadResourceModule();
+            GetAppSettings().lang_code = code;
+        }
+    } restore{saved_code};
+    GetAppSettings().lang_code.Set(L"EN");
+
+    struct Choice {
+        UINT command;
+        const wchar_t* code;  // kept afterwards
+        const wchar_t* caption;  // of the message; null when none shows
+        const wchar_t* text;
+    };
+    const Choice choices[] = {
+        {33424, L"FR", L"Redémarrage nécessaire", L"Redémarrez le logiciel."},
+        // No German pack: nothing changes and nothing is said.
+        {33425, L"FR", nullptr, nullptr},
+        {33397, L"EN", L"Restart Required",
+         L"Please restart the software for changes to take effect."},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.command);
+        std::wstring caption;
+        std::wstring text;
+        if (c.caption != nullptr) {
+            ui_.when_active([&](HWND box) {
+                wchar_t buffer[256] = {};
+                GetWindowTextW(box, buffer, 256);
+                caption = buffer;
+                GetWindowTextW(GetDlgItem(box, 0xFFFF), buffer, 256);
+                text = buffer;
+                ui_.key(VK_RETURN);
+            });
+        }
+        // As the menu sends it.
+        PostMessageW(window_->GetHwnd(), WM_COMMAND, c.command, 0);
+        ui_.pump();
+        EXPECT_FALSE(ui_.actions_pending());
+        EXPECT_EQ(std::wstring(GetAppSettings().lang_code.c_str()), c.code);
+        if (c.caption != nullptr) {
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(text, c.text);
+        }
+    }
+    EXPECT_EQ(ui::LoadedLanguageLibrary(), L"");
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST_F(WorkspaceStartup, TheMenuObjectsAreBoundToTheMenuBarByPosition) {
     EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 10));
     EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 4));
     ASSERT_TRUE(object(kLanguageMenuObject));
-    EXPECT_EQ(GetMenuItemID(object(kLanguageMenuObject), 0), 33397u);
+    EXPECT_EQ(GetMenuItemID(object(kLanguageMenuObject), 0), 33400u);
     // The fixed items of the Page menu and My Cutter; the Path menu drawn with its icons.
     EXPECT_EQ(window_->GetPageMenuFixedCount(), 3);
     EXPECT_EQ(window_->GetMyCutterFixedCount(), 1);

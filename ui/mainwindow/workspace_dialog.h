@@ -161,6 +161,11 @@ public:
     void SetProjectBar(std::unique_ptr<CQB_Control> project_bar);
 
     bool SetWindowTitle(const wchar_t* text);
+    // A Language menu item: the chosen language's pack is loaded and its code kept for the next
+    // start, which a message asks for; a pack that cannot be read changes nothing. False for a
+    // command that is not a Language item.
+    virtual bool SetLanguage(unsigned command_id);
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
     void RedrawCanvas(std::uint32_t flags) override;
     // After a scroll bar moved: the canvas follows.
     virtual void RefreshCanvas();

@@ -96,6 +96,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::RecoveryHost {
 public:
     static constexpr int kMenuCount = 39;
+    // The error box after a recovery with projects that could not be rebuilt.
+    static constexpr unsigned kRecoveryFailedString = 2902;
 
     // The run's one document list (the program's GetDocumentList, a test's own); never deleted
     // here. The parts not built yet come from `parts`, which outlives the workspace.
@@ -567,9 +569,12 @@ public:
     virtual void PlaceImageWork(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageDone(CQB_DialogWorkerThreadParams* params);
 
-    // Crash recovery: true when records were found and the question was shown.
+    // Crash recovery: true when records were found and the question was shown. Projects that
+    // could not be rebuilt are told in one error box; their records stay for the next start.
     virtual void OnRecoveryAnswer(int answer);
     virtual bool CheckRecovery();
+    // The projects the last check rebuilt; the welcome page offers them.
+    int GetRecoveredDocumentCount() const { return recovered_documents_; }
 
     // Closing, user folder, media importers.
     virtual bool CloseCurrentDocument();
@@ -712,6 +717,8 @@ private:
     ::win::HWND main_window_ = ::win::HWND();
     CQB_FilePathList loaded_font_files_;
     int recovered_documents_ = 0;
+    // Records of the running check that could not be rebuilt.
+    int failed_recoveries_ = 0;
     std::int32_t shown_pairing_code_ = 0;
     bool ready_ = true;
     CQB_VemoDataList* documents_ = nullptr;
