@@ -260,19 +260,24 @@ const Case kCases[] = {
     {L"pelvor4", 0, "pelvor4.plt"},
 };
 
+// Cuts the job into a plot file, which must hold the derived stream.
+void expect_plot_file(Golden& g, CQB_VemoCutJob* job, const char* stream) {
+    CQB_FilePath file;
+    file.SetPath(g.temp.wat("cut.plt"));
+    EXPECT_TRUE(g.cut(job, &file)) << stream;
+    EXPECT_EQ(g.error, 0) << stream;
+    const std::string expected = fixture(stream);
+    ASSERT_FALSE(expected.empty()) << stream;
+    EXPECT_EQ(g.temp.read("cut.plt"), expected) << stream;
+}
+
 TEST(FamilyGolden, IntoThePlotFile) {
     for (const Case& c : kCases) {
         Golden g;
         ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
         ASSERT_NE(job, nullptr);
-        CQB_FilePath file;
-        file.SetPath(g.temp.wat("square.plt"));
-        EXPECT_TRUE(g.cut(job, &file)) << c.stream;
-        EXPECT_EQ(g.error, 0) << c.stream;
-        const std::string expected = fixture(c.stream);
-        ASSERT_FALSE(expected.empty()) << c.stream;
-        EXPECT_EQ(g.temp.read("square.plt"), expected) << c.stream;
+        expect_plot_file(g, job, c.stream);
     }
 }
 
@@ -300,13 +305,7 @@ TEST(FamilyGolden, APageCutFromTheDocumentWithTheDefaultOrder) {
         CQB_VemoCutJob* job = g.build_document_job(page);
         ASSERT_NE(job, nullptr);
         ASSERT_EQ(job->objects.size(), 3u) << c.stream;
-        CQB_FilePath file;
-        file.SetPath(g.temp.wat("page.plt"));
-        EXPECT_TRUE(g.cut(job, &file)) << c.stream;
-        EXPECT_EQ(g.error, 0) << c.stream;
-        const std::string expected = fixture(c.stream);
-        ASSERT_FALSE(expected.empty()) << c.stream;
-        EXPECT_EQ(g.temp.read("page.plt"), expected) << c.stream;
+        expect_plot_file(g, job, c.stream);
     }
 }
 
