@@ -1,7 +1,8 @@
 // Golden streams of the built-in families: a one-inch square cut end to end through the
 // catalogue, the job list, the family's driver and its connection, into a plot file and through
-// a pseudo-terminal, compared byte for byte with streams derived by hand
-// (tests/data/cutter_families/DERIVATION.md).
+// a pseudo-terminal, and a page of a letter with a counter and two overlapping squares prepared
+// from the document as a real cut prepares it, compared byte for byte with streams derived by
+// hand (tests/data/cutter_families/DERIVATION.md).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings/settings_services.h"
 #include "cutting/catalogue/cutter_pelvor4.h"
@@ -21,7 +25,9 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
 #include "operations/cut_transform.h"
@@ -158,6 +164,20 @@ public:
         return list.jobs.front().get();
     }
 
+    // The page's objects prepared and grouped as a cut from the document does it, then made into
+    // the list's jobs.
+    CQB_VemoCutJob* build_document_job(CQB_VemoPage* page) {
+        list.cutter = maker;
+        if (!list.PrepareCutObjectsForDocument(&document, page, {})) {
+            return nullptr;
+        }
+        CQB_VemoCutJobOptions options;
+        if (list.BuildJobs(options, maker) != 1) {
+            return nullptr;
+        }
+        return list.jobs.front().get();
+    }
+
     // A fresh driver from the maker, one pass of the job.
     bool cut(CQB_VemoCutJob* job, const CQB_FilePath* file) {
         std::unique_ptr<CQB_VemoDevice> driver = maker->CreateDevice();
@@ -189,6 +209,44 @@ private:
     double saved_scale_ = 96.0;
 };
 
+using Ring = std::vector<std::pair<double, double>>;
+
+// A stroked shape of closed sub-paths, each given as its corners in inches, drawn in that order.
+std::unique_ptr<CQB_VemoObjectShape> shape_of(const std::vector<Ring>& rings) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->SetFillType(kFillNone);
+    shape->SetStrokeType(kStrokeColor);
+    const double inch = 96.0;
+    for (const Ring& ring : rings) {
+        auto sub = std::make_unique<CQB_VemoSubPath>();
+        sub->MoveTo(ring.front().first * inch, ring.front().second * inch);
+        for (std::size_t i = 1; i < ring.size(); ++i) {
+            sub->LineTo(ring[i].first * inch, ring[i].second * inch);
+        }
+        sub->LineTo(ring.front().first * inch, ring.front().second * inch);
+        sub->closed = 1;
+        sub->UpdateBounds();
+        shape->path_list.AddSubPath(std::move(sub));
+    }
+    shape->UpdateBoundsFromPaths();
+    return shape;
+}
+
+// A letter-like shape, its outer contour with a counter wound the other way, then two squares
+// that overlap without either holding the other.
+CQB_VemoPage* add_letter_and_squares(CQB_VemoDocument& document) {
+    document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
+    CQB_VemoPage* page = document.pages.back().get();
+    document.current_page = page;
+    CQB_VemoObjectRoot* root = page->GetRoot();
+    const bool added =
+        root->AdoptChild(shape_of({{{3, 1}, {3, 3}, {1, 3}, {1, 1}},
+                                   {{1.5, 1.5}, {1.5, 2.5}, {2.5, 2.5}, {2.5, 1.5}}})) &&
+        root->AdoptChild(shape_of({{{4, 1}, {5, 1}, {5, 2}, {4, 2}}})) &&
+        root->AdoptChild(shape_of({{{4.5, 1.5}, {5.5, 1.5}, {5.5, 2.5}, {4.5, 2.5}}}));
+    return added ? page : nullptr;
+}
+
 struct Case {
     const wchar_t* company;
     std::int32_t model;
@@ -202,19 +260,52 @@ const Case kCases[] = {
     {L"pelvor4", 0, "pelvor4.plt"},
 };
 
+// Cuts the job into a plot file, which must hold the derived stream.
+void expect_plot_file(Golden& g, CQB_VemoCutJob* job, const char* stream) {
+    CQB_FilePath file;
+    file.SetPath(g.temp.wat("cut.plt"));
+    EXPECT_TRUE(g.cut(job, &file)) << stream;
+    EXPECT_EQ(g.error, 0) << stream;
+    const std::string expected = fixture(stream);
+    ASSERT_FALSE(expected.empty()) << stream;
+    EXPECT_EQ(g.temp.read("cut.plt"), expected) << stream;
+}
+
 TEST(FamilyGolden, IntoThePlotFile) {
     for (const Case& c : kCases) {
         Golden g;
         ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
         ASSERT_NE(job, nullptr);
-        CQB_FilePath file;
-        file.SetPath(g.temp.wat("square.plt"));
-        EXPECT_TRUE(g.cut(job, &file)) << c.stream;
-        EXPECT_EQ(g.error, 0) << c.stream;
-        const std::string expected = fixture(c.stream);
-        ASSERT_FALSE(expected.empty()) << c.stream;
-        EXPECT_EQ(g.temp.read("square.plt"), expected) << c.stream;
+        expect_plot_file(g, job, c.stream);
+    }
+}
+
+const Case kDocumentCases[] = {
+    {L"zorvel", 0, "document_zorvel_dmpl.plt"},
+    {L"zorvel", 1, "document_zorvel_hpgl.plt"},
+    {L"zorvel", 21, "document_zorvel_tablebed.plt"},
+    {L"pelvor4", 0, "document_pelvor4.plt"},
+};
+
+TEST(FamilyGolden, APageCutFromTheDocumentWithTheDefaultOrder) {
+    for (const Case& c : kDocumentCases) {
+        Golden g;
+        // The derivation rests on the settings' default order: closest to the origin, inner
+        // paths first, roller movement kept within 3 inch bands, compound paths not kept.
+        const CQB_VemoCutOutputPrefs& order = g.document.cut_output;
+        ASSERT_EQ(order.order, 0);
+        ASSERT_EQ(order.min_roll_inch, 3.0);
+        ASSERT_EQ(order.switches[0], 0);
+        ASSERT_EQ(order.switches[1], 1);
+        ASSERT_EQ(order.switches[2], 1);
+        ASSERT_NE(g.choose(c.company, c.model), nullptr);
+        CQB_VemoPage* page = add_letter_and_squares(g.document);
+        ASSERT_NE(page, nullptr);
+        CQB_VemoCutJob* job = g.build_document_job(page);
+        ASSERT_NE(job, nullptr);
+        ASSERT_EQ(job->objects.size(), 3u) << c.stream;
+        expect_plot_file(g, job, c.stream);
     }
 }
 
