@@ -4,11 +4,6 @@
 // (tests/data/cutter_families/DERIVATION.md).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,11 +20,12 @@
 #include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
 #include "operations/cut_transform.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using tarnix::test::Pty;
 using tarnix::test::TempFolder;
 namespace pk = CQB_PortKind;
 
@@ -40,42 +36,6 @@ std::string fixture(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
-
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        struct termios raw {};
-        cfmakeraw(&raw);
-        ok = ::openpty(&master, &slave_fd, name, &raw, nullptr) == 0;
-        slave = name;
-        if (ok) {
-            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Pty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    std::string drain() const {
-        std::string got;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
 
 // The edition's catalogue with the families it builds; the family's maker is the user's cutter.
 class Golden {

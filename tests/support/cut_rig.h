@@ -1,9 +1,18 @@
-// A cut rig for the driver tests: a current cutter with a plain mirror, a recording transport
-// behind the driver's connection, a recording sleeper and progress sink, and a runner that plays
-// the cut worker on its own thread.
+// The cut rig of the driver and cut-window tests: a current cutter with a plain mirror, the port
+// the run writes to (a recording transport, a pseudo-terminal read on its master, the device's
+// output file, or a recording transport whose writes wait for the test), a recording sleeper and
+// progress sink, and a runner that plays the cut worker on its own thread.
 #pragma once
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,7 +30,7 @@
 #include "document/instance/app_folders.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/sub_path.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
 namespace tarnix::test {
@@ -122,6 +131,102 @@ private:
     Wire& wire_;
 };
 
+// Holds each write of the worker until the test releases it, or until the deadline passes so a
+// failing test cannot hang; install it as the wire's on_write.
+class WriteGate {
+public:
+    explicit WriteGate(std::chrono::milliseconds deadline = std::chrono::seconds(10))
+        : deadline_(deadline) {}
+
+    // Worker: waits for a release; false when the deadline passed instead.
+    bool pass() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++held_;
+        changed_.notify_all();
+        const bool released =
+            changed_.wait_for(lock, deadline_, [this] { return open_ || releases_ > 0; });
+        if (released && !open_) {
+            --releases_;
+        }
+        --held_;
+        return released;
+    }
+    // Lets one held (or the next) write through.
+    void release_one() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++releases_;
+        changed_.notify_all();
+    }
+    // Lets every write through from now on.
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Test: waits until a write is held, at most the deadline.
+    bool wait_held() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, deadline_, [this] { return held_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::milliseconds deadline_;
+    int held_ = 0;
+    int releases_ = 0;
+    bool open_ = false;
+};
+
+// A pseudo-terminal pair in raw mode; the master is read without blocking.
+class Pty {
+public:
+    Pty() {
+        char name[256] = {};
+        struct termios raw {};
+        cfmakeraw(&raw);
+        ok = ::openpty(&master, &slave_fd, name, &raw, nullptr) == 0;
+        slave = name;
+        if (ok) {
+            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Pty() {
+        if (ok) {
+            ::close(master);
+            ::close(slave_fd);
+        }
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // What has arrived on the master so far.
+    std::string drain() const {
+        std::string got;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    bool ok = false;
+    int master = -1;
+    int slave_fd = -1;
+    std::string slave;
+};
+
+// Where a run's bytes go.
+enum class CutPort {
+    Recording,       // the in-memory transport: every write with its boundary
+    PseudoTerminal,  // the model's serial port is the slave of a pseudo-terminal (real termios)
+    File,            // the device's output file in the rig's temporary folder (real file sink)
+    Gated,           // the in-memory transport, each write held by the rig's gate
+};
+
 class RecordingSleeper : public tarnix::cutting::DriverSleeper {
 public:
     void Sleep(std::uint32_t milliseconds) override {
@@ -214,12 +319,44 @@ public:
         return list.AddJob(std::move(job));
     }
 
-    std::unique_ptr<CQB_VemoDeviceHpgl> driver() {
-        auto made = std::make_unique<CQB_VemoDeviceHpgl>(
-            &cutter, std::make_unique<WireConnection>(factory, wire));
+    // The HP-GL driver of the rig's cutter, writing to the port. A pseudo-terminal port sets the
+    // model's serial port to a fresh pair's slave; a file port names `cut.plt` in the folder.
+    std::unique_ptr<CQB_VemoDeviceHpgl> driver(CutPort port = CutPort::Recording) {
+        std::unique_ptr<CQB_VemoDeviceHpgl> made;
+        port_ = port;
+        if (port == CutPort::PseudoTerminal) {
+            pty = std::make_unique<Pty>();
+            model->connection_kind = CQB_PortKind::kSerial;
+            CQB_DevicePort* serial = model->GetDevicePort(CQB_PortKind::kSerial);
+            serial->index = 1;
+            serial->path.SetUtf8(pty->slave.c_str());
+            made = std::make_unique<CQB_VemoDeviceHpgl>(&cutter);
+        } else {
+            made = std::make_unique<CQB_VemoDeviceHpgl>(
+                &cutter, std::make_unique<WireConnection>(factory, wire));
+        }
+        if (port == CutPort::Gated) {
+            wire.on_write = [this](const std::string&) { gate.pass(); };
+        }
+        if (port == CutPort::File) {
+            const CQB_FilePath file(temp.wat("cut.plt"));
+            made->SetOutputPath(&file);
+        }
         made->SetSleeper(&sleeper);
         made->SetLog(&log);
         return made;
+    }
+
+    // Every byte the port of the last driver took.
+    std::string received() const {
+        switch (port_) {
+            case CutPort::PseudoTerminal:
+                return pty != nullptr ? pty->drain() : std::string();
+            case CutPort::File:
+                return temp.read("cut.plt");
+            default:
+                return sent();
+        }
     }
 
     // The cut worker: the context in the model settings, the run on its own thread.
@@ -259,8 +396,11 @@ public:
     RecordingSleeper sleeper;
     RecordingProgress progress;
     CQB_LogFile log;
+    WriteGate gate;
+    std::unique_ptr<Pty> pty;
 
 private:
+    CutPort port_ = CutPort::Recording;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
     CQB_FilePath saved_logs_;
 };
