@@ -29,7 +29,9 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/objects/shape_object.h"
+#include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
+#include "operations/cut_transform.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
@@ -305,6 +307,12 @@ public:
     ~CutRig() {
         GetAppFolders()->paths[CQB_VemoAppFolders::kLogs] = saved_logs_;
         DeleteCutterRegistries();
+        if (catalogue_ != nullptr) {
+            ResetCutTransform();
+            SetMediaRotation(0, 0, 0);
+            geometry::set_display_unit_scale(saved_scale_);
+            ReleaseCutterMakers();
+        }
         core::settings_services().cutter_catalog = saved_catalog_;
     }
     CutRig(const CutRig&) = delete;
@@ -319,17 +327,61 @@ public:
         return list.AddJob(std::move(job));
     }
 
+    // The edition's real catalogue in registry 100 (on first use, with a 12 x 12 inch mat, 96
+    // display units an inch and no print-and-cut correction); its maker of the company, with the
+    // model, becomes the current cutter of registry 0, the rig's model and the list's cutter.
+    // Null when the catalogue has no such maker.
+    CQB_VemoCutter* use_family(const wchar_t* company, std::int32_t model_index) {
+        if (catalogue_ == nullptr) {
+            ReleaseCutterMakers();
+            cutting::SetEditionCutterFactories(cutting::EditionFamilyFactories());
+            catalogue_ = CreateCutterRegistry(100);
+            catalogue_->AddEditionCutters();
+            saved_scale_ = geometry::display_unit_scale();
+            geometry::set_display_unit_scale(96.0);
+            ResetCutTransform();
+            SetMediaRotation(0, 12, 12);
+            document.mat_width = 12000;
+            document.mat_height = 12000;
+        }
+        CQB_VemoCutter* found = catalogue_->FindCutterByCompany(company);
+        if (found == nullptr) {
+            return nullptr;
+        }
+        CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
+        user->AddCutter(found);
+        user->SetCurrentCutter(found);
+        found->SetCurrentModel(model_index);
+        family = found;
+        model = found->GetModelSettings();
+        model->GetToolDataManager().BuildToolData();
+        list.cutter = found;
+        return found;
+    }
+
+    // The family's own driver (use_family first), writing to the port: the pseudo-terminal or the
+    // output file; the recording ports belong to the plain driver.
+    std::unique_ptr<CQB_VemoDevice> family_driver(CutPort port) {
+        port_ = port;
+        if (port == CutPort::PseudoTerminal) {
+            open_pty_port();
+        }
+        std::unique_ptr<CQB_VemoDevice> made = family->CreateDevice();
+        if (port == CutPort::File) {
+            const CQB_FilePath file(temp.wat("cut.plt"));
+            made->SetOutputPath(&file);
+        }
+        made->SetSleeper(&sleeper);
+        return made;
+    }
+
     // The HP-GL driver of the rig's cutter, writing to the port. A pseudo-terminal port sets the
     // model's serial port to a fresh pair's slave; a file port names `cut.plt` in the folder.
     std::unique_ptr<CQB_VemoDeviceHpgl> driver(CutPort port = CutPort::Recording) {
         std::unique_ptr<CQB_VemoDeviceHpgl> made;
         port_ = port;
         if (port == CutPort::PseudoTerminal) {
-            pty = std::make_unique<Pty>();
-            model->connection_kind = CQB_PortKind::kSerial;
-            CQB_DevicePort* serial = model->GetDevicePort(CQB_PortKind::kSerial);
-            serial->index = 1;
-            serial->path.SetUtf8(pty->slave.c_str());
+            open_pty_port();
             made = std::make_unique<CQB_VemoDeviceHpgl>(&cutter);
         } else {
             made = std::make_unique<CQB_VemoDeviceHpgl>(
@@ -398,8 +450,21 @@ public:
     CQB_LogFile log;
     WriteGate gate;
     std::unique_ptr<Pty> pty;
+    // The catalogue's maker after use_family.
+    CQB_VemoCutter* family = nullptr;
 
 private:
+    // A fresh pair; the model's serial port becomes its slave.
+    void open_pty_port() {
+        pty = std::make_unique<Pty>();
+        model->connection_kind = CQB_PortKind::kSerial;
+        CQB_DevicePort* serial = model->GetDevicePort(CQB_PortKind::kSerial);
+        serial->index = 1;
+        serial->path.SetUtf8(pty->slave.c_str());
+    }
+
+    CQB_VemoCutterRegistry* catalogue_ = nullptr;
+    double saved_scale_ = 96.0;
     CutPort port_ = CutPort::Recording;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
     CQB_FilePath saved_logs_;
