@@ -4,16 +4,11 @@
 // progress sink, and a runner that plays the cut worker on its own thread.
 #pragma once
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +27,7 @@
 #include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
 #include "operations/cut_transform.h"
+#include "tests/support/pty.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
@@ -178,47 +174,6 @@ private:
     int held_ = 0;
     int releases_ = 0;
     bool open_ = false;
-};
-
-// A pseudo-terminal pair in raw mode; the master is read without blocking.
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        struct termios raw {};
-        cfmakeraw(&raw);
-        ok = ::openpty(&master, &slave_fd, name, &raw, nullptr) == 0;
-        slave = name;
-        if (ok) {
-            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Pty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    // What has arrived on the master so far.
-    std::string drain() const {
-        std::string got;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
 };
 
 // Where a run's bytes go.
@@ -456,7 +411,8 @@ public:
 private:
     // A fresh pair; the model's serial port becomes its slave.
     void open_pty_port() {
-        pty = std::make_unique<Pty>();
+        const struct termios raw = raw_termios();
+        pty = std::make_unique<Pty>(&raw);
         model->connection_kind = CQB_PortKind::kSerial;
         CQB_DevicePort* serial = model->GetDevicePort(CQB_PortKind::kSerial);
         serial->index = 1;
