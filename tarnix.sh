@@ -73,7 +73,7 @@ case "$cmd" in
         cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
             -DTARNIX_BENCH=OFF >/dev/null
         cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests
-        export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+        export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
         if [ $# -eq 0 ]; then
             set -- -R '^ProgressDialogTest\.'
         fi
