@@ -638,6 +638,8 @@ public:
     // Cut preparation and cut errors; the runners of the cut window's dialogs.
     virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);
     virtual void ReportCutError(int maker_code, int error_code, ::win::HWND owner);
+    // The same report for the controller dialogs and wizards.
+    virtual void ReportDeviceError(int maker_code, int error_code, ::win::HWND owner) {}
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
     virtual void ShowConnectionFailed(::win::HWND owner);
     virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog);
