@@ -70,6 +70,10 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
     }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
         SetMenu(GetHwnd(), menu);
+        CQB_VemoRecentProjectsMenu& recent = GetRecentProjectsMenu();
+        if (recent.AttachToFileMenu(GetSubMenu(menu, kFileMenuPosition))) {
+            recent.Rebuild();
+        }
     }
     return true;
 }
