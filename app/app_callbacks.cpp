@@ -8,7 +8,6 @@
 
 #include "app/canvas_workspace.h"
 #include "app/export_cut_services.h"
-#include "app/canvas_workspace.h"
 #include "app/regmarks_access.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -16,6 +15,7 @@
 #include "core/settings/startup.h"
 #include "core/settings/startup_readers.h"
 #include "core/system/debug_log.h"
+#include "core/system/printer.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
@@ -95,6 +95,11 @@ void install_start_up_hooks() {
     services.read_installer_file = ReadInstallerFile;
     SetConfigFileReader(ReadConfigFile);
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
+    // Before the document list is first made: it takes its printer object from here.
+    tarnix::document::set_printer_factory([] {
+        return tarnix::document::PrinterHandle(new CQB_Printer(),
+                                               [](CQB_Printer* printer) { delete printer; });
+    });
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&regmarks_access());
     SetExportCutServices(&export_cut_services());
@@ -115,22 +120,11 @@ void take_instance_lock() {
     g_folders_ready = true;
 }
 
-// What the workspace window runs while the splash shows, until that window exists: the
-// folders and the data sets before anything opens, the last steps once the window is up.
-void run_startup_data_steps(CQB_VemoWorkspaceUI& workspace) {
-    if (!g_folders_ready) {
-        return;
-    }
+// The window runs its start-up steps while it is made; without this run's folders it skips the
+// steps that read and write them.
+void prepare_startup_steps(CQB_VemoWorkspaceDialog& workspace) {
     workspace.AdoptMediaImporters(run_options().media_importers);
-    workspace.SetUpUserFolders(GetStartupLog());
-    workspace.LoadStartupData(GetStartupLog());
-}
-
-void run_last_startup_steps(CQB_VemoWorkspaceUI& workspace) {
-    workspace.InitMenuTexts();
-    if (g_folders_ready) {
-        workspace.RunStartupSteps();
-    }
+    workspace.SetFolderStepsEnabled(g_folders_ready);
 }
 
 void show_update_message(const CQB_WString& caption, const CQB_WString& text) {
@@ -172,7 +166,7 @@ void OnAppRun(const wchar_t*) {
     std::unique_ptr<CanvasWorkspace> window;
     try {
         window = std::make_unique<CanvasWorkspace>(GetDocumentList());
-        run_startup_data_steps(*window);
+        prepare_startup_steps(*window);
     } catch (const std::exception& e) {
         // What was built of the workspace is gone again; the run ends without a window.
         close_splash_window(splash.get());
@@ -188,7 +182,6 @@ void OnAppRun(const wchar_t*) {
         return;
     }
     SetMainWindow(window->GetHwnd());
-    run_last_startup_steps(*window);
     close_splash_window(splash.get());
 
     CQB_FilePath temp_folder;

@@ -68,6 +68,7 @@ struct CQB_AppSettingsValues {
     bool snap_guide = false;
     bool doc_show_print_margins = false;
     bool doc_show_reg_marks = false;
+    bool show_selection_pivot = false;  // not stored
     double touch_thresh = 0.0;
 
     // Editing and tools.

@@ -300,6 +300,8 @@ bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length
     drawChain.clear();
     colorSpaces.clear();
     iccProfiles.clear();
+    fontDescriptors.clear();
+    fontDescriptorBytes = 0;
     CLocaleScope c_locale;
     PrepareLibrary();
     try {
@@ -324,6 +326,8 @@ void CQB_PdfImportContext::end_page() {
     resourceStack.Clear();
     colorSpaces.clear();
     iccProfiles.clear();
+    fontDescriptors.clear();
+    fontDescriptorBytes = 0;
     document = nullptr;
     page = nullptr;
 }

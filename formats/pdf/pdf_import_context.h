@@ -78,6 +78,9 @@ public:
     static constexpr int kMaxValueNesting = 64;
     static constexpr int kMaxXObjectDepth = 32;
     static constexpr std::size_t kMaxIccProfiles = 64;
+    // Font descriptors kept for the page: at most this many, holding this many bytes in all.
+    static constexpr std::size_t kMaxFontDescriptors = 256;
+    static constexpr std::size_t kMaxFontDescriptorBytes = std::size_t{256} << 20;
     static constexpr std::size_t kMaxColorSpaces = 256;
     // Forms, soft-mask groups and pattern cells drawn inside each other.
     static constexpr std::size_t kMaxDrawNesting = 32;
@@ -158,6 +161,12 @@ public:
     // Predefined maps read so far, by file name (empty when the file was not found), so a
     // page that selects a font again does not read its file again.
     std::map<std::string, std::unique_ptr<CQB_PdfToUnicodeMap>> predefinedCMaps;
+    // Font descriptors read on this page by descriptor object, so a font selected again does
+    // not decode its program again; the bytes they hold in all.
+    std::map<const PoDoFo::PdfObject*, std::unique_ptr<CQB_PdfFontDescriptor>> fontDescriptors;
+    std::size_t fontDescriptorBytes = 0;
+    // Bytes of font programs and CIDSets a page keeps (tests lower it).
+    std::size_t fontDescriptorBudget = kMaxFontDescriptorBytes;
     // Images whose filter the library cannot decode, skipped while the page went on.
     std::int32_t skippedImages = 0;
     std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;

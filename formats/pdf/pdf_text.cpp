@@ -8,6 +8,7 @@
 
 #include "document/instance/app_folders.h"
 #include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_values.h"
 #include "platform/sys/hex_digit.h"
 
 namespace {
@@ -49,12 +50,6 @@ std::int32_t int_entry(const PoDoFo::PdfDictionary& dictionary, const char* key,
     return 0;
 }
 
-// The name after a subset prefix "ABCDEF+".
-std::string without_subset(const std::string& name) {
-    const std::size_t plus = name.find('+');
-    return plus == std::string::npos ? name : name.substr(plus + 1);
-}
-
 // Reads a file of at most `limit` bytes; empty when missing or larger.
 std::string read_file(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
@@ -91,7 +86,7 @@ bool CQB_PdfFont::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects
         }
     }
     baseFont = name_entry(dictionary, "BaseFont");
-    baseName = without_subset(baseFont);
+    baseName = tarnix::pdf::without_subset_prefix(baseFont);
     try {
         if (kind == kKindType0) {
             LoadType0(objects, dictionary);
@@ -122,7 +117,45 @@ void CQB_PdfFont::read_simple(PoDoFo::PdfVecObjects* objects,
             }
         }
     }
+    read_descriptor(objects, dictionary);
     read_encoding(objects, dictionary);
+}
+
+void CQB_PdfFont::read_descriptor(PoDoFo::PdfVecObjects* objects,
+                                  const PoDoFo::PdfDictionary& dictionary) {
+    const PoDoFo::PdfObject* value = dictionary.GetKey(PdfName("FontDescriptor"));
+    if (value == nullptr || !value->IsReference() || objects == nullptr) {
+        return;
+    }
+    PoDoFo::PdfObject* object = objects->GetObject(value->GetReference());
+    if (object == nullptr || !object->IsDictionary()) {
+        return;
+    }
+    if (context != nullptr) {
+        if (const auto found = context->fontDescriptors.find(object);
+            found != context->fontDescriptors.end()) {
+            descriptor = found->second->Clone();
+            return;
+        }
+    }
+    // Kept even when its font program fails: the names and metrics were read.
+    descriptor = std::make_unique<CQB_PdfFontDescriptor>();
+    descriptor->Load(object, objects);
+    if (context == nullptr) {
+        return;
+    }
+    // Bytes past the page's budget are dropped, so the fonts alive at once hold no more: they
+    // share the kept descriptors' bytes.
+    if (context->fontDescriptors.size() >= CQB_PdfImportContext::kMaxFontDescriptors ||
+        context->fontDescriptorBytes > context->fontDescriptorBudget ||
+        descriptor->ByteCount() > context->fontDescriptorBudget - context->fontDescriptorBytes) {
+        descriptor->fontProgram.reset();
+        descriptor->cidSet.reset();
+    }
+    if (context->fontDescriptors.size() < CQB_PdfImportContext::kMaxFontDescriptors) {
+        context->fontDescriptorBytes += descriptor->ByteCount();
+        context->fontDescriptors.emplace(object, descriptor->Clone());
+    }
 }
 
 void CQB_PdfFont::read_encoding(PoDoFo::PdfVecObjects* objects,
@@ -198,6 +231,7 @@ void CQB_PdfFont::LoadType0(PoDoFo::PdfVecObjects* objects,
             supplement = int_entry(info->GetDictionary(), "Supplement", objects);
             LoadPredefinedUcs2Map();
         }
+        read_descriptor(objects, font->GetDictionary());
     }
 }
 
@@ -272,6 +306,7 @@ std::unique_ptr<CQB_PdfFont> CQB_PdfFont::Clone() const {
     copy->firstChar = firstChar;
     copy->lastChar = lastChar;
     copy->widths = widths;
+    copy->descriptor = descriptor != nullptr ? descriptor->Clone() : nullptr;
     copy->toUnicode = toUnicode != nullptr ? toUnicode->Clone() : nullptr;
     copy->encodingName = encodingName;
     copy->differences = differences;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/pdf/pdf_cmap.h"
+#include "formats/pdf/pdf_font_descriptor.h"
 #include "formats/pdf/pdf_gfx_state.h"
 
 class CQB_PdfImportContext;
@@ -57,6 +58,7 @@ public:
     std::int32_t firstChar = 0;
     std::int32_t lastChar = 0;
     std::vector<double> widths;
+    std::unique_ptr<CQB_PdfFontDescriptor> descriptor;
     std::unique_ptr<CQB_PdfToUnicodeMap> toUnicode;
     std::string encodingName;
     // Glyph names of /Differences by 8-bit code.
@@ -70,6 +72,8 @@ public:
 private:
     void read_simple(PoDoFo::PdfVecObjects* objects, const PoDoFo::PdfDictionary& dictionary);
     void read_encoding(PoDoFo::PdfVecObjects* objects, const PoDoFo::PdfDictionary& dictionary);
+    // A /FontDescriptor given by reference replaces `descriptor`; a direct one is not read.
+    void read_descriptor(PoDoFo::PdfVecObjects* objects, const PoDoFo::PdfDictionary& dictionary);
     // The predefined file from the first folder that holds it; an empty map without one.
     std::unique_ptr<CQB_PdfToUnicodeMap> read_predefined(const std::string& collection,
                                                          const std::string& file) const;

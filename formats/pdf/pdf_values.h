@@ -57,4 +57,10 @@ inline std::string name_text(const PoDoFo::PdfVariant& value) {
     return value.IsName() ? value.GetName().GetName() : std::string();
 }
 
+// A font name after its subset prefix ("ABCDEF+Name" gives "Name"); the name without one.
+inline std::string without_subset_prefix(const std::string& name) {
+    const std::size_t plus = name.find('+');
+    return plus == std::string::npos ? name : name.substr(plus + 1);
+}
+
 }  // namespace tarnix::pdf

@@ -9,6 +9,7 @@
 
 #include "framework/colors/color_palettes.h"
 #include "framework/colors/color_picker.h"
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/code_page.h"
 #include "platform/win/dialog.h"
@@ -23,47 +24,20 @@ namespace {
 constexpr int kDibKind = 2;
 constexpr int kDibWithViewKind = 7;
 
-// One registration per class; a failed one is tried again by the next construction.
+using tarnix::framework::client_size;
+using tarnix::framework::control_of;
+using tarnix::framework::fit_canvas;
+
+// The picker's classes: under the language module, green or black.
 void register_class(const wchar_t* name, WNDPROC proc, bool black_background, bool* done,
                     UINT style = 0) {
-    WNDCLASSEXW known;
-    // The flag alone could outlive the registration (the windowing state can be reset).
-    if (*done && GetClassInfoExW(HINSTANCE(), name, &known)) {
-        return;
-    }
-    static HBRUSH green = CreateSolidBrush(RGB(179, 213, 151));
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = proc;
-    wc.style = style;
-    HINSTANCE language = CQB_Dialog::LanguageModule();
-    wc.hInstance = language ? language : tarnix::platform::program_module();
-    wc.hCursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = black_background ? HBRUSH(GetStockObject(BLACK_BRUSH).value) : green;
-    wc.lpszClassName = name;
-    *done = RegisterClassExW(&wc) != 0;
-}
-
-template <class T>
-T* self_of(HWND hwnd) {
-    auto* control = dynamic_cast<T*>(CQB_Control::FromHandle(hwnd));
-    return control && control->GetHwnd() == hwnd ? control : nullptr;
-}
-
-void client_size(HWND hwnd, int* w, int* h) {
-    RECT r{};
-    ::win::GetClientRect(hwnd, &r);
-    *w = r.right - r.left;
-    *h = r.bottom - r.top;
-}
-
-// Surfaces follow the client size; zero sizes make the smallest surface.
-void fit_canvas(CQB_DrawContext& canvas, HWND hwnd, int kind) {
-    int w = 0;
-    int h = 0;
-    client_size(hwnd, &w, &h);
-    if (!canvas.cr || canvas.Width() != std::max(1, w) || canvas.Height() != std::max(1, h)) {
-        canvas.CreateSurface(w, h, kind);
-    }
+    tarnix::framework::ControlClass cls;
+    cls.name = name;
+    cls.proc = proc;
+    cls.style = style;
+    cls.background = black_background ? tarnix::framework::black_control_brush()
+                                      : tarnix::framework::solid_control_brush();
+    tarnix::framework::register_control_class(cls, done);
 }
 
 std::uint8_t channel(double v) {
@@ -102,7 +76,7 @@ bool fill_pixels(CQB_DrawContext& canvas, HWND hwnd, Fill fill) {
 // left button.
 template <class Control>
 LRESULT drag_control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = self_of<Control>(hwnd);
+    auto* self = control_of<Control>(hwnd);
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -266,7 +240,7 @@ void CQB_ControlColorPickerColorBox::Render() {
 
 LRESULT CQB_ControlColorPickerColorBox::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-    auto* self = self_of<CQB_ControlColorPickerColorBox>(hwnd);
+    auto* self = control_of<CQB_ControlColorPickerColorBox>(hwnd);
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -516,13 +490,6 @@ LRESULT CQB_ControlColorPickerModelMap::Proc(HWND hwnd, UINT message, WPARAM wpa
 
 // ---- Palette views ----
 
-int CQB_ControlColorPickerPaletteView::first_visible_row() const {
-    int x = 0;
-    int y = 0;
-    GetScrollPos(&x, &y);
-    return std::max(0, y);
-}
-
 bool CQB_ControlColorPickerPaletteView::resize_to_client() {
     int w = 0;
     int h = 0;
@@ -576,7 +543,7 @@ void CQB_ControlColorPickerPaletteView::pick(CQB_ColorPaletteEntry* entry) {
 
 LRESULT CQB_ControlColorPickerPaletteView::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                                 LPARAM lparam) {
-    auto* self = self_of<CQB_ControlColorPickerPaletteView>(hwnd);
+    auto* self = control_of<CQB_ControlColorPickerPaletteView>(hwnd);
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -652,7 +619,7 @@ bool CQB_ControlColorPickerPaletteColorList::OnLButtonDown(int, int y) {
     if (!palette_ || y < 0) {
         return false;
     }
-    std::size_t index = static_cast<std::size_t>(y / kRow + first_visible_row());
+    std::size_t index = static_cast<std::size_t>(y / kRow + GetScrollRow());
     if (index < palette_->entries.size()) {
         pick(palette_->entries[index].get());
     }
@@ -668,7 +635,7 @@ void CQB_ControlColorPickerPaletteColorList::Render() {
     if (!palette_) {
         return;
     }
-    std::size_t r0 = static_cast<std::size_t>(first_visible_row());
+    std::size_t r0 = static_cast<std::size_t>(GetScrollRow());
     if (r0 >= palette_->entries.size()) {
         return;
     }
@@ -778,7 +745,7 @@ int CQB_ControlColorPickerPaletteColors::HitTest(int x, int y) const {
     if (x < 0 || y < 0 || x / kRow >= columns_) {
         return -1;
     }
-    long long index = (static_cast<long long>(y / kRow) + first_visible_row()) * columns_ + x / kRow;
+    long long index = (static_cast<long long>(y / kRow) + GetScrollRow()) * columns_ + x / kRow;
     return index > INT32_MAX ? -1 : static_cast<int>(index);
 }
 
@@ -805,7 +772,7 @@ bool CQB_ControlColorPickerPaletteColors::OnMouseMove(int x, int y) {
 }
 
 void CQB_ControlColorPickerPaletteColors::Render() {
-    int r0 = first_visible_row();
+    int r0 = GetScrollRow();
     ResizeIfChanged();
     resize_to_client();
     if (!canvas_.cr) {

@@ -127,7 +127,6 @@ public:
 protected:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
-    int first_visible_row() const;
     // Resizes the surface to a positive client size that differs from it; answers whether.
     bool resize_to_client();
     void pick(CQB_ColorPaletteEntry* entry);

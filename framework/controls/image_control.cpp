@@ -6,6 +6,7 @@
 
 #include "core/draw/image.h"
 #include "core/draw/resample.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
@@ -16,20 +17,6 @@
 using namespace ::win;
 
 namespace {
-
-void register_once(const wchar_t* name, HINSTANCE module, WNDPROC proc, bool* done) {
-    WNDCLASSEXW known;
-    if (*done && GetClassInfoExW(module, name, &known)) {
-        return;
-    }
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = module;
-    wc.hCursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = name;
-    *done = RegisterClassExW(&wc) != 0;
-}
 
 COLORREF packed(const CQB_Color& c) {
     CQB_Color copy = c;
@@ -56,10 +43,14 @@ CQB_ControlImage::CQB_ControlImage() {
     background_.model = CQB_Color::kModelRgb;
     static bool ui_class = false;
     static bool own_class = false;
-    HINSTANCE language = CQB_Dialog::LanguageModule();
-    register_once(kClassName, language ? language : tarnix::platform::program_module(), &Proc,
-                  &ui_class);
-    register_once(kClassNameEn, tarnix::platform::program_module(), &Proc, &own_class);
+    tarnix::framework::ControlClass cls;
+    cls.name = kClassName;
+    cls.proc = &Proc;
+    cls.background = GetSysColorBrush(COLOR_BTNFACE);
+    tarnix::framework::register_control_class(cls, &ui_class);
+    cls.name = kClassNameEn;
+    cls.module = tarnix::platform::program_module();
+    tarnix::framework::register_control_class(cls, &own_class);
 }
 
 CQB_ControlImage::~CQB_ControlImage() {
@@ -95,10 +86,7 @@ bool CQB_ControlImage::CreateChild(CQB_Dialog* dialog, int item_id, const CQB_Re
 }
 
 void CQB_ControlImage::client_size(int* width, int* height) const {
-    RECT r{};
-    ::win::GetClientRect(hwnd_, &r);
-    *width = r.right - r.left;
-    *height = r.bottom - r.top;
+    tarnix::framework::client_size(hwnd_, width, height);
 }
 
 bool CQB_ControlImage::OnAttached() {
@@ -302,8 +290,8 @@ bool CQB_ControlImage::DetachWindow() {
 }
 
 LRESULT CQB_ControlImage::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = dynamic_cast<CQB_ControlImage*>(CQB_Control::FromHandle(hwnd));
-    if (!self || self->GetHwnd() != hwnd) {
+    auto* self = tarnix::framework::control_of<CQB_ControlImage>(hwnd);
+    if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     switch (message) {

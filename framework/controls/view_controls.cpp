@@ -152,6 +152,13 @@ bool CQB_ControlScrollViewContent::GetViewRect(RECT* out) const {
     return true;
 }
 
+int CQB_ControlScrollViewContent::GetScrollRow() const {
+    int x = 0;
+    int y = 0;
+    GetScrollPos(&x, &y);
+    return std::max(0, y);
+}
+
 void CQB_ControlScrollViewContent::GetScrollPos(int* x, int* y) const {
     if (view_) {
         view_->GetScrollPos(x, y);

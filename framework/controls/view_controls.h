@@ -63,6 +63,8 @@ public:
     // A new scroll position for the content: the view's bars follow it.
     virtual void SetScrollPosition(int x, int y);
     void GetScrollPosition(int* x, int* y) const { GetScrollPos(x, y); }
+    // The vertical position, never negative: the first row shown where the view counts rows.
+    int GetScrollRow() const;
     CQB_ControlScrollView* View() const { return view_; }
 
 private:

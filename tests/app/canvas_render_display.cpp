@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/golden_image.h"
 
@@ -26,20 +27,36 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-// Runs the program headless on a script that optionally imports the DXF drawing and saves the
-// canvas's picture; the picture (null on a failure, which is reported).
-cairo_surface_t* scripted_canvas(bool with_drawing) {
+// The picture's top-left corner against a golden.
+::testing::AssertionResult TopLeftMatchesGolden(cairo_surface_t* picture, int width, int height,
+                                                const std::string& golden) {
+    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(corner);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ::testing::AssertionResult result = MatchesGolden(corner, golden_path(golden));
+    cairo_surface_destroy(corner);
+    return result;
+}
+
+// Runs the program headless on the script's steps, "$DIR" in them standing for the run's own
+// folder, and reads the named pictures back from that folder (null for one that could not be
+// read, which is reported).
+std::vector<cairo_surface_t*> scripted_run(const std::vector<std::string>& steps,
+                                           const std::vector<std::string>& pictures) {
     char pattern[] = "/tmp/tarnix_canvas_run_XXXXXX";
     EXPECT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
-    const std::string png = (dir / "canvas.png").string();
     {
         std::ofstream script(dir / "run.script");
-        if (with_drawing) {
-            script << "import-dxf " << TARNIX_SOURCE_DIR << "/tests/data/dxf/drawing.dxf\n";
+        for (std::string step : steps) {
+            if (const auto at = step.find("$DIR"); at != std::string::npos) {
+                step.replace(at, 4, dir.string());
+            }
+            script << step << "\n";
         }
-        script << "canvas-png " << png << "\n"
-               << "close\n";
+        script << "close\n";
     }
     const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
                                 "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
@@ -48,19 +65,41 @@ cairo_surface_t* scripted_canvas(bool with_drawing) {
                                 (dir / "run.script").string() + "' > '" +
                                 (dir / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
-    std::filesystem::remove_all(dir);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        ADD_FAILURE() << png;
-        cairo_surface_destroy(picture);
-        return nullptr;
+    std::vector<cairo_surface_t*> read;
+    for (const std::string& name : pictures) {
+        const std::string png = (dir / name).string();
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+        if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+            ADD_FAILURE() << png;
+            cairo_surface_destroy(picture);
+            picture = nullptr;
+        }
+        read.push_back(picture);
     }
-    return picture;
+    std::filesystem::remove_all(dir);
+    return read;
+}
+
+// A step that writes a picture into the run's folder.
+std::string in_run(const std::string& verb, const std::string& name) {
+    return verb + " " + "$DIR/" + name;
+}
+
+// Runs the program headless on a script that runs `import_line` (when given) and saves the
+// canvas's picture; the picture (null on a failure, which is reported).
+cairo_surface_t* scripted_canvas(const std::string& import_line) {
+    std::vector<std::string> steps;
+    if (!import_line.empty()) {
+        steps.push_back(import_line);
+    }
+    steps.push_back(in_run("canvas-png", "canvas.png"));
+    return scripted_run(steps, {"canvas.png"}).front();
 }
 
 TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
-    cairo_surface_t* picture = scripted_canvas(true);
-    cairo_surface_t* plain = scripted_canvas(false);
+    cairo_surface_t* picture =
+        scripted_canvas("import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf");
+    cairo_surface_t* plain = scripted_canvas("");
     ASSERT_TRUE(picture && plain);
     const int width = cairo_image_surface_get_width(picture);
     const int height = cairo_image_surface_get_height(picture);
@@ -82,14 +121,84 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
     }
     // The main window fits the whole mat, so the small drawing covers few pixels.
     EXPECT_GT(design, 40);
-    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
-    cairo_t* cr = cairo_create(corner);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(MatchesGolden(corner, golden_path("canvas_run_drawing_200x160.png")));
-    cairo_surface_destroy(corner);
+    EXPECT_TRUE(TopLeftMatchesGolden(picture, 200, 160, "canvas_run_drawing_200x160.png"));
     cairo_surface_destroy(plain);
+    cairo_surface_destroy(picture);
+}
+
+// The overlays and the cut preview in the running program: Select All frames the drawing with
+// its handles, the cut preview shows the cut lines on a plain mat, and closing it brings back
+// the picture from before.
+TEST(CanvasRenderRun, TheCutPreviewShowsWhatWillBeCut) {
+    const std::string drawing =
+        std::string("import-dxf ") + TARNIX_SOURCE_DIR + "/tests/data/dxf/drawing.dxf";
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {drawing, in_run("canvas-png", "design.png"), "select-all",
+         in_run("canvas-png", "selected.png"), "cut-preview",
+         in_run("canvas-png", "preview.png"), in_run("preview-png", "thumb.png"),
+         "close-preview", in_run("canvas-png", "back.png")},
+        {"design.png", "selected.png", "preview.png", "thumb.png", "back.png"});
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    cairo_surface_t* design = run[0];
+    cairo_surface_t* selected = run[1];
+    cairo_surface_t* preview = run[2];
+    cairo_surface_t* back = run[4];
+    const int width = cairo_image_surface_get_width(design);
+    const int height = cairo_image_surface_get_height(design);
+    int frame = 0;
+    int handles = 0;
+    int red = 0;
+    int red_before = 0;
+    int back_differs = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            const std::uint32_t p = pixel(selected, x, y);
+            if (p != pixel(design, x, y)) {
+                ++(p == 0x888888u ? frame : handles);
+            }
+            const auto is_red = [](std::uint32_t c) {
+                return (c >> 16) > 200 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80;
+            };
+            red += is_red(pixel(preview, x, y));
+            red_before += is_red(pixel(design, x, y));
+            back_differs += pixel(back, x, y) != p;
+        }
+    }
+    EXPECT_GT(frame, 40) << "the dashed grey frame";
+    EXPECT_GT(handles, 100) << "the handle icons";
+    // The whole mat is fitted, so the small drawing's cut lines cover few pixels.
+    EXPECT_GT(red, 3) << "cut lines in the cut colour";
+    EXPECT_EQ(red_before, 0);
+    EXPECT_EQ(back_differs, 0) << "the design, frame and handles as before the preview";
+    EXPECT_EQ(cairo_image_surface_get_width(run[3]), 240);
+    EXPECT_TRUE(TopLeftMatchesGolden(preview, 140, 70, "canvas_run_cut_preview_140x70.png"));
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
+// The page of a PDF file comes in as shapes in their own colours: the red square and the green
+// one inside the clip show on the mat.
+TEST(CanvasRenderRun, AnImportedPdfPageIsDrawnOnTheMat) {
+    cairo_surface_t* picture =
+        scripted_canvas("import-pdf " TARNIX_SOURCE_DIR "/tests/data/pdf/shapes.pdf");
+    ASSERT_TRUE(picture);
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    int red = 0, green = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            const std::uint32_t p = pixel(picture, x, y);
+            const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            // Fills are drawn a little lightened over the mat.
+            red += r > 200 && g < 100 && b < 100;
+            green += g > 100 && r < 100 && b < 100;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 10);
     cairo_surface_destroy(picture);
 }
 

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -20,7 +25,9 @@
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
 namespace {
@@ -28,10 +35,7 @@ namespace {
 using namespace ::win;
 
 RECT rect_of(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
+    return rect_in_parent(window);
 }
 
 bool same(const RECT& a, const RECT& b) {
@@ -43,47 +47,12 @@ std::string text_of(const RECT& r) {
            "," + std::to_string(r.bottom);
 }
 
-// A bar made where its frame in the resource lies; the palette's width follows the tool scale.
-class StandInBar : public CQB_VemoWorkspaceBar {
-public:
-    StandInBar(int place, int id, std::vector<int>* made) : place_(place), id_(id), made_(made) {}
-    ~StandInBar() override {
-        if (window_ && IsWindow(window_)) {
-            DestroyWindow(window_);
-        }
-    }
-    bool CreateBarWindow(HWND parent) override {
-        const RECT r = rect_of(GetDlgItem(parent, place_));
-        window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, parent, HMENU(), HINSTANCE(),
-                                  nullptr);
-        if (!window_) {
-            return false;
-        }
-        SetWindowLongPtrW(window_, GWLP_ID, id_);
-        width_ = r.right - r.left;
-        made_->push_back(place_);
-        return true;
-    }
-    HWND GetBarWindow() const override { return window_; }
-    void SetToolScale(double scale) override {
-        const RECT r = rect_of(window_);
-        MoveWindow(window_, r.left, r.top, static_cast<int>(width_ * scale), r.bottom - r.top,
-                   TRUE);
-    }
-
-private:
-    int place_;
-    int id_;
-    std::vector<int>* made_;
-    HWND window_ = HWND();
-    int width_ = 0;
-};
-
 // The window with the calls the tool selection makes recorded.
 class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
 public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    // These tests give the bars and bind the layout by hand; the start-up has tests of its own.
+    bool OnInitDialog() override { return true; }
     void OnFitToWindow(int) override { calls.push_back("fit"); }
     void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
         calls.push_back("selection");
@@ -382,6 +351,56 @@ TEST_F(WorkspaceWindow, WithoutADocumentSelectingAToolDoesNothing) {
     EXPECT_EQ(window_->GetStatusText(), L"");
     EXPECT_EQ(window_->GetShownHint(), 0);
     EXPECT_TRUE(window_->calls.empty());
+}
+
+TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
+    document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
+    CQB_VemoPage* page = document_->pages.back().get();
+    document_->current_page = page;
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    ASSERT_TRUE(page->GetRoot()->AppendChild(layer.release()));
+    ASSERT_TRUE(open());
+    auto shape = std::make_unique<CQB_VemoObject>();
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(96, 96, 192, 192);
+    CQB_VemoObject* square = shape.get();
+    ASSERT_TRUE(page->AddObject(shape.release(), 0, nullptr));
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    struct Case {
+        bool fill;
+        bool cutter;
+        std::uint32_t flags;
+    };
+    // The marks need a cutter whose model has a layout.
+    CQB_VemoRegMarksBase layout(nullptr);
+    for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 3},
+                          Case{false, true, 2}}) {
+        if (c.cutter) {
+            use_cutter();
+            queries_.layout = &layout;
+        }
+        window_->ShowCutPreview(c.fill);
+        EXPECT_EQ(canvas.previewMode, 1);
+        EXPECT_EQ(canvas.previewFlags, c.flags);
+        // Shown again, the page's objects are taken once.
+        EXPECT_EQ(canvas.previewCutObjects.sources, std::vector<CQB_VemoObject*>{square});
+        EXPECT_EQ(canvas.previewCutObjects.outputs.size(), 1u);
+    }
+    // The Cutter menu's Preview marks the nodes as the setting asks.
+    for (const bool nodes : {true, false}) {
+        GetAppSettings().show_preview_nodes = nodes;
+        EXPECT_TRUE(window_->OnCommand(RecordingWindow::kPreviewItem, nullptr));
+        EXPECT_EQ(canvas.previewFlags, nodes ? 3u : 2u);
+    }
+    window_->ClosePreview(0);
+    EXPECT_EQ(canvas.previewMode, 0);
+    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    EXPECT_TRUE(canvas.previewCutObjects.outputs.empty());
+    window_->ShowCutPreview(false);
+    window_->SelectTool(6, false);
+    EXPECT_EQ(canvas.previewMode, 0) << "a tool chosen ends the preview";
+    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    queries_.layout = nullptr;
 }
 
 TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {

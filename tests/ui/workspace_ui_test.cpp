@@ -112,6 +112,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.ReadProjectPreview(path, image)) << "ReadProjectPreview";
     w.EnterPreviewMode(false);
     w.LeavePreviewMode(false);
+    w.ShowCutPreview(true);
+    w.ClosePreview(0);
     EXPECT_FALSE(w.DrawFileThumbnail(path, context, rect)) << "DrawFileThumbnail";
     EXPECT_FALSE(w.OpenFileByExtension(path, 0u)) << "OpenFileByExtension";
     EXPECT_EQ(w.ImportSvgFile(path, 0u), 0) << "ImportSvgFile";

@@ -41,6 +41,8 @@ constexpr std::uint32_t kOutlineWord = DRAW_STROKE | DRAW_GREY_IF_NO_STROKE;
 constexpr std::uint32_t kGradientToolWord = 0x800000;
 constexpr int kGradientTool = 18;
 constexpr int kNodeTool = 1;
+constexpr int kCropTool = 20;
+constexpr int kDistortTool = 10;
 constexpr std::uint32_t kPendingWord = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_DIM_FILL;
 constexpr std::uint32_t kPendingOutlineWord = DRAW_STROKE | DRAW_CHILDREN;
 constexpr std::uint32_t kBackdropWord = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN;
@@ -74,8 +76,7 @@ void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
         DrawMat(matLayer);
     }
     if (previewMode) {
-        // The preview pictures come with the preview; the screen keeps what it shows.
-        PresentScreen();
+        RenderPreview(&previewCutObjects, &previewPrintObjects, previewFlags);
         return;
     }
     RenderDocument(documentLayer, 255);
@@ -160,8 +161,6 @@ void CQB_VemoControlMatUI::DrawSecondPendingList(CQB_DrawContext& context) {
 void CQB_VemoControlMatUI::DrawThirdPendingList(CQB_DrawContext& context) {
     draw_pending_list(context, 2);
 }
-
-void CQB_VemoControlMatUI::DrawRegistrationMarks(CQB_VemoDocument*, CQB_DrawContext&) {}
 
 void CQB_VemoControlMatUI::RenderObjectTree(CQB_VemoObject* object, CQB_DrawContext& context,
                                             std::uint32_t mode) {
@@ -446,21 +445,6 @@ void CQB_VemoControlMatUI::DrawPrintMargin(CQB_DrawContext& context) {
                            CQB_DrawContext::kTextAtBaseline);
 }
 
-void CQB_VemoControlMatUI::DrawRulerMarkers(bool present) {
-    if (!rulersVisible) {
-        return;
-    }
-    topRulerLayer.DrawSurfaceRect(0, 0, 0, 0, topRulerLayer.Width(), topRulerLayer.Height(),
-                                  screenBuffer);
-    leftRulerLayer.DrawSurfaceRect(0, 0, 0, 0, leftRulerLayer.Width(), leftRulerLayer.Height(),
-                                   screenBuffer);
-    if (present) {
-        PresentRulers();
-    }
-}
-
-void CQB_VemoControlMatUI::DrawSelectionFrame(CQB_DrawContext&) {}
-
 void CQB_VemoControlMatUI::Refresh() {
     int x = 0;
     int y = 0;
@@ -470,7 +454,7 @@ void CQB_VemoControlMatUI::Refresh() {
     scrollX = std::max(0, x);
     scrollY = std::max(0, y);
     if (previewMode) {
-        PresentScreen();
+        RenderPreview(&previewCutObjects, &previewPrintObjects, previewFlags);
         return;
     }
     penHoverObject = nullptr;
@@ -484,6 +468,12 @@ void CQB_VemoControlMatUI::Refresh() {
     }
     source->DrawOnto(nullptr, screenBuffer, nullptr);
     DrawSelectionFrame(screenBuffer);
+    if (activeToolId == kCropTool && drag.cropFrameShown) {
+        DrawCropFrame(screenBuffer, tarnix::geometry::Box{drag.cropRect[0], drag.cropRect[1],
+                                                          drag.cropRect[2], drag.cropRect[3]});
+    } else if (activeToolId == kDistortTool) {
+        DrawDistortFrame(screenBuffer);
+    }
     DrawRulerMarkers(false);
     PresentToolFeedback();
     PresentScreen();

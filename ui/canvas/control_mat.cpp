@@ -483,11 +483,7 @@ bool CQB_VemoControlMatUI::OnRightButtonUp(int x, int y, std::uint32_t keys) {
     if (activeTool->OnRightButton(x, y, keys)) {
         return false;
     }
-    int count = 0;
-    for (const CQB_VemoObject* object : page->selection.objects) {
-        count += object ? selected_count(*object) : 0;
-    }
-    if (count > 0) {
+    if (selected_object_count() > 0) {
         ShowSelectionMenu(screen.x, screen.y);
     } else {
         ShowCanvasMenu(screen.x, screen.y);
@@ -1035,6 +1031,18 @@ void CQB_VemoControlMatUI::EndDrag(bool end_temporary) {
     if (end_temporary) {
         EndTemporaryTool();
     }
+}
+
+int CQB_VemoControlMatUI::selected_object_count() const {
+    const CQB_VemoPage* page = current_page();
+    if (!page) {
+        return 0;
+    }
+    int count = 0;
+    for (const CQB_VemoObject* object : page->selection.objects) {
+        count += object ? selected_count(*object) : 0;
+    }
+    return count;
 }
 
 bool CQB_VemoControlMatUI::GetSelectionRectInClient(CQB_Rect* rect) const {

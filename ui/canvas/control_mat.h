@@ -2,12 +2,14 @@
 // that shows the current page on the mat and hands its input to the active tool.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/draw/draw_context.h"
+#include "cutting/jobs/cut_object_processor.h"
 #include "framework/controls/control.h"
 #include "framework/controls/menu.h"
 #include "geometry/kit/box.h"
@@ -185,9 +187,29 @@ public:
     virtual void DrawRulers();
     // Paints the ruler bands into the screen buffer (and with `present` onto the window).
     virtual void DrawRulerMarkers(bool present);
-    // The overlays; they draw nothing until the overlays are built.
+    // The overlays, drawn in client pixels over the document: the selection's frame, handles
+    // and pivot, the distort tool's envelope and the crop frame (left, top, right, bottom in
+    // inches) with their handles.
     virtual void DrawSelectionFrame(CQB_DrawContext& context);
+    virtual void DrawSelectionCenter(CQB_DrawContext& context);
+    virtual void DrawDistortFrame(CQB_DrawContext& context);
+    virtual void DrawCropFrame(CQB_DrawContext& context, const tarnix::geometry::Box& rect);
+    // The active cutter's marks for the current page; in the preview with their dimensions.
     virtual void DrawRegistrationMarks(CQB_VemoDocument* document, CQB_DrawContext& context);
+    // The preview: what will be cut, drawn, scored and printed, in the preview layer. Flag bit 0
+    // fills the objects first, bit 1 adds the registration marks.
+    virtual void ShowPreview(std::uint32_t flags);
+    virtual void RenderPreview(CQB_VemoCutObjectProcessor* cutProcessor,
+                               CQB_VemoCutObjectProcessor* printProcessor, std::uint32_t flags);
+    virtual void RenderPreviewObject(CQB_VemoObject* object, CQB_DrawContext& context,
+                                     std::uint32_t flags, std::uint32_t drawMode);
+    virtual void ShowPreviewMat();
+    virtual bool SavePreviewPng(const CQB_FilePath& path);
+    virtual void RenderPreviewLayer(CQB_DrawContext& context, std::uint32_t mask);
+    virtual void RenderPreviewBackground(CQB_DrawContext& context, std::uint32_t mask);
+    virtual void DrawPreviewLegend(CQB_DrawContext& context);
+    // What a canvas adds to the preview of one page; nothing here.
+    virtual void DrawPagePreviewExtras(CQB_VemoPage* page, CQB_DrawContext& context);
     virtual void ApplyViewTransform(CQB_DrawContext& context);
     // The mat layer, the page's pending lists and object tree, the guides; then copied into the
     // screen buffer. `mask` 255 draws every object, 2 only the unselected ones.
@@ -267,6 +289,10 @@ public:
     std::int32_t captureMode = 0;
     std::uint32_t modifierFlags = 0;
     std::uint8_t previewMode = 0;
+    std::uint32_t previewFlags = 0;
+    // Filled and cleared by the main window's cut preview; the preview draws their outputs.
+    CQB_VemoCutObjectProcessor previewCutObjects;
+    CQB_VemoCutObjectProcessor previewPrintObjects;
     // The current cutter's name, which the roll of the plug-in makers shows.
     std::wstring cutterName;
     // Members the tools keep in the canvas.
@@ -303,6 +329,14 @@ private:
     // The seven surfaces at the client size.
     void create_surfaces();
     void draw_pending_list(CQB_DrawContext& context, int list);
+    // Selected objects, group members counted (nested groups recursively).
+    int selected_object_count() const;
+    void draw_selection_handles(CQB_DrawContext& context, double left, double top, double width,
+                                double height);
+    // Draws the preview's mat into the context with the grid and cake circles off for the call.
+    void draw_preview_mat(CQB_DrawContext& context);
+    void draw_reg_mark_dimensions(const CQB_VemoDocument& document,
+                                  const std::array<double, 4>& frame, CQB_DrawContext& context);
     // Parts of the mat pictures shared by the routines.
     struct MatMarks;
     void draw_styled_mat(CQB_VemoMatStyle& style, const MatMarks& marks, CQB_DrawContext& context);
@@ -342,4 +376,9 @@ namespace tarnix::ui {
 int canvas_class_registrations();
 // The label of the five-code family's mat for the active cutter (null: none chosen).
 std::wstring silhouette_mat_label(const CQB_VemoCutter* cutter);
+// A registration-mark dimension: the size in inches in the document unit (0 inch, 1 mm, 2 cm),
+// as "2.00 inch".
+std::wstring reg_mark_dimension_label(double inches, int unit);
+// Whether the preview shows an object of this cut/draw type under the preview settings.
+bool preview_shows_type(std::uint32_t type, bool cut, bool draw, bool score, bool print);
 }  // namespace tarnix::ui

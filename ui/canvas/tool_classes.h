@@ -2,6 +2,7 @@
 // tool is built.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "ui/canvas/tool_ui.h"
@@ -19,7 +20,6 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Zoom)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ZoomOut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Hand)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Draw)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Distort)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_EyeDropper)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
@@ -28,7 +28,6 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Gradient)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Ruler)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Crop)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRect)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeCircle)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeStar)
@@ -40,6 +39,30 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeSpiral)
 
 #undef TARNIX_CANVAS_TOOL
+
+// The envelope the canvas draws for the distort tool: corners C1 to C4 in inches (top-left,
+// top-right, bottom-right, bottom-left when reset), the hovered corner 1 to 4 (0 none) and the
+// side of the handle squares in pixels.
+class CQB_VemoToolUI_Distort : public CQB_VemoToolUI {
+public:
+    using CQB_VemoToolUI::CQB_VemoToolUI;
+    struct Corner {
+        double x = 0;
+        double y = 0;
+    };
+    Corner corners[4];
+    std::int32_t hoverHandle = 0;
+    std::int32_t handleSize = 8;
+};
+
+// The crop frame itself is the canvas's drag state; the tool keeps the handle under the pointer
+// (1 top-left clockwise to 8 left-middle, 0 none) and the handles' side in pixels.
+class CQB_VemoToolUI_Crop : public CQB_VemoToolUI {
+public:
+    using CQB_VemoToolUI::CQB_VemoToolUI;
+    std::int32_t hoverHandle = 0;
+    std::int32_t handleSize = 8;
+};
 
 // The text tools' variants derive from the text tool.
 class CQB_VemoToolUI_TextVert : public CQB_VemoToolUI_Text {

@@ -14,6 +14,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
@@ -95,6 +96,12 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
         }
     }
     SaveUserCutterPresets();
+    // Their owner-drawn items' drawing records go with the items.
+    for (const int object : {kFontMenuObject, kPathMenuObject}) {
+        if (CQB_Menu* menu = GetMenuObject(object); menu != nullptr && menu->GetHandle()) {
+            menu->Clear();
+        }
+    }
     if (document != nullptr) {
         empty_document(*document);
     }

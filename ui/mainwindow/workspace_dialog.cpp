@@ -3,11 +3,14 @@
 
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
+#include "cutting/jobs/cut_object_processor.h"
+#include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/fills/line_style.h"
 #include "document/mat/custom_mats.h"
 #include "document/page/page.h"
 #include "geometry/kit/display_units.h"
+#include "imaging/import/media_importer_registry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -41,6 +44,7 @@ CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
 
 // The registries go first: what they hold may point into the members.
 CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
+    forget_preview_objects();
     ClearLineStyleSets();
     ClearCustomMatLists();
     anchors_.Clear();
@@ -68,12 +72,12 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
     if (!CreateModeless(nullptr, MAKEINTRESOURCEW(kDialogId), HWND(), kDialogId)) {
         return false;
     }
+    // The start-up gives the window its menu while it is made; a window without one gets it here.
+    if (GetMenu(GetHwnd())) {
+        return true;
+    }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
         SetMenu(GetHwnd(), menu);
-        CQB_VemoRecentProjectsMenu& recent = GetRecentProjectsMenu();
-        if (recent.AttachToFileMenu(GetSubMenu(menu, kFileMenuPosition))) {
-            recent.Rebuild();
-        }
     }
     return true;
 }
@@ -173,6 +177,67 @@ constexpr int kOptionPages[][2] = {
 
 void CQB_VemoWorkspaceDialog::SetStatusText(const wchar_t* text) {
     status_text_ = text ? text : L"";
+}
+
+void CQB_VemoWorkspaceDialog::forget_preview_objects() {
+    for (CQB_VemoCutObjectProcessor* processor :
+         {&canvas_.previewCutObjects, &canvas_.previewPrintObjects}) {
+        // The sources' links to the results are undone before the results go.
+        processor->ClearTemporaryObjects();
+        processor->ClearCropResults();
+        processor->ClearDashObjects();
+        processor->ClearProcessedCopies();
+        processor->sources.clear();
+        processor->outputs.clear();
+        processor->print_images.clear();
+        processor->parked_objects.clear();
+    }
+}
+
+void CQB_VemoWorkspaceDialog::ShowCutPreview(bool fill) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document || !document->current_page) {
+        return;
+    }
+    HCURSOR kept = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
+    forget_preview_objects();
+    CQB_VemoCutObjectProcessor& cut = canvas_.previewCutObjects;
+    cut.TakeRootObjects(document->current_page);
+    CQB_VemoCutObjectProcessorOptions options;
+    options.left = document->cut_left;
+    options.right = document->cut_right;
+    options.top = document->cut_top;
+    options.bottom = document->cut_bottom;
+    if (document->orientation == CQB_VemoDocument::kVertical) {
+        std::swap(options.left, options.top);
+        std::swap(options.right, options.bottom);
+    }
+    const CQB_AppSettings& settings = GetAppSettings();
+    options.simplify = settings.auto_simplify ? 1 : 0;
+    options.simplify_threshold = settings.auto_simplify_thresh / 100.0;
+    cut.Process(options);
+    // Marks only with a cutter whose model has a registration-mark layout.
+    std::uint32_t flags = fill ? 1 : 0;
+    if (GetActiveCutterSettings()) {
+        flags |= 2;
+    }
+    canvas_.RenderPreview(&cut, &canvas_.previewPrintObjects, flags);
+    SetCursor(kept);
+}
+
+bool CQB_VemoWorkspaceDialog::OnPreview(bool show_nodes) {
+    ShowCutPreview(show_nodes);
+    return true;
+}
+
+void CQB_VemoWorkspaceDialog::ClosePreview(int) {
+    forget_preview_objects();
+    canvas_.previewMode = 0;
+    canvas_.Redraw(0);
+}
+
+void CQB_VemoWorkspaceDialog::LeavePreviewMode(bool) {
+    forget_preview_objects();
 }
 
 void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {
@@ -458,6 +523,9 @@ bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
             return true;
         case kStatusBarItem:
             ToggleStatusBar();
+            return true;
+        case kPreviewItem:
+            OnPreview(GetAppSettings().show_preview_nodes);
             return true;
         default:
             return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);

@@ -401,6 +401,10 @@ void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {}
 
 void CQB_VemoWorkspaceUI::LeavePreviewMode(bool) {}
 
+void CQB_VemoWorkspaceUI::ShowCutPreview(bool) {}
+
+void CQB_VemoWorkspaceUI::ClosePreview(int) {}
+
 bool CQB_VemoWorkspaceUI::DrawFileThumbnail(const CQB_FilePath&, CQB_DrawContext&,
                                             const CQB_Rect&) {
     return false;

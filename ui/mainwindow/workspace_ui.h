@@ -164,6 +164,11 @@ public:
     virtual bool ReloadMenus();
     virtual bool BindLocalNetworkServer(bool start);
     virtual bool RunStartupSteps();
+    // The last steps' menu update, font menu and the window's own finishing step; the base
+    // tailors the main menu and does nothing else.
+    virtual bool UpdateMenus();
+    virtual bool LoadFontMenu();
+    virtual bool FinishStartup();
     // The loop that receives the app server's socket messages; null until the window has one.
     virtual tarnix::platform::EventLoop* GetServerEventLoop();
     CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
@@ -177,6 +182,7 @@ public:
     CQB_MediaImporterRegistry* GetMediaImporters() const { return media_importers_; }
     // The undo and redo commands' base labels.
     const CQB_WString& GetMenuText(int index) const { return menu_texts_[index & 1]; }
+    CQB_Clipboard* GetClipboard() const { return clipboard_.get(); }
 
     // Library window.
     virtual void ForwardToLibraryWindow(std::intptr_t value);
@@ -255,6 +261,10 @@ public:
     // Preview mode.
     virtual void EnterPreviewMode(bool destroy_window);
     virtual void LeavePreviewMode(bool destroy_window);
+    // The canvas shows what will be cut from the current page (filled first with `fill`), and
+    // goes back to the design.
+    virtual void ShowCutPreview(bool fill);
+    virtual void ClosePreview(int flag);
 
     // Open, import and place by extension.
     virtual bool DrawFileThumbnail(const CQB_FilePath& path, CQB_DrawContext& context,
@@ -660,6 +670,11 @@ public:
     virtual void FillMatSizeMenu(CQB_Menu* menu);
     virtual void FillMaterialSizeMenu(CQB_Menu* menu);
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+
+protected:
+    // One step line of the start-up log, with a time line before it when `timed`; nothing
+    // without a start-up log.
+    void LogStartupStep(const char* name, bool timed);
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;

@@ -314,6 +314,28 @@ TEST_F(PdfContentResources, FontsComeFromTfPendingFontsAndThePagesLastFont) {
     }
 }
 
+// Every Tf builds a font and every BT clones it: the embedded program is decoded once a page.
+TEST_F(PdfContentResources, AFontProgramIsDecodedOnceForThePage) {
+    PoDoFo::PdfObject* program = files_.doc.GetObjects().CreateObject();
+    program->GetStream()->Set("glyph program");
+    PoDoFo::PdfObject* descriptor = files_.doc.GetObjects().CreateObject("FontDescriptor");
+    descriptor->GetDictionary().AddKey(PoDoFo::PdfName("FontName"), PoDoFo::PdfName("Serif"));
+    descriptor->GetDictionary().AddKey(PoDoFo::PdfName("FontFile2"), program->Reference());
+    PoDoFo::PdfObject* font = files_.AddFont(PdfBuilder::Resources(page_), "F3", "Serif");
+    font->GetDictionary().AddKey(PoDoFo::PdfName("FontDescriptor"), descriptor->Reference());
+    EXPECT_EQ(run("BT /F3 9 Tf (A) Tj ET /F3 8 Tf BT (B) Tj ET"),
+              (std::vector<std::string>{
+                  "onBeginText", "onShowText runs=A kerning= font=Serif size=9", "onEndText",
+                  "onBeginText", "onShowText runs=B kerning= font=Serif size=8", "onEndText"}));
+    ASSERT_EQ(context_.fontDescriptors.size(), 1u);
+    const CQB_PdfFontDescriptor& kept = *context_.fontDescriptors.begin()->second;
+    EXPECT_EQ(kept.fontName, "Serif");
+    ASSERT_NE(kept.fontProgram, nullptr);
+    EXPECT_EQ(std::string(kept.fontProgram->begin(), kept.fontProgram->end()), "glyph program");
+    EXPECT_EQ(context_.fontDescriptorBytes, 13u);
+    EXPECT_EQ(context_.pendingFonts.back().first->descriptor->fontProgram, kept.fontProgram);
+}
+
 TEST_F(PdfContentResources, AFormKeepsItsOwnSaveAndRestoreAndLeavesTheCallersState) {
     files_.AddForm(PdfBuilder::Resources(page_), "Fm1", "q 1 0 0 1 5 5 cm 0 0 m Q 1 1 l");
     context_.stateStack.Push();

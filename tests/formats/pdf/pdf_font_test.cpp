@@ -1,6 +1,7 @@
 // ToUnicode CMaps, predefined UCS2 CMaps, /Differences and the decoding of shown text.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +238,172 @@ TEST(PdfFont, SimpleFontEntries) {
     EXPECT_EQ(page.Font("<< /Subtype /Other >>")->isFont, 0);
 }
 
+// A stream stored as given, with `filter` as its /Filter when not empty.
+std::string raw_stream(PdfObjectBuilder& pdf, const std::string& dictionary,
+                       const std::string& bytes, const char* filter) {
+    const std::string ref = pdf.Add(dictionary);
+    PoDoFo::PdfObject* object = pdf.Get(ref);
+    object->GetStream()->Set(bytes.data(), static_cast<PoDoFo::pdf_long>(bytes.size()),
+                             PoDoFo::TVecFilters());
+    object->GetDictionary().RemoveKey(PoDoFo::PdfName("Filter"));
+    if (*filter != '\0') {
+        object->GetDictionary().AddKey(PoDoFo::PdfName("Filter"), PoDoFo::PdfName(filter));
+    }
+    return ref;
+}
+
+TEST(PdfFontDescriptor, EntriesAndEmbeddedPrograms) {
+    PdfObjectBuilder pdf;
+    // AddStream compresses with FlateDecode.
+    const std::string program = "\x00\x01\x00\x00 glyphs";
+    const std::string truetype = pdf.AddStream("<< /Length1 12 >>", program);
+    const std::string cff = pdf.AddStream("<< /Subtype /CIDFontType0C >>", "CFF bytes");
+    const std::string opentype = pdf.AddStream("<< /Subtype /OpenType >>", "OTTO");
+    const std::string type1c = pdf.AddStream("<< /Subtype /Type1C >>", "1C");
+    const std::string cid_set = pdf.AddStream("<< >>", "\xFF\x80");
+    const std::string plain = raw_stream(pdf, "<< >>", "not compressed", "");
+    const std::string ascii = raw_stream(pdf, "<< >>", "41 42>", "ASCIIHexDecode");
+    const std::string broken = raw_stream(pdf, "<< >>", "no deflate data", "FlateDecode");
+    const std::string big_set =
+        pdf.AddStream("<< >>", std::string(CQB_PdfFontDescriptor::kMaxCidSet + 1, '\xFF'));
+    const std::string box = pdf.Add("[-10 -20 1000 900]");
+
+    struct Case {
+        const char* what;
+        std::string entries;
+        bool loads;
+        std::string program;  // "-" when none is kept
+        std::int32_t kind;
+        std::string cidSet;  // "-" when none is kept
+    };
+    const Case cases[] = {
+        {"no font program", "", true, "-", 0, "-"},
+        {"FontFile2", "/FontFile2 " + truetype, true, program, 0, "-"},
+        {"FontFile3 CIDFontType0C", "/FontFile3 " + cff, true, "CFF bytes", 2, "-"},
+        {"FontFile3 OpenType", "/FontFile3 " + opentype, true, "OTTO", 3, "-"},
+        {"FontFile3 Type1C", "/FontFile3 " + type1c, true, "1C", 1, "-"},
+        {"FontFile is not read", "/FontFile " + truetype, true, "-", 0, "-"},
+        {"a direct stream value is no reference", "/FontFile2 << /Length 0 >>", true, "-", 0, "-"},
+        {"a reference to no stream", "/FontFile2 " + box, true, "-", 0, "-"},
+        {"without a filter not kept", "/FontFile2 " + plain, true, "-", 0, "-"},
+        {"another filter not kept", "/FontFile2 " + ascii, true, "-", 0, "-"},
+        {"broken deflate data fails", "/FontFile2 " + broken, false, "-", 0, "-"},
+        {"CIDSet", "/CIDSet " + cid_set, true, "-", 0, "\xFF\x80"},
+        {"a CIDSet past 65,536 CIDs fails", "/CIDSet " + big_set + " /FontFile2 " + truetype, false,
+         program, 0, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PdfFontDescriptor descriptor;
+        EXPECT_EQ(descriptor.Load(pdf.Get(pdf.Add("<< /Type /FontDescriptor /FontName "
+                                                  "/ABCDEF+Minion " + c.entries + " >>")),
+                                  pdf.Objects()),
+                  c.loads);
+        EXPECT_EQ(descriptor.fontName, "Minion");
+        const auto text = [](const auto& bytes) {
+            return bytes == nullptr ? std::string("-") : std::string(bytes->begin(), bytes->end());
+        };
+        EXPECT_EQ(text(descriptor.fontProgram), c.program);
+        EXPECT_EQ(descriptor.fontFileKind, c.kind);
+        EXPECT_EQ(text(descriptor.cidSet), c.cidSet);
+    }
+
+    CQB_PdfFontDescriptor full;
+    ASSERT_TRUE(full.Load(
+        pdf.Get(pdf.Add("<< /Type /FontDescriptor /FontName /XYZABC+Minion-It /FontFamily "
+                        "(Min\\351on) /FontStretch /Condensed /FontWeight 700 /Flags 4294967295 "
+                        "/FontBBox " + box + " /ItalicAngle -12.5 /Ascent 700 /Descent -200 "
+                        "/Leading 20 /CapHeight 650 /XHeight 450 /StemV 80 /StemH 40 >>")),
+        pdf.Objects()));
+    EXPECT_EQ(full.fullFontName, "XYZABC+Minion-It");
+    EXPECT_EQ(full.fontName, "Minion-It");
+    EXPECT_EQ(full.fontFamily, "Min\u00e9on");
+    EXPECT_EQ(full.fontStretch, "Condensed");
+    EXPECT_EQ(full.fontWeight, 700);
+    EXPECT_EQ(full.flags, -1);
+    EXPECT_EQ(full.fontBBox, (std::array<double, 4>{-10, -20, 1000, 900}));
+    EXPECT_EQ(full.metrics, (std::array<double, 8>{-12.5, 700, -200, 20, 650, 450, 80, 40}));
+
+    CQB_PdfFontDescriptor odd;
+    EXPECT_TRUE(odd.Load(pdf.Get(pdf.Add("<< /FontName (Str) /FontBBox [1 2 3] /Flags 1099511627776 "
+                                         "/Ascent /Tall >>")),
+                         pdf.Objects()));
+    EXPECT_EQ(odd.fontName, "");
+    EXPECT_EQ(odd.fontBBox, (std::array<double, 4>{}));
+    EXPECT_EQ(odd.flags, -1);
+    EXPECT_EQ(odd.metrics[CQB_PdfFontDescriptor::kAscent], 0);
+    EXPECT_FALSE(CQB_PdfFontDescriptor().Load(pdf.Get(box), pdf.Objects()));
+    EXPECT_FALSE(CQB_PdfFontDescriptor().Load(nullptr, pdf.Objects()));
+}
+
+TEST(PdfFontDescriptor, FontsReadTheirDescriptor) {
+    FontPage page;
+    PdfObjectBuilder& pdf = page.pdf;
+    const std::string program = pdf.AddStream("<< >>", "program");
+    const std::string descriptor =
+        pdf.Add("<< /Type /FontDescriptor /FontName /ABCDEF+Serif /FontFile2 " + program + " >>");
+    const std::string cid_descriptor =
+        pdf.Add("<< /Type /FontDescriptor /FontName /CidSerif /Flags 4 >>");
+    const std::string descendant = pdf.Add(
+        "<< /Type /Font /Subtype /CIDFontType2 /FontDescriptor " + cid_descriptor + " >>");
+    struct Case {
+        const char* what;
+        std::string font;
+        std::string fontName;  // "-" when there is no descriptor
+    };
+    const Case cases[] = {
+        {"Type1", "<< /Type /Font /Subtype /Type1 /FontDescriptor " + descriptor + " >>", "Serif"},
+        {"TrueType", "<< /Type /Font /Subtype /TrueType /FontDescriptor " + descriptor + " >>",
+         "Serif"},
+        {"Type0 from its descendant",
+         "<< /Type /Font /Subtype /Type0 /DescendantFonts [" + descendant + "] >>", "CidSerif"},
+        {"TrueType without one", "<< /Type /Font /Subtype /TrueType >>", "-"},
+        {"a direct dictionary is not read",
+         "<< /Type /Font /Subtype /Type1 /FontDescriptor << /FontName /Serif >> >>", "-"},
+        {"Type3 is not read", "<< /Type /Font /Subtype /Type3 /FontDescriptor " + descriptor + " >>",
+         "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto font = page.Font(c.font);
+        EXPECT_EQ(font->descriptor == nullptr ? "-" : font->descriptor->fontName, c.fontName);
+    }
+
+    // A font selected again shares the program decoded the first time; a clone keeps it after
+    // its font has gone.
+    auto first = page.Font("<< /Type /Font /Subtype /Type1 /FontDescriptor " + descriptor + " >>");
+    auto again = page.Font("<< /Type /Font /Subtype /TrueType /FontDescriptor " + descriptor + " >>");
+    ASSERT_NE(first->descriptor->fontProgram, nullptr);
+    EXPECT_EQ(first->descriptor->fontProgram, again->descriptor->fontProgram);
+    EXPECT_EQ(page.context.fontDescriptors.size(), 2u);
+    EXPECT_EQ(page.context.fontDescriptorBytes, 7u);
+    auto copy = first->Clone();
+    first.reset();
+    EXPECT_EQ(copy->descriptor->fontName, "Serif");
+    EXPECT_EQ(std::string(copy->descriptor->fontProgram->begin(), copy->descriptor->fontProgram->end()),
+              "program");
+}
+
+TEST(PdfFontDescriptor, APageKeepsAtMostItsBudgetOfFontBytes) {
+    FontPage page;
+    page.context.fontDescriptorBudget = 3000;
+    const std::size_t size = 1000;
+    const std::string zeros(size, '\0');
+    std::vector<std::unique_ptr<CQB_PdfFont>> fonts;
+    for (int i = 0; i < 4; ++i) {
+        const std::string program = page.pdf.AddStream("<< >>", zeros);
+        const std::string descriptor =
+            page.pdf.Add("<< /FontName /F /FontFile2 " + program + " >>");
+        fonts.push_back(
+            page.Font("<< /Type /Font /Subtype /Type1 /FontDescriptor " + descriptor + " >>"));
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fonts[i]->descriptor->fontProgram != nullptr, i < 3);
+    }
+    EXPECT_EQ(page.context.fontDescriptorBytes, 3 * size);
+}
+
 // poppler-data (deps/apt/pdf.txt) ships the predefined map and an independent table from CID
 // to Unicode; where both define a CID they must agree.
 TEST(PdfFontReference, PredefinedJapan1MapAgreesWithPopplerCidTable) {
@@ -263,10 +430,15 @@ TEST(PdfFontReference, PredefinedJapan1MapAgreesWithPopplerCidTable) {
             ++differing;
         }
     }
-    // The two files themselves differ for about 120 CIDs (CID 1: U+0020 in the CMap, U+00A0
-    // in the table); a parsing fault would shift far more.
+    // The two files themselves differ for 120 CIDs (CID 1: U+0020 in the CMap, U+00A0 in the
+    // table; vertical forms; compatibility ideographs). The counts are those of an independent
+    // reading of poppler-data 0.4.12's files.
     EXPECT_LT(differing * 100, compared);
-    EXPECT_GT(compared, 16000u);
+    // 23,060 entries less the 18 whose destination is more than four UTF-16 units ("10/11",
+    // katakana words), which are not kept.
+    EXPECT_EQ(map.codes.size(), 23042u);
+    EXPECT_EQ(compared, 16876u);
+    EXPECT_EQ(differing, 120u);
     // A base letter with its variation selector maps to the letter.
     EXPECT_EQ(map.codes.at(1133), 0x9022);
 }
