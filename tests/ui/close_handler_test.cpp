@@ -143,15 +143,16 @@ TEST_F(CloseHandler, TheMatValuesFollowTheCurrentDocumentOnly) {
         settings.last_mat_units = 2;
         settings.last_mat_zoom = 2.25;
         settings.last_mat_orientation = false;
-        if (c.with_document) {
-            CQB_VemoDocument* document = add_document(L"/p/Mat.plyx5");
+        CQB_VemoDocument* document = c.with_document ? add_document(L"/p/Mat.plyx5") : nullptr;
+        // The start-up applies the remembered mat to the document; the user then changes it.
+        ASSERT_TRUE(open());
+        if (document != nullptr) {
             document->mat_width = 12000;
             document->mat_height = 24000;
             document->units = CQB_VemoDocument::kMillimetres;
             document->zoom = 1.5;
             document->orientation = CQB_VemoDocument::kHorizontal;
         }
-        ASSERT_TRUE(open());
         EXPECT_TRUE(window_->CloseMainWindow(false));
         EXPECT_FALSE(window_->GetHwnd());
         EXPECT_EQ(settings.last_mat_xu, c.xu);
@@ -184,11 +185,12 @@ TEST_F(CloseHandler, TheWindowsPlacementIsStoredAsEdges) {
 TEST_F(CloseHandler, TheAssetsFolderStaysWhileAnotherInstanceRuns) {
     ASSERT_TRUE(TakeInstanceLock());
     const std::string assets = folders_->paths[CQB_VemoAppFolders::kAssets].GetPathUtf8();
-    std::ofstream(assets + "/img_1_1.png") << "picture";
     {
         ChildProcess second;
         ASSERT_TRUE(second.start_locked("Tarnix"));
+        // The start-up empties this run's assets folder; the run then fills it.
         ASSERT_TRUE(open());
+        std::ofstream(assets + "/img_1_1.png") << "picture";
         window_->CloseMainWindow(false);
         EXPECT_TRUE(platform::path_exists(assets + "/img_1_1.png"));
         window_.reset();
