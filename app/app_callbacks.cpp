@@ -145,6 +145,8 @@ RunOptions& run_options() {
 bool OnAppInit(const wchar_t*) {
     tarnix::ui::WaitCursor wait;
     install_start_up_hooks();
+    // The settings save writes the recent-projects file through this list.
+    SettingsRecentProjects(GetAppSettings());
     // Set-up paths, cutter catalogue and plug-in folder, the settings; each reports its own
     // problems.
     const StartupReport report = RunStartupSteps(GetAppSettings());
@@ -203,6 +205,9 @@ void OnAppExit() {
     remove_start_up_hooks();
     if (g_folders_ready) {
         RemoveOwnUndoFolder();
+    }
+    // The main window's close removes it; a run whose window never closed leaves it here.
+    if (g_folders_ready && !tarnix::ui::IsAppQuitting()) {
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }
     ReleaseInstanceLock();

@@ -65,11 +65,7 @@ bool CanvasWorkspace::Open() {
 // The settings are saved while the workspace still holds what they keep (the custom mat sizes
 // go with it).
 bool CanvasWorkspace::OnClose() {
-    SaveUserCutterPresets();
-    SaveAppSettings(GetAppSettings());
-    DestroyOwnWindow();
-    PostQuitMessage(0);
-    return true;
+    return CloseMainWindow(true);
 }
 
 bool CanvasWorkspace::OnCommand(int command_id, ::win::MSG* msg) {
@@ -125,8 +121,11 @@ bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags)
         return false;
     }
     opened_.push_back(raw->id);
+    raw->file_path.Assign(path);
     documents->SetCurrentDocument(raw);
     ShowCurrentDocument();
+    AddRecentProject(path);
+    StoreRecentProjects();
     return true;
 }
 

@@ -40,6 +40,7 @@
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/input.h"
+#include "platform/win/menu.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -417,6 +418,26 @@ void export_page(const std::string& path, HWND main) {
     std::cout << "tarnix: exported " << path << "\n";
 }
 
+// The File menu's "Recent Projects" popup as "ID<TAB>TEXT" lines (UTF-8), one per item.
+void write_recent_menu(HWND main, const std::string& path) {
+    const HMENU bar = main ? GetMenu(main) : HMENU();
+    const HMENU file = bar ? GetSubMenu(bar, CQB_VemoWorkspaceDialog::kFileMenuPosition)
+                           : HMENU();
+    const HMENU popup =
+        file ? GetSubMenu(file, CQB_VemoRecentProjectsMenu::kFileMenuPosition) : HMENU();
+    std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
+    if (!popup || !out) {
+        std::cerr << "tarnix: recent: no recent-projects menu or no file " << path << "\n";
+        return;
+    }
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        wchar_t text[1024] = {};
+        GetMenuStringW(popup, static_cast<UINT>(i), text, 1024, MF_BYPOSITION);
+        CQB_WString wide(text);
+        out << GetMenuItemID(popup, i) << '\t' << wide.ToUtf8StdString() << '\n';
+    }
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -441,6 +462,10 @@ bool run_script_step() {
         }
     } else if (verb == "close" && main) {
         PostMessageW(main, WM_CLOSE, 0, 0);
+    } else if (verb == "recent") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        write_recent_menu(main, path);
     } else if (verb == "about" && main) {
         PostMessageW(main, WM_COMMAND, CQB_VemoWorkspaceDialog::kAboutItem, 0);
     } else if (verb == "png-active") {

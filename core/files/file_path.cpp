@@ -250,6 +250,17 @@ void CQB_FilePath::SetCloudKind(int kind, const wchar_t* alias_text) {
     }
 }
 
+void CQB_FilePath::SetAlias(const wchar_t* text) {
+    if (text == nullptr) {
+        alias_.reset();
+        return;
+    }
+    if (!alias_) {
+        alias_ = std::make_unique<CQB_FilePath>();
+    }
+    alias_->SetPath(text);
+}
+
 void CQB_FilePath::SetDisplayText(const wchar_t* text) {
     if (!display_) {
         display_ = std::make_unique<CQB_WString>();

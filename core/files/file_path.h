@@ -67,6 +67,9 @@ public:
     // all. A cloud kind with a text sets the alias to it; otherwise the alias is deleted.
     void SetCloudKind(int kind, const wchar_t* alias_text);
     const CQB_FilePath* GetAlias() const { return alias_.get(); }
+    // A text sets the alias whatever the kind (a document-provider item keeps one too); null
+    // deletes it.
+    void SetAlias(const wchar_t* text);
     const CQB_WString* GetDisplayText() const { return display_.get(); }
     void SetDisplayText(const wchar_t* text);
     CQB_DropBoxFileData* GetDropBoxData() const { return dropbox_.get(); }

@@ -65,7 +65,8 @@ public:
 class CQB_VemoRecentProjectsUI {
 public:
     virtual ~CQB_VemoRecentProjectsUI() = default;
-    virtual void SaveXml() = 0;
+    // False when the file could not be written.
+    virtual bool SaveXml() = 0;
     // Deletes every entry and resets the limit to 10.
     virtual void Clear() = 0;
 };

@@ -144,6 +144,7 @@ void CQB_VemoAppFolders::SetStandardPaths() {
     edition.SetInFolder(maker_data, L"TARNIX2");
     paths[kPrefs].SetInFolder(edition, L"Prefs");
     paths[kRecovery].SetInFolder(edition, L"Recovery");
+    paths[kRecent].SetInFolder(edition, L"Recent");
     paths[kSpool].SetInFolder(edition, L"Spool");
     paths[kDiagnostics].SetInTempFolder(L"dtest", true);
 
@@ -194,6 +195,8 @@ bool CQB_VemoAppFolders::CreateMainFolders() {
     for (int member : kOrder) {
         ok = create_folder(paths[member], false) && ok;
     }
+    // The user's own list of projects: nobody else reads it.
+    ok = create_folder(paths[kRecent], true) && ok;
     // Wanted but not required.
     create_folder(paths[kCutPlugins], false);
     create_folder(paths[kSpool], false);

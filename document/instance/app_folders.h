@@ -42,6 +42,8 @@ public:
         kGradients = 27,
         kLineStyles = 28,
         kPresets = 29,
+        // "Recent" in the edition data folder: the recent-projects file.
+        kRecent = 31,
         kCutPlugins = 32,
         kSpool = 36,
         kMemberCount = 37,

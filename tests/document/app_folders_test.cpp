@@ -35,7 +35,7 @@ protected:
 
 // Members created by steps 1 to 5, and those left alone.
 constexpr int kCreated[] = {0,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                            15, 16, 17, 18, 19, 22, 23, 24, 27, 28, 29, 32, 36};
+                            15, 16, 17, 18, 19, 22, 23, 24, 27, 28, 29, 31, 32, 36};
 constexpr int kNotCreated[] = {20, 21, 25, 26};
 
 TEST_F(AppFoldersTest, GetAppFoldersKeepsOneRegisteredRecord) {
@@ -64,6 +64,7 @@ TEST_F(AppFoldersTest, StandardPathsFollowTheUserAndDataFolders) {
         {Folders::kEditionData, temp_.wat("data") + L"/Holvane/TARNIX2"},
         {Folders::kPrefs, edition + L"/Prefs"},
         {Folders::kRecovery, edition + L"/Recovery"},
+        {Folders::kRecent, edition + L"/Recent"},
         {Folders::kSpool, edition + L"/Spool"},
         {Folders::kDiagnostics, temp_.wat("cache") + L"/Holvane/_tarnix2/dtest"},
         {Folders::kLineStyles, user + L"/Line Styles"},
@@ -88,6 +89,7 @@ TEST_F(AppFoldersTest, CreateFoldersMakesEveryFolderOfItsSteps) {
     // The id folders are private, the user's folders ordinary.
     EXPECT_EQ(mode_of(Folders::kAssets), 0700u);
     EXPECT_EQ(mode_of(Folders::kDiagnostics), 0700u);
+    EXPECT_EQ(mode_of(Folders::kRecent), 0700u);
     EXPECT_EQ(mode_of(Folders::kMyProjects), 0755u);
 }
 

@@ -216,7 +216,7 @@ TEST_F(AppCallbacks, TheHelpFileLiesInTheProgramsFolder) {
 class RecentList : public CQB_VemoRecentProjectsUI {
 public:
     explicit RecentList(int& cleared) : cleared_(cleared) {}
-    void SaveXml() override {}
+    bool SaveXml() override { return true; }
     void Clear() override { ++cleared_; }
 
 private:
@@ -311,9 +311,9 @@ TEST_F(WorkspaceLife, BuildsItsMembersInOrderAndReleasesThemInTheNineSteps) {
         }
         EXPECT_EQ(workspace.GetMenuObject(CQB_VemoWorkspaceUI::kMenuCount), nullptr);
         const CQB_VemoRecentProjectsMenu& recent = workspace.GetRecentProjectsMenu();
-        EXPECT_EQ(recent.limit, 10u);
+        EXPECT_EQ(recent.GetList().GetLimit(), 10);
         EXPECT_EQ(CQB_VemoRecentProjectsMenu::kFirstCommand, 5000);
-        EXPECT_TRUE(recent.projects.empty());
+        EXPECT_EQ(recent.GetList().size(), 0u);
         CQB_TraceParams defaults;
         SetTraceParamDefaults(defaults);
         EXPECT_EQ(workspace.GetTraceParams(0).turnPolicy, defaults.turnPolicy);

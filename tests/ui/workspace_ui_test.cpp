@@ -138,7 +138,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.CountSelectedObjects(), 0) << "CountSelectedObjects";
     w.TailorMainMenu();
     w.RefreshMatSizeMenuForCutter();
-    EXPECT_FALSE(w.AddRecentProject(path)) << "AddRecentProject";
+    EXPECT_TRUE(w.AddRecentProject(path)) << "AddRecentProject";
     w.EnableObjectMenus(false, nullptr);
     w.EnablePasteItems(false);
     EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
@@ -159,7 +159,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.ShowLoginDialog(), 0) << "ShowLoginDialog";
     w.OnZido2Zed();
     w.OnDavIScan();
-    EXPECT_FALSE(w.ClearRecentProjects()) << "ClearRecentProjects";
+    // The recent list works without a window: cleared, then reloaded with no file, it is empty.
+    EXPECT_TRUE(w.ClearRecentProjects()) << "ClearRecentProjects";
     w.OnEditCopy();
     w.OnEditCut();
     w.OnEditPaste();
@@ -368,7 +369,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.CheckRecovery()) << "CheckRecovery";
     EXPECT_FALSE(w.CloseCurrentDocument()) << "CloseCurrentDocument";
     EXPECT_EQ(w.GetUserFolder(path), 0) << "GetUserFolder";
-    EXPECT_FALSE(w.ReloadRecentProjects()) << "ReloadRecentProjects";
+    EXPECT_TRUE(w.ReloadRecentProjects()) << "ReloadRecentProjects";
+    EXPECT_EQ(w.GetRecentProjectsMenu().GetList().size(), 0u);
     w.RefreshLibraryWindow();
     w.RebuildWindowMenu();
     EXPECT_FALSE(w.OnCutterModelCommand(0u)) << "OnCutterModelCommand";

@@ -92,6 +92,7 @@ public:
     static constexpr int kSplitBarItem = 1901;
     static constexpr int kPropertiesViewItem = 1902;
     static constexpr int kPropertiesSideBarItem = 1900;
+    static constexpr int kFileMenuPosition = 0;
     // The View popup of menu 657 and its two bar items.
     static constexpr int kViewMenuPosition = 8;
     static constexpr unsigned kToolbarItem = 33603;

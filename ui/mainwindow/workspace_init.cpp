@@ -200,6 +200,12 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
             }
         }
     }
+    if (const HMENU file = bar ? GetSubMenu(bar, kFileMenuPosition) : HMENU()) {
+        CQB_VemoRecentProjectsMenu& recent = GetRecentProjectsMenu();
+        if (recent.AttachToFileMenu(file)) {
+            recent.Rebuild();
+        }
+    }
     // Found by its items: the Help menu's positions shift once the menu update removes items.
     if (const HMENU language =
             popup_holding(GetMenuObject(kHelpMenuObject)->GetHandle(), kLanguageItem)) {

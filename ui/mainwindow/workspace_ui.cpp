@@ -79,12 +79,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     }
 
     parts_.DestructionStep(4);
-    if (const ::win::HMENU popup = recent_projects_.popup->GetHandle()) {
-        ::win::DestroyMenu(popup);
-        recent_projects_.popup->SetHandle(::win::HMENU());
-    }
-    recent_projects_.popup.reset();
-    recent_projects_.projects.Clear();
+    recent_projects_.Release();
 
     parts_.DestructionStep(5);
     for (auto menu = menus_.rbegin(); menu != menus_.rend(); ++menu) {
@@ -183,8 +178,9 @@ CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
     return documents_ ? documents_->GetPrinter() : nullptr;
 }
 
-bool CQB_VemoWorkspaceUI::OnCommand(int, ::win::MSG*) {
-    return false;
+bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
+    const ::win::LPARAM lparam = msg != nullptr ? msg->lParam : 0;
+    return OnRecentProjectCommand(static_cast<unsigned>(command_id), lparam);
 }
 
 void CQB_VemoWorkspaceUI::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {}
@@ -519,8 +515,13 @@ void CQB_VemoWorkspaceUI::TailorMainMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {}
 
-bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath&) {
-    return false;
+bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
+    if (!recent_projects_.GetList().Add(path)) {
+        return false;
+    }
+    recent_projects_.Rebuild();
+    RebuildWindowMenu();
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::EnableObjectMenus(bool, CQB_VemoSelectionList*) {}
@@ -609,7 +610,20 @@ void CQB_VemoWorkspaceUI::OnZido2Zed() {}
 void CQB_VemoWorkspaceUI::OnDavIScan() {}
 
 bool CQB_VemoWorkspaceUI::ClearRecentProjects() {
-    return false;
+    CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
+    if (stored == nullptr) {
+        return false;
+    }
+    stored->Clear();
+    recent_projects_.GetList().Assign(*stored);
+    recent_projects_.Rebuild();
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::StoreRecentProjects() {
+    if (CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings())) {
+        stored->Assign(recent_projects_.GetList());
+    }
 }
 
 void CQB_VemoWorkspaceUI::OnEditCopy() {}
@@ -1143,7 +1157,14 @@ bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
 }
 
 bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
-    return false;
+    CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
+    if (stored == nullptr) {
+        return false;
+    }
+    stored->LoadXml();
+    recent_projects_.GetList().Assign(*stored);
+    recent_projects_.Rebuild();
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
@@ -1166,8 +1187,22 @@ bool CQB_VemoWorkspaceUI::OnDocumentCommand(unsigned) {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::OnRecentProjectCommand(unsigned, ::win::LPARAM) {
-    return false;
+bool CQB_VemoWorkspaceUI::OnRecentProjectCommand(unsigned command_id, ::win::LPARAM) {
+    const int command = static_cast<int>(command_id);
+    const CQB_FilePath* entry = recent_projects_.GetByCommand(command);
+    if (entry == nullptr) {
+        return false;
+    }
+    // Opening adds the project to the list again, which moves the entries: work on a copy.
+    const CQB_FilePath project(*entry);
+    if (project.GetKind() != CQB_FilePath::kLocal) {
+        // No cloud drive service is connected in this program yet.
+        return true;
+    }
+    if (!OpenProject(project, 0)) {
+        recent_projects_.RemoveByCommand(command);
+    }
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}

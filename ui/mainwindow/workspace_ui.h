@@ -21,6 +21,7 @@
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
 
@@ -74,17 +75,11 @@ class CQB_VemoShadowLayerDialog;
 class CQB_VemoSimplifyDialog;
 class CQB_VemoStoreDialog;
 
-// The recent-projects menu: its commands start at kFirstCommand once it is attached to the File
-// menu; the list keeps the newest kLimit projects.
-struct CQB_VemoRecentProjectsMenu {
-    static constexpr int kFirstCommand = 5000;
-    static constexpr std::size_t kLimit = 10;
-
-    int first_command = 0;
-    std::size_t limit = kLimit;
-    CQB_FilePathList projects;
-    std::unique_ptr<CQB_Menu> popup = std::make_unique<CQB_Menu>();
-};
+namespace tarnix::ui {
+// Set when the main window closed with the quit flag: the program is ending.
+bool IsAppQuitting();
+void ResetAppQuitting();
+}  // namespace tarnix::ui
 
 class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::cutting::CutterWorkspaceView,
@@ -118,6 +113,16 @@ public:
     // One of the kMenuCount menu objects, built empty; null outside the range.
     CQB_Menu* GetMenuObject(int index) const;
     const CQB_VemoRecentProjectsMenu& GetRecentProjectsMenu() const { return recent_projects_; }
+    CQB_VemoRecentProjectsMenu& GetRecentProjectsMenu() { return recent_projects_; }
+    // The menu's list into the settings record's list (which then holds the newest last).
+    void StoreRecentProjects();
+
+    // Ends the main window's run: what the next start restores goes into the settings, which
+    // are saved; shared registries are released and the window destroyed. With `quit` the
+    // message loop ends too. The two values are the clipboard service's. Always true.
+    virtual bool CloseMainWindow(bool quit, int clipboard_a = 0, int clipboard_b = 0);
+    // Shown once when the settings or the custom colours could not be written at the close.
+    static constexpr unsigned kSettingsNotSavedString = 9123;
     // The trace commands' parameters: 0 for the first record, 1 for the second.
     const CQB_TraceParams& GetTraceParams(int index) const { return trace_params_[index & 1]; }
     // The canvas's scroll bars: 0 horizontal (item 1689), 1 vertical (item 1680).

@@ -442,7 +442,10 @@ TEST_F(SettingsStoreTest, SecretsSealedUnderTheBuiltInKeysOpenAndAreSealedAgain)
 class FakeRecentProjects : public CQB_VemoRecentProjectsUI {
 public:
     explicit FakeRecentProjects(std::vector<std::string>& log) : log_(log) {}
-    void SaveXml() override { log_.push_back("SaveXml"); }
+    bool SaveXml() override {
+        log_.push_back("SaveXml");
+        return true;
+    }
     void Clear() override { log_.push_back("Clear"); }
 
 private:

@@ -1,0 +1,321 @@
+// The main window's close: the values the next start restores, the saves and their failure box,
+// the quit message, and the recent projects it hands to the settings.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_store.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/instance/app_folders.h"
+#include "platform/sys/files.h"
+#include "platform/sys/prefs_store.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/document/instance_support.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+std::vector<platform::PrefsSaveStage>& save_stages() {
+    static std::vector<platform::PrefsSaveStage> stages;
+    return stages;
+}
+
+void record_stage(platform::PrefsSaveStage stage) {
+    save_stages().push_back(stage);
+}
+
+class CloseHandler : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        std::string error;
+        module_ = load_test_resources("canvas", &error);
+        ASSERT_TRUE(module_) << error;
+        platform::set_program_module(module_);
+        folders_ = GetAppFolders();
+        saved_folders_ = *folders_;
+        folders_->SetStandardPaths();
+        // The data and documents folders exist as the settings start-up leaves them.
+        platform::make_folders(folders_->paths[CQB_VemoAppFolders::kUserFolder].GetPathUtf8());
+        CQB_FilePath data(folders_->paths[CQB_VemoAppFolders::kEditionData].GetFolderText());
+        platform::make_folders(data.GetPathUtf8());
+        ASSERT_TRUE(folders_->CreateMainFolders());
+        ui::ResetAppQuitting();
+        GetAppSettings().SetDefaults();
+        GetAppSettings().ClearOpenDocumentPaths();
+        SettingsRecentProjects(GetAppSettings())->Clear();
+    }
+    void TearDown() override {
+        window_.reset();
+        ui_.pump();
+        empty_test_document_list();
+        platform::set_prefs_save_hook(nullptr);
+        ui::ResetAppQuitting();
+        GetAppSettings().SetDefaults();
+        GetAppSettings().ClearOpenDocumentPaths();
+        SettingsRecentProjects(GetAppSettings())->Clear();
+        *GetAppFolders() = saved_folders_;
+        platform::set_program_module(HINSTANCE());
+        if (module_) {
+            platform::free_resource_module(module_);
+        }
+        DocumentTest::TearDown();
+    }
+
+    CQB_VemoDocument* add_document(const wchar_t* path) {
+        auto document = std::make_unique<CQB_VemoDocument>();
+        CQB_VemoDocument* raw = document.get();
+        raw->file_path.SetPath(path);
+        EXPECT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
+        test_document_list()->SetCurrentDocument(raw);
+        return raw;
+    }
+
+    bool open() {
+        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
+        if (!window_->CreateFromResource()) {
+            return false;
+        }
+        window_->BindControls();
+        ShowWindow(window_->GetHwnd(), SW_SHOW);
+        ui_.pump();
+        return true;
+    }
+
+    // Removes the messages waiting for the thread; true when one was the quit message, whose
+    // code lands in `code`.
+    bool quit_posted(WPARAM* code) {
+        MSG msg;
+        bool quit = false;
+        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                *code = msg.wParam;
+            }
+        }
+        return quit;
+    }
+
+    std::string prefs_file(const char* name) const {
+        return folders_->paths[CQB_VemoAppFolders::kPrefs].GetPathUtf8() + "/" + name;
+    }
+
+    UiHarness ui_;
+    HINSTANCE module_ = HINSTANCE();
+    CQB_VemoAppFolders* folders_ = nullptr;
+    CQB_VemoAppFolders saved_folders_;
+    std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;
+};
+
+TEST_F(CloseHandler, TheMatValuesFollowTheCurrentDocumentOnly) {
+    struct Case {
+        const char* name;
+        bool with_document;
+        std::int32_t xu, yu, units;
+        double zoom;
+        bool orientation;
+    };
+    const Case cases[] = {
+        {"no document: the values loaded at start-up", false, 777, 888, 2, 2.25, false},
+        {"12 x 24 in, mm, zoom 1.5, landscape", true, 1200, 2400, 1, 1.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.last_mat_xu = 777;
+        settings.last_mat_yu = 888;
+        settings.last_mat_units = 2;
+        settings.last_mat_zoom = 2.25;
+        settings.last_mat_orientation = false;
+        CQB_VemoDocument* document = c.with_document ? add_document(L"/p/Mat.plyx5") : nullptr;
+        // The start-up applies the remembered mat to the document; the user then changes it.
+        ASSERT_TRUE(open());
+        if (document != nullptr) {
+            document->mat_width = 12000;
+            document->mat_height = 24000;
+            document->units = CQB_VemoDocument::kMillimetres;
+            document->zoom = 1.5;
+            document->orientation = CQB_VemoDocument::kHorizontal;
+        }
+        EXPECT_TRUE(window_->CloseMainWindow(false));
+        EXPECT_FALSE(window_->GetHwnd());
+        EXPECT_EQ(settings.last_mat_xu, c.xu);
+        EXPECT_EQ(settings.last_mat_yu, c.yu);
+        EXPECT_EQ(settings.last_mat_units, c.units);
+        EXPECT_DOUBLE_EQ(settings.last_mat_zoom, c.zoom);
+        EXPECT_EQ(settings.last_mat_orientation, c.orientation);
+        // What was saved reads back the same.
+        CQB_AppSettings loaded;
+        ASSERT_TRUE(LoadAppSettings(loaded));
+        EXPECT_EQ(loaded.last_mat_xu, c.xu);
+        EXPECT_EQ(loaded.last_mat_yu, c.yu);
+        window_.reset();
+        empty_test_document_list();
+    }
+}
+
+// The windowing layer has no maximised state yet, so only the normal window is checked.
+TEST_F(CloseHandler, TheWindowsPlacementIsStoredAsEdges) {
+    ASSERT_TRUE(open());
+    GetAppSettings().lastwnd_work_max = true;
+    MoveWindow(window_->GetHwnd(), 40, 30, 700, 500, TRUE);
+    ui_.pump();
+    window_->CloseMainWindow(false);
+    const CQB_AppSettings& settings = GetAppSettings();
+    EXPECT_EQ(settings.work_window_rect, (CQB_AppSettingsValues::Rect{40, 30, 740, 530}));
+    EXPECT_FALSE(settings.lastwnd_work_max);
+}
+
+TEST_F(CloseHandler, TheAssetsFolderStaysWhileAnotherInstanceRuns) {
+    ASSERT_TRUE(TakeInstanceLock());
+    const std::string assets = folders_->paths[CQB_VemoAppFolders::kAssets].GetPathUtf8();
+    {
+        ChildProcess second;
+        ASSERT_TRUE(second.start_locked("Tarnix"));
+        // The start-up empties this run's assets folder; the run then fills it.
+        ASSERT_TRUE(open());
+        std::ofstream(assets + "/img_1_1.png") << "picture";
+        window_->CloseMainWindow(false);
+        EXPECT_TRUE(platform::path_exists(assets + "/img_1_1.png"));
+        window_.reset();
+    }
+    // The second instance has ended: the last close removes the folder.
+    ASSERT_TRUE(open());
+    window_->CloseMainWindow(false);
+    EXPECT_FALSE(platform::path_exists(assets));
+    ReleaseInstanceLock();
+}
+
+TEST_F(CloseHandler, TheQuitMessageComesOnlyWithTheQuitFlag) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "with the quit flag" : "without it");
+        ASSERT_TRUE(open());
+        WPARAM code = 99;
+        quit_posted(&code);
+        window_->CloseMainWindow(quit);
+        EXPECT_EQ(quit_posted(&code), quit);
+        EXPECT_EQ(ui::IsAppQuitting(), quit);
+        if (quit) {
+            EXPECT_EQ(code, 0u);
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.recover_crash = true;
+    settings.AddOpenDocumentPath(CQB_WString(L"/old/Stale.plyx5"));
+    add_document(L"/p/First.plyx5");
+    add_document(L"/p/Second.plyx5");
+    add_document(L"");
+    ASSERT_TRUE(open());
+    window_->AddRecentProject(CQB_FilePath(L"/p/First.plyx5"));
+    window_->AddRecentProject(CQB_FilePath(L"/p/Second.plyx5"));
+    platform::set_prefs_save_hook(record_stage);
+    save_stages().clear();
+    window_->CloseMainWindow(true);
+
+    EXPECT_FALSE(settings.recover_crash);
+    ASSERT_EQ(settings.open_document_paths.size(), 3u);
+    EXPECT_EQ(std::wstring(settings.open_document_paths[0]->c_str()), L"/p/First.plyx5");
+    EXPECT_EQ(std::wstring(settings.open_document_paths[1]->c_str()), L"/p/Second.plyx5");
+    EXPECT_EQ(std::wstring(settings.open_document_paths[2]->c_str()), L"");
+    EXPECT_TRUE(platform::is_regular_file(prefs_file("ColorPicker.dat")));
+    // The settings file is replaced whole: written aside, then renamed over the old one.
+    const std::vector<platform::PrefsSaveStage> expected = {
+        platform::PrefsSaveStage::kTempPartlyWritten, platform::PrefsSaveStage::kTempWritten,
+        platform::PrefsSaveStage::kReplaced};
+    EXPECT_EQ(save_stages(), expected);
+    CQB_AppSettings loaded;
+    ASSERT_TRUE(LoadAppSettings(loaded));
+    EXPECT_FALSE(loaded.recover_crash);
+    EXPECT_EQ(loaded.open_document_paths.size(), 3u);
+    // The settings list holds the newest last; its file the newest first.
+    const CQB_VemoRecentProjects* stored = SettingsRecentProjects(settings);
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ(stored->At(1)->GetPath(), L"/p/Second.plyx5");
+    CQB_VemoRecentProjects read;
+    ASSERT_TRUE(read.LoadXmlFrom(RecentProjectsFilePath()));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.At(1)->GetPath(), L"/p/Second.plyx5");
+    struct stat info {};
+    ASSERT_EQ(::stat(folders_->paths[CQB_VemoAppFolders::kRecent].GetPathUtf8().c_str(), &info),
+              0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(CloseHandler, FailedSavesShowOneErrorBoxAndTheWindowStillCloses) {
+    // A file where the settings and the colour picker's folders belong: nothing can be written
+    // there, whoever runs the test.
+    platform::remove_directory(folders_->paths[CQB_VemoAppFolders::kPrefs].GetPathUtf8());
+    temp_.write("blocked", "not a folder");
+    platform::set_prefs_roots(temp_.at("blocked/config"), temp_.at("machine"));
+    std::ofstream(folders_->paths[CQB_VemoAppFolders::kPrefs].GetPathUtf8()) << "in the way";
+    ASSERT_TRUE(open());
+    int boxes = 0;
+    std::wstring caption;
+    ui_.when_active([&](HWND box) {
+        ++boxes;
+        wchar_t text[64] = {};
+        GetWindowTextW(box, text, 64);
+        caption = text;
+        ui_.key(VK_RETURN);
+    });
+    EXPECT_TRUE(window_->CloseMainWindow(false));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(caption, L"Error");
+    EXPECT_FALSE(window_->GetHwnd());
+}
+
+TEST_F(CloseHandler, TheFileMenuCarriesTheRecentProjectsPopup) {
+    CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
+    // The settings list holds the newest last.
+    stored->Add(CQB_FilePath(L"/p/New.plyx5"));
+    stored->Add(CQB_FilePath(L"/p/Old.plyx5"));
+    ASSERT_TRUE(stored->SaveXml());
+    stored->Clear();
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(window_->ReloadRecentProjects());
+    const HMENU file = GetSubMenu(GetMenu(window_->GetHwnd()), 0);
+    const HMENU popup = GetSubMenu(file, 23);
+    ASSERT_TRUE(popup);
+    MENUITEMINFOW info;
+    info.fMask = MIIM_ID;
+    ASSERT_TRUE(GetMenuItemInfoW(file, 23, TRUE, &info));
+    EXPECT_EQ(info.wID, 3000u);
+    ASSERT_EQ(GetMenuItemCount(popup), 2);
+    wchar_t text[64] = {};
+    GetMenuStringW(popup, 0, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"/p/New.plyx5");
+    // A project that cannot be opened leaves the list, the popup and the file.
+    EXPECT_TRUE(window_->OnCommand(5000, nullptr));
+    EXPECT_EQ(GetMenuItemCount(popup), 1);
+    CQB_VemoRecentProjects read;
+    ASSERT_TRUE(read.LoadXmlFrom(RecentProjectsFilePath()));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.At(0)->GetPath(), L"/p/Old.plyx5");
+    EXPECT_FALSE(window_->OnCommand(5001, nullptr));
+    // Clear Recent: the popup empties.
+    EXPECT_TRUE(window_->ClearRecentProjects());
+    EXPECT_EQ(GetMenuItemCount(popup), 0);
+}
+
+}  // namespace
+}  // namespace tarnix::test

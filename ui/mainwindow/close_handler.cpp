@@ -1,0 +1,128 @@
+// The main window's close: the state the next start restores, the saves, and the releases.
+#include <atomic>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_store.h"
+#include "core/text/wstring.h"
+#include "document/derived/stone_set.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/fills/fill_stores.h"
+#include "document/instance/app_folders.h"
+#include "document/undo/undo_manager.h"
+#include "framework/colors/color_palettes.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+namespace {
+
+std::atomic<bool> g_quitting{false};
+
+}  // namespace
+
+bool IsAppQuitting() {
+    return g_quitting.load();
+}
+
+void ResetAppQuitting() {
+    g_quitting.store(false);
+}
+
+}  // namespace tarnix::ui
+
+namespace {
+
+// The mat the next start offers: hundredths of the unit, kept from the stored thousandths.
+void store_mat(CQB_AppSettings& settings, const CQB_VemoDocument& document) {
+    settings.last_mat_xu = document.mat_width / 10;
+    settings.last_mat_yu = document.mat_height / 10;
+    settings.last_material_wu = document.material_width;
+    settings.last_material_hu = document.material_height;
+    settings.last_mat_orientation = document.orientation != CQB_VemoDocument::kVertical;
+    if (document.units >= CQB_VemoDocument::kInches &&
+        document.units <= CQB_VemoDocument::kCentimetres) {
+        settings.last_mat_units = document.units;
+    }
+    settings.last_mat_zoom = document.zoom;
+}
+
+void empty_document(CQB_VemoDocument& document) {
+    document.next_page_number = 1;
+    document.current_page = nullptr;
+    document.DeleteAllPages();
+    document.project_info.Clear();
+}
+
+bool save_custom_colors() {
+    const CQB_VemoAppFolders* folders = GetAppFolders();
+    if (folders == nullptr || folders->paths[CQB_VemoAppFolders::kPrefs].IsEmpty()) {
+        return false;
+    }
+    CQB_FilePath file;
+    file.SetInFolder(folders->paths[CQB_VemoAppFolders::kPrefs], L"ColorPicker.dat");
+    return SaveCustomColors(file);
+}
+
+}  // namespace
+
+bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
+    CQB_AppSettings& settings = GetAppSettings();
+    const ::win::HWND window = GetHwnd();
+    if (clipboard_ && window) {
+        clipboard_->StopListening(window);
+    }
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document != nullptr) {
+        store_mat(settings, *document);
+    }
+    if (window) {
+        ::win::RECT placement{};
+        GetPlacement(&placement);
+        settings.work_window_rect = {placement.left, placement.top, placement.right,
+                                     placement.bottom};
+        settings.lastwnd_work_max = ::win::IsZoomed(window) != 0;
+    }
+    settings.recover_crash = false;
+    StoreRecentProjects();
+    // The settings keep the open documents in the list that held the favourite fonts.
+    settings.ClearOpenDocumentPaths();
+    if (documents_ != nullptr) {
+        for (const std::unique_ptr<CQB_VemoDocument>& open : documents_->documents) {
+            settings.AddOpenDocumentPath(CQB_WString(open->file_path.Text().c_str()));
+        }
+    }
+    SaveUserCutterPresets();
+    // Their owner-drawn items' drawing records go with the items.
+    for (const int object : {kFontMenuObject, kPathMenuObject}) {
+        if (CQB_Menu* menu = GetMenuObject(object); menu != nullptr && menu->GetHandle()) {
+            menu->Clear();
+        }
+    }
+    if (document != nullptr) {
+        empty_document(*document);
+    }
+    tarnix::document::free_fill_stores();
+    ClearStoneSets();
+    PurgeStaleUndoFolders();
+    if (CQB_VemoAppFolders* folders = GetAppFolders()) {
+        folders->RemoveAssetsFolderAtExit();
+    }
+    const bool colors_saved = save_custom_colors();
+    const bool settings_saved = SaveAppSettings(settings);
+    if (!colors_saved || !settings_saved) {
+        const CQB_WString caption(133u);
+        const CQB_WString text(kSettingsNotSavedString);
+        ::win::MessageBoxW(window, text.c_str(), caption.c_str(),
+                           ::win::MB_OK | ::win::MB_ICONERROR);
+    }
+    DestroyOwnWindow();
+    if (quit) {
+        tarnix::ui::g_quitting.store(true);
+        ::win::PostQuitMessage(0);
+    }
+    return true;
+}
