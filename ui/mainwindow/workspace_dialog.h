@@ -51,6 +51,8 @@ public:
     static constexpr unsigned kLibraryItem = 32825;
     // Help > About.
     static constexpr int kAboutItem = 32790;
+    // Help > System Information.
+    static constexpr int kSystemInfoItem = 33146;
     // Cutter > Preview.
     static constexpr int kPreviewItem = 32838;
 
@@ -62,6 +64,8 @@ public:
     static void RegisterPlaceholderClasses();
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
+    // Help > System Information: writes the support report to the desktop and says where.
+    bool WriteSystemInformation();
 
     CQB_VemoControlMatUI* GetCanvas() override { return &canvas_; }
     ::win::HWND GetWindowHandle() override { return GetHwnd(); }

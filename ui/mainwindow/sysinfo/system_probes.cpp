@@ -26,6 +26,7 @@
 #include "platform/usb/usb_devices.h"
 #include "platform/win/backend.h"
 #include "platform/win/paint.h"
+#include "platform/win/window.h"
 
 namespace tarnix::ui {
 namespace {
@@ -149,7 +150,7 @@ SysInfoFolders gather_folders() {
     return folders;
 }
 
-SysInfoScreens gather_screens(void* main_window) {
+SysInfoScreens gather_screens(::win::HWND main_window) {
     SysInfoScreens screens;
     const auto monitors = tarnix::platform::backend().monitors();
     screens.count = static_cast<int>(monitors.size());
@@ -164,7 +165,14 @@ SysInfoScreens gather_screens(void* main_window) {
         screens.virtual_width = all.right - all.left;
         screens.virtual_height = all.bottom - all.top;
     }
-    GetMonitorWorkArea(screens.work, main_window);
+    if (void* monitor = ::win::MonitorFromWindow(main_window, 2)) {
+        ::win::MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (::win::GetMonitorInfoW(monitor, &info)) {
+            screens.work = {info.rcWork.left, info.rcWork.top, info.rcWork.right,
+                            info.rcWork.bottom};
+        }
+    }
     if (::win::HDC dc = ::win::GetDC(nullptr)) {
         screens.have_device = true;
         screens.bits_per_pixel = ::win::GetDeviceCaps(dc, ::win::BITSPIXEL);
@@ -177,7 +185,7 @@ SysInfoScreens gather_screens(void* main_window) {
 
 }  // namespace
 
-SysInfoUiFacts GatherUiFacts(void* main_window, const CQB_AppSettings& settings,
+SysInfoUiFacts GatherUiFacts(::win::HWND main_window, const CQB_AppSettings& settings,
                              const CQB_VemoDocument* document) {
     SysInfoUiFacts facts;
     facts.folders = gather_folders();

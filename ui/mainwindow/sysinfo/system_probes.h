@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/win_types.h"
 #include "ui/mainwindow/sysinfo/system_report.h"
 
 class CQB_AppSettings;
@@ -29,7 +30,7 @@ struct SysInfoUiFacts {
     SysInfoScreens screens;
     std::string prefs_text;
 };
-SysInfoUiFacts GatherUiFacts(void* main_window, const CQB_AppSettings& settings,
+SysInfoUiFacts GatherUiFacts(::win::HWND main_window, const CQB_AppSettings& settings,
                              const CQB_VemoDocument* document);
 
 SysInfoCutter GatherCutter();
