@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,10 @@
 #include "platform/serial/serial_ports.h"
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
+#include "platform/win/dialog.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
+#include "ui/mainwindow/sysinfo/system_info_command.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
 namespace tp = tarnix::platform;
@@ -412,4 +419,53 @@ TEST(SystemReport, FileIsReplacedWhole) {
     EXPECT_FALSE(WriteSystemReportFile("", "x"));
     std::remove(path.c_str());
     rmdir(folder);
+}
+
+// An inquiry that lasts until the window has answered, or 10 s: long enough that a report built
+// on the UI thread could never see the answer.
+class SlowLinks : public FakeLinks {
+public:
+    std::atomic<bool> window_answered{false};
+    std::atomic<bool> answered_during_inquiry{false};
+    bool inquire(std::vector<tp::BluetoothRemote>& found, int& error) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!window_answered.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        answered_during_inquiry = window_answered.load();
+        return FakeLinks::inquire(found, error);
+    }
+};
+
+TEST(SystemReport, TheWindowKeepsAnsweringDuringTheInquiry) {
+    tarnix::test::UiHarness ui;
+    std::string error;
+    ::win::HINSTANCE module = tarnix::test::load_test_resources("canvas", &error);
+    ASSERT_TRUE(module) << error;
+    tp::set_program_module(module);
+    FakeSources sources;
+    SlowLinks slow;
+    slow.remotes = {{0x1ull, "pen", 0x200}};
+    tp::set_bluetooth_links(&slow);
+
+    char folder[] = "/tmp/tarnix-sysinfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/" + kSysInfoFileName;
+    std::wstring waiting_text;
+    // Runs in the please-wait window's loop on the UI thread while the worker inquires.
+    ui.when_active([&](::win::HWND) { slow.window_answered = true; });
+    CQB_AppSettings settings;
+    EXPECT_TRUE(WriteSystemReportWithProgress(::win::HWND{}, settings, nullptr, path));
+    EXPECT_TRUE(slow.answered_during_inquiry.load());
+
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_EQ(section(read.str() + "\n", "[BLUETOOTH]"),
+              std::vector<std::string>{"PEN (00000200-0000-1000-8000-00805F9B34FB)"});
+    std::remove(path.c_str());
+    rmdir(folder);
+    tp::set_bluetooth_links(nullptr);
+    tp::set_program_module(::win::HINSTANCE());
+    tp::free_resource_module(module);
 }
