@@ -399,9 +399,29 @@ TEST(SystemReport, MachineFiguresMatchTheHost) {
     ASSERT_EQ(key, "MemTotal:");
     const double total = static_cast<double>(kib) * 1024.0;
     EXPECT_NEAR(static_cast<double>(s.memory.physical_total), total, total * 0.01);
+    // Each listed drive's size as df reports the file system mounted there.
+    FILE* df = popen("df -B1 --output=target,size 2>/dev/null", "r");
+    ASSERT_NE(df, nullptr);
+    std::string listing;
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, df)) listing.append(chunk, n);
+    ASSERT_EQ(pclose(df), 0) << "df -B1 failed";
     for (const SysInfoDrive& drive : s.drives) {
         SCOPED_TRACE(drive.root);
-        EXPECT_FALSE(drive.root.empty());
+        ASSERT_TRUE(drive.have_space);
+        bool found = false;
+        for (const std::string& row : lines_of(listing)) {
+            // The size is the last field; the mount point before it may hold blanks.
+            const std::size_t gap = row.find_last_of(' ');
+            if (gap == std::string::npos) continue;
+            std::string target = row.substr(0, gap);
+            target.erase(target.find_last_not_of(' ') + 1);
+            if (target != drive.root) continue;
+            const double size = std::strtod(row.c_str() + gap + 1, nullptr);
+            found = true;
+            EXPECT_NEAR(static_cast<double>(drive.total), size, size * 0.01 + 1);
+        }
+        EXPECT_TRUE(found);
     }
 }
 
