@@ -38,11 +38,11 @@ TEST(SystemReportRun, TheScriptedReportHasItsHeaderAndSections) {
     const std::string text = read.str();
     ASSERT_EQ(text.rfind("VEMO PRO: 5;30\n[App]: ", 0), 0u) << text.substr(0, 80);
     std::size_t at = 0;
-    for (const char* header : {"[Desktop] ", "[Documents] ", "System: ", "VEMO_64\n",
-                               "\n\n[MEMORY]\n", "\n\n[HOST]\nnot included\n", "\n\n[SCREEN]\n",
-                               "\n\n[DRIVE]\n", "\n\n[PREFS]\n", "\n\n[DATA]\n", "\n\n[FTDI]\n",
-                               "\n\n[COM]\n", "\n\n[USBPRINT]\n", "\n\n[USB]\n",
-                               "\n\n[BLUETOOTH]\n"}) {
+    for (const char* header :
+         {"[Desktop] ", "[Documents] ", "System: ", "VEMO_64\n", "\n\n[MEMORY]\n",
+          "\n\n[HOST]\nnot included\n", "\n\n[SCREEN]\n", "\n\n[DRIVE]\n", "\n\n[PREFS]\n",
+          "\n\n[DATA]\n", "\n\n[FTDI]\n", "\n\n[COM]\n", "\n\n[USBPRINT]\n", "\n\n[USB]\n",
+          "\n\n[BLUETOOTH]\n"}) {
         const std::size_t found = text.find(header, at);
         ASSERT_NE(found, std::string::npos) << header;
         at = found + 1;

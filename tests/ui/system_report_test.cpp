@@ -10,9 +10,9 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings/app_settings.h"
@@ -36,7 +36,8 @@ std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     return lines;
 }
 
@@ -46,9 +47,12 @@ std::vector<std::string> section(const std::string& text, const std::string& hea
     std::vector<std::string> body;
     bool inside = false;
     for (const std::string& line : lines) {
-        if (inside && line.empty()) break;
-        if (inside) body.push_back(line);
-        if (line == header) inside = true;
+        if (inside && line.empty())
+            break;
+        if (inside)
+            body.push_back(line);
+        if (line == header)
+            inside = true;
     }
     return body;
 }
@@ -65,7 +69,8 @@ public:
         }
         return true;
     }
-    std::unique_ptr<tp::FtdiChip> open(std::uint16_t, std::uint16_t, int, int& error) const override {
+    std::unique_ptr<tp::FtdiChip> open(std::uint16_t, std::uint16_t, int,
+                                       int& error) const override {
         error = -3;
         return nullptr;
     }
@@ -99,7 +104,8 @@ public:
         found = adapter ? remotes : std::vector<tp::BluetoothRemote>{};
         return adapter;
     }
-    bool find_rfcomm_channel(tp::BluetoothAddress, std::uint16_t, std::uint8_t&, int& error) override {
+    bool find_rfcomm_channel(tp::BluetoothAddress, std::uint16_t, std::uint8_t&,
+                             int& error) override {
         error = 1;
         return false;
     }
@@ -156,9 +162,9 @@ TEST(SystemReport, LayoutHasTheHeaderTheSectionsInOrderAndAnOpenEnd) {
     EXPECT_EQ(lines[4].rfind("System: ", 0), 0u);
     EXPECT_EQ(lines[5], "VEMO_64");
 
-    const std::vector<std::string> order = {"[MEMORY]", "[HOST]",     "[SCREEN]", "[DRIVE]",
-                                            "[PREFS]",  "[DATA]",     "[FTDI]",   "[COM]",
-                                            "[USBPRINT]", "[USB]",    "[BLUETOOTH]", "[END]"};
+    const std::vector<std::string> order = {"[MEMORY]",   "[HOST]", "[SCREEN]",    "[DRIVE]",
+                                            "[PREFS]",    "[DATA]", "[FTDI]",      "[COM]",
+                                            "[USBPRINT]", "[USB]",  "[BLUETOOTH]", "[END]"};
     std::size_t at = 0;
     for (const std::string& header : order) {
         const std::string wanted = "\n\n" + header;
@@ -178,15 +184,15 @@ TEST(SystemReport, DeviceSectionsFromFakeSources) {
 
     EXPECT_EQ(section(text, "[FTDI]"),
               (std::vector<std::string>{
-                  "Lib Version: 0, 0", "Device: 0", "\tDescription: FT232R USB UART",
-                  "\tSerial: A1B2C3", "\tFlags: 0", "\tType: 5", "\tID: 4036001", "\tLocID: 0",
-                  "\tDriver Version: 0, 0", "\tCom Port: 0", "Device: 1",
-                  "\tDescription: Cutter Link", "\tSerial: Z9", "\tFlags: 0", "\tType: 5",
-                  "\tID: 4036001", "\tLocID: 0", "\tDriver Version: 0, 0", "\tCom Port: 0",
-                  "Devices Found: 2"}));
+                  "Lib Version: 0, 0", "Device: 0",       "\tDescription: FT232R USB UART",
+                  "\tSerial: A1B2C3",  "\tFlags: 0",      "\tType: 5",
+                  "\tID: 4036001",     "\tLocID: 0",      "\tDriver Version: 0, 0",
+                  "\tCom Port: 0",     "Device: 1",       "\tDescription: Cutter Link",
+                  "\tSerial: Z9",      "\tFlags: 0",      "\tType: 5",
+                  "\tID: 4036001",     "\tLocID: 0",      "\tDriver Version: 0, 0",
+                  "\tCom Port: 0",     "Devices Found: 2"}));
     EXPECT_EQ(section(text, "[COM]"),
-              (std::vector<std::string>{"Port 1: COM1",
-                                        "Device id: 1: usb\\vid_0403&pid_6001\\A1",
+              (std::vector<std::string>{"Port 1: COM1", "Device id: 1: usb\\vid_0403&pid_6001\\A1",
                                         "Device 1: USB Serial Port"}));
     EXPECT_EQ(section(text, "[USB]"), std::vector<std::string>{});
     EXPECT_EQ(section(text, "[BLUETOOTH]"),
@@ -237,15 +243,23 @@ TEST(SystemReport, DataSectionByCutterAndConnection) {
 
     const Case cases[] = {
         {"no current cutter", SysInfoCutter{}, portrait, {"CUTTER: NA"}},
-        {"last connection file", file, SysInfoMat{},
+        {"last connection file",
+         file,
+         SysInfoMat{},
          {"CUTTER: ZORVEL, Z-24", "Baud: 9600", "Cut: origin", "Cut Selction: 1 Mirror: 0, 1"}},
-        {"serial", serial, portrait,
+        {"serial",
+         serial,
+         portrait,
          {"CUTTER: ZORVEL, Z-24", "Serial: 3; COM3; /dev/ttyUSB0", "Baud: 9600",
           "Cut Selction: 1 Mirror: 0, 1", "MAT: 12.000000 x 24.500000, V"}},
-        {"local network", local, SysInfoMat{true, 12.0, 12.0, false},
-         {"CUTTER: ZORVEL, Z-24", "Local: 0; Studio; 192.168.1.20", "Baud: 9600",
-          "Cut: origin", "Cut Selction: 1 Mirror: 0, 1", "MAT: 12.000000 x 12.000000, H"}},
-        {"model without settings", bare, portrait,
+        {"local network",
+         local,
+         SysInfoMat{true, 12.0, 12.0, false},
+         {"CUTTER: ZORVEL, Z-24", "Local: 0; Studio; 192.168.1.20", "Baud: 9600", "Cut: origin",
+          "Cut Selction: 1 Mirror: 0, 1", "MAT: 12.000000 x 12.000000, H"}},
+        {"model without settings",
+         bare,
+         portrait,
          {"CUTTER: ZORVEL, Z-24", "MAT: 12.000000 x 24.500000, V"}},
     };
     CQB_AppSettings settings;
@@ -271,10 +285,17 @@ TEST(SystemReport, PrefsLinesFollowTheSettings) {
     std::string text;
     WritePrefsSection(text, settings, SysInfoCutter{}, SysInfoMat{});
     const auto prefs = section(text, "[PREFS]");
-    const std::vector<std::string> expected = {
-        "units: cm", "work: 10,20, 800x600", "lib: 0,0, 300x400", "outline: 1", "work alpha: 55",
-        "ratio: 1", "ratio transform: 0", "cut color: sep", "material preset: 0",
-        "cut material: single", "tiles: 1"};
+    const std::vector<std::string> expected = {"units: cm",
+                                               "work: 10,20, 800x600",
+                                               "lib: 0,0, 300x400",
+                                               "outline: 1",
+                                               "work alpha: 55",
+                                               "ratio: 1",
+                                               "ratio transform: 0",
+                                               "cut color: sep",
+                                               "material preset: 0",
+                                               "cut material: single",
+                                               "tiles: 1"};
     EXPECT_EQ(prefs, expected);
 }
 
@@ -305,13 +326,11 @@ TEST(SystemReport, SystemSectionLines) {
     EXPECT_EQ(memory[6], "Load: 42");
     EXPECT_EQ(memory[7], "Temp: " + long_temp);
     EXPECT_EQ(section(text, "[HOST]"), std::vector<std::string>{"not included"});
-    EXPECT_EQ(section(text, "[SCREEN]"),
-              (std::vector<std::string>{"Screen Count: 2, (3840, 1080)",
-                                        "Screen: (0, 0), (1920, 1040)",
-                                        "Screen Device: 24, (96, 96)"}));
+    EXPECT_EQ(section(text, "[SCREEN]"), (std::vector<std::string>{"Screen Count: 2, (3840, 1080)",
+                                                                   "Screen: (0, 0), (1920, 1040)",
+                                                                   "Screen Device: 24, (96, 96)"}));
     EXPECT_EQ(section(text, "[DRIVE]"),
-              (std::vector<std::string>{"Total volumes: 2",
-                                        "0: /; (25.000000, 100.000000), root",
+              (std::vector<std::string>{"Total volumes: 2", "0: /; (25.000000, 100.000000), root",
                                         "1: /media/broken; (0.000000, 0.000000), "}));
 }
 
@@ -320,9 +339,9 @@ TEST(SystemReport, ComPortNames) {
         const char* name;
         const char* expected;  // null: no line
     };
-    const Case cases[] = {{"com7", "Port 7: com7"}, {"COMx", nullptr}, {"CO", nullptr},
-                          {"COM", nullptr},         {"COM12", "Port 12: COM12"},
-                          {"ttyUSB0", nullptr}};
+    const Case cases[] = {
+        {"com7", "Port 7: com7"}, {"COMx", nullptr},           {"CO", nullptr},
+        {"COM", nullptr},         {"COM12", "Port 12: COM12"}, {"ttyUSB0", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text;
@@ -354,11 +373,13 @@ TEST(SystemReport, UsbLinesKeepWholeNames) {
     EXPECT_EQ(failed, "\n[USB]\nno ports\n");
     std::string printers;
     WriteUsbPrintSection(printers, {{"Office", ""}, {"", "usb://x"}}, false, {});
-    EXPECT_EQ(printers, "\n[USBPRINT]\nOffice ; ?\n? ; usb://x\n----------------------\nno ports\n");
+    EXPECT_EQ(printers,
+              "\n[USBPRINT]\nOffice ; ?\n? ; usb://x\n----------------------\nno ports\n");
 }
 
 TEST(SystemReport, FormatGuid) {
-    const SysInfoGuid guid{0xF4674F1A, 0xD642, 0x4C90, {0xBC, 0xBF, 0xC5, 0x04, 0xFD, 0xC2, 0x9C, 0xEF}};
+    const SysInfoGuid guid{
+        0xF4674F1A, 0xD642, 0x4C90, {0xBC, 0xBF, 0xC5, 0x04, 0xFD, 0xC2, 0x9C, 0xEF}};
     EXPECT_EQ(FormatGuid(guid), "F4674F1A-D642-4C90-BCBF-C504FDC29CEF");
     EXPECT_EQ(FormatGuid(SysInfoGuid{}), "00000000-0000-0000-0000-000000000000");
 }
@@ -367,8 +388,8 @@ TEST(SystemReport, MemoryFromProcText) {
     const std::string meminfo =
         "MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
         "MemAvailable:    4000000 kB\nSwapTotal:       2048000 kB\nSwapFree:        1024000 kB\n";
-    const SysInfoMemory m = memory_from_proc(meminfo, "Name:\tx\nVmSize:\t  1048576 kB\n",
-                                             kUserAddressSpace);
+    const SysInfoMemory m =
+        memory_from_proc(meminfo, "Name:\tx\nVmSize:\t  1048576 kB\n", kUserAddressSpace);
     EXPECT_EQ(m.physical_total, std::uint64_t{16000000} * 1024);
     EXPECT_EQ(m.physical_avail, std::uint64_t{4000000} * 1024);
     EXPECT_EQ(m.page_total, std::uint64_t{2048000} * 1024);
@@ -385,7 +406,8 @@ TEST(SystemReport, MemoryFromProcText) {
 TEST(SystemReport, ArchitectureCodes) {
     const std::pair<const char*, int> cases[] = {
         {"x86_64", 9}, {"aarch64", 12}, {"armv7l", 5}, {"i686", 0}, {"riscv64", 0xFFFF}};
-    for (const auto& [machine, code] : cases) EXPECT_EQ(architecture_code(machine), code) << machine;
+    for (const auto& [machine, code] : cases)
+        EXPECT_EQ(architecture_code(machine), code) << machine;
 }
 
 // The CI host's own figures.
@@ -404,7 +426,8 @@ TEST(SystemReport, MachineFiguresMatchTheHost) {
     ASSERT_NE(df, nullptr);
     std::string listing;
     char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, df)) listing.append(chunk, n);
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, df))
+        listing.append(chunk, n);
     ASSERT_EQ(pclose(df), 0) << "df -B1 failed";
     for (const SysInfoDrive& drive : s.drives) {
         SCOPED_TRACE(drive.root);
@@ -413,10 +436,12 @@ TEST(SystemReport, MachineFiguresMatchTheHost) {
         for (const std::string& row : lines_of(listing)) {
             // The size is the last field; the mount point before it may hold blanks.
             const std::size_t gap = row.find_last_of(' ');
-            if (gap == std::string::npos) continue;
+            if (gap == std::string::npos)
+                continue;
             std::string target = row.substr(0, gap);
             target.erase(target.find_last_not_of(' ') + 1);
-            if (target != drive.root) continue;
+            if (target != drive.root)
+                continue;
             const double size = std::strtod(row.c_str() + gap + 1, nullptr);
             found = true;
             EXPECT_NEAR(static_cast<double>(drive.total), size, size * 0.01 + 1);

@@ -15,7 +15,8 @@ namespace tarnix::ui {
 
 bool WriteSystemReportWithProgress(::win::HWND owner, const CQB_AppSettings& settings,
                                    const CQB_VemoDocument* document, const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     // The settings, the document and the windowing layer belong to the UI thread.
     const SysInfoUiFacts facts = GatherUiFacts(owner, settings, document);
     std::string text;

@@ -44,7 +44,8 @@ std::uint64_t kib_value(const std::string& text, const char* key) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.compare(0, wanted.size(), wanted) != 0) continue;
+        if (line.compare(0, wanted.size(), wanted) != 0)
+            continue;
         std::istringstream value(line.substr(wanted.size()));
         std::uint64_t kib = 0;
         value >> kib;
@@ -53,9 +54,13 @@ std::uint64_t kib_value(const std::string& text, const char* key) {
     return 0;
 }
 
-std::string utf8(const CQB_WString& text) { return text.ToUtf8StdString(); }
+std::string utf8(const CQB_WString& text) {
+    return text.ToUtf8StdString();
+}
 
-std::string utf8(const std::wstring& text) { return CQB_WString(text.c_str()).ToUtf8StdString(); }
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
 
 }  // namespace
 
@@ -64,7 +69,8 @@ SysInfoMemory memory_from_proc(const std::string& meminfo, const std::string& se
     SysInfoMemory m;
     m.physical_total = kib_value(meminfo, "MemTotal");
     m.physical_avail = kib_value(meminfo, "MemAvailable");
-    if (m.physical_avail == 0) m.physical_avail = kib_value(meminfo, "MemFree");
+    if (m.physical_avail == 0)
+        m.physical_avail = kib_value(meminfo, "MemFree");
     m.page_total = kib_value(meminfo, "SwapTotal");
     m.page_avail = kib_value(meminfo, "SwapFree");
     m.virtual_total = address_space;
@@ -81,11 +87,12 @@ int architecture_code(const std::string& machine) {
         const char* prefix;
         int code;
     };
-    static const Entry kCodes[] = {{"x86_64", 9}, {"amd64", 9},  {"aarch64", 12}, {"arm64", 12},
-                                   {"arm", 5},    {"i386", 0},   {"i486", 0},     {"i586", 0},
+    static const Entry kCodes[] = {{"x86_64", 9}, {"amd64", 9}, {"aarch64", 12}, {"arm64", 12},
+                                   {"arm", 5},    {"i386", 0},  {"i486", 0},     {"i586", 0},
                                    {"i686", 0},   {"ia64", 6}};
     for (const Entry& e : kCodes) {
-        if (machine.rfind(e.prefix, 0) == 0) return e.code;
+        if (machine.rfind(e.prefix, 0) == 0)
+            return e.code;
     }
     return 0xFFFF;
 }
@@ -94,7 +101,8 @@ SysInfoCutter GatherCutter() {
     SysInfoCutter facts;
     CQB_VemoCutterRegistry* registry = FindCutterRegistry(0);
     CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
-    if (cutter == nullptr) return facts;
+    if (cutter == nullptr)
+        return facts;
     facts.present = true;
     CQB_WString text;
     cutter->GetName(text);
@@ -102,7 +110,8 @@ SysInfoCutter GatherCutter() {
     cutter->GetCurrentModelName(text);
     facts.model = utf8(text);
     CQB_VemoCutterSettings* settings = cutter->GetModelSettings();
-    if (settings == nullptr) return facts;
+    if (settings == nullptr)
+        return facts;
     facts.has_settings = true;
     facts.connection_kind = settings->connection_kind;
     if (const CQB_DevicePort* port = settings->GetDevicePort(settings->connection_kind)) {
@@ -120,9 +129,11 @@ SysInfoCutter GatherCutter() {
 
 SysInfoMat GatherMat(const CQB_VemoDocument* document) {
     SysInfoMat mat;
-    if (document == nullptr) return mat;
+    if (document == nullptr)
+        return mat;
     std::int32_t width = 0, height = 0, orientation = 0;
-    if (!document->GetMediaSize(&width, &height, &orientation)) return mat;
+    if (!document->GetMediaSize(&width, &height, &orientation))
+        return mat;
     mat.present = true;
     mat.width = width / 1000.0;
     mat.height = height / 1000.0;
@@ -135,7 +146,8 @@ namespace {
 SysInfoFolders gather_folders() {
     SysInfoFolders folders;
     CQB_FilePath path;
-    if (path.SetToExeFolder()) folders.app = path.GetPathUtf8();
+    if (path.SetToExeFolder())
+        folders.app = path.GetPathUtf8();
     if (path.SetToDesktopFolder()) {
         folders.desktop = path.GetPathUtf8();
     } else if (path.SetToTempFolder()) {
@@ -214,10 +226,11 @@ SysInfoSystem GatherSystem() {
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         address_space = limit.rlim_cur;
     }
-    s.memory = memory_from_proc(read_text("/proc/meminfo"), read_text("/proc/self/status"),
-                                address_space);
+    s.memory =
+        memory_from_proc(read_text("/proc/meminfo"), read_text("/proc/self/status"), address_space);
     CQB_FilePath temp;
-    if (temp.SetInTempFolder(L"", true)) s.temp_folder = temp.GetPathUtf8();
+    if (temp.SetInTempFolder(L"", true))
+        s.temp_folder = temp.GetPathUtf8();
 
     for (const std::wstring& root : ListLogicalDrives()) {
         SysInfoDrive drive;
@@ -232,9 +245,10 @@ SysInfoSystem GatherSystem() {
 SysInfoFtdi GatherFtdi() {
     SysInfoFtdi ftdi;
     std::vector<tarnix::platform::FtdiChipInfo> chips;
-    ftdi.listed = tarnix::platform::ftdi_chip_source().list_chips(0x0403, 0x6001, chips,
-                                                                  ftdi.list_error);
-    for (const auto& chip : chips) ftdi.devices.push_back({chip.description, chip.serial});
+    ftdi.listed =
+        tarnix::platform::ftdi_chip_source().list_chips(0x0403, 0x6001, chips, ftdi.list_error);
+    for (const auto& chip : chips)
+        ftdi.devices.push_back({chip.description, chip.serial});
     return ftdi;
 }
 
@@ -242,8 +256,8 @@ namespace {
 
 void gather_com_ports(std::vector<SysInfoComPort>& out) {
     for (const auto& port : tarnix::cutting::present_com_ports()) {
-        out.push_back({"COM" + std::to_string(port.number), utf8(port.instanceId),
-                       utf8(port.description)});
+        out.push_back(
+            {"COM" + std::to_string(port.number), utf8(port.instanceId), utf8(port.description)});
     }
 }
 
@@ -264,9 +278,9 @@ void gather_usb(std::vector<SysInfoUsbPrintInterface>& printers, bool& printers_
             printers.push_back({"\\\\?\\" + std::string(ids) + "#" + device.port_path, ids, "usb",
                                 device.port_path, tarnix::platform::usb_instance_id(device)});
         }
-        const bool vendor_class = std::any_of(
-            device.interfaces.begin(), device.interfaces.end(),
-            [](const auto& i) { return i.interface_class == 0xFF; });
+        const bool vendor_class =
+            std::any_of(device.interfaces.begin(), device.interfaces.end(),
+                        [](const auto& i) { return i.interface_class == 0xFF; });
         if (vendor_class) {
             vendor_devices.push_back({"\\\\?\\" + std::string(ids) + "#" + device.port_path, ""});
         }
@@ -303,7 +317,8 @@ std::string BuildSystemReport(const SysInfoUiFacts& ui_facts) {
     std::vector<std::string> queues;
     int error = 0;
     if (tarnix::platform::list_print_queues(queues, error)) {
-        for (const std::string& q : queues) spooler.push_back({q, q});
+        for (const std::string& q : queues)
+            spooler.push_back({q, q});
     }
     std::vector<SysInfoUsbPrintInterface> printers;
     std::vector<SysInfoUsbDevice> vendor_devices;
@@ -326,13 +341,16 @@ std::string BuildSystemReport(const SysInfoUiFacts& ui_facts) {
 std::string SystemReportPath() {
     CQB_FilePath path;
     std::wstring name = L"VEMO_SysInfo.txt";
-    if (path.SetInDesktopFolder(name.c_str())) return path.GetPathUtf8();
-    if (path.SetInTempFolder(name.c_str(), false)) return path.GetPathUtf8();
+    if (path.SetInDesktopFolder(name.c_str()))
+        return path.GetPathUtf8();
+    if (path.SetInTempFolder(name.c_str(), false))
+        return path.GetPathUtf8();
     return {};
 }
 
 bool WriteSystemReportFile(const std::string& path, const std::string& text) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     return tarnix::platform::replace_file_atomically(path, text.data(), text.size());
 }
 

@@ -16,7 +16,8 @@ namespace {
     va_start(args, format);
     const int needed = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (needed < 0) return;
+    if (needed < 0)
+        return;
     if (static_cast<std::size_t>(needed) < sizeof buffer) {
         out.append(buffer, static_cast<std::size_t>(needed));
         return;
@@ -40,17 +41,28 @@ double gibibytes(std::uint64_t bytes) {
 
 const char* connection_word(std::int32_t kind) {
     switch (kind) {
-        case 0: return "USB";
-        case 1: return "Serial";
-        case 2: return "BT";
-        case 3: return "Parallel";
-        case 4: return "Printer";
-        case 5: return "Local";
-        case 6: return "AirPrint";
-        case 7: return "TCPIP";
-        case 8: return "BTLE";
-        case 10: return "SAGA ARMS Server";
-        default: return nullptr;
+        case 0:
+            return "USB";
+        case 1:
+            return "Serial";
+        case 2:
+            return "BT";
+        case 3:
+            return "Parallel";
+        case 4:
+            return "Printer";
+        case 5:
+            return "Local";
+        case 6:
+            return "AirPrint";
+        case 7:
+            return "TCPIP";
+        case 8:
+            return "BTLE";
+        case 10:
+            return "SAGA ARMS Server";
+        default:
+            return nullptr;
     }
 }
 
@@ -58,7 +70,8 @@ const char* connection_word(std::int32_t kind) {
 
 std::string FormatGuid(const SysInfoGuid& guid) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.8lX-%.4hX-%.4hX-%.2hhX%.2hhX-%.2hhX%.2hhX%.2hhX%.2hhX%.2hhX%.2hhX",
+    std::snprintf(text, sizeof text,
+                  "%.8lX-%.4hX-%.4hX-%.2hhX%.2hhX-%.2hhX%.2hhX%.2hhX%.2hhX%.2hhX%.2hhX",
                   static_cast<unsigned long>(guid.data1), guid.data2, guid.data3, guid.data4[0],
                   guid.data4[1], guid.data4[2], guid.data4[3], guid.data4[4], guid.data4[5],
                   guid.data4[6], guid.data4[7]);
@@ -66,15 +79,19 @@ std::string FormatGuid(const SysInfoGuid& guid) {
 }
 
 int ComPortNumber(const std::string& port_name) {
-    if (port_name.size() < 4) return -1;
+    if (port_name.size() < 4)
+        return -1;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (std::toupper(static_cast<unsigned char>(port_name[i])) != "COM"[i]) return -1;
+        if (std::toupper(static_cast<unsigned char>(port_name[i])) != "COM"[i])
+            return -1;
     }
     long number = 0;
     for (std::size_t i = 3; i < port_name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(port_name[i]))) return -1;
+        if (!std::isdigit(static_cast<unsigned char>(port_name[i])))
+            return -1;
         // Caps the value so an endless digit run cannot overflow.
-        if (number < 100000000) number = number * 10 + (port_name[i] - '0');
+        if (number < 100000000)
+            number = number * 10 + (port_name[i] - '0');
     }
     return static_cast<int>(number);
 }
@@ -214,7 +231,8 @@ void WriteComPortsSection(std::string& out, bool listed, const std::vector<SysIn
     }
     for (const SysInfoComPort& port : ports) {
         const int number = ComPortNumber(port.port_name);
-        if (number < 0) continue;
+        if (number < 0)
+            continue;
         appendf(out, "Port %d: %s\n", number, port.port_name.c_str());
         if (port.instance_id.empty()) {
             appendf(out, "Device id: %d: unknown\n", number);
@@ -243,10 +261,14 @@ void WriteUsbPrintSection(std::string& out, const std::vector<SysInfoPrinter>& p
     }
     for (const SysInfoUsbPrintInterface& i : interfaces) {
         appendf(out, "%s\n", i.path.c_str());
-        if (!i.hardware_id.empty()) appendf(out, "\thwid: %s\n", i.hardware_id.c_str());
-        if (!i.enumerator.empty()) appendf(out, "\tenum: %s\n", i.enumerator.c_str());
-        if (!i.location.empty()) appendf(out, "\tloc: %s\n", i.location.c_str());
-        if (!i.instance_id.empty()) appendf(out, "\tinst: %s\n", i.instance_id.c_str());
+        if (!i.hardware_id.empty())
+            appendf(out, "\thwid: %s\n", i.hardware_id.c_str());
+        if (!i.enumerator.empty())
+            appendf(out, "\tenum: %s\n", i.enumerator.c_str());
+        if (!i.location.empty())
+            appendf(out, "\tloc: %s\n", i.location.c_str());
+        if (!i.instance_id.empty())
+            appendf(out, "\tinst: %s\n", i.instance_id.c_str());
     }
 }
 
@@ -259,23 +281,28 @@ void WriteUsbDevicesSection(std::string& out, bool listed,
     }
     for (const SysInfoUsbDevice& d : devices) {
         appendf(out, "%s\n", d.path.c_str());
-        if (!d.port_name.empty()) appendf(out, "Found a device on port '%s'\n", d.port_name.c_str());
+        if (!d.port_name.empty())
+            appendf(out, "Found a device on port '%s'\n", d.port_name.c_str());
     }
 }
 
 void WriteBluetoothSection(std::string& out, bool inquired,
                            const std::vector<SysInfoBluetooth>& devices) {
     out += "\n[BLUETOOTH]\n";
-    if (!inquired) return;
+    if (!inquired)
+        return;
     for (const SysInfoBluetooth& d : devices) {
         std::string name = d.name;
         for (char& c : name) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
         }
         appendf(out, "%s (%s)\n", name.c_str(), FormatGuid(d.class_id).c_str());
     }
 }
 
-void WriteReportEnd(std::string& out) { out += "\n[END]"; }
+void WriteReportEnd(std::string& out) {
+    out += "\n[END]";
+}
 
 }  // namespace tarnix::ui
