@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,16 +18,25 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "cutting/links/port_kinds.h"
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/print/raw_print_queue.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/sysinfo/system_info_command.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
+#include "ui/mainwindow/workspace_dialog.h"
 
 namespace tp = tarnix::platform;
 using namespace tarnix::ui;
@@ -484,6 +495,8 @@ public:
 
 TEST(SystemReport, TheWindowKeepsAnsweringDuringTheInquiry) {
     tarnix::test::UiHarness ui;
+    // The report's real gathering runs on the worker; the loop may wait for it.
+    ui.backend().set_grace_ms(30000);
     std::string error;
     ::win::HINSTANCE module = tarnix::test::load_test_resources("canvas", &error);
     ASSERT_TRUE(module) << error;
@@ -513,4 +526,102 @@ TEST(SystemReport, TheWindowKeepsAnsweringDuringTheInquiry) {
     tp::set_bluetooth_links(nullptr);
     tp::set_program_module(::win::HINSTANCE());
     tp::free_resource_module(module);
+}
+
+// The user's registry and its current cutter give the [DATA] facts: the port record of the last
+// connection kind, not the current port.
+TEST(SystemReport, CutterFactsFromTheUserRegistry) {
+    DeleteCutterRegistries();
+    EXPECT_FALSE(GatherCutter().present);
+    CQB_VemoCutterRegistry* registry = CreateCutterRegistry(0);
+    ASSERT_NE(registry, nullptr);
+    EXPECT_FALSE(GatherCutter().present);
+
+    tarnix::test::TestCutter maker(3, L"testco", L"TestCo", {L"One", L"Two"});
+    ASSERT_TRUE(registry->AddCutter(&maker));
+    ASSERT_TRUE(registry->SetCurrentCutter(&maker));
+    maker.SetCurrentModel(1);
+    CQB_VemoCutterSettings* settings = maker.GetModelSettings();
+    settings->connection_kind = CQB_PortKind::kSerial;
+    CQB_DevicePort* serial = settings->GetDevicePort(CQB_PortKind::kSerial);
+    ASSERT_NE(serial, nullptr);
+    serial->index = 4;
+    serial->name.Set(L"COM4");
+    serial->path.Set(L"/dev/ttyUSB1");
+    settings->GetDevicePort(CQB_PortKind::kUsb)->name.Set(L"wrong record");
+    settings->comm_settings.baudRate = 19200;
+    settings->cut_mode = CQB_VemoCutterSettings::kCutModeCenter;
+    settings->mirror_horizontal = true;
+
+    const SysInfoCutter facts = GatherCutter();
+    EXPECT_TRUE(facts.present);
+    EXPECT_EQ(facts.maker, "TestCo");
+    EXPECT_EQ(facts.model, "Two");
+    EXPECT_TRUE(facts.has_settings);
+    EXPECT_EQ(facts.connection_kind, CQB_PortKind::kSerial);
+    EXPECT_EQ(facts.port_index, 4);
+    EXPECT_EQ(facts.port_name, "COM4");
+    EXPECT_EQ(facts.port_path, "/dev/ttyUSB1");
+    EXPECT_EQ(facts.baud, 19200u);
+    EXPECT_EQ(facts.cut_mode, 2);
+    EXPECT_TRUE(facts.mirror_h);
+    EXPECT_FALSE(facts.mirror_v);
+    DeleteCutterRegistries();
+}
+
+class SystemInformationCommand : public tarnix::test::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        std::string error;
+        module_ = tarnix::test::load_test_resources("canvas", &error);
+        ASSERT_TRUE(module_) << error;
+        tp::set_program_module(module_);
+    }
+    void TearDown() override {
+        ui_.pump();
+        tp::set_program_module(::win::HINSTANCE());
+        if (module_)
+            tp::free_resource_module(module_);
+        DocumentTest::TearDown();
+    }
+    tarnix::test::UiHarness ui_;
+    ::win::HINSTANCE module_ = ::win::HINSTANCE();
+};
+
+// Help > System Information reaches the report: the please-wait window, then the box that says
+// where the file is, and the file on the (test's own) desktop.
+TEST_F(SystemInformationCommand, TheMenuCommandWritesTheReportAndSaysWhere) {
+    FakeSources sources;
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string desktop = std::string(home) + "/Desktop";
+    ASSERT_EQ(mkdir(desktop.c_str(), 0755), 0);
+
+    // The report's real gathering runs on the worker; the loop may wait for it.
+    ui_.backend().set_grace_ms(30000);
+    CQB_VemoWorkspaceDialog5 window(tarnix::test::test_document_list());
+    ASSERT_TRUE(window.CreateFromResource());
+    std::wstring caption;
+    // The please-wait window shows first; the box follows once the worker has ended.
+    std::function<void(::win::HWND)> on_active = [&](::win::HWND active) {
+        wchar_t buffer[256] = {};
+        ::win::GetWindowTextW(active, buffer, 256);
+        if (std::wstring(buffer) == L"Please Wait...") {
+            ui_.when_active(on_active);
+            return;
+        }
+        caption = buffer;
+        ui_.key(::win::VK_RETURN);
+    };
+    ui_.when_active(on_active);
+    ::win::SendMessageW(window.GetHwnd(), ::win::WM_COMMAND,
+                        CQB_VemoWorkspaceDialog::kSystemInfoItem, 0);
+    EXPECT_EQ(caption, L"Support: System Information");
+
+    std::ifstream in(desktop + "/" + kSysInfoFileName, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_EQ(read.str().rfind("VEMO PRO: 5;30\n", 0), 0u);
+    EXPECT_NE(read.str().find("\n[DATA]\n"), std::string::npos);
 }
