@@ -15,6 +15,7 @@
 
 #include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
+#include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
@@ -49,6 +50,7 @@
 #include "resources/resource_pack_data.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/sysinfo/system_probes.h"
 
 namespace {
 
@@ -487,6 +489,18 @@ bool run_script_step() {
             import_plot_file(path, main);
         } else {
             import_dxf(path, main);
+        }
+    } else if (verb == "sysinfo") {
+        // The report the Help menu writes, built in place so the script's next step waits for it.
+        std::string path;
+        std::getline(line >> std::ws, path);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        const CQB_VemoDocument* document =
+            canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
+        const auto facts = tarnix::ui::GatherUiFacts(main, GetAppSettings(), document);
+        if (!tarnix::ui::WriteSystemReportFile(script_path(path).GetPathUtf8(),
+                                               tarnix::ui::BuildSystemReport(facts))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {

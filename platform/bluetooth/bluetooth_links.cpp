@@ -95,6 +95,9 @@ public:
         for (int i = 0; i < kept; ++i) {
             BluetoothRemote remote;
             remote.address = from_bdaddr(info[i].bdaddr);
+            remote.class_of_device = static_cast<std::uint32_t>(info[i].dev_class[0]) |
+                                     static_cast<std::uint32_t>(info[i].dev_class[1]) << 8 |
+                                     static_cast<std::uint32_t>(info[i].dev_class[2]) << 16;
             char name[kMaxRemoteNameBytes + 1] = {};
             if (std::chrono::steady_clock::now() < names_until &&
                 hci_read_remote_name(dd, &info[i].bdaddr, static_cast<int>(kMaxRemoteNameBytes),

@@ -22,6 +22,8 @@ struct BluetoothRemote {
     BluetoothAddress address = 0;
     // UTF-8; empty when the device gave none.
     std::string name;
+    // The 24-bit class of device the inquiry reported.
+    std::uint32_t class_of_device = 0;
 };
 
 // The 16-bit UUID of the RFCOMM protocol, the service class the transports search for.

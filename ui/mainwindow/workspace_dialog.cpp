@@ -551,6 +551,9 @@ bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
         case kPreviewItem:
             OnPreview(GetAppSettings().show_preview_nodes);
             return true;
+        case kSystemInfoItem:
+            WriteSystemInformation();
+            return true;
         default:
             return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
     }

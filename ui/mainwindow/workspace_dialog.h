@@ -100,6 +100,8 @@ public:
     static constexpr unsigned kLibraryItem = 32825;
     // Help > About.
     static constexpr int kAboutItem = 32790;
+    // Help > System Information.
+    static constexpr int kSystemInfoItem = 33146;
     // Cutter > Preview.
     static constexpr int kPreviewItem = 32838;
 
@@ -111,6 +113,8 @@ public:
     static void RegisterPlaceholderClasses();
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
+    // Help > System Information: writes the support report to the desktop and says where.
+    bool WriteSystemInformation();
 
     // The start-up's steps (the run-time class runs them from its creation).
     // The desktop's marker files and the held keys: the start-up log and the default settings.

@@ -1,0 +1,49 @@
+// The System Information command: report built off the UI thread, written whole, then told.
+#include "ui/mainwindow/sysinfo/system_info_command.h"
+
+#include <memory>
+
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "framework/dialogs/progress_window.h"
+#include "framework/dialogs/worker_thread.h"
+#include "platform/win/dialog.h"
+#include "ui/mainwindow/sysinfo/system_probes.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace tarnix::ui {
+
+bool WriteSystemReportWithProgress(::win::HWND owner, const CQB_AppSettings& settings,
+                                   const CQB_VemoDocument* document, const std::string& path) {
+    if (path.empty())
+        return false;
+    // The settings, the document and the windowing layer belong to the UI thread.
+    const SysInfoUiFacts facts = GatherUiFacts(owner, settings, document);
+    std::string text;
+    CQB_WorkerThreadParams job;
+    auto params = std::make_unique<CQB_ProgressParams>();
+    params->marquee = 1;
+    params->parent = owner;
+    job.progress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+    // The Bluetooth inquiry and the device lists take seconds; the window keeps answering.
+    job.work_event.Subscribe([&](CQB_WorkerThreadParams*) { text = BuildSystemReport(facts); });
+    RunWorkerThread(&job);
+    return WriteSystemReportFile(path, text);
+}
+
+}  // namespace tarnix::ui
+
+bool CQB_VemoWorkspaceDialog::WriteSystemInformation() {
+    using namespace tarnix::ui;
+    const std::string path = SystemReportPath();
+    const bool written =
+        WriteSystemReportWithProgress(GetHwnd(), GetAppSettings(), GetCurrentDocument(), path);
+    CQB_WString caption;
+    CQB_WString message;
+    caption.LoadResource(written ? kSysInfoCaption : kErrorCaption);
+    message.LoadResource(written ? kSysInfoCreated : kSysInfoFailed);
+    // The success box keeps the error style and has no owner, as support's instructions show it.
+    ::win::MessageBoxW(written ? ::win::HWND{} : GetHwnd(), message.c_str(), caption.c_str(),
+                       ::win::MB_OK | ::win::MB_ICONERROR);
+    return written;
+}
