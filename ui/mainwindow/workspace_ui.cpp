@@ -1278,6 +1278,8 @@ void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 
 void CQB_VemoWorkspaceUI::SetStatusText(const wchar_t*) {}
 
+void CQB_VemoWorkspaceUI::SetStatusMessage(const wchar_t*) {}
+
 // Without scroll bars both positions are 0.
 void CQB_VemoWorkspaceUI::GetScrollPosition(int* horizontal, int* vertical) {
     *horizontal = 0;
