@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
 #include "document/page/preview_snap.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "geometry/path/sub_path.h"
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
@@ -417,6 +420,116 @@ TEST_F(CanvasDrag, AMoveStepPresentsOnlyTheUnionRectangle) {
     EXPECT_NEAR(canvas().presented.back().right, client(4, 3).x + 8, 1);
     harness_->release(POINT{from.x + 96, from.y});
     EXPECT_EQ(canvas().document_renders, renders);
+}
+
+// A rectangle shape of four nodes at (x, y) inches, `size` inches wide and high.
+std::unique_ptr<CQB_VemoObject> rectangle(double x, double y, double size) {
+    auto made = square(x, y, size, size);
+    return made;
+}
+
+TEST_F(CanvasDrag, DeletingEveryNodeOfALayersOnlyObjectDeletesTheLayerToo) {
+    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    CQB_VemoObject* layer = shape->parent;
+    ASSERT_NE(layer, nullptr);
+    CQB_VemoSubPath* sub = shape->path_list.subPaths[0].get();
+    for (auto& node : sub->nodes) {
+        page().selection.nodes.AddNode(shape, node.get(), sub, 2);
+    }
+    workspace().calls.clear();
+    canvas().DeleteSelectedNodes();
+    bool layer_left = false;
+    for (const auto& child : page().GetRoot()->children) {
+        layer_left = layer_left || child.get() == layer;
+    }
+    EXPECT_FALSE(layer_left);
+    EXPECT_TRUE(page().selection.objects.empty());
+    EXPECT_EQ(workspace().history(), std::vector<std::string>{"Delete nodes"});
+    EXPECT_TRUE(workspace().called("OnSelectionChanged 0"));
+    EXPECT_TRUE(workspace().called("RefreshLayersPanel 0"));
+}
+
+TEST_F(CanvasDrag, DeletingSomeNodesKeepsTheSelection) {
+    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    CQB_VemoSubPath* sub = shape->path_list.subPaths[0].get();
+    page().selection.nodes.AddNode(shape, sub->nodes[0].get(), sub, 2);
+    workspace().calls.clear();
+    canvas().DeleteSelectedNodes();
+    EXPECT_EQ(page().selection.objects, std::vector<CQB_VemoObject*>{shape});
+    EXPECT_EQ(workspace().history(), std::vector<std::string>{"Delete nodes"});
+    EXPECT_FALSE(workspace().called("OnSelectionChanged 0"));
+}
+
+TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
+    auto pair = std::make_unique<CQB_VemoObject>();
+    pair->kind = kKindTextOnPath;
+    std::vector<CQB_VemoObject*> members;
+    for (double x : {1.0, 3.0}) {
+        auto member = rectangle(x, 1, 1);
+        members.push_back(member.get());
+        ASSERT_TRUE(pair->AppendChild(member.release()));
+    }
+    CQB_VemoObject* raw = add(std::move(pair), false);
+    for (CQB_VemoObject* member : members) {
+        CQB_VemoSubPath* sub = member->path_list.subPaths[0].get();
+        for (auto& node : sub->nodes) {
+            page().selection.nodes.AddNode(member, node.get(), sub, 2);
+        }
+    }
+    canvas().DeleteSelectedNodes();
+    bool left = false;
+    for (const auto& child : page().GetRoot()->children) {
+        for (const auto& inner : child->children) {
+            left = left || inner.get() == raw;
+        }
+    }
+    EXPECT_FALSE(left);
+    EXPECT_EQ(workspace().history(), std::vector<std::string>{"Delete nodes"});
+}
+
+TEST_F(CanvasDrag, TheCaretBlinksInvertedAndIsRestoredFromTheScreenBuffer) {
+    canvas().Redraw(0);
+    // A caret line from (1, 1) to (1, 2) inches: client x 164 at zoom 1.
+    canvas().SetTextBox(96, 96, 96, 192);
+    auto window_pixel = [&](int x, int y) {
+        cairo_surface_t* shot = harness_->ui().render(harness_->window());
+        const std::uint32_t value = CanvasHarness::pixel(shot, x, y);
+        cairo_surface_destroy(shot);
+        return value;
+    };
+    const POINT at = client(1, 1.5);
+    const std::uint32_t plain = window_pixel(at.x, at.y);
+    canvas().SetCaretBlinking(true);
+    const std::uint32_t expected[] = {plain ^ 0xFFFFFF, plain, plain ^ 0xFFFFFF, plain};
+    for (std::uint32_t pixel : expected) {
+        harness_->advance(400);
+        EXPECT_EQ(window_pixel(at.x, at.y), pixel);
+    }
+    // Switched off after a draw tick, the caret's rectangle comes back from the screen buffer.
+    harness_->advance(400);
+    ASSERT_EQ(window_pixel(at.x, at.y), plain ^ 0xFFFFFF);
+    canvas().SetCaretBlinking(false);
+    EXPECT_EQ(window_pixel(at.x, at.y), plain);
+    harness_->advance(800);
+    EXPECT_EQ(window_pixel(at.x, at.y), plain);
+}
+
+TEST_F(CanvasDrag, TheViewMenuSnapSwitchesReachTheSnapRoutines) {
+    CQB_AppSettings& s = GetAppSettings();
+    workspace().OnSnapToGrid();
+    EXPECT_TRUE(s.snap_grid);
+    EXPECT_EQ(g_snap_to_grid, 1);
+    workspace().OnSnapToGuidelines();
+    EXPECT_EQ(g_snap_to_guides, 1);
+    workspace().OnSnapToObjectCenter();
+    EXPECT_EQ(g_snap_to_centers, 1);
+    workspace().OnSnapToSubLayers();
+    EXPECT_EQ(g_snap_into_groups, 1);
+    workspace().OnSnapToGrid();
+    EXPECT_EQ(g_snap_to_grid, 0);
+    s.angle_constrain = 0.5;
+    workspace().ApplySettings(s);
+    EXPECT_EQ(s.angle_constrain, 15);
 }
 
 TEST(DragMath, ConstrainedAnglesAndReadouts) {
