@@ -360,6 +360,18 @@ TEST_F(CanvasDrag, ResizeSnapsTheMovingEdgeToAnObjectEdge) {
     drag_by(client(4, 3), 91, 0);
     EXPECT_NEAR(bounds_inches().x2, 5.0, 1e-6);
     EXPECT_NEAR(bounds_inches().x1, 2.0, 1e-6);
+    // Without proportions both moving edges of a corner snap: to x 5 and to y 5 of an edge of
+    // a third shape.
+    add(square(0, 5, 1, 1), false);
+    page().selection.Clear();
+    add(square(2, 2, 2, 2), true);
+    build_snap_index();
+    tool_->handle = 0x80;
+    drag_by(client(4, 4), 91, 91);
+    EXPECT_NEAR(bounds_inches().x2, 5.0, 1e-6);
+    EXPECT_NEAR(bounds_inches().y2, 5.0, 1e-6);
+    EXPECT_NEAR(bounds_inches().x1, 2.0, 1e-6);
+    EXPECT_NEAR(bounds_inches().y1, 2.0, 1e-6);
 }
 
 TEST_F(CanvasDrag, RotationStepsAndReadout) {

@@ -102,6 +102,21 @@ void drop_object_edges(CQB_VemoSnapResult* result) {
     }
 }
 
+// The size along one axis once its low or its high edge lies on a snapped line: the opposite
+// edge stays, or about the centre both move.
+double snapped_size(const CQB_VemoSnapEdge* low, const CQB_VemoSnapEdge* high, double start,
+                    double size, double centre, bool centered) {
+    double length = 0;
+    if (low) {
+        const double edge = low->pos / kUnitsPerInch;
+        length = centered ? 2 * (centre - edge) : start + size - edge;
+    } else {
+        const double edge = high->pos / kUnitsPerInch;
+        length = centered ? 2 * (edge - centre) : edge - start;
+    }
+    return std::max(length, kMinimumSize);
+}
+
 bool any_edge(const CQB_VemoSnapResult& r) {
     return r.x1 || r.x_center || r.x2 || r.y1 || r.y_center || r.y2;
 }
@@ -303,28 +318,15 @@ void CQB_VemoControlMatUI::DragResizeSelection(double gl, double gt, double gr, 
         page->snap_index.FindSnapForRect(box, resize_edge_mask(handle), &found);
         found.x_center = found.y_center = nullptr;
         if (found.x1 || found.x2) {
-            if (found.x1) {
-                const double left = found.x1->pos / kUnitsPerInch;
-                width = centered ? 2 * (cx - left) : x0 + w0 - left;
-            } else {
-                const double right = found.x2->pos / kUnitsPerInch;
-                width = centered ? 2 * (right - cx) : right - x0;
-            }
-            width = std::max(width, kMinimumSize);
+            width = snapped_size(found.x1, found.x2, x0, w0, cx, centered);
             if (proportions && reference) {
                 height_follows();
                 height = std::max(height, kMinimumSize);
                 found.y1 = found.y2 = nullptr;
             }
-        } else if (found.y1 || found.y2) {
-            if (found.y1) {
-                const double top = found.y1->pos / kUnitsPerInch;
-                height = centered ? 2 * (cy - top) : y0 + h0 - top;
-            } else {
-                const double bottom = found.y2->pos / kUnitsPerInch;
-                height = centered ? 2 * (bottom - cy) : bottom - y0;
-            }
-            height = std::max(height, kMinimumSize);
+        }
+        if (found.y1 || found.y2) {
+            height = snapped_size(found.y1, found.y2, y0, h0, cy, centered);
             if (proportions && reference) {
                 width_follows();
                 width = std::max(width, kMinimumSize);
