@@ -19,6 +19,8 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "document/page/selection_transforms.h"
+#include "document/undo/undo_action_vemo.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
@@ -49,6 +51,7 @@
 #include "platform/win/window.h"
 #include "resources/resource_pack_data.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -174,7 +177,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "view",    "tools", "tool",    "type",
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
-                                         "preview-png", "startup-state"};
+                                         "preview-png", "startup-state",
+                                         "drag-selection"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -208,6 +212,31 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         canvas->workspace->ShowCutPreview(how == "fill");
     } else if (verb == "close-preview") {
         canvas->workspace->ClosePreview(0);
+    } else if (verb == "drag-selection") {
+        // As the selection tool's move: pressed at one point and dragged to another (inches),
+        // through the canvas's drag step; the bounds readout before and after is printed.
+        CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
+        CQB_VemoPage* page = document ? document->current_page : nullptr;
+        if (!(line >> a >> b >> c >> d)) {
+            std::cerr << "tarnix: drag-selection needs two points\n";
+        } else if (!page || page->selection.objects.empty()) {
+            std::cerr << "tarnix: drag-selection: nothing is selected\n";
+        } else {
+            constexpr double kUnits = tarnix::ui::CanvasView::kPixelsPerInch;
+            tarnix::geometry::Box start;
+            page->selection.GetBounds(&start, false);
+            canvas->BeginDrag(a, b, kDragNone, nullptr);
+            tarnix::document::BeginEdit(page->selection);
+            canvas->DragMoveSelection(start.x1 / kUnits + c - a, start.y1 / kUnits + d - b, 0x3);
+            canvas->EndDrag(false);
+            page->selection.editBegun = 0;
+            tarnix::geometry::Box end;
+            page->selection.GetBounds(&end, false);
+            std::cout << "tarnix: selection moved from "
+                      << CQB_WString(tarnix::ui::bounds_readout(start, 1).c_str()).ToUtf8StdString() << " to "
+                      << CQB_WString(tarnix::ui::bounds_readout(end, 1).c_str()).ToUtf8StdString() << "\n";
+            canvas->Redraw(0);
+        }
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {

@@ -409,8 +409,8 @@ void CQB_VemoSnapIndex::AddObject(CQB_VemoObject* object, bool exclude_selected)
     }
 }
 
-CQB_VemoSnapEdge* CQB_VemoSnapIndex::nearest(std::vector<std::unique_ptr<CQB_VemoSnapEdge>>& list,
-                                             double value) const {
+CQB_VemoSnapEdge* CQB_VemoSnapIndex::FindNearest(
+    std::vector<std::unique_ptr<CQB_VemoSnapEdge>>& list, double value) const {
     if (list.empty()) {
         return nullptr;
     }
@@ -502,8 +502,8 @@ int CQB_VemoSnapIndex::FindSnapForPoint(const double p[2], CQB_VemoSnapResult* r
             return count_results(*result);
         }
     }
-    result->x1 = nearest(x_edges, p[0]);
-    result->y1 = nearest(y_edges, p[1]);
+    result->x1 = FindNearest(x_edges, p[0]);
+    result->y1 = FindNearest(y_edges, p[1]);
     if (g_snap_to_centers) {
         result->x_center = result->x1;
         result->y_center = result->y1;
@@ -553,20 +553,20 @@ int CQB_VemoSnapIndex::FindSnapForRect(const double box[4], std::uint32_t flags,
     }
     if (answer < 0) {
         if (flags & kSnapLeft) {
-            result->x1 = nearest(x_edges, box[0]);
+            result->x1 = FindNearest(x_edges, box[0]);
         }
         if (flags & kSnapRight) {
-            result->x2 = nearest(x_edges, box[2]);
+            result->x2 = FindNearest(x_edges, box[2]);
         }
         if (flags & kSnapTop) {
-            result->y1 = nearest(y_edges, box[1]);
+            result->y1 = FindNearest(y_edges, box[1]);
         }
         if (flags & kSnapBottom) {
-            result->y2 = nearest(y_edges, box[3]);
+            result->y2 = FindNearest(y_edges, box[3]);
         }
         if (g_snap_to_centers) {
-            result->x_center = nearest(x_edges, (box[0] + box[2]) / 2);
-            result->y_center = nearest(y_edges, (box[1] + box[3]) / 2);
+            result->x_center = FindNearest(x_edges, (box[0] + box[2]) / 2);
+            result->y_center = FindNearest(y_edges, (box[1] + box[3]) / 2);
         }
         answer = count_results(*result);
     }

@@ -125,6 +125,9 @@ public:
     int FindSnapForRect(const double box[4], std::uint32_t flags, CQB_VemoSnapResult* result);
     int DrawSnapLines(const CQB_VemoSelectionList& selection, const CQB_VemoSnapResult& result,
                       CQB_DrawContext& ctx, int dirty[4]);
+    // The edge of a sorted list nearest to v, when within the snap tolerance.
+    CQB_VemoSnapEdge* FindNearest(std::vector<std::unique_ptr<CQB_VemoSnapEdge>>& list,
+                                  double v) const;
 
     std::vector<std::unique_ptr<CQB_VemoSnapEdge>> x_edges;
     std::vector<std::unique_ptr<CQB_VemoSnapEdge>> y_edges;
@@ -134,7 +137,6 @@ public:
     std::vector<const CQB_VemoGuideline*> vertical_guides;
 
 private:
-    CQB_VemoSnapEdge* nearest(std::vector<std::unique_ptr<CQB_VemoSnapEdge>>& list, double v) const;
     bool snap_grid(double v, CQB_VemoSnapEdge* edge) const;
     CQB_VemoSnapEdge* snap_vertical_guide(double x);
     CQB_VemoSnapEdge* snap_horizontal_guide(double y);

@@ -202,5 +202,31 @@ TEST(CanvasRenderRun, AnImportedPdfPageIsDrawnOnTheMat) {
     cairo_surface_destroy(picture);
 }
 
+// A drag of the selection in the running program: Select All, then the selection dragged two
+// inches right and one down through the canvas's drag step; the drawing leaves its place.
+TEST(CanvasRenderRun, ADragMovesTheSelection) {
+    const std::string drawing =
+        std::string("import-dxf ") + TARNIX_SOURCE_DIR + "/tests/data/dxf/drawing.dxf";
+    const std::vector<cairo_surface_t*> run =
+        scripted_run({drawing, "select-all", in_run("canvas-png", "before.png"),
+                      "drag-selection 1 1 3 2", in_run("canvas-png", "after.png")},
+                     {"before.png", "after.png"});
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    const int width = cairo_image_surface_get_width(run[0]);
+    const int height = cairo_image_surface_get_height(run[0]);
+    int changed = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            changed += pixel(run[0], x, y) != pixel(run[1], x, y);
+        }
+    }
+    EXPECT_GT(changed, 100) << "the drawing and its frame drawn at the new place";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -844,12 +844,6 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
     PresentScreen();
 }
 
-void CQB_VemoControlMatUI::OnCaretTimer() {}
-
-void CQB_VemoControlMatUI::SetCaretBlinking(bool) {}
-
-void CQB_VemoControlMatUI::SetTextBox(double, double, double, double) {}
-
 void CQB_VemoControlMatUI::SelectAll() {}
 
 void CQB_VemoControlMatUI::SelectSameFill() {}
@@ -1014,6 +1008,7 @@ void CQB_VemoControlMatUI::ShowSelectionMenu(int, int) {}
 void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
                                      std::unique_ptr<CQB_UndoAction_Vemo> action) {
     drag.Begin(x, y, mode, std::move(action));
+    feedbackRect = ::win::RECT{0, 0, 0, 0};
     BeginMouseCapture();
     captureMode = mode;
 }

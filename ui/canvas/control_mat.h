@@ -22,6 +22,7 @@ class CQB_VemoObject;
 class CQB_VemoCutter;
 class CQB_VemoPage;
 class CQB_VemoToolUI;
+struct CQB_VemoSnapResult;
 class CQB_VemoWorkspaceUI;
 
 // What a mat picture routine fills and the shared frame completes: the rectangles in content
@@ -55,6 +56,8 @@ public:
     static constexpr std::uint32_t kShiftFlag = 4;
     static constexpr std::uint32_t kControlFlag = 8;
     static constexpr std::uint32_t kAltFlag = 0x1004;
+    static constexpr ::win::UINT_PTR kCaretTimer = 8888;
+    static constexpr ::win::UINT kCaretPeriodMs = 400;
 
     explicit CQB_VemoControlMatUI(CQB_VemoWorkspaceUI* workspace);
     ~CQB_VemoControlMatUI() override;
@@ -114,9 +117,24 @@ public:
     virtual int GetPageTop() const;
     virtual void SetCursorKind(int kind, bool force);
     virtual void SetTool(int tool_id, bool reset_stack);
-    virtual void OnCaretTimer();
+    // A caret tick: false after drawing the caret, true after erasing it.
+    virtual bool OnCaretTimer();
+    // Starts the 400 ms caret timer with a draw tick first, or stops it and erases the caret.
     virtual void SetCaretBlinking(bool on);
+    // The caret line's end points in 1/96 inch.
     virtual void SetTextBox(double x0, double y0, double x1, double y1);
+    // Drag steps of the selection and node tools: each change is made from the selection's
+    // state at the press, snapped, and only the rectangle it touched is presented. Positions
+    // and growths in inches; (dx, dy) of a rotation in client pixels from the pivot.
+    virtual void DragMoveSelection(double x, double y, std::uint32_t flags);
+    virtual void DragResizeSelection(double growLeft, double growTop, double growRight,
+                                     double growBottom, bool keepProportions,
+                                     std::uint32_t handleBits);
+    virtual void DragRotateSelection(double dx, double dy, int kind);
+    virtual void MoveSelectedNodes(double dx, double dy, const CQB_VemoSnapResult* snap);
+    virtual void DeleteSelectedNodes();
+    virtual void BeginTextEditing();
+    virtual void UpdateTextBox();
     virtual void SelectAll();
     virtual void SelectSameFill();
     virtual void SelectSameStroke();
@@ -300,6 +318,17 @@ public:
     CQB_VemoObject* hoverObject = nullptr;
     double selectionWidth = 0;
     double selectionHeight = 0;
+    // The client rectangle the last drag step painted; empty when none was.
+    ::win::RECT feedbackRect{0, 0, 0, 0};
+    double rotationAngle = 0;
+    // The text caret: the document's caret position, the caret line in 1/96 inch, the pixels
+    // it covered, whether the next tick draws, and whether it blinks.
+    double caretX = 0;
+    double caretY = 0;
+    double caretLine[4] = {};
+    ::win::RECT caretRect{0, 0, 0, 0};
+    std::uint8_t caretDrawNext = 1;
+    std::uint8_t caretBlinking = 0;
     void* hoverNode = nullptr;
     void* hoverSegment = nullptr;
     std::uint8_t bezierEdit = 0;
@@ -350,6 +379,11 @@ private:
     void finish_mat_picture(const ::win::RECT& area, CQB_DrawContext& context);
     // The document layer with the selection's node markers, in the node layer.
     void draw_node_layer();
+    // The shared end of a move or resize step: wipe, draw, present, report the bounds.
+    void present_drag_step(const ::win::RECT& before, const CQB_VemoSnapResult* snap);
+    // The selection's bounds in the display unit, as the status bar's first field shows them.
+    void show_selection_bounds();
+    void erase_caret();
     tarnix::ui::RulerScale ruler_scale() const;
     // Numbers, ticks and guide marks of one band, in the band's scrolled coordinates.
     void draw_ruler_band(CQB_DrawContext& band, bool top);

@@ -78,6 +78,8 @@ public:
     // Scratch values particular tools keep across a drag.
     double extraPoints[4] = {};
     double angle = 0;
+    // The selection's angle when a rotation began, in degrees.
+    double startAngle = 0;
     std::int32_t count = 0;
     std::uint8_t movedSincePress = 0;
     std::uint8_t cropFrameShown = 0;

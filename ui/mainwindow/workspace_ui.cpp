@@ -15,10 +15,12 @@
 #include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "core/net/local_network_server.h"
+#include "core/settings/app_settings.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/drag_math.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -200,7 +202,9 @@ int CQB_VemoWorkspaceUI::DocumentUnit() const {
     return 0;
 }
 
-void CQB_VemoWorkspaceUI::ApplySettings(CQB_AppSettings&) {}
+void CQB_VemoWorkspaceUI::ApplySettings(CQB_AppSettings& settings) {
+    tarnix::ui::apply_snap_settings(settings);
+}
 
 void CQB_VemoWorkspaceUI::ReportUndoWriteFailure() {}
 
@@ -964,15 +968,36 @@ void CQB_VemoWorkspaceUI::OnSendToOlderEdition() {}
 
 void CQB_VemoWorkspaceUI::OnTabletConnection() {}
 
-void CQB_VemoWorkspaceUI::OnSnapToGrid() {}
+namespace {
 
-void CQB_VemoWorkspaceUI::OnSnapToObjectBounds() {}
+// A View menu snap switch: the setting flips and the snap routines follow it.
+void toggle_snap(bool CQB_AppSettingsValues::*field) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.*field = !(settings.*field);
+    tarnix::ui::apply_snap_settings(settings);
+}
 
-void CQB_VemoWorkspaceUI::OnSnapToObjectCenter() {}
+}  // namespace
 
-void CQB_VemoWorkspaceUI::OnSnapToSubLayers() {}
+void CQB_VemoWorkspaceUI::OnSnapToGrid() {
+    toggle_snap(&CQB_AppSettingsValues::snap_grid);
+}
 
-void CQB_VemoWorkspaceUI::OnSnapToGuidelines() {}
+void CQB_VemoWorkspaceUI::OnSnapToObjectBounds() {
+    toggle_snap(&CQB_AppSettingsValues::snap_obj);
+}
+
+void CQB_VemoWorkspaceUI::OnSnapToObjectCenter() {
+    toggle_snap(&CQB_AppSettingsValues::snap_objc);
+}
+
+void CQB_VemoWorkspaceUI::OnSnapToSubLayers() {
+    toggle_snap(&CQB_AppSettingsValues::snap_objl);
+}
+
+void CQB_VemoWorkspaceUI::OnSnapToGuidelines() {
+    toggle_snap(&CQB_AppSettingsValues::snap_guide);
+}
 
 void CQB_VemoWorkspaceUI::OnShowGuidelines(bool) {}
 
@@ -1245,7 +1270,9 @@ void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {}
 
 void CQB_VemoWorkspaceUI::EnableLayerMenu() {}
 
-void CQB_VemoWorkspaceUI::ApplySettings(bool) {}
+void CQB_VemoWorkspaceUI::ApplySettings(bool) {
+    tarnix::ui::apply_snap_settings(GetAppSettings());
+}
 
 int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
     return 0;
@@ -1332,6 +1359,8 @@ int CQB_VemoWorkspaceUI::RunReplaceToolDialog(std::unique_ptr<CQB_Dialog>) {
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 
 void CQB_VemoWorkspaceUI::SetStatusText(const wchar_t*) {}
+
+void CQB_VemoWorkspaceUI::SetStatusMessage(const wchar_t*) {}
 
 // Without scroll bars both positions are 0.
 void CQB_VemoWorkspaceUI::GetScrollPosition(int* horizontal, int* vertical) {

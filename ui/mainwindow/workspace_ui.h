@@ -663,6 +663,8 @@ public:
     // The pointer in display units on the status bar.
     virtual void ShowCursorPosition(double x, double y);
     virtual void SetStatusText(const wchar_t* text);
+    // The status bar's first field.
+    virtual void SetStatusMessage(const wchar_t* text);
     // The scroll bars: thumb positions (0 when a bar cannot answer), ranges, positions (a
     // negative one as 0; the canvas is repainted).
     virtual void GetScrollPosition(int* horizontal, int* vertical);

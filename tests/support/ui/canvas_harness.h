@@ -24,7 +24,18 @@ public:
     using CQB_VemoControlMat::CQB_VemoControlMat;
     void ShowCanvasMenu(int, int) override { menus.push_back("canvas"); }
     void ShowSelectionMenu(int, int) override { menus.push_back("selection"); }
+    // Records each presented rectangle (the client area for null) and each document render.
+    void PresentRect(const ::win::RECT* rect) override {
+        presented.push_back(rect ? *rect : ::win::RECT{0, 0, clientWidth, clientHeight});
+        CQB_VemoControlMat::PresentRect(rect);
+    }
+    void RenderDocument(CQB_DrawContext& context, std::uint32_t mask) override {
+        ++document_renders;
+        CQB_VemoControlMat::RenderDocument(context, mask);
+    }
     std::vector<std::string> menus;
+    std::vector<::win::RECT> presented;
+    int document_renders = 0;
 };
 
 class CanvasHarness {

@@ -322,6 +322,11 @@ void FakeWorkspace::SetStatusText(const wchar_t* text) {
     record("SetStatusText \"" + utf8(text) + "\"");
 }
 
+void FakeWorkspace::SetStatusMessage(const wchar_t* text) {
+    status_message = text ? text : L"";
+    record("SetStatusMessage \"" + utf8(text) + "\"");
+}
+
 void FakeWorkspace::GetScrollPosition(int* horizontal, int* vertical) {
     record("GetScrollPosition");
     *horizontal = scroll_horizontal;

@@ -47,6 +47,7 @@ public:
     int scroll_range_horizontal = 0;
     int scroll_range_vertical = 0;
     std::wstring status_text;
+    std::wstring status_message;
     // The printer page the canvas reads; none unless set.
     CQB_Printer* printer = nullptr;
 
@@ -88,6 +89,7 @@ public:
     void OnConvertNodeSymmetric() override;
     void ShowCursorPosition(double x, double y) override;
     void SetStatusText(const wchar_t* text) override;
+    void SetStatusMessage(const wchar_t* text) override;
     void GetScrollPosition(int* horizontal, int* vertical) override;
     void SetScrollRange(int horizontal, int vertical) override;
     void SetScrollPosition(int horizontal, int vertical) override;
