@@ -172,4 +172,13 @@ std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar
     return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
 }
 
+bool CanvasWorkspace::BindControls() {
+    const bool bound = CQB_VemoWorkspaceDialog5::BindControls();
+    CQB_VemoWorkspaceBar* palette = GetToolsPanel();
+    if (palette && !palette->GetBarWindow()) {
+        palette->CreateBarWindow(GetHwnd());
+    }
+    return bound;
+}
+
 }  // namespace tarnix::app

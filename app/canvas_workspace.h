@@ -41,6 +41,9 @@ public:
 protected:
     // The tool palette; the other bars are made by their own classes when they exist.
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
+    // The layout binds its bars only with a quick bar, which the program does not have yet; the
+    // tool palette is made all the same.
+    bool BindControls() override;
 
 private:
     CQB_VemoDocument* document_ = nullptr;
