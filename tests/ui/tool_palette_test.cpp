@@ -34,6 +34,16 @@ public:
     void OnSelectionChanged(CQB_VemoSelectionList*, int) override {}
 };
 
+// The palette of a resource 749 that lacks the Brush button's item.
+class PanelWithoutBrush : public CQB_VemoToolsPanel {
+public:
+    using CQB_VemoToolsPanel::CQB_VemoToolsPanel;
+    bool BindControls() override {
+        DestroyWindow(GetDlgItem(GetHwnd(), 1085));
+        return CQB_VemoToolsPanel::BindControls();
+    }
+};
+
 struct Rgb {
     int r, g, b;
 };
@@ -52,7 +62,9 @@ protected:
         test_document_list()->SetCurrentDocument(document_);
         window_ = std::make_unique<PaletteWindow>(test_document_list());
         ASSERT_TRUE(window_->CreateFromResource());
-        auto panel = std::make_unique<CQB_VemoToolsPanel>(window_.get());
+        std::unique_ptr<CQB_VemoToolsPanel> panel =
+            without_brush_ ? std::make_unique<PanelWithoutBrush>(window_.get())
+                           : std::make_unique<CQB_VemoToolsPanel>(window_.get());
         panel_ = panel.get();
         window_->SetStartupBars(std::make_unique<StandInBar>(1920, 3920, nullptr),
                                 std::move(panel),
@@ -108,7 +120,34 @@ protected:
     CQB_VemoDocument* document_ = nullptr;
     std::unique_ptr<PaletteWindow> window_;
     CQB_VemoToolsPanel* panel_ = nullptr;
+    bool without_brush_ = false;
 };
+
+class ToolPaletteWithoutBrush : public ToolPalette {
+protected:
+    void SetUp() override {
+        without_brush_ = true;
+        ToolPalette::SetUp();
+    }
+};
+
+TEST_F(ToolPaletteWithoutBrush, TheBrushStaysUnboundAndTheOthersWork) {
+    EXPECT_FALSE(button(B::kBrush).IsBound());
+    EXPECT_TRUE(button(B::kBrush).GetToolData().empty());
+    int bound = 0;
+    for (int i = 0; i < ui::kToolPaletteButtonCount; ++i) {
+        bound += panel_->GetButton(static_cast<B>(i))->IsBound() ? 1 : 0;
+    }
+    EXPECT_EQ(bound, 16);
+    // Its tool is still mapped to it: only its flags change.
+    panel_->HighlightTool(16);
+    EXPECT_EQ(highlighted(), &button(B::kBrush));
+    EXPECT_TRUE(button(B::kBrush).IsSelected());
+    ui_.click(hwnd(B::kHand), {5, 5});
+    EXPECT_EQ(tool(), 8);
+    EXPECT_FALSE(button(B::kBrush).IsSelected());
+    EXPECT_EQ(highlighted(), &button(B::kHand));
+}
 
 TEST_F(ToolPalette, AQuickPressSelectsWithoutAFlyout) {
     ui_.press(hwnd(B::kType), mid(hwnd(B::kType)));
@@ -216,13 +255,16 @@ TEST_F(ToolPalette, TheButtonDrawsTheCurrentToolIcon) {
     EXPECT_FALSE(near(with_knife, {60, 60, 60}));
 }
 
-TEST_F(ToolPalette, ButtonsHaveTheirTooltips) {
-    EXPECT_TRUE(panel_->ToolTip().GetHwnd());
-    wchar_t text[128] = {};
-    // The hand button's tooltip text as the palette gave it.
+TEST_F(ToolPalette, TheHandButtonShowsItsTooltipAfterTheDelay) {
+    HWND tip = panel_->ToolTip().GetHwnd();
+    ASSERT_TRUE(tip);
+    ui_.move(hwnd(B::kHand), {5, 5});
+    ui_.advance(600);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    // The tooltip keeps its text to itself; the Hand button's string is the one it was given.
+    EXPECT_EQ(ui::tool_palette_row(B::kHand).tooltip_id, 340);
     EXPECT_EQ(std::wstring(CQB_WString(340u).c_str()),
               L"Hand Tool - to move the mat around on the screen");
-    (void)text;
 }
 
 TEST_F(ToolPalette, ScalingWidensThePaletteAndMovesTheButtons) {
