@@ -267,6 +267,9 @@ CQB_VemoToolsExtrasDialog::~CQB_VemoToolsExtrasDialog() {
             DeleteObject(*bitmap);
         }
     }
+    if (owns_brush_) {
+        DeleteObject(background_brush_);
+    }
 }
 
 bool CQB_VemoToolsExtrasDialog::OnInitDialog() {
@@ -276,6 +279,7 @@ bool CQB_VemoToolsExtrasDialog::OnInitDialog() {
         SendMessageW(self, WM_CTLCOLORDLG, static_cast<WPARAM>(dc.value), 0));
     if (!background_brush_) {
         background_brush_ = CreateSolidBrush(CQB_VemoToolsPanel::kBackground);
+        owns_brush_ = true;
     }
     const int rows = static_cast<int>(button_->GetToolData().size());
     height_ = model::kFlyoutRowHeight * rows;

@@ -102,6 +102,7 @@ private:
     std::int32_t hovered_tool_ = -1;
     int height_ = 0;
     ::win::HBRUSH background_brush_;
+    bool owns_brush_ = false;
     ::win::HDC rows_dc_;
     ::win::HBITMAP rows_bitmap_;
     ::win::HDC display_dc_;
