@@ -16,6 +16,7 @@
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/bars/tools_panel.h"
 
 namespace tarnix::app {
 
@@ -161,6 +162,22 @@ int CanvasWorkspace::ImportPdfFile(const CQB_FilePath& path) {
     (void)object.release();
     RedrawCanvas(0);
     return 1;
+}
+
+std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar kind) {
+    if (kind == StartupBar::kToolsPanel) {
+        return std::make_unique<CQB_VemoToolsPanel>(this);
+    }
+    return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
+}
+
+bool CanvasWorkspace::BindControls() {
+    const bool bound = CQB_VemoWorkspaceDialog5::BindControls();
+    CQB_VemoWorkspaceBar* palette = GetToolsPanel();
+    if (palette && !palette->GetBarWindow()) {
+        palette->CreateBarWindow(GetHwnd());
+    }
+    return bound;
 }
 
 }  // namespace tarnix::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/mainwindow/workspace_dialog.h"
@@ -37,6 +38,12 @@ public:
     // else 0 with the page as it was.
     int ImportPdfFile(const CQB_FilePath& path) override;
 
+protected:
+    // The tool palette; the other bars are made by their own classes when they exist.
+    std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
+    // The layout binds its bars only with a quick bar, which the program does not have yet; the
+    // tool palette is made all the same.
+    bool BindControls() override;
 
 private:
     CQB_VemoDocument* document_ = nullptr;

@@ -53,6 +53,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
 namespace {
@@ -121,6 +122,27 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
 
 // What the main window's start-up left: the bound menu objects, the Help items the menu update
 // removes, the Language popup, the raster importers in their order and the printer object.
+// The tool palette: the highlighted button's tool (or none), the buttons with a window and
+// whether a flyout is open.
+bool write_palette(CQB_VemoWorkspaceDialog& window, const std::string& path) {
+    auto* palette = dynamic_cast<CQB_VemoToolsUI*>(window.GetToolsPanel());
+    if (!palette) {
+        return false;
+    }
+    std::ofstream out(path);
+    CQB_VemoToolsButtonUI* lit = palette->Highlighted();
+    out << "highlighted " << (lit ? std::to_string(lit->GetToolId()) : std::string("none")) << "\n";
+    int bound = 0;
+    int open = 0;
+    for (int i = 0; i < tarnix::ui::kToolPaletteButtonCount; ++i) {
+        const CQB_VemoToolsButton* b = palette->GetButton(static_cast<tarnix::ui::ToolPaletteButton>(i));
+        bound += b->IsBound() ? 1 : 0;
+        open += b->Flyout() && IsWindowVisible(b->Flyout()->GetHwnd()) ? 1 : 0;
+    }
+    out << "bound " << bound << "\nflyouts-open " << open << "\n";
+    return static_cast<bool>(out);
+}
+
 bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& path) {
     std::ofstream out(path);
     out << "bound";
@@ -178,7 +200,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
-                                         "drag-selection"};
+                                         "drag-selection", "palette"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -246,6 +268,13 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string path;
         std::getline(line >> std::ws, path);
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "palette") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
+        if (!window || !write_palette(*window, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "startup-state") {

@@ -181,6 +181,22 @@ void UiHarness::click(HWND hwnd, POINT at, platform::MouseButton button) {
     pump();
 }
 
+void UiHarness::press(HWND hwnd, POINT at, platform::MouseButton button) {
+    HWND top = top_of(hwnd);
+    POINT p = in_top(hwnd, at);
+    platform::inject_mouse_move(top, p);
+    platform::inject_mouse_button(top, p, button, true);
+    pump();
+}
+
+void UiHarness::release(HWND hwnd, POINT at, platform::MouseButton button) {
+    HWND top = top_of(hwnd);
+    POINT p = in_top(hwnd, at);
+    platform::inject_mouse_move(top, p);
+    platform::inject_mouse_button(top, p, button, false);
+    pump();
+}
+
 void UiHarness::click(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);

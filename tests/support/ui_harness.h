@@ -48,6 +48,11 @@ public:
     void click(::win::HWND hwnd, ::win::POINT at,
                platform::MouseButton button = platform::MouseButton::Left);
     void double_click(::win::HWND hwnd, ::win::POINT at);
+    // A press and a release on their own, for press-and-hold with the manual clock between.
+    void press(::win::HWND hwnd, ::win::POINT at,
+               platform::MouseButton button = platform::MouseButton::Left);
+    void release(::win::HWND hwnd, ::win::POINT at,
+                 platform::MouseButton button = platform::MouseButton::Left);
     void drag(::win::HWND hwnd, ::win::POINT from, ::win::POINT to);
     // Clicks the middle of a window.
     void click(::win::HWND hwnd);

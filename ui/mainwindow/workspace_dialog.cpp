@@ -263,6 +263,9 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
         return;
     }
     document->tool_data.tool_kind = tool_id;
+    if (tool_palette_) {
+        tool_palette_->HighlightTool(tool_id);
+    }
     canvas_.SetTool(tool_id, true);
     for (const ToolShows& shows : kToolShows) {
         if (shows.tool != tool_id) {

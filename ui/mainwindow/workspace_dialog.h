@@ -36,6 +36,9 @@ public:
     virtual ::win::HWND GetBarWindow() const = 0;
     // The tool palette resizes itself for the tool scale; the other bars ignore it.
     virtual void SetToolScale(double scale) {}
+    // The tool palette shows the active tool and follows the other panels' enabling.
+    virtual void HighlightTool(std::int32_t tool_id) {}
+    virtual void EnableButtons(bool enable) {}
 };
 
 // The menu objects of the main menu (indices of CQB_VemoWorkspaceUI::GetMenuObject): the twelve
