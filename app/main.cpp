@@ -42,6 +42,7 @@
 #include "platform/win/input.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -427,6 +428,23 @@ bool run_script_step() {
         PostMessageW(main, WM_CLOSE, 0, 0);
     } else if (verb == "about" && main) {
         PostMessageW(main, WM_COMMAND, CQB_VemoWorkspaceDialog::kAboutItem, 0);
+    } else if (verb == "command" && main) {
+        // As a menu item, key or bar button would: through the window's command dispatch.
+        unsigned id = 0;
+        if (line >> id && id <= 0xFFFF) {
+            PostMessageW(main, WM_COMMAND, id, 0);
+        } else {
+            std::cerr << "tarnix: command needs an id from 0 to 65535\n";
+        }
+    } else if (verb == "menu-text" && main) {
+        unsigned id = 0;
+        wchar_t text[128] = {};
+        if (line >> id && GetMenuStringW(GetMenu(main), id, text, 128, MF_BYCOMMAND) > 0) {
+            CQB_WString wide(text);
+            std::cout << "tarnix: menu " << id << " " << wide.ToUtf8StdString() << "\n";
+        } else {
+            std::cerr << "tarnix: menu-text: no such item\n";
+        }
     } else if (verb == "png-active") {
         std::string path;
         std::getline(line >> std::ws, path);

@@ -517,6 +517,14 @@ void CQB_VemoWorkspaceDialog5::SetCanvasScrollPosition(int x, int y) {
 }
 
 bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
+    if (command_id == kPreviewItem) {
+        OnPreview(GetAppSettings().show_preview_nodes);
+        return true;
+    }
+    return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
+}
+
+bool CQB_VemoWorkspaceDialog5::OnWindowCommand(unsigned command_id) {
     switch (command_id) {
         case kToolbarItem:
             ToggleToolbar();
@@ -524,10 +532,7 @@ bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
         case kStatusBarItem:
             ToggleStatusBar();
             return true;
-        case kPreviewItem:
-            OnPreview(GetAppSettings().show_preview_nodes);
-            return true;
         default:
-            return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
+            return CQB_VemoWorkspaceDialog::OnWindowCommand(command_id);
     }
 }
