@@ -90,8 +90,4 @@ private:
     std::string path_;
 };
 
-// A private folder for the hand-over socket: `folder` made with mode 0700 when missing; false
-// when it is not a directory of this user or others may enter it.
-bool ensure_private_folder(const std::string& folder);
-
 }  // namespace tarnix::platform

@@ -19,6 +19,10 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "document/undo/undo_codec.h"
+#include "formats/project/undo_codec.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "platform/backend_headless/headless_backend.h"
@@ -30,6 +34,8 @@
 #include "tests/cutting/catalogue/test_cutter.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -107,6 +113,10 @@ public:
     }
     void EnablePasteItems(bool enable) override {
         calls.push_back(std::string("paste ") + (enable ? "on" : "off"));
+    }
+    bool OnClose() override {
+        calls.push_back("close");
+        return true;
     }
     std::vector<std::string> calls;
 };
@@ -224,7 +234,7 @@ TEST_F(WorkspaceCommands, FontsAreTriedBeforeLayouts) {
 
 TEST_F(WorkspaceCommands, ACutterIdWithoutItsCutterIsTakenAndClearsTheCurrentCutter) {
     TestCutter cutter(0, L"testco", L"TestCo", {L"T1"});
-    CQB_VemoCutterRegistry* user = CreateCutterRegistry(kUserCutterRegistryId);
+    CQB_VemoCutterRegistry* user = CreateCutterRegistry(cutting::kUserCutterRegistryId);
     user->AddCutter(&cutter);
     user->SetCurrentCutter(&cutter);
     CQB_Menu* menu = my_cutter_menu(3);
@@ -313,6 +323,13 @@ TEST_F(WorkspaceCommands, LibraryItemsArePlacedWithFlagsByTheirPlace) {
 
 TEST_F(WorkspaceCommands, TheWheelScrollsTheCanvasOneStepOverTheCanvasOnly) {
     ASSERT_TRUE(window_->CreateFromResource());
+    std::vector<int> made;
+    window_->SetStartupBars(std::make_unique<StandInBar>(1920, 3920, &made),
+                            std::make_unique<StandInBar>(1898, 3898, &made),
+                            std::make_unique<StandInBar>(1899, 3899, &made),
+                            std::make_unique<StandInBar>(1939, 3939, &made));
+    window_->SetProjectBar(std::make_unique<CQB_Control>());
+    ASSERT_TRUE(window_->BindControls());
     ShowWindow(window_->GetHwnd(), SW_SHOW);
     ui_.pump();
     auto centre = [this](int id) {
@@ -550,6 +567,51 @@ TEST_F(WorkspaceCommands, AFileHandedOverThroughTheSocketReachesTheWindow) {
         ::usleep(5000);
     }
     EXPECT_EQ(window_->calls, (Calls{"svg " + (folder_ / "Import" / "abc.svg").string() + " 0"}));
+}
+
+// A step of the history that holds nothing.
+class StepAction : public CQB_UndoAction {
+public:
+    bool Redo() override { return true; }
+    bool Undo() override { return true; }
+    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
+    void SnapshotPageBefore(std::uint32_t) override {}
+    void SnapshotPageAfter(std::uint32_t) override {}
+};
+
+TEST_F(WorkspaceCommands, ImmediateExitWritesTheAutosaveOfAChangedDocumentFirst) {
+    auto owned = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* document = owned.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(owned), 0));
+    test_document_list()->SetCurrentDocument(document);
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
+    document->current_page = document->pages.back().get();
+    formats::install_undo_codec();
+    CQB_UndoManager_Vemo& history = document->GetUndoManager();
+    history.AddAction(std::make_unique<StepAction>());
+    ASSERT_GT(history.GetCount(), 0u);
+    // What the first action's autosave wrote goes, so only the exit can write it again.
+    const std::filesystem::path folder(history.GetFolder().GetPathUtf8());
+    auto written = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    for (const std::string& name : written()) {
+        std::filesystem::remove_all(folder / name);
+    }
+    GetAppSettings().recover_crash = true;
+
+    MSG msg{};
+    msg.message = CQB_VemoWorkspaceDialog::kImmediateExitMessage;
+    window_->calls.clear();
+    EXPECT_FALSE(window_->OnMessage(&msg));
+    EXPECT_EQ(window_->calls, (Calls{"close"}));
+    EXPECT_FALSE(written().empty());
+    EXPECT_TRUE(GetAppSettings().recover_crash);
+    document::set_undo_codec(nullptr);
 }
 
 // A dialog that records how it was run and that it was deleted.

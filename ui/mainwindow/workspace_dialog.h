@@ -202,6 +202,11 @@ public:
     // The folder whose Import subfolder kind 1000 names a file in; the program's temporary
     // folder unless set.
     void SetHandoverImportFolder(const CQB_FilePath& folder) { import_folder_ = folder; }
+    // The immediate exit (0x8037, from this program or the hand-over socket): every document
+    // with changes in its history writes its autosave files first and "recover_crash" stays as
+    // it is, so the next start offers them; then the window closes without prompts.
+    static constexpr ::win::UINT kImmediateExitMessage = 0x8037;
+    void ImmediateExit();
     // First look at every message; never claims one.
     bool OnMessage(::win::MSG* msg) override;
     // Tooltip texts of the bar buttons; never claims the notification.

@@ -1,5 +1,6 @@
 // The main window's first look at its messages: the hand-over from other processes (which must
-// not be trusted), owner-drawn menu measurement and the tooltip texts.
+// not be trusted), dropped files and library items, the wheel, the clipboard, owner-drawn menu
+// measurement and the tooltip texts.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 #include <initializer_list>
 #include <iostream>
 
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "platform/sys/user_folders.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
@@ -108,6 +113,10 @@ bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring&
         SetForegroundWindow(GetHwnd());
         return true;
     }
+    if (kind == kImmediateExitMessage) {
+        ImmediateExit();
+        return true;
+    }
     if (kind != kOpenProject && kind != kOpenOrImport) {
         // 1011 carries a path that asks for nothing; other kinds are not ours.
         return false;
@@ -133,6 +142,18 @@ bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring&
     }
     SetForegroundWindow(GetHwnd());
     return true;
+}
+
+void CQB_VemoWorkspaceDialog::ImmediateExit() {
+    if (CQB_VemoDataList* list = GetDataList()) {
+        for (const std::unique_ptr<CQB_VemoDocument>& document : list->documents) {
+            if (document && document->GetUndoManager().GetCount() > 0) {
+                document->GetUndoManager().GetAutosave().WriteIndex(
+                    *document, CQB_VemoAutosave::kWriteAllPages);
+            }
+        }
+    }
+    OnClose();
 }
 
 bool CQB_VemoWorkspaceDialog::OnHandoverConnection(int fd, platform::HandoverReader& reader) {
@@ -340,6 +361,9 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
             }
             break;
         }
+        case kImmediateExitMessage:
+            ImmediateExit();
+            break;
         case kHandoverMessage: {
             // Read on this thread: what the peer sends acts like any other command.
             const int fd = static_cast<int>(msg->wParam);
