@@ -171,15 +171,28 @@ bool local_peer_uid(int fd, uid_t* uid) {
     return true;
 }
 
-int listen_local(const std::string& path, std::string* error) {
-    sockaddr_un address{};
-    if (!fill_address(path, &address)) {
+namespace {
+
+// A new Unix-domain stream socket with its address filled; -1 when the path does not fit or no
+// socket can be had.
+int new_local_socket(const std::string& path, sockaddr_un* address, std::string* error) {
+    if (!fill_address(path, address)) {
         *error = "the socket path is too long";
         return -1;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = std::strerror(errno);
+    }
+    return fd;
+}
+
+}  // namespace
+
+int listen_local(const std::string& path, std::string* error) {
+    sockaddr_un address{};
+    const int fd = new_local_socket(path, &address, error);
+    if (fd < 0) {
         return -1;
     }
     // A socket left by an earlier run is replaced; anything else at the path is kept.
@@ -198,10 +211,8 @@ int listen_local(const std::string& path, std::string* error) {
 
 int connect_local(const std::string& path) {
     sockaddr_un address{};
-    if (!fill_address(path, &address)) {
-        return -1;
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::string error;
+    const int fd = new_local_socket(path, &address, &error);
     if (fd < 0) {
         return -1;
     }
