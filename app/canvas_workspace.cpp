@@ -58,6 +58,8 @@ bool CanvasWorkspace::Open() {
     // Until the title follows the current project.
     SetWindowTitle(L"Tarnix");
     ShowCurrentDocument();
+    // Another process or a second start hands files over through it.
+    OpenHandoverSocket();
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
     return true;
@@ -67,14 +69,6 @@ bool CanvasWorkspace::Open() {
 // go with it).
 bool CanvasWorkspace::OnClose() {
     return CloseMainWindow(true);
-}
-
-bool CanvasWorkspace::OnCommand(int command_id, ::win::MSG* msg) {
-    if (command_id == kAboutItem) {
-        ShowAbout();
-        return true;
-    }
-    return CQB_VemoWorkspaceDialog5::OnCommand(command_id, msg);
 }
 
 void CanvasWorkspace::ShowAbout() {

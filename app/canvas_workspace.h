@@ -21,9 +21,8 @@ public:
     // is missing.
     bool Open();
     bool OnClose() override;
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
     // Runs the about box modally over the main window.
-    void ShowAbout();
+    void ShowAbout() override;
     // The canvas takes the current design's mat, fitted to the window, and its tool.
     void ShowCurrentDocument();
 

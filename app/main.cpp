@@ -46,6 +46,7 @@
 #include "platform/win/menu.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -528,6 +529,15 @@ bool run_script_step() {
         write_recent_menu(main, path);
     } else if (verb == "about" && main) {
         PostMessageW(main, WM_COMMAND, CQB_VemoWorkspaceDialog::kAboutItem, 0);
+    } else if (verb == "menu-text" && main) {
+        unsigned id = 0;
+        wchar_t text[128] = {};
+        if (line >> id && GetMenuStringW(GetMenu(main), id, text, 128, MF_BYCOMMAND) > 0) {
+            CQB_WString wide(text);
+            std::cout << "tarnix: menu " << id << " " << wide.ToUtf8StdString() << "\n";
+        } else {
+            std::cerr << "tarnix: menu-text: no such item\n";
+        }
     } else if (verb == "png-active") {
         std::string path;
         std::getline(line >> std::ws, path);

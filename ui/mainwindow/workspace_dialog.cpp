@@ -536,14 +536,15 @@ bool CQB_VemoWorkspaceDialog::SetLanguage(unsigned command_id) {
     return true;
 }
 
-bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
-    if (command_id > 0 && SetLanguage(static_cast<unsigned>(command_id))) {
+bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
+    if (command_id == kPreviewItem) {
+        OnPreview(GetAppSettings().show_preview_nodes);
         return true;
     }
-    return CQB_VemoWorkspaceUI::OnCommand(command_id, msg);
+    return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
 }
 
-bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
+bool CQB_VemoWorkspaceDialog5::OnWindowCommand(unsigned command_id) {
     switch (command_id) {
         case kToolbarItem:
             ToggleToolbar();
@@ -551,13 +552,7 @@ bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
         case kStatusBarItem:
             ToggleStatusBar();
             return true;
-        case kPreviewItem:
-            OnPreview(GetAppSettings().show_preview_nodes);
-            return true;
-        case kSystemInfoItem:
-            WriteSystemInformation();
-            return true;
         default:
-            return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
+            return CQB_VemoWorkspaceDialog::OnWindowCommand(command_id);
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/controls/control.h"
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/view_controls.h"
+#include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -75,6 +76,16 @@ enum CQB_VemoMainMenuObject : int {
     kSupportMenuObject,
     kLanguageMenuObject,
     kMainMenuObjectCount
+};
+
+// One entry of the library items dragged onto the canvas: a design (kinds 3 and 5) or a project
+// (kind 4) and its file.
+struct CQB_VemoLibraryDropEntry {
+    static constexpr int kDesign = 3;
+    static constexpr int kProject = 4;
+    static constexpr int kDesign2 = 5;
+    int kind = kDesign;
+    CQB_FilePath path;
 };
 
 class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI {
@@ -186,6 +197,125 @@ public:
 
     bool OnSize(unsigned width, unsigned height) override;
 
+    // The hand-over from other processes (WM_COPYDATA and the hand-over socket): 1000 a file
+    // name in the "Import" folder, imported as SVG; 1002 a project to open; 1011 nothing; 1012 a
+    // project to open or a file to import. Only names and regular files that pass the checks act;
+    // a refusal is logged (GetLastRefusal) and changes nothing. True when something was done.
+    bool OnCopyData(std::uint32_t kind, const std::wstring& text);
+    // One connection of the hand-over socket: the peer's user is checked, then one message read
+    // and handed to OnCopyData.
+    bool OnHandoverConnection(int fd, tarnix::platform::HandoverReader& reader);
+    const std::string& GetLastRefusal() const { return last_refusal_; }
+    // Opens the hand-over socket "handover" in $XDG_RUNTIME_DIR/tarnix (private, this user's),
+    // else in the program's temporary folder; each connection reaches the window as
+    // kHandoverMessage with the descriptor. False when it cannot be opened.
+    bool OpenHandoverSocket();
+    const std::string& GetHandoverSocketPath() const { return handover_path_; }
+    static constexpr ::win::UINT kHandoverMessage = 0x8118;
+    // The folder whose Import subfolder kind 1000 names a file in; the program's temporary
+    // folder unless set.
+    void SetHandoverImportFolder(const CQB_FilePath& folder) { import_folder_ = folder; }
+    // The immediate exit (0x8037, from this program or the hand-over socket): every document
+    // with changes in its history writes its autosave files first and "recover_crash" stays as
+    // it is, so the next start offers them; then the window closes without prompts.
+    static constexpr ::win::UINT kImmediateExitMessage = 0x8037;
+    void ImmediateExit();
+    // First look at every message; never claims one.
+    bool OnMessage(::win::MSG* msg) override;
+    // Tooltip texts of the bar buttons; never claims the notification.
+    bool OnNotify(int control_id, void* header) override;
+    // The string id of a command's tooltip; 0 for none.
+    static unsigned TooltipStringId(unsigned command_id);
+    static constexpr int kOwnerDrawnItemWidth = 300;
+    static constexpr int kOwnerDrawnItemHeight = 20;
+
+    // A dropped file by its extension (case ignored); unknown kinds are ignored.
+    void OnDropFile(const CQB_FilePath& path, int x, int y) override;
+    // Library items dropped at a canvas point: designs placed (the first at the point), projects
+    // opened. False for no set.
+    bool PlaceLibraryItems(const std::vector<CQB_VemoLibraryDropEntry>* items, int x, int y);
+    // The design object of a library entry, for the page to take; null until the library can
+    // build it.
+    virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry) {
+        return nullptr;
+    }
+    // What the drop table reaches that later work fills.
+    virtual void OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) {}
+    virtual void ImportImageFile(const CQB_FilePath& path) {}
+    virtual void PlaceDesignFile(const CQB_FilePath& path) {}
+    virtual void ImportDesignArchive(const CQB_FilePath& path) {}
+    // The order file for download manager 0 or 1.
+    virtual void OpenOrderFile(int manager, const CQB_FilePath& path) {}
+
+    // The launchers of the dialogs the commands build: each runs its dialog modally from its
+    // resource with its dialog number and deletes it; a null dialog does nothing. The answer is
+    // the dialog's end code (0 for none).
+    enum class Launcher {
+        kSignIn, kMove, kRotate, kResize, kDuplicate, kShadowLayer, kRhinestone, kLattice,
+        kTiling, kBridge, kSimplify, kPageProperties, kNotPurchased, kCount
+    };
+    struct LauncherResource {
+        int resource;
+        int dialog_number;
+    };
+    static LauncherResource LauncherResourceOf(Launcher launcher);
+    ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunSignInDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunMoveDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunRotateDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunResizeDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunDuplicateDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunShadowLayerDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunRhinestoneDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunLatticeDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunTilingDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunBridgeDialog(std::unique_ptr<CQB_Dialog> dialog);
+    void RunSimplifyDialog(std::unique_ptr<CQB_Dialog> dialog) override;
+    ::win::INT_PTR RunPagePropertiesDialog(std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunNotPurchasedDialog(std::unique_ptr<CQB_Dialog> dialog);
+    // Shows a window unless it is absent or embedded in another window.
+    static void ShowModelessWindow(::win::HWND window);
+
+    // The command dispatch, first step that takes the id wins: fonts 7000 + n, layouts
+    // 6000 + n, cutters 6600 + n (each bounded by its list), the base's dispatch, then the
+    // window's own ids. False when no step takes it.
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    // 6000 + n: named layout n becomes "current_workspace" 100 + n and is applied.
+    void SelectLayoutById(unsigned command_id);
+    // 33030..33039 set the size 1..10; 33019 runs the Font Size dialog.
+    void OnFontSizeCommand(unsigned command_id);
+    // Ends the canvas's current tool operation.
+    virtual void EndToolOperation();
+    // Starts closing the documents for exit.
+    virtual bool RequestExit();
+    // The Font Size dialog; null until it exists.
+    virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog() { return {}; }
+    static constexpr int kFontSizeTemplate = 343;
+    static constexpr int kFontSizeDialogNumber = 2122;
+    // The window's own commands, reached through the dispatch; each is empty until the issue of
+    // its subject fills it.
+    virtual void ShowHelp() {}
+    virtual void ShowAbout() {}
+    virtual void OnMatSizeCommand(unsigned) {}
+    virtual void OnMatOrientationCommand(unsigned) {}
+    virtual void OnMaterialSizeCommand(unsigned) {}
+    virtual void ToggleLibraryWindow() {}
+    virtual void OnWorkspacePreset(unsigned) {}
+    virtual void OnSaveWorkspace() {}
+    virtual void OnManageWorkspaces() {}
+    virtual void OpenForumPage() {}
+    virtual void OnLoadFontFileCommand() {}
+    virtual void TogglePrintOutlinesOnly() {}
+    virtual void OnProjectInfoCommand() {}
+    virtual void OpenTutorialsPage() {}
+    virtual void ShowSideBarEntry() {}
+    virtual void OpenSupportPage() {}
+    virtual void InstallDriver() {}
+    virtual void OnPrintSetupCommand() {}
+    virtual void OnPathDetailsCommand() {}
+    virtual void DeleteSelectedNodes() {}
+    virtual void OnPrintCommand() {}
+
     // Makes a tool current: the document keeps it, the canvas switches to it, and the status,
     // the hint, the tool options page and the side bar's text entry follow. Nothing without a
     // document; the fit flag fits the mat to the window for the hand tool.
@@ -212,6 +342,9 @@ public:
     static constexpr int kTextEntry = 7;
 
 protected:
+    // The last step of the dispatch: the window's own fixed ids.
+    virtual bool OnWindowCommand(unsigned command_id);
+
     // The bars of the start-up, each null when it cannot be made; the program has none of its
     // own yet.
     enum class StartupBar { kQuickBar, kToolsPanel, kToolOptionsBar, kStatusBar };
@@ -247,7 +380,14 @@ private:
     void apply_settings(const CQB_AppSettings& settings, bool full);
     void update_snap_menu(const CQB_AppSettings& settings);
 
+    // A refused hand-over is logged here.
+    void refuse(const std::string& why);
+
     std::unique_ptr<CQB_MediaImporterRegistry> own_importers_;
+    std::string last_refusal_;
+    std::string handover_path_;
+    std::unique_ptr<tarnix::platform::HandoverListener> handover_;
+    CQB_FilePath import_folder_;
     int page_menu_fixed_ = 0;
     int my_cutter_fixed_ = 0;
     double svg_units_per_inch_ = 72.0;
@@ -279,6 +419,9 @@ public:
     void SetCanvasScrollPosition(int x, int y);
 
     bool OnCommand(int command_id, ::win::MSG* msg) override;
+
+protected:
+    bool OnWindowCommand(unsigned command_id) override;
 
 private:
     // Moves a panel's edges by the given amounts in the window's client coordinates.

@@ -598,6 +598,9 @@ public:
     virtual bool OnCustomMatSizeCommand(unsigned command_id);
     virtual bool OnDocumentCommand(unsigned command_id);
     virtual bool OnRecentProjectCommand(unsigned command_id, ::win::LPARAM lparam);
+    // 6600 + n: cutter n of the user's list becomes current (none when it is not there), its
+    // item alone is checked; true for every id of the My Cutter submenu.
+    virtual bool SelectCutterById(unsigned command_id);
 
     // Menu rebuilding, check marks, enabling. A null menu means the workspace's own.
     virtual void RebuildCutterMenu();

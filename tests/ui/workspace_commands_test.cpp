@@ -1,0 +1,655 @@
+// The main window's command dispatch in its range order, the hand-over from other processes with
+// its checks, the owner-drawn menu measurement and the tooltip texts.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/settings_services.h"
+#include "core/settings/workspace_layout.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "document/undo/undo_codec.h"
+#include "formats/project/undo_codec.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/net/handover.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/window.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/menu.h"
+#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/document/document_support.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/stand_in_bar.h"
+#include "tests/support/ui_harness.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+// The window with what the dispatch and the hand-over call recorded.
+class DispatchWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    bool OnInitDialog() override { return true; }
+    void SetFont(CQB_VemoFont* font, int index, std::uint32_t flags) override {
+        calls.push_back("font " + std::to_string(index) + " " + std::to_string(flags));
+    }
+    void EndToolOperation() override { calls.push_back("end tool"); }
+    void ApplyWindowLayout(int layout) override {
+        calls.push_back("layout " + std::to_string(layout));
+    }
+    void OnFitToWindow(int) override { calls.push_back("fit"); }
+    void RedrawCanvas(std::uint32_t flags) override {
+        calls.push_back("redraw " + std::to_string(flags));
+    }
+    void SetFontSize(double size) override {
+        calls.push_back("size " + std::to_string(static_cast<int>(size)));
+    }
+    std::unique_ptr<CQB_Dialog> CreateFontSizeDialog() override {
+        calls.push_back("font size dialog");
+        return {};
+    }
+    int ImportSvgFile(const CQB_FilePath& path, std::uint32_t flags) override {
+        calls.push_back("svg " + path.GetPathUtf8() + " " + std::to_string(flags));
+        return 1;
+    }
+    bool OpenProjectRequest(const CQB_FilePath& path, std::uint32_t flags) override {
+        calls.push_back("open " + path.GetPathUtf8() + " " + std::to_string(flags));
+        return true;
+    }
+    int ImportPdfFile(const CQB_FilePath& path) override { return record("pdf", path); }
+    int ImportDxfFile(const CQB_FilePath& path) override { return record("dxf", path); }
+    bool ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
+                            std::uint32_t) override {
+        calls.push_back("job " + name_of(path) + " " + filter.ToUtf8StdString());
+        return true;
+    }
+    void OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) override {
+        calls.push_back("traced " + name_of(path) + (print_and_cut ? " print-and-cut" : ""));
+    }
+    void ImportImageFile(const CQB_FilePath& path) override { record("image", path); }
+    void PlaceDesignFile(const CQB_FilePath& path) override { record("design", path); }
+    void ImportDesignArchive(const CQB_FilePath& path) override { record("archive", path); }
+    CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry&) override {
+        return new CQB_VemoObject();
+    }
+    bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t flags, double, double) override {
+        delete object;
+        calls.push_back("place " + std::to_string(flags));
+        return true;
+    }
+    static std::string name_of(const CQB_FilePath& path) {
+        const std::string text = path.GetPathUtf8();
+        return text.substr(text.find_last_of('/') + 1);
+    }
+    int record(const char* what, const CQB_FilePath& path) {
+        calls.push_back(std::string(what) + " " + name_of(path));
+        return 1;
+    }
+    void GetScrollPosition(int* horizontal, int* vertical) override {
+        *horizontal = 0;
+        *vertical = 100;
+    }
+    void SetScrollPosition(int horizontal, int vertical) override {
+        calls.push_back("scroll " + std::to_string(horizontal) + " " + std::to_string(vertical));
+    }
+    void EnablePasteItems(bool enable) override {
+        calls.push_back(std::string("paste ") + (enable ? "on" : "off"));
+    }
+    bool OnClose() override {
+        calls.push_back("close");
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+class WorkspaceCommands : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        std::string error;
+        module_ = load_test_resources("canvas", &error);
+        ASSERT_TRUE(module_) << error;
+        platform::set_program_module(module_);
+        saved_fonts_ = g_font_lists;
+        g_font_lists = &fonts_;
+        saved_catalog_ = core::settings_services().cutter_catalog;
+        core::settings_services().cutter_catalog = &GetCutterCatalog();
+        DeleteCutterRegistries();
+        window_ = std::make_unique<DispatchWindow>(test_document_list());
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("handover_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Import");
+        window_->SetHandoverImportFolder(CQB_FilePath(wide(folder_.string())));
+    }
+    void TearDown() override {
+        window_.reset();
+        GetAppSettings().window_layouts.clear();
+        DeleteCutterRegistries();
+        core::settings_services().cutter_catalog = saved_catalog_;
+        g_font_lists = saved_fonts_;
+        std::filesystem::remove_all(folder_);
+        empty_test_document_list();
+        platform::set_program_module(HINSTANCE());
+        if (module_) {
+            platform::free_resource_module(module_);
+        }
+        DocumentTest::TearDown();
+    }
+
+    static std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+    void add_fonts(int count) {
+        for (int i = 0; i < count; ++i) {
+            fonts_.availableFonts.push_back(std::make_unique<CQB_VemoFont>());
+        }
+    }
+    void add_layouts(int count) {
+        for (int i = 0; i < count; ++i) {
+            GetAppSettings().window_layouts.push_back(std::make_unique<CQB_VemoWorkspaceLayout>());
+        }
+    }
+    // The My Cutter submenu with `count` items 6600 + n.
+    CQB_Menu* my_cutter_menu(int count) {
+        CQB_Menu* menu = window_->GetMenuObject(kMyCutterMenuObject);
+        EXPECT_TRUE(menu->CreateEmpty());
+        for (int i = 0; i < count; ++i) {
+            menu->AppendTextItem(6600 + i, L"cutter");
+        }
+        return menu;
+    }
+    std::string touch(const std::string& name) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path) << "<svg/>";
+        return path.string();
+    }
+    bool command(int id) {
+        window_->calls.clear();
+        return window_->OnCommand(id, nullptr);
+    }
+
+    UiHarness ui_;
+    HINSTANCE module_ = HINSTANCE();
+    CQB_VemoFontCache fonts_;
+    CQB_VemoFontCache* saved_fonts_ = nullptr;
+    CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
+    std::unique_ptr<DispatchWindow> window_;
+    std::filesystem::path folder_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(WorkspaceCommands, FontLayoutAndCutterRangesFollowTheirListsInOrder) {
+    add_fonts(5);
+    add_layouts(3);
+    my_cutter_menu(2);
+    struct Case {
+        int id;
+        bool taken;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {7000, true, {"font 0 9", "end tool"}},
+        {7004, true, {"font 4 9", "end tool"}},
+        {7005, false, {}},
+        {6002, true, {"end tool", "layout 102", "fit", "end tool"}},
+        {6003, false, {}},
+        {6602, false, {}},
+        {5999, false, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command(c.id), c.taken) << c.id;
+        EXPECT_EQ(window_->calls, c.calls) << c.id;
+    }
+    EXPECT_EQ(GetAppSettings().current_workspace, 102);
+}
+
+TEST_F(WorkspaceCommands, FontsAreTriedBeforeLayouts) {
+    add_fonts(10);
+    add_layouts(2);
+    GetAppSettings().auto_scale_mat_to_fit_window = false;
+    // 6001 lies in no font id; it is the second layout.
+    EXPECT_TRUE(command(6001));
+    EXPECT_EQ(window_->calls, (Calls{"end tool", "layout 101", "end tool"}));
+    EXPECT_EQ(GetAppSettings().current_workspace, 101);
+}
+
+TEST_F(WorkspaceCommands, ACutterIdWithoutItsCutterIsTakenAndClearsTheCurrentCutter) {
+    TestCutter cutter(0, L"testco", L"TestCo", {L"T1"});
+    CQB_VemoCutterRegistry* user = CreateCutterRegistry(cutting::kUserCutterRegistryId);
+    user->AddCutter(&cutter);
+    user->SetCurrentCutter(&cutter);
+    CQB_Menu* menu = my_cutter_menu(3);
+    CheckMenuItem(menu->GetHandle(), 6600, MF_BYCOMMAND | MF_CHECKED);
+
+    EXPECT_TRUE(command(6602));
+    EXPECT_EQ(user->GetCurrentCutter(), nullptr);
+    EXPECT_EQ(GetMenuState(menu->GetHandle(), 6602, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu->GetHandle(), 6600, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    EXPECT_TRUE(command(6600));
+    EXPECT_EQ(user->GetCurrentCutter(), &cutter);
+    DeleteCutterRegistries();
+}
+
+TEST_F(WorkspaceCommands, FixedIdsOfTheWindow) {
+    struct Case {
+        int id;
+        bool taken;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {33176, true, {"redraw 1"}},
+        {33371, true, {"redraw 1"}},
+        {32942, true, {}},
+        {33030, true, {"size 1"}},
+        {33039, true, {"size 10"}},
+        {33019, true, {"font size dialog"}},
+        {33231, true, {}},
+        {40000, false, {}},
+        {7000, false, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command(c.id), c.taken) << c.id;
+        EXPECT_EQ(window_->calls, c.calls) << c.id;
+    }
+}
+
+TEST_F(WorkspaceCommands, DroppedFilesGoByTheirExtensionWhateverItsCase) {
+    struct Case {
+        const wchar_t* path;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {L"/d/a.SVG", {"svg /d/a.SVG 0"}},
+        {L"/d/b.pec", {"job b.pec *.pes"}},
+        {L"/d/c.zip", {"archive c.zip"}},
+        {L"/d/d.png", {"traced d.png print-and-cut"}},
+        {L"/d/e.PLYX5", {"open /d/e.PLYX5 4"}},
+        {L"/d/f.jpeg", {"image f.jpeg"}},
+        {L"/d/g.vemo", {"design g.vemo"}},
+        {L"/d/h.xyz", {}},
+        {L"/d/i.Dst", {"job i.Dst *.dst"}},
+        {L"/d/j.pdf", {"pdf j.pdf"}},
+        {L"/d/k.eps", {"job k.eps *.eps"}},
+        {L"/d/noext", {}},
+    };
+    for (const Case& c : cases) {
+        window_->calls.clear();
+        window_->OnDropFile(CQB_FilePath(c.path), 0, 0);
+        EXPECT_EQ(window_->calls, c.calls) << CQB_WString(c.path).ToUtf8StdString();
+    }
+}
+
+TEST_F(WorkspaceCommands, LibraryItemsArePlacedWithFlagsByTheirPlace) {
+    using Entry = CQB_VemoLibraryDropEntry;
+    const Entry design{Entry::kDesign, CQB_FilePath(L"/lib/a.vemo")};
+    const Entry project{Entry::kProject, CQB_FilePath(L"/lib/p.plyx5")};
+    struct Case {
+        std::vector<Entry> items;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {{design}, {"place 257"}},
+        {{design, design, design}, {"place 1281", "place 1537", "place 513"}},
+        {{project}, {"open /lib/p.plyx5 0"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        window_->calls.clear();
+        EXPECT_TRUE(window_->PlaceLibraryItems(&c.items, 10, 10));
+        EXPECT_EQ(window_->calls, c.calls);
+    }
+    EXPECT_FALSE(window_->PlaceLibraryItems(nullptr, 0, 0));
+}
+
+TEST_F(WorkspaceCommands, TheWheelScrollsTheCanvasOneStepOverTheCanvasOnly) {
+    ASSERT_TRUE(window_->CreateFromResource());
+    std::vector<int> made;
+    window_->SetStartupBars(std::make_unique<StandInBar>(1920, 3920, &made),
+                            std::make_unique<StandInBar>(1898, 3898, &made),
+                            std::make_unique<StandInBar>(1899, 3899, &made),
+                            std::make_unique<StandInBar>(1939, 3939, &made));
+    window_->SetProjectBar(std::make_unique<CQB_Control>());
+    ASSERT_TRUE(window_->BindControls());
+    ShowWindow(window_->GetHwnd(), SW_SHOW);
+    ui_.pump();
+    auto centre = [this](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(window_->GetHwnd(), id), &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    struct Case {
+        int item;
+        short delta;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {CQB_VemoWorkspaceDialog::kCanvasItem, 120, {"scroll 0 90"}},
+        {CQB_VemoWorkspaceDialog::kCanvasItem, -480, {"scroll 0 110"}},
+        {CQB_VemoWorkspaceDialog::kPageBarItem, 120, {}},
+    };
+    for (const Case& c : cases) {
+        const POINT at = centre(c.item);
+        MSG msg{};
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(c.delta)) << 16;
+        msg.lParam = static_cast<LPARAM>((static_cast<std::uint32_t>(at.y & 0xffff) << 16) |
+                                         static_cast<std::uint32_t>(at.x & 0xffff));
+        window_->calls.clear();
+        EXPECT_FALSE(window_->OnMessage(&msg));
+        EXPECT_EQ(window_->calls, c.calls) << c.item << " " << c.delta;
+    }
+}
+
+TEST_F(WorkspaceCommands, ClipboardTextEnablesPasteAndABitmapAloneDoesNot) {
+    using Items = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+    struct Case {
+        Items items;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {Items{{"UTF8_STRING", {'h', 'i'}}}, {"paste on"}},
+        {Items{{"image/png", {1, 2, 3}}}, {}},
+    };
+    for (const Case& c : cases) {
+        ui_.backend().inject_clipboard(c.items);
+        MSG msg{};
+        msg.message = WM_CLIPBOARDUPDATE;
+        window_->calls.clear();
+        EXPECT_FALSE(window_->OnMessage(&msg));
+        EXPECT_EQ(window_->calls, c.calls);
+    }
+}
+
+TEST_F(WorkspaceCommands, TooltipTextsComeFromTheStringTable) {
+    struct Case {
+        UINT_PTR id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {32825, L"Shapes Library"}, {33420, L"Load/Unload Mat"}, {57600, L"New Project"},
+        {33309, L"Store"}, {12345, L""},
+    };
+    for (const Case& c : cases) {
+        NMTTDISPINFOW info;
+        info.hdr.code = TTN_GETDISPINFOW;
+        info.hdr.idFrom = c.id;
+        EXPECT_FALSE(window_->OnNotify(0, &info));
+        EXPECT_STREQ(info.lpszText, c.text) << c.id;
+    }
+}
+
+TEST_F(WorkspaceCommands, OwnerDrawnMenuItemsMeasure300By20) {
+    for (UINT id : {7000u, 33030u}) {
+        MEASUREITEMSTRUCT item{};
+        item.CtlType = ODT_MENU;
+        item.itemID = id;
+        MSG msg{};
+        msg.message = WM_MEASUREITEM;
+        msg.lParam = reinterpret_cast<LPARAM>(&item);
+        EXPECT_FALSE(window_->OnMessage(&msg));
+        EXPECT_EQ(item.itemWidth, 300u);
+        EXPECT_EQ(item.itemHeight, 20u);
+    }
+}
+
+TEST_F(WorkspaceCommands, HandOverKind1000ImportsANameOfTheImportFolderOnly) {
+    touch("Import/abc.svg");
+    touch("outside.svg");
+    std::filesystem::create_symlink(folder_ / "outside.svg", folder_ / "Import" / "link.svg");
+    const std::string import = (folder_ / "Import" / "abc.svg").string();
+    EXPECT_TRUE(window_->OnCopyData(1000, L"abc"));
+    EXPECT_EQ(window_->calls, (Calls{"svg " + import + " 0"}));
+    for (const wchar_t* name : {L"../outside", L"a/b", L"..", L".", L"a\\b", L"", L"link"}) {
+        window_->calls.clear();
+        EXPECT_FALSE(window_->OnCopyData(1000, name));
+        EXPECT_TRUE(window_->calls.empty());
+    }
+}
+
+TEST_F(WorkspaceCommands, HandOverPathsOpenRegularFilesOnly) {
+    const std::string project = touch("p.plyx5");
+    const std::string plyx6 = touch("a.plyx6");
+    const std::string svg = touch("b.svg");
+    struct Case {
+        std::uint32_t kind;
+        std::string path;
+        bool done;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {1002, project, true, {"open " + project + " 4"}},
+        {1002, folder_.string(), false, {}},
+        {1002, (folder_ / "missing.plyx5").string(), false, {}},
+        {1012, plyx6, true, {"open " + plyx6 + " 2"}},
+        {1012, svg, true, {"svg " + svg + " 520"}},
+        {1012, folder_.string(), false, {}},
+        {1011, svg, false, {}},
+        {4242, svg, false, {}},
+    };
+    for (const Case& c : cases) {
+        window_->calls.clear();
+        EXPECT_EQ(window_->OnCopyData(c.kind, wide(c.path)), c.done) << c.kind << " " << c.path;
+        EXPECT_EQ(window_->calls, c.calls) << c.kind << " " << c.path;
+    }
+}
+
+TEST_F(WorkspaceCommands, CopyDataPayloadsAreCheckedBeforeUse) {
+    touch("Import/abc.svg");
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        bool imported;
+    };
+    const Case cases[] = {
+        {{'a', 0, 'b', 0, 'c', 0}, true},
+        {{'a', 0, 'b', 0, 'c', 0, 0, 0}, true},
+        {{'a', 0, 'b', 0, 'c'}, false},
+        {{'a', 0, 0, 0, 'c', 0}, false},
+        {{'a', 0, 0x00, 0xDC, 'c', 0}, false},
+        {std::vector<std::uint8_t>(70 * 1024, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        window_->calls.clear();
+        COPYDATASTRUCT data;
+        data.dwData = 1000;
+        data.cbData = static_cast<DWORD>(c.bytes.size());
+        data.lpData = const_cast<std::uint8_t*>(c.bytes.data());
+        MSG msg{};
+        msg.message = WM_COPYDATA;
+        msg.lParam = reinterpret_cast<LPARAM>(&data);
+        EXPECT_FALSE(window_->OnMessage(&msg));
+        EXPECT_EQ(!window_->calls.empty(), c.imported) << c.bytes.size();
+    }
+}
+
+TEST_F(WorkspaceCommands, TheHandOverSocketLetsOnlyTheSameUserIn) {
+    touch("Import/abc.svg");
+    struct Case {
+        uid_t peer;
+        std::vector<std::uint8_t> bytes;
+        bool imported;
+    };
+    std::vector<std::uint8_t> big = platform::write_handover_message(1000, L"abc");
+    big[5] = 0x18;  // 70 KiB announced
+    big[6] = 0x01;
+    const Case cases[] = {
+        {::geteuid(), platform::write_handover_message(1000, L"abc"), true},
+        {::geteuid() + 1, platform::write_handover_message(1000, L"abc"), false},
+        {::geteuid(), platform::write_handover_message(1000, L"../abc"), false},
+        {::geteuid(), big, false},
+        {::geteuid(), {0xE8, 0x03, 0, 0, 3, 0, 0, 0, 'a', 0, 'b'}, false},
+    };
+    for (const Case& c : cases) {
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        ASSERT_EQ(::send(pair[1], c.bytes.data(), c.bytes.size(), 0),
+                  static_cast<ssize_t>(c.bytes.size()));
+        ::shutdown(pair[1], SHUT_WR);
+        const uid_t peer = c.peer;
+        platform::HandoverReader reader(
+            [peer](int, uid_t* uid) {
+                *uid = peer;
+                return true;
+            },
+            50);
+        window_->calls.clear();
+        EXPECT_EQ(window_->OnHandoverConnection(pair[0], reader), c.imported);
+        EXPECT_EQ(!window_->calls.empty(), c.imported);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+}
+
+TEST_F(WorkspaceCommands, TheHandOverListenerChecksTheKernelsPeerUser) {
+    const std::string path = (folder_ / "handover").string();
+    std::string error;
+    const int listener = platform::listen_local(path, &error);
+    ASSERT_GE(listener, 0) << error;
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const int client = platform::connect_local(path);
+    ASSERT_GE(client, 0);
+    const int server = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+    uid_t uid = 12345;
+    EXPECT_TRUE(platform::local_peer_uid(server, &uid));
+    EXPECT_EQ(uid, ::geteuid());
+    for (int fd : {server, client, listener}) {
+        ::close(fd);
+    }
+}
+
+TEST_F(WorkspaceCommands, AFileHandedOverThroughTheSocketReachesTheWindow) {
+    touch("Import/abc.svg");
+    const std::filesystem::path runtime = folder_ / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved_text = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_TRUE(window_->CreateFromResource());
+    const bool opened = window_->OpenHandoverSocket();
+    saved ? ::setenv("XDG_RUNTIME_DIR", saved_text.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(window_->GetHandoverSocketPath(), (runtime / "tarnix" / "handover").string());
+    struct stat st{};
+    ASSERT_EQ(::stat((runtime / "tarnix").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    window_->calls.clear();
+    const int client = platform::connect_local(window_->GetHandoverSocketPath());
+    ASSERT_GE(client, 0);
+    const std::vector<std::uint8_t> bytes = platform::write_handover_message(1000, L"abc");
+    ASSERT_EQ(::send(client, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    ::close(client);
+    for (int i = 0; i < 200 && window_->calls.empty(); ++i) {
+        ui_.pump();
+        ::usleep(5000);
+    }
+    EXPECT_EQ(window_->calls, (Calls{"svg " + (folder_ / "Import" / "abc.svg").string() + " 0"}));
+}
+
+// A step of the history that holds nothing.
+class StepAction : public CQB_UndoAction {
+public:
+    bool Redo() override { return true; }
+    bool Undo() override { return true; }
+    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
+    void SnapshotPageBefore(std::uint32_t) override {}
+    void SnapshotPageAfter(std::uint32_t) override {}
+};
+
+TEST_F(WorkspaceCommands, ImmediateExitWritesTheAutosaveOfAChangedDocumentFirst) {
+    auto owned = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoDocument* document = owned.get();
+    ASSERT_TRUE(test_document_list()->AddDocument(std::move(owned), 0));
+    test_document_list()->SetCurrentDocument(document);
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
+    document->current_page = document->pages.back().get();
+    formats::install_undo_codec();
+    CQB_UndoManager_Vemo& history = document->GetUndoManager();
+    history.AddAction(std::make_unique<StepAction>());
+    ASSERT_GT(history.GetCount(), 0u);
+    // What the first action's autosave wrote goes, so only the exit can write it again.
+    const std::filesystem::path folder(history.GetFolder().GetPathUtf8());
+    auto written = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    for (const std::string& name : written()) {
+        std::filesystem::remove_all(folder / name);
+    }
+    GetAppSettings().recover_crash = true;
+
+    MSG msg{};
+    msg.message = CQB_VemoWorkspaceDialog::kImmediateExitMessage;
+    window_->calls.clear();
+    EXPECT_FALSE(window_->OnMessage(&msg));
+    EXPECT_EQ(window_->calls, (Calls{"close"}));
+    EXPECT_FALSE(written().empty());
+    EXPECT_TRUE(GetAppSettings().recover_crash);
+    document::set_undo_codec(nullptr);
+}
+
+// A dialog that records how it was run and that it was deleted.
+class RecordingDialog : public CQB_Dialog {
+public:
+    explicit RecordingDialog(std::vector<std::string>* log) : log_(log) {}
+    ~RecordingDialog() override { log_->push_back("deleted"); }
+    INT_PTR DoModal(void*, LPCWSTR template_name, HWND, int number, ClosedHandler) override {
+        log_->push_back("run " + std::to_string(reinterpret_cast<std::uintptr_t>(template_name)) +
+                        " " + std::to_string(number));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+TEST_F(WorkspaceCommands, EachLauncherRunsItsDialogFromItsResourceAndDeletesIt) {
+    using Launcher = CQB_VemoWorkspaceDialog::Launcher;
+    const std::pair<Launcher, std::string> cases[] = {
+        {Launcher::kSignIn, "run 465 2174"},        {Launcher::kMove, "run 851 2117"},
+        {Launcher::kRotate, "run 852 2118"},        {Launcher::kResize, "run 853 2119"},
+        {Launcher::kDuplicate, "run 381 2130"},     {Launcher::kShadowLayer, "run 818 2154"},
+        {Launcher::kRhinestone, "run 388 2137"},    {Launcher::kLattice, "run 392 2139"},
+        {Launcher::kTiling, "run 648 2960"},        {Launcher::kBridge, "run 747 2963"},
+        {Launcher::kSimplify, "run 375 2131"},      {Launcher::kPageProperties, "run 263 2106"},
+        {Launcher::kNotPurchased, "run 608 2954"},
+    };
+    for (const auto& [launcher, expected] : cases) {
+        EXPECT_EQ(window_->RunLauncher(launcher, nullptr), 0);
+        std::vector<std::string> log;
+        EXPECT_EQ(window_->RunLauncher(launcher, std::make_unique<RecordingDialog>(&log)), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{expected, "deleted"}));
+    }
+    std::vector<std::string> log;
+    window_->RunSimplifyDialog(std::make_unique<RecordingDialog>(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"run 375 2131", "deleted"}));
+}
+
+}  // namespace
+}  // namespace tarnix::test

@@ -1,0 +1,178 @@
+// The main window's command dispatch: the run-time id ranges in their fixed order, the base's
+// dispatch, then the window's own ids.
+#include <algorithm>
+#include <iterator>
+
+#include "core/settings/app_settings.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "document/text/font_cache.h"
+#include "platform/win/menu.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kFirstFontId = 7000;
+constexpr unsigned kFirstLayoutId = 6000;
+constexpr unsigned kFirstCutterId = 6600;
+
+constexpr unsigned kExitItem = 32778;
+constexpr unsigned kHelpItem = 32783;
+constexpr unsigned kMatSizeItems[] = {32795, 32796, 32797, 33631, 33199,
+                                      33444, 33445, 33645, 33646, 33200};
+constexpr unsigned kFirstMaterialSizeItem = 33231;
+constexpr unsigned kLastMaterialSizeItem = 33237;
+constexpr unsigned kFontSizeOtherItem = 33019;
+constexpr unsigned kFirstFontSizeItem = 33030;
+constexpr unsigned kLastFontSizeItem = 33039;
+constexpr unsigned kFullRedrawItems[] = {33176, 33177, 33178, 33180, 33181, 33183,
+                                         33186, 33187, 33191, 33206, 33301, 33303,
+                                         33335, 33342, 33369, 33371};
+// Carried by the accelerator table or by nothing; taken so that they reach no later handler.
+constexpr unsigned kIgnoredItems[] = {32942, 32991, 33050, 33053, 33147, 33247, 33318};
+
+template <std::size_t N>
+bool one_of(const unsigned (&ids)[N], unsigned id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+// The id's index in the range starting at `first` with `count` entries, or -1.
+int index_in_range(unsigned id, unsigned first, std::size_t count) {
+    if (id < first || id - first >= count) {
+        return -1;
+    }
+    return static_cast<int>(id - first);
+}
+
+std::size_t program_font_count() {
+    return g_font_lists ? g_font_lists->availableFonts.size() : 0;
+}
+
+}  // namespace
+
+bool CQB_VemoWorkspaceUI::SelectCutterById(unsigned command_id) {
+    CQB_Menu* menu = GetMenuObject(kMyCutterMenuObject);
+    const int items = menu && menu->GetHandle() ? GetMenuItemCount(menu->GetHandle()) : 0;
+    const int n = index_in_range(command_id, kFirstCutterId, static_cast<std::size_t>(std::max(items, 0)));
+    if (n < 0) {
+        return false;
+    }
+    if (CQB_VemoCutterRegistryUI* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId)) {
+        CQB_VemoCutter* cutter = static_cast<std::size_t>(n) < user->GetCutterCount()
+                                     ? user->GetCutterAt(static_cast<std::size_t>(n))
+                                     : nullptr;
+        if (!cutter || !user->SetCurrentCutter(cutter)) {
+            user->SetCurrentCutter(nullptr);
+        }
+    }
+    menu->ClearChecks();
+    CheckMenuItem(menu->GetHandle(), command_id, MF_BYCOMMAND | MF_CHECKED);
+    OnCurrentCutterChanged();
+    return true;
+}
+
+void CQB_VemoWorkspaceDialog::EndToolOperation() {
+    canvas_.FinishTool();
+}
+
+bool CQB_VemoWorkspaceDialog::RequestExit() {
+    // The exit sequence's document closing belongs to the file commands; until then the close
+    // request goes straight to the window.
+    return OnClose();
+}
+
+void CQB_VemoWorkspaceDialog::SelectLayoutById(unsigned command_id) {
+    CQB_AppSettings& settings = GetAppSettings();
+    const int n = static_cast<int>(command_id - kFirstLayoutId);
+    settings.current_workspace = 100 + n;
+    EndToolOperation();
+    ApplyWindowLayout(100 + n);
+    if (settings.auto_scale_mat_to_fit_window) {
+        OnFitToWindow(0);
+    }
+}
+
+void CQB_VemoWorkspaceDialog::OnFontSizeCommand(unsigned command_id) {
+    if (command_id >= kFirstFontSizeItem && command_id <= kLastFontSizeItem) {
+        SetFontSize(static_cast<double>(command_id - kFirstFontSizeItem + 1));
+        return;
+    }
+    if (std::unique_ptr<CQB_Dialog> dialog = CreateFontSizeDialog()) {
+        dialog->DoModal(nullptr, MAKEINTRESOURCEW(kFontSizeTemplate), GetHwnd(),
+                        kFontSizeDialogNumber);
+    }
+}
+
+bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
+    const unsigned id = static_cast<unsigned>(command_id);
+    if (const int n = index_in_range(id, kFirstFontId, program_font_count()); n >= 0) {
+        // Apply to the selected text as one "Select font" step and update the font views.
+        SetFont(g_font_lists->availableFonts[static_cast<std::size_t>(n)].get(), n, 9);
+        EndToolOperation();
+        return true;
+    }
+    if (index_in_range(id, kFirstLayoutId, GetAppSettings().window_layouts.size()) >= 0) {
+        SelectLayoutById(id);
+        EndToolOperation();
+        return true;
+    }
+    if (SelectCutterById(id)) {
+        return true;
+    }
+    if (CQB_VemoWorkspaceUI::OnCommand(command_id, msg)) {
+        return true;
+    }
+    return OnWindowCommand(id);
+}
+
+bool CQB_VemoWorkspaceDialog::OnWindowCommand(unsigned id) {
+    if (one_of(kMatSizeItems, id)) {
+        OnMatSizeCommand(id);
+    } else if (id >= kFirstMaterialSizeItem && id <= kLastMaterialSizeItem) {
+        OnMaterialSizeCommand(id);
+    } else if (id == kFontSizeOtherItem || (id >= kFirstFontSizeItem && id <= kLastFontSizeItem)) {
+        OnFontSizeCommand(id);
+    } else if (one_of(kFullRedrawItems, id)) {
+        RedrawCanvas(1);
+    } else if (SetLanguage(id)) {
+        // A Language item.
+    } else if (one_of(kIgnoredItems, id)) {
+        // Taken without action.
+    } else {
+        switch (id) {
+            case kExitItem: RequestExit(); break;
+            case kHelpItem: ShowHelp(); break;
+            case kAboutItem: ShowAbout(); break;
+            case 33195:
+            case 33196: OnMatOrientationCommand(id); break;
+            case 33394: ToggleLibraryWindow(); break;
+            case 32896:
+            case 32897: OnWorkspacePreset(id); break;
+            case 32937: OnSaveWorkspace(); break;
+            case 32938: OnManageWorkspaces(); break;
+            case 32946: OnEditPasteInPlace(); break;
+            case 32983: OnPasteAutoFill(); break;
+            case 33009: OpenForumPage(); break;
+            case 33054: OnLoadFontFileCommand(); break;
+            case 33141: TogglePrintOutlinesOnly(); break;
+            case 33144: OnProjectInfoCommand(); break;
+            case 33146: WriteSystemInformation(); break;
+            case 33151: OpenTutorialsPage(); break;
+            case 33294: ShowSideBarEntry(); break;
+            case 33298: OpenSupportPage(); break;
+            case 33326: InstallDriver(); break;
+            case 33337: OnPrintSetupCommand(); break;
+            case 33373: OnPathDetailsCommand(); break;
+            case 33379: DeleteSelectedNodes(); break;
+            case 33387: OnConvertNodeCorner(); break;
+            case 33388: OnConvertNodeCusp(); break;
+            case 33389: OnConvertNodeSmooth(); break;
+            case 33390: OnConvertNodeSymmetric(); break;
+            case 57607: OnPrintCommand(); break;
+            default: return false;
+        }
+    }
+    return true;
+}

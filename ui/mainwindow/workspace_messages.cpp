@@ -1,0 +1,379 @@
+// The main window's first look at its messages: the hand-over from other processes (which must
+// not be trusted), dropped files and library items, the wheel, the clipboard, owner-drawn menu
+// measurement and the tooltip texts.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cwctype>
+#include <initializer_list>
+#include <iostream>
+
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "platform/sys/user_folders.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+using namespace ::win;
+namespace platform = tarnix::platform;
+
+namespace {
+
+constexpr std::uint32_t kImportSvgName = 1000;
+constexpr std::uint32_t kOpenProject = 1002;
+constexpr std::uint32_t kPathOnly = 1011;
+constexpr std::uint32_t kOpenOrImport = 1012;
+constexpr std::uint32_t kImportSvgFlags = 520;
+constexpr int kWheelStep = 10;
+
+struct TooltipEntry {
+    unsigned command;
+    unsigned text;
+};
+constexpr TooltipEntry kTooltips[] = {
+    {57600, 129}, {57601, 130}, {57603, 131}, {57643, 239}, {57644, 240}, {32831, 241},
+    {32884, 242}, {32825, 243}, {32942, 244}, {32838, 220}, {32780, 167}, {32783, 168},
+    {33287, 430}, {33290, 429}, {33309, 638}, {33420, 637},
+};
+
+// A single name: no separator of either system, not "." or "..", not empty.
+bool is_single_name(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"/\\") == std::wstring::npos;
+}
+
+std::string real_path(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+// 0 missing, 1 regular file, 2 anything else.
+int file_kind(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        return 0;
+    }
+    return S_ISREG(st.st_mode) ? 1 : 2;
+}
+
+std::wstring lower_extension(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"/\\");
+    const std::size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
+        return {};
+    }
+    std::wstring ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return ext;
+}
+
+}  // namespace
+
+void CQB_VemoWorkspaceDialog::refuse(const std::string& why) {
+    last_refusal_ = why;
+    std::cerr << "tarnix: hand-over refused: " << why << "\n";
+}
+
+bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring& text) {
+    if (kind == kImportSvgName) {
+        if (!is_single_name(text)) {
+            refuse("kind 1000 takes a single file name");
+            return false;
+        }
+        CQB_FilePath import_folder;
+        if (!import_folder_.IsEmpty()) {
+            import_folder.SetInFolder(import_folder_, L"Import");
+        } else if (!import_folder.SetInTempFolder(L"Import", true)) {
+            refuse("there is no temporary folder");
+            return false;
+        }
+        CQB_FilePath file;
+        file.SetInFolder(import_folder, (text + L".svg").c_str());
+        // A link inside the folder must not lead out of it.
+        const std::string root = real_path(import_folder.GetPathUtf8());
+        const std::string target = real_path(file.GetPathUtf8());
+        if (root.empty() || target.empty()) {
+            return false;
+        }
+        if (target.compare(0, root.size() + 1, root + "/") != 0 || file_kind(target) != 1) {
+            refuse("the file is not in the Import folder");
+            return false;
+        }
+        ImportSvgFile(file, 0);
+        SetForegroundWindow(GetHwnd());
+        return true;
+    }
+    if (kind == kImmediateExitMessage) {
+        ImmediateExit();
+        return true;
+    }
+    if (kind != kOpenProject && kind != kOpenOrImport) {
+        // 1011 carries a path that asks for nothing; other kinds are not ours.
+        return false;
+    }
+    const CQB_FilePath path(text);
+    const int file = file_kind(path.GetPathUtf8());
+    if (file == 0) {
+        return false;
+    }
+    if (file != 1) {
+        refuse("only a regular file is opened");
+        return false;
+    }
+    if (kind == kOpenProject) {
+        OpenProjectRequest(path, 4);
+        return true;
+    }
+    const std::wstring ext = lower_extension(text);
+    if (ext == L"plyx5" || ext == L"plyx6") {
+        OpenProjectRequest(path, 2);
+    } else {
+        ImportSvgFile(path, kImportSvgFlags);
+    }
+    SetForegroundWindow(GetHwnd());
+    return true;
+}
+
+void CQB_VemoWorkspaceDialog::ImmediateExit() {
+    if (CQB_VemoDataList* list = GetDataList()) {
+        for (const std::unique_ptr<CQB_VemoDocument>& document : list->documents) {
+            if (document && document->GetUndoManager().GetCount() > 0) {
+                document->GetUndoManager().GetAutosave().WriteIndex(
+                    *document, CQB_VemoAutosave::kWriteAllPages);
+            }
+        }
+    }
+    OnClose();
+}
+
+bool CQB_VemoWorkspaceDialog::OnHandoverConnection(int fd, platform::HandoverReader& reader) {
+    platform::HandoverMessage message;
+    platform::HandoverError error = platform::HandoverError::kNone;
+    switch (reader.read(fd, &message, &error)) {
+        case platform::HandoverReader::Result::kMessage:
+            return OnCopyData(message.kind, message.text);
+        case platform::HandoverReader::Result::kOtherUser:
+            refuse("the peer is another user");
+            return false;
+        case platform::HandoverReader::Result::kBadMessage:
+            refuse(platform::handover_error_text(error));
+            return false;
+        case platform::HandoverReader::Result::kClosed:
+            return false;
+    }
+    return false;
+}
+
+void CQB_VemoWorkspaceDialog::OnDropFile(const CQB_FilePath& path, int, int) {
+    const std::wstring ext = lower_extension(path.Text());
+    auto is = [&ext](std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* name : names) {
+            if (ext == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (is({L"svg", L"svgz"})) {
+        ImportSvgFile(path, 0);
+    } else if (ext == L"pdf") {
+        ImportPdfFile(path);
+    } else if (is({L"ai", L"eps"})) {
+        ImportFileOnWorker(path, CQB_WString(L"*.eps"), 0);
+    } else if (ext == L"png") {
+        OpenTracedPng(path, true);
+    } else if (ext == L"dxf") {
+        ImportDxfFile(path);
+    } else if (is({L"plyx6", L"plyx5", L"tx5", L"plyx4", L"tx4", L"plyx3", L"plyx2"})) {
+        OpenProjectRequest(path, 4);
+    } else if (is({L"jpg", L"jpeg", L"bmp", L"tif", L"tiff", L"gif"})) {
+        ImportImageFile(path);
+    } else if (ext == L"vemoorder") {
+        OpenOrderFile(0, path);
+    } else if (ext == L"vemoorder2") {
+        OpenOrderFile(1, path);
+    } else if (is({L"vemo", L"vemo2"})) {
+        PlaceDesignFile(path);
+    } else if (is({L"pes", L"pec"})) {
+        ImportFileOnWorker(path, CQB_WString(L"*.pes"), 0);
+    } else if (is({L"jef", L"dst", L"exp", L"sew", L"vip", L"hus", L"xxx", L"fcm", L"gsd", L"plt"})) {
+        ImportFileOnWorker(path, CQB_WString((L"*." + ext).c_str()), 0);
+    } else if (ext == L"zip") {
+        ImportDesignArchive(path);
+    }
+}
+
+bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
+    const std::vector<CQB_VemoLibraryDropEntry>* items, int x, int y) {
+    if (!items) {
+        return false;
+    }
+    double dx = 0.0;
+    double dy = 0.0;
+    canvas_.ClientToDocument(x, y, &dx, &dy);
+    const std::size_t count = items->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const CQB_VemoLibraryDropEntry& entry = (*items)[i];
+        if (entry.kind == CQB_VemoLibraryDropEntry::kProject) {
+            OpenProjectRequest(entry.path, 0);
+            continue;
+        }
+        if (entry.kind != CQB_VemoLibraryDropEntry::kDesign &&
+            entry.kind != CQB_VemoLibraryDropEntry::kDesign2) {
+            continue;
+        }
+        CQB_VemoObject* object = BuildLibraryDesign(entry);
+        if (!object) {
+            continue;
+        }
+        std::uint32_t flags = 513;
+        if (count == 1) {
+            flags = 257;
+        } else if (i == 0) {
+            flags = 1281;
+        } else if (i + 1 < count) {
+            flags = 1537;
+        }
+        if (!AddObjectToPage(object, flags, dx, dy)) {
+            delete object;
+        }
+    }
+    return true;
+}
+
+bool CQB_VemoWorkspaceDialog::OpenHandoverSocket() {
+    std::string path;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && platform::ensure_private_folder(std::string(runtime) + "/tarnix")) {
+        path = std::string(runtime) + "/tarnix/handover";
+    } else {
+        CQB_FilePath fallback;
+        if (!fallback.SetInTempFolder(L"handover", true)) {
+            return false;
+        }
+        path = fallback.GetPathUtf8();
+    }
+    auto listener = std::make_unique<platform::HandoverListener>();
+    const HWND window = GetHwnd();
+    std::string error;
+    const bool started = listener->start(
+        path,
+        [window](int fd) {
+            if (!PostMessageW(window, kHandoverMessage, static_cast<WPARAM>(fd), 0)) {
+                ::close(fd);
+            }
+        },
+        &error);
+    if (!started) {
+        std::cerr << "tarnix: cannot open the hand-over socket " << path << ": " << error << "\n";
+        return false;
+    }
+    handover_ = std::move(listener);
+    handover_path_ = path;
+    return true;
+}
+
+unsigned CQB_VemoWorkspaceDialog::TooltipStringId(unsigned command_id) {
+    for (const TooltipEntry& entry : kTooltips) {
+        if (entry.command == command_id) {
+            return entry.text;
+        }
+    }
+    return 0;
+}
+
+bool CQB_VemoWorkspaceDialog::OnNotify(int control_id, void* header) {
+    auto* hdr = static_cast<NMHDR*>(header);
+    if (!hdr || hdr->code != TTN_GETDISPINFOW) {
+        return CQB_VemoWorkspaceUI::OnNotify(control_id, header);
+    }
+    auto* info = static_cast<NMTTDISPINFOW*>(header);
+    UINT_PTR id = hdr->idFrom;
+    if (info->uFlags & TTF_IDISHWND) {
+        id = static_cast<UINT_PTR>(GetDlgCtrlID(handle_cast<HWND>(static_cast<std::intptr_t>(id))));
+    }
+    info->szText[0] = L'\0';
+    if (const unsigned text = TooltipStringId(static_cast<unsigned>(id))) {
+        const CQB_WString string(text);
+        const wchar_t* chars = string.c_str() ? string.c_str() : L"";
+        wcsncpy(info->szText, chars, std::size(info->szText) - 1);
+        info->szText[std::size(info->szText) - 1] = L'\0';
+    }
+    info->lpszText = info->szText;
+    return false;
+}
+
+bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
+    switch (msg->message) {
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(msg->lParam);
+            if (item && item->CtlType == ODT_MENU) {
+                item->itemWidth = kOwnerDrawnItemWidth;
+                item->itemHeight = kOwnerDrawnItemHeight;
+            }
+            break;
+        }
+        case WM_COPYDATA: {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam);
+            std::wstring text;
+            if (!data || (data->cbData > 0 && !data->lpData)) {
+                break;
+            }
+            const platform::HandoverError error = platform::decode_handover_text(
+                static_cast<const std::uint8_t*>(data->lpData), data->cbData, &text);
+            if (error != platform::HandoverError::kNone) {
+                refuse(platform::handover_error_text(error));
+                break;
+            }
+            OnCopyData(static_cast<std::uint32_t>(data->dwData), text);
+            break;
+        }
+        case WM_MOUSEWHEEL: {
+            // Over the window or the canvas only, one step whatever the delta.
+            const POINT at{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+            const HWND under = WindowFromPoint(at);
+            const short delta = GET_WHEEL_DELTA_WPARAM(msg->wParam);
+            if (delta != 0 && under && (under == GetHwnd() || under == canvas_.GetHwnd())) {
+                int x = 0;
+                int y = 0;
+                GetScrollPosition(&x, &y);
+                SetScrollPosition(x, y + (delta > 0 ? -kWheelStep : kWheelStep));
+            }
+            break;
+        }
+        case WM_CLIPBOARDUPDATE: {
+            // Text or our own objects can be pasted; a bitmap alone cannot.
+            CQB_Clipboard fallback;
+            CQB_Clipboard* clipboard = GetClipboard() ? GetClipboard() : &fallback;
+            std::uint32_t format = 0;
+            if (clipboard->GetAvailableFormat(1 | 4, &format, GetHwnd()) != 0) {
+                EnablePasteItems(true);
+            }
+            break;
+        }
+        case kImmediateExitMessage:
+            ImmediateExit();
+            break;
+        case kHandoverMessage: {
+            // Read on this thread: what the peer sends acts like any other command.
+            const int fd = static_cast<int>(msg->wParam);
+            platform::HandoverReader reader;
+            OnHandoverConnection(fd, reader);
+            ::close(fd);
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
