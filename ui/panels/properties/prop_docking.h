@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/win_types.h"
+
 class CQB_VemoPropContainerView;
 class CQB_VemoPropGroupList;
 
@@ -138,6 +140,7 @@ public:
 
     // Window state the host applies: where its three windows go and what they show.
     bool has_windows = false;
+    ::win::HWND content_window{};
     CQB_VemoPropRect content_rect;
     CQB_VemoPropRect scroll_rect;
     CQB_VemoPropRect split_rect;
