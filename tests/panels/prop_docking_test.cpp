@@ -5,7 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/draw/draw_context.h"
+#include "tests/support/picture_assets.h"
 
 namespace {
 
@@ -356,6 +360,40 @@ TEST(PropDocking, UnknownGroupsAreIgnored) {
     EXPECT_FALSE(rig.docked->RemoveGroup(&stranger));
     EXPECT_FALSE(rig.docked->groups.front()->RemoveEntry(&stranger.split_entry));
     EXPECT_EQ(heights(*rig.docked), std::vector<int>{72});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PropDocking, PaintDrawsTabsAndRaisedSplitBands) {
+    Rig rig(2);
+    rig.host.side_bar_height = 300;
+    rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 300);
+    ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
+    rig.entry(1)->SetState(Entry::kFloating);
+    CQB_DrawContext canvas;
+    ASSERT_TRUE(canvas.CreateSurface(40, 300, 1));
+    std::vector<std::pair<int, bool>> tabs;
+    rig.docked->Paint(canvas, [&](const Entry& entry, int y) {
+        tabs.emplace_back(y, entry.TabHasBackground());
+    });
+    // The floating entry's tab is drawn, without the active-tab picture.
+    EXPECT_EQ(tabs, (std::vector<std::pair<int, bool>>{{22, true}, {72 + 22, false}}));
+    struct Case {
+        int y;
+        win::COLORREF colour;
+    };
+    const int band = 72 - 8;
+    const Case cases[] = {{band, 0xE3E3E3},     {band + 1, 0xFFFFFF}, {band + 3, 0xA5BABF},
+                          {band + 6, 0xA0A0A0}, {band + 7, 0x696969}, {300 - 1, 0x696969}};
+    for (const Case& c : cases) {
+        CQB_DrawContext reference;
+        ASSERT_TRUE(reference.CreateSurface(1, 1, 1));
+        reference.FillRect({0, 0, 1, 1}, c.colour);
+        EXPECT_EQ(tarnix::test::pixel_at(canvas, 39, c.y), tarnix::test::pixel_at(reference, 0, 0))
+            << c.y;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/draw/draw_context.h"
+
 namespace {
 
 bool floating_and_windowed(const CQB_VemoPropSideBarUI_Entry* entry) {
@@ -558,4 +560,25 @@ void CQB_VemoPropGroupList::DockAll() {
         }
     }
     Repaint();
+}
+
+void CQB_VemoPropGroupList::Paint(CQB_DrawContext& canvas, const TabPainter& draw_tab) const {
+    const int width = canvas.Width();
+    for (const auto& group : groups) {
+        int y = group->top + group->header_height;
+        for (const CQB_VemoPropSideBarUI_Entry* entry : group->entries) {
+            if (draw_tab) {
+                draw_tab(*entry, y);
+            }
+            y += entry->TabHeight() + group->tab_gap;
+        }
+        const int bottom = group->Bottom();
+        const int band = bottom - group->footer_height;
+        canvas.FillRect({0, band, width, bottom}, 0xA5BABF);
+        // Light above, dark below: the band reads as a raised bar.
+        canvas.FillRect({0, band, width, band + 1}, 0xE3E3E3);
+        canvas.FillRect({0, band + 1, width, band + 2}, 0xFFFFFF);
+        canvas.FillRect({0, bottom - 2, width, bottom - 1}, 0xA0A0A0);
+        canvas.FillRect({0, bottom - 1, width, bottom}, 0x696969);
+    }
 }

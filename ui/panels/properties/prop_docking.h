@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/win/win_types.h"
 
+class CQB_DrawContext;
 class CQB_VemoPropContainerView;
 class CQB_VemoPropGroupList;
+class CQB_VemoPropSideBarUI_Entry;
 
 // What the model asks of a section and of its floating window.
 class CQB_VemoPropDockedSection {
@@ -171,6 +174,11 @@ public:
     void FitWidth();
     CQB_VemoPropSideBarUI_Entry* EntryAt(int y);
     void DockAll();
+    // The side bar draws a tab's pictures; `TabHasBackground` says whether it gets the
+    // active-tab picture.
+    using TabPainter = std::function<void(const CQB_VemoPropSideBarUI_Entry& entry, int y)>;
+    // Every group's tabs, then its split band across the canvas.
+    void Paint(CQB_DrawContext& canvas, const TabPainter& draw_tab) const;
     // The last group: in a floating list, the one that holds the section.
     CQB_VemoPropContainerView* LastGroup() const;
     int IndexOf(const CQB_VemoPropContainerView* group) const;
