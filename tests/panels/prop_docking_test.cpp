@@ -397,3 +397,54 @@ TEST(PropDocking, PaintDrawsTabsAndRaisedSplitBands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropDocking, HeaderMarkFloatsAndDocks) {
+    Rig rig(2);
+    Group& docked = *rig.docked->groups.front();
+    struct Case {
+        int x;
+        int y;
+        bool floats;
+    };
+    const Case misses[] = {{175, 5, false}, {193, 5, false}, {184, 22, false}, {184, -1, false}};
+    for (const Case& c : misses) {
+        rig.docked->OnHeaderClick(c.x, c.y, rig.host.width);
+        EXPECT_EQ(rig.entry(0)->state, Entry::kDocked) << c.x << "," << c.y;
+    }
+    rig.docked->OnHeaderClick(184, 5, rig.host.width);
+    EXPECT_EQ(rig.entry(0)->state, Entry::kFloating);
+    EXPECT_EQ(docked.active, rig.entry(1));
+    EXPECT_TRUE(rig.sections[0]->window_shown);
+
+    rig.floating[0]->OnHeaderClick(176, 21, rig.host.width);
+    EXPECT_EQ(rig.entry(0)->state, Entry::kDocked);
+    EXPECT_EQ(docked.active, rig.entry(0));
+    EXPECT_FALSE(rig.sections[0]->window_shown);
+    EXPECT_TRUE(rig.sections[0]->placed);
+}
+
+TEST(PropDocking, HeaderDoubleClickAnywhereFloatsAndDocks) {
+    Rig rig(1);
+    rig.docked->OnHeaderDoubleClick(10);
+    EXPECT_EQ(rig.entry(0)->state, Entry::kFloating);
+    // The group now shows nothing: its header no longer answers.
+    rig.docked->OnHeaderDoubleClick(10);
+    EXPECT_EQ(rig.entry(0)->state, Entry::kFloating);
+    rig.floating[0]->OnHeaderDoubleClick(0);
+    EXPECT_EQ(rig.entry(0)->state, Entry::kDocked);
+    EXPECT_EQ(rig.docked->groups.front()->active, rig.entry(0));
+}
+
+TEST(PropDocking, HeaderCaptionsByKind) {
+    const std::pair<int, unsigned> cases[] = {{Entry::kTarnixInfo, 0}, {Entry::kDocument, 805},
+                                              {Entry::kPosSize, 804},  {Entry::kAppearance, 828},
+                                              {Entry::kStyle, 829},    {Entry::kText, 808},
+                                              {Entry::kLayers, 830},   {Entry::kHints, 831}};
+    for (const auto& [kind, id] : cases) {
+        EXPECT_EQ(CQB_VemoPropGroupList::HeaderCaptionId(kind), id) << kind;
+    }
+}
+
+}  // namespace

@@ -543,23 +543,76 @@ CQB_VemoPropSideBarUI_Entry* CQB_VemoPropGroupList::EntryAt(int y) {
     return nullptr;
 }
 
+void CQB_VemoPropGroupList::Dock(CQB_VemoPropSideBarUI_Entry* entry) {
+    if (entry->state == CQB_VemoPropSideBarUI_Entry::kDocked) {
+        return;
+    }
+    const bool was_floating = entry->IsFloating();
+    entry->state = CQB_VemoPropSideBarUI_Entry::kDocked;
+    if (!was_floating) {
+        return;
+    }
+    if (entry->floating_group) {
+        entry->floating_group->Activate(nullptr, CQB_VemoPropContainerView::kShowInPlace);
+    }
+    if (entry->docked_group) {
+        entry->docked_group->Activate(entry, CQB_VemoPropContainerView::kShowInPlace);
+    }
+}
+
 void CQB_VemoPropGroupList::DockAll() {
     for (const auto& group : groups) {
         for (CQB_VemoPropSideBarUI_Entry* entry : group->entries) {
-            if (entry->state == CQB_VemoPropSideBarUI_Entry::kDocked) {
-                continue;
-            }
-            const bool was_floating = entry->IsFloating();
-            entry->state = CQB_VemoPropSideBarUI_Entry::kDocked;
-            if (was_floating) {
-                if (entry->floating_group) {
-                    entry->floating_group->Activate(nullptr, CQB_VemoPropContainerView::kShowInPlace);
-                }
-                group->Activate(entry, CQB_VemoPropContainerView::kShowInPlace);
-            }
+            Dock(entry);
         }
     }
     Repaint();
+}
+
+CQB_VemoPropContainerView* CQB_VemoPropGroupList::GroupWithHeaderAt(int y) const {
+    for (const auto& group : groups) {
+        if (y >= group->top && y < group->top + group->header_height) {
+            return group.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CQB_VemoPropGroupList::OnHeaderClick(int x, int y, int client_width) {
+    if (x < client_width - 24 || x > client_width - 8) {
+        return false;
+    }
+    return OnHeaderDoubleClick(y);
+}
+
+bool CQB_VemoPropGroupList::OnHeaderDoubleClick(int y) {
+    CQB_VemoPropContainerView* group = GroupWithHeaderAt(y);
+    CQB_VemoPropSideBarUI_Entry* entry = group ? group->active : nullptr;
+    if (!entry) {
+        return false;
+    }
+    if (!floating) {
+        entry->SetState(CQB_VemoPropSideBarUI_Entry::kFloating);
+        return false;
+    }
+    Dock(entry);
+    if (entry->docked_group) {
+        entry->docked_group->list->Repaint();
+    }
+    return false;
+}
+
+unsigned CQB_VemoPropGroupList::HeaderCaptionId(int kind) {
+    switch (kind) {
+        case CQB_VemoPropSideBarUI_Entry::kDocument: return 805;
+        case CQB_VemoPropSideBarUI_Entry::kPosSize: return 804;
+        case CQB_VemoPropSideBarUI_Entry::kAppearance: return 828;
+        case CQB_VemoPropSideBarUI_Entry::kStyle: return 829;
+        case CQB_VemoPropSideBarUI_Entry::kText: return 808;
+        case CQB_VemoPropSideBarUI_Entry::kLayers: return 830;
+        case CQB_VemoPropSideBarUI_Entry::kHints: return 831;
+        default: return 0;
+    }
 }
 
 void CQB_VemoPropGroupList::Paint(CQB_DrawContext& canvas, const TabPainter& draw_tab) const {

@@ -179,6 +179,15 @@ public:
     using TabPainter = std::function<void(const CQB_VemoPropSideBarUI_Entry& entry, int y)>;
     // Every group's tabs, then its split band across the canvas.
     void Paint(CQB_DrawContext& canvas, const TabPainter& draw_tab) const;
+    // A press on the float/dock mark of a group's header (from the right edge less 24 to less
+    // 8): the docked list floats the group's shown entry, a floating list docks it.
+    bool OnHeaderClick(int x, int y, int client_width);
+    // Anywhere in a group's header, the same without the mark.
+    bool OnHeaderDoubleClick(int y);
+    // The group whose header spans y, or null.
+    CQB_VemoPropContainerView* GroupWithHeaderAt(int y) const;
+    // The string id of the header caption for an entry kind; 0 for the edition's address.
+    static unsigned HeaderCaptionId(int kind);
     // The last group: in a floating list, the one that holds the section.
     CQB_VemoPropContainerView* LastGroup() const;
     int IndexOf(const CQB_VemoPropContainerView* group) const;
@@ -190,6 +199,8 @@ public:
     bool floating;
 
 private:
+    // Back into its docked group, shown there.
+    void Dock(CQB_VemoPropSideBarUI_Entry* entry);
     // Restacks, then lays out every group that shows something of its own.
     void RestackAndLayOut();
 };
