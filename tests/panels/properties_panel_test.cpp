@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "tests/support/test_resources.h"
@@ -221,6 +222,45 @@ TEST_F(PropertiesPanel, FocusChangesReachTheSectionOnce) {
     EXPECT_EQ(section->GetFocusWindow(), window);
     section->SetFocusWindow(window);
     EXPECT_EQ(section->GetFocusWindow(), window);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesPanel, FloatingWindowPaintsItsGroupHeader) {
+    Build();
+    Entry* entry = side_bar_.entries[Entry::kDocument].get();
+    CQB_VemoPropertiesSectionWindow4* window =
+        panel_->Section(Panel::kDocument)->GetSectionWindow();
+    entry->SetState(Entry::kFloating);
+    CQB_VemoPropertiesParentView& view = window->View();
+    ASSERT_TRUE(view.GetHwnd());
+    const int width = view.HostClientWidth();
+    ASSERT_GT(width, 30);
+    ASSERT_GT(view.SideBarClientHeight(), 30);
+    const ::win::HDC dc = ::win::CreateCompatibleDC(::win::HDC());
+    ::win::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -40;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const ::win::HBITMAP bitmap =
+        ::win::CreateDIBSection(dc, &info, ::win::DIB_RGB_COLORS, &bits, nullptr, 0);
+    const ::win::HGDIOBJ old = ::win::SelectObject(dc, bitmap);
+    view.Paint(dc);
+    EXPECT_EQ(::win::GetPixel(dc, 2, 2), 0xFBE9D2u);
+    EXPECT_EQ(::win::GetPixel(dc, 2, 20), 0xFBCAB2u);
+    EXPECT_EQ(::win::GetPixel(dc, 2, 30), ::win::GetSysColor(::win::COLOR_MENU));
+    ::win::SelectObject(dc, old);
+    ::win::DeleteObject(bitmap);
+    ::win::DeleteDC(dc);
+    // Its mark docks the section again.
+    view.OnHeaderClick(width - 16, 5);
+    EXPECT_EQ(entry->state, Entry::kDocked);
+    EXPECT_FALSE(::win::IsWindowVisible(window->GetHwnd()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ui/panels/properties/properties_panel.h"
 
 #include "framework/controls/control_class.h"
+#include "core/text/wstring.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
@@ -36,11 +37,35 @@ constexpr const wchar_t* kContainerClassName = L"WNDCLASS_CONTROLVEMOPROPVIEWCON
 // Neither window paints a background of its own: the view draws the headers, the sections
 // cover the content windows.
 LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_ERASEBKGND) {
-        return 1;
+    auto* view = tarnix::framework::control_of<CQB_VemoPropertiesParentView>(hwnd);
+    if (!view) {
+        return DefWindowProcW(hwnd, message, wparam, lparam);
     }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
+    const int x = static_cast<short>(lparam & 0xFFFF);
+    const int y = static_cast<short>((lparam >> 16) & 0xFFFF);
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            view->Paint(dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            view->OnHeaderClick(x, y);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            view->OnHeaderDoubleClick(y);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
 }
+
+// The edition information section's header.
+constexpr const wchar_t* kEditionCaption = L"TARNIX";
 
 void register_container_class() {
     static bool registered = false;
@@ -91,6 +116,11 @@ CQB_VemoPropertiesParentView::~CQB_VemoPropertiesParentView() {
     if (list_ && list_->host == this) {
         list_->host = nullptr;
     }
+    for (HBRUSH brush : {upper_brush_, lower_brush_}) {
+        if (brush) {
+            DeleteObject(brush);
+        }
+    }
 }
 
 void CQB_VemoPropertiesParentView::RegisterWindowClass() {
@@ -109,7 +139,56 @@ bool CQB_VemoPropertiesParentView::OnAttached() {
     if (list_) {
         list_->host = this;
     }
+    if (!upper_brush_) {
+        upper_brush_ = CreateSolidBrush(0xFBE9D2);
+        lower_brush_ = CreateSolidBrush(0xFBCAB2);
+        caption_font_.SetFaceName(L"Arial");
+        caption_font_.SetSize(11);
+    }
     return true;
+}
+
+void CQB_VemoPropertiesParentView::Paint(HDC dc) {
+    int width = 0;
+    int height = 0;
+    tarnix::framework::client_size(GetHwnd(), &width, &height);
+    const RECT client{0, 0, width, height};
+    FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+    if (!list_) {
+        return;
+    }
+    const HGDIOBJ replaced = caption_font_.font ? SelectObject(dc, caption_font_.font) : HGDIOBJ();
+    SetBkMode(dc, TRANSPARENT);
+    for (const auto& group : list_->groups) {
+        const int top = group->top;
+        const RECT upper{0, top, width, top + 11};
+        const RECT lower{0, top + 11, width, top + 22};
+        FillRect(dc, &upper, upper_brush_);
+        FillRect(dc, &lower, lower_brush_);
+        const CQB_VemoPropSideBarUI_Entry* entry = group->active;
+        if (!entry) {
+            continue;
+        }
+        CQB_WString caption;
+        const unsigned id = CQB_VemoPropGroupList::HeaderCaptionId(entry->kind);
+        if (id) {
+            caption.LoadResource(id);
+        }
+        RECT text{8, top, width, top + 22};
+        DrawTextW(dc, id ? caption.c_str() : kEditionCaption, -1, &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    if (replaced) {
+        SelectObject(dc, replaced);
+    }
+}
+
+bool CQB_VemoPropertiesParentView::OnHeaderClick(int x, int y) {
+    return list_ ? list_->OnHeaderClick(x, y, HostClientWidth()) : false;
+}
+
+bool CQB_VemoPropertiesParentView::OnHeaderDoubleClick(int y) {
+    return list_ ? list_->OnHeaderDoubleClick(y) : false;
 }
 
 void CQB_VemoPropertiesParentView::MoveToRect(int left, int top, int right, int bottom) {

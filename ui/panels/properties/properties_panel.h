@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/draw/font.h"
 #include "framework/controls/control.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/panels/properties/prop_docking.h"
@@ -33,6 +34,10 @@ public:
 
     bool OnAttached() override;
     void MoveToRect(int left, int top, int right, int bottom);
+    // The groups' headers: two bands, the shown section's caption and its float/dock mark.
+    void Paint(::win::HDC dc);
+    bool OnHeaderClick(int x, int y);
+    bool OnHeaderDoubleClick(int y);
 
     int SideBarClientHeight() const override;
     int HostClientWidth() const override;
@@ -44,6 +49,9 @@ public:
 private:
     CQB_VemoPropGroupList* list_;
     CQB_Dialog* workspace_;
+    ::win::HBRUSH upper_brush_{};
+    ::win::HBRUSH lower_brush_{};
+    CQB_Font caption_font_;
 };
 
 class CQB_VemoPropertiesSectionWindow4 : public CQB_Dialog {
