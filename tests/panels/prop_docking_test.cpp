@@ -268,9 +268,9 @@ TEST(PropDocking, ResizeGroupSharesWithTheNext) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {300, {300, 700}},   // grows into the next
-        {980, {928, 72}},    // the next stops at its minimum
-        {10, {72, 928}},     // shrinks no lower than its minimum
+        {300, {300, 700}},  // grows into the next
+        {980, {928, 72}},   // the next stops at its minimum
+        {10, {72, 928}},    // shrinks no lower than its minimum
         {100, {100, 900}},
     };
     for (const Case& c : cases) {
@@ -375,9 +375,8 @@ TEST(PropDocking, PaintDrawsTabsAndRaisedSplitBands) {
     CQB_DrawContext canvas;
     ASSERT_TRUE(canvas.CreateSurface(40, 300, 1));
     std::vector<std::pair<int, bool>> tabs;
-    rig.docked->Paint(canvas, [&](const Entry& entry, int y) {
-        tabs.emplace_back(y, entry.TabHasBackground());
-    });
+    rig.docked->Paint(
+        canvas, [&](const Entry& entry, int y) { tabs.emplace_back(y, entry.TabHasBackground()); });
     // The floating entry's tab is drawn, without the active-tab picture.
     EXPECT_EQ(tabs, (std::vector<std::pair<int, bool>>{{22, true}, {72 + 22, false}}));
     struct Case {

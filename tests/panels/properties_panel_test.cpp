@@ -67,9 +67,15 @@ public:
             this->section_window_.reset();  // as when its allocation failed
         }
     }
-    void Refresh(Group*) override { log_->push_back("refresh " + std::to_string(this->traits_.kind)); }
-    void OnUnitsChanged() override { log_->push_back("units " + std::to_string(this->traits_.kind)); }
-    void OnCutterChanged() override { log_->push_back("cutter " + std::to_string(this->traits_.kind)); }
+    void Refresh(Group*) override {
+        log_->push_back("refresh " + std::to_string(this->traits_.kind));
+    }
+    void OnUnitsChanged() override {
+        log_->push_back("units " + std::to_string(this->traits_.kind));
+    }
+    void OnCutterChanged() override {
+        log_->push_back("cutter " + std::to_string(this->traits_.kind));
+    }
 
 private:
     std::vector<std::string>* log_;
@@ -82,8 +88,8 @@ protected:
         module_ = tarnix::test::load_framework_test_resources(&error);
         ASSERT_TRUE(module_) << error;
         tarnix::platform::set_program_module(module_);
-        ASSERT_TRUE(workspace_.CreateModelessTopLevel(
-            nullptr, ::win::MAKEINTRESOURCEW(934), ::win::HWND(), 1));
+        ASSERT_TRUE(workspace_.CreateModelessTopLevel(nullptr, ::win::MAKEINTRESOURCEW(934),
+                                                      ::win::HWND(), 1));
     }
     void TearDown() override {
         panel_.reset();
@@ -94,25 +100,33 @@ protected:
         }
     }
 
+    template <class T>
+    std::unique_ptr<CQB_VemoPropertiesSectionUI4> recorded(Panel* panel, int kind_without_window) {
+        return std::make_unique<Recording<T>>(panel, &log_, T::kTraits.kind == kind_without_window);
+    }
+
     void Build(int kind_without_window = -1) {
         panel_ = std::make_unique<Panel>(
-            &workspace_, &side_bar_, [&](Panel::Slot slot, Panel* panel)
-                -> std::unique_ptr<CQB_VemoPropertiesSectionUI4> {
-                auto make = [&](auto* tag) -> std::unique_ptr<CQB_VemoPropertiesSectionUI4> {
-                    using T = std::remove_pointer_t<decltype(tag)>;
-                    return std::make_unique<Recording<T>>(panel, &log_,
-                                                          T::kTraits.kind == kind_without_window);
-                };
+            &workspace_, &side_bar_,
+            [&](Panel::Slot slot, Panel* panel) -> std::unique_ptr<CQB_VemoPropertiesSectionUI4> {
+                const int k = kind_without_window;
                 switch (slot) {
-                    case Panel::kInfo: return make((CQB_VemoPropertiesSectionUI4TarnixInfo*)nullptr);
-                    case Panel::kDocument: return make((CQB_VemoPropertiesSectionUI4Document*)nullptr);
-                    case Panel::kText: return make((CQB_VemoPropertiesSectionUI4Text*)nullptr);
+                    case Panel::kInfo:
+                        return recorded<CQB_VemoPropertiesSectionUI4TarnixInfo>(panel, k);
+                    case Panel::kDocument:
+                        return recorded<CQB_VemoPropertiesSectionUI4Document>(panel, k);
+                    case Panel::kText:
+                        return recorded<CQB_VemoPropertiesSectionUI4Text>(panel, k);
                     case Panel::kAppearance:
-                        return make((CQB_VemoPropertiesSectionUI4Appearance*)nullptr);
-                    case Panel::kStyle: return make((CQB_VemoPropertiesSectionUI4Style*)nullptr);
-                    case Panel::kPosSize: return make((CQB_VemoPropertiesSectionUI4PosSize*)nullptr);
-                    case Panel::kHints: return make((CQB_VemoPropertiesSectionUI4Hints*)nullptr);
-                    default: return make((CQB_VemoPropertiesSectionUI4Layers*)nullptr);
+                        return recorded<CQB_VemoPropertiesSectionUI4Appearance>(panel, k);
+                    case Panel::kStyle:
+                        return recorded<CQB_VemoPropertiesSectionUI4Style>(panel, k);
+                    case Panel::kPosSize:
+                        return recorded<CQB_VemoPropertiesSectionUI4PosSize>(panel, k);
+                    case Panel::kHints:
+                        return recorded<CQB_VemoPropertiesSectionUI4Hints>(panel, k);
+                    default:
+                        return recorded<CQB_VemoPropertiesSectionUI4Layers>(panel, k);
                 }
             });
         ASSERT_TRUE(panel_->CreateSections());
@@ -135,10 +149,10 @@ TEST_F(PropertiesPanel, SectionTableGivesKindsNumbersAndHeights) {
         int dialog_number;
         int height;
     };
-    const Case cases[] = {{Panel::kInfo, 2, 5010, 100},       {Panel::kDocument, 3, 5002, 220},
-                          {Panel::kText, 7, 5004, 320},       {Panel::kAppearance, 5, 5001, 218},
-                          {Panel::kStyle, 6, 5001, 218},      {Panel::kPosSize, 4, 5000, 270},
-                          {Panel::kHints, 9, 5007, 100},      {Panel::kLayers, 8, 5008, 100}};
+    const Case cases[] = {{Panel::kInfo, 2, 5010, 100},  {Panel::kDocument, 3, 5002, 220},
+                          {Panel::kText, 7, 5004, 320},  {Panel::kAppearance, 5, 5001, 218},
+                          {Panel::kStyle, 6, 5001, 218}, {Panel::kPosSize, 4, 5000, 270},
+                          {Panel::kHints, 9, 5007, 100}, {Panel::kLayers, 8, 5008, 100}};
     for (const Case& c : cases) {
         CQB_VemoPropertiesSectionUI4* section = panel_->Section(c.slot);
         ASSERT_TRUE(section);

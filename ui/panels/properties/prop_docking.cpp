@@ -14,7 +14,8 @@ bool floating_and_windowed(const CQB_VemoPropSideBarUI_Entry* entry) {
 
 }  // namespace
 
-CQB_VemoPropSideBarUI_Entry::CQB_VemoPropSideBarUI_Entry(std::int32_t entry_kind) : kind(entry_kind) {}
+CQB_VemoPropSideBarUI_Entry::CQB_VemoPropSideBarUI_Entry(std::int32_t entry_kind)
+    : kind(entry_kind) {}
 
 bool CQB_VemoPropSideBarUI_Entry::SetSection(CQB_VemoPropDockedSection* new_section) {
     section = new_section;
@@ -604,14 +605,22 @@ bool CQB_VemoPropGroupList::OnHeaderDoubleClick(int y) {
 
 unsigned CQB_VemoPropGroupList::HeaderCaptionId(int kind) {
     switch (kind) {
-        case CQB_VemoPropSideBarUI_Entry::kDocument: return 805;
-        case CQB_VemoPropSideBarUI_Entry::kPosSize: return 804;
-        case CQB_VemoPropSideBarUI_Entry::kAppearance: return 828;
-        case CQB_VemoPropSideBarUI_Entry::kStyle: return 829;
-        case CQB_VemoPropSideBarUI_Entry::kText: return 808;
-        case CQB_VemoPropSideBarUI_Entry::kLayers: return 830;
-        case CQB_VemoPropSideBarUI_Entry::kHints: return 831;
-        default: return 0;
+        case CQB_VemoPropSideBarUI_Entry::kDocument:
+            return 805;
+        case CQB_VemoPropSideBarUI_Entry::kPosSize:
+            return 804;
+        case CQB_VemoPropSideBarUI_Entry::kAppearance:
+            return 828;
+        case CQB_VemoPropSideBarUI_Entry::kStyle:
+            return 829;
+        case CQB_VemoPropSideBarUI_Entry::kText:
+            return 808;
+        case CQB_VemoPropSideBarUI_Entry::kLayers:
+            return 830;
+        case CQB_VemoPropSideBarUI_Entry::kHints:
+            return 831;
+        default:
+            return 0;
     }
 }
 

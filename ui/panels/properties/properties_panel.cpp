@@ -1,8 +1,8 @@
 // The properties panel, the section base and the floating section window.
 #include "ui/panels/properties/properties_panel.h"
 
-#include "framework/controls/control_class.h"
 #include "core/text/wstring.h"
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
@@ -82,16 +82,24 @@ std::unique_ptr<CQB_VemoPropertiesSectionUI4> build_section(CQB_VemoPropertiesUI
                                                             CQB_VemoPropertiesUI4* panel) {
     using Panel = CQB_VemoPropertiesUI4;
     switch (slot) {
-        case Panel::kInfo: return std::make_unique<CQB_VemoPropertiesSectionUI4TarnixInfo>(panel);
-        case Panel::kDocument: return std::make_unique<CQB_VemoPropertiesSectionUI4Document>(panel);
-        case Panel::kText: return std::make_unique<CQB_VemoPropertiesSectionUI4Text>(panel);
+        case Panel::kInfo:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4TarnixInfo>(panel);
+        case Panel::kDocument:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4Document>(panel);
+        case Panel::kText:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4Text>(panel);
         case Panel::kAppearance:
             return std::make_unique<CQB_VemoPropertiesSectionUI4Appearance>(panel);
-        case Panel::kStyle: return std::make_unique<CQB_VemoPropertiesSectionUI4Style>(panel);
-        case Panel::kPosSize: return std::make_unique<CQB_VemoPropertiesSectionUI4PosSize>(panel);
-        case Panel::kHints: return std::make_unique<CQB_VemoPropertiesSectionUI4Hints>(panel);
-        case Panel::kLayers: return std::make_unique<CQB_VemoPropertiesSectionUI4Layers>(panel);
-        case Panel::kCount: break;
+        case Panel::kStyle:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4Style>(panel);
+        case Panel::kPosSize:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4PosSize>(panel);
+        case Panel::kHints:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4Hints>(panel);
+        case Panel::kLayers:
+            return std::make_unique<CQB_VemoPropertiesSectionUI4Layers>(panel);
+        case Panel::kCount:
+            break;
     }
     return nullptr;
 }
@@ -223,10 +231,10 @@ bool CQB_VemoPropertiesParentView::CreateGroupWindows(CQB_VemoPropContainerView&
     }
     register_container_class();
     const int width = HostClientWidth();
-    group.content_window = CreateWindowExW(
-        0, kContainerClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-        group.top + group.header_height, width > 20 ? width - 20 : 0, group.height, parent, HMENU(),
-        tarnix::platform::program_module(), nullptr);
+    group.content_window =
+        CreateWindowExW(0, kContainerClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                        group.top + group.header_height, width > 20 ? width - 20 : 0, group.height,
+                        parent, HMENU(), tarnix::platform::program_module(), nullptr);
     return group.content_window != HWND();
 }
 
@@ -477,7 +485,8 @@ bool CQB_VemoPropertiesUI4::CreateSections() {
         if (!section || !side_bar_) {
             continue;
         }
-        if (CQB_VemoPropSideBarUI_Entry* entry = side_bar_->EntryOfKind(section->GetTraits().kind)) {
+        if (CQB_VemoPropSideBarUI_Entry* entry =
+                side_bar_->EntryOfKind(section->GetTraits().kind)) {
             entry->SetSection(section.get());
         }
     }

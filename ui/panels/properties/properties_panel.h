@@ -143,12 +143,12 @@ protected:
 };
 
 // The eight sections; their controls come with each section's own issue.
-#define TARNIX_PROPERTIES_SECTION(NAME)                                          \
-    class NAME : public CQB_VemoPropertiesSectionUI4 {                           \
-    public:                                                                      \
-        static const Traits kTraits;                                             \
-        explicit NAME(CQB_VemoPropertiesUI4* panel)                              \
-            : CQB_VemoPropertiesSectionUI4(panel, kTraits) {}                    \
+#define TARNIX_PROPERTIES_SECTION(NAME)                       \
+    class NAME : public CQB_VemoPropertiesSectionUI4 {        \
+    public:                                                   \
+        static const Traits kTraits;                          \
+        explicit NAME(CQB_VemoPropertiesUI4* panel)           \
+            : CQB_VemoPropertiesSectionUI4(panel, kTraits) {} \
     };
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4TarnixInfo)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Document)
