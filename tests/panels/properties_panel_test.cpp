@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -275,6 +277,35 @@ TEST_F(PropertiesPanel, FloatingWindowPaintsItsGroupHeader) {
     view.OnHeaderClick(width - 16, 5);
     EXPECT_EQ(entry->state, Entry::kDocked);
     EXPECT_FALSE(::win::IsWindowVisible(window->GetHwnd()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesPanel, FloatingGroupsShowAScrollBarOnlyForScrollableSections) {
+    Build();
+    struct Case {
+        int kind;
+        Panel::Slot slot;
+        bool bar_shown;
+    };
+    const Case cases[] = {{Entry::kDocument, Panel::kDocument, true},
+                          {Entry::kLayers, Panel::kLayers, false}};
+    for (const Case& c : cases) {
+        side_bar_.entries[c.kind]->SetState(Entry::kFloating);
+        CQB_VemoPropertiesParentView& view = panel_->Section(c.slot)->GetSectionWindow()->View();
+        const Group& group = *side_bar_.floating[c.kind]->groups.front();
+        CQB_ControlScrollBar* bar = view.ScrollBarOf(group);
+        ASSERT_TRUE(bar) << c.kind;
+        EXPECT_EQ(static_cast<bool>(::win::IsWindowVisible(bar->GetHwnd())), c.bar_shown) << c.kind;
+        // A scroll message reaches the group through the view.
+        bar->SetRange(100);
+        ::win::SendMessageW(view.GetHwnd(), ::win::WM_VSCROLL, ::win::SB_LINEDOWN,
+                            static_cast<::win::LPARAM>(bar->GetHwnd().value));
+        EXPECT_GT(bar->GetPos(), 0) << c.kind;
+        EXPECT_EQ(group.scroll_position, bar->GetPos()) << c.kind;
+    }
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ void CQB_VemoPropSideBarUI_Entry::UpdateScrollRange() {
         return;
     }
     group->scroll_range = std::max(0, section->ClientHeight() - group->content_rect.Height());
+    if (group->has_windows && group->list->host) {
+        group->list->host->PlaceGroupWindows(*group);
+    }
 }
 
 CQB_VemoPropContainerView::CQB_VemoPropContainerView(CQB_VemoPropGroupList& owner) : list(&owner) {

@@ -53,6 +53,9 @@ LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_VSCROLL:
+            view->OnVScroll(handle_cast<HWND>(lparam), wparam);
+            return 0;
         case WM_LBUTTONDOWN:
             view->OnHeaderClick(x, y);
             return 0;
@@ -144,6 +147,7 @@ void CQB_VemoPropertiesParentView::RegisterWindowClass() {
 bool CQB_VemoPropertiesParentView::OnAttached() {
     HWND hwnd = GetHwnd();
     SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    bind_user_data();
     if (list_) {
         list_->host = this;
     }
@@ -231,14 +235,36 @@ bool CQB_VemoPropertiesParentView::CreateGroupWindows(CQB_VemoPropContainerView&
     }
     register_container_class();
     const int width = HostClientWidth();
+    const int top = group.top + group.header_height;
     group.content_window =
         CreateWindowExW(0, kContainerClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                        group.top + group.header_height, width > 20 ? width - 20 : 0, group.height,
-                        parent, HMENU(), tarnix::platform::program_module(), nullptr);
-    return group.content_window != HWND();
+                        top, width > 20 ? width - 20 : 0, group.height, parent, HMENU(),
+                        tarnix::platform::program_module(), nullptr);
+    if (!group.content_window) {
+        return false;
+    }
+    // Ids of the side bar's own scroll bars, clear of the dialogs' item ids.
+    static int next_scroll_bar_id = 0x7000;
+    auto bar = std::make_unique<CQB_ControlScrollBar>();
+    const CQB_Rect rect{width - 20, top, width, group.top + group.height};
+    if (bar->CreateVertical(parent, next_scroll_bar_id++, rect)) {
+        CQB_VemoPropContainerView* target = &group;
+        bar->PositionEvent().Subscribe(
+            [target](long position) { target->ScrollTo(static_cast<int>(position)); });
+        ShowWindow(bar->GetHwnd(), SW_SHOW);
+        scroll_bars_[&group] = std::move(bar);
+    }
+    return true;
 }
 
 void CQB_VemoPropertiesParentView::DestroyGroupWindows(CQB_VemoPropContainerView& group) {
+    auto found = scroll_bars_.find(&group);
+    if (found != scroll_bars_.end()) {
+        HWND bar = found->second->GetHwnd();
+        found->second->DetachWindow();
+        DestroyWindow(bar);
+        scroll_bars_.erase(found);
+    }
     if (group.content_window) {
         DestroyWindow(group.content_window);
         group.content_window = HWND();
@@ -251,6 +277,30 @@ void CQB_VemoPropertiesParentView::PlaceGroupWindows(CQB_VemoPropContainerView& 
         SetWindowPos(group.content_window, HWND(), r.left, r.top, r.Width(), r.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (CQB_ControlScrollBar* bar = ScrollBarOf(group)) {
+        const CQB_VemoPropRect& s = group.scroll_rect;
+        SetWindowPos(bar->GetHwnd(), HWND(), s.left, s.top, s.Width(), s.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        bar->SetRange(group.scroll_range);
+        ShowWindow(bar->GetHwnd(), group.scroll_bar_shown && s.Width() > 0 ? SW_SHOW : SW_HIDE);
+    }
+}
+
+bool CQB_VemoPropertiesParentView::OnVScroll(HWND bar, WPARAM wparam) {
+    for (const auto& [group, own] : scroll_bars_) {
+        if (own->GetHwnd() == bar) {
+            return own->HandleScrollMessage(WM_VSCROLL, wparam);
+        }
+    }
+    // Another scroll bar that carries a control moves itself.
+    CQB_Control* control = bar ? CQB_Control::FromHandle(bar) : nullptr;
+    return control && control->HandleScrollMessage(WM_VSCROLL, wparam);
+}
+
+CQB_ControlScrollBar* CQB_VemoPropertiesParentView::ScrollBarOf(
+    const CQB_VemoPropContainerView& group) const {
+    auto found = scroll_bars_.find(&group);
+    return found == scroll_bars_.end() ? nullptr : found->second.get();
 }
 
 // ---- section window

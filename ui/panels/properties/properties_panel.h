@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/draw/font.h"
 #include "framework/controls/control.h"
+#include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/panels/properties/prop_docking.h"
 
@@ -38,6 +40,8 @@ public:
     void Paint(::win::HDC dc);
     bool OnHeaderClick(int x, int y);
     bool OnHeaderDoubleClick(int y);
+    // A vertical scroll message from one of the groups' scroll bars.
+    bool OnVScroll(::win::HWND bar, ::win::WPARAM wparam);
 
     int SideBarClientHeight() const override;
     int HostClientWidth() const override;
@@ -45,10 +49,13 @@ public:
     void DestroyGroupWindows(CQB_VemoPropContainerView& group) override;
     void PlaceGroupWindows(CQB_VemoPropContainerView& group) override;
     CQB_VemoPropGroupList* GetGroupList() const { return list_; }
+    // The group's vertical scroll bar, or null while it has no windows.
+    CQB_ControlScrollBar* ScrollBarOf(const CQB_VemoPropContainerView& group) const;
 
 private:
     CQB_VemoPropGroupList* list_;
     CQB_Dialog* workspace_;
+    std::map<const CQB_VemoPropContainerView*, std::unique_ptr<CQB_ControlScrollBar>> scroll_bars_;
     ::win::HBRUSH upper_brush_{};
     ::win::HBRUSH lower_brush_{};
     CQB_Font caption_font_;
