@@ -3,6 +3,7 @@
 #   ./tarnix.sh run [args]   install, build and start the program
 #   ./tarnix.sh test         install, build with sanitizers and run the whole test suite
 #   ./tarnix.sh build        build the program only
+#   ./tarnix.sh tsan [ARGS]  build the threaded tests with ThreadSanitizer and run them
 #   ./tarnix.sh bench NAME   build and run one benchmark (bench/NAME.cpp)
 #   ./tarnix.sh fuzz NAME    build fuzz target NAME with clang's libFuzzer and run it
 set -euo pipefail
@@ -66,6 +67,18 @@ case "$cmd" in
         fi
         "${runner[@]}" ctest --test-dir "$ROOT/build/ci" --output-on-failure -j "$JOBS" --timeout 600 "$@"
         ;;
+    tsan)
+        # The tests that run a worker beside the UI thread; ARGS replace the default selection.
+        install_deps
+        cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
+            -DTARNIX_BENCH=OFF >/dev/null
+        cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests
+        export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
+        if [ $# -eq 0 ]; then
+            set -- -R '^ProgressDialogTest\.'
+        fi
+        ctest --test-dir "$ROOT/build/tsan" --output-on-failure -j "$JOBS" --timeout 600 "$@"
+        ;;
     bench)
         install_deps
         configure_and_build "$ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DTARNIX_TESTS=OFF
@@ -84,7 +97,7 @@ case "$cmd" in
         "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/build/fuzz/corpus/$name" "$ROOT/fuzz/corpus/$name" "$@"
         ;;
     *)
-        sed -n '2,8p' "$0"
+        sed -n '2,9p' "$0"
         exit 2
         ;;
 esac

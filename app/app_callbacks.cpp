@@ -8,7 +8,6 @@
 
 #include "app/canvas_workspace.h"
 #include "app/export_cut_services.h"
-#include "app/canvas_workspace.h"
 #include "app/regmarks_access.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -16,6 +15,7 @@
 #include "core/settings/startup.h"
 #include "core/settings/startup_readers.h"
 #include "core/system/debug_log.h"
+#include "core/system/printer.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cut_plugin.h"
 #include "cutting/catalogue/cutter_document_queries.h"
@@ -26,6 +26,7 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/mat/custom_mats.h"
+#include "document/undo/undo_manager.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/program_data.h"
 #include "formats/project/plyx.h"
@@ -39,6 +40,7 @@
 #include "platform/win/window.h"
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_line.h"
+#include "ui/mainwindow/language_library.h"
 
 namespace tarnix::app {
 
@@ -93,8 +95,14 @@ void install_start_up_hooks() {
     InstallTraceLayerMerger();
     services.cutter_catalog = &GetCutterCatalog();
     services.read_installer_file = ReadInstallerFile;
+    services.load_language_library = [](const CQB_WString& code) { LoadLanguageLibrary(code); };
     SetConfigFileReader(ReadConfigFile);
     tarnix::document::set_cutter_queries(&tarnix::cutting::maker_cutter_queries());
+    // Before the document list is first made: it takes its printer object from here.
+    tarnix::document::set_printer_factory([] {
+        return tarnix::document::PrinterHandle(new CQB_Printer(),
+                                               [](CQB_Printer* printer) { delete printer; });
+    });
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&regmarks_access());
     SetExportCutServices(&export_cut_services());
@@ -102,6 +110,7 @@ void install_start_up_hooks() {
 
 void remove_start_up_hooks() {
     tarnix::core::settings_services().cutter_catalog = nullptr;
+    tarnix::core::settings_services().load_language_library = nullptr;
     tarnix::document::set_cutter_queries(nullptr);
     SetRegMarksAccess(nullptr);
     SetExportCutServices(nullptr);
@@ -115,22 +124,11 @@ void take_instance_lock() {
     g_folders_ready = true;
 }
 
-// What the workspace window runs while the splash shows, until that window exists: the
-// folders and the data sets before anything opens, the last steps once the window is up.
-void run_startup_data_steps(CQB_VemoWorkspaceUI& workspace) {
-    if (!g_folders_ready) {
-        return;
-    }
+// The window runs its start-up steps while it is made; without this run's folders it skips the
+// steps that read and write them.
+void prepare_startup_steps(CQB_VemoWorkspaceDialog& workspace) {
     workspace.AdoptMediaImporters(run_options().media_importers);
-    workspace.SetUpUserFolders(GetStartupLog());
-    workspace.LoadStartupData(GetStartupLog());
-}
-
-void run_last_startup_steps(CQB_VemoWorkspaceUI& workspace) {
-    workspace.InitMenuTexts();
-    if (g_folders_ready) {
-        workspace.RunStartupSteps();
-    }
+    workspace.SetFolderStepsEnabled(g_folders_ready);
 }
 
 void show_update_message(const CQB_WString& caption, const CQB_WString& text) {
@@ -170,7 +168,7 @@ void OnAppRun(const wchar_t*) {
     std::unique_ptr<CanvasWorkspace> window;
     try {
         window = std::make_unique<CanvasWorkspace>(GetDocumentList());
-        run_startup_data_steps(*window);
+        prepare_startup_steps(*window);
     } catch (const std::exception& e) {
         // What was built of the workspace is gone again; the run ends without a window.
         close_splash_window(splash.get());
@@ -186,7 +184,6 @@ void OnAppRun(const wchar_t*) {
         return;
     }
     SetMainWindow(window->GetHwnd());
-    run_last_startup_steps(*window);
     close_splash_window(splash.get());
 
     CQB_FilePath temp_folder;
@@ -205,6 +202,7 @@ void OnAppExit() {
     tarnix::ui::ReleaseAppRegistries(GetAppSettings());
     remove_start_up_hooks();
     if (g_folders_ready) {
+        RemoveOwnUndoFolder();
         GetAppFolders()->RemoveAssetsFolderAtExit();
     }
     ReleaseInstanceLock();

@@ -13,6 +13,7 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "formats/project/plyx.h"
+#include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
 
@@ -49,11 +50,10 @@ CanvasWorkspace::~CanvasWorkspace() {
 }
 
 bool CanvasWorkspace::Open() {
+    // The start-up steps run while the window is made, the layout binding among them.
     if (!CreateFromResource()) {
         return false;
     }
-    // No bar is built yet, so the binding answers false; the layout is anchored all the same.
-    BindControls();
     // Until the title follows the current project.
     SetWindowTitle(L"Tarnix");
     ShowCurrentDocument();
@@ -138,6 +138,23 @@ int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t impor
     }
     CQB_VemoObjectImporterSvg importer;
     std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, import_flags);
+    if (!object || !page->AddObject(object.get(), 0, nullptr)) {
+        return 0;
+    }
+    // The page owns it now.
+    (void)object.release();
+    RedrawCanvas(0);
+    return 1;
+}
+
+int CanvasWorkspace::ImportPdfFile(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page) {
+        return 0;
+    }
+    CQB_VemoObjectImporterPdf importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportPage(path, 0, 0);
     if (!object || !page->AddObject(object.get(), 0, nullptr)) {
         return 0;
     }

@@ -33,6 +33,9 @@ public:
     // Places what the SVG file holds on the current page; 1 when something was placed, else 0
     // with the page as it was.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
+    // Places the first page of the PDF file on the current page; 1 when something was placed,
+    // else 0 with the page as it was.
+    int ImportPdfFile(const CQB_FilePath& path) override;
 
 
 private:

@@ -25,6 +25,7 @@
 #include "formats/foreign/object_exporter.h"
 #include "formats/project/undo_codec.h"
 #include "formats/pdf/pdf_exporter.h"
+#include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
@@ -112,6 +113,54 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// What the main window's start-up left: the bound menu objects, the Help items the menu update
+// removes, the Language popup, the raster importers in their order and the printer object.
+bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& path) {
+    std::ofstream out(path);
+    out << "bound";
+    for (int i = 0; i < kMainMenuObjectCount; ++i) {
+        if (window.GetMenuObject(i)->GetHandle()) {
+            out << " " << i;
+        }
+    }
+    const HMENU help = window.GetMenuObject(kHelpMenuObject)->GetHandle();
+    for (const UINT id : {33326u, 33647u}) {
+        wchar_t text[64] = {};
+        out << "\nhelp " << id << " "
+            << (help && GetMenuStringW(help, id, text, 64, MF_BYCOMMAND) > 0 ? 1 : 0);
+    }
+    const HMENU language = window.GetMenuObject(kLanguageMenuObject)->GetHandle();
+    out << "\nlanguage " << (language ? GetMenuItemID(language, 0) : 0u) << "\nimporters";
+    if (const CQB_MediaImporterRegistry* importers = window.GetMediaImporters()) {
+        for (const CQB_MediaImporterRegistry::Entry& entry : importers->GetExtensionTable()) {
+            std::wstring joined;
+            for (const std::wstring& extension : entry.list.extensions) {
+                joined += (joined.empty() ? L"" : L"+") + extension;
+            }
+            CQB_WString wide(joined.c_str());
+            out << " " << wide.ToUtf8StdString();
+        }
+    }
+    out << "\nprinter " << (window.GetPrinter() ? 1 : 0) << "\n";
+    return static_cast<bool>(out);
+}
+
+// The texts of a window as UTF-8 lines: its caption, then each child's text in order.
+bool write_texts(HWND window, const std::string& path) {
+    std::ofstream out(path);
+    auto line = [&out](HWND hwnd) {
+        wchar_t text[1024] = {};
+        GetWindowTextW(hwnd, text, 1024);
+        CQB_WString wide(text);
+        out << wide.ToUtf8StdString() << "\n";
+    };
+    line(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        line(child);
+    }
+    return static_cast<bool>(out);
+}
+
 CQB_FilePath script_path(const std::string& path);
 
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
@@ -122,7 +171,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "view",    "tools", "tool",    "type",
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
-                                         "preview-png"};
+                                         "preview-png", "startup-state"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -165,6 +214,13 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string path;
         std::getline(line >> std::ws, path);
         if (!(verb == "view" ? write_view(*canvas, path) : write_tools(*canvas, path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "startup-state") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
+        if (!window || !write_startup_state(*window, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {
@@ -311,6 +367,21 @@ void import_plot_file(const std::string& path, HWND main) {
     place_on_page(std::move(result), main, path);
 }
 
+// Imports the first page of a PDF file onto the current page and says what came of it.
+void import_pdf(const std::string& path, HWND main) {
+    CQB_VemoObjectImporterPdf importer;
+    std::unique_ptr<CQB_VemoObject> result = importer.ImportPage(script_path(path), 0, 0);
+    if (!result) {
+        std::cerr << "tarnix: " << path << ": " << importer.GetFailureText() << "\n";
+        return;
+    }
+    std::cout << "tarnix: " << path << ": imported " << result->children.size() << " objects\n";
+    for (const std::string& line : importer.GetReport()) {
+        std::cout << "tarnix: " << path << ": " << line << "\n";
+    }
+    place_on_page(std::move(result), main, path);
+}
+
 // Exports the current page in the format its name ends with, with each format's own defaults,
 // until the export dialog chooses options.
 void export_page(const std::string& path, HWND main) {
@@ -379,11 +450,14 @@ bool run_script_step() {
         if (!active || !save_png(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "import-dxf" || verb == "import-plt" || verb == "export") {
+    } else if (verb == "import-dxf" || verb == "import-plt" || verb == "import-pdf" ||
+               verb == "export") {
         std::string path;
         std::getline(line >> std::ws, path);
         if (verb == "export") {
             export_page(path, main);
+        } else if (verb == "import-pdf") {
+            import_pdf(path, main);
         } else if (verb == "import-plt") {
             import_plot_file(path, main);
         } else {
@@ -392,6 +466,23 @@ bool run_script_step() {
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
+        }
+    } else if (verb == "texts-active") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        HWND active = GetActiveWindow();
+        if (!active || !write_texts(active, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "button-active" || verb == "command") {
+        // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
+        // the main window, as a click on it sends it.
+        unsigned id = 0;
+        HWND target = verb == "command" ? main : GetActiveWindow();
+        if (!(line >> id) || id == 0 || id > 0xFFFF || !target) {
+            std::cerr << "tarnix: " << verb << " needs an id and a window\n";
+        } else {
+            PostMessageW(target, WM_COMMAND, id, 0);
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <pwd.h>
 #include <sys/statvfs.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -244,6 +245,14 @@ int GetWindowsMinorVersion() {
 std::uint32_t GetCpuSpeedMhz() {
     bool ok = false;
     return tarnix::core::cpu_speed_mhz(tarnix::core::read_small_file("/proc/cpuinfo", ok));
+}
+
+std::uint64_t GetPhysicalMemoryMiB() {
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0 || info.mem_unit == 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(info.totalram) * info.mem_unit / (1024u * 1024u);
 }
 
 bool GetCurrentUserName(CQB_WString& out) {

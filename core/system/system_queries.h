@@ -18,6 +18,8 @@ int GetWindowsMajorVersion();
 int GetWindowsMinorVersion();
 // The first processor's speed in MHz from "/proc/cpuinfo"; 0 when it names none.
 std::uint32_t GetCpuSpeedMhz();
+// The machine's physical memory in MiB (`sysinfo`); 0 when it cannot be read.
+std::uint64_t GetPhysicalMemoryMiB();
 // The name of the user the process runs as (at most 256 characters); false and empty on failure.
 bool GetCurrentUserName(CQB_WString& out);
 

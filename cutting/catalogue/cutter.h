@@ -62,6 +62,11 @@ public:
     virtual std::int32_t GetMakerKind() const { return 0; }
     // The family code of the user's cutter list; 0 for cutters outside those families.
     virtual std::int32_t GetFamilyCode() const { return 0; }
+    // The command family: 3, HP-GL, for the plain maker and the built-in families.
+    virtual std::int32_t GetFamily() const { return 3; }
+    virtual bool CanCutOff() const { return false; }
+    // Document units.
+    virtual double GetMaxCutWidth() const { return 1000.0; }
     // A name that is not a model name leaves the current model as it is; true.
     virtual bool SetCurrentModelByName(const wchar_t* name);
     // Stores any index; readers check it.

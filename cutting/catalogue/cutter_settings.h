@@ -161,6 +161,23 @@ public:
     virtual void FillOvercutList(tarnix::cutting::ChoiceListSink& list) {}
     virtual void FillBladeDepthList(tarnix::cutting::ChoiceListSink& list);
     virtual void FillToolHeadList(tarnix::cutting::ChoiceListSink& list) {}
+    // The command language, the step size and the depth machines' lists: no model of this
+    // program has them, so they stay empty and selecting or storing changes nothing.
+    virtual void FillLanguageList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void SelectLanguage(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void StoreLanguage(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillStepSizeList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void SelectStepSize(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void StoreStepSize(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillStartDepthList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillEndDepthList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillPlungeSpeedList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillLiftSpeedList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillCutSpeedList(tarnix::cutting::ChoiceListSink& list) {}
+    virtual void FillUpSpeedList(tarnix::cutting::ChoiceListSink& list) {}
+    // No model of the catalogue has a camera.
+    virtual bool HasCamera() const { return false; }
+    virtual CQB_WString GetCameraName() const { return CQB_WString(); }
     // The text FillBladePresetList shows for one preset.
     CQB_WString FormatBladePresetText(const CQB_VemoBladePreset& preset) const;
 
@@ -295,6 +312,25 @@ public:
     // local network, AirPrint, TCP/IP, file, server.
     std::array<CQB_DevicePort, kPortCount> ports;
     CQB_DeviceCommSettings comm_settings;
+
+    // Read by the cut windows. Written through the device's SetJobMode; 1 or 2 returns to the cut
+    // settings window after a job whose device set its return-after-job flag.
+    std::int32_t job_mode = 0;
+    // Repeated print and cut.
+    std::int32_t repeat_counter = 0;
+    std::int32_t repeat_total = 0;
+    // The wizards poll the device every 2 s while it is set.
+    bool poll_status = false;
+    // Above 1 the automatic print-and-cut intro advances by itself.
+    std::int32_t advance_count = 1;
+    // Bits 0 to 2: options of the automatic mark scan.
+    std::uint32_t scan_options = 0;
+    // Set Origin first moves the head by the laser offset.
+    bool origin_by_laser = false;
+    double origin_value_x = 0.0;
+    double origin_value_y = 0.0;
+    // 0 left, 1 right.
+    std::int32_t tool_holder_side = 0;
 
     // Set by the cut window before a run and read by the driver.
     CQB_VemoDocument* cut_document = nullptr;

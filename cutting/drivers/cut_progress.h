@@ -40,14 +40,26 @@ public:
     virtual void ShowContinue() {}
     // The cut worker has finished; `done` is already set.
     virtual void NotifyDone() {}
+    // The device offers (or withdraws) the Done and Rewind buttons.
+    virtual void ShowDone(bool shown) {}
+    virtual void ShowRewind(bool shown) {}
+    // The job has seen the pause flag change; the pause button is usable again.
+    virtual void AcknowledgePause() {}
 
     bool IsCancelled() const { return cancel.load(std::memory_order_acquire); }
     bool IsPaused() const { return pause.load(std::memory_order_acquire); }
     bool IsContinued() const { return resume.load(std::memory_order_acquire); }
+    bool IsDoneRequested() const { return done_request.load(std::memory_order_acquire); }
+    bool IsRewindRequested() const { return rewind_request.load(std::memory_order_acquire); }
+    bool IsBusy() const { return busy.load(std::memory_order_acquire); }
 
     std::atomic<bool> cancel{false};
     std::atomic<bool> pause{false};
     // The continue button was pressed.
     std::atomic<bool> resume{false};
     std::atomic<bool> done{false};
+    std::atomic<bool> done_request{false};
+    std::atomic<bool> rewind_request{false};
+    // Set by a device while its command must not be cut short: a cancel then waits for the end.
+    std::atomic<bool> busy{false};
 };

@@ -119,6 +119,22 @@ bool CQB_VemoDevice::SetCutMode(std::int32_t mode) {
     return true;
 }
 
+tarnix::cutting::LaserOffsetPair& tarnix::cutting::LaserOffset() {
+    static LaserOffsetPair offset;
+    return offset;
+}
+
+bool CQB_VemoDevice::ScanSucceeded(CQB_VemoRegMarksBase*) {
+    const CQB_VemoCutterSettings* model = GetModelSettings();
+    return connectionOpen && model != nullptr && model->GetRegMarksReadKind() == 2;
+}
+
+void CQB_VemoDevice::SetJobMode(std::int32_t mode) {
+    if (CQB_VemoCutterSettings* model = GetModelSettings()) {
+        model->job_mode = mode;
+    }
+}
+
 bool CQB_VemoDevice::Close() {
     builder.reset();
     CloseConnection();

@@ -36,6 +36,14 @@ inline constexpr std::int32_t kCutCutterNotFound = 19;
 inline constexpr std::int32_t kCutMarksFailed = 28;
 inline constexpr std::int32_t kCutCannotStart = 30;
 
+// The laser offset in force, program-wide (device units): taken from the model's offset when a
+// cut takes the cutter, rewritten by the calibration windows, read by the print-and-cut wizards.
+struct LaserOffsetPair {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+LaserOffsetPair& LaserOffset();
+
 // The "none" marker of the last up and down targets.
 inline constexpr std::int32_t kNoTarget = -999999;
 
@@ -135,6 +143,31 @@ public:
     virtual bool AfterCopy(CQB_VemoProgress* sink) { return true; }
     virtual void OffsetPoint(double* x, double* y);
     virtual void OffsetPointInt(std::int32_t* x, std::int32_t* y);
+    // The HP-GL resolution unless a driver says otherwise.
+    virtual double GetDeviceUnitsPerInch() const { return 1016.0; }
+    // Device units of a jog step mode; 1 where a device has no jog.
+    virtual std::int32_t GetJogStep(std::int32_t index) { return 1; }
+
+    // What the controller windows and wizards may ask of a cutter. No device of this program
+    // carries these out: they answer false or do nothing, and the windows hide what needs them.
+    virtual bool RunTestCut(CQB_VemoDocument* document) { return false; }
+    // Side 0 left, 1 right.
+    virtual void SelectToolHolder(std::int32_t side) {}
+    virtual void PrepareToolChange(std::int32_t delay, std::int32_t option) {}
+    virtual void AddTool() {}
+    virtual bool CheckFirmwareFile(const CQB_FilePath& path) { return false; }
+    virtual bool SendFirmware() { return false; }
+    virtual bool ResetOrigin() { return false; }
+    virtual bool ApplyMarkOffset(double x, double y) { return false; }
+    // A controller's poll timer calls it every 2 s.
+    virtual void PollStatus() {}
+    virtual void SetMatLoaded(bool loaded) {}
+    virtual void LoadMat(bool load) {}
+    // Whether the scan produced marks: only a connected device whose model reads them with its
+    // sensor (read kind 2) can have found them.
+    virtual bool ScanSucceeded(CQB_VemoRegMarksBase* marks);
+    // Into the current model's settings.
+    virtual void SetJobMode(std::int32_t mode);
 
     // Not owned; null logs nothing.
     void SetLog(CQB_LogFile* newLog) { log = newLog; }

@@ -73,7 +73,6 @@ public:
     bool BeforeCopy(CQB_VemoProgress* sink) override;
 
     // Operations of this driver.
-    virtual double GetDeviceUnitsPerInch() const { return 1016.0; }
     virtual void AppendMarksCommand(CQB_VemoRegMarksBase* marks, std::int32_t x, std::int32_t y,
                                     std::int32_t first, std::int32_t second);
     virtual bool BuildCommands(CQB_VemoDocument* document, CQB_VemoProgress* sink);
@@ -88,7 +87,7 @@ public:
     virtual void EndPanel() {}
     // "!<letter>:<x>,<y>;" with spaces allowed around the numbers.
     virtual bool ParsePositionReply(const char* text, std::int32_t* x, std::int32_t* y);
-    virtual std::int32_t GetJogStep(std::int32_t index);
+    std::int32_t GetJogStep(std::int32_t index) override;
     virtual void SetActionCut() { actionCode = 1; }
     virtual void SetActionDraw() { actionCode = 2; }
     virtual void SetActionScore() { actionCode = 3; }

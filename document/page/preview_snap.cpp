@@ -24,6 +24,7 @@ std::uint8_t g_snap_to_centers = 0;
 std::uint8_t g_snap_into_groups = 0;
 std::int32_t g_snap_tolerance = 10;
 double g_grid_spacing = 1.0;
+double g_drag_angle_step = 15.0;
 
 namespace {
 

@@ -90,6 +90,8 @@ extern std::uint8_t g_snap_to_centers;
 extern std::uint8_t g_snap_into_groups;
 extern std::int32_t g_snap_tolerance;
 extern double g_grid_spacing;
+// The angle step of constrained drags, in whole degrees (never below 1).
+extern double g_drag_angle_step;
 
 struct CQB_VemoSnapEdge {
     std::int32_t pos = 0, from = 0, to = 0;

@@ -2,6 +2,7 @@
 #include "document/undo/autosave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,11 +145,42 @@ void remove_assets_of(const CQB_FilePath& process_folder) {
     remove_folder(assets_of_run(process_folder));
 }
 
+enum class EntryKind { kMissing, kFolder, kLink, kOther };
+
+// What the path itself is; a link is never followed.
+EntryKind entry_kind(const CQB_FilePath& path) {
+    struct stat st;
+    if (path.IsEmpty() || ::lstat(path.GetPathUtf8().c_str(), &st) != 0) {
+        return EntryKind::kMissing;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return EntryKind::kLink;
+    }
+    return S_ISDIR(st.st_mode) ? EntryKind::kFolder : EntryKind::kOther;
+}
+
 // The document folder of an index and the process folder above it go, then the run's assets.
-void remove_recovered_folders(const CQB_FilePath& index_path) {
+// Only inside the undo root: a folder that is a link goes as a link and its target stays.
+void remove_recovered_folders(const CQB_FilePath& index_path, const CQB_FilePath& undo_root) {
     const CQB_FilePath document_folder(index_path.GetFolderText());
     const CQB_FilePath process_folder(document_folder.GetFolderText());
-    remove_folder(document_folder);
+    if (undo_root.IsEmpty() || !CQB_FilePath(process_folder.GetFolderText()).IsSamePath(undo_root)) {
+        return;
+    }
+    const EntryKind process_kind = entry_kind(process_folder);
+    if (process_kind == EntryKind::kLink) {
+        ::unlink(process_folder.GetPathUtf8().c_str());
+        return;
+    }
+    if (process_kind != EntryKind::kFolder) {
+        return;
+    }
+    const EntryKind document_kind = entry_kind(document_folder);
+    if (document_kind == EntryKind::kLink) {
+        ::unlink(document_folder.GetPathUtf8().c_str());
+    } else if (document_kind == EntryKind::kFolder) {
+        remove_folder(document_folder);
+    }
     remove_folder(process_folder);
     remove_assets_of(process_folder);
 }
@@ -186,6 +218,18 @@ bool claim_project_path(const CQB_FilePath& folder, const std::wstring& stamp, C
     return false;
 }
 
+// The start-up log while it is open, and the debug log when it is another file.
+void log_recovery_step(const char* line) {
+    CQB_LogFile* startup = GetStartupLog();
+    CQB_LogFile* debug = GetDebugLog();
+    if (startup != nullptr) {
+        LogMessage(startup, "%s", line);
+    }
+    if (debug != nullptr && debug != startup) {
+        LogMessage(debug, "%s", line);
+    }
+}
+
 std::wstring string_or(int id, const wchar_t* fallback) {
     std::wstring text;
     return tarnix::core::load_string(static_cast<unsigned>(id), text) && !text.empty()
@@ -209,13 +253,13 @@ RecoveryResult RunStartupRecovery(RecoveryHost& host) {
     RecoveryResult result;
     set_recovery_clock([&host] { return host.LocalTime(); });
     CQB_FilePathList found;
+    CQB_FilePath undo_root;
     {
         CQB_UndoManager_Vemo scanner(nullptr, 0);
         result.found = scanner.GetAutosave().FindRecoverable(found);
+        undo_root = scanner.GetUndoRoot();
     }
-    if (CQB_LogFile* log = GetDebugLog()) {
-        LogMessage(log, "Check Has Rec %d", result.found ? 1 : 0);
-    }
+    log_recovery_step(result.found ? "Check Has Rec 1" : "Check Has Rec 0");
     if (result.found) {
         result.asked = true;
         const RecoveryHost::Answer answer = host.AskRecover(
@@ -233,14 +277,12 @@ RecoveryResult RunStartupRecovery(RecoveryHost& host) {
                     host.ReportRecoveryFailure(found[i]);
                 }
             }
-            if (CQB_LogFile* log = GetDebugLog()) {
-                LogMessage(log, "Build Rec");
-            }
+            log_recovery_step("Build Rec");
             // Only the projects actually saved: a failed one is still waiting in its folder.
             result.recovered = saved;
         } else {
             for (std::size_t i = 0; i < found.size(); ++i) {
-                remove_recovered_folders(found[i]);
+                remove_recovered_folders(found[i], undo_root);
             }
         }
     }
@@ -400,7 +442,9 @@ bool CQB_VemoAutosave::FindRecoverable(CQB_FilePathList& found) {
     for (std::size_t p = 0; p < processes.size(); ++p) {
         const CQB_FilePath& process_folder = processes[p];
         const std::uint32_t id = ProcessIdOfFolderName(process_folder.GetFileName(0));
-        if (id == 0 || GetFamilyProcessProductCode(id, kThisEdition) != 0) {
+        // A link is no run's folder: what it points at is never read or deleted.
+        if (id == 0 || entry_kind(process_folder) != EntryKind::kFolder ||
+            GetFamilyProcessProductCode(id, kThisEdition) != 0) {
             continue;
         }
         CQB_FilePathList documents;
@@ -409,6 +453,9 @@ bool CQB_VemoAutosave::FindRecoverable(CQB_FilePathList& found) {
         SortFilePathsByName(documents, 0, documents.size());
         bool none_yet = true;
         for (std::size_t d = 0; d < documents.size(); ++d) {
+            if (entry_kind(documents[d]) != EntryKind::kFolder) {
+                continue;
+            }
             CQB_FilePathList files;
             documents[d].ListFolder(files);
             SortFilePathsByName(files, 0, files.size());
@@ -539,6 +586,8 @@ bool CQB_VemoAutosave::RecoverDocument(const CQB_FilePath& index_path) {
         return false;
     }
     recovered_path_ = target;
-    remove_recovered_folders(index_path);
+    if (manager_ != nullptr) {
+        remove_recovered_folders(index_path, manager_->GetUndoRoot());
+    }
     return true;
 }

@@ -1,12 +1,15 @@
 // The undo history: adding, undoing and redoing actions, and the undo folders on disk.
 #include "document/undo/undo_manager.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "document/doc/document.h"
 #include "document/instance/family_process.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "platform/sys/instance_lock.h"
 
 std::int32_t g_undo_action_file_counter = 1;
 std::int32_t g_autosave_action_counter = 0;
@@ -208,4 +211,25 @@ void PurgeStaleUndoFolders() {
             entries[i].RemoveFolder();
         }
     }
+}
+
+void RemoveOwnUndoFolder() {
+    const std::wstring& name = ProcessFolderName();
+    if (name.empty()) {
+        return;
+    }
+    CQB_FilePath root;
+    set_undo_root(root);
+    CQB_FilePath own;
+    own.SetInFolder(root, name.c_str());
+    CQB_FilePathList entries;
+    own.ListFolder(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        struct stat st;
+        const std::string path = entries[i].GetPathUtf8();
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            tarnix::platform::remove_folder_files(path);
+        }
+    }
+    tarnix::platform::remove_folder_files(own.GetPathUtf8());
 }

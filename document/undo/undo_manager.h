@@ -112,3 +112,6 @@ extern std::int32_t g_autosave_action_counter;
 // Cleans the undo root: each entry loses the files directly in it and goes when left empty, so a
 // process folder stays while it still holds document folders.
 void PurgeStaleUndoFolders();
+// At a normal end of the run: this run's undo folder and its documents' folders go, so the next
+// start has nothing to offer back. A link among them goes as a link.
+void RemoveOwnUndoFolder();

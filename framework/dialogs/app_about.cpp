@@ -251,6 +251,7 @@ bool CQB_XAppSplashScreen::OnPaint(MSG*) {
 }
 
 void CQB_XAppSplashScreen::SetStatus(const wchar_t* text) {
+    status_text_ = text ? text : L"";
     HWND hwnd = GetHwnd();
     if (layered_ && canvas_.record) {
         // The layered picture is the window's whole content: the line goes on a copy of it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/draw/memory_canvas.h"
 #include "core/text/wstring.h"
@@ -65,6 +66,8 @@ public:
 
     void SetStatus(const wchar_t* text);
     void SetStatusFromResource(unsigned string_id);
+    // The status line last asked for, shown or not.
+    const std::wstring& StatusText() const { return status_text_; }
 
     void SetVersionPosition(int x, int y) {
         version_x_ = x;
@@ -90,6 +93,7 @@ private:
     // The layered picture with the current status line.
     CQB_MemoryCanvas shown_;
     ::win::RECT band_;
+    std::wstring status_text_;
 };
 
 // The splash window the start-up steps report to (null when none is shown).

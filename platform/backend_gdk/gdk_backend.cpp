@@ -18,6 +18,7 @@
 
 // GTK last: GLib's TRUE and FALSE macros would shadow ours in the headers above.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -202,6 +203,27 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 // WS_EX_ACCEPTFILES: a top-level made with it takes drops from the start.
 constexpr ::win::DWORD WS_EX_ACCEPTFILES_BIT = 0x00000010;
 
+Display* x_display();
+
+// Keys already held when a window appears have sent no event; the X server's keymap knows them.
+void note_keys_held_now() {
+    Display* d = x_display();
+    if (!d) {
+        return;
+    }
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    for (int code = 8; code < 256; ++code) {
+        if ((keys[code / 8] & (1 << (code % 8))) == 0) {
+            continue;
+        }
+        const KeySym sym = XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0);
+        if (const int vk = virtual_key_from_keysym(static_cast<guint>(sym))) {
+            note_key_held(vk);
+        }
+    }
+}
+
 class GdkBackend : public Backend {
 public:
     ~GdkBackend() override {
@@ -211,6 +233,7 @@ public:
     }
 
     void create_peer(::win::HWND hwnd) override {
+        note_keys_held_now();
         auto peer = std::make_unique<Peer>();
         peer->hwnd = hwnd;
         auto style = static_cast<::win::DWORD>(::win::GetWindowLongW(hwnd, ::win::GWL_STYLE));
@@ -585,6 +608,17 @@ bool x_read_pixel(::win::POINT screen, unsigned* rgb) {
     XDestroyImage(image);
     XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &colour);
     *rgb = ((colour.red >> 8) << 16) | ((colour.green >> 8) << 8) | (colour.blue >> 8);
+    return true;
+}
+
+bool x_key_state(unsigned keysym, bool down) {
+    Display* d = x_display();
+    const KeyCode code = d ? XKeysymToKeycode(d, keysym) : 0;
+    if (!code) {
+        return false;
+    }
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XSync(d, False);
     return true;
 }
 

@@ -18,6 +18,8 @@ bool x_move_pointer(::win::HWND top, ::win::POINT point);
 bool x_click(::win::HWND top, ::win::POINT point, int button);
 // A key by its keysym, pressed and released (with Shift when asked).
 bool x_key(unsigned keysym, bool shift = false);
+// A key by its keysym held down or let go.
+bool x_key_state(unsigned keysym, bool down);
 // Moves the pointer to the point and presses or releases a button there (drags).
 bool x_button(::win::HWND top, ::win::POINT point, int button, bool down);
 // The colour the X server shows at a screen point, as 0xRRGGBB.

@@ -118,6 +118,11 @@ std::string program_folder() {
     return slash == std::string::npos ? std::string() : target.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string program_file() {
+    std::string target;
+    return read_symlink("/proc/self/exe", target) ? target : std::string();
+}
+
 void set_program_folder(const std::string& folder) {
     std::lock_guard lock(g_program_mutex);
     g_program_folder = folder;

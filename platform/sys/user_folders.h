@@ -20,6 +20,8 @@ std::string xdg_user_folder(const char* name);
 // The folder of the running program file. Tests may set another one; an empty text returns to
 // the real one.
 std::string program_folder();
+// The running program file's path (from /proc/self/exe); empty when it cannot be read.
+std::string program_file();
 void set_program_folder(const std::string& folder);
 
 // Makes sure `path` is a folder of this user that nobody else can write: missing folders are

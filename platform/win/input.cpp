@@ -430,6 +430,15 @@ void inject_mouse_leave(HWND top) {
     leave_mouse_window(*q, nullptr);
 }
 
+void note_key_held(int virtual_key) {
+    if (virtual_key <= 0 || virtual_key > 255) {
+        return;
+    }
+    auto q = current_queue();
+    q->key_down_async[virtual_key] = 1;
+    q->key_down[virtual_key] = 1;
+}
+
 void inject_key(int virtual_key, bool down, const std::wstring& chars) {
     if (virtual_key <= 0 || virtual_key > 255) {
         return;

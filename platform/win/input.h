@@ -18,6 +18,9 @@ void inject_mouse_leave(::win::HWND top);
 // A key went down or up; chars is the text the key commits (turned into WM_CHAR by
 // TranslateMessage).
 void inject_key(int virtual_key, bool down, const std::wstring& chars = {});
+// A key held before any of its events came (read from the display's keymap): only the key
+// table changes, no message is sent.
+void note_key_held(int virtual_key);
 // Text committed without a key (an input method): WM_CHAR messages to the focus window.
 void inject_text(const std::wstring& text);
 

@@ -245,6 +245,7 @@ constexpr UINT CS_PARENTDC = 0x0080;
 // Class long indices.
 constexpr int GCL_STYLE = -26;
 constexpr int GCLP_HCURSOR = -12;
+constexpr int GCLP_HICON = -14;
 
 // Window long indices.
 constexpr int GWLP_WNDPROC = -4;
@@ -411,6 +412,8 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F7 = 0x76;
+constexpr int VK_F8 = 0x77;
 constexpr int VK_F12 = 0x7B;
 constexpr int VK_F24 = 0x87;
 constexpr int VK_LSHIFT = 0xA0;

@@ -349,6 +349,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     c->instance = wc->hInstance;
     c->background = wc->hbrBackground;
     c->cursor = wc->hCursor;
+    c->icon = wc->hIcon;
     // A program class of a system class's name replaces it, as a local class would.
     state().classes.insert(state().classes.begin(), c);
     return static_cast<ATOM>(0xC000 + state().classes.size());
@@ -775,14 +776,15 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
 namespace {
 
 // The class of a window for the class-long calls; null (with the error set) for a window that
-// does not exist or an index other than the style and the cursor. Call with the state locked.
+// does not exist or an index other than the style, the cursor and the icon. Call with the state
+// locked.
 WindowClass* class_for_long(HWND hwnd, int index) {
     Window* w = find(hwnd);
     if (!w) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (index != GCL_STYLE && index != GCLP_HCURSOR) {
+    if (index != GCL_STYLE && index != GCLP_HCURSOR && index != GCLP_HICON) {
         set_last_error(ERROR_INVALID_INDEX);
         return nullptr;
     }
@@ -797,6 +799,9 @@ LONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
     if (!cls) {
         return 0;
     }
+    if (index == GCLP_HICON) {
+        return static_cast<LONG_PTR>(cls->icon.value);
+    }
     return index == GCLP_HCURSOR ? static_cast<LONG_PTR>(cls->cursor.value)
                                  : static_cast<LONG_PTR>(cls->style);
 }
@@ -810,6 +815,11 @@ LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     if (index == GCLP_HCURSOR) {
         const LONG_PTR previous = static_cast<LONG_PTR>(cls->cursor.value);
         cls->cursor = handle_cast<HCURSOR>(value);
+        return previous;
+    }
+    if (index == GCLP_HICON) {
+        const LONG_PTR previous = static_cast<LONG_PTR>(cls->icon.value);
+        cls->icon = handle_cast<HICON>(value);
         return previous;
     }
     const LONG_PTR previous = static_cast<LONG_PTR>(cls->style);

@@ -87,7 +87,7 @@ DWORD GetCurrentThreadId();
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 LONG GetWindowLongW(HWND hwnd, int index);
-// The class of a window: GCL_STYLE and GCLP_HCURSOR; a change holds for the class's windows at
+// The class of a window: GCL_STYLE, GCLP_HCURSOR and GCLP_HICON; a change holds for the class's windows at
 // once.
 LONG_PTR GetClassLongPtrW(HWND hwnd, int index);
 LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value);

@@ -85,21 +85,21 @@ std::string in_run(const std::string& verb, const std::string& name) {
     return verb + " " + "$DIR/" + name;
 }
 
-// Runs the program headless on a script that optionally imports the DXF drawing and saves the
+// Runs the program headless on a script that runs `import_line` (when given) and saves the
 // canvas's picture; the picture (null on a failure, which is reported).
-cairo_surface_t* scripted_canvas(bool with_drawing) {
+cairo_surface_t* scripted_canvas(const std::string& import_line) {
     std::vector<std::string> steps;
-    if (with_drawing) {
-        steps.push_back(std::string("import-dxf ") + TARNIX_SOURCE_DIR +
-                        "/tests/data/dxf/drawing.dxf");
+    if (!import_line.empty()) {
+        steps.push_back(import_line);
     }
     steps.push_back(in_run("canvas-png", "canvas.png"));
     return scripted_run(steps, {"canvas.png"}).front();
 }
 
 TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
-    cairo_surface_t* picture = scripted_canvas(true);
-    cairo_surface_t* plain = scripted_canvas(false);
+    cairo_surface_t* picture =
+        scripted_canvas("import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf");
+    cairo_surface_t* plain = scripted_canvas("");
     ASSERT_TRUE(picture && plain);
     const int width = cairo_image_surface_get_width(picture);
     const int height = cairo_image_surface_get_height(picture);
@@ -177,6 +177,29 @@ TEST(CanvasRenderRun, TheCutPreviewShowsWhatWillBeCut) {
     for (cairo_surface_t* picture : run) {
         cairo_surface_destroy(picture);
     }
+}
+
+// The page of a PDF file comes in as shapes in their own colours: the red square and the green
+// one inside the clip show on the mat.
+TEST(CanvasRenderRun, AnImportedPdfPageIsDrawnOnTheMat) {
+    cairo_surface_t* picture =
+        scripted_canvas("import-pdf " TARNIX_SOURCE_DIR "/tests/data/pdf/shapes.pdf");
+    ASSERT_TRUE(picture);
+    const int width = cairo_image_surface_get_width(picture);
+    const int height = cairo_image_surface_get_height(picture);
+    int red = 0, green = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            const std::uint32_t p = pixel(picture, x, y);
+            const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            // Fills are drawn a little lightened over the mat.
+            red += r > 200 && g < 100 && b < 100;
+            green += g > 100 && r < 100 && b < 100;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 10);
+    cairo_surface_destroy(picture);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
+#include "platform/sys/code_page.h"
 #include "tests/document/document_support.h"
 
 namespace tarnix::test {
@@ -276,6 +278,28 @@ TEST_F(UndoManager, StaleFoldersLoseTheirFilesAndGoWhenEmpty) {
     EXPECT_FALSE(temp_.exists(root + "/200"));
     EXPECT_TRUE(temp_.exists(root + "/300/8"));
     EXPECT_TRUE(temp_.exists(root + "/loose"));
+}
+
+TEST_F(UndoManager, ANormalEndTakesOnlyItsOwnFoldersAndNoLinksTarget) {
+    const std::string root = "cache/Holvane/_tarnix2/ru";
+    std::string name;
+    platform::wide_to_utf8(ProcessFolderName(), name);
+    const std::string own = root + "/" + name;
+    for (const std::string& folder : {own + "/1", own + "/2", root + "/100/3"}) {
+        temp_.mkdir(folder);
+    }
+    temp_.write(own + "/1/_vemoauto_0", "x");
+    temp_.write(own + "/1/_undo1", "x");
+    temp_.write(root + "/100/3/_vemoauto_0", "x");
+    temp_.mkdir("outside");
+    temp_.write("outside/keep", "x");
+    std::filesystem::create_directory_symlink(temp_.at("outside"), temp_.at(own + "/linked"));
+    std::filesystem::create_directory_symlink(temp_.at("outside"), temp_.at(own + "/2/linked"));
+
+    RemoveOwnUndoFolder();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp_.at(own))));
+    EXPECT_TRUE(temp_.exists("outside/keep"));
+    EXPECT_TRUE(temp_.exists(root + "/100/3/_vemoauto_0")) << "another run's folder";
 }
 
 TEST_F(UndoManager, ARealEditIsRecordedThroughTheHistory) {

@@ -10,6 +10,7 @@
 #include "platform/res/resource_pack.h"
 #include "platform/res/resource_source.h"
 #include "platform/win/dialog.h"
+#include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -147,6 +148,23 @@ TEST_F(GdkDisplay, ClickOnCancel) {
         [](HWND d) { platform::x_click(d, centre_of(d, IDCANCEL), 1); },
     };
     EXPECT_EQ(run(script), IDCANCEL);
+}
+
+// A key held before a window appears has sent no event; the window's creation reads it from
+// the server's keymap.
+TEST_F(GdkDisplay, AKeyHeldBeforeTheWindowReadsDown) {
+    platform::reset_input_state();
+    ASSERT_TRUE(platform::x_key_state(XK_l, true));
+    HWND window = CreateWindowExW(0, L"STATIC", L"keys", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80,
+                                  HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(window);
+    const short held = GetAsyncKeyState('L');
+    const short other = GetAsyncKeyState('D');
+    platform::x_key_state(XK_l, false);
+    DestroyWindow(window);
+    platform::reset_input_state();
+    EXPECT_TRUE(held & 0x8000);
+    EXPECT_FALSE(other & 0x8000);
 }
 
 TEST_F(GdkDisplay, MonitorsComeFromTheServer) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/dialog.h"
@@ -115,14 +116,18 @@ void UiHarness::pump() {
     if (in_action_) {
         return;
     }
+    dispatch_queued();
+}
+
+bool UiHarness::dispatch_queued() {
     MSG m;
     for (int i = 0; i < 100000; ++i) {
         if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            return;
+            return true;
         }
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
-            return;
+            return false;
         }
         // Dialog keys work as in the program's loop: the focus's dialog first, then the active.
         if (is_dialog(GetParent(GetFocus())) && IsDialogMessageW(GetParent(GetFocus()), &m)) {
@@ -135,6 +140,26 @@ void UiHarness::pump() {
         DispatchMessageW(&m);
     }
     ADD_FAILURE() << "messages keep coming; pump gave up";
+    return true;
+}
+
+bool UiHarness::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool held = false;
+    for (;;) {
+        const bool running = dispatch_queued();
+        held = done();
+        if (held || !running || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Nested in a loop that waits (a modal dialog's), this may have taken the message that was
+    // to wake it, such as the one an ended dialog posts: wake it again so it looks at its state.
+    if (in_action_) {
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    }
+    return held;
 }
 
 void UiHarness::advance(std::uint64_t ms) {

@@ -1,6 +1,7 @@
 // Drives windows headless in tests: input, pumping, time, modal dialogs, message spies, images.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ public:
     void pump();
     // Moves the clock on (firing the timers that fall due) and pumps.
     void advance(std::uint64_t ms);
+    // Handles messages until the predicate holds, giving other threads (a cut's worker) real time
+    // to post, at most `limit`; answers the predicate. Unlike pump it also works inside an
+    // action, as a nested loop: a test can wait there for a worker while a modal dialog is open.
+    bool pump_until(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // Points are in the client coordinates of hwnd.
     void move(::win::HWND hwnd, ::win::POINT at);
@@ -63,6 +69,8 @@ public:
 
 private:
     bool on_idle();
+    // Handles every queued message; false when the quit message came.
+    bool dispatch_queued();
 
     struct Action {
         ::win::HWND active_when_queued;

@@ -28,7 +28,7 @@
 #include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
 #include "platform/win/message.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/document/document_support.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"

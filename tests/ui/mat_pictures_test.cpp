@@ -15,7 +15,7 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/document/document_support.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/ui/canvas_harness.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/data_list.h"
@@ -25,8 +26,10 @@
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/language_library.h"
 
 namespace tarnix::test {
 namespace {
@@ -34,10 +37,7 @@ namespace {
 using namespace ::win;
 
 RECT rect_of(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
+    return rect_in_parent(window);
 }
 
 bool same(const RECT& a, const RECT& b) {
@@ -49,47 +49,12 @@ std::string text_of(const RECT& r) {
            "," + std::to_string(r.bottom);
 }
 
-// A bar made where its frame in the resource lies; the palette's width follows the tool scale.
-class StandInBar : public CQB_VemoWorkspaceBar {
-public:
-    StandInBar(int place, int id, std::vector<int>* made) : place_(place), id_(id), made_(made) {}
-    ~StandInBar() override {
-        if (window_ && IsWindow(window_)) {
-            DestroyWindow(window_);
-        }
-    }
-    bool CreateBarWindow(HWND parent) override {
-        const RECT r = rect_of(GetDlgItem(parent, place_));
-        window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, parent, HMENU(), HINSTANCE(),
-                                  nullptr);
-        if (!window_) {
-            return false;
-        }
-        SetWindowLongPtrW(window_, GWLP_ID, id_);
-        width_ = r.right - r.left;
-        made_->push_back(place_);
-        return true;
-    }
-    HWND GetBarWindow() const override { return window_; }
-    void SetToolScale(double scale) override {
-        const RECT r = rect_of(window_);
-        MoveWindow(window_, r.left, r.top, static_cast<int>(width_ * scale), r.bottom - r.top,
-                   TRUE);
-    }
-
-private:
-    int place_;
-    int id_;
-    std::vector<int>* made_;
-    HWND window_ = HWND();
-    int width_ = 0;
-};
-
 // The window with the calls the tool selection makes recorded.
 class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
 public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    // These tests give the bars and bind the layout by hand; the start-up has tests of its own.
+    bool OnInitDialog() override { return true; }
     void OnFitToWindow(int) override { calls.push_back("fit"); }
     void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
         calls.push_back("selection");
@@ -484,6 +449,97 @@ TEST_F(WorkspaceWindow, TheMenuBarHoldsEachCommandOnce) {
     GetMenuStringW(view, 33603, text, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(text), L"Hide Toolbar");
     DestroyMenu(bar);
+}
+
+// The submenu of `parent` whose text is `name`; null when none.
+HMENU submenu_named(HMENU parent, const std::wstring& name) {
+    for (int i = 0; i < GetMenuItemCount(parent); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(parent, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        if (name == text) {
+            return GetSubMenu(parent, i);
+        }
+    }
+    return HMENU();
+}
+
+TEST_F(WorkspaceWindow, TheLanguageMenuKeepsTheChosenCodeForTheNextStart) {
+    ASSERT_TRUE(open());
+    HMENU language = submenu_named(submenu_named(GetMenu(window_->GetHwnd()), L"Help"), L"Language");
+    ASSERT_TRUE(language);
+    std::vector<std::pair<UINT, std::wstring>> items;
+    for (int i = 0; i < GetMenuItemCount(language); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(language, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        items.emplace_back(GetMenuItemID(language, i), text);
+    }
+    EXPECT_EQ(items, (std::vector<std::pair<UINT, std::wstring>>{
+                         {33400, L"<Default>"},
+                         {33397, L"English (en)"},
+                         {33529, L"Chinese Simplified (zh-hans)"},
+                         {33633, L"Chinese Traditional (zh-hant)"},
+                         {33549, L"Dutch (nl)"},
+                         {33424, L"French (fr)"},
+                         {33425, L"German (de)"},
+                         {33626, L"Italian (it)"},
+                         {33632, L"Japanese (ja)"},
+                         {33399, L"Portuguese (pt)"},
+                         {33644, L"Russian (ru)"},
+                         {33398, L"Spanish (es)"},
+                     }));
+
+    // A French pack in the program's "Lang" folder; there is none for German.
+    temp_.mkdir("prefix/bin/Lang");
+    temp_.write("prefix/bin/Lang/VEMO5_FR.dll",
+                "801\tRedémarrage nécessaire\n802\tRedémarrez le logiciel.\n");
+    const CQB_WString saved_code = GetAppSettings().lang_code;
+    struct Restore {
+        CQB_WString code;
+        ~Restore() {
+            UnloadResourceModule();
+            GetAppSettings().lang_code = code;
+        }
+    } restore{saved_code};
+    GetAppSettings().lang_code.Set(L"EN");
+
+    struct Choice {
+        UINT command;
+        const wchar_t* code;  // kept afterwards
+        const wchar_t* caption;  // of the message; null when none shows
+        const wchar_t* text;
+    };
+    const Choice choices[] = {
+        {33424, L"FR", L"Redémarrage nécessaire", L"Redémarrez le logiciel."},
+        // No German pack: nothing changes and nothing is said.
+        {33425, L"FR", nullptr, nullptr},
+        {33397, L"EN", L"Restart Required",
+         L"Please restart the software for changes to take effect."},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.command);
+        std::wstring caption;
+        std::wstring text;
+        if (c.caption != nullptr) {
+            ui_.when_active([&](HWND box) {
+                wchar_t buffer[256] = {};
+                GetWindowTextW(box, buffer, 256);
+                caption = buffer;
+                GetWindowTextW(GetDlgItem(box, 0xFFFF), buffer, 256);
+                text = buffer;
+                ui_.key(VK_RETURN);
+            });
+        }
+        // As the menu sends it.
+        PostMessageW(window_->GetHwnd(), WM_COMMAND, c.command, 0);
+        ui_.pump();
+        EXPECT_FALSE(ui_.actions_pending());
+        EXPECT_EQ(std::wstring(GetAppSettings().lang_code.c_str()), c.code);
+        if (c.caption != nullptr) {
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(text, c.text);
+        }
+    }
+    EXPECT_EQ(ui::LoadedLanguageLibrary(), L"");
 }
 
 }  // namespace

@@ -443,8 +443,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
 
 TEST_F(WorkspaceUi, TheLowerLayersSeamsAnswerTheirEmptyForms) {
     PlainWorkspace w(test_document_list());
-    EXPECT_EQ(w.AskRecover(L"Recover", L"Recover the projects?"),
-              document::RecoveryHost::Answer::kNo);
     EXPECT_EQ(w.DocumentUnit(), 0);
     EXPECT_FALSE(w.OnCommand(57600, nullptr));
     const std::tm now = w.LocalTime();

@@ -9,12 +9,15 @@
 #include "document/fills/line_style.h"
 #include "document/mat/custom_mats.h"
 #include "document/page/page.h"
+#include "framework/dialogs/message_box.h"
 #include "geometry/kit/display_units.h"
+#include "imaging/import/media_importer_registry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/language_library.h"
 
 using namespace ::win;
 
@@ -70,6 +73,10 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
     RegisterPlaceholderClasses();
     if (!CreateModeless(nullptr, MAKEINTRESOURCEW(kDialogId), HWND(), kDialogId)) {
         return false;
+    }
+    // The start-up gives the window its menu while it is made; a window without one gets it here.
+    if (GetMenu(GetHwnd())) {
+        return true;
     }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
         SetMenu(GetHwnd(), menu);
@@ -509,6 +516,28 @@ void CQB_VemoWorkspaceDialog5::SetCanvasScrollPosition(int x, int y) {
     canvas_.scrollX = x;
     canvas_.scrollY = y;
     canvas_.RefreshIfWindow();
+}
+
+bool CQB_VemoWorkspaceDialog::SetLanguage(unsigned command_id) {
+    std::wstring code;
+    if (!tarnix::ui::LanguageCodeOfCommand(command_id, tarnix::ui::UserLocaleName(), code)) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.Set(code.c_str());
+    if (LoadLanguageLibrary(wide)) {
+        GetAppSettings().lang_code = wide;
+        CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_OK),
+                                tarnix::ui::kRestartCaptionString, tarnix::ui::kRestartTextString);
+    }
+    return true;
+}
+
+bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
+    if (command_id > 0 && SetLanguage(static_cast<unsigned>(command_id))) {
+        return true;
+    }
+    return CQB_VemoWorkspaceUI::OnCommand(command_id, msg);
 }
 
 bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {

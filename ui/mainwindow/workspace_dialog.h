@@ -14,6 +14,18 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+class CQB_MediaImporterRegistry;
+class CQB_LogFile;
+
+// The line-fill values new fills start from.
+struct CQB_VemoLineFillDefaults {
+    double angle = 0.0;
+    double spacing = 0.05;
+    std::int32_t crosshatch = 0;
+    bool alternate = true;
+    bool original = false;
+};
+
 // A bar the main window makes at start-up (quick bar, tool palette, tool options bar, status
 // bar); each makes its own window.
 class CQB_VemoWorkspaceBar {
@@ -24,6 +36,42 @@ public:
     virtual ::win::HWND GetBarWindow() const = 0;
     // The tool palette resizes itself for the tool scale; the other bars ignore it.
     virtual void SetToolScale(double scale) {}
+};
+
+// The menu objects of the main menu (indices of CQB_VemoWorkspaceUI::GetMenuObject): the twelve
+// popups of the menu bar by position, then their bound submenus.
+enum CQB_VemoMainMenuObject : int {
+    kFileMenuObject = 0,
+    kEditMenuObject,
+    kObjectMenuObject,
+    kPathMenuObject,
+    kLayerMenuObject,
+    kPageMenuObject,
+    kEffectsMenuObject,
+    kTextMenuObject,
+    kViewMenuObject,
+    kCutterMenuObject,
+    kWindowMenuObject,
+    kHelpMenuObject,
+    kShareMenuObject,
+    kTransformMenuObject,
+    kArrangeMenuObject,
+    kAlignmentMenuObject,
+    kDistributeMenuObject,
+    kFontMenuObject,
+    kSizeMenuObject,
+    kSnapToMenuObject,
+    kViewSeparatorMenuObject,
+    kRulerUnitsMenuObject,
+    kMatSizeMenuObject,
+    kMatOrientationMenuObject,
+    kMaterialSizeMenuObject,
+    kMyCutterMenuObject,
+    kUnloadMatMenuObject,
+    kWorkspaceMenuObject,
+    kSupportMenuObject,
+    kLanguageMenuObject,
+    kMainMenuObjectCount
 };
 
 class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI {
@@ -63,6 +111,32 @@ public:
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
 
+    // The start-up's steps (the run-time class runs them from its creation).
+    // The desktop's marker files and the held keys: the start-up log and the default settings.
+    virtual bool CheckStartupMarkers(CQB_LogFile** log);
+    // String `id` as the splash screen's status line; nothing without a splash.
+    void SetSplashStatus(unsigned id);
+    void ShowStartupStatus(unsigned string_id) override { SetSplashStatus(string_id); }
+    // Binds the menu objects to the menu bar's popups by position.
+    virtual void AttachMenus();
+    bool UpdateMenus() override;
+    bool LoadFontMenu() override;
+    void RegisterMediaImporters() override;
+    // Full form at start-up (through the menu update); the options dialog's short form.
+    void ApplySettings(bool full) override;
+    void ApplySettings(CQB_AppSettings& settings) override;
+    // Without them the start-up skips the folder, data and finishing steps (a run without its
+    // own folders); on by default.
+    void SetFolderStepsEnabled(bool enabled) { folder_steps_ = enabled; }
+    const CQB_FilePath& GetStartupLogPath() const { return startup_log_path_; }
+    // The fixed items of the Page menu and the My Cutter submenu, counted at the binding.
+    int GetPageMenuFixedCount() const { return page_menu_fixed_; }
+    int GetMyCutterFixedCount() const { return my_cutter_fixed_; }
+    // What the settings set that has no other home yet.
+    double GetSvgUnitsPerInch() const { return svg_units_per_inch_; }
+    const CQB_VemoLineFillDefaults& GetLineFillDefaults() const { return line_fill_; }
+    bool GetOutlinesOnly() const { return outlines_only_; }
+
     CQB_VemoControlMatUI* GetCanvas() override { return &canvas_; }
     ::win::HWND GetWindowHandle() override { return GetHwnd(); }
     CQB_Control* GetPageBarControl() { return &page_bar_; }
@@ -87,6 +161,11 @@ public:
     void SetProjectBar(std::unique_ptr<CQB_Control> project_bar);
 
     bool SetWindowTitle(const wchar_t* text);
+    // A Language menu item: the chosen language's pack is loaded and its code kept for the next
+    // start, which a message asks for; a pack that cannot be read changes nothing. False for a
+    // command that is not a Language item.
+    virtual bool SetLanguage(unsigned command_id);
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
     void RedrawCanvas(std::uint32_t flags) override;
     // After a scroll bar moved: the canvas follows.
     virtual void RefreshCanvas();
@@ -125,6 +204,12 @@ public:
     static constexpr int kTextEntry = 7;
 
 protected:
+    // The bars of the start-up, each null when it cannot be made; the program has none of its
+    // own yet.
+    enum class StartupBar { kQuickBar, kToolsPanel, kToolOptionsBar, kStatusBar };
+    virtual std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) { return {}; }
+    virtual std::unique_ptr<CQB_Control> MakeProjectBar() { return {}; }
+
     CQB_VemoControlMat canvas_;
     CQB_Control page_bar_;
     CQB_Control page_menu_button_;
@@ -143,17 +228,35 @@ protected:
     int options_page_ = 0;
     int side_bar_entry_ = 0;
 
+    CQB_FilePath startup_log_path_;
+    bool folder_steps_ = true;
+
 private:
     // With "auto_prop_tabs" on, the side bar shows its text entry.
     void show_text_entry();
     // Empties both preview processors while their sources still exist.
     void forget_preview_objects();
+    void apply_settings(const CQB_AppSettings& settings, bool full);
+    void update_snap_menu(const CQB_AppSettings& settings);
+
+    std::unique_ptr<CQB_MediaImporterRegistry> own_importers_;
+    int page_menu_fixed_ = 0;
+    int my_cutter_fixed_ = 0;
+    double svg_units_per_inch_ = 72.0;
+    CQB_VemoLineFillDefaults line_fill_;
+    bool outlines_only_ = false;
+    bool old_font_scan_ = false;
+    std::int32_t trace_mode_ = 0;
 };
 
 class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {
 public:
     using CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog;
 
+    // The start-up inside the window's creation; always true.
+    bool OnInitDialog() override;
+    // The last of the finishing steps: the configured tool scale.
+    bool FinishStartup() override;
     // Binds the version-5 layout; false, with no window anchors, without a quick bar.
     bool BindControls() override;
     // Items in the order they bound.

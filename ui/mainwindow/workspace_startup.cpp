@@ -198,6 +198,35 @@ void CQB_VemoWorkspaceUI::ShowStartupStatus(unsigned string_id) {
 
 void CQB_VemoWorkspaceUI::ApplyWindowLayout(int) {}
 
+bool CQB_VemoWorkspaceUI::UpdateMenus() {
+    TailorMainMenu();
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::LoadFontMenu() {
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::FinishStartup() {
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::LogStartupStep(const char* name, bool timed) {
+    CQB_LogFile* log = GetStartupLog();
+    if (log == nullptr) {
+        return;
+    }
+    // The log's first step line starts its clock.
+    if (startup_marks_.log() != log) {
+        startup_marks_.SetLog(log);
+        startup_marks_.Reset();
+    }
+    if (timed) {
+        startup_marks_.Plain();
+    }
+    LogMessage(log, "%s", name);
+}
+
 bool CQB_VemoWorkspaceUI::InitMenuTexts() {
     menu_texts_[0].LoadResource(577u);
     menu_texts_[1].LoadResource(578u);
@@ -315,10 +344,11 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
         }
     };
     mark("Init Menus");
-    TailorMainMenu();
+    UpdateMenus();
     mark("Init RecentMenus");
     ReloadRecentProjects();
     mark("Init Font Menus");
+    LoadFontMenu();
     mark("Check Recov");
     recovery_found_ = CheckRecovery();
     mark("Show Work");
@@ -344,6 +374,7 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
         mark("Welcome");
         ShowWelcomePage(true);
     }
+    FinishStartup();
     mark("Init Done");
     marks.SetLog(nullptr);
     SetStartupLog(nullptr);

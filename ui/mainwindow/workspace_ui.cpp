@@ -11,6 +11,7 @@
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "core/net/local_network_server.h"
@@ -209,13 +210,21 @@ void CQB_VemoWorkspaceUI::ReportUndoWriteFailure() {}
 
 void CQB_VemoWorkspaceUI::ReportAutosaveFailure(const CQB_VemoDocument&) {}
 
-// Nobody has been asked yet: nothing is recovered.
-tarnix::document::RecoveryHost::Answer CQB_VemoWorkspaceUI::AskRecover(const std::wstring&,
-                                                                       const std::wstring&) {
-    return Answer::kNo;
+// The question is modal: the answer is back before the recovery goes on.
+tarnix::document::RecoveryHost::Answer CQB_VemoWorkspaceUI::AskRecover(const std::wstring& caption,
+                                                                       const std::wstring& text) {
+    struct {
+        std::int32_t answer = ::win::IDNO;
+    } record;
+    CQB_MessageBox::Show(
+        new CQB_MessageBox(GetWindowHandle(), tarnix::document::kRecoverQuestionType, {}, &record),
+        caption.c_str(), L"%s", text.c_str());
+    return record.answer == ::win::IDYES ? Answer::kYes : Answer::kNo;
 }
 
-void CQB_VemoWorkspaceUI::ReportRecoveryFailure(const CQB_FilePath&) {}
+void CQB_VemoWorkspaceUI::ReportRecoveryFailure(const CQB_FilePath&) {
+    ++failed_recoveries_;
+}
 
 std::tm CQB_VemoWorkspaceUI::LocalTime() {
     std::time_t now = std::time(nullptr);
@@ -1115,7 +1124,18 @@ void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams*) {}
 void CQB_VemoWorkspaceUI::OnRecoveryAnswer(int) {}
 
 bool CQB_VemoWorkspaceUI::CheckRecovery() {
-    return false;
+    recovered_documents_ = 0;
+    failed_recoveries_ = 0;
+    const tarnix::document::RecoveryResult result = tarnix::document::RunStartupRecovery(*this);
+    recovered_documents_ = result.recovered;
+    if (failed_recoveries_ > 0) {
+        ShowErrorBoxRes(GetWindowHandle(), tarnix::document::kRecoverCaptionString,
+                        kRecoveryFailedString, failed_recoveries_);
+    }
+    if (result.asked) {
+        ActivateCurrentDocument(2);
+    }
+    return result.found;
 }
 
 bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {

@@ -96,6 +96,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::RecoveryHost {
 public:
     static constexpr int kMenuCount = 39;
+    // The error box after a recovery with projects that could not be rebuilt.
+    static constexpr unsigned kRecoveryFailedString = 2902;
 
     // The run's one document list (the program's GetDocumentList, a test's own); never deleted
     // here. The parts not built yet come from `parts`, which outlives the workspace.
@@ -159,6 +161,11 @@ public:
     virtual bool ReloadMenus();
     virtual bool BindLocalNetworkServer(bool start);
     virtual bool RunStartupSteps();
+    // The last steps' menu update, font menu and the window's own finishing step; the base
+    // tailors the main menu and does nothing else.
+    virtual bool UpdateMenus();
+    virtual bool LoadFontMenu();
+    virtual bool FinishStartup();
     // The loop that receives the app server's socket messages; null until the window has one.
     virtual tarnix::platform::EventLoop* GetServerEventLoop();
     CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
@@ -172,6 +179,7 @@ public:
     CQB_MediaImporterRegistry* GetMediaImporters() const { return media_importers_; }
     // The undo and redo commands' base labels.
     const CQB_WString& GetMenuText(int index) const { return menu_texts_[index & 1]; }
+    CQB_Clipboard* GetClipboard() const { return clipboard_.get(); }
 
     // Library window.
     virtual void ForwardToLibraryWindow(std::intptr_t value);
@@ -561,9 +569,12 @@ public:
     virtual void PlaceImageWork(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageDone(CQB_DialogWorkerThreadParams* params);
 
-    // Crash recovery: true when records were found and the question was shown.
+    // Crash recovery: true when records were found and the question was shown. Projects that
+    // could not be rebuilt are told in one error box; their records stay for the next start.
     virtual void OnRecoveryAnswer(int answer);
     virtual bool CheckRecovery();
+    // The projects the last check rebuilt; the welcome page offers them.
+    int GetRecoveredDocumentCount() const { return recovered_documents_; }
 
     // Closing, user folder, media importers.
     virtual bool CloseCurrentDocument();
@@ -627,6 +638,8 @@ public:
     // Cut preparation and cut errors; the runners of the cut window's dialogs.
     virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);
     virtual void ReportCutError(int maker_code, int error_code, ::win::HWND owner);
+    // The same report for the controller dialogs and wizards.
+    virtual void ReportDeviceError(int maker_code, int error_code, ::win::HWND owner) {}
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
     virtual void ShowConnectionFailed(::win::HWND owner);
     virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog);
@@ -659,6 +672,11 @@ public:
     virtual void FillMatSizeMenu(CQB_Menu* menu);
     virtual void FillMaterialSizeMenu(CQB_Menu* menu);
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+
+protected:
+    // One step line of the start-up log, with a time line before it when `timed`; nothing
+    // without a start-up log.
+    void LogStartupStep(const char* name, bool timed);
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
@@ -701,6 +719,8 @@ private:
     ::win::HWND main_window_ = ::win::HWND();
     CQB_FilePathList loaded_font_files_;
     int recovered_documents_ = 0;
+    // Records of the running check that could not be rebuilt.
+    int failed_recoveries_ = 0;
     std::int32_t shown_pairing_code_ = 0;
     bool ready_ = true;
     CQB_VemoDataList* documents_ = nullptr;

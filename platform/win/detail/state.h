@@ -28,6 +28,7 @@ struct WindowClass {
     HINSTANCE instance = nullptr;
     HBRUSH background;
     HCURSOR cursor;
+    HICON icon;
     bool system = false;
 };
 

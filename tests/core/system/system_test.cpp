@@ -111,6 +111,18 @@ TEST(SystemQueries, CpuSpeed) {
     EXPECT_EQ(tarnix::core::cpu_speed_mhz(""), 0u);
 }
 
+// The start-up log's memory figure: the kernel's total in MiB, the same as /proc/meminfo's.
+TEST(SystemQueries, PhysicalMemoryMatchesTheKernelsTotal) {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::uint64_t kib = 0;
+    ASSERT_TRUE(meminfo >> name >> kib);
+    ASSERT_EQ(name, "MemTotal:");
+    const std::uint64_t mib = GetPhysicalMemoryMiB();
+    EXPECT_GT(mib, 0u);
+    EXPECT_LE(mib > kib / 1024 ? mib - kib / 1024 : kib / 1024 - mib, 1u);
+}
+
 TEST(SystemQueries, MountsAndLabels) {
     tarnix::test::TempFolder folder;
     folder.mkdir("dev");

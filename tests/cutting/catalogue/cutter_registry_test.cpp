@@ -16,7 +16,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/instance/app_folders.h"
 #include "tests/core/settings/settings_fixture.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "document/instance/app_folders.h"
 #include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

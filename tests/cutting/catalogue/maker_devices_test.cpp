@@ -13,7 +13,7 @@
 #include "cutting/drivers/device_cut_plugin.h"
 #include "cutting/drivers/device_hpgl.h"
 #include "cutting/drivers/device_zorvel.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

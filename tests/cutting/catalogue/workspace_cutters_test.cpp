@@ -15,7 +15,7 @@
 #include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

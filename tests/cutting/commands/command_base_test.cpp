@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cutting/commands/hpgl_commands.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "cutting/catalogue/cutter_settings.h"
 #include "geometry/path/sub_path.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "cutting/catalogue/cutter_settings.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

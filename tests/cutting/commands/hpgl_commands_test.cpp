@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "cutting/catalogue/cutter_settings.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cutting/drivers/cutter_device.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

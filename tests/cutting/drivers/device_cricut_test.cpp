@@ -8,7 +8,7 @@
 
 #include "cutting/catalogue/cutter_cricut.h"
 #include "cutting/drivers/device_cricut.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

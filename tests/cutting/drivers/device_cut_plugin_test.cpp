@@ -11,7 +11,7 @@
 #include "cutting/drivers/device_cut_plugin.h"
 #include "operations/cut_transform.h"
 #include "tests/cutting/catalogue/plugin_folders.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cutting/marks/reg_marks_autoscan.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/page/page.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

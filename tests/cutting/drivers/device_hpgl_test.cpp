@@ -12,7 +12,7 @@
 #include "cutting/commands/hpgl_command_builder.h"
 #include "cutting/drivers/device_hpgl.h"
 #include "cutting/marks/reg_marks_base.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

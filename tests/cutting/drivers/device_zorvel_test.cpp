@@ -13,7 +13,7 @@
 #include "cutting/marks/reg_marks_base.h"
 #include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // Golden streams of the built-in families: a one-inch square cut end to end through the
 // catalogue, the job list, the family's driver and its connection, into a plot file and through
-// a pseudo-terminal, compared byte for byte with streams derived by hand
-// (tests/data/cutter_families/DERIVATION.md).
+// a pseudo-terminal, and a page of a letter with a counter and two overlapping squares prepared
+// from the document as a real cut prepares it, compared byte for byte with streams derived by
+// hand (tests/data/cutter_families/DERIVATION.md).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings/settings_services.h"
 #include "cutting/catalogue/cutter_pelvor4.h"
@@ -21,17 +20,16 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
 #include "operations/cut_transform.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-using tarnix::test::TempFolder;
-namespace pk = CQB_PortKind;
 
 std::string fixture(const std::string& name) {
     std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/cutter_families/" + name,
@@ -41,91 +39,12 @@ std::string fixture(const std::string& name) {
     return text.str();
 }
 
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        struct termios raw {};
-        cfmakeraw(&raw);
-        ok = ::openpty(&master, &slave_fd, name, &raw, nullptr) == 0;
-        slave = name;
-        if (ok) {
-            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Pty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    std::string drain() const {
-        std::string got;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
-
-// The edition's catalogue with the families it builds; the family's maker is the user's cutter.
+// The rig on the edition's catalogue: the family's maker is the user's cutter.
 class Golden {
 public:
-    Golden() {
-        saved_catalog_ = tarnix::core::settings_services().cutter_catalog;
-        tarnix::core::settings_services().cutter_catalog = &GetCutterCatalog();
-        DeleteCutterRegistries();
-        ReleaseCutterMakers();
-        tarnix::cutting::SetEditionCutterFactories(tarnix::cutting::EditionFamilyFactories());
-        user_ = CreateCutterRegistry(0);
-        catalogue_ = CreateCutterRegistry(100);
-        catalogue_->AddEditionCutters();
-        CQB_VemoAppFolders* folders = GetAppFolders();
-        saved_logs_ = folders->paths[CQB_VemoAppFolders::kLogs];
-        folders->paths[CQB_VemoAppFolders::kLogs].SetPath(temp.wat("Logs"));
-        temp.mkdir("Logs");
-        saved_scale_ = tarnix::geometry::display_unit_scale();
-        tarnix::geometry::set_display_unit_scale(96.0);
-        // 12 x 12 inch mat, unrotated; no print-and-cut correction.
-        ResetCutTransform();
-        SetMediaRotation(0, 12, 12);
-        document.mat_width = 12000;
-        document.mat_height = 12000;
-        document.orientation = 0;
-    }
-    ~Golden() {
-        ResetCutTransform();
-        SetMediaRotation(0, 0, 0);
-        tarnix::geometry::set_display_unit_scale(saved_scale_);
-        GetAppFolders()->paths[CQB_VemoAppFolders::kLogs] = saved_logs_;
-        DeleteCutterRegistries();
-        ReleaseCutterMakers();
-        tarnix::core::settings_services().cutter_catalog = saved_catalog_;
-    }
-    Golden(const Golden&) = delete;
-    Golden& operator=(const Golden&) = delete;
-
     // The catalogue's maker of the company with the model, made the user's current cutter.
     CQB_VemoCutterSettings* choose(const wchar_t* company, std::int32_t index) {
-        maker = catalogue_->FindCutterByCompany(company);
-        if (maker == nullptr) {
-            return nullptr;
-        }
-        user_->AddCutter(maker);
-        user_->SetCurrentCutter(maker);
-        maker->SetCurrentModel(index);
-        CQB_VemoCutterSettings* model = maker->GetModelSettings();
-        model->GetToolDataManager().BuildToolData();
-        return model;
+        return rig.use_family(company, index) != nullptr ? rig.model : nullptr;
     }
 
     // The square (1, 1) to (2, 2) inches, stroked, made into the list's jobs.
@@ -144,7 +63,7 @@ public:
         square_.path_list.AddSubPath(std::move(sub));
         square_.UpdateBoundsFromPaths();
         square_.order = 0;
-        list.cutter = maker;
+        CQB_VemoCutJobList& list = rig.list;
         list.color_groups.all_objects.push_back(&square_);
         list.color_groups.AddObject(&square_, false);
         list.color_groups.AppendKeyCutObjects();
@@ -152,42 +71,81 @@ public:
         list.material_groups.MoveDrawPresetsFirst();
         list.material_groups.AppendKeyCutObjects();
         CQB_VemoCutJobOptions options;
-        if (list.BuildJobs(options, maker) != 1) {
+        if (list.BuildJobs(options, rig.family) != 1) {
             return nullptr;
         }
         return list.jobs.front().get();
     }
 
-    // A fresh driver from the maker, one pass of the job.
-    bool cut(CQB_VemoCutJob* job, const CQB_FilePath* file) {
-        std::unique_ptr<CQB_VemoDevice> driver = maker->CreateDevice();
-        driver->SetSleeper(&sleeper);
-        driver->SetOutputPath(file);
-        CQB_VemoCutterSettings* model = maker->GetModelSettings();
-        model->cut_document = &document;
+    // The page's objects prepared and grouped as a cut from the document does it, then made into
+    // the list's jobs.
+    CQB_VemoCutJob* build_document_job(CQB_VemoPage* page) {
+        CQB_VemoCutJobList& list = rig.list;
+        list.cutter = rig.family;
+        if (!list.PrepareCutObjectsForDocument(&rig.document, page, {})) {
+            return nullptr;
+        }
+        CQB_VemoCutJobOptions options;
+        if (list.BuildJobs(options, rig.family) != 1) {
+            return nullptr;
+        }
+        return list.jobs.front().get();
+    }
+
+    // A fresh driver from the maker, one pass of the job into the port.
+    bool cut(CQB_VemoCutJob* job, tarnix::test::CutPort port) {
+        std::unique_ptr<CQB_VemoDevice> driver = rig.family_driver(port);
+        CQB_VemoCutterSettings* model = rig.model;
+        model->cut_document = &rig.document;
         model->cut_job = job;
-        model->cut_job_list = &list;
-        const bool ok = driver->RunCut(model, &progress);
+        model->cut_job_list = &rig.list;
+        const bool ok = driver->RunCut(model, &rig.progress);
         error = driver->errorCode;
         return ok;
     }
 
-    TempFolder temp;
-    CQB_VemoCutter* maker = nullptr;
-    CQB_VemoDocument document;
+    tarnix::test::CutRig rig;
     CQB_VemoObjectShape square_;
-    CQB_VemoCutJobList list;
-    tarnix::test::RecordingSleeper sleeper;
-    tarnix::test::RecordingProgress progress;
     std::int32_t error = 0;
-
-private:
-    CQB_VemoCutterRegistry* user_ = nullptr;
-    CQB_VemoCutterRegistry* catalogue_ = nullptr;
-    CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
-    CQB_FilePath saved_logs_;
-    double saved_scale_ = 96.0;
 };
+
+using Ring = std::vector<std::pair<double, double>>;
+
+// A stroked shape of closed sub-paths, each given as its corners in inches, drawn in that order.
+std::unique_ptr<CQB_VemoObjectShape> shape_of(const std::vector<Ring>& rings) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->SetFillType(kFillNone);
+    shape->SetStrokeType(kStrokeColor);
+    const double inch = 96.0;
+    for (const Ring& ring : rings) {
+        auto sub = std::make_unique<CQB_VemoSubPath>();
+        sub->MoveTo(ring.front().first * inch, ring.front().second * inch);
+        for (std::size_t i = 1; i < ring.size(); ++i) {
+            sub->LineTo(ring[i].first * inch, ring[i].second * inch);
+        }
+        sub->LineTo(ring.front().first * inch, ring.front().second * inch);
+        sub->closed = 1;
+        sub->UpdateBounds();
+        shape->path_list.AddSubPath(std::move(sub));
+    }
+    shape->UpdateBoundsFromPaths();
+    return shape;
+}
+
+// A letter-like shape, its outer contour with a counter wound the other way, then two squares
+// that overlap without either holding the other.
+CQB_VemoPage* add_letter_and_squares(CQB_VemoDocument& document) {
+    document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
+    CQB_VemoPage* page = document.pages.back().get();
+    document.current_page = page;
+    CQB_VemoObjectRoot* root = page->GetRoot();
+    const bool added =
+        root->AdoptChild(shape_of({{{3, 1}, {3, 3}, {1, 3}, {1, 1}},
+                                   {{1.5, 1.5}, {1.5, 2.5}, {2.5, 2.5}, {2.5, 1.5}}})) &&
+        root->AdoptChild(shape_of({{{4, 1}, {5, 1}, {5, 2}, {4, 2}}})) &&
+        root->AdoptChild(shape_of({{{4.5, 1.5}, {5.5, 1.5}, {5.5, 2.5}, {4.5, 2.5}}}));
+    return added ? page : nullptr;
+}
 
 struct Case {
     const wchar_t* company;
@@ -202,38 +160,63 @@ const Case kCases[] = {
     {L"pelvor4", 0, "pelvor4.plt"},
 };
 
+// Cuts the job into a plot file, which must hold the derived stream.
+void expect_plot_file(Golden& g, CQB_VemoCutJob* job, const char* stream) {
+    EXPECT_TRUE(g.cut(job, tarnix::test::CutPort::File)) << stream;
+    EXPECT_EQ(g.error, 0) << stream;
+    const std::string expected = fixture(stream);
+    ASSERT_FALSE(expected.empty()) << stream;
+    EXPECT_EQ(g.rig.received(), expected) << stream;
+}
+
 TEST(FamilyGolden, IntoThePlotFile) {
     for (const Case& c : kCases) {
         Golden g;
         ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
         ASSERT_NE(job, nullptr);
-        CQB_FilePath file;
-        file.SetPath(g.temp.wat("square.plt"));
-        EXPECT_TRUE(g.cut(job, &file)) << c.stream;
-        EXPECT_EQ(g.error, 0) << c.stream;
-        const std::string expected = fixture(c.stream);
-        ASSERT_FALSE(expected.empty()) << c.stream;
-        EXPECT_EQ(g.temp.read("square.plt"), expected) << c.stream;
+        expect_plot_file(g, job, c.stream);
+    }
+}
+
+const Case kDocumentCases[] = {
+    {L"zorvel", 0, "document_zorvel_dmpl.plt"},
+    {L"zorvel", 1, "document_zorvel_hpgl.plt"},
+    {L"zorvel", 21, "document_zorvel_tablebed.plt"},
+    {L"pelvor4", 0, "document_pelvor4.plt"},
+};
+
+TEST(FamilyGolden, APageCutFromTheDocumentWithTheDefaultOrder) {
+    for (const Case& c : kDocumentCases) {
+        Golden g;
+        // The derivation rests on the settings' default order: closest to the origin, inner
+        // paths first, roller movement kept within 3 inch bands, compound paths not kept.
+        const CQB_VemoCutOutputPrefs& order = g.rig.document.cut_output;
+        ASSERT_EQ(order.order, 0);
+        ASSERT_EQ(order.min_roll_inch, 3.0);
+        ASSERT_EQ(order.switches[0], 0);
+        ASSERT_EQ(order.switches[1], 1);
+        ASSERT_EQ(order.switches[2], 1);
+        ASSERT_NE(g.choose(c.company, c.model), nullptr);
+        CQB_VemoPage* page = add_letter_and_squares(g.rig.document);
+        ASSERT_NE(page, nullptr);
+        CQB_VemoCutJob* job = g.build_document_job(page);
+        ASSERT_NE(job, nullptr);
+        ASSERT_EQ(job->objects.size(), 3u) << c.stream;
+        expect_plot_file(g, job, c.stream);
     }
 }
 
 TEST(FamilyGolden, ThroughAPseudoTerminal) {
     for (const Case& c : kCases) {
         Golden g;
-        Pty pty;
-        ASSERT_TRUE(pty.ok);
-        CQB_VemoCutterSettings* model = g.choose(c.company, c.model);
-        ASSERT_NE(model, nullptr);
-        model->connection_kind = pk::kSerial;
-        CQB_DevicePort* port = model->GetDevicePort(pk::kSerial);
-        port->index = 1;
-        port->path.SetUtf8(pty.slave.c_str());
+        ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
         ASSERT_NE(job, nullptr);
-        EXPECT_TRUE(g.cut(job, nullptr)) << c.stream;
+        EXPECT_TRUE(g.cut(job, tarnix::test::CutPort::PseudoTerminal)) << c.stream;
+        ASSERT_TRUE(g.rig.pty != nullptr && g.rig.pty->ok);
         EXPECT_EQ(g.error, 0) << c.stream;
-        EXPECT_EQ(pty.drain(), fixture(c.stream)) << c.stream;
+        EXPECT_EQ(g.rig.received(), fixture(c.stream)) << c.stream;
     }
 }
 

@@ -19,7 +19,7 @@
 #include "platform/net/dns_sd.h"
 #include "platform/net/event_loop.h"
 #include "platform/net/sockets.h"
-#include "tests/cutting/drivers/driver_support.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 

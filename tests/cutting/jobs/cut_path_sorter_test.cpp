@@ -18,7 +18,7 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/sub_path.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

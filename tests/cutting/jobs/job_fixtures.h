@@ -10,7 +10,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace tarnix::test {
 

@@ -24,59 +24,14 @@
 #include "cutting/links/generic_bluetooth.h"
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/serial/serial_ports.h"
+#include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace tp = tarnix::platform;
+using tarnix::test::Pty;
 using tarnix::test::TempFolder;
-
-class Pty {
-public:
-    explicit Pty(const struct termios* initial = nullptr) {
-        char name[256] = {};
-        ok = ::openpty(&master, &slave_fd, name, initial, nullptr) == 0;
-        slave = name;
-        if (ok) {
-            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Pty() {
-        close_master();
-        if (slave_fd >= 0) {
-            ::close(slave_fd);
-        }
-    }
-    void close_master() {
-        if (master >= 0) {
-            ::close(master);
-            master = -1;
-        }
-    }
-    // What the other end has received within `wait_ms`.
-    std::string drain(int wait_ms = 200) const {
-        std::string got;
-        for (;;) {
-            struct pollfd pfd {
-                master, POLLIN, 0
-            };
-            if (::poll(&pfd, 1, got.empty() ? wait_ms : 20) <= 0) {
-                break;
-            }
-            char buffer[4096];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
 
 // Whether anyone opens a node while it is watched.
 class OpenWatch {

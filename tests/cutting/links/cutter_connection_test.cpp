@@ -16,7 +16,7 @@
 #include "cutting/links/generic_tcp.h"
 #include "cutting/links/local_network_services.h"
 #include "core/net/local_network_server.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 

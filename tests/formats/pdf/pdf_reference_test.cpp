@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "document/objects/object.h"
 #include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_importer.h"
+#include "formats/svg/svg_importer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -254,12 +257,10 @@ const char* const kPostScriptArcs =
     "newpath 180 30 moveto 230 30 lineto 205 70 lineto closepath 1 0 0 setrgbcolor fill\n"
     "showpage\n";
 
-TEST(PdfReference, PathsAndPaintsMatchMutoolTrace) {
-    ASSERT_TRUE(tool_present("mutool")) << "mutool (mupdf-tools) is not installed";
-    ASSERT_TRUE(tool_present("ps2pdf")) << "ps2pdf (ghostscript) is not installed";
-    tarnix::test::TempFolder temp;
+// The five reference files: three written by cairo's PDF surface, two by ps2pdf. Empty, with a
+// failure added, when one cannot be made.
+std::vector<std::string> write_reference_files(const tarnix::test::TempFolder& temp) {
     std::vector<std::string> files;
-
     struct CairoFile {
         const char* name;
         double width, height;
@@ -277,8 +278,12 @@ TEST(PdfReference, PathsAndPaintsMatchMutoolTrace) {
         f.draw(cr);
         cairo_destroy(cr);
         cairo_surface_finish(surface);
-        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+        const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(surface);
+        if (!written) {
+            ADD_FAILURE() << path;
+            return {};
+        }
         files.push_back(path);
     }
     const std::pair<const char*, const char*> ps_files[] = {
@@ -288,12 +293,23 @@ TEST(PdfReference, PathsAndPaintsMatchMutoolTrace) {
     for (const auto& [name, program] : ps_files) {
         temp.write(std::string(name) + ".ps", program);
         const std::string pdf = temp.at(std::string(name) + ".pdf");
-        ASSERT_EQ(std::system(("ps2pdf '" + temp.at(std::string(name) + ".ps") + "' '" + pdf +
-                               "' >/dev/null 2>&1")
-                                  .c_str()),
-                  0);
+        if (std::system(("ps2pdf '" + temp.at(std::string(name) + ".ps") + "' '" + pdf +
+                         "' >/dev/null 2>&1")
+                            .c_str()) != 0) {
+            ADD_FAILURE() << "ps2pdf " << name;
+            return {};
+        }
         files.push_back(pdf);
     }
+    return files;
+}
+
+TEST(PdfReference, PathsAndPaintsMatchMutoolTrace) {
+    ASSERT_TRUE(tool_present("mutool")) << "mutool (mupdf-tools) is not installed";
+    ASSERT_TRUE(tool_present("ps2pdf")) << "ps2pdf (ghostscript) is not installed";
+    tarnix::test::TempFolder temp;
+    const std::vector<std::string> files = write_reference_files(temp);
+    ASSERT_EQ(files.size(), 5u);
 
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -316,6 +332,98 @@ TEST(PdfReference, PathsAndPaintsMatchMutoolTrace) {
             EXPECT_NEAR(a.y0, b.y0, 0.01);
             EXPECT_NEAR(a.x1, b.x1, 0.01);
             EXPECT_NEAR(a.y1, b.y1, 0.01);
+        }
+    }
+}
+
+// A painted shape of an imported design: its box in inches and its fill.
+struct ShapeFill {
+    double x1, y1, x2, y2;
+    std::uint32_t fillType;
+    double r, g, b;
+};
+
+// The painted leaves in drawing order; a clipped group's clip content (its last child) is left
+// out, as both importers keep it there.
+void collect_painted(const CQB_VemoObject& o, std::vector<ShapeFill>& out) {
+    if (!o.children.empty()) {
+        std::uint32_t clip = 0;
+        const_cast<CQB_VemoObject&>(o).GetClipMode(&clip);
+        const std::size_t count = o.children.size() - (clip != 0 ? 1 : 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            collect_painted(*o.children[i], out);
+        }
+        return;
+    }
+    if (o.kind == kKindLayer || o.kind == kKindGroup) {
+        return;
+    }
+    const auto& b = o.GetBounds();
+    std::uint32_t fill = 0;
+    o.GetFillType(&fill);
+    CQB_Color colour;
+    o.GetFillColor(&colour);
+    out.push_back({b.x1 / kInternalUnitsPerInch, b.y1 / kInternalUnitsPerInch,
+                   b.x2 / kInternalUnitsPerInch, b.y2 / kInternalUnitsPerInch, fill, colour.red,
+                   colour.green, colour.blue});
+}
+
+// The shapes moved so that their joint box starts at the origin.
+std::vector<ShapeFill> painted_from(const CQB_VemoObject& group) {
+    std::vector<ShapeFill> shapes;
+    collect_painted(group, shapes);
+    double x = 1e300, y = 1e300;
+    for (const ShapeFill& s : shapes) {
+        x = std::min(x, s.x1);
+        y = std::min(y, s.y1);
+    }
+    for (ShapeFill& s : shapes) {
+        s.x1 -= x;
+        s.x2 -= x;
+        s.y1 -= y;
+        s.y2 -= y;
+    }
+    return shapes;
+}
+
+// The PDF importer against the SVG importer reading the same page as pdftocairo writes it.
+TEST(PdfImporterReference, ShapesMatchTheSvgOfPdftocairo) {
+    ASSERT_TRUE(tool_present("pdftocairo")) << "pdftocairo (poppler-utils) is not installed";
+    ASSERT_TRUE(tool_present("ps2pdf")) << "ps2pdf (ghostscript) is not installed";
+    tarnix::test::TempFolder temp;
+    const std::vector<std::string> files = write_reference_files(temp);
+    ASSERT_EQ(files.size(), 5u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string svg = file + ".svg";
+        ASSERT_EQ(
+            std::system(("pdftocairo -svg '" + file + "' '" + svg + "' >/dev/null 2>&1").c_str()),
+            0);
+        CQB_VemoObjectImporterPdf pdf_importer;
+        const std::unique_ptr<CQB_VemoObject> from_pdf =
+            pdf_importer.ImportPage(CQB_FilePath(std::wstring(file.begin(), file.end())), 0, 0);
+        ASSERT_TRUE(from_pdf) << pdf_importer.GetFailureText();
+        CQB_VemoObjectImporterSvg svg_importer;
+        const std::unique_ptr<CQB_VemoObject> from_svg =
+            svg_importer.ImportFile(CQB_FilePath(std::wstring(svg.begin(), svg.end())), 0);
+        ASSERT_TRUE(from_svg) << svg_importer.GetFailureText();
+        const std::vector<ShapeFill> a = painted_from(*from_pdf);
+        const std::vector<ShapeFill> b = painted_from(*from_svg);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(a[i].x1, b[i].x1, 0.01);
+            EXPECT_NEAR(a[i].y1, b[i].y1, 0.01);
+            EXPECT_NEAR(a[i].x2, b[i].x2, 0.01);
+            EXPECT_NEAR(a[i].y2, b[i].y2, 0.01);
+            EXPECT_EQ(a[i].fillType, b[i].fillType);
+            if (a[i].fillType == kFillColor && b[i].fillType == kFillColor) {
+                // One 8-bit step apart: pdftocairo writes 0.2 as 50/255, the importer as 51.
+                EXPECT_NEAR(a[i].r, b[i].r, 1.5 / 255);
+                EXPECT_NEAR(a[i].g, b[i].g, 1.5 / 255);
+                EXPECT_NEAR(a[i].b, b[i].b, 1.5 / 255);
+            }
         }
     }
 }

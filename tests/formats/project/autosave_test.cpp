@@ -21,6 +21,8 @@
 #include "imaging/import/picture_services.h"
 #include "document/undo/autosave.h"
 #include "document/undo/text_undo_items.h"
+#include "tests/document/instance_support.h"
+#include "tests/document/recovery_support.h"
 #include "tests/formats/project/undo_support.h"
 
 namespace tarnix::test {
@@ -96,15 +98,7 @@ protected:
         return out;
     }
     // The id of a process that has ended.
-    static pid_t dead_pid() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return child;
-    }
+    static pid_t dead_pid() { return ended_process_id(); }
 
     CQB_VemoAppFolders* folders_ = nullptr;
     CQB_FilePath saved_assets_;
@@ -363,16 +357,7 @@ public:
         return answer;
     }
     void ReportRecoveryFailure(const CQB_FilePath&) override { ++failures; }
-    std::tm LocalTime() override {
-        std::tm t{};
-        t.tm_year = 2025 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        t.tm_sec = 2;
-        return t;
-    }
+    std::tm LocalTime() override { return recovery_test_time(); }
     Answer answer = Answer::kYes;
     int asked = 0;
     int failures = 0;
@@ -400,15 +385,7 @@ protected:
         }
     }
     std::vector<std::string> recovered() const {
-        std::vector<std::string> names;
-        const std::string folder = temp_.at("user") + "/Recovery";
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return file_names_in(temp_.at("user") + "/Recovery");
     }
     std::string assets_of(pid_t pid) const {
         return temp_.at("user/Assets") + "/" + std::to_string(pid);
@@ -581,6 +558,69 @@ TEST_F(Recovery, NoDeletesEveryFoundFolderAndTheAssets) {
     EXPECT_TRUE(recovered().empty());
     EXPECT_FALSE(fs::exists(in_root(std::to_string(pid))));
     EXPECT_FALSE(fs::exists(assets_of(pid)));
+}
+
+TEST_F(Recovery, FoldersOfARunningInstanceAreNeverARecord) {
+    ChildProcess live;
+    ASSERT_TRUE(live.start_locked("Tarnix"));
+    const std::string folder = in_root(std::to_string(live.pid()) + "/1");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/_vemoauto_0") << "<xml></xml>";
+    FakeHost host;
+    host.answer = FakeHost::Answer::kNo;
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 0);
+    EXPECT_TRUE(fs::exists(folder + "/_vemoauto_0"));
+    // Once that instance has ended, what it left is offered.
+    live.stop();
+    EXPECT_TRUE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 1);
+}
+
+bool present(const std::string& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+TEST_F(Recovery, NoRemovesLinksInARecordAsLinksAndTheNextStartAsksNothing) {
+    const pid_t pid = dead_pid();
+    make_folder(pid, "1", true);
+    temp_.mkdir("outside/inner");
+    temp_.write("outside/keep.txt", "keep");
+    const std::string record = in_root(std::to_string(pid) + "/1");
+    fs::create_directory_symlink(temp_.at("outside"), record + "/folder_link");
+    fs::create_symlink(temp_.at("outside/keep.txt"), record + "/file_link");
+    FakeHost host;
+    host.answer = FakeHost::Answer::kNo;
+    EXPECT_TRUE(document::RunStartupRecovery(host).asked);
+    EXPECT_FALSE(present(in_root(std::to_string(pid))));
+    EXPECT_EQ(temp_.read("outside/keep.txt"), "keep");
+    EXPECT_TRUE(fs::is_directory(temp_.at("outside/inner")));
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 1);
+}
+
+TEST_F(Recovery, ALinkedRunOrDocumentFolderIsNeitherReadNorEmptied) {
+    // Outside the undo root: what looks like a run with a record and a stray document folder.
+    temp_.mkdir("outside/1");
+    temp_.write("outside/1/_vemoauto_0", "<xml></xml>");
+    temp_.mkdir("outside/2");
+    temp_.write("outside/2/_undo1", "x");
+    const pid_t linked = dead_pid();
+    fs::create_directories(undo_root());
+    fs::create_directory_symlink(temp_.at("outside"), in_root(std::to_string(linked)));
+    // A run's folder whose only document folder is a link.
+    const pid_t pid = dead_pid();
+    fs::create_directories(in_root(std::to_string(pid)));
+    fs::create_directory_symlink(temp_.at("outside/2"), in_root(std::to_string(pid) + "/5"));
+    FakeHost host;
+    EXPECT_FALSE(document::RunStartupRecovery(host).found);
+    EXPECT_EQ(host.asked, 0);
+    EXPECT_EQ(temp_.read("outside/1/_vemoauto_0"), "<xml></xml>");
+    EXPECT_EQ(temp_.read("outside/2/_undo1"), "x");
+    // The run's folder went with its link; the link named as a run is no run's folder.
+    EXPECT_FALSE(present(in_root(std::to_string(pid))));
+    EXPECT_TRUE(present(in_root(std::to_string(linked))));
 }
 
 TEST_F(Recovery, AFailedSaveLeavesTheFoldersForTheNextStart) {

@@ -1,10 +1,14 @@
-// A cut rig for the driver tests: a current cutter with a plain mirror, a recording transport
-// behind the driver's connection, a recording sleeper and progress sink, and a runner that plays
-// the cut worker on its own thread.
+// The cut rig of the driver and cut-window tests: a current cutter with a plain mirror, the port
+// the run writes to (a recording transport, a pseudo-terminal read on its master, the device's
+// output file, or a recording transport whose writes wait for the test), a recording sleeper and
+// progress sink, and a runner that plays the cut worker on its own thread.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +24,11 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/objects/shape_object.h"
+#include "geometry/kit/display_units.h"
 #include "geometry/path/sub_path.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "operations/cut_transform.h"
+#include "tests/support/pty.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/temp_folder.h"
 
 namespace tarnix::test {
@@ -122,6 +129,61 @@ private:
     Wire& wire_;
 };
 
+// Holds each write of the worker until the test releases it, or until the deadline passes so a
+// failing test cannot hang; install it as the wire's on_write.
+class WriteGate {
+public:
+    explicit WriteGate(std::chrono::milliseconds deadline = std::chrono::seconds(10))
+        : deadline_(deadline) {}
+
+    // Worker: waits for a release; false when the deadline passed instead.
+    bool pass() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++held_;
+        changed_.notify_all();
+        const bool released =
+            changed_.wait_for(lock, deadline_, [this] { return open_ || releases_ > 0; });
+        if (released && !open_) {
+            --releases_;
+        }
+        --held_;
+        return released;
+    }
+    // Lets one held (or the next) write through.
+    void release_one() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++releases_;
+        changed_.notify_all();
+    }
+    // Lets every write through from now on.
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Test: waits until a write is held, at most the deadline.
+    bool wait_held() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, deadline_, [this] { return held_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::milliseconds deadline_;
+    int held_ = 0;
+    int releases_ = 0;
+    bool open_ = false;
+};
+
+// Where a run's bytes go.
+enum class CutPort {
+    Recording,       // the in-memory transport: every write with its boundary
+    PseudoTerminal,  // the model's serial port is the slave of a pseudo-terminal (real termios)
+    File,            // the device's output file in the rig's temporary folder (real file sink)
+    Gated,           // the in-memory transport, each write held by the rig's gate
+};
+
 class RecordingSleeper : public tarnix::cutting::DriverSleeper {
 public:
     void Sleep(std::uint32_t milliseconds) override {
@@ -200,6 +262,12 @@ public:
     ~CutRig() {
         GetAppFolders()->paths[CQB_VemoAppFolders::kLogs] = saved_logs_;
         DeleteCutterRegistries();
+        if (catalogue_ != nullptr) {
+            ResetCutTransform();
+            SetMediaRotation(0, 0, 0);
+            geometry::set_display_unit_scale(saved_scale_);
+            ReleaseCutterMakers();
+        }
         core::settings_services().cutter_catalog = saved_catalog_;
     }
     CutRig(const CutRig&) = delete;
@@ -214,12 +282,88 @@ public:
         return list.AddJob(std::move(job));
     }
 
-    std::unique_ptr<CQB_VemoDeviceHpgl> driver() {
-        auto made = std::make_unique<CQB_VemoDeviceHpgl>(
-            &cutter, std::make_unique<WireConnection>(factory, wire));
+    // The edition's real catalogue in registry 100 (on first use, with a 12 x 12 inch mat, 96
+    // display units an inch and no print-and-cut correction); its maker of the company, with the
+    // model, becomes the current cutter of registry 0, the rig's model and the list's cutter.
+    // Null when the catalogue has no such maker.
+    CQB_VemoCutter* use_family(const wchar_t* company, std::int32_t model_index) {
+        if (catalogue_ == nullptr) {
+            ReleaseCutterMakers();
+            cutting::SetEditionCutterFactories(cutting::EditionFamilyFactories());
+            catalogue_ = CreateCutterRegistry(100);
+            catalogue_->AddEditionCutters();
+            saved_scale_ = geometry::display_unit_scale();
+            geometry::set_display_unit_scale(96.0);
+            ResetCutTransform();
+            SetMediaRotation(0, 12, 12);
+            document.mat_width = 12000;
+            document.mat_height = 12000;
+        }
+        CQB_VemoCutter* found = catalogue_->FindCutterByCompany(company);
+        if (found == nullptr) {
+            return nullptr;
+        }
+        CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
+        user->AddCutter(found);
+        user->SetCurrentCutter(found);
+        found->SetCurrentModel(model_index);
+        family = found;
+        model = found->GetModelSettings();
+        model->GetToolDataManager().BuildToolData();
+        list.cutter = found;
+        return found;
+    }
+
+    // The family's own driver (use_family first), writing to the port: the pseudo-terminal or the
+    // output file; the recording ports belong to the plain driver.
+    std::unique_ptr<CQB_VemoDevice> family_driver(CutPort port) {
+        port_ = port;
+        if (port == CutPort::PseudoTerminal) {
+            open_pty_port();
+        }
+        std::unique_ptr<CQB_VemoDevice> made = family->CreateDevice();
+        if (port == CutPort::File) {
+            const CQB_FilePath file(temp.wat("cut.plt"));
+            made->SetOutputPath(&file);
+        }
+        made->SetSleeper(&sleeper);
+        return made;
+    }
+
+    // The HP-GL driver of the rig's cutter, writing to the port. A pseudo-terminal port sets the
+    // model's serial port to a fresh pair's slave; a file port names `cut.plt` in the folder.
+    std::unique_ptr<CQB_VemoDeviceHpgl> driver(CutPort port = CutPort::Recording) {
+        std::unique_ptr<CQB_VemoDeviceHpgl> made;
+        port_ = port;
+        if (port == CutPort::PseudoTerminal) {
+            open_pty_port();
+            made = std::make_unique<CQB_VemoDeviceHpgl>(&cutter);
+        } else {
+            made = std::make_unique<CQB_VemoDeviceHpgl>(
+                &cutter, std::make_unique<WireConnection>(factory, wire));
+        }
+        if (port == CutPort::Gated) {
+            wire.on_write = [this](const std::string&) { gate.pass(); };
+        }
+        if (port == CutPort::File) {
+            const CQB_FilePath file(temp.wat("cut.plt"));
+            made->SetOutputPath(&file);
+        }
         made->SetSleeper(&sleeper);
         made->SetLog(&log);
         return made;
+    }
+
+    // Every byte the port of the last driver took.
+    std::string received() const {
+        switch (port_) {
+            case CutPort::PseudoTerminal:
+                return pty != nullptr ? pty->drain() : std::string();
+            case CutPort::File:
+                return temp.read("cut.plt");
+            default:
+                return sent();
+        }
     }
 
     // The cut worker: the context in the model settings, the run on its own thread.
@@ -259,8 +403,25 @@ public:
     RecordingSleeper sleeper;
     RecordingProgress progress;
     CQB_LogFile log;
+    WriteGate gate;
+    std::unique_ptr<Pty> pty;
+    // The catalogue's maker after use_family.
+    CQB_VemoCutter* family = nullptr;
 
 private:
+    // A fresh pair; the model's serial port becomes its slave.
+    void open_pty_port() {
+        const struct termios raw = raw_termios();
+        pty = std::make_unique<Pty>(&raw);
+        model->connection_kind = CQB_PortKind::kSerial;
+        CQB_DevicePort* serial = model->GetDevicePort(CQB_PortKind::kSerial);
+        serial->index = 1;
+        serial->path.SetUtf8(pty->slave.c_str());
+    }
+
+    CQB_VemoCutterRegistry* catalogue_ = nullptr;
+    double saved_scale_ = 96.0;
+    CutPort port_ = CutPort::Recording;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
     CQB_FilePath saved_logs_;
 };

@@ -1,0 +1,1047 @@
+// CQB_VemoObjectImporterPdf: the reader's drawing events made into shapes, clip and mask groups,
+// gradient rectangles and images of one page group.
+#include "formats/pdf/pdf_importer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/draw/image.h"
+#include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
+#include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/shape_object.h"
+#include "formats/pdf/pdf_image.h"
+#include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_resources.h"
+#include "formats/pdf/pdf_shading.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/sub_path.h"
+
+namespace {
+
+// PDF points to the program's units: widths in points become 96-dpi pixels.
+constexpr double kPointsToPixels = 4.0 / 3.0;
+// Patterns handed over on one page before the ones no draw state names are let go.
+constexpr std::size_t kPatternsKept = 256;
+
+CQB_VemoObjectImporterPdf* self(void* user) {
+    return static_cast<CQB_VemoObjectImporterPdf*>(user);
+}
+
+CQB_Color packed_colour(std::int32_t packed) {
+    return CQB_Color::FromColorRef(static_cast<std::uint32_t>(packed));
+}
+
+std::int32_t pack(double r, double g, double b) {
+    const auto byte = [](double v) {
+        const double scaled = std::isfinite(v) ? v * 255.0 : 0.0;
+        if (scaled >= 256.0) {
+            return 255;
+        }
+        return scaled <= 0.0 ? 0 : std::min(255, static_cast<int>(scaled));
+    };
+    return byte(r) | (byte(g) << 8) | (byte(b) << 16);
+}
+
+CQB_Color white() {
+    return packed_colour(0xFFFFFF);
+}
+
+// Inserts without the general insertion's search among the siblings and its bounds refresh.
+void insert_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child, std::size_t index) {
+    if (group.kind != kKindLayer && group.kind != kKindRoot) {
+        child->SetLayerColor(group.layer_color);
+    }
+    child->SetParent(&group);
+    index = std::min(index, group.children.size());
+    group.children.insert(group.children.begin() + static_cast<std::ptrdiff_t>(index),
+                          std::move(child));
+}
+
+void append_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
+    insert_child(group, std::move(child), group.children.size());
+}
+
+// Takes a child out of its parent with no change to its geometry (every transform of the run is
+// the identity).
+std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
+    CQB_VemoObject* parent = object != nullptr ? object->parent : nullptr;
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto& list = parent->children;
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
+        if (it->get() == object) {
+            std::unique_ptr<CQB_VemoObject> taken = std::move(*it);
+            list.erase(it);
+            taken->SetParent(nullptr);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+bool is_within(const CQB_VemoObject* object, const CQB_VemoObject* root) {
+    for (const CQB_VemoObject* o = object; o != nullptr; o = o->parent) {
+        if (o == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
+    int depth = 0;
+    for (const CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
+        ++depth;
+    }
+    return depth;
+}
+
+bool boxes_match(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b, double within) {
+    return std::fabs(a.x1 - b.x1) <= within && std::fabs(a.y1 - b.y1) <= within &&
+           std::fabs(a.x2 - b.x2) <= within && std::fabs(a.y2 - b.y2) <= within;
+}
+
+}  // namespace
+
+// ---- draw state ----
+
+CQB_VemoPdfDrawState::CQB_VemoPdfDrawState() = default;
+
+CQB_VemoPdfDrawState::~CQB_VemoPdfDrawState() = default;
+
+std::unique_ptr<CQB_VemoPdfDrawState> CQB_VemoPdfDrawState::Clone() const {
+    auto copy = std::make_unique<CQB_VemoPdfDrawState>();
+    copy->matrix = matrix;
+    copy->fillColor = fillColor;
+    copy->strokeColor = strokeColor;
+    copy->strokeWidth = strokeWidth;
+    copy->strokeOpacity = strokeOpacity;
+    copy->fillOpacity = fillOpacity;
+    copy->lineCap = lineCap;
+    copy->lineJoin = lineJoin;
+    copy->miterLimit = miterLimit;
+    copy->blendMode = blendMode;
+    copy->dash = dash;
+    copy->pattern = pattern;
+    copy->clipGroup = clipGroup;
+    copy->clipFolder = clipFolder;
+    if (gradient) {
+        copy->gradient = std::make_unique<CQB_VemoGradient>(false);
+        copy->gradient->Assign(*gradient);
+    }
+    copy->fillKind = fillKind;
+    copy->strokeKind = strokeKind;
+    return copy;
+}
+
+void CQB_VemoPdfDrawState::ConcatMatrix(double a, double b, double c, double d, double e,
+                                        double f) {
+    const auto& m = matrix;
+    matrix = {a * m[0] + b * m[3],        a * m[1] + b * m[4],        0,
+              c * m[0] + d * m[3],        c * m[1] + d * m[4],        0,
+              e * m[0] + f * m[3] + m[6], e * m[1] + f * m[4] + m[7], 1};
+}
+
+void CQB_VemoPdfDrawState::Map(double x, double y, double* ox, double* oy) const {
+    *ox = x * matrix[0] + y * matrix[3] + matrix[6];
+    *oy = x * matrix[1] + y * matrix[4] + matrix[7];
+}
+
+double CQB_VemoPdfDrawState::LengthScale() const {
+    return std::sqrt(std::fabs(matrix[0] * matrix[4] - matrix[1] * matrix[3]));
+}
+
+// ---- runs ----
+
+CQB_VemoObjectImporterPdf::CQB_VemoObjectImporterPdf() = default;
+
+CQB_VemoObjectImporterPdf::~CQB_VemoObjectImporterPdf() = default;
+
+std::string CQB_VemoObjectImporterPdf::GetFailureText() const {
+    switch (failure_) {
+        case kFailureNotRead:
+            return failureText_.empty() ? "The PDF file could not be read." : failureText_;
+        case kFailureRasterUnavailable:
+            return "A PDF page cannot be imported as a picture in this version.";
+        default:
+            return {};
+    }
+}
+
+std::int32_t CQB_VemoObjectImporterPdf::MapBlendMode(std::int32_t mode) {
+    return mode >= 1 && mode <= kLastBlendMode ? mode : 0;
+}
+
+void CQB_VemoObjectImporterPdf::warn(const std::string& sentence) {
+    if (std::find(report_.begin(), report_.end(), sentence) == report_.end()) {
+        report_.push_back(sentence);
+    }
+}
+
+int CQB_VemoObjectImporterPdf::CountPages(const CQB_FilePath& path) {
+    CQB_PdfImportContext context;
+    context.userData = this;
+    const int pages = context.CountPages(path);
+    failure_ = pages > 0 ? kFailureNone : kFailureNotRead;
+    failureText_ = pages > 0 ? std::string() : context.GetFailureText();
+    return pages;
+}
+
+void CQB_VemoObjectImporterPdf::reset_run() {
+    drawStates.clear();
+    drawState = nullptr;
+    pageGroupOwned.reset();
+    pageGroup = nullptr;
+    currentShape = nullptr;
+    clipShape_ = nullptr;
+    openSubPath.reset();
+    pageBox = {};
+    startX = startY = 0;
+    groupCounter = 0;
+    textCounters_[0] = textCounters_[1] = 0;
+    objects_ = 0;
+    points_ = 0;
+    tooLarge_ = false;
+    clipsDropped_ = false;
+    pointsDropped_ = false;
+    context_ = nullptr;
+    painting_.clear();
+    patterns_.clear();
+}
+
+void CQB_VemoObjectImporterPdf::attach(CQB_PdfImportContext& context) {
+    context.userData = this;
+    auto& cb = context.callbacks;
+    cb.onPageBox = [](const double* box, void* u) { self(u)->OnPageBox(box); };
+    cb.onMoveTo = [](double x, double y, void* u) { self(u)->OnMoveTo(x, y); };
+    cb.onLineTo = [](double x, double y, void* u) { self(u)->OnLineTo(x, y); };
+    cb.onCurveTo = [](double x1, double y1, double x2, double y2, double x3, double y3, void* u) {
+        self(u)->OnCurveTo(x1, y1, x2, y2, x3, y3);
+    };
+    cb.onRectangle = [](double x, double y, double w, double h, void* u) {
+        self(u)->OnRectangle(x, y, w, h);
+    };
+    cb.onClosePath = [](void* u) { self(u)->OnClosePath(); };
+    cb.onFinishPath = [](void* u) { self(u)->OnFinishPath(); };
+    cb.onEndPath = [](void* u) { self(u)->OnEndPath(); };
+    cb.onStroke = [](void* u) { self(u)->Stroke(); };
+    cb.onFill = [](std::int32_t evenOdd, void* u) { self(u)->Fill(evenOdd); };
+    cb.onFillStroke = [](std::int32_t evenOdd, void* u) { self(u)->FillStroke(evenOdd, false); };
+    cb.onCloseFillStroke = [](std::int32_t evenOdd, void* u) {
+        self(u)->FillStroke(evenOdd, true);
+    };
+    cb.onClip = [](void* u) { self(u)->BeginClip(); };
+    cb.onSoftMaskBegin = [](void* u, CQB_PdfImportContext*) { self(u)->BeginSoftMask(); };
+    cb.onSoftMaskEnd = [](void* u, CQB_PdfGfxState*, bool) { self(u)->EndSoftMask(); };
+    cb.onBlendMode = [](std::int32_t mode, void* u) {
+        if (auto* s = self(u)->GetDrawState()) {
+            s->blendMode = mode;
+        }
+    };
+    cb.onDash = [](const std::int32_t* lengths, std::int32_t count, void* u) {
+        self(u)->SetDash(lengths, count);
+    };
+    cb.onStrokeOpacity = [](double opacity, void* u) {
+        if (auto* s = self(u)->GetDrawState(); s != nullptr && std::isfinite(opacity)) {
+            s->strokeOpacity *= std::clamp(opacity, 0.0, 1.0);
+        }
+    };
+    cb.onFillOpacity = [](double opacity, void* u) {
+        if (auto* s = self(u)->GetDrawState(); s != nullptr && std::isfinite(opacity)) {
+            s->fillOpacity *= std::clamp(opacity, 0.0, 1.0);
+        }
+    };
+    cb.onMiterLimit = [](double limit, void* u) {
+        if (auto* s = self(u)->GetDrawState(); s != nullptr && std::isfinite(limit)) {
+            s->miterLimit = limit;
+        }
+    };
+    cb.onLineCap = [](std::int32_t cap, void* u) {
+        if (auto* s = self(u)->GetDrawState(); s != nullptr && cap >= 0 && cap <= 2) {
+            s->lineCap = cap;
+        }
+    };
+    cb.onLineJoin = [](std::int32_t join, void* u) {
+        if (auto* s = self(u)->GetDrawState(); s != nullptr && join >= 0 && join <= 2) {
+            s->lineJoin = join;
+        }
+    };
+    cb.onLineWidth = [](double width, void* u) { self(u)->SetLineWidth(width); };
+    cb.onStrokeRgb = [](double r, double g, double b, void* u) {
+        if (auto* s = self(u)->GetDrawState()) {
+            s->strokeKind = 1;
+            s->strokeColor = pack(r, g, b);
+        }
+    };
+    cb.onFillRgb = [](double r, double g, double b, void* u) {
+        if (auto* s = self(u)->GetDrawState()) {
+            s->fillKind = 1;
+            s->fillColor = pack(r, g, b);
+        }
+    };
+    cb.onConcatMatrix = [](double a, double b, double c, double d, double e, double f, void* u) {
+        if (auto* s = self(u)->GetDrawState();
+            s != nullptr && std::isfinite(a) && std::isfinite(b) && std::isfinite(c) &&
+            std::isfinite(d) && std::isfinite(e) && std::isfinite(f)) {
+            s->ConcatMatrix(a, b, c, d, e, f);
+        }
+    };
+    cb.onSaveState = [](void* u) { self(u)->SaveState(); };
+    cb.onRestoreState = [](void* u) { self(u)->RestoreState(); };
+    cb.onShading = [](CQB_PDFParser_Gradient* g, void* u) {
+        if (g != nullptr) {
+            self(u)->PaintShading(*g);
+        }
+    };
+    cb.onPatternFill = [](CQB_PdfTilingPattern* p, void* u) { self(u)->PatternFill(p); };
+    cb.onImage = [](CQB_PdfImage* image, void* u) {
+        if (image != nullptr) {
+            self(u)->PlaceImage(*image);
+        }
+    };
+    // Text is not imported; the counters only follow the text objects.
+    cb.onBeginText = [](void* u) { self(u)->textCounters_[0] = self(u)->textCounters_[1] = 0; };
+    cb.onEndText = [](void* u) { self(u)->textCounters_[0] = self(u)->textCounters_[1] = 0; };
+    cb.onShowText = [](CQB_PdfTextState*, void* u) { ++self(u)->textRuns_; };
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_FilePath& path,
+                                                                      int page,
+                                                                      std::uint32_t flags) {
+    reset_run();
+    flags_ = flags;
+    failure_ = kFailureNone;
+    failureText_.clear();
+    report_.clear();
+    textRuns_ = 0;
+    scale_ = 1;
+    name = path.GetFileName(CQB_FilePath::kNoExtension);
+    if (flags & kRaster) {
+        // The page is rendered by the design exporter, which is not part of this build.
+        failure_ = kFailureRasterUnavailable;
+        return nullptr;
+    }
+
+    CQB_PdfImportContext context;
+    attach(context);
+    context_ = &context;
+    drawStates.push_back(std::make_unique<CQB_VemoPdfDrawState>());
+    drawState = drawStates.back().get();
+    pageGroupOwned = std::make_unique<CQB_VemoObjectGroup>();
+    pageGroup = pageGroupOwned.get();
+    pageGroup->name.Assign(CQB_WString(name.c_str()));
+
+    const bool read = context.RunPage(path, page);
+    // A painting operator the page never reached leaves its shape out.
+    currentShapeOwned.reset();
+    currentShape = nullptr;
+    clipShape_ = nullptr;
+    openSubPath.reset();
+    patterns_.clear();
+    context_ = nullptr;
+    std::unique_ptr<CQB_VemoObject> group = std::move(pageGroupOwned);
+    pageGroup = nullptr;
+    drawStates.clear();
+    drawState = nullptr;
+
+    if (!read) {
+        if (group->children.empty()) {
+            failure_ = kFailureNotRead;
+            failureText_ = context.GetFailureText();
+            dashes_.clear();
+            run_styles_.clear();
+            return nullptr;
+        }
+        warn("The page could not be read to its end (" + context.GetFailureText() +
+             "); what was read before is imported.");
+    }
+    if (tooLarge_) {
+        warn("The page holds more objects than can be imported; the rest was left out.");
+    }
+    if (clipsDropped_) {
+        warn("Clips nested more deeply than can be imported were left out.");
+    }
+    if (pointsDropped_) {
+        warn("Points that were not finite numbers were left out.");
+    }
+    if (textRuns_ > 0) {
+        warn(
+            "The page holds text, which is not imported; convert the text to outlines in the "
+            "drawing program to keep it.");
+    }
+    if (context.skippedImages > 0) {
+        warn("Images in a compression this program cannot read were left out.");
+    }
+
+    // Points to internal units, y downwards, the top-left corner at the origin.
+    group->UpdateBoundsFromChildren();
+    const tarnix::geometry::Box box = group->GetBounds();
+    const double u = kInternalUnitsPerInch / 72.0;
+    CQB_Matrix3x3 m{{u, 0, 0, 0, -u, 0, -box.x1 * u, box.y2 * u, 1}};
+    group->TransformPaths(m, kTransformKeep);
+    group->UpdateBoundsFromChildren();
+    const double rotation = context.pageRotation;
+    if (rotation != 0 && std::isfinite(rotation)) {
+        const auto& b = group->GetBounds();
+        group->SetRotationCenter((b.x1 + b.x2) / 2 / kInternalUnitsPerInch,
+                                 (b.y1 + b.y2) / 2 / kInternalUnitsPerInch);
+        group->RotateSkew(-rotation, -rotation, 0, 0, kTransformKeep);
+        group->UpdateBoundsFromChildren();
+    }
+    pageGroup = group.get();
+    remove_page_size_clip_backgrounds();
+    pageGroup = nullptr;
+    group->UpdateBoundsFromChildren();
+
+    const std::wstring full_name = path.GetFileName();
+    group->name.Assign(CQB_WString(full_name.c_str()));
+    group->library.Assign(CQB_WString(full_name.c_str()));
+    group->file_path = path;
+    SetSourcePath(path);
+    register_dashes();
+    return group;
+}
+
+// ---- page box and paths ----
+
+void CQB_VemoObjectImporterPdf::OnPageBox(const double* box) {
+    if (box == nullptr) {
+        return;
+    }
+    pageBox = {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
+               std::max(box[1], box[3])};
+}
+
+bool CQB_VemoObjectImporterPdf::count_object() {
+    if (tooLarge_) {
+        return false;
+    }
+    return ++objects_ <= kMaxObjects || stop_too_large();
+}
+
+bool CQB_VemoObjectImporterPdf::stop_too_large() {
+    tooLarge_ = true;
+    if (context_ != nullptr) {
+        context_->stopRequested = true;
+    }
+    return false;
+}
+
+bool CQB_VemoObjectImporterPdf::map_point(double x, double y, double* ox, double* oy) {
+    if (drawState == nullptr) {
+        return false;
+    }
+    drawState->Map(x * scale_, y * scale_, ox, oy);
+    if (!std::isfinite(*ox) || !std::isfinite(*oy)) {
+        pointsDropped_ = true;
+        return false;
+    }
+    return ++points_ <= kMaxPoints || stop_too_large();
+}
+
+bool CQB_VemoObjectImporterPdf::new_shape() {
+    if (pageGroup == nullptr || !count_object()) {
+        return false;
+    }
+    currentShapeOwned = std::make_unique<CQB_VemoObjectShape>();
+    currentShape = currentShapeOwned.get();
+    return true;
+}
+
+void CQB_VemoObjectImporterPdf::finish_open() {
+    if (!openSubPath) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoSubPath> s = std::move(openSubPath);
+    if (currentShape == nullptr || s->nodes.size() < 2) {
+        return;
+    }
+    s->CloseIfEndsMeet();
+    s->UpdateBounds();
+    currentShape->path_list.AddSubPath(std::move(s));
+}
+
+void CQB_VemoObjectImporterPdf::OnMoveTo(double x, double y) {
+    if (currentShape == nullptr && !new_shape()) {
+        return;
+    }
+    double px, py;
+    if (!map_point(x, y, &px, &py)) {
+        return;
+    }
+    finish_open();
+    openSubPath = std::make_unique<CQB_VemoSubPath>();
+    openSubPath->MoveTo(px, py);
+    startX = px;
+    startY = py;
+}
+
+void CQB_VemoObjectImporterPdf::OnLineTo(double x, double y) {
+    double px, py;
+    if (currentShape == nullptr || !map_point(x, y, &px, &py)) {
+        return;
+    }
+    if (!openSubPath) {
+        // After h the current point is where the sub-path started.
+        openSubPath = std::make_unique<CQB_VemoSubPath>();
+        openSubPath->MoveTo(startX, startY);
+    }
+    openSubPath->LineTo(px, py);
+}
+
+void CQB_VemoObjectImporterPdf::OnCurveTo(double x1, double y1, double x2, double y2, double x3,
+                                          double y3) {
+    double p[6];
+    if (currentShape == nullptr || !openSubPath || !map_point(x1, y1, &p[0], &p[1]) ||
+        !map_point(x2, y2, &p[2], &p[3]) || !map_point(x3, y3, &p[4], &p[5])) {
+        return;
+    }
+    openSubPath->CurveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+void CQB_VemoObjectImporterPdf::OnRectangle(double x, double y, double width, double height) {
+    if (currentShape == nullptr && !new_shape()) {
+        return;
+    }
+    // All four corners are mapped, so a turned or skewed rectangle lands where the page shows it.
+    double p[8];
+    if (!map_point(x, y, &p[0], &p[1]) || !map_point(x + width, y, &p[2], &p[3]) ||
+        !map_point(x + width, y + height, &p[4], &p[5]) ||
+        !map_point(x, y + height, &p[6], &p[7])) {
+        return;
+    }
+    finish_open();
+    auto s = std::make_unique<CQB_VemoSubPath>();
+    s->MoveTo(p[0], p[1]);
+    s->LineTo(p[2], p[3]);
+    s->LineTo(p[4], p[5]);
+    s->LineTo(p[6], p[7]);
+    s->Close();
+    s->UpdateBounds();
+    currentShape->path_list.AddSubPath(std::move(s));
+    startX = p[0];
+    startY = p[1];
+}
+
+void CQB_VemoObjectImporterPdf::OnClosePath() {
+    if (currentShape == nullptr || !openSubPath) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoSubPath> s = std::move(openSubPath);
+    if (s->nodes.size() < 2) {
+        return;
+    }
+    s->Close();
+    s->UpdateBounds();
+    currentShape->path_list.AddSubPath(std::move(s));
+}
+
+void CQB_VemoObjectImporterPdf::OnFinishPath() {
+    finish_shape();
+}
+
+void CQB_VemoObjectImporterPdf::OnEndPath() {
+    // The n after W ends the clip shape, which keeps the white fill BeginClip gave it.
+    if (currentShape != nullptr && currentShape != clipShape_) {
+        currentShape->SetFillType(kFillNone);
+        currentShape->SetStrokeType(kStrokeNone);
+    }
+    finish_shape();
+}
+
+void CQB_VemoObjectImporterPdf::finish_shape() {
+    if (currentShape == nullptr) {
+        return;
+    }
+    finish_open();
+    std::unique_ptr<CQB_VemoObject> shape = std::move(currentShapeOwned);
+    currentShape = nullptr;
+    clipShape_ = nullptr;
+    if (!shape || shape->path_list.subPaths.empty()) {
+        dashes_.erase(std::remove_if(dashes_.begin(), dashes_.end(),
+                                     [&](const auto& d) { return d.first == shape.get(); }),
+                      dashes_.end());
+        return;
+    }
+    shape->path_list.UpdateBounds();
+    shape->node_bounds = shape->path_list.nodeBoxUnion;
+    shape->bounds = shape->path_list.exactBoxUnion;
+    CQB_VemoObject* raw = shape.get();
+    append_child(*pageGroup, std::move(shape));
+    place_object(raw);
+}
+
+// ---- placing ----
+
+void CQB_VemoObjectImporterPdf::place_object(CQB_VemoObject* object) {
+    if (drawState == nullptr || drawState->clipGroup == nullptr || object == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoObject> taken = detach(object);
+    if (!taken) {
+        return;
+    }
+    if (CQB_VemoObject* folder = drawState->clipFolder) {
+        taken->name.SetUtf8("clippath");
+        append_child(*folder, std::move(taken));
+        // The states copied by q before the clip shape came wait for it no longer either.
+        for (auto& s : drawStates) {
+            if (s->clipFolder == folder) {
+                s->clipFolder = nullptr;
+            }
+        }
+        return;
+    }
+    CQB_VemoObject* group = drawState->clipGroup;
+    const std::size_t count = group->children.size();
+    insert_child(*group, std::move(taken), count == 0 ? 0 : count - 1);
+}
+
+// ---- painting ----
+
+void CQB_VemoObjectImporterPdf::Stroke() {
+    if (currentShape == nullptr || drawState == nullptr) {
+        return;
+    }
+    CQB_VemoObject& shape = *currentShape;
+    const CQB_VemoPdfDrawState& s = *drawState;
+    shape.SetFillType(kFillNone);
+    if (s.strokeKind == 0) {
+        shape.SetStrokeType(kStrokeNone);
+    } else {
+        shape.SetStrokeType(kStrokeColor);
+        shape.SetStrokeColor(packed_colour(s.strokeColor));
+        shape.SetStrokeWidth(s.strokeWidth);
+        shape.SetStrokeAlpha(s.strokeOpacity);
+        shape.SetStrokeMiter(s.miterLimit);
+        shape.SetStrokeCap(static_cast<std::uint32_t>(s.lineCap));
+        shape.SetStrokeJoin(static_cast<std::uint32_t>(s.lineJoin));
+    }
+    if (!s.dash.empty()) {
+        double lengths[CQB_VemoLineStyle::kMaxCount];
+        const std::size_t count =
+            std::min<std::size_t>(s.dash.size(), CQB_VemoLineStyle::kMaxCount);
+        for (std::size_t i = 0; i < count; ++i) {
+            lengths[i] = s.dash[i];
+        }
+        CQB_VemoLineStyle style;
+        if (DashStyleFromLengths(lengths, count, 1.0, style)) {
+            style.custom = 1;
+            const CQB_VemoLineStyle* kept = nullptr;
+            for (const auto& own : run_styles_) {
+                if (own->IsSameStyle(style)) {
+                    kept = own.get();
+                }
+            }
+            if (kept == nullptr) {
+                run_styles_.push_back(std::make_unique<CQB_VemoLineStyle>(style));
+                kept = run_styles_.back().get();
+            }
+            dashes_.emplace_back(&shape, kept);
+        }
+    }
+    finish_shape();
+}
+
+bool CQB_VemoObjectImporterPdf::apply_fill(std::int32_t evenOdd) {
+    CQB_VemoObject& shape = *currentShape;
+    const CQB_VemoPdfDrawState& s = *drawState;
+    shape.SetFillRule(evenOdd != 0 ? 1 : 0);
+    shape.SetCompositeMode(MapBlendMode(s.blendMode));
+    switch (s.fillKind) {
+        case 0:
+            shape.SetFillType(kFillNone);
+            return true;
+        case 3:
+            fill_with_pattern();
+            return false;
+        default:
+            shape.SetFillType(kFillColor);
+            shape.SetFillColor(packed_colour(s.fillColor));
+            shape.SetFillAlpha(s.fillOpacity);
+            return true;
+    }
+}
+
+void CQB_VemoObjectImporterPdf::Fill(std::int32_t evenOdd) {
+    if (currentShape == nullptr || drawState == nullptr || !apply_fill(evenOdd)) {
+        return;
+    }
+    currentShape->SetStrokeType(kStrokeNone);
+    finish_shape();
+}
+
+void CQB_VemoObjectImporterPdf::FillStroke(std::int32_t evenOdd, bool close) {
+    if (currentShape == nullptr || drawState == nullptr) {
+        return;
+    }
+    if (close) {
+        OnClosePath();
+    }
+    if (!apply_fill(evenOdd)) {
+        return;
+    }
+    CQB_VemoObject& shape = *currentShape;
+    const CQB_VemoPdfDrawState& s = *drawState;
+    if (s.strokeKind == 0) {
+        shape.SetStrokeType(kStrokeNone);
+    } else {
+        shape.SetStrokeType(kStrokeColor);
+        shape.SetStrokeColor(packed_colour(s.strokeColor));
+        shape.SetStrokeWidth(s.strokeWidth);
+        shape.SetStrokeAlpha(s.strokeOpacity);
+    }
+    finish_shape();
+}
+
+void CQB_VemoObjectImporterPdf::PatternFill(CQB_PdfTilingPattern* pattern) {
+    std::unique_ptr<CQB_PdfTilingPattern> owned(pattern);
+    if (!owned || drawState == nullptr) {
+        return;
+    }
+    if (patterns_.size() >= kPatternsKept) {
+        std::erase_if(patterns_, [this](const std::unique_ptr<CQB_PdfTilingPattern>& p) {
+            return std::find(painting_.begin(), painting_.end(), p.get()) == painting_.end() &&
+                   std::none_of(drawStates.begin(), drawStates.end(),
+                                [&](const auto& s) { return s->pattern == p.get(); });
+        });
+    }
+    if (patterns_.size() >= kPatternsKept) {
+        return;
+    }
+    drawState->fillKind = 3;
+    drawState->pattern = owned.get();
+    patterns_.push_back(std::move(owned));
+}
+
+void CQB_VemoObjectImporterPdf::fill_with_pattern() {
+    CQB_PdfTilingPattern* pattern = drawState != nullptr ? drawState->pattern : nullptr;
+    if (pattern == nullptr || currentShape == nullptr) {
+        return;
+    }
+    finish_open();
+    currentShape->path_list.UpdateBounds();
+    const tarnix::geometry::Box b = currentShape->path_list.exactBoxUnion;
+    const bool empty = currentShape->path_list.subPaths.empty();
+    currentShapeOwned.reset();
+    currentShape = nullptr;
+    clipShape_ = nullptr;
+    if (empty || pattern->content.empty() || pattern->patternType != 1) {
+        return;
+    }
+    const double box[4] = {b.x1, b.y1, b.x2, b.y2};
+    // The cells may pop draw states below this one (an extra Q in their content is still
+    // reported), so the pattern is kept alive by name while they run.
+    painting_.push_back(pattern);
+    pattern->PaintCells(box);
+    painting_.pop_back();
+}
+
+void CQB_VemoObjectImporterPdf::SetDash(const std::int32_t* lengths, std::int32_t count) {
+    if (drawState == nullptr) {
+        return;
+    }
+    drawState->dash.clear();
+    if (lengths == nullptr || count <= 0) {
+        return;
+    }
+    // A line style keeps the first ten lengths of the list (an odd one doubled first).
+    const double scale = drawState->LengthScale() * scale_;
+    const std::int32_t kept = std::min<std::int32_t>(count, CQB_VemoLineStyle::kMaxCount);
+    for (std::int32_t i = 0; i < kept; ++i) {
+        const double v = std::round(lengths[i] * scale);
+        drawState->dash.push_back(
+            std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v, 0.0, 1e9)) : 0);
+    }
+}
+
+void CQB_VemoObjectImporterPdf::SetLineWidth(double width) {
+    if (drawState == nullptr || !std::isfinite(width)) {
+        return;
+    }
+    const double v = width == 0 ? 0.5 : std::fabs(width);
+    const double mapped = v * drawState->LengthScale() * scale_ * kPointsToPixels;
+    if (std::isfinite(mapped)) {
+        drawState->strokeWidth = mapped;
+    }
+}
+
+void CQB_VemoObjectImporterPdf::SaveState() {
+    if (drawState == nullptr) {
+        return;
+    }
+    drawStates.push_back(drawState->Clone());
+    drawState = drawStates.back().get();
+}
+
+void CQB_VemoObjectImporterPdf::RestoreState() {
+    if (drawStates.size() <= 1) {
+        return;
+    }
+    drawStates.pop_back();
+    drawState = drawStates.back().get();
+}
+
+// ---- clips, masks and shadings ----
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::new_clip_group(const char* kind) {
+    if (drawState->clipGroup != nullptr &&
+        clip_depth(drawState->clipGroup, pageGroup) >= kMaxClipNesting) {
+        // Deeper clips would nest the page past what the tree walks can take.
+        clipsDropped_ = true;
+        return nullptr;
+    }
+    ++groupCounter;
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    const std::string text = "<" + std::string(kind) + " " + std::to_string(groupCounter) + ">";
+    group->name.SetUtf8(text.c_str());
+    return group;
+}
+
+void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group) {
+    CQB_VemoObject* raw = group.get();
+    if (drawState->clipGroup != nullptr) {
+        insert_child(*drawState->clipGroup, std::move(group), 0);
+    } else {
+        append_child(*pageGroup, std::move(group));
+    }
+    drawState->clipGroup = raw;
+}
+
+void CQB_VemoObjectImporterPdf::BeginClip() {
+    if (drawState == nullptr || pageGroup == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
+    if (!group) {
+        return;
+    }
+    auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+    folder->name.SetUtf8("<ClipPath>");
+    if (currentShape != nullptr) {
+        currentShape->SetFillType(kFillColor);
+        currentShape->SetFillColor(white());
+        currentShape->SetFillAlpha(1.0);
+        currentShape->SetStrokeType(kStrokeNone);
+        clipShape_ = currentShape;
+    }
+    CQB_VemoObject* rawFolder = folder.get();
+    append_child(*group, std::move(folder));
+    group->SetClipMode(1);
+    open_group(std::move(group));
+    drawState->clipFolder = rawFolder;
+}
+
+void CQB_VemoObjectImporterPdf::BeginSoftMask() {
+    if (drawState == nullptr || pageGroup == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoObject> group = new_clip_group("masked");
+    if (!group) {
+        return;
+    }
+    group->SetClipMode(2);
+    open_group(std::move(group));
+    drawState->clipFolder = nullptr;
+}
+
+void CQB_VemoObjectImporterPdf::EndSoftMask() {
+    if (drawState == nullptr || drawState->clipGroup == nullptr) {
+        return;
+    }
+    CQB_VemoObject* group = drawState->clipGroup;
+    std::uint32_t mode = 0;
+    group->GetClipMode(&mode);
+    if (mode != 2 || group->children.empty()) {
+        return;
+    }
+    CQB_VemoObject* last = group->children.back().get();
+    forget(last);
+    group->children.pop_back();
+    if (group->children.size() == 1) {
+        group->SetClipMode(0);
+    }
+}
+
+void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
+    for (auto& s : drawStates) {
+        if (s->clipGroup != nullptr && is_within(s->clipGroup, object)) {
+            s->clipGroup = nullptr;
+            s->clipFolder = nullptr;
+        }
+        if (s->clipFolder != nullptr && is_within(s->clipFolder, object)) {
+            s->clipFolder = nullptr;
+        }
+    }
+    std::erase_if(dashes_, [object](const auto& d) { return is_within(d.first, object); });
+}
+
+void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& record) {
+    if (drawState == nullptr) {
+        return;
+    }
+    const bool radial = record.shadingType == 3;
+    auto gradient = std::make_unique<CQB_VemoGradient>(false);
+    gradient->type = radial ? CQB_VemoGradient::kRadial : CQB_VemoGradient::kLinear;
+    gradient->ClearStops();
+    for (const auto& stop : record.stops) {
+        if (stop) {
+            gradient->SetStop(static_cast<float>(stop->position),
+                              packed_colour(static_cast<std::int32_t>(stop->color)), 1.0f);
+        }
+    }
+    drawState->gradient = std::move(gradient);
+    CQB_VemoObject* group = drawState->clipGroup;
+    if (group == nullptr || pageGroup == nullptr ||
+        (record.shadingType != 2 && record.shadingType != 3) || !count_object()) {
+        return;
+    }
+    group->UpdateBoundsFromChildren();
+    const tarnix::geometry::Box b = group->GetBounds();
+    CQB_VemoGradient& g = *drawState->gradient;
+    g.FitToBounds(b.x1, b.y1, b.x2, b.y2);
+    if (radial) {
+        const auto& c = record.radialCoords;
+        g.SetEndpointsAndRadii(c[0], c[1], c[2], c[3], c[4], c[5]);
+    } else {
+        const auto& c = record.axialCoords;
+        g.SetEndpointsAndRadii(c[0], c[1], 0, c[2], c[3], 0);
+    }
+    const auto& m = drawState->matrix;
+    g.Transform(CQB_Matrix3x3{{m[0], m[1], 0, m[3], m[4], 0, m[6], m[7], 1}},
+                CQB_VemoGradient::kTransformCommit);
+
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    auto s = std::make_unique<CQB_VemoSubPath>();
+    s->MoveTo(b.x1, b.y1);
+    s->LineTo(b.x2, b.y1);
+    s->LineTo(b.x2, b.y2);
+    s->LineTo(b.x1, b.y2);
+    s->Close();
+    s->UpdateBounds();
+    shape->path_list.AddSubPath(std::move(s));
+    shape->path_list.UpdateBounds();
+    shape->node_bounds = shape->path_list.nodeBoxUnion;
+    shape->bounds = shape->path_list.exactBoxUnion;
+    shape->SetGradient(&g, nullptr);
+    shape->SetFillType(kFillGradient);
+    shape->SetFillAlpha(drawState->fillOpacity);
+    shape->SetCompositeMode(MapBlendMode(drawState->blendMode));
+    shape->SetStrokeType(kStrokeNone);
+    if (!group->children.empty()) {
+        CQB_VemoObject& first = *group->children.front();
+        first.SetFillType(kFillColor);
+        first.SetFillColor(white());
+        first.SetStrokeType(kStrokeNone);
+    }
+    // The clip group and each clipping ancestor in turn become masks.
+    for (CQB_VemoObject* o = group; o != nullptr && o != pageGroup; o = o->parent) {
+        std::uint32_t mode = 0;
+        o->GetClipMode(&mode);
+        if (mode == 0) {
+            break;
+        }
+        o->SetClipMode(2);
+    }
+    insert_child(*group, std::move(shape), 0);
+}
+
+// ---- images ----
+
+void CQB_VemoObjectImporterPdf::PlaceImage(CQB_PdfImage& record) {
+    if ((flags_ & kNoImages) || pageGroup == nullptr || drawState == nullptr || !record.raster ||
+        record.raster->width == 0 || record.raster->height == 0 || !count_object()) {
+        return;
+    }
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->SetImage(*record.raster,
+                    (flags_ & kSmallImagePreviews) ? IMAGE_SMALL_PREVIEW : IMAGE_KEEP_COPIES);
+    image->name.SetUtf8("img");
+    image->UpdateBoundsFromPaths();
+    const tarnix::geometry::Box b = image->GetBounds();
+    const double w = b.x2 - b.x1;
+    const double h = b.y2 - b.y1;
+    if (!(w > 0) || !(h > 0)) {
+        return;
+    }
+    // The picture onto the unit square with y upwards (its first row at the top), then through
+    // the draw state's matrix.
+    const auto& d = drawState->matrix;
+    CQB_Matrix3x3 m{{1 / w, 0, 0, 0, -1 / h, 0, -b.x1 / w, 1 + b.y1 / h, 1}};
+    m.Multiply(CQB_Matrix3x3{{d[0], d[1], 0, d[3], d[4], 0, d[6], d[7], 1}});
+    for (const double v : m.m) {
+        if (!std::isfinite(v)) {
+            pointsDropped_ = true;
+            return;
+        }
+    }
+    image->TransformPaths(m, kTransformKeep);
+    CQB_VemoObject* raw = image.get();
+    append_child(*pageGroup, std::move(image));
+    place_object(raw);
+}
+
+// ---- after the run ----
+
+void CQB_VemoObjectImporterPdf::remove_page_size_clip_backgrounds() {
+    const tarnix::geometry::Box page = pageGroup->GetBounds();
+    for (auto& child : pageGroup->children) {
+        std::uint32_t mode = 0;
+        child->GetClipMode(&mode);
+        if (mode != 1 || child->children.size() < 2) {
+            continue;
+        }
+        child->UpdateBoundsFromChildren();
+        if (boxes_match(child->children.back()->GetBounds(), page, 1.0)) {
+            forget(child->children.back().get());
+            child->children.pop_back();
+            child->SetClipMode(0);
+        }
+    }
+    std::erase_if(pageGroup->children, [](const std::unique_ptr<CQB_VemoObject>& child) {
+        return child->kind == kKindGroup && child->children.empty();
+    });
+}
+
+void CQB_VemoObjectImporterPdf::register_dashes() {
+    if (dashes_.empty()) {
+        run_styles_.clear();
+        return;
+    }
+    for (auto& [shape, style] : dashes_) {
+        tarnix::document::SetDash(*shape, style, true);
+    }
+    if (!register_later_) {
+        RegisterLineStyles();
+    }
+}
+
+void CQB_VemoObjectImporterPdf::RegisterLineStyles() {
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    if (set == nullptr) {
+        set = AddLineStyleSet();
+    }
+    for (auto& [shape, style] : dashes_) {
+        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
+        if (registered == nullptr && set != nullptr) {
+            for (auto& owned : run_styles_) {
+                if (owned.get() == style) {
+                    set->styles.push_back(std::move(owned));
+                    registered = style;
+                    break;
+                }
+            }
+        }
+        if (registered != style) {
+            // Without a set the run's own style would be freed under the shape.
+            tarnix::document::SetDash(*shape, registered, true);
+        }
+    }
+    dashes_.clear();
+    run_styles_.clear();
+}

@@ -1,0 +1,523 @@
+// Importing one PDF page as design objects: shapes, strokes, clip and mask groups, gradient
+// rectangles, images, page rotation, tidying and the files that cannot be imported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
+#include "document/objects/object.h"
+#include "formats/pdf/pdf_import_context.h"
+#include "formats/pdf/pdf_importer.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
+#include "tests/formats/pdf/pdf_test_objects.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using tarnix::test::PdfObjectBuilder;
+using tarnix::test::TempFolder;
+
+constexpr double kUnits = 96.0 / 72.0;
+// Two one-point squares at the page's corners: the imported group then spans the page, so a
+// point (x, y) of the page lands at (x, 792 - y) × 96 / 72.
+const std::string kCorners = "0 g 0 0 1 1 re f 611 791 1 1 re f ";
+
+CQB_FilePath file_path(const std::string& utf8) {
+    return CQB_FilePath(std::wstring(utf8.begin(), utf8.end()).c_str());
+}
+
+// One page of `content` with `resources` (PDF syntax; objects made with `objects` may be named
+// by their references), written to `path`.
+void write_page(PdfObjectBuilder& objects, const std::string& path, const std::string& content,
+                const std::string& resources = "<< >>", int rotate = 0) {
+    PoDoFo::PdfPage* page = objects.doc.CreatePage(PoDoFo::PdfRect(0, 0, 612, 792));
+    page->GetContents()->GetStream()->Set(content.data(),
+                                          static_cast<PoDoFo::pdf_long>(content.size()));
+    auto& dict = page->GetObject()->GetDictionary();
+    dict.AddKey(PoDoFo::PdfName("Resources"), PdfObjectBuilder::Parse(resources));
+    if (rotate != 0) {
+        dict.AddKey(PoDoFo::PdfName("Rotate"),
+                    PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(rotate)));
+    }
+    objects.doc.Write(path.c_str());
+}
+
+struct Imported {
+    std::unique_ptr<CQB_VemoObject> group;
+    std::vector<std::string> report;
+    CQB_VemoObjectImporterPdf::Failure failure = CQB_VemoObjectImporterPdf::kFailureNone;
+};
+
+Imported import_content(const std::string& content, std::uint32_t flags = 0,
+                        const std::function<std::string(PdfObjectBuilder&)>& resources = {},
+                        int rotate = 0) {
+    TempFolder temp;
+    PdfObjectBuilder objects;
+    const std::string res = resources ? resources(objects) : std::string("<< >>");
+    write_page(objects, temp.at("page.pdf"), content, res, rotate);
+    CQB_VemoObjectImporterPdf importer;
+    Imported out;
+    out.group = importer.ImportPage(file_path(temp.at("page.pdf")), 0, flags);
+    out.report = importer.GetReport();
+    out.failure = importer.GetFailure();
+    return out;
+}
+
+std::string name_of(const CQB_VemoObject& o) {
+    return o.name.ToUtf8StdString();
+}
+
+// The anchors of every sub-path, in page points (through the corners' mapping).
+std::vector<std::vector<std::pair<double, double>>> page_points(const CQB_VemoObject& shape) {
+    std::vector<std::vector<std::pair<double, double>>> out;
+    for (const auto& s : shape.path_list.subPaths) {
+        out.emplace_back();
+        for (const auto& n : s->nodes) {
+            if (!n->IsControl()) {
+                out.back().emplace_back(n->x / kUnits, 792 - n->y / kUnits);
+            }
+        }
+    }
+    return out;
+}
+
+std::uint32_t clip_of(const CQB_VemoObject& o) {
+    std::uint32_t mode = 0;
+    const_cast<CQB_VemoObject&>(o).GetClipMode(&mode);
+    return mode;
+}
+
+TEST(PdfImporter, AClosedStrokedPathBecomesOneShape) {
+    const Imported r = import_content("0 0 m 100 0 l 100 100 l h S");
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 1u);
+    const CQB_VemoObject& shape = *r.group->children[0];
+    ASSERT_EQ(shape.path_list.subPaths.size(), 1u);
+    EXPECT_TRUE(shape.path_list.subPaths[0]->closed);
+    std::uint32_t stroke = 9, fill = 9;
+    shape.GetStrokeType(&stroke);
+    shape.GetFillType(&fill);
+    EXPECT_EQ(stroke, kStrokeColor);
+    EXPECT_EQ(fill, kFillNone);
+    CQB_Color colour;
+    shape.GetStrokeColor(&colour);
+    EXPECT_EQ(colour.ToColorRef(), 0u);
+    double width = 0;
+    shape.GetStrokeWidth(&width);
+    EXPECT_DOUBLE_EQ(width, 1.0);
+    // 100 points wide, at the origin.
+    EXPECT_NEAR(r.group->GetBounds().x1, 0, 1e-9);
+    EXPECT_NEAR(r.group->GetBounds().x2, 100 * kUnits, 1e-9);
+    EXPECT_EQ(name_of(*r.group), "page.pdf");
+}
+
+TEST(PdfImporter, RectanglesFollowEveryMatrix) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::pair<double, double>> corners;
+    };
+    const double s = 0.7071;
+    const std::vector<Case> cases = {
+        {"plain", "10 20 100 50 re f", {{10, 20}, {110, 20}, {110, 70}, {10, 70}}},
+        {"turned by 45 degrees",
+         "q 0.7071 0.7071 -0.7071 0.7071 300 300 cm 0 0 100 50 re f Q",
+         {{300, 300},
+          {300 + 100 * s, 300 + 100 * s},
+          {300 + 100 * s - 50 * s, 300 + 100 * s + 50 * s},
+          {300 - 50 * s, 300 + 50 * s}}},
+        {"skewed",
+         "q 1 0 0.5 1 100 100 cm 0 0 10 10 re f Q",
+         {{100, 100}, {110, 100}, {115, 110}, {105, 110}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Imported r = import_content(kCorners + c.content);
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 3u);
+        const auto points = page_points(*r.group->children[2]);
+        ASSERT_EQ(points.size(), 1u);
+        ASSERT_GE(points[0].size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(points[0][i].first, c.corners[i].first, 1e-6) << i;
+            EXPECT_NEAR(points[0][i].second, c.corners[i].second, 1e-6) << i;
+        }
+    }
+}
+
+TEST(PdfImporter, StrokeWidthsAndDashesDoNotDependOnPlace) {
+    struct Case {
+        const char* what;
+        std::string content;
+        double width;
+        std::vector<double> dash;
+    };
+    // Without a w operator the width stays the draw state's first 1.
+    const std::vector<Case> cases = {
+        {"at 10,10", "2 0 0 2 0 0 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
+        {"at 500,500", "2 0 0 2 0 0 cm 2 w 500 500 m 510 500 l S", 4 * kUnits, {}},
+        {"moved far", "2 0 0 2 3000 -900 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
+        {"width 0", "0 w 10 10 m 20 10 l S", 0.5 * kUnits, {}},
+        {"dash under a scale", "3 0 0 3 400 400 cm [2 3] 0 d 10 10 m 20 10 l S", 1, {6, 9}},
+        {"odd dash doubled", "[4] 0 d 10 10 m 20 10 l S", 1, {4, 4}},
+        {"twelve lengths keep ten",
+         "[1 2 3 4 5 6 7 8 9 10 11 12] 0 d 10 10 m 20 10 l S",
+         1,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Imported r = import_content(c.content);
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 1u);
+        const CQB_VemoObject& shape = *r.group->children[0];
+        double width = 0;
+        shape.GetStrokeWidth(&width);
+        EXPECT_NEAR(width, c.width, 1e-9);
+        const CQB_VemoLineStyle* dash = shape.GetDashStyle();
+        if (c.dash.empty()) {
+            EXPECT_EQ(dash, nullptr);
+            continue;
+        }
+        ASSERT_NE(dash, nullptr);
+        ASSERT_EQ(dash->count, static_cast<std::int32_t>(c.dash.size()));
+        for (std::size_t i = 0; i < c.dash.size(); ++i) {
+            EXPECT_DOUBLE_EQ(dash->lengths[i], c.dash[i]) << i;
+        }
+    }
+}
+
+// The tree below the page group as text: names, clip kinds and children.
+std::string tree(const CQB_VemoObject& o) {
+    std::string text = name_of(o);
+    if (const std::uint32_t mode = clip_of(o)) {
+        text += "#" + std::to_string(mode);
+    }
+    if (!o.children.empty()) {
+        text += "[";
+        for (std::size_t i = 0; i < o.children.size(); ++i) {
+            text += (i ? "," : "") + tree(*o.children[i]);
+        }
+        text += "]";
+    }
+    return text;
+}
+
+std::string children_tree(const CQB_VemoObject& group) {
+    std::string text;
+    for (std::size_t i = 0; i < group.children.size(); ++i) {
+        text += (i ? "," : "") + tree(*group.children[i]);
+    }
+    return text;
+}
+
+std::string shading_resources(PdfObjectBuilder& objects) {
+    return "<< /Shading << /Sh " +
+           objects.Add(
+               "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function "
+               "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>") +
+           " /Rad " +
+           objects.Add(
+               "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [50 50 0 50 50 40] "
+               "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 "
+               ">> >>") +
+           " >> /ExtGState << /M " +
+           objects.Add("<< /SMask << /S /Luminosity /G " +
+                       objects.AddStream("<< /Subtype /Form /BBox [0 0 9 9] >>", "0 0 5 5 re f") +
+                       " >> >>") +
+           " >> >>";
+}
+
+TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"clip then painting inside q and Q",
+         kCorners + "q 10 10 100 100 re W n 1 0 0 rg 20 20 50 50 re f 30 30 m 60 60 l S Q",
+         ",,<clipped 1>#1[,,<ClipPath>[clippath]]"},
+        {"a clip the size of the page is no clip",
+         "q 0 0 612 792 re W n 1 0 0 rg 0 0 612 792 re f 20 20 50 50 re f Q", "<clipped 1>[,]"},
+        {"a clip within a unit of the page", "q 0.5 0.5 611.2 791.6 re W n 0 0 612 792 re f Q",
+         "<clipped 1>[]"},
+        {"nested clips",
+         kCorners + "q 10 10 200 200 re W n q 20 20 100 100 re W n 30 30 10 10 re f Q Q",
+         ",,<clipped 1>#1[<clipped 2>#1[,<ClipPath>[clippath]],<ClipPath>[clippath]]"},
+        {"painting after Q is outside the clip",
+         kCorners + "q 10 10 100 100 re W n 20 20 5 5 re f Q 300 300 5 5 re f",
+         ",,<clipped 1>#1[,<ClipPath>[clippath]],"},
+        {"shading outside any clip", kCorners + "/Sh sh", ","},
+        {"shading inside a clip", kCorners + "q 10 10 100 100 re W n /Sh sh Q",
+         ",,<clipped 1>#2[,<ClipPath>[clippath]]"},
+        {"shading inside nested clips",
+         kCorners + "q 10 10 200 200 re W n q 20 20 100 100 re W n /Rad sh Q Q",
+         ",,<clipped 1>#2[<clipped 2>#2[,<ClipPath>[clippath]],<ClipPath>[clippath]]"},
+        {"a clip with nothing painted keeps its clip path", kCorners + "q 10 10 50 50 re W n Q",
+         ",,<clipped 1>#1[<ClipPath>[clippath]]"},
+        {"an emptied mask group at the top is deleted", kCorners + "q /M gs Q", ","},
+        {"painting under a soft mask keeps its group, the mask content goes",
+         kCorners + "q /M gs 1 0 0 rg 20 20 5 5 re f Q", ",,<masked 1>[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Imported r = import_content(c.content, 0, shading_resources);
+        ASSERT_TRUE(r.group);
+        EXPECT_EQ(children_tree(*r.group), c.expected);
+    }
+    // The clip shape is white, without a stroke, after its n.
+    const Imported r = import_content(kCorners + "q 10 10 100 100 re W n 0 0 5 5 re f Q");
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& folder = *r.group->children[2]->children.back();
+    ASSERT_EQ(folder.children.size(), 1u);
+    std::uint32_t fill = 0, stroke = 9;
+    folder.children[0]->GetFillType(&fill);
+    folder.children[0]->GetStrokeType(&stroke);
+    EXPECT_EQ(fill, kFillColor);
+    EXPECT_EQ(stroke, kStrokeNone);
+    CQB_Color colour;
+    folder.children[0]->GetFillColor(&colour);
+    EXPECT_EQ(colour.ToColorRef(), 0xFFFFFFu);
+}
+
+TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
+    const Imported r =
+        import_content(kCorners + "q 10 10 100 100 re W n /Sh sh Q", 0, shading_resources);
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& group = *r.group->children[2];
+    ASSERT_EQ(group.children.size(), 2u);
+    const CQB_VemoObject& rect = *group.children[0];
+    std::uint32_t fill = 0, stroke = 9;
+    rect.GetFillType(&fill);
+    rect.GetStrokeType(&stroke);
+    EXPECT_EQ(fill, kFillGradient);
+    EXPECT_EQ(stroke, kStrokeNone);
+    CQB_VemoGradient* gradient = nullptr;
+    rect.GetGradient(&gradient);
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->type, CQB_VemoGradient::kLinear);
+    ASSERT_EQ(gradient->stops.size(), 2u);
+    CQB_Color first = gradient->stops.front()->color;
+    EXPECT_EQ(first.ToColorRef(), 0x0000FFu);
+    // The axis 0,0 to 100,0 of the page follows the page's flip and scale.
+    EXPECT_NEAR(gradient->start_drawn.x, 0, 1e-6);
+    EXPECT_NEAR(gradient->start_drawn.y, 792 * kUnits, 1e-6);
+    EXPECT_NEAR(gradient->end_drawn.x, 100 * kUnits, 1e-6);
+    EXPECT_NEAR(gradient->end_drawn.y, 792 * kUnits, 1e-6);
+    const auto points = page_points(rect);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0][0].first, 10, 1e-6);
+    EXPECT_NEAR(points[0][2].first, 110, 1e-6);
+}
+
+std::string image_resources(PdfObjectBuilder& objects) {
+    const std::string pixels("\xFF\x00\x00\x00\x00\xFF", 6);
+    return "<< /XObject << /Im " +
+           objects.AddStream(
+               "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace "
+               "/DeviceRGB /BitsPerComponent 8 >>",
+               pixels) +
+           " >> >>";
+}
+
+TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::uint32_t flags;
+        int images;
+    };
+    const std::vector<Case> cases = {
+        {"placed", kCorners + "q 200 0 0 100 50 50 cm /Im Do Q", 0, 1},
+        {"flag 0x80 drops images", kCorners + "q 200 0 0 100 50 50 cm /Im Do Q", 0x80, 0},
+        {"inside a clip", kCorners + "q 0 0 400 400 re W n q 200 0 0 100 50 50 cm /Im Do Q Q", 0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Imported r = import_content(c.content, c.flags, image_resources);
+        ASSERT_TRUE(r.group);
+        std::vector<CQB_VemoObject*> images;
+        std::function<void(CQB_VemoObject&)> walk = [&](CQB_VemoObject& o) {
+            if (o.kind == kKindImage) {
+                images.push_back(&o);
+            }
+            for (auto& child : o.children) {
+                walk(*child);
+            }
+        };
+        walk(*r.group);
+        ASSERT_EQ(static_cast<int>(images.size()), c.images);
+        if (images.empty()) {
+            continue;
+        }
+        EXPECT_EQ(name_of(*images[0]), "img");
+        images[0]->UpdateBoundsFromPaths();
+        const auto& b = images[0]->GetBounds();
+        EXPECT_NEAR(b.x1 / kUnits, 50, 1e-6);
+        EXPECT_NEAR(b.x2 / kUnits, 250, 1e-6);
+        EXPECT_NEAR(792 - b.y2 / kUnits, 50, 1e-6);
+        EXPECT_NEAR(792 - b.y1 / kUnits, 150, 1e-6);
+    }
+}
+
+// A tiling pattern fill: the filled shape gives way to the pattern's cells over its box.
+TEST(PdfImporter, PatternFillsPaintTheirCells) {
+    const Imported r = import_content(
+        kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
+            return "<< /Pattern << /P " +
+                   objects.AddStream(
+                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
+                       "10] /XStep 50 /YStep 50 /Resources << >> >>",
+                       "0 0 1 rg 0 0 5 5 re f") +
+                   " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    ASSERT_GE(r.group->children.size(), 2u + 4u);
+    for (std::size_t i = 2; i < r.group->children.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& b = r.group->children[i]->GetBounds();
+        EXPECT_NEAR((b.x2 - b.x1) / kUnits, 5, 1e-6);
+        EXPECT_NEAR((b.y2 - b.y1) / kUnits, 5, 1e-6);
+        CQB_Color colour;
+        r.group->children[i]->GetFillColor(&colour);
+        EXPECT_EQ(colour.ToColorRef(), 0xFF0000u);
+    }
+}
+
+// Cells whose content pops past their own level and hands over many more patterns: the pattern
+// being painted stays alive until its cells are done.
+TEST(PdfImporter, APatternOutlivesItsCellsEvenWhenTheyPopStates) {
+    std::string cell = "Q Q /Pattern cs ";
+    for (int i = 0; i < 300; ++i) {
+        cell += "/P2 scn ";
+    }
+    const Imported r =
+        import_content(kCorners + "q /Pattern cs /P scn 100 100 100 100 re f Q", 0,
+                       [&cell](PdfObjectBuilder& objects) {
+                           const std::string inner = objects.AddStream(
+                               "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                               "/XStep 50 /YStep 50 /Resources << >> >>",
+                               "0 0 5 5 re f");
+                           return "<< /Pattern << /P " +
+                                  objects.AddStream(
+                                      "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
+                                      "10] /XStep 50 /YStep 50 /Resources << /Pattern << /P2 " +
+                                          inner + " >> >> >>",
+                                      cell) +
+                                  " >> >>";
+                       });
+    ASSERT_TRUE(r.group);
+    EXPECT_EQ(r.group->children.size(), 2u);
+}
+
+TEST(PdfImporter, RasterModeWaitsForTheDesignExporter) {
+    const Imported r = import_content("0 0 m 10 10 l S", 0x100);
+    EXPECT_EQ(r.group, nullptr);
+    EXPECT_EQ(r.failure, CQB_VemoObjectImporterPdf::kFailureRasterUnavailable);
+}
+
+TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
+    struct Case {
+        int rotate;
+        // Where the rectangle's corner at the page's origin lands, in internal units.
+        double x, y;
+    };
+    // A 100 x 50 point rectangle: 133.3 x 66.7 units, centre (66.7, 33.3); its page origin is
+    // the bottom-left corner, (0, 66.7) before the turn.
+    const double w = 100 * kUnits, h = 50 * kUnits;
+    const std::vector<Case> cases = {
+        {0, 0, h},
+        {90, w / 2 - h / 2, h / 2 - w / 2},
+        {180, w, 0},
+        {270, w / 2 + h / 2, h / 2 + w / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        const Imported r = import_content("0 0 100 50 re f", 0, {}, c.rotate);
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 1u);
+        const auto& s = *r.group->children[0]->path_list.subPaths[0];
+        const CQB_VemoPathNode* first = s.nodes.front().get();
+        EXPECT_NEAR(first->x, c.x, 1e-6);
+        EXPECT_NEAR(first->y, c.y, 1e-6);
+    }
+}
+
+TEST(PdfImporter, FilesThatCannotBeImportedGiveNothing) {
+    TempFolder temp;
+    {
+        PdfObjectBuilder objects;
+        write_page(objects, temp.at("one.pdf"), "0 0 m 10 10 l S");
+    }
+    {
+        PdfObjectBuilder objects;
+        objects.doc.CreatePage(PoDoFo::PdfRect(0, 0, 612, 792));
+        write_page(objects, temp.at("two.pdf"), "0 0 m 10 10 l S");
+    }
+    {
+        CQB_PdfImportContext::PrepareLibrary();
+        PdfObjectBuilder objects;
+        objects.doc.SetEncrypted("secret", "owner");
+        write_page(objects, temp.at("protected.pdf"), "0 0 m 10 10 l S");
+    }
+    {
+        std::ifstream in(temp.at("one.pdf"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(temp.at("truncated.pdf"), std::ios::binary);
+        out << bytes.substr(0, bytes.size() / 3);
+    }
+    std::ofstream(temp.at("text.pdf")) << "not a PDF file";
+    struct Case {
+        const char* file;
+        int page;
+    };
+    const std::vector<Case> cases = {{"two.pdf", 5},       {"two.pdf", -1}, {"protected.pdf", 0},
+                                     {"truncated.pdf", 0}, {"text.pdf", 0}, {"missing.pdf", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + std::to_string(c.page));
+        CQB_VemoObjectImporterPdf importer;
+        EXPECT_EQ(importer.ImportPage(file_path(temp.at(c.file)), c.page, 0), nullptr);
+        EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterPdf::kFailureNotRead);
+        EXPECT_FALSE(importer.GetFailureText().empty());
+    }
+    CQB_VemoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(file_path(temp.at("two.pdf"))), 2);
+    EXPECT_EQ(importer.CountPages(file_path(temp.at("protected.pdf"))), 0);
+    EXPECT_FALSE(importer.GetFailureText().empty());
+    // The second page of two is there.
+    EXPECT_NE(importer.ImportPage(file_path(temp.at("two.pdf")), 1, 0), nullptr);
+}
+
+TEST(PdfImporter, BoundsOnOutsideCounts) {
+    // Clips nested past the bound are left out; the painting goes on in the deepest one kept.
+    std::string deep;
+    for (int i = 0; i < 200; ++i) {
+        deep += "0 0 100 100 re W n ";
+    }
+    deep += "10 10 5 5 re f";
+    const Imported r = import_content(kCorners + deep);
+    ASSERT_TRUE(r.group);
+    int depth = 0;
+    const CQB_VemoObject* o = r.group->children.back().get();
+    while (o != nullptr && !o->children.empty() && clip_of(*o) != 0) {
+        ++depth;
+        o = o->children.front().get();
+    }
+    EXPECT_EQ(depth, CQB_VemoObjectImporterPdf::kMaxClipNesting);
+    EXPECT_FALSE(r.report.empty());
+}
+
+}  // namespace

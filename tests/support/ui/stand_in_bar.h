@@ -1,0 +1,61 @@
+// StandInBar: a start-up bar of the main window made where its frame in resource 750 lies; the
+// palette's width follows the tool scale.
+#pragma once
+
+#include <vector>
+
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace tarnix::test {
+
+// The rectangle of a child window in its parent's client coordinates.
+inline ::win::RECT rect_in_parent(::win::HWND window) {
+    ::win::RECT r{};
+    ::win::GetWindowRect(window, &r);
+    ::win::MapWindowPoints(::win::HWND(), ::win::GetParent(window),
+                           reinterpret_cast<::win::POINT*>(&r), 2);
+    return r;
+}
+
+class StandInBar : public CQB_VemoWorkspaceBar {
+public:
+    // `made` records the frames of the bars made, in order; may be null.
+    StandInBar(int place, int id, std::vector<int>* made) : place_(place), id_(id), made_(made) {}
+    ~StandInBar() override {
+        if (window_ && ::win::IsWindow(window_)) {
+            ::win::DestroyWindow(window_);
+        }
+    }
+    bool CreateBarWindow(::win::HWND parent) override {
+        using namespace ::win;
+        const RECT r = rect_in_parent(GetDlgItem(parent, place_));
+        window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, parent, HMENU(), HINSTANCE(),
+                                  nullptr);
+        if (!window_) {
+            return false;
+        }
+        SetWindowLongPtrW(window_, GWLP_ID, id_);
+        width_ = r.right - r.left;
+        if (made_ != nullptr) {
+            made_->push_back(place_);
+        }
+        return true;
+    }
+    ::win::HWND GetBarWindow() const override { return window_; }
+    void SetToolScale(double scale) override {
+        const ::win::RECT r = rect_in_parent(window_);
+        ::win::MoveWindow(window_, r.left, r.top, static_cast<int>(width_ * scale),
+                          r.bottom - r.top, ::win::TRUE);
+    }
+
+private:
+    int place_;
+    int id_;
+    std::vector<int>* made_;
+    ::win::HWND window_ = ::win::HWND();
+    int width_ = 0;
+};
+
+}  // namespace tarnix::test

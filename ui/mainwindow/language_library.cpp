@@ -1,0 +1,128 @@
+// The language library and the Language menu's codes.
+#include "ui/mainwindow/language_library.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+#include "core/files/file_path.h"
+#include "core/files/program_folders.h"
+#include "core/text/string_table.h"
+#include "core/text/wstring.h"
+
+namespace {
+
+struct LibraryName {
+    const wchar_t* code;
+    const wchar_t* file;
+};
+
+// Tested in this order; "EN" and every code not listed select no pack.
+constexpr LibraryName kLibraries[] = {
+    {L"FR", L"VEMO5_FR.dll"}, {L"DE", L"VEMO5_DE.dll"}, {L"ES", L"VEMO5_ES.dll"},
+    {L"IT", L"VEMO5_IT.dll"}, {L"JA", L"VEMO5_JA.dll"}, {L"NL", L"VEMO5_NL.dll"},
+    {L"NO", L"VEMO5_NO.dll"}, {L"PT", L"VEMO5_PT.dll"}, {L"RU", L"VEMO5_RU.dll"},
+    {L"ZH", L"VEMO5_ZH.dll"}, {L"ZH-HANS", L"VEMO5_ZH.dll"}, {L"ZH-HANT", L"VEMO5_ZH_HANT.dll"},
+};
+
+struct MenuLanguage {
+    unsigned command;
+    const wchar_t* code;
+};
+
+constexpr MenuLanguage kMenuLanguages[] = {
+    {33397, L"EN"}, {33529, L"ZH"}, {33633, L"ZH-HANT"}, {33549, L"NL"},
+    {33424, L"FR"}, {33425, L"DE"}, {33626, L"IT"},      {33632, L"JA"},
+    {33399, L"PT"}, {33644, L"RU"}, {33398, L"ES"},
+};
+
+// The process-wide record of the loaded pack: its path, empty with none.
+std::wstring& loaded_path() {
+    static std::wstring path;
+    return path;
+}
+
+void drop_library() {
+    UnloadResourceModule();
+    loaded_path().clear();
+}
+
+}  // namespace
+
+bool LoadLanguageLibrary(const CQB_WString& code) {
+    const std::wstring name =
+        tarnix::ui::LanguageLibraryFileName(code.c_str() ? code.c_str() : L"");
+    if (name.empty()) {
+        drop_library();
+        return true;
+    }
+    CQB_FilePath folder;
+    folder.SetInExeFolder(L"Lang");
+    CQB_FilePath path;
+    path.SetInFolder(folder, name.c_str());
+    if (!LoadResourceModule(path)) {
+        return false;
+    }
+    loaded_path() = path.GetPath();
+    return true;
+}
+
+namespace tarnix::ui {
+
+std::wstring LanguageLibraryFileName(const std::wstring& code) {
+    for (const LibraryName& library : kLibraries) {
+        if (code == library.code) {
+            return library.file;
+        }
+    }
+    return {};
+}
+
+std::wstring LoadedLanguageLibrary() {
+    return core::language_pack_loaded() ? loaded_path() : std::wstring();
+}
+
+unsigned DefaultLanguageCommand(const std::string& locale) {
+    // The primary language is the locale's first part: "pt_BR.UTF-8" is Portuguese.
+    const std::string_view primary =
+        std::string_view(locale).substr(0, locale.find_first_of("_.@-"));
+    if (primary == "en") {
+        return kLanguageEnglishItem;
+    }
+    if (primary == "es") {
+        return kLanguageSpanishItem;
+    }
+    if (primary == "pt") {
+        return kLanguagePortugueseItem;
+    }
+    return kLanguageDefaultItem;
+}
+
+bool LanguageCodeOfCommand(unsigned command, const std::string& locale, std::wstring& code) {
+    if (command == kLanguageDefaultItem) {
+        command = DefaultLanguageCommand(locale);
+        if (command == kLanguageDefaultItem) {
+            code.clear();
+            return true;
+        }
+    }
+    for (const MenuLanguage& item : kMenuLanguages) {
+        if (item.command == command) {
+            code = item.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UserLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+}  // namespace tarnix::ui
