@@ -13,8 +13,9 @@ set(TARNIX_LAYER_RANK_cutting 6)
 set(TARNIX_LAYER_RANK_library 7)
 set(TARNIX_LAYER_RANK_framework 8)
 set(TARNIX_LAYER_RANK_controls 9)
-set(TARNIX_LAYER_RANK_ui 10)
-set(TARNIX_LAYER_RANK_app 11)
+set(TARNIX_LAYER_RANK_panels 10)
+set(TARNIX_LAYER_RANK_ui 11)
+set(TARNIX_LAYER_RANK_app 12)
 
 # tarnix_library(<name> LAYER <layer> [SOURCES_DIR <dir>] [RECURSE] [DEPS <targets...>]
 #                [EXTERNAL <libs...>])
