@@ -790,6 +790,9 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
 // ---- clips, masks and shadings ----
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::new_clip_group(const char* kind) {
+    if (drawState == nullptr || pageGroup == nullptr) {
+        return nullptr;
+    }
     if (drawState->clipGroup != nullptr &&
         clip_depth(drawState->clipGroup, pageGroup) >= kMaxClipNesting) {
         // Deeper clips would nest the page past what the tree walks can take.
@@ -814,9 +817,6 @@ void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group
 }
 
 void CQB_VemoObjectImporterPdf::BeginClip() {
-    if (drawState == nullptr || pageGroup == nullptr) {
-        return;
-    }
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
     if (!group) {
         return;
@@ -838,9 +838,6 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
 }
 
 void CQB_VemoObjectImporterPdf::BeginSoftMask() {
-    if (drawState == nullptr || pageGroup == nullptr) {
-        return;
-    }
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("masked");
     if (!group) {
         return;
