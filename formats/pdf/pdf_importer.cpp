@@ -1022,26 +1022,5 @@ void CQB_VemoObjectImporterPdf::register_dashes() {
 }
 
 void CQB_VemoObjectImporterPdf::RegisterLineStyles() {
-    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
-    if (set == nullptr) {
-        set = AddLineStyleSet();
-    }
-    for (auto& [shape, style] : dashes_) {
-        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
-        if (registered == nullptr && set != nullptr) {
-            for (auto& owned : run_styles_) {
-                if (owned.get() == style) {
-                    set->styles.push_back(std::move(owned));
-                    registered = style;
-                    break;
-                }
-            }
-        }
-        if (registered != style) {
-            // Without a set the run's own style would be freed under the shape.
-            tarnix::document::SetDash(*shape, registered, true);
-        }
-    }
-    dashes_.clear();
-    run_styles_.clear();
+    tarnix::formats::register_line_styles(run_styles_, dashes_);
 }
