@@ -735,8 +735,8 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
         return;
     }
     const double box[4] = {b.x1, b.y1, b.x2, b.y2};
-    // The cells may pop draw states below this one (an extra Q in their content is still
-    // reported), so the pattern is kept alive by name while they run.
+    // A cell has no saved state of its own here, so its scn may name another pattern in the
+    // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
     pattern->PaintCells(box);
     painting_.pop_back();
