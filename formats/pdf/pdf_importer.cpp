@@ -735,8 +735,8 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
         return;
     }
     const double box[4] = {b.x1, b.y1, b.x2, b.y2};
-    // The cells may pop draw states below this one (an extra Q in their content is still
-    // reported), so the pattern is kept alive by name while they run.
+    // A cell has no saved state of its own here, so its scn may name another pattern in the
+    // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
     pattern->PaintCells(box);
     painting_.pop_back();
@@ -1019,26 +1019,5 @@ void CQB_VemoObjectImporterPdf::register_dashes() {
 }
 
 void CQB_VemoObjectImporterPdf::RegisterLineStyles() {
-    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
-    if (set == nullptr) {
-        set = AddLineStyleSet();
-    }
-    for (auto& [shape, style] : dashes_) {
-        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
-        if (registered == nullptr && set != nullptr) {
-            for (auto& owned : run_styles_) {
-                if (owned.get() == style) {
-                    set->styles.push_back(std::move(owned));
-                    registered = style;
-                    break;
-                }
-            }
-        }
-        if (registered != style) {
-            // Without a set the run's own style would be freed under the shape.
-            tarnix::document::SetDash(*shape, registered, true);
-        }
-    }
-    dashes_.clear();
-    run_styles_.clear();
+    tarnix::formats::register_line_styles(run_styles_, dashes_);
 }
