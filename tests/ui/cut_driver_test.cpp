@@ -233,10 +233,8 @@ class CutDriver : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_framework_test_resources(&error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
+        resources_ = std::make_unique<ScopedProgramResources>();
+        ASSERT_TRUE(*resources_) << resources_->error;
         host_ = std::make_unique<ScriptedHost>();
         driver_ = std::make_unique<ScriptedDriver>(host_.get());
         host_->driver = driver_.get();
@@ -244,16 +242,13 @@ protected:
     void TearDown() override {
         driver_.reset();
         host_.reset();
-        platform::set_program_module(::win::HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         empty_test_document_list();
         DocumentTest::TearDown();
     }
     std::unique_ptr<MarkedCutter> cutter(int maker) { return std::make_unique<MarkedCutter>(maker); }
 
-    ::win::HINSTANCE module_;
+    std::unique_ptr<ScopedProgramResources> resources_;
     std::unique_ptr<ScriptedHost> host_;
     std::unique_ptr<ScriptedDriver> driver_;
 };
