@@ -32,4 +32,26 @@ inline ::win::HINSTANCE load_framework_test_resources(std::string* error) {
     return load_test_resources("framework", error);
 }
 
+// The framework test resources as the program's module for one test; `error` says why not.
+class ScopedProgramResources {
+public:
+    ScopedProgramResources() : module_(load_framework_test_resources(&error)) {
+        platform::set_program_module(module_);
+    }
+    ~ScopedProgramResources() {
+        platform::set_program_module(::win::HINSTANCE());
+        if (module_) {
+            platform::free_resource_module(module_);
+        }
+    }
+    ScopedProgramResources(const ScopedProgramResources&) = delete;
+    ScopedProgramResources& operator=(const ScopedProgramResources&) = delete;
+    explicit operator bool() const { return static_cast<bool>(module_); }
+
+    std::string error;
+
+private:
+    ::win::HINSTANCE module_;
+};
+
 }  // namespace tarnix::test

@@ -18,25 +18,20 @@ class CutHost : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_framework_test_resources(&error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
+        resources_ = std::make_unique<ScopedProgramResources>();
+        ASSERT_TRUE(*resources_) << resources_->error;
         ui_ = std::make_unique<UiHarness>();
         host_ = std::make_unique<CutHostWorkspace>();
     }
     void TearDown() override {
         host_.reset();
         ui_.reset();
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         empty_test_document_list();
         DocumentTest::TearDown();
     }
 
-    HINSTANCE module_;
+    std::unique_ptr<ScopedProgramResources> resources_;
     std::unique_ptr<UiHarness> ui_;
     std::unique_ptr<CutHostWorkspace> host_;
 };

@@ -1,0 +1,657 @@
+#include "ui/cutting/driver/cut_ui.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "core/text/string_table.h"
+#include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_settings.h"
+#include "cutting/drivers/cutter_device.h"
+#include "cutting/drivers/local_network_jobs.h"
+#include "cutting/marks/reg_marks_base.h"
+#include "document/doc/document.h"
+#include "framework/dialogs/dialog.h"
+#include "operations/cut_transform.h"
+#include "platform/win/dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+struct Range {
+    std::int32_t first;
+    std::int32_t last;
+};
+
+bool in(std::int32_t maker, std::initializer_list<Range> ranges) {
+    for (const Range& r : ranges) {
+        if (maker >= r.first && maker <= r.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::initializer_list<Range> kNoCutSettings = {
+    {25, 25}, {30, 30}, {37, 39}, {43, 44}, {61, 62}, {95, 95}, {101, 110}, {113, 115},
+    {119, 119}, {135, 135}, {137, 137}};
+constexpr std::initializer_list<Range> kNoPrintAndCut = {
+    {2, 2},     {6, 6},     {13, 13},   {15, 15},   {17, 17},   {21, 21},   {25, 25},
+    {30, 30},   {35, 40},   {42, 44},   {46, 47},   {54, 54},   {58, 58},   {60, 63},
+    {65, 65},   {68, 68},   {70, 71},   {74, 74},   {77, 81},   {93, 93},   {95, 95},
+    {101, 116}, {118, 120}, {125, 127}, {132, 132}, {135, 135}, {137, 137}};
+constexpr std::initializer_list<Range> kNoCalibrate = {
+    {2, 2},     {6, 6},     {13, 13},   {15, 15},   {17, 17},   {21, 21},   {25, 25},
+    {30, 30},   {35, 40},   {43, 44},   {54, 54},   {58, 58},   {62, 62},   {65, 65},
+    {68, 68},   {70, 72},   {74, 74},   {79, 81},   {93, 93},   {95, 95},   {98, 98},
+    {101, 120}, {125, 129}, {132, 132}, {135, 135}, {137, 137}};
+constexpr std::initializer_list<Range> kAbsoluteCalibrate = {
+    {42, 42}, {46, 47}, {60, 61}, {63, 63}, {77, 78}};
+constexpr std::initializer_list<Range> kHpglAuto = {
+    {3, 3}, {11, 11}, {69, 69}, {76, 76}, {85, 85}, {122, 123}, {131, 131}, {133, 133}};
+constexpr std::initializer_list<Range> kMarkSensor = {
+    {3, 3}, {76, 76}, {85, 85}, {122, 122}, {131, 131}, {133, 133}};
+// Makers whose media turns the other way round.
+constexpr std::initializer_list<Range> kTurnedMedia = {{30, 30}, {79, 80}, {87, 87}, {113, 113}};
+// Makers outside the full step table.
+constexpr std::initializer_list<Range> kNotFull = {
+    {25, 25}, {30, 30}, {37, 39}, {43, 44}, {95, 95}, {101, 110}, {113, 115}, {119, 119},
+    {135, 135}, {137, 137}};
+
+}  // namespace
+
+CQB_VemoCutDialogKind CutDialogKindFor(CQB_VemoCutFactory factory, std::int32_t maker) {
+    using K = CQB_VemoCutDialogKind;
+    switch (factory) {
+        case CQB_VemoCutFactory::kCutSettings:
+            return maker < 1 || maker > 141 || in(maker, kNoCutSettings) ? K::kNone
+                                                                         : K::kCutSettings;
+        case CQB_VemoCutFactory::kCutterSettings:
+            return maker == 36 ? K::kCutterSettingsMaker36 : K::kCutterSettings;
+        case CQB_VemoCutFactory::kTestCut:
+            return K::kTestCut;
+        case CQB_VemoCutFactory::kPrintAndCut:
+            if (maker < 1 || maker > 138 || in(maker, kNoPrintAndCut)) {
+                return K::kNone;
+            }
+            return maker == 3 ? K::kEditionPrintAndCut : K::kGenericPrintAndCut;
+        case CQB_VemoCutFactory::kEditionAutoPrintAndCut:
+            return K::kEditionAutoPrintAndCut;
+        case CQB_VemoCutFactory::kAutoPrintAndCut:
+            return in(maker, kHpglAuto) ? K::kHpglAutoPrintAndCut : K::kNone;
+        case CQB_VemoCutFactory::kCalibrate:
+            if (maker < 1 || maker > 138 || in(maker, kNoCalibrate)) {
+                return K::kNone;
+            }
+            if (maker == 3) {
+                return K::kCalibrateEdition;
+            }
+            return in(maker, kAbsoluteCalibrate) ? K::kCalibrateAbsolute : K::kCalibrateGeneric;
+        case CQB_VemoCutFactory::kCalibrateEdit:
+            return maker == 62 ? K::kNone : K::kCalibrationValues;
+        case CQB_VemoCutFactory::kAutoMarkCalibrateEdit:
+            return in(maker, kMarkSensor) ? K::kMarkSensorValues : K::kNone;
+    }
+    return K::kNone;
+}
+
+CQB_VemoCutStepTable CutStepsForMaker(std::int32_t maker) {
+    using S = CQB_VemoCutStep;
+    using O = CQB_VemoCutStepOp;
+    CQB_VemoCutStepTable t;
+    t[S::kBuildJobs] = O::kBuildAndStartJobs;
+    t[S::kNextJob] = O::kNextJob;
+    if (maker < 1 || maker > 141) {
+        return t;
+    }
+    if (!in(maker, kNotFull)) {
+        t[S::kStart] = O::kStartSession;
+        t[S::kCutSettings] = O::kShowCutSettings;
+        t[S::kCutterSettings] = O::kShowCutterSettings;
+        t[S::kTestCut] = O::kShowTestCut;
+        t[S::kPrintAndCut] = maker == 61 ? O::kShowPrintAndCutAlt : O::kShowPrintAndCut;
+        t[S::kAutoPrintAndCut] = maker == 61   ? O::kShowAutoPrintAndCutAlt
+                                 : maker == 80 ? O::kShowPrintAndCutAlt2
+                                               : O::kShowAutoPrintAndCut;
+        t[S::kCalibrate] = O::kShowCalibrate;
+        t[S::kCalibrateEdit] = maker == 62 ? O::kShowCalibrateEditAlt : O::kShowCalibrateEdit;
+        t[S::kAutoMarkCalibrate] = O::kShowAutoMarkCalibrate;
+        t[S::kSetOrigin] = O::kShowSetOrigin;
+        t[S::kReplaceTool] = O::kShowReplaceTool;
+        t.mark_record = true;
+        return t;
+    }
+    if (maker == 30) {
+        t[S::kStart] = O::kStartSession;
+        t[S::kCutSettings] = O::kShowCutSettings;
+    } else if (in(maker, {{39, 39}, {43, 43}, {95, 95}, {119, 119}})) {
+        t[S::kStart] = O::kStartSession;
+        t[S::kCutSettings] = O::kShowCutSettings;
+        t[S::kCutterSettings] = O::kShowCutterSettings;
+        t[S::kAutoPrintAndCut] = O::kShowAutoPrintAndCut;
+        t.mark_record = true;
+    } else if (in(maker, {{102, 110}, {135, 135}})) {
+        t[S::kStart] = O::kStartSession;
+        t[S::kCutSettings] = O::kShowCutSettings;
+        t[S::kAutoPrintAndCut] = O::kShowAutoPrintAndCutAlt2;
+        t[S::kCalibrateEdit] = O::kShowCalibrateEditAlt2;
+        if (maker != 102 && maker != 135) {
+            t[S::kCutterSettings] = O::kShowCutterSettings;
+        }
+        t.mark_record = true;
+    } else if (in(maker, {{113, 115}})) {
+        t[S::kStart] = O::kStartSession;
+        t[S::kCutterSettings] = O::kShowCutterSettings;
+        t[S::kCutSettings] = O::kAnswerFalse;
+        t[S::kPrintAndCut] = O::kAnswerFalse;
+        t[S::kCalibrate] = O::kAnswerFalse;
+        t[S::kCalibrateEdit] = O::kAnswerFalse;
+        if (maker != 113) {
+            t[S::kOriginCalibration] = O::kAnswerFalse;
+        }
+        t.mark_record = true;
+    }
+    return t;
+}
+
+CQB_VemoCutUIBase::~CQB_VemoCutUIBase() {
+    if (device_) {
+        device_->Close();
+        device_.reset();
+    }
+    mark_record_.reset();
+}
+
+CQB_VemoCutUI::CQB_VemoCutUI(CQB_VemoWorkspaceUI* workspace) : CQB_VemoCutUIBase(workspace) {}
+
+CQB_VemoCutUI::~CQB_VemoCutUI() = default;
+
+bool CQB_VemoCutUI::ResumeCut() {
+    Proceed(flags_);
+    return true;
+}
+
+CQB_VemoCutterSettings* CQB_VemoCutUI::ModelSettings() const {
+    return cutter_ != nullptr ? cutter_->GetModelSettings() : nullptr;
+}
+
+void CQB_VemoCutUI::SetUpForMaker(std::int32_t maker) {
+    current_job_ = nullptr;
+    last_material_group_ = nullptr;
+    cut_area_ = {};
+    send_count_ = 0;
+    next_job_index_ = 0;
+    jobs_started_ = 0;
+    error_count_ = 0;
+    job_list_.Reset();
+    steps_ = CutStepsForMaker(maker);
+    mark_record_.reset();
+    if (steps_.mark_record) {
+        mark_record_ = std::make_unique<CQB_VemoPrint2CutMarkRecord>();
+    }
+}
+
+bool CQB_VemoCutUI::NewDevice() {
+    if (device_) {
+        device_->Close();
+        device_.reset();
+    }
+    document_ = workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr;
+    if (cutter_ == nullptr) {
+        return false;
+    }
+    device_ = cutter_->CreateDevice();
+    if (!device_) {
+        return false;
+    }
+    device_->SetLog(&log_file_);
+    return true;
+}
+
+void CQB_VemoCutUI::EndSession() {
+    const bool held = device_ != nullptr || session_open_;
+    if (device_) {
+        device_->Close();
+        device_.reset();
+    }
+    job_list_.Reset();
+    session_open_ = false;
+    if (held && workspace_ != nullptr) {
+        workspace_->OnCutSessionEnded();
+    }
+}
+
+bool CQB_VemoCutUI::StartCut(CQB_VemoCutter* cutter, std::uint32_t flags) {
+    flags_ = flags;
+    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    if ((flags & kCutFlagNetworkJob) != 0) {
+        return true;
+    }
+    if ((flags & kCutFlagCutterSettingsOnly) != 0) {
+        cutter_ = cutter;
+        flags_ = flags;
+        if (!NewDevice()) {
+            return false;
+        }
+        if (steps_[CQB_VemoCutStep::kCutterSettings] != CQB_VemoCutStepOp::kNone) {
+            if (!RunStep(CQB_VemoCutStep::kCutterSettings)) {
+                EndSession();
+            }
+            return true;
+        }
+    }
+    if (steps_[CQB_VemoCutStep::kStart] == CQB_VemoCutStepOp::kNone) {
+        EndSession();
+        return false;
+    }
+    return StartSession(cutter, flags);
+}
+
+bool CQB_VemoCutUI::StartSession(CQB_VemoCutter* cutter, std::uint32_t flags) {
+    cutter_ = cutter;
+    flags_ = flags;
+    if (CQB_VemoCutterSettings* settings = ModelSettings()) {
+        tarnix::cutting::LaserOffset() = {settings->laser_offset_x, settings->laser_offset_y};
+    }
+    if (!NewDevice()) {
+        return false;
+    }
+    SetUpCutArea();
+    if (workspace_ != nullptr) {
+        workspace_->PrepareCutObjects(&job_list_, nullptr);
+    }
+    session_open_ = true;
+    Proceed(flags);
+    return true;
+}
+
+void CQB_VemoCutUI::SetUpCutArea() {
+    if (document_ == nullptr) {
+        return;
+    }
+    const CQB_VemoDocument& doc = *document_;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t orientation = 0;
+    doc.GetMediaSize(&width, &height, &orientation);
+    const bool landscape = doc.orientation == 1;
+    const bool turned = cutter_ != nullptr && in(cutter_->GetMakerId(), kTurnedMedia);
+    if (landscape) {
+        cut_area_ = {doc.cut_top, doc.cut_left, doc.cut_bottom, doc.cut_right};
+    } else {
+        cut_area_ = {doc.cut_left, doc.cut_top, doc.cut_right, doc.cut_bottom};
+    }
+    const std::int32_t angle = landscape != turned ? 90 : 0;
+    SetMediaRotation(angle, width / 1000 + (width % 1000) / 1000.0,
+                     height / 1000 + (height % 1000) / 1000.0);
+}
+
+bool CQB_VemoCutUI::Proceed(std::uint32_t flags) {
+    bool opened = false;
+    if ((flags & kCutFlagPrintAndCut) != 0) {
+        CQB_VemoCutterSettings* settings = ModelSettings();
+        if (device_) {
+            device_->SetJobMode(0);
+        }
+        if (settings != nullptr && cutter_ != nullptr && cutter_->GetRegMarks() != nullptr) {
+            flags_ = flags;
+            if (settings->GetRegMarksReadKind() == 2) {
+                if (steps_[CQB_VemoCutStep::kAutoPrintAndCut] == CQB_VemoCutStepOp::kNone) {
+                    ShowErrorBox(133, 608);
+                } else {
+                    opened = RunStep(CQB_VemoCutStep::kAutoPrintAndCut);
+                }
+            } else {
+                opened = RunStep(CQB_VemoCutStep::kPrintAndCut);
+            }
+        }
+    } else if ((flags & kCutFlagLaserPreview) != 0) {
+        flags_ = kCutFlagLaserPreview;
+        job_list_.DeleteJobs();
+        OnCutSettingsClosed(1817);
+        opened = true;
+    } else {
+        flags_ &= ~(kCutFlagPrintAndCut | kCutFlagLaserPreview);
+        if (device_) {
+            device_->SetPrintAndCut(false);
+        }
+        opened = RunStep(CQB_VemoCutStep::kCutSettings);
+    }
+    // Nothing opened and nothing left to wait for: the session ends here.
+    if (!opened) {
+        EndSession();
+    }
+    return opened;
+}
+
+void CQB_VemoCutUI::CommonTail() {
+    job_list_.SetFilePath(device_ ? device_->GetOutputPath() : nullptr);
+    RunStep(CQB_VemoCutStep::kBuildJobs);
+}
+
+void CQB_VemoCutUI::OnCutSettingsClosed(int code) {
+    save_to_file_ = false;
+    auto side = [this](CQB_VemoCutStep step) {
+        if (!RunStep(step)) {
+            EndSession();
+        }
+    };
+    switch (code) {
+        case 1:
+            if (device_) {
+                device_->SetPrintAndCut(false);
+            }
+            ResetCutTransform();
+            CommonTail();
+            return;
+        case 1462:
+            if (CQB_VemoCutterSettings* settings = ModelSettings()) {
+                settings->repeat_counter = 1;
+            }
+            Proceed(flags_ | kCutFlagPrintAndCut);
+            return;
+        case 1742:
+            side(CQB_VemoCutStep::kCutterSettings);
+            return;
+        case 1817:
+            flags_ = kCutFlagLaserPreview;
+            if (device_) {
+                device_->SetJobFlag(true);
+                device_->SetPrintAndCut(false);
+            }
+            ResetCutTransform();
+            CommonTail();
+            return;
+        case 1905:
+            side(CQB_VemoCutStep::kTestCut);
+            return;
+        case 1923:
+            save_to_file_ = true;
+            if (CQB_VemoRegMarksBase* marks = cutter_ != nullptr ? cutter_->GetRegMarks() : nullptr) {
+                marks->SetChanged(true);
+            }
+            ResetCutTransform();
+            CommonTail();
+            return;
+        case 2110:
+            side(CQB_VemoCutStep::kSetOrigin);
+            return;
+        case 2201:
+            side(CQB_VemoCutStep::kReplaceTool);
+            return;
+        case 2411:
+            side(CQB_VemoCutStep::kCalibrateEdit);
+            return;
+        default:
+            next_job_index_ = kStopJobWalk;
+            RunStep(CQB_VemoCutStep::kNextJob);
+            return;
+    }
+}
+
+void CQB_VemoCutUI::OnCutterSettingsClosed(int) {
+    if ((flags_ & kCutFlagCutterSettingsOnly) != 0) {
+        flags_ = 0;
+        EndSession();
+        return;
+    }
+    Proceed(0);
+}
+
+void CQB_VemoCutUI::OnPrintAndCutClosed(int code) {
+    if (code == 1449) {
+        const std::int32_t maker = cutter_ != nullptr ? cutter_->GetMakerId() : 0;
+        CQB_VemoCutStep step = CQB_VemoCutStep::kCalibrate;
+        if (maker == 61) {
+            step = CQB_VemoCutStep::kCalibrateEdit;
+        } else if (maker != 62) {
+            CQB_VemoCutterSettings* settings = ModelSettings();
+            if (settings != nullptr && settings->GetRegMarksReadKind() == 2) {
+                step = CQB_VemoCutStep::kAutoMarkCalibrate;
+            }
+        }
+        if (!RunStep(step)) {
+            EndSession();
+        }
+        return;
+    }
+    if (code == 1 || code == 1451) {
+        if (device_) {
+            device_->SetJobMode(0);
+            device_->SetPrintAndCut(true);
+        }
+        RunStep(CQB_VemoCutStep::kBuildJobs);
+        return;
+    }
+    EndSession();
+}
+
+void CQB_VemoCutUI::OnCalibrateClosed(int code) {
+    if (code == 1462) {
+        if (!RunStep(CQB_VemoCutStep::kCalibrateEdit)) {
+            EndSession();
+        }
+    } else if ((flags_ & kCutFlagLaserCalibration) != 0) {
+        EndSession();
+    } else if ((flags_ & kCutFlagOriginFromLaser) != 0) {
+        if (!RunStep(CQB_VemoCutStep::kOriginCalibration)) {
+            EndSession();
+        }
+    } else {
+        Proceed(flags_ | kCutFlagPrintAndCut);
+    }
+}
+
+void CQB_VemoCutUI::OnCalibrateEditClosed(int) {
+    const bool keep = cutter_ != nullptr && cutter_->GetMakerId() == 102;
+    Proceed(keep ? flags_ : flags_ | kCutFlagPrintAndCut);
+}
+
+void CQB_VemoCutUI::OnAutoMarkCalibrateClosed(int) {
+    if ((flags_ & kCutFlagLaserCalibration) != 0) {
+        EndSession();
+        return;
+    }
+    Proceed(flags_ | kCutFlagPrintAndCut);
+}
+
+void CQB_VemoCutUI::OnLaserCalibrationCommand(int code) {
+    if (code == 1840) {
+        flags_ = kCutFlagOriginFromLaser;
+        RunStep(CQB_VemoCutStep::kCalibrate);
+    }
+}
+
+void CQB_VemoCutUI::OnOriginCalibrationCommand(int code) {
+    if (code == 1845) {
+        RunStep(CQB_VemoCutStep::kOriginCalibration);
+    } else if (code == 1846) {
+        RunStep(CQB_VemoCutStep::kBuildJobs);
+    }
+}
+
+bool CQB_VemoCutUI::StartLaserCalibration(CQB_VemoCutter* cutter) {
+    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    cutter_ = cutter;
+    flags_ = kCutFlagLaserCalibration;
+    if (!NewDevice()) {
+        return false;
+    }
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    const bool sensor = settings != nullptr && settings->GetRegMarksReadKind() == 2;
+    if (!RunStep(sensor ? CQB_VemoCutStep::kAutoMarkCalibrate : CQB_VemoCutStep::kCalibrate)) {
+        EndSession();
+    }
+    return false;
+}
+
+bool CQB_VemoCutUI::StartOriginCalibration(CQB_VemoCutter* cutter) {
+    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    cutter_ = cutter;
+    flags_ = kCutFlagOriginCalibration;
+    if (!NewDevice()) {
+        return false;
+    }
+    if (!RunStep(CQB_VemoCutStep::kOriginCalibration)) {
+        EndSession();
+    }
+    return false;
+}
+
+bool CQB_VemoCutUI::StartNetworkJob(CQB_VemoCutter* cutter,
+                                    std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) {
+    if (session_open_) {
+        return false;
+    }
+    cutter_ = cutter;
+    flags_ = kCutFlagNetworkJob;
+    if (!NewDevice()) {
+        return false;
+    }
+    session_open_ = true;
+    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    RunReceivedJob(std::move(job));
+    return true;
+}
+
+void CQB_VemoCutUI::RunReceivedJob(std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) {
+    // The worker that sends it comes with the job walk.
+    EndSession();
+}
+
+bool CQB_VemoCutUI::StartReceivedJob(CQB_VemoCutter* maker,
+                                     std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) {
+    return StartNetworkJob(maker, std::move(job));
+}
+
+bool CQB_VemoCutUI::BuildAndStartJobs() {
+    // The walk comes with the worker; until then the session ends here.
+    EndSession();
+    return false;
+}
+
+bool CQB_VemoCutUI::NextJob() {
+    EndSession();
+    return false;
+}
+
+bool CQB_VemoCutUI::RunStep(CQB_VemoCutStep step) {
+    steps_run_.push_back(step);
+    return RunOp(steps_[step]);
+}
+
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind) { return nullptr; }
+
+namespace {
+std::int32_t maker_of(const CQB_VemoCutter* cutter) {
+    return cutter != nullptr ? cutter->GetMakerId() : 0;
+}
+}  // namespace
+
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::Create(CQB_VemoCutFactory factory) {
+    const CQB_VemoCutDialogKind kind = CutDialogKindFor(factory, maker_of(cutter_));
+    return kind == CQB_VemoCutDialogKind::kNone ? nullptr : MakeDialog(kind);
+}
+
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateCutSettingsDialog() {
+    return Create(CQB_VemoCutFactory::kCutSettings);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateCutterSettingsDialog() {
+    return Create(CQB_VemoCutFactory::kCutterSettings);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateTestCutDialog() {
+    return Create(CQB_VemoCutFactory::kTestCut);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreatePrintAndCutDialog() {
+    return Create(CQB_VemoCutFactory::kPrintAndCut);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateZorvelAutoPrintAndCutDialog() {
+    return Create(CQB_VemoCutFactory::kEditionAutoPrintAndCut);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateAutoPrintAndCutDialog() {
+    return Create(CQB_VemoCutFactory::kAutoPrintAndCut);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateCalibrateDialog() {
+    return Create(CQB_VemoCutFactory::kCalibrate);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateCalibrateEditDialog() {
+    return Create(CQB_VemoCutFactory::kCalibrateEdit);
+}
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateAutoMarkCalibrateEditDialog() {
+    return Create(CQB_VemoCutFactory::kAutoMarkCalibrateEdit);
+}
+
+bool CQB_VemoCutUI::ShowDialog(std::unique_ptr<CQB_Dialog> dialog,
+                               int (CQB_VemoWorkspaceUI::*host)(std::unique_ptr<CQB_Dialog>),
+                               void (CQB_VemoCutUI::*reply)(int)) {
+    if (!dialog || workspace_ == nullptr) {
+        return false;
+    }
+    const int code = (workspace_->*host)(std::move(dialog));
+    if (reply != nullptr) {
+        (this->*reply)(code);
+    }
+    return true;
+}
+
+bool CQB_VemoCutUI::RunOp(CQB_VemoCutStepOp op) {
+    using O = CQB_VemoCutStepOp;
+    using W = CQB_VemoWorkspaceUI;
+    using U = CQB_VemoCutUI;
+    switch (op) {
+        case O::kShowCutSettings:
+            // The window reports its own end.
+            return ShowDialog(CreateCutSettingsDialog(), &W::RunCutSettingsDialog, nullptr);
+        case O::kShowCutterSettings:
+            return ShowDialog(CreateCutterSettingsDialog(), &W::RunCutterSettingsDialog,
+                              &U::OnCutterSettingsClosed);
+        case O::kShowTestCut:
+            return ShowDialog(CreateTestCutDialog(), &W::RunTestCutDialog, &U::OnCutterSettingsClosed);
+        case O::kShowPrintAndCut:
+            return ShowDialog(CreatePrintAndCutDialog(), &W::RunPrintAndCutDialog,
+                              &U::OnPrintAndCutClosed);
+        case O::kShowAutoPrintAndCut:
+            return ShowDialog(CreateAutoPrintAndCutDialog(), &W::RunPrintAndCutDialog,
+                              &U::OnPrintAndCutClosed);
+        case O::kShowCalibrate:
+            return ShowDialog(CreateCalibrateDialog(), &W::RunCalibrateDialog, &U::OnCalibrateClosed);
+        case O::kShowCalibrateEdit:
+            return ShowDialog(CreateCalibrateEditDialog(), &W::RunCalibrationValuesDialog,
+                              &U::OnCalibrateEditClosed);
+        case O::kShowCalibrateEditAlt:
+            return ShowDialog(CreateCalibrateEditDialog(), &W::RunCalibrationValuesDialog2,
+                              &U::OnCalibrateEditClosed);
+        case O::kShowAutoMarkCalibrate:
+            return ShowDialog(CreateAutoMarkCalibrateEditDialog(), &W::RunCalibrationValuesDialog,
+                              &U::OnAutoMarkCalibrateClosed);
+        case O::kShowSetOrigin:
+            return ShowDialog(MakeDialog(CQB_VemoCutDialogKind::kSetOrigin), &W::RunSetOriginDialog,
+                              nullptr);
+        case O::kShowReplaceTool:
+            return ShowDialog(MakeDialog(CQB_VemoCutDialogKind::kReplaceTool),
+                              &W::RunReplaceToolDialog, nullptr);
+        case O::kBuildAndStartJobs:
+            BuildAndStartJobs();
+            return true;
+        case O::kNextJob:
+            NextJob();
+            return true;
+        case O::kStartSession:
+        case O::kShowPrintAndCutAlt:
+        case O::kShowPrintAndCutAlt2:
+        case O::kShowAutoPrintAndCutAlt:
+        case O::kShowAutoPrintAndCutAlt2:
+        case O::kShowCalibrateEditAlt2:
+        case O::kAnswerFalse:
+        case O::kNone:
+            return false;
+    }
+    return false;
+}
+
+void CQB_VemoCutUI::ShowErrorBox(unsigned caption_id, unsigned text_id) {
+    std::wstring caption;
+    std::wstring text;
+    tarnix::core::load_string(caption_id, caption);
+    tarnix::core::load_string(text_id, text);
+    ::win::MessageBoxW(nullptr, text.c_str(), caption.c_str(), 0x10);
+}
