@@ -29,7 +29,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"

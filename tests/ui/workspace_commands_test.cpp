@@ -31,7 +31,7 @@
 #include "platform/win/window.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/menu.h"
-#include "tests/cutting/catalogue/test_cutter.h"
+#include "tests/support/test_cutter.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
