@@ -30,6 +30,10 @@ public:
     // current design is left to the file commands. False, with the list as it was, when the
     // file cannot be read.
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
+    // The recent-projects items open through the request; here it is the opener itself.
+    bool OpenProjectRequest(const CQB_FilePath& path, std::uint32_t flags) override {
+        return OpenProject(path, flags);
+    }
     // Places what the SVG file holds on the current page; 1 when something was placed, else 0
     // with the page as it was.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;

@@ -19,6 +19,7 @@ constexpr WORD kCopy = 57634;
 constexpr WORD kUndo = 57643;
 constexpr WORD kSelectAll = 57642;
 constexpr WORD kHelp = 57670;
+constexpr int kF6 = VK_F1 + 5;
 
 std::vector<std::string> g_calls;
 
@@ -129,6 +130,61 @@ TEST_F(FrameworkTest, TheLoopLeavesClipboardKeysToEditBoxesAndOffersTheRest) {
     MSG msg{gone, WM_KEYDOWN, VK_F1, 0, 0, POINT{}};
     EXPECT_FALSE(PreTranslateAppMessage(&msg));
     DestroyAcceleratorTable(GetMainAccelerators());
+    SetMainAccelerators(HACCEL());
+    SetMainWindow(HWND());
+}
+
+TEST_F(FrameworkTest, TheProgramsTableGivesEveryKeyOfAPairTheSameCommand) {
+    MainWindow main;
+    ASSERT_TRUE(main.CreateModeless(nullptr, MAKEINTRESOURCEW(kMain), HWND(), kMain));
+    ShowWindow(main.GetHwnd(), SW_SHOW);
+    SetMainWindow(main.GetHwnd());
+    HACCEL table = LoadAcceleratorsW(module_, MAKEINTRESOURCEW(kMainAcceleratorTable));
+    ASSERT_TRUE(table);
+    SetMainAccelerators(table);
+    struct Case {
+        int key;
+        std::vector<int> mods;
+        int command;
+    };
+    const Case cases[] = {
+        {'Z', {VK_CONTROL}, 57643},
+        {VK_BACK, {VK_MENU}, 57643},
+        {'Z', {VK_CONTROL, VK_SHIFT}, 57644},
+        {'X', {VK_CONTROL}, 57635},
+        {VK_DELETE, {VK_SHIFT}, 57635},
+        {'C', {VK_CONTROL}, 57634},
+        {VK_INSERT, {VK_CONTROL}, 57634},
+        {'V', {VK_CONTROL}, 57637},
+        {VK_INSERT, {VK_SHIFT}, 57637},
+        {'V', {VK_CONTROL, VK_SHIFT, VK_MENU}, 32983},
+        {VK_OEM_PLUS, {VK_CONTROL}, 32875},
+        {VK_ADD, {VK_CONTROL}, 32875},
+        {VK_OEM_MINUS, {VK_CONTROL}, 32876},
+        {VK_SUBTRACT, {VK_CONTROL}, 32876},
+        {VK_OEM_PLUS, {VK_CONTROL, VK_SHIFT}, 33407},
+        {'L', {VK_CONTROL, VK_MENU}, 32891},
+        {'U', {VK_MENU}, 32985},
+        {VK_UP, {VK_CONTROL, VK_SHIFT}, 32969},
+        {VK_F1, {}, 32783},
+        {kF6, {}, 57680},
+        {kF6, {VK_SHIFT}, 57681},
+        {'2', {VK_CONTROL}, 32816},
+    };
+    ui_.when_idle([&] {
+        SetFocus(GetDlgItem(main.GetHwnd(), 11));
+        for (const Case& c : cases) {
+            ui_.key(c.key, c.mods);
+        }
+    });
+    ui_.when_idle([&] { PostQuitMessage(0); });
+    RunMessageLoop();
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        expected.push_back(c.command);
+    }
+    EXPECT_EQ(main.commands, expected);
+    DestroyAcceleratorTable(table);
     SetMainAccelerators(HACCEL());
     SetMainWindow(HWND());
 }

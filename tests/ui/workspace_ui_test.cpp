@@ -446,7 +446,9 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
 TEST_F(WorkspaceUi, TheLowerLayersSeamsAnswerTheirEmptyForms) {
     PlainWorkspace w(test_document_list());
     EXPECT_EQ(w.DocumentUnit(), 0);
-    EXPECT_FALSE(w.OnCommand(57600, nullptr));
+    // New Project is taken even while its operation is empty; an id nothing knows is not.
+    EXPECT_TRUE(w.OnCommand(57600, nullptr));
+    EXPECT_FALSE(w.OnCommand(57680, nullptr));
     const std::tm now = w.LocalTime();
     EXPECT_GE(now.tm_year, 100);
     w.ReportUndoWriteFailure();

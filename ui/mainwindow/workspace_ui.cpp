@@ -180,11 +180,6 @@ CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
     return documents_ ? documents_->GetPrinter() : nullptr;
 }
 
-bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
-    const ::win::LPARAM lparam = msg != nullptr ? msg->lParam : 0;
-    return OnRecentProjectCommand(static_cast<unsigned>(command_id), lparam);
-}
-
 void CQB_VemoWorkspaceUI::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {}
 
 std::intptr_t CQB_VemoWorkspaceUI::WorkerThreadDone(CQB_DialogWorkerThreadParams*) {
@@ -1195,40 +1190,6 @@ bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
 void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
 
 void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
-
-bool CQB_VemoWorkspaceUI::OnCutterModelCommand(unsigned) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnPageCommand(unsigned) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnCustomMatSizeCommand(unsigned) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnDocumentCommand(unsigned) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnRecentProjectCommand(unsigned command_id, ::win::LPARAM) {
-    const int command = static_cast<int>(command_id);
-    const CQB_FilePath* entry = recent_projects_.GetByCommand(command);
-    if (entry == nullptr) {
-        return false;
-    }
-    // Opening adds the project to the list again, which moves the entries: work on a copy.
-    const CQB_FilePath project(*entry);
-    if (project.GetKind() != CQB_FilePath::kLocal) {
-        // No cloud drive service is connected in this program yet.
-        return true;
-    }
-    if (!OpenProject(project, 0)) {
-        recent_projects_.RemoveByCommand(command);
-    }
-    return true;
-}
 
 void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 

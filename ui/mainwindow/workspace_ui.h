@@ -21,6 +21,7 @@
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
@@ -592,7 +593,18 @@ public:
     virtual void RefreshLibraryWindow();
     virtual void RebuildWindowMenu();
 
-    // Command ranges: true when the id lies in the range.
+    // Command ranges: true when the id lies in the range, whether or not an entry is there.
+    static constexpr unsigned kFirstDocumentCommand = 4000;
+    static constexpr unsigned kFirstPageCommand = 6500;
+    static constexpr unsigned kFirstCustomMatCommand = 6900;
+    // The page items the Page menu's builder appended, which the page range follows.
+    void SetPageMenuItemCount(int count) { page_menu_items_ = count < 0 ? 0 : count; }
+    int GetPageMenuItemCount() const { return page_menu_items_; }
+    // The Layers section's commands; null while the window has no Layers section.
+    virtual CQB_VemoLayersUI* GetLayersUI();
+    // After a clip or mask command: the Style section shows the selection again.
+    virtual void RefreshStyleSection();
+    virtual void OpenMakerWebShop();
     virtual bool OnCutterModelCommand(unsigned command_id);
     virtual bool OnPageCommand(unsigned command_id);
     virtual bool OnCustomMatSizeCommand(unsigned command_id);
@@ -724,6 +736,7 @@ private:
     std::array<CQB_DialogAnchorList, 2> anchor_lists_;
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
     CQB_VemoRecentProjectsMenu recent_projects_;
+    int page_menu_items_ = 0;
     std::array<CQB_WString, 2> menu_texts_;
     std::array<CQB_TraceParams, 2> trace_params_;
     ::win::HWND main_window_ = ::win::HWND();
