@@ -21,5 +21,6 @@ public:
 // The name of the custom mat size chosen last from the menu; empty for an unnamed one.
 CQB_WString& CustomMatSizeName();
 
-// The cutter maker's web shop, opened from its menu item.
-inline constexpr const wchar_t* kMakerWebShopAddress = L"https://www.davcutters.com/shop";
+// The cutter maker's web shop, opened from its menu item. The maker has not given its address
+// yet: a reserved placeholder until it does.
+inline constexpr const wchar_t* kMakerWebShopAddress = L"https://www.example.com/shop";
