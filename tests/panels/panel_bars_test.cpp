@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/dialogs/dialog.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "tests/support/test_resources.h"
@@ -145,6 +147,36 @@ TEST_F(PanelBars, DraggingAGroupSplitBarGrowsItsGroupByTheDistance) {
     ui_.pump();
     ui_.drag(bar.GetHwnd(), {50, 4}, {50, 34});
     EXPECT_EQ(group->height, start + 30);
+}
+
+TEST_F(PanelBars, ClickingThePickerMovesTheMarker) {
+    std::int32_t reference = 0;
+    int changes = 0;
+    CQB_VemoControlPropertiesPosition picker(&reference, [&] { ++changes; });
+    ASSERT_TRUE(picker.Create(::win::RECT{10, 10, 55, 51}, workspace_.GetHwnd()))
+        << picker.LastError();
+    ui_.pump();
+    ui_.click(picker.GetHwnd(), {22, 20});
+    EXPECT_EQ(reference, 4);
+    EXPECT_EQ(changes, 1);
+    ::win::HDC dc = ::win::CreateCompatibleDC(::win::HDC());
+    ::win::HBITMAP bitmap = ::win::CreateBitmap(45, 41, 1, 32, nullptr);
+    const ::win::HGDIOBJ old = ::win::SelectObject(dc, bitmap);
+    picker.Paint(dc);
+    EXPECT_EQ(::win::GetPixel(dc, 22, 14), ::win::RGB(255, 0, 0)) << "the cross's upright";
+    EXPECT_EQ(::win::GetPixel(dc, 16, 20), ::win::RGB(255, 0, 0)) << "the cross's bar";
+    EXPECT_EQ(::win::GetPixel(dc, 3, 3), ::win::RGB(0, 0, 0)) << "an anchor square";
+    EXPECT_EQ(::win::GetPixel(dc, 30, 30), ::win::RGB(255, 255, 255));
+    ::win::SelectObject(dc, old);
+    ::win::DeleteObject(bitmap);
+    ::win::DeleteDC(dc);
+
+    ui_.click(picker.GetHwnd(), {44, 40});
+    EXPECT_EQ(reference, 8);
+    picker.Enable(false);
+    ui_.click(picker.GetHwnd(), {1, 1});
+    EXPECT_EQ(reference, 8) << "a disabled picker swallows clicks";
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,33 @@ std::optional<std::int32_t> PositionReferenceAt(int x, int y, int width, int hei
 // The marker of a reference as polylines in client coordinates; none for other values.
 std::vector<std::vector<CQB_VemoPickerPoint>> PositionReferenceMarker(std::int32_t reference,
                                                                       int width, int height);
+
+// The square of nine anchors of the Position and size section; a click picks the point of the
+// selection's bounds that the X and Y fields show.
+class CQB_VemoControlPropertiesPosition : public CQB_Control {
+public:
+    static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROL_PROPPOSREF";
+    // Its item in the Position and size section.
+    static constexpr int kItemId = 1922;
+
+    // `reference` is the settings' position reference; `changed` runs after each change.
+    CQB_VemoControlPropertiesPosition(std::int32_t* reference, std::function<void()> changed);
+    ~CQB_VemoControlPropertiesPosition() override;
+    bool OnAttached() override;
+    bool Create(const CQB_Rect& rect, ::win::HWND parent);
+    bool Enable(bool flag) override;
+    // True when the click was swallowed.
+    bool OnClick(int x, int y);
+    void Paint(::win::HDC dc);
+
+private:
+    static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
+                               ::win::LPARAM lparam);
+    bool enabled_ = true;
+    ::win::HPEN marker_pen_{};
+    std::int32_t* reference_;
+    std::function<void()> changed_;
+};
 
 struct CQB_VemoPanelSplitLimits {
     int minimum = 0;
