@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/draw/draw_context.h"
+#include "tests/support/picture_assets.h"
+
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -340,6 +344,27 @@ TEST(PropSideBar, ResetToTwoGroupsPutsLayersAndHintsBelow) {
     rig.side_bar.ResetToSingleGroup();
     EXPECT_EQ(rig.Kinds(), (std::vector<int>{2}));
     EXPECT_EQ(rig.group(0).Bottom(), 600);
+}
+
+TEST(PropSideBar, PaintStripDrawsAFramedStripWithEveryTab) {
+    Rig rig;
+    rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
+    CQB_DrawContext canvas;
+    ASSERT_TRUE(canvas.CreateSurface(40, 600, 1));
+    std::vector<std::pair<int, int>> tabs;
+    rig.side_bar.PaintStrip(canvas, [&](const Entry& entry, int y) { tabs.emplace_back(entry.kind, y); });
+    ASSERT_EQ(tabs.size(), 8u);
+    EXPECT_EQ(tabs[6], (std::pair<int, int>{Entry::kLayers, rig.TabY(Entry::kLayers) - 1}));
+    CQB_DrawContext background;
+    ASSERT_TRUE(background.CreateSurface(1, 1, 1));
+    background.FillRect({0, 0, 1, 1}, 0xA5BABF);
+    CQB_DrawContext frame;
+    ASSERT_TRUE(frame.CreateSurface(1, 1, 1));
+    frame.FillRect({0, 0, 1, 1}, 0);
+    EXPECT_EQ(tarnix::test::pixel_at(canvas, 20, 10), tarnix::test::pixel_at(background, 0, 0));
+    EXPECT_EQ(tarnix::test::pixel_at(canvas, 0, 10), tarnix::test::pixel_at(frame, 0, 0));
+    EXPECT_EQ(tarnix::test::pixel_at(canvas, 39, 10), tarnix::test::pixel_at(frame, 0, 0));
+    EXPECT_EQ(tarnix::test::pixel_at(canvas, 20, 0), tarnix::test::pixel_at(frame, 0, 0));
 }
 
 }  // namespace

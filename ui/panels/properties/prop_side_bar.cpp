@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/draw/draw_context.h"
 #include "core/system/debug_log.h"
 
 namespace {
@@ -192,6 +193,18 @@ void CQB_VemoPropSideBarUI::OnSize(int height) {
         docked_.ResizeGroup(last, height - last->top, 0);
     }
     Redraw();
+}
+
+void CQB_VemoPropSideBarUI::PaintStrip(CQB_DrawContext& canvas,
+                                       const CQB_VemoPropGroupList::TabPainter& draw_tab) {
+    const int width = canvas.Width();
+    const int height = canvas.Height();
+    canvas.FillRect({0, 0, width, height}, 0xA5BABF);
+    canvas.FillRect({0, 0, width, 1}, 0);
+    canvas.FillRect({0, height - 1, width, height}, 0);
+    canvas.FillRect({0, 0, 1, height}, 0);
+    canvas.FillRect({width - 1, 0, width, height}, 0);
+    docked_.Paint(canvas, draw_tab);
 }
 
 void CQB_VemoPropSideBarUI::BeginDrag(int y, const CQB_VemoPropContainerView& group) {

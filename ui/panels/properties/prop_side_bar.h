@@ -57,6 +57,8 @@ public:
     void ShowDocumentOrPosSize(bool document);
     void RefreshInfoMark();
     void OnSize(int height);
+    // The strip: background, a black frame, then every docked group's tabs and split band.
+    void PaintStrip(CQB_DrawContext& canvas, const CQB_VemoPropGroupList::TabPainter& draw_tab);
 
     // Mouse, y in the strip's client coordinates.
     void OnLButtonDown(int x, int y);
