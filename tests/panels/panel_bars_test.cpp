@@ -28,8 +28,7 @@ TEST(PositionPicker, AClickPicksTheCellUnderIt) {
         {15, 15, 31, 31, 4},  // centre
         {30, 30, 31, 31, 8},  // bottom-right corner
         {30, 0, 31, 31, 2},   // last pixel column of a width that is no multiple of 3
-        {0, 0, 31, 31, 0},    {9, 10, 31, 31, 3}, {10, 9, 31, 31, 1},
-        {15, 29, 31, 30, 7},
+        {0, 0, 31, 31, 0},   {9, 10, 31, 31, 3}, {10, 9, 31, 31, 1}, {15, 29, 31, 30, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PositionReferenceAt(c.x, c.y, c.width, c.height), c.reference)

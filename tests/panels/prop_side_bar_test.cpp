@@ -100,7 +100,8 @@ TEST(PropSideBar, AttachBuildsOneDockedGroupWithEveryTabAndOneFloatingGroupEach)
         ASSERT_NE(floating, nullptr);
         EXPECT_TRUE(floating->floating);
         ASSERT_EQ(floating->groups.size(), 1u);
-        EXPECT_EQ(floating->groups[0]->entries, std::vector<Entry*>{rig.side_bar.EntryOfKind(kind)});
+        EXPECT_EQ(floating->groups[0]->entries,
+                  std::vector<Entry*>{rig.side_bar.EntryOfKind(kind)});
         EXPECT_EQ(rig.side_bar.EntryOfKind(kind)->floating_group, floating->groups[0].get());
     }
     EXPECT_EQ(rig.side_bar.FloatingList(1), nullptr);
@@ -352,7 +353,8 @@ TEST(PropSideBar, PaintStripDrawsAFramedStripWithEveryTab) {
     CQB_DrawContext canvas;
     ASSERT_TRUE(canvas.CreateSurface(40, 600, 1));
     std::vector<std::pair<int, int>> tabs;
-    rig.side_bar.PaintStrip(canvas, [&](const Entry& entry, int y) { tabs.emplace_back(entry.kind, y); });
+    rig.side_bar.PaintStrip(canvas,
+                            [&](const Entry& entry, int y) { tabs.emplace_back(entry.kind, y); });
     ASSERT_EQ(tabs.size(), 8u);
     EXPECT_EQ(tabs[6], (std::pair<int, int>{Entry::kLayers, rig.TabY(Entry::kLayers) - 1}));
     CQB_DrawContext background;

@@ -31,16 +31,26 @@ std::vector<std::vector<CQB_VemoPickerPoint>> PositionReferenceMarker(std::int32
     const int cx = static_cast<int>(w * 0.5);
     const int cy = static_cast<int>(h * 0.5);
     switch (reference) {
-        case 0: return {{{2, 10}, {2, 2}, {10, 2}}};
-        case 1: return {{{cx - 8, 2}, {cx + 8, 2}}, {{cx, 2}, {cx, 10}}};
-        case 2: return {{{w - 10, 2}, {w - 2, 2}, {w - 2, 10}}};
-        case 3: return {{{2, cy - 8}, {2, cy + 8}}, {{2, cy}, {10, cy}}};
-        case 4: return {{{cx, cy - 8}, {cx, cy + 8}}, {{cx - 8, cy}, {cx + 8, cy}}};
-        case 5: return {{{w - 2, cy - 8}, {w - 2, cy + 8}}, {{w - 2, cy}, {w - 10, cy}}};
-        case 6: return {{{2, h - 10}, {2, h - 2}, {10, h - 2}}};
-        case 7: return {{{cx, h - 10}, {cx, h - 2}}, {{cx - 8, h - 2}, {cx + 8, h - 2}}};
-        case 8: return {{{w - 2, h - 10}, {w - 2, h - 2}, {w - 10, h - 2}}};
-        default: return {};
+        case 0:
+            return {{{2, 10}, {2, 2}, {10, 2}}};
+        case 1:
+            return {{{cx - 8, 2}, {cx + 8, 2}}, {{cx, 2}, {cx, 10}}};
+        case 2:
+            return {{{w - 10, 2}, {w - 2, 2}, {w - 2, 10}}};
+        case 3:
+            return {{{2, cy - 8}, {2, cy + 8}}, {{2, cy}, {10, cy}}};
+        case 4:
+            return {{{cx, cy - 8}, {cx, cy + 8}}, {{cx - 8, cy}, {cx + 8, cy}}};
+        case 5:
+            return {{{w - 2, cy - 8}, {w - 2, cy + 8}}, {{w - 2, cy}, {w - 10, cy}}};
+        case 6:
+            return {{{2, h - 10}, {2, h - 2}, {10, h - 2}}};
+        case 7:
+            return {{{cx, h - 10}, {cx, h - 2}}, {{cx - 8, h - 2}, {cx + 8, h - 2}}};
+        case 8:
+            return {{{w - 2, h - 10}, {w - 2, h - 2}, {w - 10, h - 2}}};
+        default:
+            return {};
     }
 }
 

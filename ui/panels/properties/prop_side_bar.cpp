@@ -87,15 +87,24 @@ std::vector<CQB_VemoPropSideBarUI_Entry*> CQB_VemoPropSideBarUI::Entries() {
 
 int CQB_VemoPropSideBarUI::IconOf(const CQB_VemoPropSideBarUI_Entry& entry) {
     switch (entry.kind) {
-        case Entry::kTarnixInfo: return 935;
-        case Entry::kDocument: return entry.current_icon == 1 ? kProjectTextIcon : kDocumentIcon;
-        case Entry::kPosSize: return 757;
-        case Entry::kAppearance: return 753;
-        case Entry::kStyle: return 759;
-        case Entry::kText: return 760;
-        case Entry::kLayers: return 756;
-        case Entry::kHints: return 755;
-        default: return 0;
+        case Entry::kTarnixInfo:
+            return 935;
+        case Entry::kDocument:
+            return entry.current_icon == 1 ? kProjectTextIcon : kDocumentIcon;
+        case Entry::kPosSize:
+            return 757;
+        case Entry::kAppearance:
+            return 753;
+        case Entry::kStyle:
+            return 759;
+        case Entry::kText:
+            return 760;
+        case Entry::kLayers:
+            return 756;
+        case Entry::kHints:
+            return 755;
+        default:
+            return 0;
     }
 }
 
@@ -111,9 +120,9 @@ void CQB_VemoPropSideBarUI::Attach() {
     for (auto& entry : entries_) {
         group->AddEntry(entry.get(), true);
     }
-    static constexpr int kFloatingOrder[] = {Entry::kDocument, Entry::kPosSize, Entry::kAppearance,
-                                             Entry::kStyle,    Entry::kText,    Entry::kHints,
-                                             Entry::kLayers,   Entry::kTarnixInfo};
+    static constexpr int kFloatingOrder[] = {
+        Entry::kDocument, Entry::kPosSize, Entry::kAppearance, Entry::kStyle,
+        Entry::kText,     Entry::kHints,   Entry::kLayers,     Entry::kTarnixInfo};
     for (int kind : kFloatingOrder) {
         CQB_VemoPropGroupList& list = *floating_[kind - kFirstKind];
         list.floating = true;
@@ -127,7 +136,8 @@ void CQB_VemoPropSideBarUI::Attach() {
     Redraw();
 }
 
-void CQB_VemoPropSideBarUI::ActivateDocked(CQB_VemoPropSideBarUI_Entry& entry, std::uint32_t flags) {
+void CQB_VemoPropSideBarUI::ActivateDocked(CQB_VemoPropSideBarUI_Entry& entry,
+                                           std::uint32_t flags) {
     if (entry.docked_group) {
         entry.docked_group->Activate(&entry, flags);
     }

@@ -26,14 +26,16 @@ public:
     virtual bool GetSectionWindowRect(int /*kind*/, CQB_VemoWorkspaceLayout::PanelRect& /*rect*/) {
         return false;
     }
-    virtual void SetSectionWindowRect(int /*kind*/, const CQB_VemoWorkspaceLayout::PanelRect& /*rect*/) {}
+    virtual void SetSectionWindowRect(int /*kind*/,
+                                      const CQB_VemoWorkspaceLayout::PanelRect& /*rect*/) {}
     // Work areas of the monitors, the primary first.
     virtual std::vector<CQB_VemoPropRect> MonitorWorkAreas() const { return {}; }
 };
 
 // A rectangle that meets no work area moves onto the primary one (the first), keeping its size.
-CQB_VemoWorkspaceLayout::PanelRect PullOntoWorkArea(const CQB_VemoWorkspaceLayout::PanelRect& rect,
-                                                    const std::vector<CQB_VemoPropRect>& work_areas);
+CQB_VemoWorkspaceLayout::PanelRect PullOntoWorkArea(
+    const CQB_VemoWorkspaceLayout::PanelRect& rect,
+    const std::vector<CQB_VemoPropRect>& work_areas);
 
 class CQB_VemoPropSideBarUI : public CQB_VemoPropSideBarLinks {
 public:
