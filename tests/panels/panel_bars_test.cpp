@@ -11,8 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
-#include "tests/support/test_resources.h"
-#include "tests/support/ui_harness.h"
+#include "tests/panels/panel_window_test.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
 namespace {
@@ -72,25 +71,13 @@ public:
     int HostClientWidth() const override { return 200; }
 };
 
-class PanelBars : public ::testing::Test {
+class PanelBars : public PanelWindowTest {
 protected:
     void SetUp() override {
-        std::string error;
-        module_ = tarnix::test::load_framework_test_resources(&error);
-        ASSERT_TRUE(module_) << error;
-        tarnix::platform::set_program_module(module_);
-        ASSERT_TRUE(workspace_.CreateModelessTopLevel(nullptr, ::win::MAKEINTRESOURCEW(934),
-                                                      ::win::HWND(), 1));
+        PanelWindowTest::SetUp();
         ::win::MoveWindow(workspace_.GetHwnd(), 0, 0, 1100, 700, ::win::TRUE);
         ::win::ShowWindow(workspace_.GetHwnd(), ::win::SW_SHOW);
         ui_.pump();
-    }
-    void TearDown() override {
-        workspace_.DestroyOwnWindow();
-        tarnix::platform::set_program_module(::win::HINSTANCE());
-        if (module_) {
-            tarnix::platform::free_resource_module(module_);
-        }
     }
     ::win::RECT RectInWorkspace(::win::HWND hwnd) {
         ::win::RECT rect{};
@@ -101,10 +88,6 @@ protected:
         ::win::ScreenToClient(workspace_.GetHwnd(), &b);
         return {a.x, a.y, b.x, b.y};
     }
-
-    tarnix::test::UiHarness ui_;
-    ::win::HINSTANCE module_{};
-    CQB_Dialog workspace_;
 };
 
 TEST_F(PanelBars, DraggingThePanelSplitBarWidensThePanelAndStopsAtTheMinimum) {
