@@ -124,6 +124,59 @@ void take_hit(CQB_VemoObject* child, SelectionSink* list) {
     }
 }
 
+// The segment and node searches add a hit without the selection rules.
+void add_hit(CQB_VemoObject* child, SelectionSink* list) {
+    if (list != nullptr) {
+        list->Add(child, false);
+    }
+}
+
+// The point searches: front (last child) to back, into layers, stopping at the first leaf
+// `accept` takes.
+template <class Recurse, class Accept>
+CQB_VemoObject* find_topmost(CQB_VemoObject& root, SelectionSink* list, std::uint32_t flags,
+                             Recurse recurse, Accept accept) {
+    if (is_off(root)) {
+        return nullptr;
+    }
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) {
+        CQB_VemoObject* child = it->get();
+        if (child->kind == kKindLayer) {
+            if (CQB_VemoObject* found = recurse(*child)) {
+                return found;
+            }
+            continue;
+        }
+        if (!accept(*child)) {
+            continue;
+        }
+        if (list != nullptr) {
+            list->Add(child, (flags & kSearchToggle) != 0);
+        }
+        return child;
+    }
+    return nullptr;
+}
+
+// The area searches: front to back, into layers, counting every leaf `hit` takes.
+template <class Recurse, class Hit, class Take>
+int collect_hits(CQB_VemoObject& root, SelectionSink* list, Recurse recurse, Hit hit, Take take) {
+    if (is_off(root)) {
+        return 0;
+    }
+    int count = 0;
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) {
+        CQB_VemoObject* child = it->get();
+        if (child->kind == kKindLayer) {
+            count += recurse(*child);
+        } else if (hit(*child)) {
+            ++count;
+            take(child, list);
+        }
+    }
+    return count;
+}
+
 // The point within the tolerances of the box. A straight line has a box without width or
 // height; it is still found a unit beside it.
 bool box_hit(const Box& box, double px, double py, double tx, double ty) {
@@ -339,133 +392,74 @@ CQB_VemoObject* CQB_VemoObject::FindObjectAt(double x, double y, double tol_x, d
 
 CQB_VemoObject* CQB_VemoObject::FindTopmostAt(double x, double y, SelectionSink* list, double tol_x,
                                               double tol_y, std::uint32_t flags) {
-    if (is_off(*this)) {
-        return nullptr;
-    }
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            if (CQB_VemoObject* found = child->FindTopmostAt(x, y, list, tol_x, tol_y, flags)) {
-                return found;
+    return find_topmost(
+        *this, list, flags,
+        [&](CQB_VemoObject& layer) {
+            return layer.FindTopmostAt(x, y, list, tol_x, tol_y, flags);
+        },
+        [&](CQB_VemoObject& child) {
+            if (is_off(child) || !child.IsNearPoint(x, y, tol_x, tol_y)) {
+                return false;
             }
-            continue;
-        }
-        if (is_off(*child) || !child->IsNearPoint(x, y, tol_x, tol_y)) {
-            continue;
-        }
-        if ((flags & kSearchHitPaths) &&
-            !child->HitTestPaths(
-                x, y, (flags & kSearchWidePaths) ? CQB_VemoPathList::kHitTestWideTolerance : 0)) {
-            continue;
-        }
-        if (list != nullptr) {
-            list->Add(child, (flags & kSearchToggle) != 0);
-        }
-        return child;
-    }
-    return nullptr;
+            return !(flags & kSearchHitPaths) ||
+                   child.HitTestPaths(x, y,
+                                      (flags & kSearchWidePaths)
+                                          ? CQB_VemoPathList::kHitTestWideTolerance
+                                          : 0);
+        });
 }
 
 CQB_VemoObject* CQB_VemoObject::FindTopmostAtAny(double x, double y, SelectionSink* list,
                                                  double tol_x, double tol_y, std::uint32_t flags) {
-    if (is_off(*this)) {
-        return nullptr;
-    }
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            if (CQB_VemoObject* found = child->FindTopmostAtAny(x, y, list, tol_x, tol_y, flags)) {
-                return found;
-            }
-            continue;
-        }
-        if (!child->IsNearPoint(x, y, tol_x, tol_y)) {
-            continue;
-        }
-        if (list != nullptr) {
-            list->Add(child, (flags & kSearchToggle) != 0);
-        }
-        return child;
-    }
-    return nullptr;
+    return find_topmost(
+        *this, list, flags,
+        [&](CQB_VemoObject& layer) {
+            return layer.FindTopmostAtAny(x, y, list, tol_x, tol_y, flags);
+        },
+        [&](CQB_VemoObject& child) { return child.IsNearPoint(x, y, tol_x, tol_y); });
 }
 
 int CQB_VemoObject::CollectInRectangle(double x, double y, double w, double h, SelectionSink* list,
                                        std::uint32_t flags) {
-    if (is_off(*this)) {
-        return 0;
-    }
     const bool contained = !(flags & kSearchTouching);
-    int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            count += child->CollectInRectangle(x, y, w, h, list, flags);
-        } else if (child->IsInRectangle(x, y, w, h, contained)) {
-            ++count;
-            take_hit(child, list);
-        }
-    }
-    return count;
+    return collect_hits(
+        *this, list,
+        [&](CQB_VemoObject& layer) { return layer.CollectInRectangle(x, y, w, h, list, flags); },
+        [&](CQB_VemoObject& child) { return child.IsInRectangle(x, y, w, h, contained); },
+        take_hit);
 }
 
 int CQB_VemoObject::CollectInSubPath(const CQB_VemoSubPath& outline, SelectionSink* list,
                                      std::uint32_t flags) {
-    if (is_off(*this)) {
-        return 0;
-    }
     const bool contained = !(flags & kSearchTouching);
-    int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            count += child->CollectInSubPath(outline, list, flags);
-        } else if (child->IsInSubPath(outline, contained)) {
-            ++count;
-            take_hit(child, list);
-        }
-    }
-    return count;
+    return collect_hits(
+        *this, list,
+        [&](CQB_VemoObject& layer) { return layer.CollectInSubPath(outline, list, flags); },
+        [&](CQB_VemoObject& child) { return child.IsInSubPath(outline, contained); }, take_hit);
 }
 
 int CQB_VemoObject::CollectAlongSegment(double x1, double y1, double x2, double y2,
                                         SelectionSink* list) {
-    if (is_off(*this)) {
-        return 0;
-    }
     const double k = kInternalUnitsPerInch;
-    int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            count += child->CollectAlongSegment(x1, y1, x2, y2, list);
-        } else if (segment_meets_box(x1 * k, y1 * k, x2 * k, y2 * k, child->bounds)) {
-            ++count;
-            if (list != nullptr) {
-                list->Add(child, false);
-            }
-        }
-    }
-    return count;
+    return collect_hits(
+        *this, list,
+        [&](CQB_VemoObject& layer) { return layer.CollectAlongSegment(x1, y1, x2, y2, list); },
+        [&](CQB_VemoObject& child) {
+            return segment_meets_box(x1 * k, y1 * k, x2 * k, y2 * k, child.bounds);
+        },
+        add_hit);
 }
 
 int CQB_VemoObject::CollectNodeEditableInRectangle(double x, double y, double w, double h,
                                                    SelectionSink* list, std::uint32_t flags) {
-    if (is_off(*this)) {
-        return 0;
-    }
     const bool contained = !(flags & kSearchTouching);
-    int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQB_VemoObject* child = it->get();
-        if (child->kind == kKindLayer) {
-            count += child->CollectNodeEditableInRectangle(x, y, w, h, list, flags);
-        } else if (child->IsInRectangle(x, y, w, h, contained) && child->HasEditableNodes()) {
-            ++count;
-            if (list != nullptr) {
-                list->Add(child, false);
-            }
-        }
-    }
-    return count;
+    return collect_hits(
+        *this, list,
+        [&](CQB_VemoObject& layer) {
+            return layer.CollectNodeEditableInRectangle(x, y, w, h, list, flags);
+        },
+        [&](CQB_VemoObject& child) {
+            return child.IsInRectangle(x, y, w, h, contained) && child.HasEditableNodes();
+        },
+        add_hit);
 }

@@ -286,22 +286,13 @@ bool CQB_VemoObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyp
     if (!glyph) {
         return false;
     }
-    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
-    glyphs.push_back(std::move(glyph));
-    CQB_VemoObjectGroupTextArch::InsertGlyphs(std::move(glyphs));
+    CQB_VemoObjectGroupTextArch::InsertGlyphs(run_of_one(std::move(glyph)));
     return true;
 }
 
 void CQB_VemoObjectGroupTextArch::InsertGlyphs(
     std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
-    double sizes = 0;
-    for (auto& glyph : glyphs) {
-        if (glyph) {
-            glyph->SetLayerColor(layer_color);
-            sizes += replace_selection(std::move(glyph), nullptr);
-        }
-    }
-    move_text_entry(0, sizes);
+    move_text_entry(0, replace_selection_in_colour(std::move(glyphs)));
     LayoutArc();
 }
 

@@ -184,15 +184,7 @@ bool CQB_VemoObjectGroupTextPath::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyp
     if (!glyph) {
         return false;
     }
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    const double removed = remove_glyphs(start, end, nullptr, nullptr, nullptr);
-    const double advance = glyph->advance;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
-    move_glyphs(start + 1, GetGlyphCount(), advance - removed, 0);
-    move_text_entry(advance, 0);
+    move_text_entry(replace_selection_on_line(std::move(glyph)), 0);
     return true;
 }
 

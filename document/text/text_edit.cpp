@@ -98,22 +98,13 @@ double advance_before_on_line(const CQB_VemoObjectGroupText& text, int index, in
 
 bool CQB_VemoObjectGroupText::delete_plain(int mode, tarnix::document::UndoAction* undo,
                                            bool single_line) {
-    clamp_caret();
     int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    if (start == end) {
-        if ((mode & 1) == 0) {
-            if (start >= GetGlyphCount()) {
-                return true;
-            }
-            end = start + 1;
-        } else {
-            if (start == 0) {
-                return true;
-            }
-            start = start - 1;
-            move_text_entry(-GlyphAt(start)->advance, 0);
-        }
+    bool stepped_back = false;
+    if (!caret_delete_range(mode, &start, &end, &stepped_back)) {
+        return true;
+    }
+    if (stepped_back) {
+        move_text_entry(-GlyphAt(start)->advance, 0);
     }
     const CQB_VemoObjectGlyph* first = GlyphAt(start);
     const double x_start = first->PlacedX();
@@ -167,15 +158,8 @@ bool CQB_VemoObjectGroupText::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> g
     if (!glyph) {
         return false;
     }
-    clamp_caret();
     glyph->SetParent(this);
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    const double removed = remove_glyphs(start, end, nullptr, nullptr, nullptr);
-    const double advance = glyph->advance;
-    insert_child_at(start, std::move(glyph));
-    selectionAnchor = selectionCaret = start + 1;
-    move_glyphs(start + 1, GetGlyphCount(), advance - removed, 0);
+    const double advance = replace_selection_on_line(std::move(glyph));
     apply_text_transform();
     move_text_entry(advance, 0);
     return true;
@@ -188,15 +172,7 @@ void CQB_VemoObjectGroupText::InsertGlyphs(
         if (!glyph) {
             continue;
         }
-        clamp_caret();
-        int start = 0, end = 0;
-        GetSelectionRange(&start, &end);
-        const double removed = remove_glyphs(start, end, nullptr, nullptr, nullptr);
-        const double advance = glyph->advance;
-        insert_child_at(start, std::move(glyph));
-        selectionAnchor = selectionCaret = start + 1;
-        move_glyphs(start + 1, GetGlyphCount(), advance - removed, 0);
-        advances += advance;
+        advances += replace_selection_on_line(std::move(glyph));
     }
     apply_text_transform();
     move_text_entry(advances, 0);

@@ -193,6 +193,60 @@ double CQB_VemoObjectGroupText::replace_selection(std::unique_ptr<CQB_VemoObject
     return size;
 }
 
+double CQB_VemoObjectGroupText::replace_selection_in_colour(
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
+    double sizes = 0;
+    for (auto& glyph : glyphs) {
+        if (glyph) {
+            glyph->SetLayerColor(layer_color);
+            sizes += replace_selection(std::move(glyph), nullptr);
+        }
+    }
+    return sizes;
+}
+
+std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> CQB_VemoObjectGroupText::run_of_one(
+    std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+    glyphs.push_back(std::move(glyph));
+    return glyphs;
+}
+
+bool CQB_VemoObjectGroupText::caret_delete_range(int mode, int* start, int* end,
+                                                 bool* stepped_back) {
+    clamp_caret();
+    GetSelectionRange(start, end);
+    if (*start != *end) {
+        return true;
+    }
+    if ((mode & 1) == 0) {
+        if (*start >= GetGlyphCount()) {
+            return false;
+        }
+        *end = *start + 1;
+        return true;
+    }
+    if (*start == 0) {
+        return false;
+    }
+    --*start;
+    *stepped_back = true;
+    return true;
+}
+
+double CQB_VemoObjectGroupText::replace_selection_on_line(
+    std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
+    clamp_caret();
+    int start = 0, end = 0;
+    GetSelectionRange(&start, &end);
+    const double removed = remove_glyphs(start, end, nullptr, nullptr, nullptr);
+    const double advance = glyph->advance;
+    insert_child_at(start, std::move(glyph));
+    selectionAnchor = selectionCaret = start + 1;
+    move_glyphs(start + 1, GetGlyphCount(), advance - removed, 0);
+    return advance;
+}
+
 void CQB_VemoObjectGroupText::set_range_font(const CQB_VemoFont& font, CQB_VemoFontCache* cache,
                                              bool all) {
     int start = 0, end = 0;

@@ -227,11 +227,22 @@ protected:
     // caret after it; answers the glyph's font size.
     double replace_selection(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                              tarnix::document::UndoAction* undo);
+    // Each glyph in turn takes the layer colour and the caret range's place; answers the sum of
+    // their font sizes.
+    double replace_selection_in_colour(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs);
+    static std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> run_of_one(
+        std::unique_ptr<CQB_VemoObjectGlyph> glyph);
+    // The same on one line: the line's later glyphs move by the change of advance; answers the
+    // glyph's advance.
+    double replace_selection_on_line(std::unique_ptr<CQB_VemoObjectGlyph> glyph);
     // Gives the caret range's glyphs (or every glyph) the font; the caller lays them out again.
     void set_range_font(const CQB_VemoFont& font, CQB_VemoFontCache* cache, bool all);
     std::unique_ptr<CQB_VemoObjectGlyph> take_child_at(int index);
     // Every line's record in one pass; index 0 is unused.
     std::vector<CQB_VemoTextLineInfo> collect_lines() const;
+    // The glyphs a delete at the caret takes: the caret range, else the glyph after the caret
+    // (`mode` bit 0 clear) or the one before it (`*stepped_back` set). False when there is none.
+    bool caret_delete_range(int mode, int* start, int* end, bool* stepped_back);
     // The plain deletion: the caret range, the glyph at the caret or the one before it.
     bool delete_plain(int mode, tarnix::document::UndoAction* undo, bool single_line);
     // Runs a per-glyph change over the range, moving later glyphs of each line by the change of

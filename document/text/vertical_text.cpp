@@ -52,21 +52,13 @@ bool CQB_VemoObjectGroupTextVertical::InsertGlyph(std::unique_ptr<CQB_VemoObject
     if (!glyph) {
         return false;
     }
-    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
-    glyphs.push_back(std::move(glyph));
-    CQB_VemoObjectGroupTextVertical::InsertGlyphs(std::move(glyphs));
+    CQB_VemoObjectGroupTextVertical::InsertGlyphs(run_of_one(std::move(glyph)));
     return true;
 }
 
 void CQB_VemoObjectGroupTextVertical::InsertGlyphs(
     std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs) {
-    double sizes = 0;
-    for (auto& glyph : glyphs) {
-        if (glyph) {
-            glyph->SetLayerColor(layer_color);
-            sizes += replace_selection(std::move(glyph), nullptr);
-        }
-    }
+    const double sizes = replace_selection_in_colour(std::move(glyphs));
     StackColumn();
     move_text_entry(0, sizes);
 }
@@ -88,22 +80,13 @@ bool CQB_VemoObjectGroupTextVertical::DeleteAtCaret(int mode, tarnix::document::
     if (children.empty()) {
         return false;
     }
-    clamp_caret();
     int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    if (start == end) {
-        if ((mode & 1) == 0) {
-            if (start >= GetGlyphCount()) {
-                return true;
-            }
-            end = start + 1;
-        } else {
-            if (start == 0) {
-                return true;
-            }
-            start = start - 1;
-            move_text_entry(0, -GlyphAt(start)->font_size);
-        }
+    bool stepped_back = false;
+    if (!caret_delete_range(mode, &start, &end, &stepped_back)) {
+        return true;
+    }
+    if (stepped_back) {
+        move_text_entry(0, -GlyphAt(start)->font_size);
     }
     remove_glyphs(start, end, undo, nullptr, nullptr);
     selectionAnchor = selectionCaret = start;

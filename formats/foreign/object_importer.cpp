@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "document/fills/line_style.h"
+#include "document/objects/derived_objects.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -235,3 +237,32 @@ const CQB_FilePath& CQB_VemoObjectImporter::SetSourcePath(const CQB_FilePath& pa
     source_path_ = path;
     return source_path_;
 }
+
+namespace tarnix::formats {
+
+void register_line_styles(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                          std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes) {
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    if (set == nullptr) {
+        set = AddLineStyleSet();
+    }
+    for (auto& [shape, style] : dashes) {
+        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
+        if (registered == nullptr && set != nullptr) {
+            for (auto& owned : styles) {
+                if (owned.get() == style) {
+                    set->styles.push_back(std::move(owned));
+                    registered = style;
+                    break;
+                }
+            }
+        }
+        if (registered != style) {
+            tarnix::document::SetDash(*shape, registered, true);
+        }
+    }
+    dashes.clear();
+    styles.clear();
+}
+
+}  // namespace tarnix::formats

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
+
+struct CQB_VemoLineStyle;
 
 // A caller builds the importer for the file's kind, asks it for the file (or one page of it),
 // takes the returned group and destroys the importer. The base answers "nothing read".
@@ -42,3 +46,13 @@ private:
     double unit_scale_ = 72.0;
     CQB_FilePath source_path_;
 };
+
+namespace tarnix::formats {
+
+// Hands an import's dash styles to the program's line-style set on the UI thread: each shape
+// takes the set's equal style, or its own one moved into the set. Without a set the dash is
+// cleared, as the run's styles are freed here. Both lists are emptied.
+void register_line_styles(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                          std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes);
+
+}  // namespace tarnix::formats

@@ -308,10 +308,10 @@ void CQB_PdfGfxStateStack::Push() {
     Append(std::move(state));
 }
 
-void CQB_PdfGfxStateStack::Pop() {
+bool CQB_PdfGfxStateStack::Pop() {
     if (states_.size() <= std::max<std::size_t>(floor, 1)) {
         current = nullptr;
-        return;
+        return false;
     }
     std::unique_ptr<CQB_PdfGfxState> top = std::move(states_.back());
     states_.pop_back();
@@ -321,6 +321,7 @@ void CQB_PdfGfxStateStack::Pop() {
         context->callbacks.onSoftMaskEnd(context->userData, current, true);
     }
     top->Release();
+    return true;
 }
 
 void CQB_PdfGfxStateStack::Append(std::unique_ptr<CQB_PdfGfxState> state) {

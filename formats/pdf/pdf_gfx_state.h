@@ -105,8 +105,8 @@ public:
     // The state below the top becomes current, and the client learns when that ends a soft
     // mask. A Q never pops below `floor` (the page's own state, or the state a form or cell
     // runs in): popping there leaves no current state, and the next Current starts that level
-    // afresh.
-    void Pop();
+    // afresh. False when no state was removed.
+    bool Pop();
     // Pushes `state` and makes it current; null is ignored.
     void Append(std::unique_ptr<CQB_PdfGfxState> state);
     void Clear();

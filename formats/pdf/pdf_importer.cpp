@@ -735,8 +735,8 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
         return;
     }
     const double box[4] = {b.x1, b.y1, b.x2, b.y2};
-    // The cells may pop draw states below this one (an extra Q in their content is still
-    // reported), so the pattern is kept alive by name while they run.
+    // A cell has no saved state of its own here, so its scn may name another pattern in the
+    // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
     pattern->PaintCells(box);
     painting_.pop_back();
@@ -790,6 +790,9 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
 // ---- clips, masks and shadings ----
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::new_clip_group(const char* kind) {
+    if (drawState == nullptr || pageGroup == nullptr) {
+        return nullptr;
+    }
     if (drawState->clipGroup != nullptr &&
         clip_depth(drawState->clipGroup, pageGroup) >= kMaxClipNesting) {
         // Deeper clips would nest the page past what the tree walks can take.
@@ -814,9 +817,6 @@ void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group
 }
 
 void CQB_VemoObjectImporterPdf::BeginClip() {
-    if (drawState == nullptr || pageGroup == nullptr) {
-        return;
-    }
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
     if (!group) {
         return;
@@ -838,9 +838,6 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
 }
 
 void CQB_VemoObjectImporterPdf::BeginSoftMask() {
-    if (drawState == nullptr || pageGroup == nullptr) {
-        return;
-    }
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("masked");
     if (!group) {
         return;
@@ -1022,26 +1019,5 @@ void CQB_VemoObjectImporterPdf::register_dashes() {
 }
 
 void CQB_VemoObjectImporterPdf::RegisterLineStyles() {
-    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
-    if (set == nullptr) {
-        set = AddLineStyleSet();
-    }
-    for (auto& [shape, style] : dashes_) {
-        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
-        if (registered == nullptr && set != nullptr) {
-            for (auto& owned : run_styles_) {
-                if (owned.get() == style) {
-                    set->styles.push_back(std::move(owned));
-                    registered = style;
-                    break;
-                }
-            }
-        }
-        if (registered != style) {
-            // Without a set the run's own style would be freed under the shape.
-            tarnix::document::SetDash(*shape, registered, true);
-        }
-    }
-    dashes_.clear();
-    run_styles_.clear();
+    tarnix::formats::register_line_styles(run_styles_, dashes_);
 }

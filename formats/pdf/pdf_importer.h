@@ -138,7 +138,7 @@ private:
     // Fill rule, blend mode and fill of the current shape; false when a pattern fill took the
     // shape instead.
     bool apply_fill(std::int32_t evenOdd);
-    // A group named "<KIND N>" with the next count; null past kMaxClipNesting.
+    // A group named "<KIND N>" with the next count; null outside a page or past kMaxClipNesting.
     std::unique_ptr<CQB_VemoObject> new_clip_group(const char* kind);
     // Into the open clip group (at its front) or the page group; it becomes the open one.
     void open_group(std::unique_ptr<CQB_VemoObject> group);

@@ -677,8 +677,9 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
                 }
                 return true;
             case 'Q':
-                c_.stateStack.Pop();
-                if (cb_.onRestoreState != nullptr) {
+                // A refused pop is not reported, or the client's states would drift below
+                // the level of the form or cell that runs this content.
+                if (c_.stateStack.Pop() && cb_.onRestoreState != nullptr) {
                     cb_.onRestoreState(user_);
                 }
                 return true;

@@ -409,27 +409,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
 }
 
 void CQB_VemoObjectImporterSvg::RegisterLineStyles() {
-    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
-    if (set == nullptr) {
-        set = AddLineStyleSet();
-    }
-    for (auto& [shape, style] : held_dashes_) {
-        const CQB_VemoLineStyle* registered = set ? FindEqual(*set, *style) : nullptr;
-        if (registered == nullptr && set != nullptr) {
-            for (auto& owned : held_styles_) {
-                if (owned.get() == style) {
-                    set->styles.push_back(std::move(owned));
-                    registered = style;
-                    break;
-                }
-            }
-        }
-        if (registered != nullptr && registered != style) {
-            tarnix::document::SetDash(*shape, registered, true);
-        }
-    }
-    held_dashes_.clear();
-    held_styles_.clear();
+    tarnix::formats::register_line_styles(held_styles_, held_dashes_);
 }
 
 void CQB_VemoObjectImporterSvg::register_dashes(CQB_VemoObject& result) {

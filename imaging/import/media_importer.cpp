@@ -11,18 +11,26 @@
 
 namespace tarnix::imaging::detail {
 
+namespace {
+
+// Null for an empty path, a file that cannot be opened, or no memory for its name.
+std::FILE* open_for_reading(const CQB_FilePath& path) {
+    if (path.IsEmpty()) {
+        return nullptr;
+    }
+    try {
+        return std::fopen(path.GetPathUtf8().c_str(), "rb");
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 bool read_file_start(const CQB_FilePath& path, std::uint8_t* out, std::size_t count,
                      std::size_t& read) {
     read = 0;
-    if (path.IsEmpty()) {
-        return false;
-    }
-    std::FILE* file = nullptr;
-    try {
-        file = std::fopen(path.GetPathUtf8().c_str(), "rb");
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::FILE* file = open_for_reading(path);
     if (!file) {
         return false;
     }
@@ -32,15 +40,7 @@ bool read_file_start(const CQB_FilePath& path, std::uint8_t* out, std::size_t co
 }
 
 bool read_whole_file(const CQB_FilePath& path, std::vector<std::uint8_t>& bytes) {
-    if (path.IsEmpty()) {
-        return false;
-    }
-    std::FILE* file = nullptr;
-    try {
-        file = std::fopen(path.GetPathUtf8().c_str(), "rb");
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::FILE* file = open_for_reading(path);
     if (!file) {
         return false;
     }

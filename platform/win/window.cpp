@@ -1002,28 +1002,30 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD ex_style) {
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
+namespace {
+
+// Moves the point by the window's client origin on the screen: onto the screen (`sign` 1) or
+// back into the client area (-1).
+BOOL shift_by_client_origin(HWND hwnd, POINT* point, LONG sign) {
     Lock lock(state().mutex);
     Window* w = find(hwnd);
     if (!w || !point) {
         return FALSE;
     }
     POINT o = client_origin_on_screen(*w);
-    point->x += o.x;
-    point->y += o.y;
+    point->x += sign * o.x;
+    point->y += sign * o.y;
     return TRUE;
 }
 
+}  // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    return shift_by_client_origin(hwnd, point, 1);
+}
+
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-    Lock lock(state().mutex);
-    Window* w = find(hwnd);
-    if (!w || !point) {
-        return FALSE;
-    }
-    POINT o = client_origin_on_screen(*w);
-    point->x -= o.x;
-    point->y -= o.y;
-    return TRUE;
+    return shift_by_client_origin(hwnd, point, -1);
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {

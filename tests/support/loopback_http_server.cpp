@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace tarnix::test {
 
 namespace {
@@ -145,6 +147,25 @@ void LoopbackHttpServer::serve_one(int client) {
         }
         sent += static_cast<std::size_t>(n);
     }
+}
+
+SilentLoopbackListener::~SilentLoopbackListener() {
+    if (listener_ >= 0) {
+        ::close(listener_);
+    }
+}
+
+void SilentLoopbackListener::open() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener_, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener_, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
 }
 
 std::uint16_t closed_loopback_port() {

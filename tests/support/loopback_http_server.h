@@ -55,4 +55,22 @@ private:
 // A loopback port on which nothing listens (bound once, then released).
 std::uint16_t closed_loopback_port();
 
+// A socket on 127.0.0.1 that listens but never accepts: connections queue and get no answer.
+class SilentLoopbackListener {
+public:
+    SilentLoopbackListener() = default;
+    ~SilentLoopbackListener();
+    SilentLoopbackListener(const SilentLoopbackListener&) = delete;
+    SilentLoopbackListener& operator=(const SilentLoopbackListener&) = delete;
+
+    // Binds a free port and listens; a failure is a fatal test failure (wrap the call in
+    // ASSERT_NO_FATAL_FAILURE).
+    void open();
+    std::uint16_t port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+};
+
 }  // namespace tarnix::test

@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <stdexcept>
 #include <memory>
@@ -156,18 +151,11 @@ TEST_F(AppCallbacks, ANewerMinorVersionIsOfferedOnce) {
 
 TEST_F(AppCallbacks, AServiceThatNeverAnswersHoldsStartUpOnlyToItsTimeOut) {
     // Connections queue on a socket nobody accepts from: the request gets no answer.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    SilentLoopbackListener listener;
+    ASSERT_NO_FATAL_FAILURE(listener.open());
     CQB_UpdateService& service = GetUpdateService();
     service.scheme = "http";
-    service.host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    service.host = "127.0.0.1:" + std::to_string(listener.port());
     service.connected = [] { return true; };
     service.total_timeout_ms = 300;
     CQB_AppSettings& settings = GetAppSettings();
@@ -183,7 +171,6 @@ TEST_F(AppCallbacks, AServiceThatNeverAnswersHoldsStartUpOnlyToItsTimeOut) {
     FakeWorkspace workspace;
     EXPECT_TRUE(workspace.GetCurrentDocument());
     settings.check_software_updates = was;
-    close(listener);
 }
 
 TEST_F(AppCallbacks, TheWaitCursorIsPutBackOnEveryWayOut) {

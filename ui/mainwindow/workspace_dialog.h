@@ -184,7 +184,6 @@ public:
     // start, which a message asks for; a pack that cannot be read changes nothing. False for a
     // command that is not a Language item.
     virtual bool SetLanguage(unsigned command_id);
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
     void RedrawCanvas(std::uint32_t flags) override;
     // After a scroll bar moved: the canvas follows.
     virtual void RefreshCanvas();

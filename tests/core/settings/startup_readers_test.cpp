@@ -2,9 +2,6 @@
 #include "core/settings/startup_readers.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -148,17 +145,10 @@ TEST_F(UpdateServiceTest, AsksTheServiceAndReadsItsReply) {
 TEST_F(UpdateServiceTest, AServerThatNeverAnswersEndsAtTheTimeOut) {
     // A listening socket nobody accepts from: the connection is queued, the TLS handshake
     // never gets an answer.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    SilentLoopbackListener listener;
+    ASSERT_NO_FATAL_FAILURE(listener.open());
     CQB_UpdateService& service = GetUpdateService();
-    service.host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    service.host = "127.0.0.1:" + std::to_string(listener.port());
     service.connected = [] { return true; };
     service.total_timeout_ms = 300;
     CQB_VersionCheck v;
@@ -167,7 +157,6 @@ TEST_F(UpdateServiceTest, AServerThatNeverAnswersEndsAtTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
         << "start-up goes on";
     EXPECT_EQ(v.url.ToUtf8StdString().rfind("https://", 0), 0u) << "asked over TLS";
-    close(listener);
 }
 
 }  // namespace

@@ -116,9 +116,9 @@ TEST(PdfForm, FormsDrawInTheirPlaceAndStopWhereTheyRecurse) {
           "onFillOpacity 0.5", "onBeginText", "onShowText runs=d kerning= font=Courier size=9",
           "onEndText", "onFillOpacity 0.5", "onBeginText",
           "onShowText runs=e kerning= font=Helvetica size=9", "onEndText"}},
-        // Extra Qs in a form never reach the page's state.
-        {"/Half gs /Extra Do q Q", {"onFillOpacity 0.5", "onRestoreState", "onRestoreState",
-                                    "onMoveTo 3 3", "onSaveState", "onRestoreState"}},
+        // Extra Qs in a form never reach the page's state, nor the client.
+        {"/Half gs /Extra Do q Q",
+         {"onFillOpacity 0.5", "onMoveTo 3 3", "onSaveState", "onRestoreState"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);

@@ -76,10 +76,10 @@ TEST(PdfGraphicsState, StackExtGStateAndSoftMasks) {
          {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25", "onSaveState",
           "onRestoreState"},
          {1, 0.5, 0.25, true, false}},
-        // An extra Q: the page's state starts afresh.
+        // An extra Q: the page's state starts afresh; the refused pop is not reported.
         {"/Half gs /DeviceRGB cs q Q Q",
          {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25", "onSaveState",
-          "onRestoreState", "onRestoreState"},
+          "onRestoreState"},
          {0, 1, 1, false, false}},
         {"/Half gs /Foo gs", {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25",
                               "onBlendMode 1"},

@@ -423,6 +423,55 @@ TEST(PdfImporter, APatternOutlivesItsCellsEvenWhenTheyPopStates) {
     EXPECT_EQ(r.group->children.size(), 2u);
 }
 
+// Extra Qs in a form's or a cell's content are refused at their own level, so what the page
+// draws after them keeps the page's clip and colour.
+TEST(PdfImporter, ExtraRestoresInFormsAndCellsLeaveThePagesState) {
+    struct Case {
+        const char* name;
+        std::string middle;
+    };
+    const std::vector<Case> cases = {
+        {"form", "/Fx Do"},
+        {"pattern", "q /Pattern cs /P scn 100 100 100 100 re f Q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported r = import_content(
+            kCorners + "q 0 0 400 400 re W n 1 0 0 rg " + c.middle + " 300 300 10 10 re f Q", 0,
+            [](PdfObjectBuilder& objects) {
+                return "<< /XObject << /Fx " +
+                       objects.AddStream("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+                                         "Q Q Q") +
+                       " >> /Pattern << /P " +
+                       objects.AddStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 "
+                                         "0 10 10] /XStep 50 /YStep 50 /Resources << >> >>",
+                                         "Q Q Q 0 0 5 5 re f") +
+                       " >> >>";
+            });
+        ASSERT_TRUE(r.group);
+        // The 10-point square and how deep it sits below the page group.
+        const CQB_VemoObject* square = nullptr;
+        int depth = 0;
+        std::function<void(const CQB_VemoObject&, int)> walk = [&](const CQB_VemoObject& o,
+                                                                   int d) {
+            for (const auto& child : o.children) {
+                const auto& b = child->GetBounds();
+                if (child->children.empty() && std::fabs((b.x2 - b.x1) / kUnits - 10) < 1e-6) {
+                    square = child.get();
+                    depth = d;
+                }
+                walk(*child, d + 1);
+            }
+        };
+        walk(*r.group, 1);
+        ASSERT_NE(square, nullptr);
+        EXPECT_EQ(depth, 2);
+        CQB_Color colour;
+        square->GetFillColor(&colour);
+        EXPECT_EQ(colour.ToColorRef(), 0x0000FFu);
+    }
+}
+
 TEST(PdfImporter, RasterModeWaitsForTheDesignExporter) {
     const Imported r = import_content("0 0 m 10 10 l S", 0x100);
     EXPECT_EQ(r.group, nullptr);
