@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "tests/panels/fake_panel_view.h"
 #include "tests/panels/panel_window_test.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
@@ -63,12 +64,6 @@ class Resizer : public CQB_VemoPanelResizer {
 public:
     void ResizePropertiesPanel(int delta) override { deltas.push_back(delta); }
     std::vector<int> deltas;
-};
-
-class FakePanelView : public CQB_VemoPropListHost {
-public:
-    int SideBarClientHeight() const override { return 600; }
-    int HostClientWidth() const override { return 200; }
 };
 
 class PanelBars : public PanelWindowTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/draw/draw_context.h"
+#include "tests/panels/fake_panel_view.h"
 #include "tests/support/picture_assets.h"
 
 #include <map>
@@ -15,12 +16,6 @@ namespace {
 using Entry = CQB_VemoPropSideBarUI_Entry;
 using Group = CQB_VemoPropContainerView;
 using PanelRect = CQB_VemoWorkspaceLayout::PanelRect;
-
-class FakePanelView : public CQB_VemoPropListHost {
-public:
-    int SideBarClientHeight() const override { return 600; }
-    int HostClientWidth() const override { return 200; }
-};
 
 class FakeSideBarHost : public CQB_VemoPropSideBarHost {
 public:
