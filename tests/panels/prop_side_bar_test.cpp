@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/draw/draw_context.h"
-#include "tests/panels/fake_panel_view.h"
-#include "tests/support/picture_assets.h"
-
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "core/draw/draw_context.h"
+#include "tests/panels/fake_panel_view.h"
+#include "tests/support/picture_assets.h"
 
 namespace {
 
