@@ -12,6 +12,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/panels/panel_window_test.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 
@@ -83,23 +84,11 @@ private:
     std::vector<std::string>* log_;
 };
 
-class PropertiesPanel : public ::testing::Test {
+class PropertiesPanel : public PanelWindowTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        module_ = tarnix::test::load_framework_test_resources(&error);
-        ASSERT_TRUE(module_) << error;
-        tarnix::platform::set_program_module(module_);
-        ASSERT_TRUE(workspace_.CreateModelessTopLevel(nullptr, ::win::MAKEINTRESOURCEW(934),
-                                                      ::win::HWND(), 1));
-    }
     void TearDown() override {
         panel_.reset();
-        workspace_.DestroyOwnWindow();
-        tarnix::platform::set_program_module(::win::HINSTANCE());
-        if (module_) {
-            tarnix::platform::free_resource_module(module_);
-        }
+        PanelWindowTest::TearDown();
     }
 
     template <class T>
@@ -135,9 +124,6 @@ protected:
         side_bar_.Attach();
     }
 
-    tarnix::test::UiHarness ui_;
-    ::win::HINSTANCE module_{};
-    CQB_Dialog workspace_;
     FakeSideBar side_bar_;
     std::unique_ptr<Panel> panel_;
     std::vector<std::string> log_;
