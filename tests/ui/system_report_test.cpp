@@ -573,20 +573,16 @@ class SystemInformationCommand : public tarnix::test::DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = tarnix::test::load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        tp::set_program_module(module_);
+        resources_ = std::make_unique<tarnix::test::ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
     }
     void TearDown() override {
         ui_.pump();
-        tp::set_program_module(::win::HINSTANCE());
-        if (module_)
-            tp::free_resource_module(module_);
+        resources_.reset();
         DocumentTest::TearDown();
     }
     tarnix::test::UiHarness ui_;
-    ::win::HINSTANCE module_ = ::win::HINSTANCE();
+    std::unique_ptr<tarnix::test::ScopedProgramResources> resources_;
 };
 
 // Help > System Information reaches the report: the please-wait window, then the box that says
