@@ -15,6 +15,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/support/display_pump.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
@@ -27,18 +28,6 @@ namespace {
 
 using namespace ::win;
 using B = ui::ToolPaletteButton;
-
-void pump_for(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 class PaletteWindow : public CQB_VemoWorkspaceDialog5 {
 public:
