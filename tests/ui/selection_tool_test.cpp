@@ -518,6 +518,38 @@ TEST_F(SelectionTool, SnapIndexIsRebuiltWithoutTheSelectionAtAPress) {
     EXPECT_TRUE(history().empty());
 }
 
+TEST_F(SelectionTool, HoverSetsTheHandleCursorsAndTheHighlight) {
+    struct Case {
+        const char* name;
+        int grip_mode;
+        int px, py;  // pixels from the frame's top-left corner (frame 96 px)
+        int cursor;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"Advanced top-left handle", 1, 0, 0, 17, false},
+        {"Advanced top-left rotate zone", 1, -6, -6, 28, false},
+        {"Advanced top rotate zone", 1, 48, -7, 29, false},
+        {"Advanced right rotate zone", 1, 103, 48, 31, false},
+        {"Advanced bottom-left handle", 1, 0, 96, 18, false},
+        {"over the object", 1, 48, 48, 14, true},
+        {"over nothing", 1, 200, 200, 1, false},
+        {"Basic: no rotate zones", 0, -6, -6, 1, false},
+    };
+    CQB_VemoObject* s = add(square(2, 2, 1, 1), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetAppSettings().grip_mode = c.grip_mode;
+        canvas().handleMode = c.grip_mode;
+        canvas().hoverObject = nullptr;
+        const POINT corner = client(2, 2);
+        harness_->move(POINT{corner.x + c.px, corner.y + c.py});
+        EXPECT_EQ(canvas().cursorKind, c.cursor);
+        EXPECT_EQ(canvas().hoverObject, c.highlighted ? s : nullptr);
+    }
+    EXPECT_TRUE(history().empty());
+}
+
 TEST(SelectionHandleZones, AdvancedAndBasicTables) {
     using ui::SelectionHandle;
     const ui::HandleFrame frame{100, 100, 200, 160};
