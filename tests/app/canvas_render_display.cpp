@@ -94,6 +94,19 @@ std::vector<cairo_surface_t*> scripted_run(const std::vector<std::string>& steps
     return read;
 }
 
+// How many pixels differ between two pictures of the same size, the ruler bands left out.
+int changed_below_rulers(cairo_surface_t* a, cairo_surface_t* b) {
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    int changed = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            changed += pixel(a, x, y) != pixel(b, x, y);
+        }
+    }
+    return changed;
+}
+
 // A step that writes a picture into the run's folder.
 std::string in_run(const std::string& verb, const std::string& name) {
     return verb + " " + "$DIR/" + name;
@@ -228,15 +241,8 @@ TEST(CanvasRenderRun, ADragMovesTheSelection) {
     for (cairo_surface_t* picture : run) {
         ASSERT_TRUE(picture);
     }
-    const int width = cairo_image_surface_get_width(run[0]);
-    const int height = cairo_image_surface_get_height(run[0]);
-    int changed = 0;
-    for (int y = 21; y < height; ++y) {
-        for (int x = 21; x < width; ++x) {
-            changed += pixel(run[0], x, y) != pixel(run[1], x, y);
-        }
-    }
-    EXPECT_GT(changed, 100) << "the drawing and its frame drawn at the new place";
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100)
+        << "the drawing and its frame drawn at the new place";
     for (cairo_surface_t* picture : run) {
         cairo_surface_destroy(picture);
     }
@@ -316,15 +322,7 @@ TEST(CanvasRenderRun, TheSelectionToolSelectsMovesAndNudges) {
     for (cairo_surface_t* picture : run) {
         ASSERT_TRUE(picture);
     }
-    const int width = cairo_image_surface_get_width(run[0]);
-    const int height = cairo_image_surface_get_height(run[0]);
-    int changed = 0;
-    for (int y = 21; y < height; ++y) {
-        for (int x = 21; x < width; ++x) {
-            changed += pixel(run[0], x, y) != pixel(run[1], x, y);
-        }
-    }
-    EXPECT_GT(changed, 100) << "the drawing drawn at its new place";
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100) << "the drawing drawn at its new place";
     for (cairo_surface_t* picture : run) {
         cairo_surface_destroy(picture);
     }

@@ -22,6 +22,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/support/ui/test_shapes.h"
 #include "tests/support/ui/recording_tool.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/arrow_tool.h"
@@ -40,15 +41,6 @@ using ::win::VK_SPACE;
 using ::win::VK_TAB;
 
 using Names = std::vector<std::string>;
-
-std::unique_ptr<CQB_VemoObject> square(double x, double y, double w, double h) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    made->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
-    made->stroke_type = kStrokeNone;
-    made->UpdateBounds();
-    return made;
-}
 
 // A vertical line from (x, y0) to (x, y1) inches: a selection without width.
 std::unique_ptr<CQB_VemoObject> vertical_line(double x, double y0, double y1) {
