@@ -119,7 +119,10 @@ public:
             polygons_.push_back(polygon);
             GEOSSTRtree_insert_r(context_, tree_, polygon, polygon);
         }
-        GEOSSTRtree_build_r(context_, tree_);
+        // GEOS 3.11 builds the tree at the first query; one here keeps that out of the timing.
+        GEOSGeometry* nowhere = rectangle(Rect{-10, -10, -9, -9});
+        count(nowhere, true, false);
+        GEOSGeom_destroy_r(context_, nowhere);
     }
     ~GeosPage() {
         GEOSSTRtree_destroy_r(context_, tree_);
