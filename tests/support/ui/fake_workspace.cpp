@@ -262,6 +262,9 @@ int FakeWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_
 
 void FakeWorkspace::SelectTool(int tool_id) {
     record("SelectTool " + std::to_string(tool_id));
+    if (switch_tools && canvas) {
+        canvas->SetTool(tool_id, true);
+    }
 }
 
 void FakeWorkspace::EnterPreviewMode(bool destroy_window) {
@@ -287,7 +290,7 @@ void FakeWorkspace::EnablePasteItems(bool enable) {
 
 bool FakeWorkspace::SelectNextObject(int direction) {
     record("SelectNextObject " + std::to_string(direction));
-    return select_next_answer;
+    return select_next_answer && CQB_VemoWorkspaceUI::SelectNextObject(direction);
 }
 
 void FakeWorkspace::SetZoom(double zoom, double x, double y) {

@@ -43,6 +43,8 @@ public:
     // Answers set by the test.
     CQB_VemoControlMatUI* canvas = nullptr;
     bool select_next_answer = true;
+    // SelectTool also makes the tool the canvas's active one, as the main window does.
+    bool switch_tools = false;
     bool add_glyph_answer = true;
     bool delete_glyph_answer = true;
     int scroll_horizontal = 0;
