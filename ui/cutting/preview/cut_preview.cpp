@@ -373,6 +373,7 @@ void CQB_VemoControlCutPreview::draw_objects_layer(double ox, double oy) {
     const bool selected_only = data_->GetCutSelectedOnly();
     const std::uint32_t flags = GetObjectDrawFlags() | (selected_only ? std::uint32_t(DRAW_ONLY_SELECTED) : 0u);
     drawn_copies_ = 0;
+    placed_box_ = {};
     double box[4] = {0, 0, 0, 0};
     const bool any = data_->GetBounds(box);
     const cp::Bounds b{box[0], box[1], box[2], box[3]};
@@ -413,6 +414,9 @@ void CQB_VemoControlCutPreview::draw_objects_layer(double ox, double oy) {
             cairo_translate(cr, 0, lo + hi);
             cairo_scale(cr, 1, -1);
         }
+        if (any) {
+            note_placed_box(b, spread_x, spread_y, ox, oy);
+        }
         if (copies) {
             if (any) {
                 draw_copies(grid, flags);
@@ -429,6 +433,33 @@ void CQB_VemoControlCutPreview::draw_objects_layer(double ox, double oy) {
         draw_marker(cut_position());
     }
     cairo_restore(cr);
+}
+
+void CQB_VemoControlCutPreview::note_placed_box(const cp::Bounds& b, double spread_x,
+                                                double spread_y, double ox, double oy) {
+    cairo_t* cr = context_.cr;
+    const double x1 = cp::kUnitsPerInch * b.left + std::min(0.0, spread_x);
+    const double x2 = cp::kUnitsPerInch * b.right + std::max(0.0, spread_x);
+    const double y1 = cp::kUnitsPerInch * b.top + std::min(0.0, spread_y);
+    const double y2 = cp::kUnitsPerInch * b.bottom + std::max(0.0, spread_y);
+    bool first = true;
+    for (const auto& [ux, uy] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x1, y2},
+                                 std::pair{x2, y2}}) {
+        double x = ux;
+        double y = uy;
+        cairo_user_to_device(cr, &x, &y);
+        // Surface pixels back to the mat's drawing units.
+        x = (x - ox) / zoom - cp::kUnitsPerInch * lead_in_x;
+        y = (y - oy) / zoom - cp::kUnitsPerInch * lead_in_y;
+        if (first) {
+            placed_box_ = cp::Bounds{x, y, x, y};
+            first = false;
+        }
+        placed_box_.left = std::min(placed_box_.left, x);
+        placed_box_.top = std::min(placed_box_.top, y);
+        placed_box_.right = std::max(placed_box_.right, x);
+        placed_box_.bottom = std::max(placed_box_.bottom, y);
+    }
 }
 
 void CQB_VemoControlCutPreview::draw_object_capped(CQB_VemoObject& object, std::uint32_t flags) {

@@ -89,6 +89,9 @@ public:
     int OriginCorner() const { return origin_corner_; }
     // How many object copies the last Redraw drew.
     std::int64_t DrawnCopies() const { return drawn_copies_; }
+    // Where the last Redraw placed the design with all its copies, in drawing units of the mat
+    // (left, top, right, bottom); all 0 without objects.
+    const tarnix::ui::cut_preview::Bounds& PlacedBox() const { return placed_box_; }
 
     // Read and written by the host's zoom commands.
     double zoom = 1.0;
@@ -121,6 +124,9 @@ private:
     // Draws the objects once, or replays `recording` per copy, over the copies grid.
     void draw_copies(const tarnix::ui::cut_preview::CopyGrid& grid, std::uint32_t flags);
     void draw_object_capped(CQB_VemoObject& object, std::uint32_t flags);
+    // Keeps the box of the design and its copies as placed (the context's current transform).
+    void note_placed_box(const tarnix::ui::cut_preview::Bounds& b, double spread_x,
+                         double spread_y, double ox, double oy);
     void draw_arrow_row(bool far);
 
     CQB_VemoDocument* document_;
@@ -139,4 +145,5 @@ private:
     bool objects_only_ = false;
     bool record_copies_ = true;
     std::int64_t drawn_copies_ = 0;
+    tarnix::ui::cut_preview::Bounds placed_box_{};
 };

@@ -81,9 +81,11 @@ std::int32_t drawn_copies(std::int32_t wanted) {
 
 CopyGrid copy_grid(int orientation, int corner, const Bounds& b, std::int32_t copies_across,
                    std::int32_t copies_down, double spacing_across, double spacing_down) {
+    // As the driver steps its copies: across the rows by the spacing down, and down the
+    // columns by the spacing across.
     const bool upright = orientation != 0;
-    const double s1 = upright ? spacing_across : spacing_down;
-    const double s2 = upright ? spacing_down : spacing_across;
+    const double s1 = upright ? spacing_down : spacing_across;
+    const double s2 = upright ? spacing_across : spacing_down;
     CopyGrid grid;
     grid.dx = whole_units((b.right - b.left + s1) * kUnitsPerInch);
     grid.dy = whole_units((b.bottom - b.top + s2) * kUnitsPerInch);
