@@ -14,6 +14,7 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/view_controls.h"
@@ -368,6 +369,12 @@ TEST_F(CutPreviewTest, OpacityAboveTheCapIsDrawnAtTheCapWithoutChangingTheObject
     data_.AddObject(&shape);
     use_cutter(200, 0, CQB_VemoCutterSettings::kCutModeWysiwyg);
     ASSERT_TRUE(shape.SetFillAlpha(1.0));
+    // The preview opacity at its start value, whatever an earlier test left.
+    struct PreviewOpacity {
+        double saved = g_fill_opacity;
+        PreviewOpacity() { g_fill_opacity = 0.8; }
+        ~PreviewOpacity() { g_fill_opacity = saved; }
+    } opacity;
     const std::uint32_t changes = g_change_counter;
     show(400, 400, 1);
     // Inside: red at the preview opacity (0.8) times the cap (0.8) over white.
