@@ -469,13 +469,13 @@ void CQB_VemoControlCutPreview::draw_object_capped(CQB_VemoObject& object, std::
         object.Draw(context_, flags, nullptr, nullptr);
         return;
     }
-    // Drawn as if its opacity were the cap; the object itself is never changed, since a change
-    // would mark the document modified.
-    cairo_t* cr = context_.cr;
-    cairo_push_group(cr);
+    // Drawn as if its opacity were the cap, through the preview opacity that the fill takes for
+    // this one call; the object itself is never changed, since a change would mark the document
+    // modified.
+    const double saved = g_fill_opacity;
+    g_fill_opacity = saved * kOpacityCap / alpha;
     object.Draw(context_, flags, nullptr, nullptr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, kOpacityCap / alpha);
+    g_fill_opacity = saved;
 }
 
 void CQB_VemoControlCutPreview::draw_copies(const cp::CopyGrid& grid, std::uint32_t flags) {
