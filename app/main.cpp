@@ -55,6 +55,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -230,7 +231,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
-                                         "drag-selection", "palette", "selection"};
+                                         "drag-selection", "palette", "selection",
+                                         "cut-preview-control"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -262,6 +264,21 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string how;
         line >> how;
         canvas->workspace->ShowCutPreview(how == "fill");
+    } else if (verb == "cut-preview-control") {
+        // "cut-preview-control W H PATH": the cut preview control on the current document,
+        // fitted, saved as a PNG.
+        int width = 0;
+        int height = 0;
+        std::string path;
+        CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
+        if (!(line >> width >> height) || width < 1 || height < 1 || width > 4000 ||
+            height > 4000 || !std::getline(line >> std::ws, path) || path.empty()) {
+            std::cerr << "tarnix: cut-preview-control needs a size (1 to 4000) and a path\n";
+        } else if (!document ||
+                   !tarnix::ui::SaveCutPreviewPicture(main, *document, width, height,
+                                                      script_path(path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
     } else if (verb == "close-preview") {
         canvas->workspace->ClosePreview(0);
     } else if (verb == "drag-selection") {

@@ -328,5 +328,35 @@ TEST(CanvasRenderRun, TheSelectionToolSelectsMovesAndNudges) {
     }
 }
 
+// The cut preview control on the current document: the imported drawing on the fitted white
+// mat over the grey field, with the rulers, with and without the drawing.
+TEST(CanvasRenderRun, TheCutPreviewControlShowsTheDesignOnTheMat) {
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {in_run("cut-preview-control 240 200", "empty.png"),
+         "import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf",
+         in_run("cut-preview-control 240 200", "drawing.png")},
+        {"empty.png", "drawing.png"});
+    ASSERT_TRUE(run[0] && run[1]);
+    for (cairo_surface_t* picture : run) {
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 240);
+        EXPECT_EQ(cairo_image_surface_get_height(picture), 200);
+    }
+    cairo_surface_t* empty = run[0];
+    cairo_surface_t* drawing = run[1];
+    EXPECT_EQ(pixel(empty, 1, 60), 0xDDDDDDu) << "the left ruler";
+    EXPECT_EQ(pixel(empty, 30, 30), 0xFFFFFFu) << "the mat";
+    EXPECT_EQ(pixel(empty, 235, 195), 0x777777u) << "the field beside the fitted mat";
+    int design = 0;
+    for (int y = 17; y < 200; ++y) {
+        for (int x = 17; x < 240; ++x) {
+            design += pixel(drawing, x, y) != pixel(empty, x, y);
+        }
+    }
+    EXPECT_GT(design, 20) << "the drawing's cut lines";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test
