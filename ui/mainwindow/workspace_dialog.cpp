@@ -144,11 +144,6 @@ void CQB_VemoWorkspaceDialog::SetScrollPosition(int horizontal, int vertical) {
     RefreshCanvas();
 }
 
-bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
-    anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
-    return true;
-}
-
 namespace {
 
 // What each tool shows when it is chosen: status text (0 none), hint, options page (0 none),
@@ -176,10 +171,6 @@ constexpr int kOptionPages[][2] = {
 };
 
 }  // namespace
-
-void CQB_VemoWorkspaceDialog::SetStatusText(const wchar_t* text) {
-    status_text_ = text ? text : L"";
-}
 
 void CQB_VemoWorkspaceDialog::forget_preview_objects() {
     for (CQB_VemoCutObjectProcessor* processor :
