@@ -13,6 +13,7 @@
 #include "core/text/string_table.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/page/page.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -20,6 +21,7 @@
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/bars/quick_bar.h"
@@ -155,12 +157,12 @@ TEST_F(MainWindowBars, TheBarsSitInTheirPlacesAndAnswerTheMainWindow) {
     EXPECT_EQ(quick_->GetCaption(Q::kLibrary)->GetText(), L"Library");
     EXPECT_FALSE(GetDlgItem(window_->GetHwnd(), CQB_VemoWorkspaceDialog::kQuickBarPlace));
     EXPECT_FALSE(GetDlgItem(window_->GetHwnd(), CQB_VemoWorkspaceDialog::kStatusBarPlace));
-    // The quick bar along the top, the status bar along the bottom.
+    // The quick bar along the top below the menu bar, the status bar along the bottom.
     RECT client{};
     GetClientRect(window_->GetHwnd(), &client);
     const RECT q = rect_in_parent(quick_->GetHwnd());
     const RECT s = rect_in_parent(status_->GetHwnd());
-    EXPECT_EQ(q.top, 0);
+    EXPECT_EQ(q.top, GetSystemMetrics(SM_CYMENU));
     EXPECT_EQ(q.right - q.left, client.right);
     EXPECT_GT(s.top, client.bottom / 2);
     EXPECT_TRUE(near(pixel(quick_->GetHwnd(), 3, 20), {153, 153, 153}));

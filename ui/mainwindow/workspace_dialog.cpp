@@ -79,9 +79,31 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
         return true;
     }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
-        SetMenu(GetHwnd(), menu);
+        SetMainMenu(menu);
     }
     return true;
+}
+
+void CQB_VemoWorkspaceDialog::SetMainMenu(HMENU menu) {
+    const HWND window = GetHwnd();
+    const bool had_bar = static_cast<bool>(GetMenu(window));
+    if (!SetMenu(window, menu) || had_bar || !menu) {
+        return;
+    }
+    const int h = GetSystemMetrics(SM_CYMENU);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        RECT r{};
+        if (std::wstring(name) == L"#32768bar" || !rect_in_parent(child, &r)) {
+            continue;
+        }
+        MoveWindow(child, r.left, r.top + h, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, HWND(), 0, 0, frame.right - frame.left, frame.bottom - frame.top + h,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU CQB_VemoWorkspaceDialog::GetViewMenuHandle() const {

@@ -137,6 +137,9 @@ public:
     static void RegisterPlaceholderClasses();
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
+    // Gives the window its menu bar. The bar takes the top of the client area, so the first time
+    // the dialog's items move below it and the window grows by the bar's height.
+    void SetMainMenu(::win::HMENU menu);
     // Help > System Information: writes the support report to the desktop and says where.
     bool WriteSystemInformation();
 
