@@ -16,6 +16,9 @@
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
+#include "core/text/wstring.h"
+#include "ui/mainwindow/bars/quick_bar.h"
+#include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 
 namespace tarnix::app {
@@ -23,19 +26,7 @@ namespace tarnix::app {
 using namespace ::win;
 
 CanvasWorkspace::CanvasWorkspace(CQB_VemoDataList* documents)
-    : CQB_VemoWorkspaceDialog5(documents) {
-    if (!documents) {
-        return;
-    }
-    auto document = std::make_unique<CQB_VemoDocument>();
-    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-    document->current_page = document->pages.back().get();
-    CQB_VemoDocument* raw = document.get();
-    if (documents->AddDocument(std::move(document), 0)) {
-        documents->SetCurrentDocument(raw);
-        document_ = raw;
-    }
-}
+    : CQB_VemoWorkspaceDialog5(documents) {}
 
 CanvasWorkspace::~CanvasWorkspace() {
     CQB_VemoDataList* documents = GetDataList();
@@ -159,19 +150,34 @@ int CanvasWorkspace::ImportPdfFile(const CQB_FilePath& path) {
 }
 
 std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar kind) {
-    if (kind == StartupBar::kToolsPanel) {
-        return std::make_unique<CQB_VemoToolsPanel>(this);
+    switch (kind) {
+        case StartupBar::kQuickBar:
+            return std::make_unique<CQB_VemoQuickbarUI>(this);
+        case StartupBar::kToolsPanel:
+            return std::make_unique<CQB_VemoToolsPanel>(this);
+        case StartupBar::kStatusBar:
+            return std::make_unique<CQB_VemoStatusBarUI>(this);
+        default:
+            return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
     }
-    return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
 }
 
-bool CanvasWorkspace::BindControls() {
-    const bool bound = CQB_VemoWorkspaceDialog5::BindControls();
-    CQB_VemoWorkspaceBar* palette = GetToolsPanel();
-    if (palette && !palette->GetBarWindow()) {
-        palette->CreateBarWindow(GetHwnd());
+bool CanvasWorkspace::FinishStartup() {
+    const bool done = CQB_VemoWorkspaceDialog5::FinishStartup();
+    CQB_VemoDataList* documents = GetDataList();
+    if (documents && !documents->GetCurrentDocument()) {
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        document->current_page = document->pages.back().get();
+        documents->NextUntitledName(document->title);
+        CQB_VemoDocument* raw = document.get();
+        if (documents->AddDocument(std::move(document), 0)) {
+            documents->SetCurrentDocument(raw);
+            document_ = raw;
+        }
     }
-    return bound;
+    SetStatusText(CQB_WString(tarnix::ui::kReadyString).c_str());
+    return done;
 }
 
 }  // namespace tarnix::app

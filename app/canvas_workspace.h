@@ -42,11 +42,11 @@ public:
     int ImportPdfFile(const CQB_FilePath& path) override;
 
 protected:
-    // The tool palette; the other bars are made by their own classes when they exist.
+    // The quick bar, the tool palette and the status bar; the tool options bar is not built yet.
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
-    // The layout binds its bars only with a quick bar, which the program does not have yet; the
-    // tool palette is made all the same.
-    bool BindControls() override;
+    // Until the welcome page and the New command exist, a start without a design opens one
+    // new empty design, so the canvas shows a mat; the status bar says "Ready".
+    bool FinishStartup() override;
 
 private:
     CQB_VemoDocument* document_ = nullptr;

@@ -56,6 +56,8 @@
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/cutting/preview/cut_preview_picture.h"
+#include "ui/mainwindow/bars/quick_bar.h"
+#include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -174,6 +176,25 @@ bool write_palette(CQB_VemoWorkspaceDialog& window, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+bool bar_shown(const CQB_VemoWorkspaceBar* bar) {
+    return bar && bar->GetBarWindow() && IsWindowVisible(bar->GetBarWindow());
+}
+
+// The bars as a person sees them: which are shown, the zoom box and the two status fields.
+bool write_bars(CQB_VemoWorkspaceDialog& window, const std::string& path) {
+    std::ofstream out(path);
+    auto utf8 = [](const std::wstring& text) { return CQB_WString(text.c_str()).ToUtf8StdString(); };
+    out << "quick-bar " << (bar_shown(window.GetQuickBar()) ? "shown" : "hidden") << "\n";
+    out << "tool-palette " << (bar_shown(window.GetToolsPanel()) ? "shown" : "hidden") << "\n";
+    out << "status-bar " << (bar_shown(window.GetStatusBar()) ? "shown" : "hidden") << "\n";
+    if (CQB_VemoStatusBarUI* status = window.GetStatusBarUI()) {
+        out << "zoom-box " << utf8(status->ZoomBox().GetText()) << "\n";
+        out << "position " << utf8(status->GetFieldText(0)) << "\n";
+        out << "message " << utf8(status->GetFieldText(1)) << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
 bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& path) {
     std::ofstream out(path);
     out << "bound";
@@ -232,7 +253,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
                                          "drag-selection", "palette", "selection",
-                                         "cut-preview-control"};
+                                         "cut-preview-control", "zoom-box", "zoom-list",
+                                         "bars", "toggle-bar"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -329,6 +351,38 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
         if (!window || !write_palette(*window, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "zoom-box" || verb == "zoom-list" || verb == "bars" ||
+               verb == "toggle-bar") {
+        auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
+        CQB_VemoStatusBarUI* status = window ? window->GetStatusBarUI() : nullptr;
+        std::string word;
+        std::getline(line >> std::ws, word);
+        if (verb == "bars") {
+            if (!window || !write_bars(*window, word)) {
+                std::cerr << "tarnix: cannot write " << word << "\n";
+            }
+        } else if (verb == "toggle-bar") {
+            // As the View menu's items do.
+            const unsigned item = word == "quick" ? CQB_VemoWorkspaceDialog::kToolbarItem
+                                  : word == "status" ? CQB_VemoWorkspaceDialog::kStatusBarItem
+                                                     : 0;
+            if (item == 0 || !window) {
+                std::cerr << "tarnix: toggle-bar needs quick or status\n";
+            } else {
+                window->OnCommand(static_cast<int>(item), nullptr);
+            }
+        } else if (!status) {
+            std::cerr << "tarnix: " << verb << ": the main window has no status bar\n";
+        } else if (verb == "zoom-box") {
+            // Typed into the box, then applied as leaving the box applies it.
+            status->ZoomBox().SetText(CQB_WString(word.c_str()).c_str(), true);
+            status->ApplyTypedZoom();
+        } else {
+            int index = -1;
+            std::istringstream(word) >> index;
+            status->ZoomList().SetSelection(index);
+            status->ApplyListChoice();
         }
     } else if (verb == "startup-state") {
         std::string path;

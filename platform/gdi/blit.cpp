@@ -422,4 +422,33 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
     return 1;
 }
 
+BOOL DrawIconMono(HDC hdc, int x, int y, HICON icon, int width, int height, COLORREF colour) {
+    Dc* d = dc(hdc);
+    Icon* ic = icons().get(icon.value);
+    if (!d || !ic || width <= 0 || height <= 0) {
+        return 0;
+    }
+    const int iw = cairo_image_surface_get_width(ic->image);
+    const int ih = cairo_image_surface_get_height(ic->image);
+    DeviceSpan dst = device_span(d->state, x, y, width, height);
+    Target t(*d);
+    if (!t.ok() || dst.x1 == dst.x0 || dst.y1 == dst.y0) {
+        return 1;
+    }
+    cairo_t* cr = t.cr();
+    cairo_save(cr);
+    span_rect(cr, dst);
+    cairo_clip(cr);
+    // The icon's pattern, mapped as DrawIconEx maps it, serves only as the mask.
+    set_mapped_source(cr, ic->image, dst, DeviceSpan{0, 0, double(iw), double(ih)},
+                      CAIRO_FILTER_GOOD);
+    cairo_pattern_t* mask = cairo_pattern_reference(cairo_get_source(cr));
+    cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                         GetBValue(colour) / 255.0);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_restore(cr);
+    return 1;
+}
+
 }  // namespace win

@@ -323,6 +323,8 @@ HICON CreateIconIndirect(const ICONINFO* info);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step,
                 HBRUSH flicker_free_brush, UINT flags);
+// The monochrome look of a disabled icon: its alpha as a mask filled with one colour.
+BOOL DrawIconMono(HDC hdc, int x, int y, HICON icon, int width, int height, COLORREF colour);
 
 // ---- Shapes ----------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@ struct ComboData : ControlData {
     HWND popup;
     int hot = -1;  // the item under the pointer while the list is open
     int selection_at_open = -1;
+    int dropped_width = 0;  // 0: as wide as the box
 };
 
 int item_height(HWND hwnd) {
@@ -74,7 +75,8 @@ void open_popup(HWND combo) {
     int rows = std::clamp(data->model.count(), 1, kMaxVisibleItems);
     HWND top = GetAncestor(combo, GA_ROOT);
     HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"ComboLBox", L"",
-                                 WS_POPUP | WS_BORDER, r.left, r.bottom, r.right - r.left,
+                                 WS_POPUP | WS_BORDER, r.left, r.bottom,
+                                 std::max<int>(r.right - r.left, data->dropped_width),
                                  rows * h + 2, top, HMENU(), HINSTANCE(), nullptr);
     if (!popup) {
         return;
@@ -259,6 +261,11 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return TRUE;
         case CB_GETDROPPEDSTATE:
             return data->popup ? TRUE : FALSE;
+        case CB_SETDROPPEDWIDTH:
+            data->dropped_width = std::clamp(static_cast<int>(wparam), 0, 4096);
+            return data->dropped_width;
+        case CB_GETDROPPEDWIDTH:
+            return data->dropped_width;
         case WM_GETTEXT: {
             const std::wstring* t = m.text(m.selection());
             auto* out = reinterpret_cast<wchar_t*>(lparam);

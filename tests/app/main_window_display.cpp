@@ -1,5 +1,5 @@
-// The built program under an X server: it shows its main window, and the window manager's close ends
-// it with code 0.
+// The built program under an X server: it shows its main window with the mat and the bars around
+// it, and the window manager's close ends it with code 0.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,120 @@ std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit) {
     return std::nullopt;
 }
 
+struct Rgb {
+    int r, g, b;
+};
+
+// The window's pixels as the X server holds them.
+class Shot {
+public:
+    Shot(Display* d, Window w) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, w, &a)) {
+            image_ = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        }
+    }
+    ~Shot() {
+        if (image_) {
+            XDestroyImage(image_);
+        }
+    }
+    bool ok() const { return image_ != nullptr; }
+    int width() const { return image_->width; }
+    int height() const { return image_->height; }
+    Rgb at(int x, int y) const {
+        const unsigned long p = XGetPixel(image_, x, y);
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                static_cast<int>(p & 0xff)};
+    }
+    bool near(int x, int y, Rgb c, int tolerance = 8) const {
+        const Rgb p = at(x, y);
+        return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+               std::abs(p.b - c.b) <= tolerance;
+    }
+    bool dark(int x, int y) const {
+        const Rgb p = at(x, y);
+        return p.r + p.g + p.b < 3 * 90;
+    }
+    // Rows of which at least 60 % are the colour, from `from` towards `to`.
+    std::vector<int> rows_of(Rgb c, int from, int to) const {
+        std::vector<int> rows;
+        for (int y = std::max(0, from); y < std::min(height(), to); ++y) {
+            int n = 0;
+            for (int x = 0; x < width(); ++x) {
+                n += near(x, y, c) ? 1 : 0;
+            }
+            if (n * 10 >= width() * 6) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    }
+    // Dark pixels between two rows.
+    int dark_between(int top, int bottom) const {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = 0; x < width(); ++x) {
+                n += dark(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+private:
+    XImage* image_ = nullptr;
+};
+
+// What a person sees of the main window: the mat with its cutting area, the quick bar with its
+// captions, the tool palette and the status bar with the zoom box's text.
+void expect_main_window_look(const Shot& shot) {
+    const Rgb mat{195, 218, 234};
+    const Rgb bar{153, 153, 153};
+    const Rgb palette{204, 204, 204};
+    const int w = shot.width();
+    const int h = shot.height();
+    // The mat's body: its bounding box, and white cutting-area pixels inside it.
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (shot.near(x, y, mat)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GE(right - left + 1, 100) << "mat body width";
+    EXPECT_GE(bottom - top + 1, 100) << "mat body height";
+    int white = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            white += shot.near(x, y, {255, 255, 255}, 4) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100) << "white cutting area inside the mat";
+    // The quick bar: grey rows near the top, with dark caption and icon pixels among them.
+    const std::vector<int> quick = shot.rows_of(bar, 0, h / 3);
+    ASSERT_FALSE(quick.empty()) << "no quick bar along the top";
+    EXPECT_GT(shot.dark_between(quick.front(), quick.back() + 12), 20) << "quick bar captions";
+    // The palette: a column of its grey at the left below the quick bar.
+    int palette_rows = 0;
+    for (int y = quick.back() + 1; y < h; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (shot.near(x, y, palette)) {
+                ++palette_rows;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(palette_rows, 200) << "tool palette along the left";
+    // The status bar: grey rows near the bottom, with the zoom box's dark digits.
+    const std::vector<int> status = shot.rows_of(bar, h - 60, h);
+    ASSERT_FALSE(status.empty()) << "no status bar along the bottom";
+    EXPECT_GT(shot.dark_between(status.front() - 6, status.back()), 5) << "zoom box text";
+}
+
 TEST(AppDisplay, MainWindowShowsAndItsCloseEndsTheProgram) {
     XServer server;
     if (!server.start()) {
@@ -220,8 +335,16 @@ TEST(AppDisplay, MainWindowShowsAndItsCloseEndsTheProgram) {
         std::filesystem::remove_all(home);
         FAIL() << "the main window did not appear";
     }
+    // Painted once the start-up's last steps are through.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    {
+        const Shot shot(d, main_window);
+        EXPECT_TRUE(shot.ok());
+        if (shot.ok()) {
+            expect_main_window_look(shot);
+        }
+    }
     // The window manager's close, as the title bar's close box sends it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = main_window;

@@ -79,9 +79,31 @@ bool CQB_VemoWorkspaceDialog::CreateFromResource() {
         return true;
     }
     if (HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
-        SetMenu(GetHwnd(), menu);
+        SetMainMenu(menu);
     }
     return true;
+}
+
+void CQB_VemoWorkspaceDialog::SetMainMenu(HMENU menu) {
+    const HWND window = GetHwnd();
+    const bool had_bar = static_cast<bool>(GetMenu(window));
+    if (!SetMenu(window, menu) || had_bar || !menu) {
+        return;
+    }
+    const int h = GetSystemMetrics(SM_CYMENU);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        RECT r{};
+        if (std::wstring(name) == L"#32768bar" || !rect_in_parent(child, &r)) {
+            continue;
+        }
+        MoveWindow(child, r.left, r.top + h, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, HWND(), 0, 0, frame.right - frame.left, frame.bottom - frame.top + h,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU CQB_VemoWorkspaceDialog::GetViewMenuHandle() const {
@@ -144,11 +166,6 @@ void CQB_VemoWorkspaceDialog::SetScrollPosition(int horizontal, int vertical) {
     RefreshCanvas();
 }
 
-bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
-    anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
-    return true;
-}
-
 namespace {
 
 // What each tool shows when it is chosen: status text (0 none), hint, options page (0 none),
@@ -176,10 +193,6 @@ constexpr int kOptionPages[][2] = {
 };
 
 }  // namespace
-
-void CQB_VemoWorkspaceDialog::SetStatusText(const wchar_t* text) {
-    status_text_ = text ? text : L"";
-}
 
 void CQB_VemoWorkspaceDialog::forget_preview_objects() {
     for (CQB_VemoCutObjectProcessor* processor :

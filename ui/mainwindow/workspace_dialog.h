@@ -14,9 +14,11 @@
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/bars/panel_bars.h"
 
 class CQB_MediaImporterRegistry;
 class CQB_LogFile;
+class CQB_VemoStatusBarUI;
 
 // The line-fill values new fills start from.
 struct CQB_VemoLineFillDefaults {
@@ -88,7 +90,7 @@ struct CQB_VemoLibraryDropEntry {
     CQB_FilePath path;
 };
 
-class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI {
+class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI, public CQB_VemoPanelResizer {
 public:
     static constexpr int kDialogId = 750;
     static constexpr int kMenuId = 657;
@@ -112,6 +114,14 @@ public:
     static constexpr unsigned kToolbarItem = 33603;
     static constexpr unsigned kStatusBarItem = 33604;
     static constexpr unsigned kLibraryItem = 32825;
+    // The View switches.
+    static constexpr unsigned kShowRulersItem = 32872;
+    static constexpr unsigned kShowGridItem = 33124;
+    static constexpr unsigned kShowOutlinesItem = 32981;
+    static constexpr unsigned kShowMatCirclesItem = 33150;
+    static constexpr unsigned kPrintOutlinesItem = 33141;
+    // The split bar's right edge stays this far left of the side bar.
+    static constexpr int kSplitBarMargin = 8;
     // Help > About.
     static constexpr int kAboutItem = 32790;
     // Help > System Information.
@@ -127,6 +137,9 @@ public:
     static void RegisterPlaceholderClasses();
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
+    // Gives the window its menu bar. The bar takes the top of the client area, so the first time
+    // the dialog's items move below it and the window grows by the bar's height.
+    void SetMainMenu(::win::HMENU menu);
     // Help > System Information: writes the support report to the desktop and says where.
     bool WriteSystemInformation();
 
@@ -166,7 +179,7 @@ public:
     CQB_VemoWorkspaceBar* GetStatusBar() const { return status_bar_.get(); }
     CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
     CQB_Control* GetPropertiesView() { return &prop_view_; }
-    CQB_Control* GetSplitBar() { return &split_bar_; }
+    CQB_VemoControlPropertiesSplitBar* GetSplitBar() { return &split_bar_; }
     CQB_Control* GetPageMenuButton() { return &page_menu_button_; }
     const CQB_DialogAnchorList& GetAnchors() const { return anchors_; }
     // The View popup of the menu bar; null without a window or menu.
@@ -193,8 +206,47 @@ public:
     void GetScrollPosition(int* horizontal, int* vertical) override;
     void SetScrollRange(int horizontal, int vertical) override;
     void SetScrollPosition(int horizontal, int vertical) override;
+    // The ranges from the canvas's scroll limits.
+    void UpdateScrollBars();
 
+    // A zero width or height (minimised) changes nothing.
     bool OnSize(unsigned width, unsigned height) override;
+    // The split bar moved `d` pixels left (negative: right): the canvas column narrows by d.
+    bool OnSplitBarMoved(int d);
+    void ResizePropertiesPanel(int delta) override { OnSplitBarMoved(delta); }
+
+    // The View switches: each flips its setting, its check mark and what shows it.
+    void ToggleRulers();
+    void ToggleGrid();
+    void ToggleOutlinesOnly();
+    void ToggleMatCircles();
+    void OnShowRulers() override { ToggleRulers(); }
+    void OnShowGrid() override { ToggleGrid(); }
+    void OnShowOutlinesOnly() override { ToggleOutlinesOnly(); }
+    void OnShowMatCakeCircles() override { ToggleMatCircles(); }
+    void OnSnapToGrid() override;
+    void OnSnapToObjectBounds() override;
+    void OnSnapToObjectCenter() override;
+    void OnSnapToSubLayers() override;
+    // The Snap To check marks from the settings; centres and sub-layers only with objects on.
+    void UpdateSnapChecks();
+    // The zoom about a document point; the status bar shows it.
+    void SetZoom(double zoom, double x, double y) override;
+    // A size above 0 becomes the text size; the panel is refreshed in any case.
+    void SetTextSize(double size);
+    virtual void RefreshPropertiesPanel();
+    // The properties panel's document section; the panel is not in this window yet.
+    virtual void RefreshDocumentSection() {}
+    double GetTextSize() const { return text_size_; }
+    int GetPanelRefreshCount() const { return panel_refreshes_; }
+
+    // The status bar: the pointer position in field 0, messages in field 1.
+    void ShowCursorPosition(double x, double y) override;
+    void SetStatusMessage(const wchar_t* text) override;
+    void SaveStatusText();
+    void RestoreStatusText();
+    // The status bar's class when it is the program's own; null otherwise.
+    CQB_VemoStatusBarUI* GetStatusBarUI() const;
 
     // The hand-over from other processes (WM_COPYDATA and the hand-over socket): 1000 a file
     // name in the "Import" folder, imported as SVG; 1002 a project to open; 1011 nothing; 1012 a
@@ -298,13 +350,13 @@ public:
     virtual void OnMatSizeCommand(unsigned) {}
     virtual void OnMatOrientationCommand(unsigned) {}
     virtual void OnMaterialSizeCommand(unsigned) {}
-    virtual void ToggleLibraryWindow() {}
+    virtual void ToggleLibraryWindow();
     virtual void OnWorkspacePreset(unsigned) {}
     virtual void OnSaveWorkspace() {}
     virtual void OnManageWorkspaces() {}
     virtual void OpenForumPage() {}
     virtual void OnLoadFontFileCommand() {}
-    virtual void TogglePrintOutlinesOnly() {}
+    virtual void TogglePrintOutlinesOnly();
     virtual void OnProjectInfoCommand() {}
     virtual void OpenTutorialsPage() {}
     virtual void ShowSideBarEntry() {}
@@ -357,7 +409,7 @@ protected:
     // Panels whose own controls are not built: plain controls of their window classes.
     CQB_Control prop_view_;
     CQB_Control prop_side_bar_;
-    CQB_ControlSplitBar split_bar_{0};
+    CQB_VemoControlPropertiesSplitBar split_bar_{this};
     std::unique_ptr<CQB_Control> project_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette_;
@@ -378,6 +430,13 @@ private:
     void forget_preview_objects();
     void apply_settings(const CQB_AppSettings& settings, bool full);
     void update_snap_menu(const CQB_AppSettings& settings);
+    // Checks a View item by a setting.
+    void check_view_item(unsigned item, bool checked);
+
+    int panel_refreshes_ = 0;
+    double text_size_ = 0.0;
+    bool text_size_mixed_ = false;
+    bool library_shown_ = false;
 
     // A refused hand-over is logged here.
     void refuse(const std::string& why);

@@ -394,7 +394,7 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     InitMenuTexts();
     if (!GetMenu(window)) {
         if (const HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(kMenuId))) {
-            SetMenu(window, menu);
+            SetMainMenu(menu);
         }
     }
     AttachMenus();

@@ -11,6 +11,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/bars/quick_bar.h"
 
 using namespace ::win;
 namespace model = tarnix::ui;
@@ -589,11 +590,7 @@ bool CQB_VemoToolsPanel::Create() {
     }
     brush_ = CreateSolidBrush(kBackground);
     SetBackgroundBrush(brush_);
-    RECT place{};
-    if (HWND placeholder = GetDlgItem(parent, CQB_VemoWorkspaceDialog::kToolPalettePlace)) {
-        place = rect_in(placeholder, parent);
-        DestroyWindow(placeholder);
-    }
+    RECT place = tarnix::ui::TakePlaceholder(parent, CQB_VemoWorkspaceDialog::kToolPalettePlace);
     if (!CreateModelessChild(nullptr, MAKEINTRESOURCEW(model::kToolPaletteDialog), HWND(), &place,
                              workspace_, model::kToolPaletteDialogNumber, true)) {
         return false;
@@ -605,27 +602,8 @@ bool CQB_VemoToolsPanel::Create() {
 }
 
 bool CQB_VemoToolsPanel::OnPaint(MSG* msg) {
-    if (msg->message != WM_PAINT) {
-        return true;
+    if (msg->message == WM_PAINT) {
+        tarnix::ui::PaintBarFrame(GetHwnd(), brush_);
     }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(GetHwnd(), &ps);
-    RECT r{};
-    GetClientRect(GetHwnd(), &r);
-    FillRect(dc, &r, brush_);
-    HPEN light = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
-    HPEN dark = CreatePen(PS_SOLID, 1, RGB(50, 50, 50));
-    HGDIOBJ old = SelectObject(dc, light);
-    MoveToEx(dc, r.right, r.top, nullptr);
-    LineTo(dc, r.left, r.top);
-    LineTo(dc, r.left, r.bottom);
-    SelectObject(dc, dark);
-    MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-    LineTo(dc, r.right - 1, r.bottom - 1);
-    LineTo(dc, r.right - 1, r.top - 1);
-    SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
-    EndPaint(GetHwnd(), &ps);
     return true;
 }
