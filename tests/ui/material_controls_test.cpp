@@ -1,0 +1,646 @@
+// The material controls hosted in their window (resource 3176) through the UI harness: which rows
+// the feature words show, the tool and line-type lists, the presets a shown tool is given, what
+// StoreValues writes, the message hooks, bad input, and one cut through the rig with the values
+// the window stored.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cutting/catalogue/blade_preset.h"
+#include "cutting/catalogue/material_preset.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/message.h"
+#include "tests/framework/framework_fixture.h"
+#include "tests/support/cut_rig.h"
+#include "ui/cutting/settings/choice_list_adapter.h"
+#include "ui/cutting/settings/material_controls_window.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+using Block = CQB_VemoCutSettingsMaterialControls4;
+using Tool = CQB_VemoCutterSettingsToolData;
+using MaterialPreset = CQB_VemoCutMaterialPreset;
+using BladePreset = CQB_VemoBladePreset;
+
+// The window with the single-value handlers recorded.
+class Window : public CQB_VemoMaterialControlsWindow {
+public:
+    using CQB_VemoMaterialControlsWindow::CQB_VemoMaterialControlsWindow;
+    bool OnSpeedSliderMoved() override { return note("speed"); }
+    bool OnUpSpeedSliderMoved() override { return note("up speed"); }
+    bool OnForceSliderMoved() override { return note("force"); }
+    bool OnScoreForceSliderMoved() override { return note("score force"); }
+    std::vector<std::string> calls;
+
+private:
+    bool note(const char* call) {
+        calls.emplace_back(call);
+        return true;
+    }
+};
+
+class MaterialControlsTest : public FrameworkTest {
+protected:
+    MaterialControlsTest() : cutter_(61, L"blockco", L"Block Cutter", {L"B1"}) {
+        model_ = cutter_.test_model();
+    }
+
+    // The model's tools built once its tool count is set.
+    void build_tools(std::int32_t tools) {
+        model_->tool_count = tools;
+        model_->GetToolDataManager().BuildToolData();
+    }
+
+    // Runs the window for the model; `act` works on it while it is open and ends it.
+    INT_PTR run(const std::function<void(Window&)>& act,
+                const std::function<void(Window&)>& before = {}) {
+        Window window(nullptr, &cutter_);
+        if (before) {
+            before(window);
+        }
+        ui_.when_active([&](HWND) {
+            act(window);
+            if (window.GetHwnd() && IsWindow(window.GetHwnd())) {
+                ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+            }
+        });
+        return window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                              Window::kDialogId);
+    }
+
+    static bool visible(Window& w, int item) {
+        return IsWindowVisible(GetDlgItem(w.GetHwnd(), item)) != FALSE;
+    }
+    static bool enabled(Window& w, int item) {
+        return IsWindowEnabled(GetDlgItem(w.GetHwnd(), item)) != FALSE;
+    }
+    static std::vector<std::wstring> items(CQB_ControlDropList& list) {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            texts.push_back(list.GetItemText(i));
+        }
+        return texts;
+    }
+    static std::wstring selected(CQB_ControlDropList& list) {
+        const int at = list.GetSelection();
+        return at >= 0 ? list.GetItemText(at) : std::wstring();
+    }
+    // A model preset carrying only its speed, given to the tool, so that showing the tool finds
+    // it and keeps the other values a test set.
+    void give_found_preset(Tool* tool) {
+        MaterialPreset* preset = add_material_preset(L"Plain", tool->GetKind());
+        preset->mask = MaterialPreset::kSpeed;
+        tool->SetMaterialPreset(preset);
+    }
+    MaterialPreset* add_material_preset(const wchar_t* name, std::int32_t kind) {
+        auto preset = std::make_unique<MaterialPreset>(name, 5, 6, kind);
+        MaterialPreset* kept = preset.get();
+        model_->GetMaterialPresetManager()->AddBuiltInPreset(std::move(preset), false);
+        model_->GetMaterialPresetManager()->RefreshLists();
+        return kept;
+    }
+
+    TestCutter cutter_;
+    TestModelSettings* model_ = nullptr;
+};
+
+TEST_F(MaterialControlsTest, AHostThatDoesNotFillTheRangesGetsSlidersOfOneToOne) {
+    build_tools(1);
+    model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
+    for (const bool fill : {false, true}) {
+        run(
+            [&](Window& w) {
+                for (const int slider : {Block::kSpeedSlider, Block::kForceSlider}) {
+                    HWND h = GetDlgItem(w.GetHwnd(), slider);
+                    EXPECT_EQ(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), 1);
+                    EXPECT_EQ(SendMessageW(h, TBM_GETRANGEMAX, 0, 0), fill ? 10 : 1);
+                    EXPECT_TRUE(visible(w, slider));
+                }
+                EXPECT_TRUE(visible(w, Block::kSpeedSpin));
+                EXPECT_FALSE(visible(w, Block::kUpSpeedSlider));
+                EXPECT_FALSE(visible(w, Block::kScoreForceSlider));
+            },
+            [&](Window& w) { w.fill_ranges = fill; });
+    }
+}
+
+TEST_F(MaterialControlsTest, TheToolRowFollowsTheModelsToolCount) {
+    struct Case {
+        std::int32_t tools;
+        bool row;
+        std::vector<std::wstring> entries;
+    };
+    for (const Case& c : {Case{1, false, {L"1 (L)", L"2 (R)"}}, Case{2, true, {L"1 (L)", L"2 (R)"}}}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        model->tool_count = c.tools;
+        model->GetToolDataManager().BuildToolData();
+        Window window(nullptr, &cutter);
+        // A word the host carried over; the tool list writes the bit itself.
+        window.feature_word1 = c.row ? 0 : Block::kSeveralTools;
+        ui_.when_active([&](HWND) {
+            EXPECT_EQ(visible(window, Block::kToolLabel), c.row) << c.tools;
+            EXPECT_EQ(visible(window, Block::kToolList), c.row) << c.tools;
+            EXPECT_EQ((window.feature_word1 & Block::kSeveralTools) != 0, c.row) << c.tools;
+            EXPECT_EQ(items(window.ToolList()), c.entries);
+            EXPECT_EQ(window.ToolList().GetSelection(), 0);
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, BuiltInModelWordsShowPresetsHolderPassesAndBoxesButNoSlider) {
+    CutRig rig;
+    for (const auto& [company, model] : {std::pair{L"zorvel", 0}, std::pair{L"pelvor4", 0}}) {
+        CQB_VemoCutter* cutter = rig.use_family(company, model);
+        ASSERT_NE(cutter, nullptr);
+        Window window(nullptr, cutter);
+        ui_.when_active([&](HWND) {
+            for (const int item : {Block::kPresetList, Block::kHolderList, Block::kHolderOptionList,
+                                   Block::kPassesLabel, Block::kPassesList,
+                                   Block::kBladeOffsetLabel, Block::kBladeOffsetBox,
+                                   Block::kOvercutLabel, Block::kOvercutBox}) {
+                EXPECT_TRUE(visible(window, item)) << item;
+            }
+            for (const int item : {Block::kSpeedSlider, Block::kUpSpeedSlider, Block::kForceSlider,
+                                   Block::kScoreForceSlider, Block::kSpeedLabel,
+                                   Block::kSpeedSpin, Block::kQualityList, Block::kBladeOffsetList,
+                                   Block::kStartDepthList}) {
+                EXPECT_FALSE(visible(window, item)) << item;
+            }
+            wchar_t text[64] = {};
+            GetWindowTextW(GetDlgItem(window.GetHwnd(), Block::kPassesLabel), text, 64);
+            EXPECT_EQ(std::wstring(text), L"Multi-Cut:");
+            EXPECT_GT(window.HolderList().GetCount(), 0);
+            EXPECT_GE(window.PresetList().GetSelection(), 0);
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, DrawPenGivesTheDrawRecordTheFirstDrawPresetOrTheCustomDrawEntry) {
+    for (const bool model_has_draw : {true, false}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        CQB_VemoCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
+        auto vinyl = std::make_unique<MaterialPreset>(L"Vinyl", 5, 6, MaterialPreset::kKindCut);
+        MaterialPreset* cut = vinyl.get();
+        presets->AddBuiltInPreset(std::move(vinyl), false);
+        MaterialPreset* draw = nullptr;
+        if (model_has_draw) {
+            auto pen = std::make_unique<MaterialPreset>(L"Pen", 3, 2, MaterialPreset::kKindDraw);
+            draw = pen.get();
+            presets->AddBuiltInPreset(std::move(pen), false);
+        }
+        presets->RefreshLists();
+        model->GetToolDataManager().BuildToolData();
+        Tool* draw_record = model->GetDrawToolData(0);
+        draw_record->SetMaterialPreset(cut);
+        Window window(nullptr, &cutter);
+        ui_.when_active([&](HWND) {
+            EXPECT_EQ(selected(window.LineTypeList()), L"Cut");
+            window.LineTypeList().SetSelection(1);
+            EXPECT_TRUE(window.OnCommand(Block::kLineTypeList, CBN_SELCHANGE));
+            EXPECT_EQ(window.GetCurrentToolData(), draw_record);
+            EXPECT_EQ(selected(window.LineTypeList()), L"Draw (Pen)");
+            const std::wstring expected = model_has_draw ? L"Pen" : L"< Custom Draw Preset >";
+            ASSERT_NE(draw_record->GetMaterialPreset(), nullptr);
+            EXPECT_EQ(std::wstring(draw_record->GetMaterialPreset()->name.c_str()), expected);
+            if (draw != nullptr) {
+                EXPECT_EQ(draw_record->GetMaterialPreset(), draw);
+            }
+            EXPECT_EQ(selected(window.PresetList()), expected);
+            EXPECT_EQ(model->GetToolDataManager().GetHolderKinds()[0], 1);
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, ABladeToolWithAnUnknownPresetShowsTheCustomCutEntry) {
+    build_tools(1);
+    add_material_preset(L"Vinyl", MaterialPreset::kKindCut);
+    model_->feature_mask = Block::kMaterialPresets;
+    MaterialPreset stray(L"Nowhere", 77, 88, MaterialPreset::kKindCut);
+    stray.built_in = false;
+    model_->GetCutToolData(0)->SetMaterialPreset(&stray);
+    run([&](Window& w) {
+        EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
+        EXPECT_EQ(w.GetCurrentToolData()->GetMaterialPreset(),
+                  model_->GetMaterialPresetManager()->GetCutCustomEntry(nullptr));
+        EXPECT_FALSE(visible(w, Block::kDeletePreset));
+    });
+}
+
+TEST_F(MaterialControlsTest, AUserPresetFoundShowsTheDeleteButton) {
+    build_tools(1);
+    model_->feature_mask = Block::kMaterialPresets;
+    auto own = std::make_unique<MaterialPreset>(L"Mine", 7, 8, MaterialPreset::kKindCut);
+    MaterialPreset* mine = own.get();
+    ASSERT_TRUE(model_->GetMaterialPresetManager()->AddUserPreset(std::move(own), 0));
+    model_->GetMaterialPresetManager()->RefreshLists();
+    model_->GetCutToolData(0)->SetMaterialPreset(mine);
+    run([&](Window& w) {
+        EXPECT_EQ(selected(w.PresetList()), L"Mine");
+        EXPECT_TRUE(visible(w, Block::kDeletePreset));
+    });
+}
+
+TEST_F(MaterialControlsTest, ReadOnlyDisablesSlidersAndListsAndShowsNoSpinButton) {
+    build_tools(1);
+    model_->feature_mask = Block::kSpeedRow | Block::kForceRow | Block::kPassesRow |
+                           Block::kQualityRow;
+    model_->feature_mask2 = Block::kScoreForceRow | Block::kUpSpeedRow | Block::kBladeDepthRow;
+    model_->blade_depth_count = 3;
+    run(
+        [&](Window& w) {
+            for (const int slider : {Block::kSpeedSlider, Block::kForceSlider,
+                                     Block::kUpSpeedSlider, Block::kScoreForceSlider}) {
+                EXPECT_TRUE(visible(w, slider)) << slider;
+                EXPECT_FALSE(enabled(w, slider)) << slider;
+            }
+            for (const int spin : {Block::kSpeedSpin, Block::kForceSpin, Block::kUpSpeedSpin,
+                                   Block::kScoreForceSpin}) {
+                EXPECT_FALSE(visible(w, spin)) << spin;
+            }
+            for (const int list : {Block::kPresetList, Block::kPassesList, Block::kQualityList,
+                                   Block::kBladeDepthList}) {
+                EXPECT_TRUE(visible(w, list)) << list;
+                EXPECT_FALSE(enabled(w, list)) << list;
+            }
+        },
+        [](Window& w) { w.read_only = true; });
+}
+
+TEST_F(MaterialControlsTest, ThePassesListHasTwentyEntriesAndEntryNStoresNPlusOne) {
+    build_tools(1);
+    model_->feature_mask = Block::kPassesRow;
+    give_found_preset(model_->GetCutToolData(0));
+    const std::vector<std::wstring> expected{
+        L"Off", L"2 times", L"3 times", L"4 times", L"5 times", L"6",  L"7",  L"8",  L"9",  L"10",
+        L"11",  L"12",      L"13",      L"14",      L"15",      L"16", L"17", L"18", L"19", L"20"};
+    struct Case {
+        int entry;
+        std::int32_t multic;
+    };
+    run([&](Window& w) {
+        EXPECT_EQ(items(w.PassesList()), expected);
+        for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{4, 5}, Case{19, 20}, Case{-1, 1}}) {
+            w.PassesList().SetSelection(c.entry);
+            ASSERT_EQ(w.PassesList().GetSelection(), c.entry);
+            model_->GetCutToolData(0)->passes = 9;
+            EXPECT_TRUE(w.StoreValues());
+            EXPECT_EQ(model_->GetCutToolData(0)->passes, c.multic) << c.entry;
+        }
+        // Shown back: multic - 1.
+        model_->GetCutToolData(0)->passes = 4;
+        w.ShowToolData(model_->GetCutToolData(0));
+        EXPECT_EQ(selected(w.PassesList()), L"4 times");
+    });
+}
+
+TEST_F(MaterialControlsTest, TheBladeOffsetBoxStoresDeviceUnitsAndShowsMillimetres) {
+    build_tools(1);
+    model_->feature_mask = Block::kBladeOffsetBoxRow | Block::kOvercutBoxRow;
+    ASSERT_EQ(model_->x_resolution, 1016);
+    give_found_preset(model_->GetCutToolData(0));
+    run([&](Window& w) {
+        EXPECT_TRUE(visible(w, Block::kBladeOffsetBox));
+        w.BladeOffsetBox().SetText(L"0.25");
+        w.OvercutBox().SetText(L"1");
+        EXPECT_TRUE(w.StoreValues());
+        EXPECT_DOUBLE_EQ(model_->GetCutToolData(0)->blade_offset, 10.0);
+        EXPECT_DOUBLE_EQ(model_->GetCutToolData(0)->overcut, 40.0);
+        w.ShowToolData(model_->GetCutToolData(0));
+        EXPECT_EQ(w.BladeOffsetBox().GetText(), L"0.25 mm");
+        EXPECT_EQ(w.OvercutBox().GetText(), L"1.00 mm");
+        // Text typed that is no number leaves the value as it was.
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"abc");
+        EXPECT_TRUE(w.StoreValues());
+        EXPECT_DOUBLE_EQ(model_->GetCutToolData(0)->blade_offset, 10.0);
+    });
+}
+
+TEST_F(MaterialControlsTest, TheHolderOptionAndTheHolderKindCodeAreStored) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows;
+    CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
+    // The model's own presets, then one plain, three flagged and a pen: their list entries.
+    std::vector<int> entries;
+    auto add = [&](const wchar_t* name, std::uint32_t mask, std::int32_t kind) {
+        auto preset = std::make_unique<BladePreset>(name, 10, 20, mask, kind);
+        const BladePreset* kept = preset.get();
+        ASSERT_TRUE(blades->AddBuiltInPreset(std::move(preset), false));
+        entries.push_back(blades->IndexOf(kept));
+    };
+    add(L"Plain", BladePreset::kBladeOffset, BladePreset::kKindCut);
+    for (const std::uint32_t flag : {BladePreset::kVariant1, BladePreset::kVariant2,
+                                     BladePreset::kVariant3}) {
+        add(L"Flagged", BladePreset::kBladeOffset | flag, BladePreset::kKindCut);
+    }
+    add(L"Pen", 0, BladePreset::kKindDraw);
+    ASSERT_EQ(entries.size(), 5u);
+    struct Case {
+        int holder;
+        int option;
+        std::int32_t code;
+        bool prompt;
+        bool force;
+    };
+    run([&](Window& w) {
+        EXPECT_GT(w.HolderList().GetCount(), entries.back());
+        // The option list is filled by the preset side; its entries stand in here.
+        for (const wchar_t* option : {L"a", L"b", L"c"}) {
+            w.HolderOptionList().AddString(option);
+        }
+        Tool* tool = model_->GetCutToolData(0);
+        for (const Case& c : {Case{0, 0, 0, true, false}, Case{1, 1, 1, false, false},
+                              Case{2, 2, 2, false, true}, Case{3, 1, 3, false, false},
+                              Case{4, 0, 0, false, false}, Case{4, 1, 0, false, true}}) {
+            tool->blade_pen_prompt = false;
+            tool->force_cut_and_draw = false;
+            w.HolderList().SetSelection(entries[static_cast<std::size_t>(c.holder)]);
+            w.HolderOptionList().SetSelection(c.option);
+            EXPECT_TRUE(w.StoreValues());
+            EXPECT_EQ(tool->blade_preset_variant, c.code) << c.holder;
+            EXPECT_EQ(tool->blade_pen_prompt, c.prompt) << c.holder << " " << c.option;
+            EXPECT_EQ(tool->force_cut_and_draw, c.force) << c.holder << " " << c.option;
+        }
+        // Without a holder selection nothing of the holder is stored.
+        tool->blade_preset_variant = 7;
+        w.HolderList().SetSelection(-1);
+        EXPECT_TRUE(w.StoreValues());
+        EXPECT_EQ(tool->blade_preset_variant, 7);
+    });
+}
+
+TEST_F(MaterialControlsTest, SetUnitsAnswersTheBoxEntryAndSetsTheFactor) {
+    struct Case {
+        std::int32_t unit;
+        double factor;
+        std::int32_t entry;
+    };
+    Block block(nullptr, nullptr, &cutter_);
+    block.unit_factor = 3.0;
+    for (const Case& c : {Case{0, 1.0, 1}, Case{1, 25.4, 2}, Case{2, 2.54, 3}, Case{7, 2.54, 1}}) {
+        EXPECT_EQ(block.SetUnits(c.unit), c.entry) << c.unit;
+        EXPECT_DOUBLE_EQ(block.unit_factor, c.factor) << c.unit;
+    }
+}
+
+TEST_F(MaterialControlsTest, SpinStepsMoveTheSliderWithinItsRangeAndRunItsHandler) {
+    build_tools(1);
+    model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
+    model_->feature_mask2 = Block::kUpSpeedRow | Block::kScoreForceRow;
+    struct Case {
+        int spin;
+        int slider;
+        int start;
+        int delta;
+        int expected;
+        const char* handler;
+    };
+    run([&](Window& w) {
+        for (const Case& c : {Case{Block::kSpeedSpin, Block::kSpeedSlider, 10, 1, 10, "speed"},
+                              Case{Block::kSpeedSpin, Block::kSpeedSlider, 5, 1, 6, "speed"},
+                              Case{Block::kSpeedSpin, Block::kSpeedSlider, 1, -1, 1, "speed"},
+                              Case{Block::kUpSpeedSpin, Block::kUpSpeedSlider, 4, 0, 3, "up speed"},
+                              Case{Block::kForceSpin, Block::kForceSlider, 10, 3, 10, "force"},
+                              Case{Block::kScoreForceSpin, Block::kScoreForceSlider, 2, -2, 1,
+                                   "score force"}}) {
+            HWND slider = GetDlgItem(w.GetHwnd(), c.slider);
+            SendMessageW(slider, TBM_SETPOS, TRUE, c.start);
+            w.calls.clear();
+            EXPECT_FALSE(w.OnStepperStep(c.spin, c.delta));
+            EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), c.expected) << c.spin;
+            EXPECT_EQ(w.calls, std::vector<std::string>{c.handler}) << c.spin;
+        }
+        w.calls.clear();
+        EXPECT_FALSE(w.OnStepperStep(Block::kPresetList, 1));
+        EXPECT_TRUE(w.calls.empty());
+    });
+}
+
+TEST_F(MaterialControlsTest, SliderMessagesReachTheirHandlersAndNoOtherWindowIsASlider) {
+    build_tools(1);
+    model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
+    run([&](Window& w) {
+        EXPECT_FALSE(w.OnSliderMoved(GetDlgItem(w.GetHwnd(), Block::kPresetList)));
+        EXPECT_FALSE(w.OnSliderMoved(w.GetHwnd()));
+        EXPECT_FALSE(w.OnSliderMoved(HWND()));
+        EXPECT_TRUE(w.calls.empty());
+        EXPECT_TRUE(w.OnSliderMoved(GetDlgItem(w.GetHwnd(), Block::kForceSlider)));
+        // A scroll message from the slider, as a drag sends it.
+        SendMessageW(w.GetHwnd(), WM_HSCROLL, 5,
+                     handle_param(GetDlgItem(w.GetHwnd(), Block::kSpeedSlider)));
+        EXPECT_EQ(w.calls, (std::vector<std::string>{"force", "speed"}));
+    });
+}
+
+TEST_F(MaterialControlsTest, NothingIsLoadedStoredOrSelectedBeforeBinding) {
+    build_tools(2);
+    Block block(nullptr, nullptr, &cutter_);
+    block.LoadValues();
+    EXPECT_EQ(block.GetCurrentToolData(), nullptr);
+    EXPECT_FALSE(block.OnToolSelected());
+    EXPECT_TRUE(block.StoreValues());
+    EXPECT_EQ(model_->GetCurrentTool(), 0);
+}
+
+TEST_F(MaterialControlsTest, DepthMachineListsSelectFromOne) {
+    build_tools(1);
+    model_->feature_mask2 = Block::kDepthRows | Block::kPlungeLiftRows | Block::kCutSpeedListRow |
+                            Block::kUpSpeedListRow;
+    Tool* tool = model_->GetCutToolData(0);
+    give_found_preset(tool);
+    tool->start_z_depth = 3;
+    tool->end_z_depth = 4;
+    tool->plunge_speed = 2;
+    tool->lift_speed = 3;
+    tool->speed = 1;
+    tool->move_speed = 2;
+    run([&](Window& w) {
+        for (const int item : {Block::kStartDepthLabel, Block::kStartDepthList,
+                               Block::kEndDepthList, Block::kPlungeSpeedList,
+                               Block::kLiftSpeedList, Block::kCutSpeedList, Block::kUpSpeedList}) {
+            EXPECT_TRUE(visible(w, item)) << item;
+        }
+        EXPECT_EQ(w.StartDepthList().GetSelection(), 2);
+        EXPECT_EQ(w.EndDepthList().GetSelection(), 3);
+        EXPECT_EQ(w.PlungeSpeedList().GetSelection(), 1);
+        EXPECT_EQ(w.LiftSpeedList().GetSelection(), 2);
+        EXPECT_EQ(w.CutSpeedList().GetSelection(), 0);
+        EXPECT_EQ(w.UpSpeedList().GetSelection(), 1);
+        w.StartDepthList().SetSelection(0);
+        w.PlungeSpeedList().SetSelection(2);
+        w.CutSpeedList().SetSelection(2);
+        EXPECT_TRUE(w.StoreValues());
+        EXPECT_EQ(tool->start_z_depth, 1);
+        EXPECT_EQ(tool->end_z_depth, 4);
+        EXPECT_EQ(tool->plunge_speed, 3);
+        EXPECT_EQ(tool->speed, 3);
+        EXPECT_EQ(tool->move_speed, 2);
+    });
+}
+
+TEST_F(MaterialControlsTest, PrivateToolDataAreShownAndTheModelsRecordsStayAsTheyWere) {
+    build_tools(2);
+    Tool* model_first = model_->GetCutToolData(0);
+    Tool* model_second = model_->GetToolDataManager().GetToolData(1);
+    give_found_preset(model_first);
+    model_->GetCutToolData(1)->SetMaterialPreset(model_first->GetMaterialPreset());
+    model_first->passes = 2;
+    model_second->passes = 3;
+    auto first = model_first->CloneToolData();
+    auto second = model_->GetCutToolData(1)->CloneToolData();
+    first->passes = 7;
+    second->passes = 8;
+    Tool* private_first = first.get();
+    Tool* private_second = second.get();
+    model_->feature_mask = Block::kPassesRow;
+    run(
+        [&](Window& w) {
+            EXPECT_EQ(w.GetCurrentToolData(), private_first);
+            EXPECT_EQ(selected(w.PassesList()), L"7");
+            w.ToolList().SetSelection(1);
+            EXPECT_TRUE(w.OnCommand(Block::kToolList, CBN_SELCHANGE));
+            EXPECT_EQ(w.GetCurrentToolData(), private_second);
+            EXPECT_EQ(selected(w.PassesList()), L"8");
+            EXPECT_EQ(GetToolDataForIndex(w, 1), private_second);
+            w.PassesList().SetSelection(4);
+            EXPECT_TRUE(w.StoreValues());
+            EXPECT_EQ(private_second->passes, 5);
+            EXPECT_EQ(model_first->passes, 2);
+            EXPECT_EQ(model_second->passes, 3);
+            EXPECT_EQ(model_->GetCurrentTool(), 1);
+        },
+        [&](Window& w) { w.SetPrivateToolData(std::move(first), std::move(second)); });
+}
+
+TEST_F(MaterialControlsTest, BadInputChangesNothing) {
+    build_tools(2);
+    model_->feature_mask = Block::kQualityRow | Block::kPassesRow;
+    // A tool index outside the model's tools: nothing is loaded and the current tool stays.
+    model_->SetCurrentTool(1);
+    run(
+        [&](Window& w) {
+            EXPECT_EQ(w.GetCurrentToolData(), nullptr);
+            EXPECT_EQ(model_->GetCurrentTool(), 1);
+            EXPECT_TRUE(w.StoreValues());
+            // A null record shows nothing.
+            w.ShowToolData(nullptr);
+            EXPECT_EQ(w.GetCurrentToolData(), nullptr);
+        },
+        [](Window& w) { w.tool_index = 5; });
+    run([&](Window& w) {
+        Tool* tool = w.GetCurrentToolData();
+        ASSERT_EQ(tool, model_->GetToolDataManager().GetToolData(0));
+        // Indices from the model beyond the lists select nothing.
+        tool->qi = 99;
+        tool->passes = 50;
+        w.QualityList().SetSelection(1);
+        w.ShowToolData(tool);
+        EXPECT_EQ(w.QualityList().GetSelection(), 1);
+        EXPECT_EQ(w.PassesList().GetSelection(), 0);
+        // A list with no selection stores nothing of its own.
+        w.QualityList().SetSelection(-1);
+        EXPECT_TRUE(w.StoreValues());
+        EXPECT_EQ(tool->qi, 99);
+        // No tool selected is the first tool; a line type outside the two changes nothing.
+        w.ToolList().SetSelection(-1);
+        EXPECT_TRUE(w.OnToolSelected());
+        EXPECT_EQ(w.GetCurrentToolData(), model_->GetToolDataManager().GetToolData(0));
+        w.LineTypeList().SetSelection(-1);
+        EXPECT_FALSE(w.OnLineTypeSelected());
+        EXPECT_EQ(model_->GetToolDataManager().GetHolderKinds()[0], 0);
+        // A notification other than a selection change is not handled.
+        EXPECT_FALSE(w.OnCommand(Block::kToolList, 3));
+        EXPECT_FALSE(w.OnCommand(4711, CBN_SELCHANGE));
+    });
+}
+
+TEST_F(MaterialControlsTest, TheDropListAdapterFillsAndEmptiesTheList) {
+    build_tools(1);
+    model_->feature_mask = Block::kQualityRow;
+    run([&](Window& w) {
+        tarnix::ui::DropListChoiceSink sink(w.QualityList());
+        EXPECT_TRUE(sink.ResetContent());
+        EXPECT_EQ(sink.AddString(L"fine"), 0);
+        EXPECT_EQ(sink.AddString(nullptr), 1);
+        EXPECT_EQ(items(w.QualityList()), (std::vector<std::wstring>{L"fine", L""}));
+        EXPECT_TRUE(tarnix::ui::select_within(w.QualityList(), 1));
+        EXPECT_FALSE(tarnix::ui::select_within(w.QualityList(), 2));
+        EXPECT_FALSE(tarnix::ui::select_within(w.QualityList(), -1));
+        EXPECT_EQ(w.QualityList().GetSelection(), 1);
+        EXPECT_TRUE(sink.ResetContent());
+        EXPECT_EQ(w.QualityList().GetCount(), 0);
+    });
+}
+
+// The device's reading of the model's cut tool when the run starts, and of the tool data a job
+// applies.
+class ReadingDevice : public CQB_VemoDeviceHpgl {
+public:
+    using CQB_VemoDeviceHpgl::CQB_VemoDeviceHpgl;
+    void PrepareRun() override {
+        if (const Tool* tool = GetModelSettings()->GetCutToolData(0)) {
+            read = tool->CloneToolData();
+        }
+        CQB_VemoDeviceHpgl::PrepareRun();
+    }
+    void ApplyToolData(const Tool* tool) override {
+        if (tool != nullptr) {
+            applied.push_back(tool->passes);
+        }
+        CQB_VemoDeviceHpgl::ApplyToolData(tool);
+    }
+    std::unique_ptr<Tool> read;
+    std::vector<std::int32_t> applied;
+};
+
+TEST_F(MaterialControlsTest, TheStoredValuesAreTheOnesTheCutStartsWith) {
+    CutRig rig;
+    TestModelSettings* model = rig.cutter.test_model();
+    model->feature_mask = Block::kPassesRow | Block::kQualityRow | Block::kBladeOffsetBoxRow;
+    model->feature_mask2 = Block::kCutSpeedListRow | Block::kDepthRows;
+    model->GetToolDataManager().BuildToolData();
+    Window window(&rig.document, &rig.cutter);
+    ui_.when_active([&](HWND) {
+        window.PassesList().SetSelection(2);
+        window.QualityList().SetSelection(1);
+        window.CutSpeedList().SetSelection(2);
+        window.StartDepthList().SetSelection(3);
+        window.BladeOffsetBox().SetText(L"0.5");
+        ui_.click(GetDlgItem(window.GetHwnd(), IDOK));
+    });
+    EXPECT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                             Window::kDialogId),
+              IDOK);
+    EXPECT_TRUE(window.stored);
+
+    auto device = std::make_unique<ReadingDevice>(
+        &rig.cutter, std::make_unique<WireConnection>(rig.factory, rig.wire));
+    device->SetSleeper(&rig.sleeper);
+    device->SetLog(&rig.log);
+    CQB_VemoCutJob* job = rig.add_job(five_points());
+    job->tool_data.CopyFrom(*model->GetCutToolData(0));
+    ASSERT_TRUE(rig.run(*device, job));
+    ASSERT_NE(device->read, nullptr);
+    EXPECT_EQ(device->read->passes, 3);
+    EXPECT_EQ(device->read->qi, 1);
+    EXPECT_EQ(device->read->speed, 3);
+    EXPECT_EQ(device->read->start_z_depth, 4);
+    EXPECT_DOUBLE_EQ(device->read->blade_offset, 20.0);
+    for (const std::int32_t passes : device->applied) {
+        EXPECT_EQ(passes, 3);
+    }
+    EXPECT_FALSE(rig.sent().empty());
+}
+
+}  // namespace
+}  // namespace tarnix::test
