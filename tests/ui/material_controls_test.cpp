@@ -14,6 +14,7 @@
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/cut_rig.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
+#include "ui/cutting/settings/material_controls_script.h"
 #include "ui/cutting/settings/material_controls_window.h"
 
 namespace tarnix::test {
@@ -580,6 +581,60 @@ TEST_F(MaterialControlsTest, TheDropListAdapterFillsAndEmptiesTheList) {
         EXPECT_TRUE(sink.ResetContent());
         EXPECT_EQ(w.QualityList().GetCount(), 0);
     });
+}
+
+TEST_F(MaterialControlsTest, ScriptSettingsGoThroughTheControlsAndTheReportSaysWhatWasStored) {
+    build_tools(2);
+    model_->feature_mask = Block::kPassesRow | Block::kBladeOffsetBoxRow;
+    // The second holder carries the pen: its draw record is the one shown.
+    give_found_preset(model_->GetToolDataManager().GetToolData(1));
+    run([&](Window& w) {
+        std::string error;
+        for (const char* good : {"tool=2", "passes=3", "offset=0.25"}) {
+            EXPECT_TRUE(tarnix::ui::apply_material_setting(w, good, &error)) << error;
+        }
+        struct Bad {
+            const char* setting;
+            const char* reason;
+        };
+        for (const Bad& b : {Bad{"passes=21", "passes=21: the list has no such entry"},
+                             Bad{"passes=0", "passes=0: the list has no such entry"},
+                             Bad{"passes=two", "passes=two: not a whole number"},
+                             Bad{"tool=3", "tool=3: the list has no such entry"},
+                             Bad{"offset=1e999", "offset=1e999: not a number"},
+                             Bad{"overcut=1", "overcut=1: the model has no such box"},
+                             Bad{"line=pen", "line=pen: cut or draw"},
+                             Bad{"colour=red", "colour=red: unknown setting"}}) {
+            EXPECT_FALSE(tarnix::ui::apply_material_setting(w, b.setting, &error));
+            EXPECT_EQ(error, b.reason);
+        }
+        EXPECT_EQ(w.GetCurrentToolData(), model_->GetToolDataManager().GetToolData(1));
+        EXPECT_TRUE(w.StoreValues());
+        const std::string report = tarnix::ui::material_controls_report(w, w.GetHwnd());
+        for (const char* line : {"model B1\n", "tool 2\n", "line-type draw\n", "multic 3\n",
+                                 "bl_off 10\n",
+                                 "preset Plain\n", "preset-list Plain\n"}) {
+            EXPECT_NE(report.find(line), std::string::npos) << line << report;
+        }
+        EXPECT_NE(report.find(" 1807 "), std::string::npos) << report;
+        EXPECT_EQ(report.find(" 1364"), std::string::npos) << report;
+    });
+}
+
+TEST_F(MaterialControlsTest, TheScriptWindowOpensOnlyForAModelTheMakerHas) {
+    build_tools(1);
+    std::string error;
+    EXPECT_FALSE(tarnix::ui::open_material_controls(HWND(), nullptr, 0, {}, "unused", &error));
+    EXPECT_EQ(error, "no such cutter maker");
+    EXPECT_FALSE(tarnix::ui::open_material_controls(HWND(), &cutter_, 1, {}, "unused", &error));
+    EXPECT_EQ(error, "the maker has no model 1");
+    TempFolder temp;
+    const std::string report = temp.at("report.txt");
+    EXPECT_TRUE(tarnix::ui::open_material_controls(HWND(), &cutter_, 0, {"line=draw"}, report,
+                                                   &error))
+        << error;
+    EXPECT_NE(temp.read("report.txt").find("line-type draw\n"), std::string::npos);
+    tarnix::ui::close_material_controls();
 }
 
 // The device's reading of the model's cut tool when the run starts, and of the tool data a job

@@ -11,6 +11,8 @@ public:
     static constexpr int kDialogId = 3176;
 
     CQB_VemoMaterialControlsWindow(CQB_VemoDocument* document, CQB_VemoCutter* cutter);
+    // The window goes before the block's controls do.
+    ~CQB_VemoMaterialControlsWindow() override { DestroyOwnWindow(); }
 
     // Both bases name these; the window's are the block's.
     bool BindControls() override { return CQB_VemoCutSettingsMaterialControls4::BindControls(); }
