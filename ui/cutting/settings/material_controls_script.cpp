@@ -200,12 +200,13 @@ bool open_material_controls(::win::HWND owner, CQB_VemoCutter* cutter, int model
         *error = "the window could not be created";
         return false;
     }
-    ::win::ShowWindow(window->GetHwnd(), ::win::SW_SHOW);
+    // Chosen before the window shows, so that its first picture holds them.
     bool applied = true;
     for (const std::string& setting : settings) {
         applied = apply_material_setting(*window, setting, error) && applied;
     }
     window->StoreValues();
+    ::win::ShowWindow(window->GetHwnd(), ::win::SW_SHOW);
     const std::string report = material_controls_report(*window, window->GetHwnd());
     script_window() = std::move(window);
     std::ofstream out(report_path, std::ios::binary);
