@@ -2,6 +2,7 @@
 // the feature words show, the tool and line-type lists, the presets a shown tool is given, what
 // StoreValues writes, the message hooks, bad input, and one cut through the rig with the values
 // the window stored.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,14 +27,19 @@ using Tool = CQB_VemoCutterSettingsToolData;
 using MaterialPreset = CQB_VemoCutMaterialPreset;
 using BladePreset = CQB_VemoBladePreset;
 
-// The window with the single-value handlers recorded.
+// The window with the slider handlers recorded on their way through.
 class Window : public CQB_VemoMaterialControlsWindow {
 public:
-    using CQB_VemoMaterialControlsWindow::CQB_VemoMaterialControlsWindow;
-    bool OnSpeedSliderMoved() override { return note("speed"); }
-    bool OnUpSpeedSliderMoved() override { return note("up speed"); }
-    bool OnForceSliderMoved() override { return note("force"); }
-    bool OnScoreForceSliderMoved() override { return note("score force"); }
+    using Base = CQB_VemoMaterialControlsWindow;
+    using Base::Base;
+    bool OnSpeedSliderMoved() override { return note("speed") && Base::OnSpeedSliderMoved(); }
+    bool OnUpSpeedSliderMoved() override {
+        return note("up speed") && Base::OnUpSpeedSliderMoved();
+    }
+    bool OnForceSliderMoved() override { return note("force") && Base::OnForceSliderMoved(); }
+    bool OnScoreForceSliderMoved() override {
+        return note("score force") && Base::OnScoreForceSliderMoved();
+    }
     std::vector<std::string> calls;
 
 private:
@@ -355,10 +361,6 @@ TEST_F(MaterialControlsTest, TheHolderOptionAndTheHolderKindCodeAreStored) {
     };
     run([&](Window& w) {
         EXPECT_GT(w.HolderList().GetCount(), entries.back());
-        // The option list is filled by the preset side; its entries stand in here.
-        for (const wchar_t* option : {L"a", L"b", L"c"}) {
-            w.HolderOptionList().AddString(option);
-        }
         Tool* tool = model_->GetCutToolData(0);
         for (const Case& c : {Case{0, 0, 0, true, false}, Case{1, 1, 1, false, false},
                               Case{2, 2, 2, false, true}, Case{3, 1, 3, false, false},
@@ -635,6 +637,206 @@ TEST_F(MaterialControlsTest, TheScriptWindowOpensOnlyForAModelTheMakerHas) {
         << error;
     EXPECT_NE(temp.read("report.txt").find("line-type draw\n"), std::string::npos);
     tarnix::ui::close_material_controls();
+}
+
+TEST_F(MaterialControlsTest, HolderEntriesShowTheirBladeValuesInMillimetres) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows;
+    CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
+    ASSERT_TRUE(blades->AddBuiltInPreset(
+        std::make_unique<BladePreset>(L"Deep", 10, 0, BladePreset::kBladeOffset,
+                                      BladePreset::kKindCut),
+        false));
+    ASSERT_TRUE(blades->AddBuiltInPreset(
+        std::make_unique<BladePreset>(L"Both", 10, 40,
+                                      BladePreset::kBladeOffset | BladePreset::kOvercut,
+                                      BladePreset::kKindCut),
+        false));
+    run([&](Window& w) {
+        const std::vector<std::wstring> texts = items(w.HolderList());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L"Deep (0.25 mm)"), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L"Both (0.25 mm, 1.00 mm)"), texts.end());
+    });
+}
+
+TEST_F(MaterialControlsTest, HolderOptionsFollowTheHolderKindAndTheToolsFlags) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows;
+    struct Case {
+        bool pen;
+        bool prompt;
+        bool force;
+        int shown;
+    };
+    run([&](Window& w) {
+        for (const Case& c : {Case{false, true, true, 0}, Case{false, false, false, 1},
+                              Case{false, false, true, 2}, Case{true, false, false, 0},
+                              Case{true, false, true, 1}}) {
+            Tool* tool = c.pen ? model_->GetDrawToolData(0) : model_->GetCutToolData(0);
+            tool->blade_pen_prompt = c.prompt;
+            tool->force_cut_and_draw = c.force;
+            w.ShowHolderOptions(tool);
+            const std::vector<std::wstring> pen_options{L"Draw draw lines", L"Draw draw+cut lines"};
+            const std::vector<std::wstring> blade_options{L"Blade/Pen Prompt", L"Cut cut lines",
+                                                          L"Cut cut+draw lines"};
+            EXPECT_EQ(items(w.HolderOptionList()), c.pen ? pen_options : blade_options);
+            EXPECT_EQ(w.HolderOptionList().GetSelection(), c.shown);
+            EXPECT_EQ(visible(w, Block::kPenPrompt), c.pen);
+            // The prompt wins over cut and draw on a blade.
+            if (!c.pen && c.prompt) {
+                EXPECT_FALSE(tool->force_cut_and_draw);
+            }
+        }
+    });
+}
+
+TEST_F(MaterialControlsTest, AMovedSliderPutsTheToolsValuesIntoTheCustomEntry) {
+    struct Case {
+        std::uint32_t word2;
+        std::int32_t up_speed;
+    };
+    // Without an up-speed slider the entry's up speed follows the speed; with one it stays, as
+    // the entry does not carry the tool's up speed.
+    for (const Case& c : {Case{0, 7}, Case{Block::kUpSpeedRow, 0}}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        model->GetToolDataManager().BuildToolData();
+        model->feature_mask = Block::kSpeedRow | Block::kForceRow | Block::kPassesRow;
+        model->feature_mask2 = c.word2;
+        auto named = std::make_unique<MaterialPreset>(L"Card", 3, 5, MaterialPreset::kKindCut);
+        MaterialPreset* card = named.get();
+        model->GetMaterialPresetManager()->AddBuiltInPreset(std::move(named), false);
+        model->GetMaterialPresetManager()->RefreshLists();
+        Tool* tool = model->GetCutToolData(0);
+        tool->SetMaterialPreset(card);
+        tool->passes = 2;
+        tool->move_speed = 4;
+        Window window(nullptr, &cutter);
+        ui_.when_active([&](HWND) {
+            EXPECT_EQ(selected(window.PresetList()), L"Card");
+            window.SpeedSlider().SetPos(7);
+            EXPECT_TRUE(window.OnSliderMoved(window.SpeedSlider().GetHwnd()));
+            EXPECT_EQ(selected(window.PresetList()), L"< Custom Cut Preset >");
+            MaterialPreset* custom = model->GetMaterialPresetManager()->GetCutCustomEntry(nullptr);
+            EXPECT_EQ(tool->GetMaterialPreset(), custom);
+            EXPECT_EQ(custom->speed, 7);
+            EXPECT_EQ(custom->pressure, 5);
+            EXPECT_EQ(custom->passes, 2);
+            EXPECT_EQ(custom->move_speed, c.up_speed);
+            EXPECT_EQ(tool->speed, 7);
+            EXPECT_EQ(tool->pressure, 5);
+            EXPECT_EQ(tool->passes, 2);
+            EXPECT_TRUE(window.modified);
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, WithWritesSuppressedASliderOnlyChangesItsText) {
+    build_tools(1);
+    model_->feature_mask = Block::kForceRow;
+    MaterialPreset* card = add_material_preset(L"Card", MaterialPreset::kKindCut);
+    Tool* tool = model_->GetCutToolData(0);
+    tool->SetMaterialPreset(card);
+    run(
+        [&](Window& w) {
+            w.ForceSlider().SetPos(9);
+            EXPECT_TRUE(w.OnSliderMoved(w.ForceSlider().GetHwnd()));
+            wchar_t text[16] = {};
+            GetWindowTextW(GetDlgItem(w.GetHwnd(), Block::kForceValue), text, 16);
+            EXPECT_EQ(std::wstring(text), L"9");
+            EXPECT_EQ(tool->pressure, 6);
+            EXPECT_EQ(tool->GetMaterialPreset(), card);
+            EXPECT_FALSE(w.modified);
+        },
+        [](Window& w) { w.suppress_writes = true; });
+}
+
+TEST_F(MaterialControlsTest, PassesGoIntoTheCustomEntryOnlyWhenThePresetCarriesOthers) {
+    struct Case {
+        bool carries;
+        std::int32_t preset_passes;
+        const wchar_t* shown;
+    };
+    for (const Case& c : {Case{false, 1, L"Card"}, Case{true, 4, L"< Custom Cut Preset >"},
+                          Case{true, 3, L"Card"}}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        model->GetToolDataManager().BuildToolData();
+        model->feature_mask = Block::kPassesRow;
+        auto named = std::make_unique<MaterialPreset>(L"Card", 3, 5, MaterialPreset::kKindCut);
+        MaterialPreset* card = named.get();
+        card->passes = c.preset_passes;
+        if (c.carries) {
+            card->mask |= MaterialPreset::kPasses;
+        }
+        model->GetMaterialPresetManager()->AddBuiltInPreset(std::move(named), false);
+        model->GetMaterialPresetManager()->RefreshLists();
+        Tool* tool = model->GetCutToolData(0);
+        tool->SetMaterialPreset(card);
+        Window window(nullptr, &cutter);
+        ui_.when_active([&](HWND) {
+            window.PassesList().SetSelection(2);
+            EXPECT_TRUE(window.OnCommand(Block::kPassesList, CBN_SELCHANGE));
+            EXPECT_EQ(tool->passes, 3);
+            EXPECT_EQ(selected(window.PresetList()), c.shown) << c.preset_passes;
+            EXPECT_EQ(window.modified, c.carries && c.preset_passes != 3);
+            // The same entry again changes nothing.
+            EXPECT_FALSE(window.OnPassesSelected());
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, OnePassCutsAtOneDepth) {
+    build_tools(1);
+    model_->feature_mask = Block::kPassesRow;
+    model_->feature_mask2 = Block::kDepthRows;
+    give_found_preset(model_->GetCutToolData(0));
+    model_->GetCutToolData(0)->passes = 3;
+    struct Case {
+        int entry;
+        const wchar_t* label;
+        bool end_shown;
+    };
+    run([&](Window& w) {
+        for (const Case& c : {Case{0, L"Cutting Depth:", false}, Case{1, L"Start depth:", true}}) {
+            w.PassesList().SetSelection(c.entry);
+            EXPECT_TRUE(w.OnPassesSelected());
+            wchar_t text[32] = {};
+            GetWindowTextW(GetDlgItem(w.GetHwnd(), Block::kStartDepthLabel), text, 32);
+            EXPECT_EQ(std::wstring(text), c.label);
+            EXPECT_EQ(visible(w, Block::kEndDepthLabel), c.end_shown);
+            EXPECT_EQ(visible(w, Block::kEndDepthList), c.end_shown);
+        }
+    });
+}
+
+TEST_F(MaterialControlsTest, ThePenPromptIsTheModelsFlag) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows;
+    model_->prompt_pen_change = true;
+    run([&](Window& w) {
+        w.PenPrompt().SetCheck(false);
+        EXPECT_TRUE(w.OnCommand(Block::kPenPrompt, BN_CLICKED));
+        EXPECT_FALSE(model_->prompt_pen_change);
+    });
+}
+
+TEST_F(MaterialControlsTest, PresetValuesGoIntoTheSlidersOnly) {
+    build_tools(1);
+    model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
+    MaterialPreset preset(L"Thick", 8, 9, MaterialPreset::kKindCut);
+    run([&](Window& w) {
+        const std::int32_t speed = model_->GetCutToolData(0)->speed;
+        w.ApplyPresetValues(nullptr);
+        w.ApplyPresetValues(&preset);
+        EXPECT_EQ(w.SpeedSlider().GetPos(), 8);
+        EXPECT_EQ(w.ForceSlider().GetPos(), 9);
+        EXPECT_EQ(model_->GetCutToolData(0)->speed, speed);
+    });
 }
 
 // The device's reading of the model's cut tool when the run starts, and of the tool data a job

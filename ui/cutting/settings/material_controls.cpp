@@ -2,6 +2,7 @@
 #include "ui/cutting/settings/material_controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "cutting/catalogue/blade_preset.h"
@@ -25,6 +26,12 @@ using tarnix::ui::select_within;
 constexpr std::int32_t kMillimetres = tarnix::cutting::ToolDataOwner::kUnitMillimetres;
 constexpr unsigned kCutText = 419;
 constexpr unsigned kDrawText = 695;
+// The holder options: blade "Blade/Pen Prompt", "Cut cut lines", "Cut cut+draw lines"; pen
+// "Draw draw lines", "Draw draw+cut lines".
+constexpr unsigned kBladeOptionTexts[] = {996, 997, 998};
+constexpr unsigned kPenOptionTexts[] = {999, 1001};
+constexpr unsigned kCuttingDepthText = 1008;
+constexpr unsigned kStartDepthText = 1009;
 // "Off", "2 times" .. "5 times", "6" .. "10"; the texts "11" to "20" follow.
 constexpr unsigned kPassesTexts[] = {558, 551, 552, 553, 554, 1105, 1106, 1107, 1108, 1109};
 constexpr int kSpinEdgeFilter = 6;
@@ -988,4 +995,253 @@ std::int32_t Controls::SetUnits(std::int32_t unit) {
         default:
             return 1;
     }
+}
+
+// ---- Editing one value -------------------------------------------------------------------------
+
+MaterialPreset* Controls::RefreshCustomPreset() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoCutMaterialPresetManager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    if (current_ == nullptr || presets == nullptr) {
+        return nullptr;
+    }
+    MaterialPreset* entry = current_->GetKind() == Tool::kKindDraw
+                                ? presets->GetDrawCustomEntry(nullptr)
+                                : presets->GetCutCustomEntry(nullptr);
+    current_->StoreIntoMaterialPreset(entry, false);
+    return entry;
+}
+
+void Controls::move_into_custom(const std::function<void(MaterialPreset&)>& write) {
+    MaterialPreset* entry = RefreshCustomPreset();
+    if (entry == nullptr) {
+        return;
+    }
+    write(*entry);
+    current_->SetMaterialPreset(entry);
+    ShowToolData(current_);
+}
+
+bool Controls::slider_moved(SliderRow& row, bool speed, std::int32_t Tool::*field,
+                            std::int32_t MaterialPreset::*entry_field, bool up_speed_follows) {
+    if (cutter_ == nullptr) {
+        return false;
+    }
+    const std::int32_t position = row.slider.GetPos();
+    const std::int32_t value =
+        speed ? cutter_->SliderToSpeed(position) : cutter_->SliderToPressure(position);
+    CQB_WString text;
+    if (speed) {
+        cutter_->FormatSpeed(position, text);
+    } else {
+        cutter_->FormatPressure(position, text);
+    }
+    row.value.SetText(text.c_str());
+    if (suppress_writes || current_ == nullptr || current_->*field == value) {
+        return true;
+    }
+    modified = true;
+    current_->*field = value;
+    move_into_custom([&](MaterialPreset& entry) {
+        entry.*entry_field = value;
+        if (up_speed_follows) {
+            entry.move_speed = value;
+        }
+    });
+    return true;
+}
+
+bool Controls::OnSpeedSliderMoved() {
+    return slider_moved(speed_, true, &Tool::speed, &MaterialPreset::speed,
+                        !has(feature_word2, kUpSpeedRow));
+}
+
+bool Controls::OnUpSpeedSliderMoved() {
+    return slider_moved(up_speed_, true, &Tool::move_speed, &MaterialPreset::move_speed, false);
+}
+
+bool Controls::OnForceSliderMoved() {
+    return slider_moved(force_, false, &Tool::pressure, &MaterialPreset::pressure, false);
+}
+
+bool Controls::OnScoreForceSliderMoved() {
+    return slider_moved(score_force_, false, &Tool::second_pressure,
+                        &MaterialPreset::second_pressure, false);
+}
+
+bool Controls::list_selected(CQB_ControlDropList& list, std::int32_t from,
+                             std::int32_t Tool::*field, std::int32_t MaterialPreset::*preset_field,
+                             std::uint32_t flag) {
+    const int selection = list.GetSelection();
+    if (current_ == nullptr || selection < 0) {
+        return false;
+    }
+    const std::int32_t value = selection + from;
+    if (current_->*field == value) {
+        return false;
+    }
+    current_->*field = value;
+    // A preset that does not carry the value, or carries this number, still describes the tool.
+    const MaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset == nullptr || (has(preset->mask, flag) && preset->*preset_field != value)) {
+        modified = true;
+        move_into_custom([&](MaterialPreset& entry) { entry.*preset_field = value; });
+    }
+    return true;
+}
+
+bool Controls::OnQualitySelected() {
+    return list_selected(quality_list_, 0, &Tool::qi, &MaterialPreset::qi, MaterialPreset::kQi);
+}
+
+bool Controls::OnBladeDepthSelected() {
+    return list_selected(blade_depth_list_, 0, &Tool::blade_depth, &MaterialPreset::bd,
+                         MaterialPreset::kBd);
+}
+
+bool Controls::OnPassesSelected() {
+    const bool changed = list_selected(passes_list_, 1, &Tool::passes, &MaterialPreset::passes,
+                                       MaterialPreset::kPasses);
+    if (has(feature_word2, kDepthRows) && current_ != nullptr) {
+        // One pass cuts at one depth; more passes go from a start depth to an end depth.
+        const bool one = current_->passes == 1;
+        start_depth_label_.SetTextFromResource(one ? kCuttingDepthText : kStartDepthText);
+        end_depth_label_.Show(!one);
+        end_depth_list_.Show(!one);
+    }
+    return changed;
+}
+
+bool Controls::OnStartDepthSelected() {
+    return list_selected(start_depth_list_, 1, &Tool::start_z_depth, &MaterialPreset::start_z_depth,
+                         MaterialPreset::kStartZDepth);
+}
+
+bool Controls::OnEndDepthSelected() {
+    return list_selected(end_depth_list_, 1, &Tool::end_z_depth, &MaterialPreset::end_z_depth,
+                         MaterialPreset::kEndZDepth);
+}
+
+bool Controls::OnCutSpeedSelected() {
+    return list_selected(cut_speed_list_, 1, &Tool::speed, &MaterialPreset::speed,
+                         MaterialPreset::kSpeed);
+}
+
+bool Controls::OnUpSpeedSelected() {
+    return list_selected(up_speed_list_, 1, &Tool::move_speed, &MaterialPreset::move_speed,
+                         MaterialPreset::kMoveSpeed);
+}
+
+bool Controls::OnPlungeSpeedSelected() {
+    return list_selected(plunge_speed_list_, 1, &Tool::plunge_speed, &MaterialPreset::plunge_speed,
+                         MaterialPreset::kPlungeSpeed);
+}
+
+bool Controls::OnLiftSpeedSelected() {
+    return list_selected(lift_speed_list_, 1, &Tool::lift_speed, &MaterialPreset::lift_speed,
+                         MaterialPreset::kLiftSpeed);
+}
+
+bool Controls::OnPenPromptToggled() {
+    CQB_VemoCutterSettings* m = model();
+    if (m == nullptr) {
+        return false;
+    }
+    m->prompt_pen_change = pen_prompt_.GetCheck();
+    return true;
+}
+
+void Controls::ApplyPresetSpeed(MaterialPreset* preset) {
+    if (preset != nullptr) {
+        show_slider_value(speed_, preset->speed, true);
+    }
+}
+
+void Controls::ApplyPresetUpSpeed(MaterialPreset* preset) {
+    if (preset != nullptr) {
+        show_slider_value(up_speed_, preset->move_speed, true);
+    }
+}
+
+void Controls::ApplyPresetForce(MaterialPreset* preset) {
+    if (preset != nullptr) {
+        show_slider_value(force_, preset->pressure, false);
+    }
+}
+
+void Controls::ApplyPresetScoreForce(MaterialPreset* preset) {
+    if (preset != nullptr) {
+        show_slider_value(score_force_, preset->second_pressure, false);
+    }
+}
+
+void Controls::ApplyPresetValues(MaterialPreset* preset) {
+    if (preset == nullptr) {
+        return;
+    }
+    if (has(feature_word1, kSpeedRow)) {
+        ApplyPresetSpeed(preset);
+    }
+    if (has(feature_word2, kUpSpeedRow)) {
+        ApplyPresetUpSpeed(preset);
+    }
+    if (has(feature_word1, kForceRow)) {
+        ApplyPresetForce(preset);
+    }
+    if (has(feature_word2, kScoreForceRow)) {
+        ApplyPresetScoreForce(preset);
+    }
+}
+
+void Controls::ShowHolderOptions(Tool* tool) {
+    CQB_VemoCutterSettings* m = model();
+    if (tool == nullptr || m == nullptr) {
+        return;
+    }
+    holder_option_list_.ResetContent();
+    if (tool->GetKind() == Tool::kKindDraw) {
+        for (const unsigned text : kPenOptionTexts) {
+            holder_option_list_.AddStringFromResource(text);
+        }
+        pen_prompt_.SetCheck(m->prompt_pen_change);
+        pen_prompt_.Show(true);
+        holder_option_list_.SetSelection(tool->force_cut_and_draw ? 1 : 0);
+        ShowBladeOffset(false);
+        overcut_list_.Show(false);
+        add_blade_preset_.Show(false);
+        overcut_label_.Show(false);
+        overcut_box_.Show(false);
+        return;
+    }
+    for (const unsigned text : kBladeOptionTexts) {
+        holder_option_list_.AddStringFromResource(text);
+    }
+    pen_prompt_.Show(false);
+    if (tool->blade_pen_prompt) {
+        tool->force_cut_and_draw = false;
+        holder_option_list_.SetSelection(0);
+    } else {
+        holder_option_list_.SetSelection(tool->force_cut_and_draw ? 2 : 1);
+    }
+    add_blade_preset_.Show(m->custom_blade_presets_allowed);
+    const bool box = has(feature_word1, kBladeOffsetBoxRow);
+    const bool list = !box && has(feature_word1, kBladeOffsetListRow);
+    if (box) {
+        blade_offset_box_.SetDouble(m->FromDeviceX(tool->blade_offset, kMillimetres), 0, 2);
+    } else if (list) {
+        select_within(blade_offset_list_, tool->blade_offset_index);
+    }
+    blade_offset_label_.Show(box || list);
+    blade_offset_box_.Show(box);
+    blade_offset_list_.Show(list);
+    const bool overcut_box = has(feature_word1, kOvercutBoxRow);
+    const bool overcut_list = !overcut_box && has(feature_word1, kOvercutListRow);
+    if (overcut_box) {
+        overcut_box_.SetDouble(m->FromDeviceX(tool->overcut, kMillimetres), 0, 2);
+    } else if (overcut_list) {
+        select_within(overcut_list_, tool->overcut_index);
+    }
+    overcut_label_.Show(overcut_box || overcut_list);
+    overcut_box_.Show(overcut_box);
+    overcut_list_.Show(overcut_list);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,27 +137,28 @@ public:
     virtual bool StoreValues();
     virtual void ShowToolData(CQB_VemoCutterSettingsToolData* tool);
     virtual bool OnPresetSelected() { return false; }
-    virtual bool OnSpeedSliderMoved() { return false; }
-    virtual bool OnUpSpeedSliderMoved() { return false; }
-    virtual bool OnForceSliderMoved() { return false; }
-    virtual bool OnScoreForceSliderMoved() { return false; }
-    virtual void ApplyPresetValues(CQB_VemoCutMaterialPreset* preset) {}
-    virtual void ApplyPresetSpeed(CQB_VemoCutMaterialPreset* preset) {}
-    virtual void ApplyPresetUpSpeed(CQB_VemoCutMaterialPreset* preset) {}
-    virtual void ApplyPresetForce(CQB_VemoCutMaterialPreset* preset) {}
-    virtual void ApplyPresetScoreForce(CQB_VemoCutMaterialPreset* preset) {}
-    virtual void RefreshCustomPreset() {}
+    virtual bool OnSpeedSliderMoved();
+    virtual bool OnUpSpeedSliderMoved();
+    virtual bool OnForceSliderMoved();
+    virtual bool OnScoreForceSliderMoved();
+    virtual void ApplyPresetValues(CQB_VemoCutMaterialPreset* preset);
+    virtual void ApplyPresetSpeed(CQB_VemoCutMaterialPreset* preset);
+    virtual void ApplyPresetUpSpeed(CQB_VemoCutMaterialPreset* preset);
+    virtual void ApplyPresetForce(CQB_VemoCutMaterialPreset* preset);
+    virtual void ApplyPresetScoreForce(CQB_VemoCutMaterialPreset* preset);
+    // The custom entry of the tool's holder kind, holding the tool's values that it carries.
+    virtual CQB_VemoCutMaterialPreset* RefreshCustomPreset();
     virtual void FillPresetList();
     virtual void EnableSliders(bool enable);
     virtual void FillToolList();
     virtual bool OnToolSelected();
     virtual void FillLineTypeList();
     virtual bool BindHolderControls();
-    virtual void ShowHolderOptions(CQB_VemoCutterSettingsToolData* tool) {}
+    virtual void ShowHolderOptions(CQB_VemoCutterSettingsToolData* tool);
     virtual void ReservedHookB() {}
     virtual bool OnHolderSelected() { return false; }
     virtual void OnHolderOptionSelected() {}
-    virtual bool OnPenPromptToggled() { return false; }
+    virtual bool OnPenPromptToggled();
     virtual void FillBladeValues(CQB_VemoCutterSettingsToolData* tool) {}
     virtual bool BindBladeOffsetBox();
     virtual void ShowBladeOffset(bool show);
@@ -167,19 +169,19 @@ public:
     virtual void ShowOvercutBox(bool show);
     virtual bool OnOvercutListSelected() { return false; }
     virtual bool BindQualityList();
-    virtual bool OnQualitySelected() { return false; }
+    virtual bool OnQualitySelected();
     virtual bool BindBladeDepthList();
-    virtual bool OnBladeDepthSelected() { return false; }
+    virtual bool OnBladeDepthSelected();
     virtual bool BindPassesList();
-    virtual bool OnPassesSelected() { return false; }
+    virtual bool OnPassesSelected();
     virtual std::int32_t SetUnits(std::int32_t unit);
     virtual void OnReplaceTool();
-    virtual bool OnStartDepthSelected() { return false; }
-    virtual bool OnEndDepthSelected() { return false; }
-    virtual bool OnCutSpeedSelected() { return false; }
-    virtual bool OnUpSpeedSelected() { return false; }
-    virtual bool OnPlungeSpeedSelected() { return false; }
-    virtual bool OnLiftSpeedSelected() { return false; }
+    virtual bool OnStartDepthSelected();
+    virtual bool OnEndDepthSelected();
+    virtual bool OnCutSpeedSelected();
+    virtual bool OnUpSpeedSelected();
+    virtual bool OnPlungeSpeedSelected();
+    virtual bool OnLiftSpeedSelected();
     virtual bool OnLineTypeSelected();
 
     // The job's record for the index with a job, else the model's record of the line type shown.
@@ -219,6 +221,9 @@ public:
     CQB_ControlSlider& ForceSlider() { return force_.slider; }
     CQB_ControlButton& DeletePresetButton() { return delete_preset_; }
     CQB_ControlButton& DeleteBladePresetButton() { return delete_blade_preset_; }
+    CQB_ControlSlider& UpSpeedSlider() { return up_speed_.slider; }
+    CQB_ControlSlider& ScoreForceSlider() { return score_force_.slider; }
+    CQB_ControlCheckBox& PenPrompt() { return pen_prompt_; }
 
     // Host context, set before BindControls.
     CQB_VemoCutJob* job = nullptr;
@@ -251,6 +256,14 @@ protected:
 
     CQB_VemoCutterSettings* model() const;
     bool bind(CQB_Control& control, int item);
+    // The custom entry rule: the entry takes the tool's values and `write`, becomes the tool's
+    // preset, and the tool is shown again.
+    void move_into_custom(const std::function<void(CQB_VemoCutMaterialPreset&)>& write);
+    bool slider_moved(SliderRow& row, bool speed, std::int32_t CQB_VemoCutterSettingsToolData::*field,
+                      std::int32_t CQB_VemoCutMaterialPreset::*entry_field, bool up_speed_follows);
+    bool list_selected(CQB_ControlDropList& list, std::int32_t from,
+                       std::int32_t CQB_VemoCutterSettingsToolData::*field,
+                       std::int32_t CQB_VemoCutMaterialPreset::*preset_field, std::uint32_t flag);
     // Shows the value (a speed or a force) in the row's text and slider.
     void show_slider_value(SliderRow& row, std::int32_t value, bool speed);
     void show_row(SliderRow& row, bool show);
