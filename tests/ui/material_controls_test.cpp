@@ -839,6 +839,125 @@ TEST_F(MaterialControlsTest, PresetValuesGoIntoTheSlidersOnly) {
     });
 }
 
+TEST_F(MaterialControlsTest, ThePresetListHoldsModelCustomAndUserPresetsInOrder) {
+    build_tools(1);
+    add_material_preset(L"Vinyl", MaterialPreset::kKindCut);
+    add_material_preset(L"Pen", MaterialPreset::kKindDraw);
+    CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
+    for (const wchar_t* name : {L"Mine", L"Yours"}) {
+        ASSERT_TRUE(presets->AddUserPreset(
+            std::make_unique<MaterialPreset>(name, 1, 1, MaterialPreset::kKindCut), 0));
+    }
+    run([&](Window& w) {
+        EXPECT_EQ(items(w.PresetList()),
+                  (std::vector<std::wstring>{L"Vinyl", L"Pen", L"< Custom Cut Preset >",
+                                             L"< Custom Draw Preset >", L"Mine", L"Yours"}));
+    });
+}
+
+TEST_F(MaterialControlsTest, TheCustomDrawPresetChosenOnABladeToolSwitchesToThePenRecord) {
+    build_tools(1);
+    give_found_preset(model_->GetCutToolData(0));
+    run([&](Window& w) {
+        ASSERT_EQ(w.GetCurrentToolData(), model_->GetCutToolData(0));
+        const int custom_draw = model_->GetMaterialPresetManager()->GetDrawCustomIndex();
+        w.PresetList().SetSelection(custom_draw);
+        EXPECT_TRUE(w.OnCommand(Block::kPresetList, CBN_SELCHANGE));
+        EXPECT_EQ(w.GetCurrentToolData(), model_->GetDrawToolData(0));
+        EXPECT_EQ(selected(w.LineTypeList()), L"Draw (Pen)");
+        EXPECT_EQ(selected(w.PresetList()), L"< Custom Draw Preset >");
+        EXPECT_EQ(model_->GetToolDataManager().GetHolderKinds()[0], 1);
+        EXPECT_TRUE(w.modified);
+        // No selection selects nothing.
+        w.PresetList().SetSelection(-1);
+        EXPECT_FALSE(w.OnPresetSelected());
+    });
+}
+
+TEST_F(MaterialControlsTest, AnUnmatchedBladeOffsetIndexGoesIntoTheCustomEntryOfTheHoldersKind) {
+    struct Case {
+        bool pen;
+        bool default_pen;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}, Case{true, false}}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        model->GetToolDataManager().BuildToolData();
+        model->feature_mask = Block::kHolderRows | Block::kBladeOffsetListRow;
+        CQB_VemoBladePresetManager* blades = model->GetBladePresetManager();
+        BladePreset* pen_default = nullptr;
+        if (c.default_pen) {
+            auto pen = std::make_unique<BladePreset>(L"Pen", 0, 0, BladePreset::kBladeOffsetIndex,
+                                                     BladePreset::kKindDraw);
+            pen_default = pen.get();
+            ASSERT_TRUE(blades->AddBuiltInPreset(std::move(pen), true));
+        }
+        const std::int32_t pen_default_index = pen_default ? pen_default->blade_offset_index : 0;
+        auto odd = std::make_unique<MaterialPreset>(
+            L"Odd", 3, 4, c.pen ? MaterialPreset::kKindDraw : MaterialPreset::kKindCut);
+        odd->mask |= MaterialPreset::kBladeOffsetSecond;
+        odd->blade_offset_second = 1;
+        MaterialPreset* chosen = odd.get();
+        model->GetMaterialPresetManager()->AddBuiltInPreset(std::move(odd), false);
+        model->GetMaterialPresetManager()->RefreshLists();
+        if (c.pen) {
+            model->GetToolDataManager().SetHolderKind(0, 1);
+        }
+        Window window(nullptr, &cutter);
+        ui_.when_active([&](HWND) {
+            window.PresetList().SetSelection(model->GetMaterialPresetManager()->IndexOf(chosen));
+            EXPECT_TRUE(window.OnPresetSelected());
+            BladePreset* entry = c.pen ? blades->GetCustomDrawEntry() : blades->GetCustomCutEntry();
+            EXPECT_EQ(entry->blade_offset_index, 1);
+            EXPECT_EQ(window.GetCurrentToolData()->GetBladePreset(), entry);
+            EXPECT_EQ(window.GetCurrentToolData()->blade_offset_index, 1);
+            // The model's locked pen preset keeps its own index.
+            if (pen_default != nullptr) {
+                EXPECT_EQ(pen_default->blade_offset_index, pen_default_index);
+            }
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
+TEST_F(MaterialControlsTest, ATypedBladeOffsetKeepsOrChangesTheHolder) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows | Block::kBladeOffsetBoxRow;
+    CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
+    auto plain = std::make_unique<BladePreset>(L"Plain", 10, 0, BladePreset::kBladeOffset,
+                                               BladePreset::kKindCut);
+    BladePreset* plain_kept = plain.get();
+    ASSERT_TRUE(blades->AddBuiltInPreset(std::move(plain), false));
+    auto deep = std::make_unique<BladePreset>(L"Deep", 20, 0, BladePreset::kBladeOffset,
+                                              BladePreset::kKindCut);
+    BladePreset* deep_kept = deep.get();
+    ASSERT_TRUE(blades->AddBuiltInPreset(std::move(deep), false));
+    Tool* tool = model_->GetCutToolData(0);
+    give_found_preset(tool);
+    tool->SetBladePreset(plain_kept);
+    MaterialPreset* named = tool->GetMaterialPreset();
+    run([&](Window& w) {
+        // 0.26 mm is 10.4 device units: the same whole value, only the exact value changes.
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.26");
+        EXPECT_TRUE(w.OnValueBoxChanged(w.BladeOffsetBox().GetHwnd()));
+        EXPECT_NEAR(tool->blade_offset, 10.4, 1e-9);
+        EXPECT_EQ(tool->GetBladePreset(), plain_kept);
+        EXPECT_EQ(tool->GetMaterialPreset(), named);
+        // 0.5 mm is 20 units, which the preset "Deep" has.
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.5");
+        EXPECT_TRUE(w.OnValueBoxChanged(w.BladeOffsetBox().GetHwnd()));
+        EXPECT_EQ(tool->GetBladePreset(), deep_kept);
+        EXPECT_DOUBLE_EQ(tool->blade_offset, 20.0);
+        EXPECT_EQ(tool->GetMaterialPreset(), named);
+        // No number: nothing, still answered.
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"");
+        EXPECT_TRUE(w.OnValueBoxChanged(w.BladeOffsetBox().GetHwnd()));
+        EXPECT_DOUBLE_EQ(tool->blade_offset, 20.0);
+        EXPECT_FALSE(w.OnValueBoxChanged(w.PresetList().GetHwnd()));
+    });
+}
+
 // The device's reading of the model's cut tool when the run starts, and of the tool data a job
 // applies.
 class ReadingDevice : public CQB_VemoDeviceHpgl {

@@ -504,7 +504,18 @@ bool Controls::OnStepperStep(int item_id, int delta) {
 }
 
 bool Controls::OnValueBoxChanged(::win::HWND window) {
-    return window && (window == blade_offset_box_.GetHwnd() || window == overcut_box_.GetHwnd());
+    if (!window) {
+        return false;
+    }
+    if (window == blade_offset_box_.GetHwnd()) {
+        value_box_changed(blade_offset_box_, false);
+        return true;
+    }
+    if (window == overcut_box_.GetHwnd()) {
+        value_box_changed(overcut_box_, true);
+        return true;
+    }
+    return false;
 }
 
 void Controls::OnValueBoxEvent(CQB_ControlEditBox* box) {
@@ -619,6 +630,15 @@ void Controls::ShowToolData(Tool* tool) {
             blade != nullptr ? cutter_->FindBladePresetIndex(blade->name.c_str(), false) : -1;
         BladePreset* listed = blade_index >= 0 && blades != nullptr ? blades->GetAt(blade_index)
                                                                     : nullptr;
+        // The manager's own custom entry of the holder's kind holds values set by hand (the
+        // custom draw entry has no list index of its own); the tool keeps it.
+        BladePreset* own_custom = blades == nullptr ? nullptr
+                                  : pen             ? blades->GetCustomDrawEntry()
+                                                    : blades->GetCustomCutEntry();
+        if (listed == nullptr && blade != nullptr && blade == own_custom) {
+            listed = blade;
+            blade_index = pen ? blades->GetDrawCustomIndex() : blades->GetCutCustomIndex();
+        }
         if (has(feature_word1, kBladeOffsetBoxRow)) {
             delete_blade_preset_.Show(listed != nullptr && !listed->locked);
         }
@@ -1244,4 +1264,199 @@ void Controls::ShowHolderOptions(Tool* tool) {
     overcut_label_.Show(overcut_box || overcut_list);
     overcut_box_.Show(overcut_box);
     overcut_list_.Show(overcut_list);
+}
+
+// ---- Presets and blade values chosen -----------------------------------------------------------
+
+namespace {
+
+// The whole device units of a stored double; values beyond 32 bits count as 0.
+std::int32_t whole(double value) {
+    return value > -2147483648.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
+}
+
+}  // namespace
+
+bool Controls::OnPresetSelected() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoCutMaterialPresetManager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    const int selection = preset_list_.GetSelection();
+    MaterialPreset* preset =
+        presets != nullptr && selection >= 0 ? presets->GetAt(selection) : nullptr;
+    if (preset == nullptr || current_ == nullptr) {
+        return false;
+    }
+    const bool pen_preset = preset->kind == MaterialPreset::kKindDraw;
+    if (pen_preset != (current_->GetKind() == Tool::kKindDraw)) {
+        if (Tool* switched = SwitchToolHolder(m->GetCurrentTool(), pen_preset)) {
+            current_ = switched;
+        }
+    }
+    if (preset != current_->GetMaterialPreset()) {
+        modified = true;
+        current_->SetMaterialPreset(preset);
+    }
+    if (has(preset->mask, MaterialPreset::kBladeOffsetSecond)) {
+        take_blade_offset_index(preset->blade_offset_second);
+    }
+    ShowToolData(current_);
+    return true;
+}
+
+void Controls::SyncLineTypeToPreset() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoCutMaterialPresetManager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    const int selection = preset_list_.GetSelection();
+    const MaterialPreset* preset =
+        presets != nullptr && selection >= 0 ? presets->GetAt(selection) : nullptr;
+    if (preset != nullptr) {
+        select_within(line_type_list_, preset->kind == MaterialPreset::kKindDraw ? 1 : 0);
+    }
+}
+
+BladePreset* Controls::take_blade_offset_index(std::int32_t index) {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoBladePresetManager* blades = m != nullptr ? m->GetBladePresetManager() : nullptr;
+    if (blades == nullptr || current_ == nullptr) {
+        return nullptr;
+    }
+    const bool pen = current_->GetKind() == Tool::kKindDraw;
+    BladePreset probe;
+    probe.kind = pen ? BladePreset::kKindDraw : BladePreset::kKindCut;
+    if (const BladePreset* held = current_->GetBladePreset()) {
+        probe.AssignMasked(*held);
+    }
+    probe.mask |= BladePreset::kBladeOffsetIndex;
+    probe.blade_offset_index = index;
+    BladePreset* found = blades->FindMatch(&probe, nullptr);
+    if (found == nullptr) {
+        // The custom entry of the holder's kind, never a locked model preset, takes the index.
+        found = pen ? blades->GetCustomDrawEntry() : blades->GetCustomCutEntry();
+        found->mask |= BladePreset::kBladeOffsetIndex;
+        found->blade_offset_index = index;
+    }
+    current_->SetBladePreset(found);
+    return found;
+}
+
+bool Controls::OnBladeOffsetListSelected() {
+    const int selection = blade_offset_list_.GetSelection();
+    if (current_ == nullptr || selection < 0 || selection == current_->blade_offset_index) {
+        return false;
+    }
+    BladePreset* blade = take_blade_offset_index(selection);
+    const MaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset != nullptr && has(preset->mask, MaterialPreset::kBladeOffsetSecond) &&
+        preset->blade_offset_second != selection) {
+        if (MaterialPreset* entry = RefreshCustomPreset()) {
+            entry->blade_offset_second = selection;
+            if (blade != nullptr) {
+                entry->SetHolderFrom(*blade);
+            }
+            current_->SetMaterialPreset(entry);
+        }
+    }
+    current_->blade_offset_index = selection;
+    ShowToolData(current_);
+    return true;
+}
+
+bool Controls::OnOvercutListSelected() {
+    CQB_VemoCutterSettings* m = model();
+    const int selection = overcut_list_.GetSelection();
+    if (current_ == nullptr || m == nullptr || selection < 0 ||
+        selection == current_->overcut_index) {
+        return false;
+    }
+    current_->overcut_index = selection;
+    if (CQB_VemoBladePresetManager* blades = m->GetBladePresetManager()) {
+        BladePreset probe;
+        probe.kind = current_->GetKind() == Tool::kKindDraw ? BladePreset::kKindDraw
+                                                              : BladePreset::kKindCut;
+        if (const BladePreset* held = current_->GetBladePreset()) {
+            probe.AssignMasked(*held);
+        }
+        probe.mask |= BladePreset::kOvercutIndex;
+        probe.overcut_index = selection;
+        if (BladePreset* found = blades->FindMatch(&probe, nullptr)) {
+            current_->SetBladePreset(found);
+            select_within(holder_list_, blades->IndexOf(found));
+        }
+    }
+    const MaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset != nullptr && has(preset->mask, MaterialPreset::kOvercutSecond) &&
+        preset->overcut_second != selection) {
+        modified = true;
+        move_into_custom([&](MaterialPreset& entry) { entry.overcut_second = selection; });
+    }
+    return true;
+}
+
+void Controls::value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut) {
+    CQB_VemoCutterSettings* m = model();
+    double millimetres = 0.0;
+    if (current_ == nullptr || m == nullptr || !box.GetDouble(&millimetres)) {
+        return;
+    }
+    Tool* tool = current_;
+    double& field = overcut ? tool->overcut : tool->blade_offset;
+    const std::int32_t before = whole(field);
+    if (overcut) {
+        m->SetOvercutMm(millimetres, tool);
+    } else {
+        m->SetBladeOffsetMm(millimetres, tool);
+    }
+    const std::int32_t after = whole(field);
+    if (before == after) {
+        return;
+    }
+    const std::uint32_t blade_bit = overcut ? BladePreset::kOvercut : BladePreset::kBladeOffset;
+    auto set_blade_value = [overcut, after](BladePreset& preset) {
+        (overcut ? preset.overcut : preset.blade_offset) = after;
+    };
+    CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
+    BladePreset* found = nullptr;
+    if (blades != nullptr) {
+        BladePreset probe;
+        probe.kind = tool->GetKind() == Tool::kKindDraw ? BladePreset::kKindDraw
+                                                          : BladePreset::kKindCut;
+        if (const BladePreset* held = tool->GetBladePreset()) {
+            probe.AssignMasked(*held);
+        }
+        probe.mask |= blade_bit;
+        set_blade_value(probe);
+        found = blades->FindMatch(&probe, nullptr);
+        if (found != nullptr) {
+            tool->SetBladePreset(found);
+        }
+    }
+    const MaterialPreset* preset = tool->GetMaterialPreset();
+    const std::uint32_t flag = overcut ? MaterialPreset::kOvercut : MaterialPreset::kBladeOffset;
+    if (preset == nullptr || !has(preset->mask, flag) ||
+        (overcut ? preset->overcut : preset->blade_offset) == after) {
+        return;
+    }
+    modified = true;
+    MaterialPreset* entry = RefreshCustomPreset();
+    if (entry == nullptr) {
+        return;
+    }
+    (overcut ? entry->overcut : entry->blade_offset) = after;
+    BladePreset* chosen = found;
+    if (chosen == nullptr && blades != nullptr) {
+        if (entry->kind == MaterialPreset::kKindDraw) {
+            chosen = blades->GetDefaultDrawPreset() != nullptr ? blades->GetDefaultDrawPreset()
+                                                               : blades->GetCustomDrawEntry();
+        } else {
+            chosen = blades->GetCustomCutEntry();
+            chosen->mask |= blade_bit;
+            tool->StoreIntoBladePreset(chosen);
+            set_blade_value(*chosen);
+        }
+    }
+    if (chosen != nullptr) {
+        entry->SetHolderFrom(*chosen);
+    }
+    tool->SetMaterialPreset(entry);
+    ShowToolData(tool);
 }

@@ -13,6 +13,7 @@
 #include "platform/win/win_defs.h"
 
 class CQB_Dialog;
+class CQB_VemoBladePreset;
 struct CQB_VemoCutJob;
 class CQB_VemoCutMaterialPreset;
 class CQB_VemoCutter;
@@ -117,7 +118,7 @@ public:
     virtual bool OnSliderMoved(::win::HWND window);
     virtual bool OnStepperStep(int item_id, int delta);
     virtual void OnValueBoxEvent(CQB_ControlEditBox* box);
-    virtual void SyncLineTypeToPreset() {}
+    virtual void SyncLineTypeToPreset();
     virtual bool OnAddPresetButton() { return false; }
     virtual std::int32_t AddMaterialPreset(const wchar_t* name, std::int32_t speed,
                                            std::int32_t pressure, bool overwrite) {
@@ -136,7 +137,7 @@ public:
     virtual void LoadValues();
     virtual bool StoreValues();
     virtual void ShowToolData(CQB_VemoCutterSettingsToolData* tool);
-    virtual bool OnPresetSelected() { return false; }
+    virtual bool OnPresetSelected();
     virtual bool OnSpeedSliderMoved();
     virtual bool OnUpSpeedSliderMoved();
     virtual bool OnForceSliderMoved();
@@ -162,12 +163,12 @@ public:
     virtual void FillBladeValues(CQB_VemoCutterSettingsToolData* tool) {}
     virtual bool BindBladeOffsetBox();
     virtual void ShowBladeOffset(bool show);
-    virtual bool OnBladeOffsetListSelected() { return false; }
+    virtual bool OnBladeOffsetListSelected();
     virtual bool BindBladeOffsetList();
     virtual bool BindOvercutList();
     virtual bool BindOvercutBox();
     virtual void ShowOvercutBox(bool show);
-    virtual bool OnOvercutListSelected() { return false; }
+    virtual bool OnOvercutListSelected();
     virtual bool BindQualityList();
     virtual bool OnQualitySelected();
     virtual bool BindBladeDepthList();
@@ -261,6 +262,10 @@ protected:
     void move_into_custom(const std::function<void(CQB_VemoCutMaterialPreset&)>& write);
     bool slider_moved(SliderRow& row, bool speed, std::int32_t CQB_VemoCutterSettingsToolData::*field,
                       std::int32_t CQB_VemoCutMaterialPreset::*entry_field, bool up_speed_follows);
+    // The tool's holder with the blade offset index: a blade preset with the same values, else
+    // the blade manager's custom entry of the tool's holder kind, which takes the index.
+    CQB_VemoBladePreset* take_blade_offset_index(std::int32_t index);
+    void value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut);
     bool list_selected(CQB_ControlDropList& list, std::int32_t from,
                        std::int32_t CQB_VemoCutterSettingsToolData::*field,
                        std::int32_t CQB_VemoCutMaterialPreset::*preset_field, std::uint32_t flag);
