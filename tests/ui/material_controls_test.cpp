@@ -10,6 +10,7 @@
 
 #include "cutting/catalogue/blade_preset.h"
 #include "cutting/catalogue/material_preset.h"
+#include "document/instance/app_folders.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
@@ -40,7 +41,11 @@ public:
     bool OnScoreForceSliderMoved() override {
         return note("score force") && Base::OnScoreForceSliderMoved();
     }
+    void ReportPresetFileError(const CQB_FilePath& folder) override {
+        failed_folders.push_back(folder.GetPathUtf8());
+    }
     std::vector<std::string> calls;
+    std::vector<std::string> failed_folders;
 
 private:
     bool note(const char* call) {
@@ -955,6 +960,75 @@ TEST_F(MaterialControlsTest, ATypedBladeOffsetKeepsOrChangesTheHolder) {
         EXPECT_TRUE(w.OnValueBoxChanged(w.BladeOffsetBox().GetHwnd()));
         EXPECT_DOUBLE_EQ(tool->blade_offset, 20.0);
         EXPECT_FALSE(w.OnValueBoxChanged(w.PresetList().GetHwnd()));
+    });
+}
+
+// The presets folder of the application folders pointed at a test's folder for one test.
+class PresetsFolder {
+public:
+    explicit PresetsFolder(const std::wstring& path)
+        : saved_(GetAppFolders()->paths[CQB_VemoAppFolders::kPresets]) {
+        GetAppFolders()->paths[CQB_VemoAppFolders::kPresets].SetPath(path.c_str());
+    }
+    ~PresetsFolder() { GetAppFolders()->paths[CQB_VemoAppFolders::kPresets] = saved_; }
+    PresetsFolder(const PresetsFolder&) = delete;
+    PresetsFolder& operator=(const PresetsFolder&) = delete;
+
+private:
+    CQB_FilePath saved_;
+};
+
+TEST_F(MaterialControlsTest, AddingAndDeletingAUserPresetWritesThePresetFile) {
+    build_tools(1);
+    model_->feature_mask = Block::kMaterialPresets;
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    const std::string file = CQB_WString(model_->GetMaterialPresetFileName().c_str()).ToUtf8StdString();
+    ASSERT_FALSE(file.empty());
+    CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
+    Tool* tool = model_->GetCutToolData(0);
+    run([&](Window& w) {
+        EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
+        EXPECT_TRUE(temp.exists(file));
+        EXPECT_NE(temp.read(file).find("Felt"), std::string::npos);
+        EXPECT_EQ(selected(w.PresetList()), L"Felt");
+        EXPECT_GE(w.PresetList().GetSelection(), presets->GetFirstUserIndex());
+        EXPECT_TRUE(visible(w, Block::kDeletePreset));
+        // The same name in other letters, without overwriting: refused, nothing changed.
+        const int users = presets->GetOwnedUserCount();
+        EXPECT_EQ(w.AddMaterialPreset(L"fELT", 1, 1, false), -1);
+        EXPECT_EQ(presets->GetOwnedUserCount(), users);
+        EXPECT_EQ(w.AddMaterialPreset(L"", 1, 1, true), -1);
+
+        // Chosen, then deleted: the tool keeps its values under the custom entry.
+        EXPECT_TRUE(w.OnCommand(Block::kPresetList, CBN_SELCHANGE));
+        EXPECT_EQ(tool->GetMaterialPreset()->name.ToStdWString(), L"Felt");
+        EXPECT_EQ(tool->speed, 6);
+        EXPECT_TRUE(w.OnCommand(Block::kDeletePreset, BN_CLICKED));
+        EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
+        EXPECT_EQ(tool->speed, 6);
+        EXPECT_EQ(tool->pressure, 9);
+        EXPECT_FALSE(visible(w, Block::kDeletePreset));
+        EXPECT_EQ(temp.read(file).find("Felt"), std::string::npos);
+        EXPECT_EQ(presets->GetOwnedUserCount(), users - 1);
+        // A model preset is not deleted.
+        w.PresetList().SetSelection(presets->GetCutCustomIndex());
+        EXPECT_FALSE(w.OnDeletePresetButton());
+        EXPECT_TRUE(w.failed_folders.empty());
+    });
+}
+
+TEST_F(MaterialControlsTest, APresetFileThatCannotBeWrittenIsReportedAndKeptInMemory) {
+    build_tools(1);
+    TempFolder temp;
+    PresetsFolder folder(temp.wat("missing"));
+    CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
+    run([&](Window& w) {
+        EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
+        EXPECT_EQ(w.failed_folders, std::vector<std::string>{temp.at("missing")});
+        EXPECT_NE(presets->FindUserByName(L"Felt", nullptr), nullptr);
+        EXPECT_NE(presets->IsModified(), 0);
+        EXPECT_FALSE(temp.exists("missing"));
     });
 }
 

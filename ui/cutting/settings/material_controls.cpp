@@ -11,6 +11,8 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/jobs/cut_job.h"
+#include "document/instance/app_folders.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 
@@ -32,6 +34,8 @@ constexpr unsigned kBladeOptionTexts[] = {996, 997, 998};
 constexpr unsigned kPenOptionTexts[] = {999, 1001};
 constexpr unsigned kCuttingDepthText = 1008;
 constexpr unsigned kStartDepthText = 1009;
+constexpr unsigned kErrorCaption = 133;
+constexpr unsigned kPresetFileNotWritten = 3178;
 // "Off", "2 times" .. "5 times", "6" .. "10"; the texts "11" to "20" follow.
 constexpr unsigned kPassesTexts[] = {558, 551, 552, 553, 554, 1105, 1106, 1107, 1108, 1109};
 constexpr int kSpinEdgeFilter = 6;
@@ -1459,4 +1463,81 @@ void Controls::value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut) {
     }
     tool->SetMaterialPreset(entry);
     ShowToolData(tool);
+}
+
+// ---- Adding and deleting material presets ------------------------------------------------------
+
+bool Controls::SaveMaterialPresetFile() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoAppFolders* folders = GetAppFolders();
+    if (m == nullptr || folders == nullptr) {
+        return false;
+    }
+    const CQB_FilePath& folder = folders->paths[CQB_VemoAppFolders::kPresets];
+    if (m->SaveMaterialPresets(folder.GetPath().c_str())) {
+        return true;
+    }
+    if (CQB_VemoCutMaterialPresetManager* presets = m->GetOwnMaterialPresetManager(0)) {
+        presets->SetModified(1);
+    }
+    ReportPresetFileError(folder);
+    return false;
+}
+
+void Controls::ReportPresetFileError(const CQB_FilePath& folder) {
+    CQB_VemoCutterSettings* m = model();
+    const CQB_WString file = m != nullptr ? m->GetMaterialPresetFileName() : CQB_WString();
+    ShowErrorBoxRes(host_ != nullptr ? host_->GetHwnd() : ::win::HWND(), kErrorCaption,
+                    kPresetFileNotWritten, file.c_str(), folder.GetPath().c_str());
+}
+
+std::int32_t Controls::AddMaterialPreset(const wchar_t* name, std::int32_t speed,
+                                         std::int32_t pressure, bool overwrite) {
+    using Manager = CQB_VemoCutMaterialPresetManager;
+    CQB_VemoCutterSettings* m = model();
+    Manager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    if (presets == nullptr || name == nullptr || name[0] == L'\0') {
+        return -1;
+    }
+    if (!overwrite && presets->FindUserByName(name, nullptr) != nullptr) {
+        return -1;
+    }
+    if (!presets->AddUserPreset(
+            std::make_unique<MaterialPreset>(name, speed, pressure, MaterialPreset::kKindCut),
+            Manager::kSetModified | Manager::kPassToChildren)) {
+        return -1;
+    }
+    // The new preset becomes the manager's current one, which the list then selects.
+    MaterialPreset* added = presets->GetLastAddedUserPreset();
+    presets->Select(added);
+    FillPresetList();
+    const std::int32_t index = presets->IndexOf(added);
+    select_within(preset_list_, index);
+    delete_preset_.Show(index >= presets->GetFirstUserIndex());
+    presets->SetModified(1);
+    SaveMaterialPresetFile();
+    return 1;
+}
+
+bool Controls::OnDeletePresetButton() {
+    using Manager = CQB_VemoCutMaterialPresetManager;
+    CQB_VemoCutterSettings* m = model();
+    Manager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    const int selection = preset_list_.GetSelection();
+    if (presets == nullptr || current_ == nullptr || selection < presets->GetFirstUserIndex() ||
+        !presets->RemoveUserPresetAt(selection - presets->GetFirstUserIndex(),
+                                     Manager::kSetModified | Manager::kPassToChildren)) {
+        return false;
+    }
+    presets->SetModified(1);
+    SaveMaterialPresetFile();
+    FillPresetList();
+    // The tool keeps its values, now held by the custom entry of its kind.
+    if (MaterialPreset* entry = RefreshCustomPreset()) {
+        current_->SetMaterialPreset(entry);
+    }
+    modified = true;
+    ShowToolData(current_);
+    delete_preset_.Show(false);
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/win/win_defs.h"
 
 class CQB_Dialog;
+class CQB_FilePath;
 class CQB_VemoBladePreset;
 struct CQB_VemoCutJob;
 class CQB_VemoCutMaterialPreset;
@@ -121,10 +122,8 @@ public:
     virtual void SyncLineTypeToPreset();
     virtual bool OnAddPresetButton() { return false; }
     virtual std::int32_t AddMaterialPreset(const wchar_t* name, std::int32_t speed,
-                                           std::int32_t pressure, bool overwrite) {
-        return -1;
-    }
-    virtual bool OnDeletePresetButton() { return false; }
+                                           std::int32_t pressure, bool overwrite);
+    virtual bool OnDeletePresetButton();
     virtual void OnAddPresetClosed(CQB_Dialog* dialog) {}
     virtual bool OnAddBladePresetButton() { return false; }
     virtual bool OnDeleteBladePresetButton() { return false; }
@@ -187,6 +186,12 @@ public:
 
     // The job's record for the index with a job, else the model's record of the line type shown.
     CQB_VemoCutterSettingsToolData* GetToolDataForEditing(std::int32_t index);
+
+    // Writes the model's material preset file into the presets folder; a failure is reported
+    // and the manager stays modified, so that the next save tries again.
+    bool SaveMaterialPresetFile();
+    // The error box naming the preset file that could not be written.
+    virtual void ReportPresetFileError(const CQB_FilePath& folder);
 
     // Hands in the private records (owned from now on) for tool 1 and tool 2.
     void SetPrivateToolData(std::unique_ptr<CQB_VemoCutterSettingsToolData> first,
