@@ -1032,6 +1032,29 @@ TEST_F(MaterialControlsTest, APresetFileThatCannotBeWrittenIsReportedAndKeptInMe
     });
 }
 
+TEST_F(MaterialControlsTest, AModelWithoutUserBladePresetsOffersNoCustomHolderAndNoAddButton) {
+    for (const bool allowed : {true, false}) {
+        TestCutter cutter(61, L"blockco", L"Block Cutter", {L"B1"});
+        TestModelSettings* model = cutter.test_model();
+        model->GetToolDataManager().BuildToolData();
+        model->feature_mask = Block::kHolderRows;
+        model->custom_blade_presets_allowed = allowed;
+        ASSERT_TRUE(model->GetBladePresetManager()->AddBuiltInPreset(
+            std::make_unique<BladePreset>(L"Plain", 10, 0, BladePreset::kBladeOffset,
+                                          BladePreset::kKindCut),
+            true));
+        Window window(nullptr, &cutter);
+        ui_.when_active([&](HWND) {
+            const std::vector<std::wstring> texts = items(window.HolderList());
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), L"< Custom Cut Preset >") != texts.end(),
+                      allowed);
+            EXPECT_EQ(visible(window, Block::kAddBladePreset), allowed);
+            ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
+        });
+        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+    }
+}
+
 // The device's reading of the model's cut tool when the run starts, and of the tool data a job
 // applies.
 class ReadingDevice : public CQB_VemoDeviceHpgl {
