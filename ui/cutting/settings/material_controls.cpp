@@ -550,6 +550,60 @@ void Controls::show_slider_value(SliderRow& row, std::int32_t value, bool speed)
     row.slider.SetPos(position);
 }
 
+void Controls::show_slider_values(const Tool* tool) {
+    if (has(feature_word1, kSpeedRow)) {
+        show_slider_value(speed_, tool->speed, true);
+    }
+    if (has(feature_word2, kUpSpeedRow)) {
+        show_slider_value(up_speed_, tool->move_speed, true);
+    }
+    if (has(feature_word1, kForceRow)) {
+        show_slider_value(force_, tool->pressure, false);
+    }
+    if (has(feature_word2, kScoreForceRow)) {
+        show_slider_value(score_force_, tool->second_pressure, false);
+    }
+}
+
+void Controls::show_blade_values(const CQB_VemoCutterSettings& m, const Tool* tool) {
+    if (has(feature_word1, kBladeOffsetBoxRow)) {
+        blade_offset_box_.SetDouble(m.FromDeviceX(tool->blade_offset, kMillimetres), 0, 2);
+    } else if (has(feature_word1, kBladeOffsetListRow)) {
+        select_within(blade_offset_list_, tool->blade_offset_index);
+    }
+    if (has(feature_word1, kOvercutBoxRow)) {
+        overcut_box_.SetDouble(m.FromDeviceX(tool->overcut, kMillimetres), 0, 2);
+    } else if (has(feature_word1, kOvercutListRow)) {
+        select_within(overcut_list_, tool->overcut_index);
+    }
+}
+
+void Controls::select_list_values(const Tool* tool) {
+    if (has(feature_word1, kQualityRow)) {
+        select_within(quality_list_, tool->qi);
+    }
+    if (has(feature_word2, kBladeDepthRow)) {
+        select_within(blade_depth_list_, tool->blade_depth);
+    }
+    if (has(feature_word1, kPassesRow)) {
+        select_within(passes_list_, tool->passes - 1);
+    }
+    if (has(feature_word2, kDepthRows)) {
+        select_within(start_depth_list_, tool->start_z_depth - 1);
+        select_within(end_depth_list_, tool->end_z_depth - 1);
+    }
+    if (has(feature_word2, kPlungeLiftRows)) {
+        select_within(plunge_speed_list_, tool->plunge_speed - 1);
+        select_within(lift_speed_list_, tool->lift_speed - 1);
+    }
+    if (has(feature_word2, kCutSpeedListRow)) {
+        select_within(cut_speed_list_, tool->speed - 1);
+    }
+    if (has(feature_word2, kUpSpeedListRow)) {
+        select_within(up_speed_list_, tool->move_speed - 1);
+    }
+}
+
 void Controls::LoadValues() {
     if (!bound_) {
         return;
@@ -598,17 +652,8 @@ void Controls::ShowToolData(Tool* tool) {
     }
     select_within(preset_list_, index);
 
-    if (has(feature_word1, kSpeedRow)) {
-        show_slider_value(speed_, tool->speed, true);
-    }
-    if (has(feature_word2, kUpSpeedRow)) {
-        show_slider_value(up_speed_, tool->move_speed, true);
-    }
-    if (has(feature_word1, kForceRow)) {
-        show_slider_value(force_, tool->pressure, false);
-    }
+    show_slider_values(tool);
     if (has(feature_word2, kScoreForceRow)) {
-        show_slider_value(score_force_, tool->second_pressure, false);
         score_force_.label.Show(!pen);
         score_force_.slider.Show(!pen);
         // Read only leaves the spin button hidden, as the resource has it.
@@ -616,16 +661,7 @@ void Controls::ShowToolData(Tool* tool) {
         score_force_.value.Show(!pen);
     }
 
-    if (has(feature_word1, kBladeOffsetBoxRow)) {
-        blade_offset_box_.SetDouble(m->FromDeviceX(tool->blade_offset, kMillimetres), 0, 2);
-    } else if (has(feature_word1, kBladeOffsetListRow)) {
-        select_within(blade_offset_list_, tool->blade_offset_index);
-    }
-    if (has(feature_word1, kOvercutBoxRow)) {
-        overcut_box_.SetDouble(m->FromDeviceX(tool->overcut, kMillimetres), 0, 2);
-    } else if (has(feature_word1, kOvercutListRow)) {
-        select_within(overcut_list_, tool->overcut_index);
-    }
+    show_blade_values(*m, tool);
 
     if (has(feature_word1, kHolderRows)) {
         CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
@@ -659,29 +695,7 @@ void Controls::ShowToolData(Tool* tool) {
         ShowHolderOptions(tool);
     }
 
-    if (has(feature_word1, kQualityRow)) {
-        select_within(quality_list_, tool->qi);
-    }
-    if (has(feature_word2, kBladeDepthRow)) {
-        select_within(blade_depth_list_, tool->blade_depth);
-    }
-    if (has(feature_word1, kPassesRow)) {
-        select_within(passes_list_, tool->passes - 1);
-    }
-    if (has(feature_word2, kDepthRows)) {
-        select_within(start_depth_list_, tool->start_z_depth - 1);
-        select_within(end_depth_list_, tool->end_z_depth - 1);
-    }
-    if (has(feature_word2, kPlungeLiftRows)) {
-        select_within(plunge_speed_list_, tool->plunge_speed - 1);
-        select_within(lift_speed_list_, tool->lift_speed - 1);
-    }
-    if (has(feature_word2, kCutSpeedListRow)) {
-        select_within(cut_speed_list_, tool->speed - 1);
-    }
-    if (has(feature_word2, kUpSpeedListRow)) {
-        select_within(up_speed_list_, tool->move_speed - 1);
-    }
+    select_list_values(tool);
     OnValuesShown();
 }
 
@@ -705,28 +719,8 @@ void Controls::ShowToolDataWithPresets(Tool* tool) {
         }
         select_within(preset_list_, index);
     }
-    if (has(feature_word1, kSpeedRow)) {
-        show_slider_value(speed_, tool->speed, true);
-    }
-    if (has(feature_word2, kUpSpeedRow)) {
-        show_slider_value(up_speed_, tool->move_speed, true);
-    }
-    if (has(feature_word1, kForceRow)) {
-        show_slider_value(force_, tool->pressure, false);
-    }
-    if (has(feature_word2, kScoreForceRow)) {
-        show_slider_value(score_force_, tool->second_pressure, false);
-    }
-    if (has(feature_word1, kBladeOffsetBoxRow)) {
-        blade_offset_box_.SetDouble(m->FromDeviceX(tool->blade_offset, kMillimetres), 0, 2);
-    } else if (has(feature_word1, kBladeOffsetListRow)) {
-        select_within(blade_offset_list_, tool->blade_offset_index);
-    }
-    if (has(feature_word1, kOvercutBoxRow)) {
-        overcut_box_.SetDouble(m->FromDeviceX(tool->overcut, kMillimetres), 0, 2);
-    } else if (has(feature_word1, kOvercutListRow)) {
-        select_within(overcut_list_, tool->overcut_index);
-    }
+    show_slider_values(tool);
+    show_blade_values(*m, tool);
     if (has(feature_word1, kHolderRows) && blades != nullptr) {
         BladePreset* blade = tool->GetBladePreset();
         std::int32_t index = blades->IndexOf(blade);
@@ -742,29 +736,7 @@ void Controls::ShowToolDataWithPresets(Tool* tool) {
         select_within(holder_list_, index);
         OnHolderSelected();
     }
-    if (has(feature_word1, kQualityRow)) {
-        select_within(quality_list_, tool->qi);
-    }
-    if (has(feature_word2, kBladeDepthRow)) {
-        select_within(blade_depth_list_, tool->blade_depth);
-    }
-    if (has(feature_word1, kPassesRow)) {
-        select_within(passes_list_, tool->passes - 1);
-    }
-    if (has(feature_word2, kDepthRows)) {
-        select_within(start_depth_list_, tool->start_z_depth - 1);
-        select_within(end_depth_list_, tool->end_z_depth - 1);
-    }
-    if (has(feature_word2, kPlungeLiftRows)) {
-        select_within(plunge_speed_list_, tool->plunge_speed - 1);
-        select_within(lift_speed_list_, tool->lift_speed - 1);
-    }
-    if (has(feature_word2, kCutSpeedListRow)) {
-        select_within(cut_speed_list_, tool->speed - 1);
-    }
-    if (has(feature_word2, kUpSpeedListRow)) {
-        select_within(up_speed_list_, tool->move_speed - 1);
-    }
+    select_list_values(tool);
     OnValuesShown();
 }
 
@@ -1279,6 +1251,17 @@ std::int32_t whole(double value) {
     return value > -2147483648.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
 }
 
+// A copy of the tool's blade preset (an empty one of the tool's holder kind when it has none),
+// to be given one new value and matched against the manager's presets.
+BladePreset blade_probe(const Tool& tool) {
+    BladePreset probe;
+    probe.kind = tool.GetKind() == Tool::kKindDraw ? BladePreset::kKindDraw : BladePreset::kKindCut;
+    if (const BladePreset* held = tool.GetBladePreset()) {
+        probe.AssignMasked(*held);
+    }
+    return probe;
+}
+
 }  // namespace
 
 bool Controls::OnPresetSelected() {
@@ -1325,11 +1308,7 @@ BladePreset* Controls::take_blade_offset_index(std::int32_t index) {
         return nullptr;
     }
     const bool pen = current_->GetKind() == Tool::kKindDraw;
-    BladePreset probe;
-    probe.kind = pen ? BladePreset::kKindDraw : BladePreset::kKindCut;
-    if (const BladePreset* held = current_->GetBladePreset()) {
-        probe.AssignMasked(*held);
-    }
+    BladePreset probe = blade_probe(*current_);
     probe.mask |= BladePreset::kBladeOffsetIndex;
     probe.blade_offset_index = index;
     BladePreset* found = blades->FindMatch(&probe, nullptr);
@@ -1374,12 +1353,7 @@ bool Controls::OnOvercutListSelected() {
     }
     current_->overcut_index = selection;
     if (CQB_VemoBladePresetManager* blades = m->GetBladePresetManager()) {
-        BladePreset probe;
-        probe.kind = current_->GetKind() == Tool::kKindDraw ? BladePreset::kKindDraw
-                                                              : BladePreset::kKindCut;
-        if (const BladePreset* held = current_->GetBladePreset()) {
-            probe.AssignMasked(*held);
-        }
+        BladePreset probe = blade_probe(*current_);
         probe.mask |= BladePreset::kOvercutIndex;
         probe.overcut_index = selection;
         if (BladePreset* found = blades->FindMatch(&probe, nullptr)) {
@@ -1421,12 +1395,7 @@ void Controls::value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut) {
     CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
     BladePreset* found = nullptr;
     if (blades != nullptr) {
-        BladePreset probe;
-        probe.kind = tool->GetKind() == Tool::kKindDraw ? BladePreset::kKindDraw
-                                                          : BladePreset::kKindCut;
-        if (const BladePreset* held = tool->GetBladePreset()) {
-            probe.AssignMasked(*held);
-        }
+        BladePreset probe = blade_probe(*tool);
         probe.mask |= blade_bit;
         set_blade_value(probe);
         found = blades->FindMatch(&probe, nullptr);

@@ -277,6 +277,12 @@ protected:
     // Shows the value (a speed or a force) in the row's text and slider.
     void show_slider_value(SliderRow& row, std::int32_t value, bool speed);
     void show_row(SliderRow& row, bool show);
+    // The parts of showing a tool that every display of values shares: the four sliders, the
+    // blade offset and overcut (box or list), and the selections of the lists.
+    void show_slider_values(const CQB_VemoCutterSettingsToolData* tool);
+    void show_blade_values(const CQB_VemoCutterSettings& model,
+                           const CQB_VemoCutterSettingsToolData* tool);
+    void select_list_values(const CQB_VemoCutterSettingsToolData* tool);
 
     CQB_ControlStaticText tool_label_;
     CQB_ControlDropList tool_list_;
