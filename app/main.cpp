@@ -17,6 +17,7 @@
 #include "app/canvas_workspace.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
+#include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
@@ -59,6 +60,7 @@
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
 namespace {
@@ -684,6 +686,28 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "material-controls") {
+        // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
+        // catalogue model, the settings chosen through them, stored, and reported to PATH.
+        std::string company;
+        int model = -1;
+        std::string path;
+        std::vector<std::string> settings;
+        line >> company >> model >> path;
+        for (std::string setting; line >> setting;) {
+            settings.push_back(setting);
+        }
+        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
+        CQB_WString key;
+        key.SetUtf8(company.c_str());
+        std::string error;
+        if (path.empty()) {
+            std::cerr << "tarnix: material-controls needs a maker, a model and a path\n";
+        } else if (!tarnix::ui::open_material_controls(
+                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
+                       settings, script_path(path).GetPathUtf8(), &error)) {
+            std::cerr << "tarnix: material-controls: " << error << "\n";
+        }
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
@@ -812,6 +836,7 @@ int main(int argc, char** argv) {
         {tarnix::app::OnAppInit, tarnix::app::OnAppRun, tarnix::app::OnAppExit});
     std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
+    tarnix::ui::close_material_controls();
     tarnix::platform::set_backend(nullptr);
     return code;
 }

@@ -1,7 +1,8 @@
 // A maker for tests: any id, company key, display name and model names; counts its deletions.
 // Its models answer what a test sets where no built-in model reaches (mark reading, a camera,
-// filled language, step-size, quality, blade-offset and overcut lists), and RecordingDevice
-// records the controller operations no built-in device carries out. Production never uses them.
+// filled language, step-size, quality, blade-offset, overcut, tool-head and depth-machine
+// lists), and RecordingDevice records the controller operations no built-in device carries
+// out. Production never uses them.
 #pragma once
 
 #include <initializer_list>
@@ -32,6 +33,22 @@ public:
         fill(list, blade_offsets);
     }
     void FillOvercutList(tarnix::cutting::ChoiceListSink& list) override { fill(list, overcuts); }
+    // As the two-head table model fills it: one entry per head.
+    void FillToolHeadList(tarnix::cutting::ChoiceListSink& list) override {
+        fill(list, tool_heads);
+    }
+    void FillStartDepthList(tarnix::cutting::ChoiceListSink& list) override {
+        fill(list, start_depths);
+    }
+    void FillEndDepthList(tarnix::cutting::ChoiceListSink& list) override { fill(list, end_depths); }
+    void FillPlungeSpeedList(tarnix::cutting::ChoiceListSink& list) override {
+        fill(list, plunge_speeds);
+    }
+    void FillLiftSpeedList(tarnix::cutting::ChoiceListSink& list) override {
+        fill(list, lift_speeds);
+    }
+    void FillCutSpeedList(tarnix::cutting::ChoiceListSink& list) override { fill(list, cut_speeds); }
+    void FillUpSpeedList(tarnix::cutting::ChoiceListSink& list) override { fill(list, up_speeds); }
 
     std::int32_t reg_marks_read_kind = 0;
     bool has_camera = false;
@@ -41,6 +58,13 @@ public:
     std::vector<std::wstring> qualities{L"1", L"2", L"3"};
     std::vector<std::wstring> blade_offsets{L"0.25 mm", L"0.50 mm"};
     std::vector<std::wstring> overcuts{L"0.0 mm", L"1.0 mm"};
+    std::vector<std::wstring> tool_heads{L"1 (L)", L"2 (R)"};
+    std::vector<std::wstring> start_depths{L"0.1 mm", L"0.2 mm", L"0.3 mm", L"0.4 mm"};
+    std::vector<std::wstring> end_depths{L"0.1 mm", L"0.2 mm", L"0.3 mm", L"0.4 mm"};
+    std::vector<std::wstring> plunge_speeds{L"1", L"2", L"3"};
+    std::vector<std::wstring> lift_speeds{L"1", L"2", L"3"};
+    std::vector<std::wstring> cut_speeds{L"1", L"2", L"3"};
+    std::vector<std::wstring> up_speeds{L"1", L"2", L"3"};
 
 private:
     static void fill(tarnix::cutting::ChoiceListSink& list, const std::vector<std::wstring>& items) {

@@ -16,6 +16,8 @@
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/code_page.h"
 
 namespace tarnix::cutting::detail {
 
@@ -201,8 +203,18 @@ bool write_preset_file(const CQB_FilePath& path, const char* list_name, const CQ
     options.header = 1;
     options.standard_declaration = 0;
     options.relative_paths = 0;
+    // Written beside the file under a temporary name and renamed over it, so that a failed or
+    // interrupted write leaves the old file whole.
+    const std::string target = path.GetPathUtf8();
+    std::string temp;
+    if (target.empty() || !tarnix::platform::begin_file_replacement(target, temp)) {
+        return false;
+    }
+    std::wstring wide_temp;
+    tarnix::platform::utf8_to_wide(temp, wide_temp);
     CQB_XmlWriter writer;
-    if (!writer.Begin(path, options, true)) {
+    if (!writer.Begin(CQB_FilePath(wide_temp), options, true)) {
+        tarnix::platform::discard_file_replacement(temp);
         return false;
     }
     const std::string tag = list_name;
@@ -214,7 +226,7 @@ bool write_preset_file(const CQB_FilePath& path, const char* list_name, const CQ
     }
     writer.WriteRaw(("</" + tag + ">").c_str());
     writer.End();
-    return true;
+    return tarnix::platform::commit_file_replacement(temp, target);
 }
 
 }  // namespace tarnix::cutting::detail

@@ -335,6 +335,18 @@ TEST(BladePresetFile, SaveOnlyWhenModifiedOrForced) {
     EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("missing/Blade_M.xml")), true));
 }
 
+TEST(BladePresetFile, AFailedWriteLeavesTheOldFileWhole) {
+    TempFolder tmp;
+    tmp.mkdir("Blade_M.xml");
+    tmp.write("Blade_M.xml/inside", "kept");
+    CQB_VemoBladePresetManager m;
+    m.AddUserPreset(preset(L"Example", 12, 40));
+    m.SetModified(1);
+    EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("Blade_M.xml")), true));
+    EXPECT_EQ(tmp.read("Blade_M.xml/inside"), "kept");
+    EXPECT_EQ(m.IsModified(), 1);
+}
+
 TEST(BladePresetFile, WriteThenReadGivesEqualManager) {
     TempFolder tmp;
     const CQB_FilePath path(tmp.wat("Blade_M.xml"));

@@ -2,6 +2,7 @@
 // the group-entry form.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -444,6 +445,28 @@ TEST(MaterialPresetFile, SaveOnlyWhenModifiedOrForced) {
               "<preset name=\"Mine\" speed=\"20\" pressure=\"7\" type=\"cut\" msp=\"20\" />\n"
               "</cut_material_presets>\n</xml>\n");
     EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("no/Cut_M.xml")), true));
+}
+
+// The file is written beside itself and renamed over the old one: a write that cannot finish
+// (here the rename over a folder of that name) leaves what was there, no temporary file, and the
+// manager modified so that the next save tries again.
+TEST(MaterialPresetFile, AFailedWriteLeavesTheOldFileWhole) {
+    TempFolder tmp;
+    tmp.mkdir("Cut_M.xml");
+    tmp.write("Cut_M.xml/inside", "kept");
+    M m(L"M");
+    m.AddUserPreset(preset(L"Mine", 20, 7), M::kSetModified);
+    EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("Cut_M.xml")), true));
+    EXPECT_EQ(tmp.read("Cut_M.xml/inside"), "kept");
+    EXPECT_NE(m.IsModified(), 0);
+    tmp.write("Other_M.xml", "old");
+    EXPECT_TRUE(m.SaveFile(CQB_FilePath(tmp.wat("Other_M.xml")), true));
+    EXPECT_NE(tmp.read("Other_M.xml").find("Mine"), std::string::npos);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 TEST(MaterialPresetFile, WriteThenReadGivesEqualManager) {

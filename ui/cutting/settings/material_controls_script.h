@@ -1,0 +1,36 @@
+// The material controls driven from a script: settings given as "name=value" chosen through the
+// controls as a person would, and a report of what the window shows and what OK stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/win_defs.h"
+
+class CQB_VemoCutSettingsMaterialControls4;
+class CQB_VemoCutter;
+class CQB_VemoMaterialControlsWindow;
+
+namespace tarnix::ui {
+
+// One setting through the controls: tool=N and line=cut|draw (the tool shown), passes=N,
+// quality=N, holder=N, offset=MM, overcut=MM, start-depth=N, end-depth=N, plunge=N, lift=N,
+// cut-speed=N, up-speed=N (N as the lists count, from 1; quality and holder from 0). False, with
+// the reason, for an unknown name, a value that is no number or an entry the list does not have.
+bool apply_material_setting(CQB_VemoCutSettingsMaterialControls4& controls,
+                            const std::string& setting, std::string* error);
+
+// "name value" lines: the model, the block's items shown, the tool shown and its values.
+std::string material_controls_report(CQB_VemoCutSettingsMaterialControls4& controls,
+                                     ::win::HWND window);
+
+// Opens the window over `owner` for model `model` of the maker, applies the settings, stores
+// them into the tool shown and writes the report to `report_path`. The window stays open until
+// it is closed or the next one opens. False, with the reason, when nothing could be shown.
+bool open_material_controls(::win::HWND owner, CQB_VemoCutter* cutter, int model,
+                            const std::vector<std::string>& settings,
+                            const std::string& report_path, std::string* error);
+// Deletes the window the script opened last.
+void close_material_controls();
+
+}  // namespace tarnix::ui
