@@ -500,6 +500,26 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             *r = b;
             return TRUE;
         }
+        case LVM_GETSUBITEMRECT: {
+            auto* r = reinterpret_cast<RECT*>(lparam);
+            const int index = static_cast<int>(wparam);
+            const int sub_item = r ? static_cast<int>(r->top) : -1;
+            if (!r || !m.row(index) || sub_item < 0 ||
+                (sub_item > 0 && sub_item >= m.column_count())) {
+                return FALSE;
+            }
+            RECT b = row_rect(hwnd, d, index);
+            if (sub_item > 0) {
+                int left = 0;
+                for (int c = 0; c < sub_item; ++c) {
+                    left += m.column(c)->width;
+                }
+                b.left = left;
+                b.right = left + m.column(sub_item)->width;
+            }
+            *r = b;
+            return TRUE;
+        }
         case LVM_HITTEST: {
             auto* info = reinterpret_cast<LVHITTESTINFO*>(lparam);
             if (!info) {
