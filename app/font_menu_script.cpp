@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/draw/image.h"
+#include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "platform/gdi/gdi.h"
@@ -52,21 +53,13 @@ bool write_font_menu_png(CQB_VemoWorkspaceUI& workspace, HWND main, int rows, in
         return false;
     }
     const int height = rows * kRowHeight;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kRowWidth;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(HDC());
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
-        DeleteDC(dc);
+    CQB_MemoryCanvas canvas;
+    BITMAP bits{};
+    if (!canvas.Create(kRowWidth, height, 32) ||
+        GetObjectW(canvas.record->bitmap, sizeof(bits), &bits) == 0 || !bits.bmBits) {
         return false;
     }
-    const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    const HDC dc = canvas.record->dc;
     const HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const RECT all{0, 0, kRowWidth, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
@@ -88,7 +81,7 @@ bool write_font_menu_png(CQB_VemoWorkspaceUI& workspace, HWND main, int rows, in
         SendMessageW(main, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
     }
     GdiFlush();
-    auto* pixels = static_cast<std::uint8_t*>(bits);
+    auto* pixels = static_cast<std::uint8_t*>(bits.bmBits);
     for (int i = 0; i < kRowWidth * height; ++i) {
         pixels[i * 4 + 3] = 255;
     }
@@ -100,9 +93,6 @@ bool write_font_menu_png(CQB_VemoWorkspaceUI& workspace, HWND main, int rows, in
     surface.unpremultiply = 0;
     const bool written = WritePngFile(surface, path);
     SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return written;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/memory_canvas.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/installed_fonts.h"
@@ -55,25 +56,11 @@ const std::vector<std::unique_ptr<CQB_VemoFont>>& records() {
 class Surface {
 public:
     Surface() {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kRowWidth;
-        info.bmiHeader.biHeight = -kRowHeight * kVisibleRows;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dc_ = CreateCompatibleDC(HDC());
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old_bitmap_ = SelectObject(dc_, bitmap_);
+        canvas_.Create(kRowWidth, kRowHeight * kVisibleRows, 32);
+        dc_ = canvas_.record->dc;
         old_font_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
     }
-    ~Surface() {
-        SelectObject(dc_, old_font_);
-        SelectObject(dc_, old_bitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
+    ~Surface() { SelectObject(dc_, old_font_); }
     // Rows first .. first + kVisibleRows of the painter, as the menu's owner would draw them.
     void draw(const CQB_VemoFontListPainter& painter, int first) {
         for (int row = 0; row < kVisibleRows; ++row) {
@@ -93,9 +80,8 @@ public:
     }
 
 private:
+    CQB_MemoryCanvas canvas_;
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_bitmap_;
     HGDIOBJ old_font_;
 };
 

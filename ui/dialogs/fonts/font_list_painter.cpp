@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/draw/image.h"
+#include "core/draw/memory_canvas.h"
 #include "document/text/font.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
@@ -174,27 +175,20 @@ bool CQB_VemoFontListItem::DrawPreview(DRAWITEMSTRUCT* item, int layout, void* c
     SetTextColor(dc, old_colour);
 
     // The picture goes through a 32-bit row-sized bitmap filled like the row.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC memory = bitmap ? CreateCompatibleDC(dc) : HDC();
-    if (memory) {
-        const HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    CQB_MemoryCanvas canvas;
+    BITMAP bits{};
+    if (canvas.Create(width, height, 32) &&
+        GetObjectW(canvas.record->bitmap, sizeof(bits), &bits) != 0 && bits.bmBits) {
+        const HDC memory = canvas.record->dc;
         const RECT all{0, 0, width, height};
         FillRect(memory, &all, fill);
         GdiFlush();
-        auto* pixels = static_cast<std::uint8_t*>(bits);
+        auto* pixels = static_cast<std::uint8_t*>(bits.bmBits);
         const int columns = std::min(width, static_cast<int>(picture.width));
         const int rows = std::min(height, static_cast<int>(picture.height));
         for (int y = 0; y < rows; ++y) {
             const std::uint8_t* source = picture.pixels.get() + std::size_t(y) * picture.width * 3;
-            std::uint8_t* target = pixels + std::size_t(y) * width * 4;
+            std::uint8_t* target = pixels + std::size_t(y) * bits.bmWidthBytes;
             for (int x = 0; x < columns; ++x) {
                 const int grey = source[x * 3];
                 if (selected && grey >= kDarkPreviewGrey) {
@@ -222,11 +216,6 @@ bool CQB_VemoFontListItem::DrawPreview(DRAWITEMSTRUCT* item, int layout, void* c
             BitBlt(dc, target.left, target.top, target.right - target.left,
                    target.bottom - target.top, memory, 0, 0, SRCCOPY);
         }
-        SelectObject(memory, old_bitmap);
-        DeleteDC(memory);
-    }
-    if (bitmap) {
-        DeleteObject(bitmap);
     }
     return true;
 }

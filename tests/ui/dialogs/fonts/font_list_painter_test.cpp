@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "core/draw/memory_canvas.h"
 #include "document/text/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/list_controls.h"
@@ -35,27 +36,13 @@ std::unique_ptr<CQB_VemoFont> installed(const wchar_t* face) {
 class RowSurface {
 public:
     explicit RowSurface(int height = kRowHeight) : height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kRowWidth;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dc_ = CreateCompatibleDC(HDC());
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old_bitmap_ = SelectObject(dc_, bitmap_);
+        EXPECT_TRUE(canvas_.Create(kRowWidth, height, 32));
+        dc_ = canvas_.record->dc;
         old_font_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
         const RECT all{0, 0, kRowWidth, height};
         FillRect(dc_, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
     }
-    ~RowSurface() {
-        SelectObject(dc_, old_font_);
-        SelectObject(dc_, old_bitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
+    ~RowSurface() { SelectObject(dc_, old_font_); }
     HDC dc() const { return dc_; }
 
     DRAWITEMSTRUCT request(UINT state = 0) const {
@@ -91,9 +78,8 @@ public:
 
 private:
     int height_;
+    CQB_MemoryCanvas canvas_;
     HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_bitmap_;
     HGDIOBJ old_font_;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/text/font.h"
@@ -72,17 +73,11 @@ std::vector<int> sample_pixels(const CQB_VemoFont& font) {
     painter.Build({&font}, HWND());
     constexpr int kWidth = 300;
     constexpr int kHeight = kSampleRowHeight;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(HDC());
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    CQB_MemoryCanvas canvas;
+    EXPECT_TRUE(canvas.Create(kWidth, kHeight, 32));
+    HDC dc = canvas.record->dc;
+    const RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
     const HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_MENU;
@@ -96,9 +91,6 @@ std::vector<int> sample_pixels(const CQB_VemoFont& font) {
         }
     }
     SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return pixels;
 }
 
