@@ -7,6 +7,7 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -71,6 +72,76 @@ TEST(WinControls, EditBoxSelectionClipboardAndNotifications) {
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(text_of(edit), L"two") << "a single line takes the first line";
+    DestroyWindow(parent);
+}
+
+// What an owner-drawn box's parent was asked to draw: item, state and whether it was a combo row.
+struct DrawnRow {
+    UINT type;
+    int item;
+    UINT state;
+    std::uintptr_t data;
+};
+std::vector<DrawnRow>& drawn_rows() {
+    static std::vector<DrawnRow> rows;
+    return rows;
+}
+
+LRESULT draw_recorder_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        drawn_rows().push_back(
+            {item->CtlType, static_cast<int>(item->itemID), item->itemState, item->itemData});
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) {
+    UiHarness ui;
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = draw_recorder_proc;
+    wc.lpszClassName = L"TestDrawRecorder";
+    RegisterClassExW(&wc);
+    HWND parent = CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                  200, HWND(), HMENU(), nullptr, nullptr);
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"",
+                                 WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                                 10, 120, 150, parent, HMENU(std::uint64_t{7}), nullptr, nullptr);
+    for (const wchar_t* s : {L"DejaVu Sans", L"Liberation Sans"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SendMessageW(combo, CB_SETITEMDATA, 1, 77);
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    drawn_rows().clear();
+    InvalidateRect(combo, nullptr, TRUE);
+    ui.pump();
+    ASSERT_FALSE(drawn_rows().empty());
+    const DrawnRow field = drawn_rows().back();
+    EXPECT_EQ(field.type, ODT_COMBOBOX);
+    EXPECT_EQ(field.item, 1);
+    EXPECT_TRUE(field.state & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(field.data, 77u);
+
+    // The open list: one row each, the chosen one selected, none as the selection field.
+    SetFocus(combo);
+    drawn_rows().clear();
+    ui.key(VK_F1 + 3);
+    ui.pump();
+    std::vector<int> selected;
+    int list_rows = 0;
+    for (const DrawnRow& row : drawn_rows()) {
+        if (!(row.state & ODS_COMBOBOXEDIT)) {
+            ++list_rows;
+            if (row.state & ODS_SELECTED) {
+                selected.push_back(row.item);
+            }
+        }
+    }
+    EXPECT_GE(list_rows, 2);
+    EXPECT_FALSE(selected.empty());
+    EXPECT_EQ(selected.back(), 1);
+    ui.key(VK_ESCAPE);
     DestroyWindow(parent);
 }
 
