@@ -62,6 +62,8 @@ constexpr DWORD LVS_REPORT = 0x1;
 constexpr DWORD LVS_SINGLESEL = 0x4;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
 constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+// Rows are drawn by the parent (WM_DRAWITEM with ODT_LISTVIEW), one call a row.
+constexpr DWORD LVS_OWNERDRAWFIXED = 0x400;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x4;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
 

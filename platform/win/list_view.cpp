@@ -205,6 +205,23 @@ void paint_list(HWND hwnd) {
         }
         const ListViewModel::Row& row = *m.row(i);
         bool selected = (row.state & LVIS_SELECTED) != 0;
+        if (style_of(hwnd) & LVS_OWNERDRAWFIXED) {
+            DRAWITEMSTRUCT item;
+            item.CtlType = ODT_LISTVIEW;
+            item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+            item.itemID = static_cast<UINT>(i);
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = (selected ? ODS_SELECTED : 0) |
+                             (focused && i == m.focused() ? ODS_FOCUS : 0);
+            item.hwndItem = hwnd;
+            item.hDC = p.dc;
+            item.rcItem = RECT{0, y, total, y + rh};
+            item.itemData = static_cast<std::uintptr_t>(row.param);
+            if (HWND parent = GetParent(hwnd)) {
+                SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+            }
+            continue;
+        }
         int x = 0;
         int ncols = std::max(1, m.column_count());
         for (int c = 0; c < ncols; ++c) {

@@ -145,6 +145,72 @@ TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) 
     DestroyWindow(parent);
 }
 
+TEST(WinControls, AnOwnerDrawnListViewHasItsParentDrawTheRowsInView) {
+    UiHarness ui;
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = draw_recorder_proc;
+    wc.lpszClassName = L"TestDrawRecorder";
+    RegisterClassExW(&wc);
+    HWND parent = CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                  200, HWND(), HMENU(), nullptr, nullptr);
+    HWND list = CreateWindowExW(0, L"SysListView32", L"",
+                                WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 280,
+                                180, parent, HMENU(std::uint64_t{8}), nullptr, nullptr);
+    LVCOLUMNW column;
+    column.mask = LVCF_WIDTH;
+    for (int c = 0; c < 2; ++c) {
+        column.cx = c == 0 ? 100 : 150;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    for (int i = 0; i < 3; ++i) {
+        LVITEMW item;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = i;
+        item.pszText = const_cast<wchar_t*>(L"font");
+        item.lParam = 40 + i;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    LVITEMW state;
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    drawn_rows().clear();
+    InvalidateRect(list, nullptr, TRUE);
+    ui.pump();
+    std::vector<int> items;
+    for (const DrawnRow& row : drawn_rows()) {
+        EXPECT_EQ(row.type, ODT_LISTVIEW);
+        EXPECT_EQ(row.data, static_cast<std::uintptr_t>(40 + row.item));
+        EXPECT_EQ((row.state & ODS_SELECTED) != 0, row.item == 1) << row.item;
+        items.push_back(row.item);
+    }
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(std::vector<int>(items.end() - 3, items.end()), (std::vector<int>{0, 1, 2}));
+
+    // Sub-item bounds: 0 the whole row, n the column's own span; past the columns refused.
+    struct Case {
+        int sub_item;
+        bool answered;
+        LONG left;
+        LONG right;
+    };
+    const Case cases[] = {{0, true, 0, 250}, {1, true, 100, 250}, {2, false, 0, 0}};
+    for (const Case& c : cases) {
+        RECT r{};
+        r.top = c.sub_item;
+        r.left = LVIR_BOUNDS;
+        EXPECT_EQ(SendMessageW(list, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&r)) != 0,
+                  c.answered)
+            << c.sub_item;
+        if (c.answered) {
+            EXPECT_EQ(r.left, c.left) << c.sub_item;
+            EXPECT_EQ(r.right, c.right) << c.sub_item;
+            EXPECT_GT(r.bottom, r.top) << c.sub_item;
+        }
+    }
+    DestroyWindow(parent);
+}
+
 TEST(WinControls, DropListKeysAndProgressMarquee) {
     UiHarness ui;
     HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
