@@ -97,14 +97,19 @@ LRESULT draw_recorder_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) {
-    UiHarness ui;
+// A top-level window that keeps what it is asked to draw in drawn_rows().
+HWND make_draw_recorder() {
     WNDCLASSEXW wc;
     wc.lpfnWndProc = draw_recorder_proc;
     wc.lpszClassName = L"TestDrawRecorder";
     RegisterClassExW(&wc);
-    HWND parent = CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300,
-                                  200, HWND(), HMENU(), nullptr, nullptr);
+    return CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                           HWND(), HMENU(), nullptr, nullptr);
+}
+
+TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) {
+    UiHarness ui;
+    HWND parent = make_draw_recorder();
     HWND combo = CreateWindowExW(0, L"COMBOBOX", L"",
                                  WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
                                  10, 120, 150, parent, HMENU(std::uint64_t{7}), nullptr, nullptr);
@@ -147,12 +152,7 @@ TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) 
 
 TEST(WinControls, AnOwnerDrawnListViewHasItsParentDrawTheRowsInView) {
     UiHarness ui;
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = draw_recorder_proc;
-    wc.lpszClassName = L"TestDrawRecorder";
-    RegisterClassExW(&wc);
-    HWND parent = CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300,
-                                  200, HWND(), HMENU(), nullptr, nullptr);
+    HWND parent = make_draw_recorder();
     HWND list = CreateWindowExW(0, L"SysListView32", L"",
                                 WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 280,
                                 180, parent, HMENU(std::uint64_t{8}), nullptr, nullptr);
