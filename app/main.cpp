@@ -15,6 +15,7 @@
 
 #include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
+#include "app/font_menu_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -707,6 +708,27 @@ bool run_script_step() {
                        main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
                        settings, script_path(path).GetPathUtf8(), &error)) {
             std::cerr << "tarnix: material-controls: " << error << "\n";
+        }
+    } else if (verb == "font-menu" || verb == "font-menu-png") {
+        // "font-menu PATH": the Text menu's font rows as text; "font-menu-png ROWS HOT PATH":
+        // its first rows painted, row HOT selected. "command 7000+N" then picks font N.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        int rows = 0;
+        int hot = -1;
+        if (verb == "font-menu-png" && !(line >> rows >> hot)) {
+            std::cerr << "tarnix: font-menu-png needs a row count and a selected row\n";
+            return true;
+        }
+        std::string path;
+        std::getline(line >> std::ws, path);
+        const bool written =
+            canvas && canvas->workspace &&
+            (verb == "font-menu"
+                 ? tarnix::app::write_font_menu(*canvas->workspace, script_path(path))
+                 : tarnix::app::write_font_menu_png(*canvas->workspace, main, rows, hot,
+                                                    script_path(path)));
+        if (!written) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {

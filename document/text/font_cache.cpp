@@ -1,6 +1,9 @@
 // The font lists the user interface offers: available, favourite, document and recent fonts.
 #include "document/text/font_cache.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cwchar>
 
@@ -10,6 +13,7 @@
 #include "document/text/font.h"
 #include "document/text/glyph.h"
 #include "document/text/installed_fonts.h"
+#include "platform/gdi/font_resources.h"
 
 CQB_VemoFontCache* g_font_lists = nullptr;
 
@@ -38,6 +42,21 @@ void sort_fonts(FontList& list) {
         }
         return a->listOrigin < b->listOrigin;
     });
+}
+
+// A font file's record names its family in its LOGFONT (when it names none), so that drawing
+// by name finds the file.
+void name_family(CQB_VemoFont& font) {
+    const FT_Face face = font.GetFace();
+    CQB_WString family;
+    if (font.logFont.lfFaceName[0] != L'\0' || !face || !face->family_name ||
+        !family.SetUtf8(face->family_name) || family.IsEmpty()) {
+        return;
+    }
+    wcsncpy(font.logFont.lfFaceName, family.c_str(), win::LF_FACESIZE - 1);
+    font.logFont.lfFaceName[win::LF_FACESIZE - 1] = L'\0';
+    font.logFont.lfWeight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+    font.logFont.lfItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
 }
 
 int index_of_name(const FontList& list, const CQB_VemoFont& font) {
@@ -372,6 +391,10 @@ void CQB_VemoFontCache::AddFontFiles(const CQB_FilePathList& paths, FontList& li
         startup_log("Found: %s", paths[i].GetPathUtf8().c_str());
         auto font = std::make_unique<CQB_VemoFont>();
         if (font->CreateFromFile(paths[i])) {
+            // So that its sample can be drawn by name like an installed font.
+            if (win::AddFontResourceExW(paths[i].Text().c_str(), win::FR_PRIVATE, nullptr)) {
+                name_family(*font);
+            }
             font->listOrigin = static_cast<int32_t>(origin);
             list.push_back(std::move(font));
         }

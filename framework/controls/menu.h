@@ -66,6 +66,9 @@ public:
     const std::wstring& MenuText() const { return menu_text_; }
     std::size_t DrawingRecordCount() const { return records_.size(); }
 
+protected:
+    void SetMenuText(std::wstring text) { menu_text_ = std::move(text); }
+
 private:
     TQB_Event<unsigned long> chosen_;
     ::win::HMENU menu_;

@@ -1,14 +1,17 @@
 // Fonts and text through Pango: LOGFONT to font descriptions, text output, DrawText layout,
 // extents and metrics. Text is laid out in device pixels so measuring and drawing agree.
 #include "platform/gdi/detail/gdi_state.h"
+#include "platform/gdi/font_resources.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,10 +55,20 @@ bool is_generic(const char* family) {
 
 // The installed family a face name stands for: itself, or what fontconfig's aliases name for it
 // ("Arial" to an Arial-metric font); any other face becomes DejaVu Sans.
+struct ResolvedFaces {
+    std::mutex mutex;
+    std::map<std::string, std::string> cache;
+};
+
+// Forgotten whenever the set of fonts changes.
+ResolvedFaces& resolved_faces() {
+    static ResolvedFaces faces;
+    return faces;
+}
+
 std::string resolve_face(const std::string& face) {
-    static std::mutex mutex;
-    static std::map<std::string, std::string> cache;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(resolved_faces().mutex);
+    std::map<std::string, std::string>& cache = resolved_faces().cache;
     if (auto it = cache.find(face); it != cache.end()) {
         return it->second;
     }
@@ -439,6 +452,26 @@ int GetTextFaceW(HDC hdc, int count, LPWSTR name) {
     std::wmemcpy(name, lf.lfFaceName, std::size_t(copied));
     name[copied] = 0;
     return copied;
+}
+
+int AddFontResourceExW(LPCWSTR name, DWORD flags, void* reserved) {
+    if (!name || reserved || !(flags & FR_PRIVATE)) {
+        return 0;
+    }
+    const std::string path = to_utf8(name, int(std::wcslen(name)));
+    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+        return 0;
+    }
+    {
+        std::lock_guard lock(resolved_faces().mutex);
+        resolved_faces().cache.clear();
+    }
+    // The thread's font map reads the configuration again; its faces so far stay valid.
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map)) {
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    }
+    return 1;
 }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 #include "platform/win/control_models.h"
 #include "platform/win/detail/control_paint.h"
 #include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 
 namespace tarnix::platform::win_detail {
@@ -91,6 +92,28 @@ void open_popup(HWND combo) {
     InvalidateRect(combo, nullptr, TRUE);
 }
 
+// An owner-drawn box (CBS_OWNERDRAWFIXED) has its parent draw each row and the selection field.
+bool draws_items(HWND combo) {
+    return (style_of(combo) & CBS_OWNERDRAWFIXED) != 0;
+}
+
+void send_draw_item(HWND combo, const ComboData& data, HDC dc, const RECT& rect, int index,
+                    UINT state) {
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(combo));
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hwndItem = combo;
+    item.hDC = dc;
+    item.rcItem = rect;
+    item.itemData = static_cast<std::uintptr_t>(data.model.data(index));
+    if (HWND parent = GetParent(combo)) {
+        SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 void paint_combo(HWND hwnd) {
     Painter p(hwnd, WM_CTLCOLORLISTBOX);
     auto data = control_data<ComboData>(hwnd);
@@ -114,7 +137,10 @@ void paint_combo(HWND hwnd) {
         FillRect(p.dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(p.dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     }
-    if (data) {
+    if (data && draws_items(hwnd)) {
+        send_draw_item(hwnd, *data, p.dc, text, data->model.selection(),
+                       ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0));
+    } else if (data) {
         if (const std::wstring* t = data->model.text(data->model.selection())) {
             RECT label = text;
             label.left += 2;
@@ -139,6 +165,10 @@ void paint_popup(HWND popup) {
     const auto& items = data->model.items();
     for (int i = 0; i < static_cast<int>(items.size()) && i < kMaxVisibleItems; ++i) {
         RECT row{p.client.left, p.client.top + i * h, p.client.right, p.client.top + (i + 1) * h};
+        if (draws_items(combo)) {
+            send_draw_item(combo, *data, p.dc, row, i, i == data->hot ? ODS_SELECTED : 0);
+            continue;
+        }
         if (i == data->hot) {
             FillRect(p.dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(p.dc, GetSysColor(COLOR_HIGHLIGHTTEXT));

@@ -62,8 +62,16 @@ constexpr DWORD LVS_REPORT = 0x1;
 constexpr DWORD LVS_SINGLESEL = 0x4;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
 constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+// Rows are drawn by the parent (WM_DRAWITEM with ODT_LISTVIEW), one call a row.
+constexpr DWORD LVS_OWNERDRAWFIXED = 0x400;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x4;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
+
+// Owner-drawn rows of list views and combo boxes; a combo box's selection field is drawn with
+// ODS_COMBOBOXEDIT.
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_LISTVIEW = 102;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
@@ -86,6 +94,8 @@ constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
 constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+// lParam: a RECT whose top names the sub-item (0: the whole row) and left the part.
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 constexpr UINT LVM_GETITEMW = LVM_FIRST + 75;
 constexpr UINT LVM_SETITEMW = LVM_FIRST + 76;
 constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;

@@ -205,6 +205,23 @@ void paint_list(HWND hwnd) {
         }
         const ListViewModel::Row& row = *m.row(i);
         bool selected = (row.state & LVIS_SELECTED) != 0;
+        if (style_of(hwnd) & LVS_OWNERDRAWFIXED) {
+            DRAWITEMSTRUCT item;
+            item.CtlType = ODT_LISTVIEW;
+            item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+            item.itemID = static_cast<UINT>(i);
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = (selected ? ODS_SELECTED : 0) |
+                             (focused && i == m.focused() ? ODS_FOCUS : 0);
+            item.hwndItem = hwnd;
+            item.hDC = p.dc;
+            item.rcItem = RECT{0, y, total, y + rh};
+            item.itemData = static_cast<std::uintptr_t>(row.param);
+            if (HWND parent = GetParent(hwnd)) {
+                SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+            }
+            continue;
+        }
         int x = 0;
         int ncols = std::max(1, m.column_count());
         for (int c = 0; c < ncols; ++c) {
@@ -496,6 +513,26 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             } else if (part == LVIR_LABEL) {
                 b.left = left + image_width(d);
                 b.right = m.column_count() > 0 ? m.column(0)->width : b.right;
+            }
+            *r = b;
+            return TRUE;
+        }
+        case LVM_GETSUBITEMRECT: {
+            auto* r = reinterpret_cast<RECT*>(lparam);
+            const int index = static_cast<int>(wparam);
+            const int sub_item = r ? static_cast<int>(r->top) : -1;
+            if (!r || !m.row(index) || sub_item < 0 ||
+                (sub_item > 0 && sub_item >= m.column_count())) {
+                return FALSE;
+            }
+            RECT b = row_rect(hwnd, d, index);
+            if (sub_item > 0) {
+                int left = 0;
+                for (int c = 0; c < sub_item; ++c) {
+                    left += m.column(c)->width;
+                }
+                b.left = left;
+                b.right = left + m.column(sub_item)->width;
             }
             *r = b;
             return TRUE;

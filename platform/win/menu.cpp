@@ -403,6 +403,9 @@ struct Level {
     std::vector<Row> rows;
     int width = 0;
     int hot = -1;
+    // A popup taller than the work area shows view_height pixels of its rows from scroll down.
+    int scroll = 0;
+    int view_height = 0;
 };
 
 // The one menu loop of the thread: popups may cascade.
@@ -515,6 +518,7 @@ int row_at(const Level& level, POINT client) {
     if (client.x < 0 || client.x >= level.width) {
         return -1;
     }
+    client.y += level.scroll;
     for (std::size_t i = 0; i < level.rows.size(); ++i) {
         if (client.y >= level.rows[i].top &&
             client.y < level.rows[i].top + level.rows[i].height) {
@@ -560,10 +564,18 @@ bool open_level(HMENU menu, int x, int y) {
     Level level;
     level.menu = menu;
     measure(level, t.owner);
+    // Fitted to the work area; what does not fit scrolls (arrow keys, wheel).
+    int height = popup_height(level) + 2;
+    RECT work{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && work.bottom - work.top > 2) {
+        height = std::min(height, static_cast<int>(work.bottom - work.top));
+        y = std::clamp(y, static_cast<int>(work.top), static_cast<int>(work.bottom) - height);
+    }
+    level.view_height = height - 2;
     HWND top = GetAncestor(t.owner, GA_ROOT);
     HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"#32768", L"",
-                                 WS_POPUP | WS_BORDER, x, y, level.width + 2,
-                                 popup_height(level) + 2, top, HMENU(), HINSTANCE(), nullptr);
+                                 WS_POPUP | WS_BORDER, x, y, level.width + 2, height, top,
+                                 HMENU(), HINSTANCE(), nullptr);
     if (!popup) {
         return false;
     }
@@ -572,6 +584,45 @@ bool open_level(HMENU menu, int x, int y) {
     ShowWindow(popup, SW_SHOWNA);
     UpdateWindow(popup);
     return true;
+}
+
+void scroll_level(Level& level, int by) {
+    const int limit = std::max(0, popup_height(level) - level.view_height);
+    const int next = std::clamp(level.scroll + by, 0, limit);
+    if (next != level.scroll) {
+        level.scroll = next;
+        InvalidateRect(level.window, nullptr, TRUE);
+    }
+}
+
+void show_row(Level& level, int row) {
+    if (row < 0 || row >= static_cast<int>(level.rows.size())) {
+        return;
+    }
+    const Row& r = level.rows[static_cast<std::size_t>(row)];
+    if (r.top < level.scroll) {
+        scroll_level(level, r.top - level.scroll);
+    } else if (r.top + r.height > level.scroll + level.view_height) {
+        scroll_level(level, r.top + r.height - level.scroll - level.view_height);
+    }
+}
+
+// The wheel scrolls the popup under the pointer by three rows a notch.
+void on_wheel(WPARAM wparam, LPARAM lparam) {
+    if (!g_tracker) {
+        return;
+    }
+    const POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
+    for (std::size_t i = g_tracker->levels.size(); i-- > 0;) {
+        Level& l = g_tracker->levels[i];
+        RECT r;
+        GetWindowRect(l.window, &r);
+        if (PtInRect(&r, pt) && !l.rows.empty() && delta != 0) {
+            scroll_level(l, (delta > 0 ? -3 : 3) * l.rows.front().height);
+            return;
+        }
+    }
 }
 
 bool item_enabled(const MenuModel::Item& it) {
@@ -593,6 +644,7 @@ void set_hot(std::size_t level_index, int row) {
     if (level.hot != row) {
         level.hot = row;
         InvalidateRect(level.window, nullptr, TRUE);
+        show_row(level, row);
     }
     MenuModel m = snapshot(level.menu);
     const MenuModel::Item* it = m.item(row);
@@ -600,7 +652,7 @@ void set_hot(std::size_t level_index, int row) {
         RECT r;
         GetWindowRect(level.window, &r);
         open_level(HMENU(it->submenu), r.right - 2,
-                   r.top + level.rows[static_cast<std::size_t>(row)].top);
+                   r.top + level.rows[static_cast<std::size_t>(row)].top - level.scroll);
     }
 }
 
@@ -640,7 +692,12 @@ void paint_popup(HWND hwnd) {
     for (int i = 0; i < m.count() && i < static_cast<int>(level->rows.size()); ++i) {
         const MenuModel::Item& it = *m.item(i);
         const Row& row = level->rows[static_cast<std::size_t>(i)];
-        RECT r{1, row.top, p.client.right - 1, row.top + row.height};
+        const int top = row.top - level->scroll;
+        RECT r{1, top, p.client.right - 1, top + row.height};
+        // Long menus (thousands of fonts) draw only the rows in view.
+        if (r.bottom <= p.client.top || r.top >= p.client.bottom) {
+            continue;
+        }
         bool hot = i == level->hot;
         bool enabled = item_enabled(it);
         if (it.type & MFT_SEPARATOR) {
@@ -774,6 +831,7 @@ void on_key(UINT message, WPARAM key) {
                 close_levels_from(li + 1);
                 l.hot = next;
                 InvalidateRect(l.window, nullptr, TRUE);
+                show_row(l, next);
             }
             break;
         }
@@ -1051,6 +1109,9 @@ LRESULT menu_popup_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
             on_mouse(hwnd, message, lparam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            on_wheel(wparam, lparam);
             return 0;
         case WM_CAPTURECHANGED:
             if (g_tracker && !g_tracker->levels.empty() && g_tracker->levels[0].window == hwnd) {

@@ -686,6 +686,49 @@ TEST_F(PopupMenus, KeysChooseOrDismiss) {
     }
 }
 
+TEST_F(PopupMenus, APopupTallerThanTheWorkAreaFitsItAndScrolls) {
+    HMENU longer = CreatePopupMenu();
+    constexpr int kItems = 400;
+    for (int i = 0; i < kItems; ++i) {
+        AppendMenuW(longer, MF_STRING, 1000 + i, (L"Item " + std::to_wstring(i)).c_str());
+    }
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    RECT shown{};
+    RECT rows{};
+    ui_.when_idle([&] {
+        HWND popup = open_popup();
+        ASSERT_TRUE(popup);
+        GetWindowRect(popup, &shown);
+        GetClientRect(popup, &rows);
+        // The arrow keys walk past the bottom edge: the last row comes into view, and a click
+        // on the bottom row of the window chooses it.
+        for (int i = 0; i < kItems; ++i) {
+            ui_.key(VK_DOWN);
+        }
+        ui_.click(popup, POINT{30, rows.bottom - 3});
+    });
+    const BOOL chosen = TrackPopupMenu(longer, TPM_RETURNCMD, 50, 50, 0, parent_, nullptr);
+    EXPECT_LE(shown.bottom - shown.top, work.bottom - work.top);
+    EXPECT_GE(shown.top, work.top);
+    EXPECT_LE(shown.bottom, work.bottom);
+    EXPECT_EQ(static_cast<UINT>(chosen), 1000u + kItems - 1);
+
+    // The wheel scrolls by three rows a notch: a click at the top then hits the fourth item.
+    ui_.when_idle([&] {
+        HWND popup = open_popup();
+        ASSERT_TRUE(popup);
+        GetWindowRect(popup, &shown);
+        SendMessageW(popup, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)),
+                     MAKELPARAM(shown.left + 30, shown.top + 30));
+        ui_.move(popup, POINT{30, 8});
+        ui_.click(popup, POINT{30, 8});
+    });
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(longer, TPM_RETURNCMD, 50, 50, 0, parent_, nullptr)),
+              1003u);
+    DestroyMenu(longer);
+}
+
 TEST_F(PopupMenus, AClickChoosesAndWithoutReturnCmdTheOwnerHearsOfIt) {
     ui_.when_idle([&] {
         // Rows start 2 pixels down; the first row is one text line high.

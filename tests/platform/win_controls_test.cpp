@@ -7,6 +7,7 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -71,6 +72,142 @@ TEST(WinControls, EditBoxSelectionClipboardAndNotifications) {
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(text_of(edit), L"two") << "a single line takes the first line";
+    DestroyWindow(parent);
+}
+
+// What an owner-drawn box's parent was asked to draw: item, state and whether it was a combo row.
+struct DrawnRow {
+    UINT type;
+    int item;
+    UINT state;
+    std::uintptr_t data;
+};
+std::vector<DrawnRow>& drawn_rows() {
+    static std::vector<DrawnRow> rows;
+    return rows;
+}
+
+LRESULT draw_recorder_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        drawn_rows().push_back(
+            {item->CtlType, static_cast<int>(item->itemID), item->itemState, item->itemData});
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// A top-level window that keeps what it is asked to draw in drawn_rows().
+HWND make_draw_recorder() {
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = draw_recorder_proc;
+    wc.lpszClassName = L"TestDrawRecorder";
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, L"TestDrawRecorder", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                           HWND(), HMENU(), nullptr, nullptr);
+}
+
+TEST(WinControls, AnOwnerDrawnDropListHasItsParentDrawRowsAndTheSelectionField) {
+    UiHarness ui;
+    HWND parent = make_draw_recorder();
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"",
+                                 WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                                 10, 120, 150, parent, HMENU(std::uint64_t{7}), nullptr, nullptr);
+    for (const wchar_t* s : {L"DejaVu Sans", L"Liberation Sans"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SendMessageW(combo, CB_SETITEMDATA, 1, 77);
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    drawn_rows().clear();
+    InvalidateRect(combo, nullptr, TRUE);
+    ui.pump();
+    ASSERT_FALSE(drawn_rows().empty());
+    const DrawnRow field = drawn_rows().back();
+    EXPECT_EQ(field.type, ODT_COMBOBOX);
+    EXPECT_EQ(field.item, 1);
+    EXPECT_TRUE(field.state & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(field.data, 77u);
+
+    // The open list: one row each, the chosen one selected, none as the selection field.
+    SetFocus(combo);
+    drawn_rows().clear();
+    ui.key(VK_F1 + 3);
+    ui.pump();
+    std::vector<int> selected;
+    int list_rows = 0;
+    for (const DrawnRow& row : drawn_rows()) {
+        if (!(row.state & ODS_COMBOBOXEDIT)) {
+            ++list_rows;
+            if (row.state & ODS_SELECTED) {
+                selected.push_back(row.item);
+            }
+        }
+    }
+    EXPECT_GE(list_rows, 2);
+    EXPECT_FALSE(selected.empty());
+    EXPECT_EQ(selected.back(), 1);
+    ui.key(VK_ESCAPE);
+    DestroyWindow(parent);
+}
+
+TEST(WinControls, AnOwnerDrawnListViewHasItsParentDrawTheRowsInView) {
+    UiHarness ui;
+    HWND parent = make_draw_recorder();
+    HWND list = CreateWindowExW(0, L"SysListView32", L"",
+                                WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 280,
+                                180, parent, HMENU(std::uint64_t{8}), nullptr, nullptr);
+    LVCOLUMNW column;
+    column.mask = LVCF_WIDTH;
+    for (int c = 0; c < 2; ++c) {
+        column.cx = c == 0 ? 100 : 150;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    for (int i = 0; i < 3; ++i) {
+        LVITEMW item;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = i;
+        item.pszText = const_cast<wchar_t*>(L"font");
+        item.lParam = 40 + i;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    LVITEMW state;
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    drawn_rows().clear();
+    InvalidateRect(list, nullptr, TRUE);
+    ui.pump();
+    std::vector<int> items;
+    for (const DrawnRow& row : drawn_rows()) {
+        EXPECT_EQ(row.type, ODT_LISTVIEW);
+        EXPECT_EQ(row.data, static_cast<std::uintptr_t>(40 + row.item));
+        EXPECT_EQ((row.state & ODS_SELECTED) != 0, row.item == 1) << row.item;
+        items.push_back(row.item);
+    }
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(std::vector<int>(items.end() - 3, items.end()), (std::vector<int>{0, 1, 2}));
+
+    // Sub-item bounds: 0 the whole row, n the column's own span; past the columns refused.
+    struct Case {
+        int sub_item;
+        bool answered;
+        LONG left;
+        LONG right;
+    };
+    const Case cases[] = {{0, true, 0, 250}, {1, true, 100, 250}, {2, false, 0, 0}};
+    for (const Case& c : cases) {
+        RECT r{};
+        r.top = c.sub_item;
+        r.left = LVIR_BOUNDS;
+        EXPECT_EQ(SendMessageW(list, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&r)) != 0,
+                  c.answered)
+            << c.sub_item;
+        if (c.answered) {
+            EXPECT_EQ(r.left, c.left) << c.sub_item;
+            EXPECT_EQ(r.right, c.right) << c.sub_item;
+            EXPECT_GT(r.bottom, r.top) << c.sub_item;
+        }
+    }
     DestroyWindow(parent);
 }
 

@@ -202,8 +202,8 @@ TEST_F(WorkspaceCommands, FontLayoutAndCutterRangesFollowTheirListsInOrder) {
         Calls calls;
     };
     const Case cases[] = {
-        {7000, true, {"font 0 9", "end tool"}},
-        {7004, true, {"font 4 9", "end tool"}},
+        {7000, true, {"font 0 9", "redraw 0", "end tool"}},
+        {7004, true, {"font 4 9", "redraw 0", "end tool"}},
         {7005, false, {}},
         {6002, true, {"end tool", "layout 102", "fit", "end tool"}},
         {6003, false, {}},
@@ -215,6 +215,13 @@ TEST_F(WorkspaceCommands, FontLayoutAndCutterRangesFollowTheirListsInOrder) {
         EXPECT_EQ(window_->calls, c.calls) << c.id;
     }
     EXPECT_EQ(GetAppSettings().current_workspace, 102);
+}
+
+TEST_F(WorkspaceCommands, TheSixthFontCommandSetsTheSixthFontAndRefreshesTheCanvas) {
+    add_fonts(6);
+    EXPECT_TRUE(command(7005));
+    EXPECT_EQ(window_->calls, (Calls{"font 5 9", "redraw 0", "end tool"}));
+    EXPECT_FALSE(command(7006));
 }
 
 TEST_F(WorkspaceCommands, FontsAreTriedBeforeLayouts) {

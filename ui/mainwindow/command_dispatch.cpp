@@ -110,6 +110,7 @@ bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
     if (const int n = index_in_range(id, kFirstFontId, program_font_count()); n >= 0) {
         // Apply to the selected text as one "Select font" step and update the font views.
         SetFont(g_font_lists->availableFonts[static_cast<std::size_t>(n)].get(), n, 9);
+        RedrawCanvas(0);
         EndToolOperation();
         return true;
     }

@@ -79,6 +79,7 @@ enum CQB_VemoMainMenuObject : int {
     kLanguageMenuObject,
     kMainMenuObjectCount
 };
+static_assert(kFontMenuObject == CQB_VemoWorkspaceUI::kFontMenuIndex);
 
 // One entry of the library items dragged onto the canvas: a design (kinds 3 and 5) or a project
 // (kind 4) and its file.

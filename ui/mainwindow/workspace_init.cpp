@@ -249,7 +249,11 @@ bool CQB_VemoWorkspaceDialog::UpdateMenus() {
 }
 
 bool CQB_VemoWorkspaceDialog::LoadFontMenu() {
-    return GetMenuObject(kFontMenuObject)->GetHandle() != HMENU();
+    if (GetMenuObject(kFontMenuObject)->GetHandle() == HMENU()) {
+        return false;
+    }
+    RefreshFontMenu();
+    return true;
 }
 
 void CQB_VemoWorkspaceDialog::RegisterMediaImporters() {

@@ -323,6 +323,9 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
             }
             break;
         }
+        case WM_DRAWITEM:
+            DrawFontMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(msg->lParam));
+            break;
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam);
             std::wstring text;

@@ -22,6 +22,7 @@
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
 #include "imaging/import/media_importer_registry.h"
+#include "ui/dialogs/fonts/font_menu.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -207,6 +208,34 @@ bool CQB_VemoWorkspaceUI::LoadFontMenu() {
     return true;
 }
 
+void CQB_VemoWorkspaceUI::RefreshFontMenu() {
+    CQB_VemoFontMenu* menu = GetFontMenu();
+    if (menu == nullptr || !menu->GetHandle()) {
+        return;
+    }
+    menu->Clear();
+    menu->Build(g_font_lists != nullptr ? font_pointers(g_font_lists->availableFonts)
+                                        : std::vector<const CQB_VemoFont*>(),
+                GetHwnd());
+    menu->SetOwnerDraw();
+}
+
+CQB_VemoFontMenu* CQB_VemoWorkspaceUI::GetFontMenu() const {
+    return static_cast<CQB_VemoFontMenu*>(GetMenuObject(kFontMenuIndex));
+}
+
+bool CQB_VemoWorkspaceUI::DrawFontMenuItem(::win::DRAWITEMSTRUCT* item) {
+    CQB_VemoFontMenu* menu = GetFontMenu();
+    if (item == nullptr || item->CtlType != ::win::ODT_MENU || menu == nullptr ||
+        !menu->IsFontCommand(item->itemID) || item->itemData == 0) {
+        return false;
+    }
+    auto* entry = reinterpret_cast<CQB_VemoFontListItem*>(item->itemData);
+    entry->Draw(item, CQB_VemoFontListItem::kMenuOrComboRow,
+                GetPart(CQB_VemoWorkspacePartKind::kOnlineAccount0));
+    return true;
+}
+
 bool CQB_VemoWorkspaceUI::FinishStartup() {
     return true;
 }
@@ -236,6 +265,7 @@ bool CQB_VemoWorkspaceUI::InitMenuTexts() {
 bool CQB_VemoWorkspaceUI::ReloadMenus() {
     InitMenuTexts();
     TailorMainMenu();
+    RefreshFontMenu();
     return true;
 }
 

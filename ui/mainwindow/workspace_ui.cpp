@@ -21,7 +21,12 @@
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
+#include "document/page/page.h"
+#include "document/page/selection_properties.h"
+#include "document/text/font_cache.h"
+#include "document/text/text_object.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
@@ -45,8 +50,9 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
       export_options_(build(Kind::kExportOptions)),
       online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
       clipboard_(std::make_unique<CQB_Clipboard>()) {
-    for (std::unique_ptr<CQB_Menu>& menu : menus_) {
-        menu = std::make_unique<CQB_Menu>();
+    for (std::size_t i = 0; i < menus_.size(); ++i) {
+        menus_[i] = i == kFontMenuIndex ? std::make_unique<CQB_VemoFontMenu>()
+                                        : std::make_unique<CQB_Menu>();
     }
     for (CQB_TraceParams& params : trace_params_) {
         SetTraceParamDefaults(params);
@@ -1124,7 +1130,37 @@ void CQB_VemoWorkspaceUI::RefreshDocumentFontList(bool) {}
 
 void CQB_VemoWorkspaceUI::SetFontSize(double) {}
 
-void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont*, int, std::uint32_t) {}
+void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont* font, int, std::uint32_t flags) {
+    if (font == nullptr) {
+        return;
+    }
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    std::vector<CQB_VemoObjectGroupText*> texts;
+    if (page != nullptr) {
+        tarnix::document::CollectTexts(page->selection, texts,
+                                       tarnix::document::kCollectStraight |
+                                           tarnix::document::kCollectVertical |
+                                           tarnix::document::kCollectOnPath |
+                                           tarnix::document::kCollectArched);
+    }
+    if (!texts.empty()) {
+        std::unique_ptr<CQB_UndoAction_Vemo> action;
+        if (flags & 8) {
+            action = BeginUndoAction(CQB_WString(kSelectFontString), 0);
+        }
+        const int changed = tarnix::document::ApplyFont(page->selection, *font, g_font_lists,
+                                                        g_font_lists, true, action.get());
+        if (action && changed > 0) {
+            action->Finish();
+            AddUndoAction(std::move(action));
+        }
+    }
+    SetCurrentFont(font);
+    if (flags & 1) {
+        SetTextFont(font);
+    }
+}
 
 void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes&) {}
 

@@ -45,6 +45,7 @@ class CQB_VemoCutter;
 class CQB_VemoDataList;
 class CQB_VemoDocument;
 class CQB_VemoFont;
+class CQB_VemoFontMenu;
 class CQB_VemoFooterUI;
 class CQB_VemoGlyphAttributes;
 class CQB_VemoMyLibraryManager;
@@ -92,6 +93,10 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::RecoveryHost {
 public:
     static constexpr int kMenuCount = 39;
+    // The "Font" sub-menu of the "Text" menu among the menu objects.
+    static constexpr int kFontMenuIndex = 17;
+    // The undo step of a font chosen for the selected texts.
+    static constexpr unsigned kSelectFontString = 758;
     // The error box after a recovery with projects that could not be rebuilt.
     static constexpr unsigned kRecoveryFailedString = 2902;
 
@@ -172,6 +177,11 @@ public:
     virtual bool UpdateMenus();
     virtual bool LoadFontMenu();
     virtual bool FinishStartup();
+    // Rebuilds the font menu from the installed-font list, one owner-drawn row per font.
+    virtual void RefreshFontMenu();
+    CQB_VemoFontMenu* GetFontMenu() const;
+    // Draws a row of the font menu; false for any other owner-drawn item.
+    bool DrawFontMenuItem(::win::DRAWITEMSTRUCT* item);
     // The loop that receives the app server's socket messages; null until the window has one.
     virtual tarnix::platform::EventLoop* GetServerEventLoop();
     CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
