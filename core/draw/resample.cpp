@@ -186,22 +186,21 @@ inline __m128i finish_lanes(__m128i high, __m128i low, __m128i bias, __m128i lim
     return _mm_srli_epi32(t, kFixedBits);
 }
 
-// Pairs of neighbouring pixels' channels as 16-bit words (a0 b0 a1 b1 ...), for the taps a, b
-// and c, d of the four pixels at p.
+// Four bytes from p into the low lane.
+inline __m128i load4(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return _mm_cvtsi32_si128(v);
+}
+
+// Pairs of neighbouring taps' channels as 16-bit words (a0 b0 a1 b1 ...), for the taps a, b
+// and c, d of the four pixels at p. Each pixel is loaded on its own, which keeps the shuffles
+// to four; a 3-byte pixel's fourth pair is the next pixel's first channel, in a lane not used.
 template <int C>
 inline void pixel_pairs(const std::uint8_t* p, __m128i& ab, __m128i& cd) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if constexpr (C == 4) {
-        __m128i y = _mm_srli_si128(x, 4);
-        ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, y), zero);
-        cd = _mm_unpacklo_epi8(_mm_unpackhi_epi8(x, y), zero);
-    } else {
-        // The fourth pair is the next pixel's first channel; its lane is not used.
-        ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_si128(x, 3)), zero);
-        cd = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_srli_si128(x, 6), _mm_srli_si128(x, 9)),
-                               zero);
-    }
+    ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(load4(p), load4(p + C)), zero);
+    cd = _mm_unpacklo_epi8(_mm_unpacklo_epi8(load4(p + 2 * C), load4(p + 3 * C)), zero);
 }
 
 // Filters B rows (`in_row` bytes apart) of 3- or 4-byte pixels along their length, four taps at
@@ -216,7 +215,7 @@ void filter_rows(const std::uint8_t* src, std::size_t in_row, const Contribution
         const std::uint8_t* p = src + std::size_t(list.first[j]) * C;
         const int n = list.count[j];
         const int groups = (n + 3) / 4;
-        if ((std::size_t(list.first[j]) + 4 * std::size_t(groups)) * C + (4 - C) * 4 > in_row) {
+        if ((std::size_t(list.first[j]) + 4 * std::size_t(groups)) * C + (4 - C) > in_row) {
             for (int b = 0; b < B; ++b) {
                 filter_pixel<C>(p + b * in_row, list, j, dst + b * out_row);
             }
