@@ -1,5 +1,10 @@
 // Separable triangle resampling: one contribution list per axis, a horizontal pass, then a
 // vertical pass into the result, made band by band so the rows between stay in cache.
+//
+// Sums run in fixed point. A fixed weight differs from its double by a known amount, so a fixed
+// sum lies within a known bound of the exact sum of the double weights, and the double sum in
+// tap order lies within 1e-11 of that. Away from a rounding tie both round to the same byte;
+// within the bound of a tie the pixel is summed in doubles instead.
 #include "core/draw/resample.h"
 
 #include <algorithm>
@@ -9,17 +14,68 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// For every destination pixel of one axis, its first source index and tap weights.
+// Fixed weights carry kFixedBits fraction bits, split at kLowBits so each half fits a 16-bit
+// multiply. 255 times weights that sum to about 1 stays below 2^31 at any tap count.
+constexpr int kFixedBits = 22;
+constexpr int kLowBits = 11;
+constexpr std::uint32_t kFixedHalf = 1u << (kFixedBits - 1);
+constexpr std::uint32_t kFixedMask = (1u << kFixedBits) - 1;
+
+// For every destination pixel of one axis, its first source index and tap weights, in doubles
+// and in fixed point.
 struct ContributionList {
     int max_taps = 0;
+    int stride = 0;  // fixed weights per pixel: max_taps rounded up to 8, the rest 0
     std::vector<int> first;
     std::vector<int> count;
     std::vector<double> weights;  // max_taps per destination pixel
+    std::vector<std::int16_t> high, low;
+    // A fixed sum s is kept when ((s + half - tie_bias) & mask) <= tie_limit: it is then
+    // further from a rounding tie than the fixed weights' error can reach.
+    std::vector<std::uint32_t> tie_bias;
+    std::vector<std::int32_t> tie_limit;
 
     const double* WeightsOf(std::size_t j) const { return weights.data() + j * max_taps; }
+    const std::int16_t* HighOf(std::size_t j) const { return high.data() + j * stride; }
+    const std::int16_t* LowOf(std::size_t j) const { return low.data() + j * stride; }
+    std::uint32_t FixedOf(std::size_t j, int t) const {
+        return std::uint32_t(HighOf(j)[t]) << kLowBits | std::uint32_t(LowOf(j)[t]);
+    }
 };
+
+// Fills the fixed weights of pixel j and the bound that decides when its fixed sums hold.
+void BuildFixedWeights(ContributionList& list, std::size_t j) {
+    const double* w = list.WeightsOf(j);
+    std::int16_t* high = list.high.data() + j * list.stride;
+    std::int16_t* low = list.low.data() + j * list.stride;
+    double error = 0;
+    for (int t = 0; t < list.count[j]; ++t) {
+        double scaled = std::ldexp(w[t], kFixedBits);
+        double fixed = std::nearbyint(scaled);
+        error += std::fabs(fixed - scaled);
+        auto f = std::uint32_t(fixed);
+        high[t] = std::int16_t(f >> kLowBits);
+        low[t] = std::int16_t(f & ((1u << kLowBits) - 1));
+    }
+    if (error == 0) {
+        // Weights of kFixedBits bits: the double sum is exact as well, every fixed sum holds.
+        list.tie_bias[j] = 0;
+        list.tie_limit[j] = std::int32_t(kFixedMask);
+        return;
+    }
+    // Channel values are at most 255. The bound is at least one unit (2^-22) above the fixed
+    // error, which leaves room for the double sum's own rounding.
+    double bound = std::floor(255 * error) + 1;
+    double limit = double(kFixedMask) - 2 * bound - 1;
+    list.tie_bias[j] = std::uint32_t(std::min(bound + 1, double(kFixedMask)));
+    list.tie_limit[j] = limit < 0 ? -1 : std::int32_t(limit);
+}
 
 // n destination pixels over m source pixels at scale s = n / m. Destination pixel 0 is centred
 // on source pixel 0 (no half-pixel offset); a shrink widens the tent to 1 / s source pixels.
@@ -28,9 +84,14 @@ ContributionList BuildContributions(int n, int m, double s) {
     double q = s < 1 ? s : 1;
     ContributionList list;
     list.max_taps = 2 * int(std::ceil(r)) + 1;
+    list.stride = (list.max_taps + 7) / 8 * 8;
     list.first.resize(std::size_t(n));
     list.count.resize(std::size_t(n));
     list.weights.assign(std::size_t(n) * std::size_t(list.max_taps), 0.0);
+    list.high.assign(std::size_t(n) * std::size_t(list.stride), 0);
+    list.low.assign(std::size_t(n) * std::size_t(list.stride), 0);
+    list.tie_bias.resize(std::size_t(n));
+    list.tie_limit.resize(std::size_t(n));
     for (int j = 0; j < n; ++j) {
         double c = j / s;
         int left = std::max(0, int(std::floor(c - r)));
@@ -65,10 +126,12 @@ ContributionList BuildContributions(int n, int m, double s) {
         }
         if (lead > 0) {
             std::copy(w + lead, w + (right - left) + 1, w);
+            std::fill(w + (right - left) + 1 - lead, w + list.max_taps, 0.0);
             left += lead;
         }
         list.first[std::size_t(j)] = left;
         list.count[std::size_t(j)] = right - left + 1;
+        BuildFixedWeights(list, std::size_t(j));
     }
     return list;
 }
@@ -78,175 +141,312 @@ inline std::uint8_t to_byte(double v) {
     return std::uint8_t(static_cast<int>(v + 0.5));
 }
 
-// Two channels of doubles side by side.
-using Pair = double __attribute__((vector_size(16)));
-
-inline Pair load_pair(const double* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// The double sum of n taps `step` bytes apart, in tap order: what a pixel near a tie gets.
+inline std::uint8_t double_sum(const std::uint8_t* p, std::size_t step, const double* w, int n) {
+    double sum = p[0] * w[0];
+    for (int t = 1; t < n; ++t) {
+        sum += p[std::size_t(t) * step] * w[t];
+    }
+    return to_byte(sum);
 }
 
-// Filters B rows, already widened to doubles (`stride` apart), along their length. Three- and
-// four-byte pixels sum their channels two at a time; every channel of every row still sums its
-// taps in order, so the bytes are those of one channel at a time. The rows share the weights
-// and keep several sums in flight. A 3-byte pixel's second pair reads one double past it,
-// which the rows keep as padding.
+// The byte of a fixed sum, or of the double sum when the fixed one is too near a tie.
+inline std::uint8_t fixed_byte(std::uint32_t sum, const ContributionList& list, std::size_t j,
+                               const std::uint8_t* p, std::size_t step) {
+    std::uint32_t t = sum + kFixedHalf;
+    if (std::int32_t((t - list.tie_bias[j]) & kFixedMask) <= list.tie_limit[j]) {
+        return std::uint8_t(t >> kFixedBits);
+    }
+    return double_sum(p, step, list.WeightsOf(j), list.count[j]);
+}
+
+// One destination pixel of C channels from the taps starting at p, one channel at a time.
+template <int C>
+void filter_pixel(const std::uint8_t* p, const ContributionList& list, std::size_t j,
+                  std::uint8_t* dst) {
+    const int n = list.count[j];
+    for (int k = 0; k < C; ++k) {
+        std::uint32_t sum = 0;
+        for (int t = 0; t < n; ++t) {
+            sum += p[t * C + k] * list.FixedOf(j, t);
+        }
+        dst[k] = fixed_byte(sum, list, j, p + k, C);
+    }
+}
+
+#if defined(__SSE2__)
+
+// The fixed sums of four lanes from their high and low halves, rounded; lanes whose sums lie
+// too near a tie are set in the returned mask (four bits a lane).
+inline __m128i finish_lanes(__m128i high, __m128i low, __m128i bias, __m128i limit, int& near) {
+    __m128i t = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(high, kLowBits), low),
+                              _mm_set1_epi32(int(kFixedHalf)));
+    __m128i u = _mm_and_si128(_mm_sub_epi32(t, bias), _mm_set1_epi32(int(kFixedMask)));
+    near = _mm_movemask_epi8(_mm_cmpgt_epi32(u, limit));
+    return _mm_srli_epi32(t, kFixedBits);
+}
+
+// Four bytes from p into the low lane.
+inline __m128i load4(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return _mm_cvtsi32_si128(v);
+}
+
+// Pairs of neighbouring taps' channels as 16-bit words (a0 b0 a1 b1 ...), for the taps a, b
+// and c, d of the four pixels at p. Each pixel is loaded on its own, which keeps the shuffles
+// to four; a 3-byte pixel's fourth pair is the next pixel's first channel, in a lane not used.
+template <int C>
+inline void pixel_pairs(const std::uint8_t* p, __m128i& ab, __m128i& cd) {
+    const __m128i zero = _mm_setzero_si128();
+    ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(load4(p), load4(p + C)), zero);
+    cd = _mm_unpacklo_epi8(_mm_unpacklo_epi8(load4(p + 2 * C), load4(p + 3 * C)), zero);
+}
+
+// Filters B rows (`in_row` bytes apart) of 3- or 4-byte pixels along their length, four taps at
+// a time; the rows share the weights. A pixel whose four-tap loads would pass the row's end is
+// filtered one channel at a time.
 template <int C, int B>
-void filter_rows(const double* src, std::size_t stride, const ContributionList& list,
+void filter_rows(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
                  std::uint8_t* dst, std::size_t out_row, int out_w) {
+    constexpr int kUsedLanes = C == 4 ? 0xFFFF : 0x0FFF;
     for (int x = 0; x < out_w; ++x, dst += C) {
-        const double* w = list.WeightsOf(std::size_t(x));
-        const double* p = src + std::size_t(list.first[std::size_t(x)]) * C;
-        const int taps = list.count[std::size_t(x)];
-        if constexpr (C == 1) {
-            double acc[B];
+        const std::size_t j = std::size_t(x);
+        const std::uint8_t* p = src + std::size_t(list.first[j]) * C;
+        const int n = list.count[j];
+        const int groups = (n + 3) / 4;
+        if ((std::size_t(list.first[j]) + 4 * std::size_t(groups)) * C + (4 - C) > in_row) {
             for (int b = 0; b < B; ++b) {
-                acc[b] = p[b * stride] * w[0];
+                filter_pixel<C>(p + b * in_row, list, j, dst + b * out_row);
             }
-            for (int t = 1; t < taps; ++t) {
-                for (int b = 0; b < B; ++b) {
-                    acc[b] += p[b * stride + t] * w[t];
-                }
-            }
+            continue;
+        }
+        const std::int16_t* wh = list.HighOf(j);
+        const std::int16_t* wl = list.LowOf(j);
+        __m128i high[B], low[B];
+        for (int b = 0; b < B; ++b) {
+            high[b] = _mm_setzero_si128();
+            low[b] = _mm_setzero_si128();
+        }
+        for (int g = 0; g < groups; ++g) {
+            __m128i h = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wh + 4 * g));
+            __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wl + 4 * g));
+            __m128i h01 = _mm_shuffle_epi32(h, 0x00), h23 = _mm_shuffle_epi32(h, 0x55);
+            __m128i l01 = _mm_shuffle_epi32(l, 0x00), l23 = _mm_shuffle_epi32(l, 0x55);
             for (int b = 0; b < B; ++b) {
-                dst[b * out_row] = to_byte(acc[b]);
+                __m128i ab, cd;
+                pixel_pairs<C>(p + b * in_row + 4 * g * C, ab, cd);
+                high[b] = _mm_add_epi32(high[b], _mm_add_epi32(_mm_madd_epi16(ab, h01),
+                                                               _mm_madd_epi16(cd, h23)));
+                low[b] = _mm_add_epi32(low[b], _mm_add_epi32(_mm_madd_epi16(ab, l01),
+                                                             _mm_madd_epi16(cd, l23)));
             }
-        } else {
-            Pair lo[B], hi[B];
-            for (int b = 0; b < B; ++b) {
-                lo[b] = load_pair(p + b * stride) * w[0];
-                hi[b] = load_pair(p + b * stride + 2) * w[0];
-            }
-            for (int t = 1; t < taps; ++t) {
-                const double weight = w[t];
-                const double* q = p + t * C;
-                for (int b = 0; b < B; ++b) {
-                    lo[b] += load_pair(q + b * stride) * weight;
-                    hi[b] += load_pair(q + b * stride + 2) * weight;
-                }
-            }
-            for (int b = 0; b < B; ++b) {
-                std::uint8_t* d = dst + b * out_row;
-                d[0] = to_byte(lo[b][0]);
-                d[1] = to_byte(lo[b][1]);
-                d[2] = to_byte(hi[b][0]);
-                if constexpr (C == 4) {
-                    d[3] = to_byte(hi[b][1]);
+        }
+        const __m128i bias = _mm_set1_epi32(int(list.tie_bias[j]));
+        const __m128i limit = _mm_set1_epi32(list.tie_limit[j]);
+        for (int b = 0; b < B; ++b) {
+            int near = 0;
+            __m128i v = finish_lanes(high[b], low[b], bias, limit, near);
+            v = _mm_packs_epi32(v, v);
+            v = _mm_packus_epi16(v, v);
+            std::uint32_t bytes = std::uint32_t(_mm_cvtsi128_si32(v));
+            std::uint8_t* d = dst + b * out_row;
+            std::memcpy(d, &bytes, C);
+            if (near & kUsedLanes) {
+                for (int k = 0; k < C; ++k) {
+                    if (near & (1 << (4 * k))) {
+                        d[k] = double_sum(p + b * in_row + k, C, list.WeightsOf(j), n);
+                    }
                 }
             }
         }
     }
 }
+
+// The same for 1-byte pixels, eight taps at a time.
+template <int B>
+void filter_grey_rows(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
+                      std::uint8_t* dst, std::size_t out_row, int out_w) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int x = 0; x < out_w; ++x, ++dst) {
+        const std::size_t j = std::size_t(x);
+        const std::uint8_t* p = src + list.first[j];
+        const int groups = (list.count[j] + 7) / 8;
+        if (std::size_t(list.first[j]) + 8 * std::size_t(groups) > in_row) {
+            for (int b = 0; b < B; ++b) {
+                filter_pixel<1>(p + b * in_row, list, j, dst + b * out_row);
+            }
+            continue;
+        }
+        const std::int16_t* wh = list.HighOf(j);
+        const std::int16_t* wl = list.LowOf(j);
+        __m128i sum[B];
+        for (int b = 0; b < B; ++b) {
+            sum[b] = _mm_setzero_si128();
+        }
+        for (int g = 0; g < groups; ++g) {
+            __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wh + 8 * g));
+            __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wl + 8 * g));
+            for (int b = 0; b < B; ++b) {
+                __m128i v = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + b * in_row + 8 * g)),
+                    zero);
+                sum[b] = _mm_add_epi32(sum[b], _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(v, h),
+                                                                            kLowBits),
+                                                             _mm_madd_epi16(v, l)));
+            }
+        }
+        for (int b = 0; b < B; ++b) {
+            __m128i s = _mm_add_epi32(sum[b], _mm_shuffle_epi32(sum[b], 0x4E));
+            s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+            dst[b * out_row] =
+                fixed_byte(std::uint32_t(_mm_cvtsi128_si32(s)), list, j, p + b * in_row, 1);
+        }
+    }
+}
+
+template <int C, int B>
+void filter_block(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
+                  std::uint8_t* dst, std::size_t out_row, int out_w) {
+    if constexpr (C == 1) {
+        filter_grey_rows<B>(src, in_row, list, dst, out_row, out_w);
+    } else {
+        filter_rows<C, B>(src, in_row, list, dst, out_row, out_w);
+    }
+}
+
+#else
+
+template <int C, int B>
+void filter_block(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
+                  std::uint8_t* dst, std::size_t out_row, int out_w) {
+    for (int b = 0; b < B; ++b) {
+        for (int x = 0; x < out_w; ++x) {
+            const std::size_t j = std::size_t(x);
+            filter_pixel<C>(src + b * in_row + std::size_t(list.first[j]) * C, list, j,
+                            dst + b * out_row + j * C);
+        }
+    }
+}
+
+#endif
 
 // Rows filtered together.
 constexpr int kRowBlock = 4;
 
-// Filters every row of a C-byte-per-pixel image along its length. Rows are widened to doubles
-// once, since every source byte feeds several taps.
+// Filters every row of a C-byte-per-pixel image along its length.
 template <int C>
 void ResampleRows(const std::uint8_t* in, int in_w, int rows, const ContributionList& list,
-                  std::uint8_t* out, int out_w, std::vector<double>& wide) {
+                  std::uint8_t* out, int out_w) {
     const std::size_t in_row = std::size_t(in_w) * C;
-    const std::size_t stride = in_row + 1;
     const std::size_t out_row = std::size_t(out_w) * C;
-    // Rows only write their first in_row doubles, so the padding stays 0 between calls.
-    if (wide.size() != stride * kRowBlock) {
-        wide.assign(stride * kRowBlock, 0.0);
+    int y = 0;
+    for (; y + kRowBlock <= rows; y += kRowBlock) {
+        filter_block<C, kRowBlock>(in + std::size_t(y) * in_row, in_row, list,
+                                   out + std::size_t(y) * out_row, out_row, out_w);
     }
-    for (int y = 0; y < rows; y += kRowBlock) {
-        const int block = std::min(kRowBlock, rows - y);
-        for (int b = 0; b < block; ++b) {
-            const std::uint8_t* src = in + std::size_t(y + b) * in_row;
-            double* row = wide.data() + std::size_t(b) * stride;
-            for (std::size_t i = 0; i < in_row; ++i) {
-                row[i] = src[i];
-            }
-        }
-        std::uint8_t* dst = out + std::size_t(y) * out_row;
-        if (block == kRowBlock) {
-            filter_rows<C, kRowBlock>(wide.data(), stride, list, dst, out_row, out_w);
-        } else {
-            for (int b = 0; b < block; ++b) {
-                filter_rows<C, 1>(wide.data() + std::size_t(b) * stride, stride, list,
-                                  dst + std::size_t(b) * out_row, out_row, out_w);
-            }
-        }
+    for (; y < rows; ++y) {
+        filter_block<C, 1>(in + std::size_t(y) * in_row, in_row, list,
+                           out + std::size_t(y) * out_row, out_row, out_w);
     }
 }
 
-// One output row from N tap rows, summed in tap order in registers.
-template <int N>
-void column_taps(const std::uint8_t* row, std::size_t row_bytes, const double* w,
-                 std::uint8_t* dst) {
-    for (std::size_t i = 0; i < row_bytes; ++i) {
-        double sum = row[i] * w[0];
-        for (int t = 1; t < N; ++t) {
-            sum += row[i + t * row_bytes] * w[t];
+// One output row from the n tap rows at `row`, every byte on its own.
+void filter_column_bytes(const std::uint8_t* row, std::size_t row_bytes,
+                         const ContributionList& list, std::size_t j, std::size_t from,
+                         std::uint8_t* dst) {
+    const int n = list.count[j];
+    for (std::size_t i = from; i < row_bytes; ++i) {
+        std::uint32_t sum = 0;
+        for (int t = 0; t < n; ++t) {
+            sum += row[i + std::size_t(t) * row_bytes] * list.FixedOf(j, t);
         }
-        dst[i] = to_byte(sum);
+        dst[i] = fixed_byte(sum, list, j, row + i, row_bytes);
     }
 }
 
 // Filters down the columns. Each output row sums its tap rows whole, which gives every pixel
-// the same sum, in the same order, as walking the column, but reads memory row by row.
+// the same sum as walking the column, but reads memory row by row.
 // Output rows y0 .. y1 - 1; `in` holds the source rows from `in_first` on.
 void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes,
                      const ContributionList& list, std::uint8_t* out, int y0, int y1,
-                     std::vector<double>& acc) {
+                     std::vector<std::int32_t>& pairs) {
     for (int y = y0; y < y1; ++y) {
-        const double* w = list.WeightsOf(std::size_t(y));
-        const std::uint8_t* row =
-            in + std::size_t(list.first[std::size_t(y)] - in_first) * row_bytes;
-        std::uint8_t* dst = out + std::size_t(y) * row_bytes;
-        int taps = list.count[std::size_t(y)];
-        switch (taps) {
-            case 1:
-                column_taps<1>(row, row_bytes, w, dst);
-                continue;
-            case 2:
-                column_taps<2>(row, row_bytes, w, dst);
-                continue;
-            case 3:
-                column_taps<3>(row, row_bytes, w, dst);
-                continue;
-            case 4:
-                column_taps<4>(row, row_bytes, w, dst);
-                continue;
-            default:
-                break;
+        const std::size_t j = std::size_t(y);
+        const std::uint8_t* row = in + std::size_t(list.first[j] - in_first) * row_bytes;
+        std::uint8_t* dst = out + j * row_bytes;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, two tap rows interleaved per 16-bit multiply.
+        const int n = list.count[j];
+        const int pair_count = (n + 1) / 2;
+        pairs.resize(2 * std::size_t(pair_count));
+        const std::int16_t* wh = list.HighOf(j);
+        const std::int16_t* wl = list.LowOf(j);
+        for (int k = 0; k < pair_count; ++k) {
+            pairs[2 * k] = std::int32_t(std::uint16_t(wh[2 * k]) | std::uint32_t(wh[2 * k + 1]) << 16);
+            pairs[2 * k + 1] =
+                std::int32_t(std::uint16_t(wl[2 * k]) | std::uint32_t(wl[2 * k + 1]) << 16);
         }
-        // Wide shrinking tents: whole rows at a time into an accumulator.
-        acc.resize(row_bytes);
-        for (std::size_t i = 0; i < row_bytes; ++i) {
-            acc[i] = row[i] * w[0];
-        }
-        for (int t = 1; t < taps; ++t) {
-            const std::uint8_t* r = row + std::size_t(t) * row_bytes;
-            double weight = w[t];
-            double* a = acc.data();
-            for (std::size_t i = 0; i < row_bytes; ++i) {
-                a[i] += r[i] * weight;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bias = _mm_set1_epi32(int(list.tie_bias[j]));
+        const __m128i limit = _mm_set1_epi32(list.tie_limit[j]);
+        for (; i + 16 <= row_bytes; i += 16) {
+            __m128i high[4], low[4];
+            for (int q = 0; q < 4; ++q) {
+                high[q] = zero;
+                low[q] = zero;
+            }
+            for (int k = 0; k < pair_count; ++k) {
+                const std::uint8_t* r = row + 2 * std::size_t(k) * row_bytes + i;
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+                __m128i b = 2 * k + 1 < n
+                                ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + row_bytes))
+                                : zero;
+                __m128i h = _mm_set1_epi32(pairs[2 * k]);
+                __m128i l = _mm_set1_epi32(pairs[2 * k + 1]);
+                __m128i lo = _mm_unpacklo_epi8(a, b), hi = _mm_unpackhi_epi8(a, b);
+                __m128i words[4] = {_mm_unpacklo_epi8(lo, zero), _mm_unpackhi_epi8(lo, zero),
+                                    _mm_unpacklo_epi8(hi, zero), _mm_unpackhi_epi8(hi, zero)};
+                for (int q = 0; q < 4; ++q) {
+                    high[q] = _mm_add_epi32(high[q], _mm_madd_epi16(words[q], h));
+                    low[q] = _mm_add_epi32(low[q], _mm_madd_epi16(words[q], l));
+                }
+            }
+            int near[4];
+            __m128i v[4];
+            for (int q = 0; q < 4; ++q) {
+                v[q] = finish_lanes(high[q], low[q], bias, limit, near[q]);
+            }
+            __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+            for (int q = 0; q < 4; ++q) {
+                for (int k = 0; near[q] && k < 4; ++k) {
+                    if (near[q] & (1 << (4 * k))) {
+                        std::size_t at = i + 4 * std::size_t(q) + std::size_t(k);
+                        dst[at] = double_sum(row + at, row_bytes, list.WeightsOf(j), n);
+                    }
+                }
             }
         }
-        for (std::size_t i = 0; i < row_bytes; ++i) {
-            dst[i] = to_byte(acc[i]);
-        }
+#else
+        (void)pairs;
+#endif
+        filter_column_bytes(row, row_bytes, list, j, i, dst);
     }
 }
 
 void ResampleRowsAnyDepth(int c, const std::uint8_t* in, int in_w, int rows,
-                          const ContributionList& list, std::uint8_t* out, int out_w,
-                          std::vector<double>& wide) {
+                          const ContributionList& list, std::uint8_t* out, int out_w) {
     switch (c) {
         case 4:
-            ResampleRows<4>(in, in_w, rows, list, out, out_w, wide);
+            ResampleRows<4>(in, in_w, rows, list, out, out_w);
             break;
         case 3:
-            ResampleRows<3>(in, in_w, rows, list, out, out_w, wide);
+            ResampleRows<3>(in, in_w, rows, list, out, out_w);
             break;
         default:
-            ResampleRows<1>(in, in_w, rows, list, out, out_w, wide);
+            ResampleRows<1>(in, in_w, rows, list, out, out_w);
             break;
     }
 }
@@ -258,15 +458,15 @@ std::unique_ptr<std::uint8_t[]> resample(const std::uint8_t* pixels, int sw, int
                                          int c) {
     const std::size_t out_row = std::size_t(dw) * c;
     std::unique_ptr<std::uint8_t[]> result(new std::uint8_t[out_row * dh]);
-    std::vector<double> scratch;
     if (sh == dh) {
         ContributionList across = BuildContributions(dw, sw, double(dw) / sw);
-        ResampleRowsAnyDepth(c, pixels, sw, sh, across, result.get(), dw, scratch);
+        ResampleRowsAnyDepth(c, pixels, sw, sh, across, result.get(), dw);
         return result;
     }
+    std::vector<std::int32_t> pairs;
     ContributionList down = BuildContributions(dh, sh, double(dh) / sh);
     if (sw == dw) {
-        ResampleColumns(pixels, 0, out_row, down, result.get(), 0, dh, scratch);
+        ResampleColumns(pixels, 0, out_row, down, result.get(), 0, dh, pairs);
         return result;
     }
     // Both axes: the output is made in bands of rows, each from the source rows it reads,
@@ -289,7 +489,6 @@ std::unique_ptr<std::uint8_t[]> resample(const std::uint8_t* pixels, int sw, int
         span = std::max(span, hi - lo);
     }
     std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[out_row * std::size_t(span)]);
-    std::vector<double> wide;
     int held_lo = 0, held_hi = 0;  // source rows the buffer holds, from its start
     for (int y0 = 0; y0 < dh; y0 += kBandRows) {
         int lo = 0, hi = 0;
@@ -303,12 +502,12 @@ std::unique_ptr<std::uint8_t[]> resample(const std::uint8_t* pixels, int sw, int
         held_lo = lo;
         if (hi > held_hi) {
             ResampleRowsAnyDepth(c, pixels + std::size_t(held_hi) * sw * c, sw, hi - held_hi,
-                                 across, rows.get() + std::size_t(held_hi - held_lo) * out_row, dw,
-                                 wide);
+                                 across, rows.get() + std::size_t(held_hi - held_lo) * out_row,
+                                 dw);
             held_hi = hi;
         }
         ResampleColumns(rows.get(), held_lo, out_row, down, result.get(), y0,
-                        std::min(dh, y0 + kBandRows), scratch);
+                        std::min(dh, y0 + kBandRows), pairs);
     }
     return result;
 }

@@ -210,3 +210,43 @@ TEST(ResampleImagePixels, MatchesThePlainTwoPassFilter) {
             << w << "x" << h << " to " << tw << "x" << th << " at " << bits;
     }
 }
+
+// Inputs that land on rounding ties: two-level and evenly spaced values under whole and simple
+// fractional scales give sums of exactly k + 0.5, or within the double weights' rounding of it.
+TEST(ResampleImagePixels, MatchesThePlainFilterNearRoundingTies) {
+    struct Scale {
+        int w, h, tw, th;
+    };
+    const Scale scales[] = {
+        {7, 5, 14, 10},   // twice: weights of 1/2
+        {6, 4, 18, 12},   // three times: thirds
+        {5, 3, 20, 12},   // four times: quarters
+        {30, 21, 10, 7},  // a third
+        {50, 9, 10, 3},   // a fifth and a third
+        {70, 12, 10, 2},  // a seventh and a sixth: tents over several groups of taps
+        {97, 13, 5, 4},   // wide uneven tents
+        {40, 40, 33, 17},
+        {3, 2, 300, 2},
+        {601, 3, 2, 1},
+        {32767, 1, 2, 1},  // tents of thousands of taps
+        {32767, 1, 1, 1},
+    };
+    const std::vector<std::uint8_t> levels[] = {{0, 255}, {100, 101}, {0, 1}, {0, 85, 170, 255}};
+    std::mt19937 random(98);
+    for (const Scale& s : scales) {
+        for (int bits : {8, 24, 32}) {
+            const int c = bits / 8;
+            for (const std::vector<std::uint8_t>& level : levels) {
+                std::uniform_int_distribution<std::size_t> pick(0, level.size() - 1);
+                std::vector<std::uint8_t> in(std::size_t(s.w) * s.h * c);
+                for (std::uint8_t& v : in) {
+                    v = level[pick(random)];
+                }
+                ASSERT_EQ(resampled(in, s.w, s.h, s.tw, s.th, bits),
+                          reference(in, s.w, s.h, s.tw, s.th, c))
+                    << s.w << "x" << s.h << " to " << s.tw << "x" << s.th << " at " << bits
+                    << " over " << level.size() << " levels from " << int(level[0]);
+            }
+        }
+    }
+}
