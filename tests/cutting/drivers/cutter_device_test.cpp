@@ -99,6 +99,42 @@ TEST(CutterDevice, OriginModeCornerZeroPortraitPutsTheMirroredLeftBottomOnTheOri
                                         "D0,-1016 ", "D0,0 ", "U0,0 "}));
 }
 
+// The rig's plain mirror with corner 0 is no maker's pair: its left-bottom corner lies below
+// every point, so the job goes to negative y, and a model without negative coordinates writes
+// them as 0 (the L's upright leg is lost). The maker's own mirror keeps it on the mat.
+TEST(CutterDevice, OriginModeCornerZeroWithThePlainMirrorGoesBelowZero) {
+    struct Case {
+        bool allow_negative;
+        bool page_mirror;
+        std::vector<std::string> moves;
+    };
+    const Case cases[] = {
+        {false, false, {"U0,0 ", "D0,0 ", "D2032,0 ", "U0,0 "}},
+        {true, false, {"U0,-1016 ", "D0,0 ", "D2032,0 ", "U0,0 "}},
+        // The mirror of the one maker that starts at corner 0, on a 12-inch page: x becomes
+        // 12192 - y and y the old x; the left-bottom (1016, 2032) goes to (10160, 1016).
+        {false, true, {"U1016,0 ", "D0,0 ", "D0,2032 ", "U0,0 "}},
+    };
+    for (const Case& c : cases) {
+        CutRig rig;
+        rig.model->cut_mode = CQB_VemoCutterSettings::kCutModeOrigin;
+        rig.model->allow_negative = c.allow_negative;
+        rig.cutter.corner = 0;
+        rig.document.orientation = 0;
+        if (c.page_mirror) {
+            rig.cutter.mirror = [](double* x, double* y) {
+                const double old_x = *x;
+                *x = 12.0 * 1016 - *y;
+                *y = old_x;
+            };
+        }
+        CQB_VemoCutJob* job = rig.add_job(tarnix::test::polyline({{1, 1}, {1, 2}, {3, 2}}));
+        auto driver = rig.driver();
+        ASSERT_TRUE(rig.run(*driver, job));
+        EXPECT_EQ(moves_of(rig), c.moves) << c.allow_negative << " " << c.page_mirror;
+    }
+}
+
 TEST(CutterDevice, CentreModePutsTheJobsCentreOnTheOrigin) {
     struct Case {
         std::int32_t corner;

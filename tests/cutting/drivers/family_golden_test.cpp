@@ -5,8 +5,10 @@
 // hand (tests/data/cutter_families/DERIVATION.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -217,6 +219,85 @@ TEST(FamilyGolden, ThroughAPseudoTerminal) {
         ASSERT_TRUE(g.rig.pty != nullptr && g.rig.pty->ok);
         EXPECT_EQ(g.error, 0) << c.stream;
         EXPECT_EQ(g.rig.received(), fixture(c.stream)) << c.stream;
+    }
+}
+
+// Every "x,y" pair of a stream, whatever the dialect's words around it.
+std::vector<std::pair<long, long>> points_of(const std::string& stream) {
+    std::vector<std::pair<long, long>> out;
+    const std::regex pair("(-?[0-9]+),(-?[0-9]+)");
+    for (auto it = std::sregex_iterator(stream.begin(), stream.end(), pair);
+         it != std::sregex_iterator(); ++it) {
+        out.emplace_back(std::stol((*it)[1].str()), std::stol((*it)[2].str()));
+    }
+    return out;
+}
+
+// The smallest and largest x and y of the stream's pairs (the rewind's 0,0 among them).
+struct Extent {
+    long min_x, min_y, max_x, max_y;
+    bool operator==(const Extent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Extent& e) {
+    return out << "(" << e.min_x << "," << e.min_y << ")-(" << e.max_x << "," << e.max_y << ")";
+}
+
+Extent extent_of(const std::string& stream) {
+    const auto points = points_of(stream);
+    if (points.empty()) {
+        return {};
+    }
+    Extent e{points[0].first, points[0].second, points[0].first, points[0].second};
+    for (const auto& [x, y] : points) {
+        e.min_x = std::min(e.min_x, x);
+        e.min_y = std::min(e.min_y, y);
+        e.max_x = std::max(e.max_x, x);
+        e.max_y = std::max(e.max_y, y);
+    }
+    return e;
+}
+
+// The catalogue's makers start from the bottom right corner and mirror x across the page, so the
+// corner that the origin mode picks is the one nearest their origin after the mirror: the square
+// lands on the mat in both orientations, nothing below 0 to be written as 0.
+TEST(FamilyGolden, OriginModeLandsTheSquareOnTheMatInBothOrientations) {
+    for (const Case& c : kCases) {
+        for (const std::int32_t orientation : {0, 1}) {
+            Golden g;
+            CQB_VemoCutterSettings* model = g.choose(c.company, c.model);
+            ASSERT_NE(model, nullptr);
+            // Without blade compensation the square's corners are the points written.
+            model->no_compensation = true;
+            model->cut_mode = CQB_VemoCutterSettings::kCutModeOrigin;
+            g.rig.document.orientation = orientation;
+            SetMediaRotation(orientation == 1 ? 90 : 0, 12, 12);
+            CQB_VemoCutJob* job = g.build_job();
+            ASSERT_NE(job, nullptr);
+            ASSERT_TRUE(g.cut(job, tarnix::test::CutPort::File)) << c.stream;
+            const long side = model->x_resolution;
+            EXPECT_EQ(extent_of(g.rig.received()), (Extent{0, 0, side, side}))
+                << c.stream << " " << orientation;
+        }
+    }
+}
+
+// The Pelvor4 models take negative coordinates, so the centre mode's square straddles the origin
+// whole.
+TEST(FamilyGolden, CentreModeOfAModelTakingNegativeCoordinatesCentresTheSquare) {
+    for (const std::int32_t orientation : {0, 1}) {
+        Golden g;
+        CQB_VemoCutterSettings* model = g.choose(L"pelvor4", 0);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(model->allow_negative);
+        model->no_compensation = true;
+        model->cut_mode = CQB_VemoCutterSettings::kCutModeCenter;
+        g.rig.document.orientation = orientation;
+        SetMediaRotation(orientation == 1 ? 90 : 0, 12, 12);
+        CQB_VemoCutJob* job = g.build_job();
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(g.cut(job, tarnix::test::CutPort::File));
+        EXPECT_EQ(extent_of(g.rig.received()), (Extent{-508, -508, 508, 508})) << orientation;
     }
 }
 
