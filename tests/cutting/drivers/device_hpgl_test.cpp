@@ -279,7 +279,7 @@ TEST(DeviceHpgl, FileNamesFitTheFileSystemsLimit) {
     }
     // A saved job's file of a very long name still opens, one name long.
     CutRig rig;
-    auto driver = rig.driver(CutPort::File);
+    auto driver = rig.driver(tarnix::test::CutPort::File);
     const std::wstring long_name(400, L'x');
     rig.add_job(five_points(), long_name.c_str());
     CQB_VemoCutJob* second = rig.add_job(five_points(), L"b");

@@ -554,15 +554,8 @@ void CQB_VemoCutUI::RunReceivedJob(std::unique_ptr<CQB_VemoLocalNetworkCommand_C
     settings->cut_job = nullptr;
     settings->cut_job_list = nullptr;
     settings->prepared_commands = &network_texts_;
-    record_.Reset();
-    record_.device = device_;
-    record_.document = document_;
-    record_.page = document_ != nullptr ? document_->current_page : nullptr;
-    record_.settings = settings;
-    record_.driver = this;
-    record_.prepared = true;
     ++jobs_started_;
-    ShowProgressAndWait();
+    RunWorkerFor(settings, true);
 }
 
 bool CQB_VemoCutUI::StartReceivedJob(CQB_VemoCutter* maker,
@@ -790,12 +783,17 @@ void CQB_VemoCutUI::RunCurrentJob() {
     ++jobs_started_;
     // Every job starts from the chosen path; the device adds the job's part itself.
     SetJobFileName();
+    RunWorkerFor(settings, false);
+}
+
+void CQB_VemoCutUI::RunWorkerFor(CQB_VemoCutterSettings* settings, bool prepared) {
     record_.Reset();
     record_.device = device_;
     record_.document = document_;
     record_.page = document_ != nullptr ? document_->current_page : nullptr;
     record_.settings = settings;
     record_.driver = this;
+    record_.prepared = prepared;
     ShowProgressAndWait();
 }
 

@@ -357,6 +357,8 @@ protected:
                             unsigned yes_id = 0, unsigned no_id = 0, unsigned cancel_id = 0);
     // The window a worker still running after its progress run gets; closed by the caller.
     virtual std::unique_ptr<CQB_Dialog> ShowCancellingWindow();
+    // Fills the worker record for the session's device and runs it behind the progress dialog.
+    void RunWorkerFor(CQB_VemoCutterSettings* settings, bool prepared);
     void CreateProgressDialog();
     void ReleaseProgressDialog();
     void SwitchMaterialList(std::int32_t type);
