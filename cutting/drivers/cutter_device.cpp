@@ -89,8 +89,25 @@ CQB_VemoCutterSettings* CQB_VemoDevice::GetModelSettings() const {
 
 void CQB_VemoDevice::SetSleeper(cut::DriverSleeper* sleeper) { sleeper_ = sleeper; }
 
+namespace {
+constexpr std::uint32_t kPausePollMs = 50;
+}  // namespace
+
 void CQB_VemoDevice::Pause(std::uint32_t milliseconds) {
     (sleeper_ != nullptr ? *sleeper_ : cut::DefaultDriverSleeper()).Sleep(milliseconds);
+}
+
+bool CQB_VemoDevice::HoldWhilePaused() {
+    if (progress == nullptr || !progress->IsPaused()) {
+        return !Cancelled();
+    }
+    // Told on entering and on leaving, so the pause button works again each time.
+    progress->AcknowledgePause();
+    while (progress->IsPaused() && !Cancelled()) {
+        Pause(kPausePollMs);
+    }
+    progress->AcknowledgePause();
+    return !Cancelled();
 }
 
 void CQB_VemoDevice::Message(std::int32_t string_id) {

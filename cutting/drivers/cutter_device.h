@@ -232,6 +232,8 @@ protected:
     virtual void ResetRunState() {}
     void Pause(std::uint32_t milliseconds);
     bool Cancelled() const { return progress != nullptr && progress->IsCancelled(); }
+    // While the user holds the job no byte goes out; false when the job was cancelled.
+    bool HoldWhilePaused();
     void Message(std::int32_t string_id);
     // The current cutter of the user's registry, made this driver's cutter; null when none.
     CQB_VemoCutter* TakeCurrentCutter();

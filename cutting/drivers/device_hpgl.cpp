@@ -43,6 +43,26 @@ CQB_WString plot_file_name_part(const CQB_WString& job_name) {
     return CQB_WString(part.c_str());
 }
 
+void cap_file_name_stem(std::wstring& stem, const wchar_t* extension) {
+    const auto utf8_bytes = [](wchar_t c) -> std::size_t {
+        const auto u = static_cast<std::uint32_t>(c);
+        return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
+    };
+    std::size_t total = 0;
+    for (const wchar_t* c = extension; c != nullptr && *c != 0; ++c) {
+        total += utf8_bytes(*c);
+    }
+    std::size_t keep = 0;
+    for (; keep < stem.size(); ++keep) {
+        const std::size_t next = total + utf8_bytes(stem[keep]);
+        if (next > kMaxFileNameBytes) {
+            break;
+        }
+        total = next;
+    }
+    stem.resize(keep);
+}
+
 }  // namespace tarnix::cutting
 
 namespace {
@@ -275,7 +295,7 @@ void CQB_VemoDeviceHpgl::Flush(bool force) {
     };
     if (force || pendingText.size() - pendingOffset >= block) {
         while (pendingText.size() - pendingOffset >= block) {
-            if (Cancelled()) {
+            if (!HoldWhilePaused()) {
                 return;
             }
             const std::uint32_t sent =
@@ -288,7 +308,7 @@ void CQB_VemoDeviceHpgl::Flush(bool force) {
             Pause(static_cast<std::uint32_t>(std::max(blockSleep, 0)));
         }
         while (force && pendingOffset < pendingText.size()) {
-            if (Cancelled()) {
+            if (!HoldWhilePaused()) {
                 return;
             }
             const std::size_t rest = pendingText.size() - pendingOffset;
@@ -325,7 +345,7 @@ void CQB_VemoDeviceHpgl::FlushAdaptive(bool force) {
     double exponent = adaptiveExponent;
     while (pendingOffset < pendingText.size() &&
            (force || pendingText.size() - pendingOffset >= block)) {
-        if (Cancelled()) {
+        if (!HoldWhilePaused()) {
             return;
         }
         const std::size_t n = std::min(block, pendingText.size() - pendingOffset);
@@ -1046,8 +1066,10 @@ bool CQB_VemoDeviceHpgl::open_output_file() {
         name.Append(L"_");
         name.Append(plot_file_component(*jobList, job).c_str());
     }
-    name.Append(L".plt");
-    outputPath->SetFileName(name.c_str());
+    std::wstring capped(name.c_str());
+    cut::cap_file_name_stem(capped, L".plt");
+    capped += L".plt";
+    outputPath->SetFileName(capped.c_str());
     if (!outputPath->CreateEmptyFile(nullptr, true)) {
         return false;
     }

@@ -27,6 +27,11 @@ inline constexpr std::int32_t kMaxPanelRepeats = 100;
 // characters become "_"); "job" for an empty name, "." or "..".
 CQB_WString plot_file_name_part(const CQB_WString& job_name);
 
+// The longest file name (UTF-8 bytes) the file systems take.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// Shortens the stem so that it and the extension fit in one file name.
+void cap_file_name_stem(std::wstring& stem, const wchar_t* extension);
+
 // The window of one panel or segment: x from `left` to `right`, y (the feed) from `end` to
 // `start`.
 struct CutWindow {

@@ -8,6 +8,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/progress_window.h"
 #include "platform/win/event.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -46,10 +47,15 @@ bool CQB_WorkerThread::Start(std::function<void()> body) {
         return false;
     }
     ended_->reset();
+    finished_.store(false);
     tarnix::platform::WaitableEvent* ended = ended_.get();
-    bool started = thread_starter()(thread_, [body = std::move(body), ended] {
+    bool started = thread_starter()(thread_, [this, body = std::move(body), ended] {
         body();
+        finished_.store(true);
         ended->set();
+        if (const std::uint32_t waiter = waiter_.load()) {
+            ::win::PostThreadMessageW(waiter, ::win::WM_NULL, 0, 0);
+        }
     });
     id_ = started ? static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread_.get_id())) : 0;
     return started && thread_.joinable();
@@ -62,6 +68,55 @@ void CQB_WorkerThread::WaitAndJoin() {
     tarnix::platform::wait_handling_sent(*ended_, -1);
     thread_.join();
     id_ = 0;
+}
+
+void CQB_WorkerThread::WaitAndJoinDispatching(std::uint32_t notice_ms,
+                                              const std::function<void()>& notice) {
+    using namespace ::win;
+    if (!thread_.joinable()) {
+        return;
+    }
+    waiter_.store(GetCurrentThreadId());
+    const std::uint64_t start = GetTickCount64();
+    // A thread timer wakes the wait when the notice falls due.
+    UINT_PTR timer = notice ? SetTimer(HWND(), 0, notice_ms, nullptr) : 0;
+    bool noticed = !notice;
+    bool quit = false;
+    WPARAM quit_code = 0;
+    while (!finished_.load()) {
+        MSG msg;
+        if (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Kept for the loop outside: this wait cannot end before the worker does.
+                quit = true;
+                quit_code = msg.wParam;
+            } else if (!(msg.message == WM_TIMER && msg.hwnd == HWND() && msg.wParam == timer)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            continue;
+        }
+        if (!noticed && GetTickCount64() - start >= notice_ms) {
+            noticed = true;
+            KillTimer(HWND(), timer);
+            timer = 0;
+            notice();
+            continue;
+        }
+        if (!WaitMessage()) {
+            // Nothing of this thread can arrive; the worker's end still can.
+            tarnix::platform::wait_handling_sent(*ended_, 10);
+        }
+    }
+    waiter_.store(0);
+    if (timer != 0) {
+        KillTimer(HWND(), timer);
+    }
+    thread_.join();
+    id_ = 0;
+    if (quit) {
+        PostQuitMessage(static_cast<int>(quit_code));
+    }
 }
 
 CQB_WorkerThreadParams::CQB_WorkerThreadParams() {

@@ -2,6 +2,7 @@
 // the dialog's own worker run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +38,21 @@ public:
     std::uint32_t Id() const { return id_; }
     // Waits for the end while serving messages other threads send here, then joins.
     void WaitAndJoin();
+    // Waits for the end while this thread goes on with everything it would handle in a message
+    // loop (posted and sent messages, paints, timers), then joins: for a worker that may block
+    // (a device held up by its port) while windows of this thread must keep working. `notice`
+    // runs once, inside the wait, when the worker still runs `notice_ms` later by the clock.
+    void WaitAndJoinDispatching(std::uint32_t notice_ms = 0,
+                                const std::function<void()>& notice = {});
+    bool HasEnded() const { return finished_.load(); }
 
 private:
     std::thread thread_;
     std::uint32_t id_ = 0;
+    // Sequentially consistent, so either the worker sees the waiter or the waiter sees the end.
+    std::atomic<bool> finished_{false};
+    // The thread waiting in WaitAndJoinDispatching; the worker's end wakes it with a message.
+    std::atomic<std::uint32_t> waiter_{0};
     std::unique_ptr<tarnix::platform::WaitableEvent> ended_;
 };
 

@@ -7,7 +7,9 @@
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
 #include "platform/win/message.h"
+#include "platform/backend_headless/headless_backend.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/window_recorder.h"
 
 namespace tarnix::test {
 namespace {
@@ -188,6 +190,46 @@ TEST_F(FrameworkTest, TheDialogsWorkerRunReportsOnTheUiThread) {
     EXPECT_NE(dialog.RunWorkerThread(&alone), 0);
     alone.Reset();
     EXPECT_EQ(dialog.done_calls, 1) << "without a window the completion is not called";
+}
+
+// A worker held until the UI thread lets it go: the dispatching wait keeps posted messages and
+// timers going, gives its notice once by the clock, and returns only after the worker's end.
+TEST_F(FrameworkTest, TheDispatchingWaitServesPostedMessagesUntilTheWorkerEnds) {
+    ui_.backend().set_grace_ms(10000);
+    register_recorder_class();
+    const HWND window = make_recorder(WS_POPUP, nullptr, {0, 0, 10, 10});
+    std::atomic<bool> release{false};
+    std::atomic<bool> ended{false};
+    CQB_WorkerThread worker;
+    ASSERT_TRUE(worker.Start([&] {
+        EXPECT_TRUE(eventually([&] { return release.load(); }));
+        ended = true;
+    }));
+    int notices = 0;
+    bool served = false;
+    ui_.when_idle([&] {
+        recorded().clear();
+        PostMessageW(window, WM_APP + 3, 0, 0);
+        served = ui_.pump_until([&] { return !recorded_numbers({WM_APP + 3}).empty(); });
+        EXPECT_EQ(notices, 0);
+        ui_.clock().advance(1000);
+        ui_.when_idle([&] {
+            EXPECT_EQ(notices, 1);
+            EXPECT_FALSE(ended.load());
+            release = true;
+        });
+    });
+    worker.WaitAndJoinDispatching(1000, [&] { ++notices; });
+    EXPECT_TRUE(ended.load());
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(served);
+    EXPECT_EQ(notices, 1);
+    // A worker already ended: no notice, no wait.
+    ASSERT_TRUE(worker.Start([] {}));
+    EXPECT_TRUE(eventually([&] { return worker.HasEnded(); }));
+    worker.WaitAndJoinDispatching(0, [&] { ++notices; });
+    EXPECT_EQ(notices, 1);
+    DestroyWindow(window);
 }
 
 }  // namespace

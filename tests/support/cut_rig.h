@@ -39,6 +39,8 @@ inline constexpr double kInch = 96.0;
 class DriverCutter : public TestCutter {
 public:
     DriverCutter() : TestCutter(7, L"rigco", L"Rig Cutter", {L"R1"}) {}
+    // The maker rules of the cut windows follow the id.
+    using TestCutter::SetMakerId;
     std::int32_t GetOriginCorner() const override { return corner; }
     void MirrorForDevice(double* x, double* y) const override {
         if (mirror) {

@@ -1,7 +1,9 @@
-// The inert parts the workspace holds until each window's own class is built.
+// The parts the workspace holds: the cut job driver, and inert parts until each window's own
+// class is built.
 #include "ui/mainwindow/workspace_parts.h"
 
 #include "cutting/drivers/local_network_jobs.h"
+#include "ui/cutting/driver/cut_ui.h"
 
 bool CQB_VemoCutWindowPart::StartReceivedJob(
     CQB_VemoCutter*, std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) {
@@ -13,9 +15,10 @@ std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
     return std::make_unique<CQB_VemoWorkspacePart>();
 }
 
+// The cut job driver: the companion app's jobs run through it and its worker.
 std::unique_ptr<CQB_VemoCutWindowPart> CQB_VemoWorkspaceParts::BuildCutWindow(
-    CQB_VemoWorkspaceUI&) {
-    return std::make_unique<CQB_VemoCutWindowPart>();
+    CQB_VemoWorkspaceUI& workspace) {
+    return std::make_unique<CQB_VemoCutUI>(&workspace);
 }
 
 void CQB_VemoWorkspaceParts::DestructionStep(int) {}

@@ -263,6 +263,34 @@ TEST(DeviceHpgl, PlotFileNamePart) {
     }
 }
 
+TEST(DeviceHpgl, FileNamesFitTheFileSystemsLimit) {
+    struct Case {
+        std::wstring stem;
+        std::size_t kept;
+    };
+    // ".plt" takes 4 of the 255 bytes; "é" takes 2 and "€" 3.
+    for (const Case& c : {Case{L"out_Red", 7}, Case{std::wstring(251, L'a'), 251},
+                          Case{std::wstring(300, L'a'), 251}, Case{std::wstring(200, L'\u00e9'), 125},
+                          Case{std::wstring(100, L'\u20ac'), 83}}) {
+        std::wstring stem = c.stem;
+        cut::cap_file_name_stem(stem, L".plt");
+        EXPECT_EQ(stem.size(), c.kept);
+        EXPECT_EQ(stem, c.stem.substr(0, c.kept));
+    }
+    // A saved job's file of a very long name still opens, one name long.
+    CutRig rig;
+    auto driver = rig.driver(tarnix::test::CutPort::File);
+    const std::wstring long_name(400, L'x');
+    rig.add_job(five_points(), long_name.c_str());
+    CQB_VemoCutJob* second = rig.add_job(five_points(), L"b");
+    EXPECT_TRUE(rig.run(*driver, rig.list.jobs.front().get()));
+    EXPECT_TRUE(rig.run(*driver, second));
+    EXPECT_FALSE(rig.temp.read("cut_b.plt").empty());
+    const std::string capped = "cut_" + std::string(247, 'x') + ".plt";
+    EXPECT_EQ(capped.size(), 255u);
+    EXPECT_FALSE(rig.temp.read(capped).empty());
+}
+
 TEST(DeviceHpgl, ParsePositionReply) {
     struct Case {
         const char* text;

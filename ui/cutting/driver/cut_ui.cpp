@@ -3,16 +3,23 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/settings/app_settings.h"
 #include "core/text/string_table.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/catalogue/material_preset.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/drivers/local_network_jobs.h"
+#include "cutting/jobs/cut_job.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
+#include "document/page/page.h"
+#include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "framework/dialogs/message_box.h"
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
+#include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -199,7 +206,7 @@ bool CQB_VemoCutUI::NewDevice() {
     if (cutter_ == nullptr) {
         return false;
     }
-    device_ = cutter_->CreateDevice();
+    device_ = CreateDevice();
     if (!device_) {
         return false;
     }
@@ -207,13 +214,32 @@ bool CQB_VemoCutUI::NewDevice() {
     return true;
 }
 
+std::shared_ptr<CQB_VemoDevice> CQB_VemoCutUI::CreateDevice() {
+    return cutter_ != nullptr ? std::shared_ptr<CQB_VemoDevice>(cutter_->CreateDevice()) : nullptr;
+}
+
 void CQB_VemoCutUI::EndSession() {
     const bool held = device_ != nullptr || session_open_;
+    // Every caller runs after the worker's end; this only guards the device against a new path.
+    if (record_.thread.IsRunning()) {
+        record_.thread.WaitAndJoinDispatching();
+    }
+    record_.Reset();
+    session_snapshot_.Restore();
+    session_snapshot_.Clear();
     if (device_) {
         device_->Close();
         device_.reset();
     }
+    ReleaseProgressDialog();
     job_list_.Reset();
+    current_job_ = nullptr;
+    last_material_group_ = nullptr;
+    send_count_ = 0;
+    jobs_started_ = 0;
+    base_output_path_.reset();
+    network_job_.reset();
+    network_texts_.clear();
     session_open_ = false;
     if (held && workspace_ != nullptr) {
         workspace_->OnCutSessionEnded();
@@ -259,6 +285,7 @@ bool CQB_VemoCutUI::StartSession(CQB_VemoCutter* cutter, std::uint32_t flags) {
     if (workspace_ != nullptr) {
         workspace_->PrepareCutObjects(&job_list_, nullptr);
     }
+    CreateProgressDialog();
     session_open_ = true;
     Proceed(flags);
     return true;
@@ -509,13 +536,26 @@ bool CQB_VemoCutUI::StartNetworkJob(CQB_VemoCutter* cutter,
     }
     session_open_ = true;
     SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    CreateProgressDialog();
     RunReceivedJob(std::move(job));
     return true;
 }
 
-void CQB_VemoCutUI::RunReceivedJob(std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) {
-    // The worker that sends it comes with the job walk.
-    EndSession();
+void CQB_VemoCutUI::RunReceivedJob(std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) {
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    if (job == nullptr || settings == nullptr) {
+        EndSession();
+        return;
+    }
+    network_job_ = std::move(job);
+    network_texts_.clear();
+    network_job_->ToPreparedTexts(network_texts_);
+    settings->cut_document = document_;
+    settings->cut_job = nullptr;
+    settings->cut_job_list = nullptr;
+    settings->prepared_commands = &network_texts_;
+    ++jobs_started_;
+    RunWorkerFor(settings, true);
 }
 
 bool CQB_VemoCutUI::StartReceivedJob(CQB_VemoCutter* maker,
@@ -523,15 +563,499 @@ bool CQB_VemoCutUI::StartReceivedJob(CQB_VemoCutter* maker,
     return StartNetworkJob(maker, std::move(job));
 }
 
+void CQB_VemoCutThreadParams::Reset() {
+    CQB_DialogWorkerThreadParams::Reset();
+    device.reset();
+    document = nullptr;
+    page = nullptr;
+    settings = nullptr;
+    progress = nullptr;
+    driver = nullptr;
+    prepared = false;
+    run_result.store(false);
+}
+
+void CQB_VemoCutSettingsSnapshot::Take(CQB_VemoCutterSettings* settings) {
+    Clear();
+    if (settings == nullptr) {
+        return;
+    }
+    settings_ = settings;
+    current_tool_ = settings->GetCurrentTool();
+    CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
+    for (std::int32_t i = 0; i < tools.GetCutToolCount(); ++i) {
+        cut_tools_.push_back(tools.GetCutToolAt(i)->CloneToolData());
+    }
+    for (std::int32_t i = 0; i < tools.GetDrawToolCount(); ++i) {
+        draw_tools_.push_back(tools.GetDrawToolAt(i)->CloneToolData());
+    }
+    after_cut_action_ = settings->after_cut_action;
+    after_cut_advance_ = settings->after_cut_advance;
+    use_software_speed_ = settings->use_software_speed;
+    cut_selection_only_ = settings->cut_selection_only;
+    mirror_horizontal_ = settings->mirror_horizontal;
+    mirror_vertical_ = settings->mirror_vertical;
+    if (CQB_VemoCutMaterialPresetManager* presets = settings->GetMaterialPresetManager()) {
+        material_list_type_ = presets->GetListType();
+        material_index_ = -1;
+        presets->GetCurrent(&material_index_);
+    }
+}
+
+void CQB_VemoCutSettingsSnapshot::Restore() const {
+    CQB_VemoCutterSettings* settings = settings_;
+    if (settings == nullptr) {
+        return;
+    }
+    CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
+    const auto put_back = [](const auto& saved, std::int32_t count, const auto& at) {
+        for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < saved.size(); ++i) {
+            if (CQB_VemoCutterSettingsToolData* record = at(i)) {
+                record->CopyFrom(*saved[static_cast<std::size_t>(i)]);
+            }
+        }
+    };
+    put_back(cut_tools_, tools.GetCutToolCount(), [&](std::int32_t i) { return tools.GetCutToolAt(i); });
+    put_back(draw_tools_, tools.GetDrawToolCount(),
+             [&](std::int32_t i) { return tools.GetDrawToolAt(i); });
+    settings->SetCurrentTool(current_tool_);
+    settings->after_cut_action = after_cut_action_;
+    settings->after_cut_advance = after_cut_advance_;
+    settings->use_software_speed = use_software_speed_;
+    settings->cut_selection_only = cut_selection_only_;
+    settings->mirror_horizontal = mirror_horizontal_;
+    settings->mirror_vertical = mirror_vertical_;
+    if (CQB_VemoCutMaterialPresetManager* presets = settings->GetMaterialPresetManager()) {
+        presets->SetListType(material_list_type_);
+        if (material_index_ >= 0) {
+            presets->SelectAt(material_index_);
+        }
+    }
+}
+
+void CQB_VemoCutSettingsSnapshot::Clear() {
+    settings_ = nullptr;
+    cut_tools_.clear();
+    draw_tools_.clear();
+    material_index_ = -1;
+}
+
+void CQB_VemoCutUI::SwitchMaterialList(std::int32_t type) {
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    CQB_VemoCutMaterialPresetManager* presets =
+        settings != nullptr ? settings->GetMaterialPresetManager() : nullptr;
+    if (presets != nullptr) {
+        presets->SetListType(type);
+    }
+}
+
+bool CQB_VemoCutUI::ShowSentBoxes() const {
+    return GetAppSettings().show_cut_data_sent_window;
+}
+
+void CQB_VemoCutUI::CreateProgressDialog() {
+    progress_dialog_ = std::make_unique<CQB_VemoProgressDialog>(workspace_, this);
+    progress_shown_ = false;
+}
+
+void CQB_VemoCutUI::ReleaseProgressDialog() {
+    // Only after the worker's end: the worker reports to it.
+    if (record_.thread.IsRunning()) {
+        record_.thread.WaitAndJoinDispatching();
+    }
+    record_.progress = nullptr;
+    progress_dialog_.reset();
+}
+
 bool CQB_VemoCutUI::BuildAndStartJobs() {
-    // The walk comes with the worker; until then the session ends here.
-    EndSession();
-    return false;
+    if (ModelSettings() != nullptr) {
+        if (job_list_.selected_only != 0) {
+            job_list_.KeepSelectedOnly();
+        }
+        if (job_list_.tiles_on != 0 && document_ != nullptr && document_->current_page != nullptr) {
+            job_list_.SplitIntoTiles(document_->current_page->tiling);
+        }
+        CollectJobCutPaths(job_list_.jobs);
+    }
+    // The path chosen in the save dialog, before any job's name went into the device's.
+    if (base_output_path_ == nullptr && device_ != nullptr && device_->GetOutputPath() != nullptr) {
+        base_output_path_ = std::make_unique<CQB_FilePath>(*device_->GetOutputPath());
+    }
+    next_job_index_ = 0;
+    jobs_started_ = 0;
+    last_material_group_ = nullptr;
+    send_count_ = job_list_.CountJobRuns();
+    return NextJob();
 }
 
 bool CQB_VemoCutUI::NextJob() {
-    EndSession();
-    return false;
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    if (next_job_index_ == 0 && !session_snapshot_.IsTaken()) {
+        session_snapshot_.Take(settings);
+    }
+    CQB_VemoCutJob* job = nullptr;
+    if (next_job_index_ >= 0 && static_cast<std::size_t>(next_job_index_) < job_list_.jobs.size()) {
+        job = job_list_.jobs[static_cast<std::size_t>(next_job_index_)].get();
+    }
+    current_job_ = job;
+    if (job == nullptr) {
+        next_job_index_ = kStopJobWalk;
+        SwitchMaterialList(0);
+        // Restores the session's snapshot, frees the device and tells the workspace.
+        EndSession();
+        return false;
+    }
+    ++next_job_index_;
+    // Sent together with this one.
+    if (job->CanJoinNextJob()) {
+        ++next_job_index_;
+    }
+    if (settings != nullptr) {
+        settings->SetCurrentTool(job->holder_index);
+    }
+    SwitchMaterialList(0);
+    if (send_count_ <= 0) {
+        RunCurrentJob();
+        return true;
+    }
+    const bool to_file = device_ != nullptr && device_->GetOutputPath() != nullptr;
+    if (send_count_ > 1 && to_file) {
+        SetJobFileName();
+    }
+    // Maker 61 has no per-job window: its jobs are cut as they come.
+    const bool no_window = cutter_ != nullptr && cutter_->GetMakerId() == 61;
+    if (job->material_preset != nullptr) {
+        last_material_group_ = job->material_preset.get();
+        if (to_file) {
+            RunCurrentJob();
+        } else {
+            OnCutJobDialogClosed(no_window ? kCutJobCut : ShowCutJobDialog());
+        }
+    } else if (last_material_group_ != nullptr) {
+        // The snapshot holds the list type of the walk's start; list type 1 goes over it.
+        session_snapshot_.Restore();
+        SwitchMaterialList(1);
+        OnCutJobDialogClosed(to_file || no_window ? kCutJobCut : ShowCutJobDialog());
+    } else if (send_count_ <= 1) {
+        RunCurrentJob();
+    } else {
+        OnCutJobDialogClosed(no_window || save_to_file_ ? kCutJobCut : ShowCutJobDialog());
+    }
+    return true;
+}
+
+int CQB_VemoCutUI::ShowCutJobDialog() {
+    std::unique_ptr<CQB_Dialog> dialog = MakeDialog(CQB_VemoCutDialogKind::kCutColorJob);
+    if (dialog == nullptr) {
+        return kCutJobCut;
+    }
+    return static_cast<int>(dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(975), ::win::HWND(), 975));
+}
+
+void CQB_VemoCutUI::OnCutJobDialogClosed(int code) {
+    if (code == kCutJobCut) {
+        RunCurrentJob();
+        return;
+    }
+    if (code == kCutJobStop) {
+        next_job_index_ = kStopJobWalk;
+    }
+    NextJob();
+}
+
+void CQB_VemoCutUI::SetJobFileName() {
+    if (base_output_path_ != nullptr && device_ != nullptr) {
+        device_->SetOutputPath(base_output_path_.get());
+    }
+}
+
+void CQB_VemoCutUI::RunCurrentJob() {
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    if (settings != nullptr) {
+        settings->cut_document = document_;
+        settings->cut_job = current_job_;
+        settings->cut_job_list = &job_list_;
+        settings->prepared_commands = nullptr;
+    }
+    if (current_job_ != nullptr && current_job_->material_preset != nullptr) {
+        SwitchMaterialList(2);
+    }
+    ++jobs_started_;
+    // Every job starts from the chosen path; the device adds the job's part itself.
+    SetJobFileName();
+    RunWorkerFor(settings, false);
+}
+
+void CQB_VemoCutUI::RunWorkerFor(CQB_VemoCutterSettings* settings, bool prepared) {
+    record_.Reset();
+    record_.device = device_;
+    record_.document = document_;
+    record_.page = document_ != nullptr ? document_->current_page : nullptr;
+    record_.settings = settings;
+    record_.driver = this;
+    record_.prepared = prepared;
+    ShowProgressAndWait();
+}
+
+void CQB_VemoCutUI::RunWorker(CQB_DialogWorkerThreadParams* base) {
+    auto* record = static_cast<CQB_VemoCutThreadParams*>(base);
+    CQB_VemoDevice* device = record->device.get();
+    CQB_VemoProgress* progress = record->progress;
+    bool ok = false;
+    if (device != nullptr) {
+        if (record->settings == nullptr) {
+            ok = device->RunStoredCut(0, 0, progress);
+        } else if (record->prepared) {
+            ok = device->RunPreparedTexts(record->settings, progress);
+        } else {
+            ok = device->RunCut(record->settings, progress);
+        }
+    }
+    record->run_result.store(ok);
+    if (progress != nullptr && !progress->done.exchange(true)) {
+        progress->NotifyDone();
+    }
+}
+
+namespace {
+
+// The window a worker still running gets: the progress window's layout, "Cancelling..." and no
+// button to press.
+class CancellingWindow : public CQB_Dialog {
+public:
+    bool OnInitDialog() override {
+        ::win::HWND self = GetHwnd();
+        CQB_WString text;
+        text.LoadResource(kCancellingText);
+        ::win::SetWindowTextW(::win::GetDlgItem(self, kProgressStatusText), text.c_str());
+        for (int id : {kProgressCancel, kProgressPause}) {
+            ::win::EnableWindow(::win::GetDlgItem(self, id), ::win::FALSE);
+        }
+        for (int id : {kProgressDone, kProgressRewind}) {
+            ::win::ShowWindow(::win::GetDlgItem(self, id), ::win::SW_HIDE);
+        }
+        return true;
+    }
+    // Nothing here ends the wait but the worker.
+    bool OnCommand(int, ::win::MSG*) override { return true; }
+    bool OnClose() override { return true; }
+
+    static constexpr unsigned kCancellingText = 163;
+};
+
+}  // namespace
+
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::ShowCancellingWindow() {
+    auto window = std::make_unique<CancellingWindow>();
+    const ::win::HWND owner = workspace_ != nullptr ? workspace_->GetHwnd() : ::win::HWND();
+    if (!window->CreateModelessTopLevel(nullptr, ::win::MAKEINTRESOURCEW(kProgressDialogId), owner,
+                                        kProgressDialogId)) {
+        return nullptr;
+    }
+    ::win::ShowWindow(window->GetHwnd(), ::win::SW_SHOW);
+    return window;
+}
+
+void CQB_VemoCutUI::ShowProgressAndWait() {
+    // A fresh window state for every job; the last job's dialog goes only now that its worker
+    // has ended.
+    if (progress_dialog_ == nullptr || progress_shown_) {
+        CreateProgressDialog();
+    }
+    progress_shown_ = true;
+    record_.progress = progress_dialog_.get();
+    const ::win::HWND owner = workspace_ != nullptr ? workspace_->GetHwnd() : ::win::HWND();
+    const int code = static_cast<int>(progress_dialog_->Run(owner));
+    // The driver never goes on while the worker runs on the device.
+    if (record_.thread.IsRunning()) {
+        std::unique_ptr<CQB_Dialog> cancelling;
+        record_.thread.WaitAndJoinDispatching(kCancellingNoticeMs,
+                                              [&] { cancelling = ShowCancellingWindow(); });
+        if (cancelling != nullptr && ::win::IsWindow(cancelling->GetHwnd())) {
+            ::win::DestroyWindow(cancelling->GetHwnd());
+        }
+    }
+    OnCutFinished(code);
+}
+
+int CQB_VemoCutUI::ShowInfoBox(unsigned caption_id, unsigned text_id, unsigned type,
+                               unsigned yes_id, unsigned no_id, unsigned cancel_id) {
+    struct Answer {
+        std::int32_t value = 0;
+    } answer;
+    auto* request = new CQB_MessageBox(::win::HWND(), type != 0 ? type : ::win::MB_ICONINFORMATION,
+                                       {}, &answer);
+    const auto caption = [](bool& custom, CQB_WString& text, unsigned id) {
+        if (id != 0) {
+            custom = true;
+            text.LoadResource(id);
+        }
+    };
+    caption(request->custom_yes, request->yes_caption, yes_id);
+    caption(request->custom_no, request->no_caption, no_id);
+    caption(request->custom_cancel, request->cancel_caption, cancel_id);
+    CQB_MessageBox::ShowRes(request, caption_id, text_id);
+    return answer.value;
+}
+
+bool CQB_VemoCutUI::OnCutFinished(int code) {
+    CQB_VemoDevice* device = device_.get();
+    const std::int32_t status = device != nullptr ? device->errorCode : 0;
+    const bool result = record_.run_result.load();
+    const std::int32_t maker = cutter_ != nullptr ? cutter_->GetMakerId() : 0;
+    const auto report = [&] {
+        if (status != 0) {
+            ++error_count_;
+            if (workspace_ != nullptr) {
+                workspace_->ReportCutError(maker, status, ::win::HWND());
+            }
+        }
+    };
+    if ((flags_ & kCutFlagNetworkJob) != 0) {
+        if (cutter_ != nullptr && cutter_->remembered_model_index >= 0) {
+            cutter_->SetCurrentModel(cutter_->remembered_model_index);
+            cutter_->remembered_model_index = -1;
+        }
+        ReleaseProgressDialog();
+        bool answer = true;
+        if (code == 2 && status == 0) {
+            ShowInfoBox(kCutSessionCaption, kCutCancelledText);
+            answer = false;
+        } else if (!result || code == 2) {
+            report();
+        } else {
+            ShowInfoBox(kCutSessionCaption, kCutSentText);
+        }
+        // The job's session ends with it.
+        EndSession();
+        return answer;
+    }
+    const bool job_flag = device != nullptr && device->GetJobFlag();
+    if (device != nullptr) {
+        device->SetJobFlag(false);
+    }
+    const auto stop = [this] {
+        next_job_index_ = kStopJobWalk;
+        NextJob();
+    };
+    if (code == 2 && status == 0) {
+        ShowInfoBox(kCutSessionCaption, kCutCancelledText);
+        stop();
+        return false;
+    }
+    if (code != 2 && status == kCutLoadMat) {
+        OnLoadMatAnswer(ShowInfoBox(kLoadMatCaption, kLoadMatText,
+                                    ::win::MB_YESNOCANCEL | ::win::MB_ICONWARNING,
+                                    kContinueButton, kLoadMatButton));
+        return false;
+    }
+    // A cancel after which the device left a status reports it as a failure.
+    if (!result || code == 2) {
+        report();
+        stop();
+        return true;
+    }
+    CQB_VemoCutterSettings* settings = ModelSettings();
+    const std::int32_t job_mode = settings != nullptr ? settings->job_mode : 0;
+    if (job_flag && (job_mode == 1 || job_mode == 2)) {
+        flags_ = 0;
+        Proceed(0);
+        return true;
+    }
+    if (send_count_ > 1) {
+        if (maker == 113 || maker == 114) {
+        } else if (save_to_file_) {
+            if (jobs_started_ < send_count_) {
+                SetJobFileName();
+            } else {
+                ShowInfoBox(kCutSessionCaption, kFileSavedText);
+            }
+        } else if (ShowSentBoxes()) {
+            ShowInfoBox(kCutSessionCaption, kCutSentText);
+        }
+        NextJob();
+        return true;
+    }
+    if (maker == 42 || maker == 47) {
+        if (settings != nullptr && ++settings->repeat_counter <= settings->repeat_total) {
+            Proceed(kCutFlagPrintAndCut);
+            return true;
+        }
+        // Past the repeat total the session ends rather than staying open.
+        stop();
+        return true;
+    }
+    if (maker == 77 && device != nullptr && device->IsPrintAndCut()) {
+        OnRepeatCutAnswer(ShowInfoBox(kCutSessionCaption, kCutSentText,
+                                      ::win::MB_OKCANCEL | ::win::MB_ICONINFORMATION, 0, 0,
+                                      kRepeatCutButton));
+        return true;
+    }
+    if (maker == 77) {
+        if (ShowSentBoxes()) {
+            ShowInfoBox(kCutSessionCaption, kCutSentText);
+        }
+        NextJob();
+        return true;
+    }
+    if (job_flag && (flags_ & kCutFlagPrintAndCut) != 0) {
+        if (mark_record_ != nullptr) {
+            mark_record_->reuse = 1;
+        }
+        Proceed(flags_);
+        return true;
+    }
+    if (save_to_file_) {
+        ShowInfoBox(kCutSessionCaption, kFileSavedText);
+    } else if (ShowSentBoxes()) {
+        ShowInfoBox(kCutSessionCaption, kCutSentText);
+    }
+    NextJob();
+    return true;
+}
+
+void CQB_VemoCutUI::RewindToCurrentJob() {
+    // The current job's own index: a job sent with the next one moved the index on by two.
+    for (std::size_t i = 0; i < job_list_.jobs.size(); ++i) {
+        if (job_list_.jobs[i].get() == current_job_) {
+            next_job_index_ = static_cast<std::int32_t>(i);
+            return;
+        }
+    }
+    next_job_index_ = kStopJobWalk;
+}
+
+void CQB_VemoCutUI::OnLoadMatAnswer(int answer) {
+    if (device_ != nullptr) {
+        device_->errorCode = 0;
+    }
+    if (answer == ::win::IDYES) {
+        if (flags_ == kCutFlagLaserPreview && device_ != nullptr) {
+            device_->SetJobFlag(true);
+        }
+        if (device_ != nullptr) {
+            device_->SetMatLoaded(true);
+        }
+        RewindToCurrentJob();
+        NextJob();
+        return;
+    }
+    if (answer == ::win::IDNO) {
+        if (device_ != nullptr && device_->Connect(document_, nullptr)) {
+            device_->LoadMat(true);
+            device_->CloseConnection();
+        }
+        Proceed(flags_);
+        return;
+    }
+    OnCutFinished(2);
+}
+
+void CQB_VemoCutUI::OnRepeatCutAnswer(int answer) {
+    if (answer == ::win::IDCANCEL) {
+        RewindToCurrentJob();
+    }
+    NextJob();
 }
 
 bool CQB_VemoCutUI::RunStep(CQB_VemoCutStep step) {

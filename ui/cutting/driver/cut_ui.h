@@ -3,12 +3,17 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/files/file_path.h"
 #include "core/system/debug_log.h"
+#include "core/text/wstring.h"
+#include "cutting/catalogue/tool_data.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "ui/dialogs/progress_dialog.h"
 #include "ui/mainwindow/workspace_parts.h"
 
 class CQB_Dialog;
@@ -17,7 +22,10 @@ class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
 class CQB_VemoDevice;
 class CQB_VemoDocument;
+class CQB_VemoPage;
+class CQB_VemoProgress;
 class CQB_VemoWorkspaceUI;
+class CQB_VemoCutUI;
 
 // What a dialog factory makes for a maker.
 enum class CQB_VemoCutDialogKind : int {
@@ -38,6 +46,8 @@ enum class CQB_VemoCutDialogKind : int {
     // Made by the driver itself, not through a factory.
     kSetOrigin,
     kReplaceTool,
+    // The per-job window of a walk of two or more sends.
+    kCutColorJob,
 };
 
 enum class CQB_VemoCutFactory : int {
@@ -131,6 +141,62 @@ inline constexpr std::uint32_t kCutFlagNetworkJob = 0x1000;
 
 inline constexpr std::int32_t kStopJobWalk = 0xffff;
 
+// End codes of the per-job window.
+inline constexpr int kCutJobCut = 1490;
+inline constexpr int kCutJobStop = 1491;
+inline constexpr int kCutJobSkip = 1493;
+
+// What the device leaves when the cutter wants its mat loaded.
+inline constexpr std::int32_t kCutLoadMat = 4;
+
+// After this long (clock time) a worker still running once its progress run ended gets the
+// "Cancelling..." window.
+inline constexpr std::uint32_t kCancellingNoticeMs = 5000;
+
+// The record of one cut job's worker: filled on the UI thread before the run, read by the
+// worker; the result is read only after the worker has ended.
+class CQB_VemoCutThreadParams : public CQB_DialogWorkerThreadParams {
+public:
+    // Waits for a worker still running first (the base's Reset).
+    void Reset() override;
+
+    // A copy of the session's: the device lives while the worker runs on it.
+    std::shared_ptr<CQB_VemoDevice> device;
+    CQB_VemoDocument* document = nullptr;
+    CQB_VemoPage* page = nullptr;
+    CQB_VemoCutterSettings* settings = nullptr;
+    CQB_VemoProgress* progress = nullptr;
+    CQB_VemoCutUI* driver = nullptr;
+    // The companion app's prepared texts rather than a job.
+    bool prepared = false;
+    std::atomic<bool> run_result{false};
+};
+
+// The values the cut windows edit, taken at the start of a walk and put back at its end, apart
+// from any window's own copy.
+class CQB_VemoCutSettingsSnapshot {
+public:
+    void Take(CQB_VemoCutterSettings* settings);
+    // Puts the values back into the settings they were taken from; nothing when none were taken.
+    void Restore() const;
+    void Clear();
+    bool IsTaken() const { return settings_ != nullptr; }
+
+private:
+    CQB_VemoCutterSettings* settings_ = nullptr;
+    std::int32_t current_tool_ = 0;
+    std::vector<std::unique_ptr<CQB_VemoCutterSettingsToolData>> cut_tools_;
+    std::vector<std::unique_ptr<CQB_VemoCutterSettingsToolData>> draw_tools_;
+    std::int32_t after_cut_action_ = 1;
+    double after_cut_advance_ = 1.0;
+    bool use_software_speed_ = false;
+    bool cut_selection_only_ = false;
+    bool mirror_horizontal_ = false;
+    bool mirror_vertical_ = false;
+    std::int32_t material_list_type_ = 0;
+    std::int32_t material_index_ = -1;
+};
+
 class CQB_VemoCutUIBase {
 public:
     explicit CQB_VemoCutUIBase(CQB_VemoWorkspaceUI* workspace) : workspace_(workspace) {}
@@ -145,6 +211,9 @@ public:
     virtual bool ResumeCut() { return false; }
 
     CQB_VemoDevice* GetDevice() const { return device_.get(); }
+    std::int32_t GetSendCount() const { return send_count_; }
+    std::int32_t GetJobsStarted() const { return jobs_started_; }
+    std::int32_t GetErrorCount() const { return error_count_; }
     CQB_VemoCutter* GetCutter() const { return cutter_; }
     CQB_VemoDocument* GetDocument() const { return document_; }
     std::uint32_t GetFlags() const { return flags_; }
@@ -159,7 +228,8 @@ public:
 protected:
     CQB_VemoWorkspaceUI* workspace_;
     CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<CQB_VemoDevice> device_;
+    // Shared with the worker record for a run, so the device outlives the worker.
+    std::shared_ptr<CQB_VemoDevice> device_;
     CQB_VemoCutter* cutter_ = nullptr;
     std::uint32_t flags_ = 0;
     std::unique_ptr<CQB_VemoPrint2CutMarkRecord> mark_record_;
@@ -176,7 +246,9 @@ protected:
 };
 
 // Also the workspace's cut window: it runs the companion app's jobs.
-class CQB_VemoCutUI : public CQB_VemoCutUIBase, public CQB_VemoCutWindowPart {
+class CQB_VemoCutUI : public CQB_VemoCutUIBase,
+                      public CQB_VemoCutWindowPart,
+                      public CQB_VemoProgressJobOwner {
 public:
     explicit CQB_VemoCutUI(CQB_VemoWorkspaceUI* workspace);
     ~CQB_VemoCutUI() override;
@@ -232,6 +304,36 @@ public:
     // The job walk; the next-job step with the walk stopped ends the session.
     virtual bool BuildAndStartJobs();
     virtual bool NextJob();
+    virtual void RunCurrentJob();
+    // Hands the base output path chosen for the session to the device; the device names each
+    // job's file itself.
+    void SetJobFileName();
+    virtual void OnCutJobDialogClosed(int code);
+
+    // The worker and its result.
+    CQB_DialogWorkerThreadParams* GetWorkerRecord() override { return &record_; }
+    void RunWorker(CQB_DialogWorkerThreadParams* record) override;
+    // Shows the progress dialog for the current job, waits for the worker's end (never leaving
+    // while it runs) and hands the end code to OnCutFinished.
+    virtual void ShowProgressAndWait();
+    virtual bool OnCutFinished(int code);
+    virtual void OnLoadMatAnswer(int answer);
+    virtual void OnRepeatCutAnswer(int answer);
+
+    // String ids of the result boxes.
+    static constexpr unsigned kCutSessionCaption = 161;
+    static constexpr unsigned kCutCancelledText = 162;
+    static constexpr unsigned kCutSentText = 400;
+    static constexpr unsigned kLoadMatButton = 610;
+    static constexpr unsigned kContinueButton = 611;
+    static constexpr unsigned kLoadMatCaption = 612;
+    static constexpr unsigned kLoadMatText = 613;
+    static constexpr unsigned kRepeatCutButton = 680;
+    static constexpr unsigned kFileSavedText = 817;
+
+    CQB_VemoProgressDialog* GetProgressDialog() const { return progress_dialog_.get(); }
+    const CQB_VemoCutThreadParams& GetRecord() const { return record_; }
+    const CQB_FilePath* GetBaseOutputPath() const { return base_output_path_.get(); }
 
     const CQB_VemoCutStepTable& GetSteps() const { return steps_; }
     // Every step run, in order, including those bound to nothing.
@@ -244,7 +346,25 @@ protected:
     // the workspace told.
     void EndSession();
     bool NewDevice();
+    // The session's device; tests hand in one on their own port.
+    virtual std::shared_ptr<CQB_VemoDevice> CreateDevice();
     void CommonTail();
+    // The per-job window's end code; with no window class yet the job is cut.
+    virtual int ShowCutJobDialog();
+    // An information box with caption and text from the string table, and its answer; buttons
+    // other than OK carry the captions given (0: the box's own).
+    virtual int ShowInfoBox(unsigned caption_id, unsigned text_id, unsigned type = 0,
+                            unsigned yes_id = 0, unsigned no_id = 0, unsigned cancel_id = 0);
+    // The window a worker still running after its progress run gets; closed by the caller.
+    virtual std::unique_ptr<CQB_Dialog> ShowCancellingWindow();
+    // Fills the worker record for the session's device and runs it behind the progress dialog.
+    void RunWorkerFor(CQB_VemoCutterSettings* settings, bool prepared);
+    void CreateProgressDialog();
+    void ReleaseProgressDialog();
+    void SwitchMaterialList(std::int32_t type);
+    // The next job index back to the current job, so the next-job step sends it again.
+    void RewindToCurrentJob();
+    bool ShowSentBoxes() const;
     CQB_VemoCutterSettings* ModelSettings() const;
     // The box with caption and text from the string table; tests record it.
     virtual void ShowErrorBox(unsigned caption_id, unsigned text_id);
@@ -257,6 +377,15 @@ protected:
     bool ShowDialog(std::unique_ptr<CQB_Dialog> dialog, int (CQB_VemoWorkspaceUI::*host)(
                                                            std::unique_ptr<CQB_Dialog>),
                     void (CQB_VemoCutUI::*reply)(int));
+
+    CQB_VemoCutThreadParams record_;
+    std::unique_ptr<CQB_VemoProgressDialog> progress_dialog_;
+    bool progress_shown_ = false;
+    CQB_VemoCutSettingsSnapshot session_snapshot_;
+    // The output path chosen for the session, handed to the device before every job.
+    std::unique_ptr<CQB_FilePath> base_output_path_;
+    std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> network_job_;
+    CQB_WStringVector network_texts_;
 
 private:
     CQB_VemoCutStepTable steps_;
