@@ -10,6 +10,7 @@
 #include "document/fills/line_style.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/page/copy_list.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
@@ -42,7 +43,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
       tool_options_bar_(build(Kind::kToolOptionsBar)),
       export_options_(build(Kind::kExportOptions)),
       online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
-      clipboard_(std::make_unique<CQB_Clipboard>()) {
+      clipboard_(std::make_unique<CQB_Clipboard>()),
+      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()) {
     for (std::unique_ptr<CQB_Menu>& menu : menus_) {
         menu = std::make_unique<CQB_Menu>();
     }
@@ -94,6 +96,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     }
 
     parts_.DestructionStep(7);
+    clipboard_list_.reset();
     clipboard_.reset();
     online_accounts_[1].reset();
     online_accounts_[0].reset();
@@ -228,13 +231,6 @@ std::tm CQB_VemoWorkspaceUI::LocalTime() {
     return out;
 }
 
-std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const CQB_WString&,
-                                                                          std::uint32_t) {
-    return nullptr;
-}
-
-void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo>) {}
-
 void CQB_VemoWorkspaceUI::ShowDesignsNotPurchased() {}
 
 void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
@@ -255,8 +251,6 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {}
-
 void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvas(std::uint32_t) {}
@@ -269,8 +263,6 @@ void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
 
 void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
 
-void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList*, int) {}
-
 void CQB_VemoWorkspaceUI::RefreshProperties() {}
 
 bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
@@ -278,10 +270,6 @@ bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
 }
 
 bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
     return false;
 }
 
@@ -623,26 +611,6 @@ void CQB_VemoWorkspaceUI::StoreRecentProjects() {
     if (CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings())) {
         stored->Assign(recent_projects_.GetList());
     }
-}
-
-void CQB_VemoWorkspaceUI::OnEditCopy() {}
-
-void CQB_VemoWorkspaceUI::OnEditCut() {}
-
-void CQB_VemoWorkspaceUI::OnEditPaste() {}
-
-void CQB_VemoWorkspaceUI::OnEditPasteInPlace() {}
-
-void CQB_VemoWorkspaceUI::OnEditUndo() {}
-
-void CQB_VemoWorkspaceUI::OnEditRedo() {}
-
-void CQB_VemoWorkspaceUI::OnEditSelectAll() {}
-
-void CQB_VemoWorkspaceUI::OnEditDeselectAll() {}
-
-bool CQB_VemoWorkspaceUI::DeleteSelection() {
-    return false;
 }
 
 void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}
