@@ -133,10 +133,17 @@ protected:
         workspace_->GetMenuObject(kEditMenuObject)->GetItemText(&text, 0);
         return text;
     }
-    static void left_at(const CQB_VemoObject* object, double x, double y) {
+    // A square copied at (1, 1) inches, and where its top-left corner is.
+    void copy_a_square(double* x, double* y) {
+        add_square(1, 1, true)->GetPosition(x, y);
+        workspace_->OnEditCopy();
+    }
+    // The one selected object's top-left corner is (x, y).
+    void selected_at(double x, double y) {
+        ASSERT_EQ(page().selection.objects.size(), 1u);
         double px = 0;
         double py = 0;
-        object->GetPosition(&px, &py);
+        page().selection.objects[0]->GetPosition(&px, &py);
         EXPECT_NEAR(px, x, 1e-6);
         EXPECT_NEAR(py, y, 1e-6);
     }
@@ -274,35 +281,28 @@ TEST_F(EditCommands, CutOfNothingRecordsNothing) {
 }
 
 TEST_F(EditCommands, PasteTwiceOffsetsEachCopy) {
-    CQB_VemoObject* square = add_square(1, 1, true);
     double x = 0;
     double y = 0;
-    square->GetPosition(&x, &y);
-    workspace_->OnEditCopy();
+    copy_a_square(&x, &y);
     const std::size_t before = on_page();
     workspace_->OnEditPaste();
-    ASSERT_EQ(page().selection.objects.size(), 1u);
-    left_at(page().selection.objects[0], x + 0.25, y + 0.25);
+    selected_at(x + 0.25, y + 0.25);
     workspace_->OnEditPaste();
-    ASSERT_EQ(page().selection.objects.size(), 1u);
-    left_at(page().selection.objects[0], x + 0.5, y + 0.5);
+    selected_at(x + 0.5, y + 0.5);
     EXPECT_EQ(on_page(), before + 2);
     EXPECT_EQ(workspace_->history(), (std::vector<std::string>{"Paste", "Paste"}));
     EXPECT_TRUE(workspace_->called("OnSelectionChanged 0"));
 }
 
 TEST_F(EditCommands, PasteInPlaceIgnoresTheClipboardText) {
-    CQB_VemoObject* square = add_square(1, 1, true);
     double x = 0;
     double y = 0;
-    square->GetPosition(&x, &y);
-    workspace_->OnEditCopy();
+    copy_a_square(&x, &y);
     ASSERT_TRUE(platform::set_clipboard_text(L"some text"));
     const std::size_t before = on_page();
     workspace_->OnEditPasteInPlace();
     EXPECT_EQ(on_page(), before + 1);
-    ASSERT_EQ(page().selection.objects.size(), 1u);
-    left_at(page().selection.objects[0], x, y);
+    selected_at(x, y);
     EXPECT_EQ(workspace_->history(), std::vector<std::string>{"Paste in Place"});
     EXPECT_FALSE(workspace_->called("SetSelectedTextString some text"));
 }
