@@ -21,6 +21,7 @@
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "document/undo/undo_manager.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
@@ -54,6 +55,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -118,6 +120,34 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     const CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
     out << "\ncursor " << canvas.cursorKind << "\ndocument-tool "
         << (document ? document->tool_data.tool_kind : -1) << "\n";
+    return static_cast<bool>(out);
+}
+
+// The current page's selection as text: how many objects, their bounds in inches, the frame in
+// client pixels of the canvas and the undo history's steps, oldest first.
+bool write_selection(const CQB_VemoControlMatUI& canvas, const std::string& path) {
+    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    std::ofstream out(path);
+    out.imbue(std::locale::classic());
+    if (!page) {
+        out << "count 0\n";
+        return static_cast<bool>(out);
+    }
+    constexpr double kUnits = tarnix::ui::CanvasView::kPixelsPerInch;
+    tarnix::geometry::Box b;
+    page->selection.GetBounds(&b, false);
+    CQB_Rect frame{0, 0, 0, 0};
+    canvas.GetSelectionRectInClient(&frame);
+    out << "count " << page->selection.objects.size() << "\nbounds " << b.x1 / kUnits << " "
+        << b.y1 / kUnits << " " << b.x2 / kUnits << " " << b.y2 / kUnits << "\nframe "
+        << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom
+        << "\nsteps";
+    CQB_UndoManager_Vemo& history = document->GetUndoManager();
+    for (std::size_t i = 0; i < history.GetCount(); ++i) {
+        out << " \"" << history.GetAction(i)->name.ToUtf8StdString() << "\"";
+    }
+    out << "\n";
     return static_cast<bool>(out);
 }
 
@@ -201,7 +231,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
-                                         "drag-selection", "palette"};
+                                         "drag-selection", "palette", "selection",
+                                         "cut-preview-control"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -233,6 +264,21 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string how;
         line >> how;
         canvas->workspace->ShowCutPreview(how == "fill");
+    } else if (verb == "cut-preview-control") {
+        // "cut-preview-control W H PATH": the cut preview control on the current document,
+        // fitted, saved as a PNG.
+        int width = 0;
+        int height = 0;
+        std::string path;
+        CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
+        if (!(line >> width >> height) || width < 1 || height < 1 || width > 4000 ||
+            height > 4000 || !std::getline(line >> std::ws, path) || path.empty()) {
+            std::cerr << "tarnix: cut-preview-control needs a size (1 to 4000) and a path\n";
+        } else if (!document ||
+                   !tarnix::ui::SaveCutPreviewPicture(main, *document, width, height,
+                                                      script_path(path))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
     } else if (verb == "close-preview") {
         canvas->workspace->ClosePreview(0);
     } else if (verb == "drag-selection") {
@@ -259,6 +305,12 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                       << CQB_WString(tarnix::ui::bounds_readout(start, 1).c_str()).ToUtf8StdString() << " to "
                       << CQB_WString(tarnix::ui::bounds_readout(end, 1).c_str()).ToUtf8StdString() << "\n";
             canvas->Redraw(0);
+        }
+    } else if (verb == "selection") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_selection(*canvas, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
@@ -338,14 +390,22 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         const int key = name == "alt" ? VK_MENU : name == "shift" ? VK_SHIFT
                         : name == "ctrl"  ? VK_CONTROL
                         : name == "space" ? VK_SPACE
+                        : name == "tab"   ? VK_TAB
+                        : name == "escape" ? VK_ESCAPE
+                        : name == "left"  ? VK_LEFT
+                        : name == "right" ? VK_RIGHT
+                        : name == "up"    ? VK_UP
+                        : name == "down"  ? VK_DOWN
                                           : 0;
         if (!key) {
-            std::cerr << "tarnix: " << verb << " takes alt, shift, ctrl or space\n";
+            std::cerr << "tarnix: " << verb
+                      << " takes alt, shift, ctrl, space, tab, escape, left, right, up or down\n";
             return true;
         }
         const bool down = verb == "key-down";
-        // Space goes to the canvas, as a person's would after a click on it.
-        if (key == VK_SPACE) {
+        // Space and the canvas's own keys go to the canvas, as a person's would after a click
+        // on it.
+        if (key != VK_MENU && key != VK_SHIFT && key != VK_CONTROL) {
             SetFocus(canvas->GetWindowHandle());
         }
         tarnix::platform::inject_key(key, down, key == VK_SPACE && down ? L" " : L"");

@@ -305,6 +305,20 @@ LRESULT tooltip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT:
             paint_tip(hwnd);
             return 0;
+        // The window's text is the tip on show, empty while hidden.
+        case WM_GETTEXT: {
+            auto* out = reinterpret_cast<wchar_t*>(lparam);
+            if (!out || wparam == 0) {
+                return 0;
+            }
+            const std::wstring& text = d.shown ? d.shown_text : std::wstring();
+            const std::size_t n = std::min<std::size_t>(text.size(), wparam - 1);
+            std::copy_n(text.begin(), n, out);
+            out[n] = 0;
+            return static_cast<LRESULT>(n);
+        }
+        case WM_GETTEXTLENGTH:
+            return d.shown ? static_cast<LRESULT>(d.shown_text.size()) : 0;
         default:
             return DefWindowProcW(hwnd, message, wparam, lparam);
     }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,11 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
 // Runs the program headless on the script's steps, "$DIR" in them standing for the run's own
 // folder, and reads the named pictures back from that folder (null for one that could not be
 // read, which is reported).
+// The texts named in `texts` are read back into `read_texts` the same way.
 std::vector<cairo_surface_t*> scripted_run(const std::vector<std::string>& steps,
-                                           const std::vector<std::string>& pictures) {
+                                           const std::vector<std::string>& pictures,
+                                           const std::vector<std::string>& texts = {},
+                                           std::vector<std::string>* read_texts = nullptr) {
     char pattern[] = "/tmp/tarnix_canvas_run_XXXXXX";
     EXPECT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
@@ -76,8 +81,30 @@ std::vector<cairo_surface_t*> scripted_run(const std::vector<std::string>& steps
         }
         read.push_back(picture);
     }
+    for (const std::string& name : texts) {
+        std::ifstream in(dir / name);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        EXPECT_TRUE(in.good() || in.eof()) << name;
+        if (read_texts) {
+            read_texts->push_back(whole.str());
+        }
+    }
     std::filesystem::remove_all(dir);
     return read;
+}
+
+// How many pixels differ between two pictures of the same size, the ruler bands left out.
+int changed_below_rulers(cairo_surface_t* a, cairo_surface_t* b) {
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    int changed = 0;
+    for (int y = 21; y < height; ++y) {
+        for (int x = 21; x < width; ++x) {
+            changed += pixel(a, x, y) != pixel(b, x, y);
+        }
+    }
+    return changed;
 }
 
 // A step that writes a picture into the run's folder.
@@ -214,15 +241,118 @@ TEST(CanvasRenderRun, ADragMovesTheSelection) {
     for (cairo_surface_t* picture : run) {
         ASSERT_TRUE(picture);
     }
-    const int width = cairo_image_surface_get_width(run[0]);
-    const int height = cairo_image_surface_get_height(run[0]);
-    int changed = 0;
-    for (int y = 21; y < height; ++y) {
-        for (int x = 21; x < width; ++x) {
-            changed += pixel(run[0], x, y) != pixel(run[1], x, y);
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100)
+        << "the drawing and its frame drawn at the new place";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
+// What the "selection" step wrote: the object count, the bounds in inches and the frame in
+// client pixels.
+struct SelectionState {
+    int count = 0;
+    double bounds[4] = {};
+    int frame[4] = {};
+};
+
+SelectionState parse_selection(const std::string& text) {
+    SelectionState state;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::string word;
+    while (in >> word) {
+        if (word == "count") {
+            in >> state.count;
+        } else if (word == "bounds") {
+            in >> state.bounds[0] >> state.bounds[1] >> state.bounds[2] >> state.bounds[3];
+        } else if (word == "frame") {
+            in >> state.frame[0] >> state.frame[1] >> state.frame[2] >> state.frame[3];
         }
     }
-    EXPECT_GT(changed, 100) << "the drawing and its frame drawn at the new place";
+    return state;
+}
+
+// The selection tool in the running program: with the tool chosen as the palette chooses it, a
+// rubber band drawn around the imported drawing selects it, a drag of the top-left handle moves
+// it and the right arrow key nudges it by 0.1 inch.
+TEST(CanvasRenderRun, TheSelectionToolSelectsMovesAndNudges) {
+    const std::string drawing =
+        std::string("import-dxf ") + TARNIX_SOURCE_DIR + "/tests/data/dxf/drawing.dxf";
+    // The drawing lies above the mat's top edge; it is put onto the mat first.
+    const std::string onto_mat = "drag-selection 0 0 0.5 4.5";
+    // The drawing's frame on the canvas, through Select All in a first run.
+    std::vector<std::string> texts;
+    scripted_run({drawing, "select-all", onto_mat, in_run("selection", "all.txt")}, {},
+                 {"all.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 1u);
+    const SelectionState all = parse_selection(texts[0]);
+    ASSERT_GE(all.count, 1);
+    // The band starts beyond the 32-pixel handles of the selection Select All made.
+    const int* f = all.frame;
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    const int cx = (f[0] + f[2]) / 2;
+    const int cy = (f[1] + f[3]) / 2;
+    // The Basic top-left handle, 32 pixels square outside the frame's corner, moves.
+    const int hx = f[0] - 16;
+    const int hy = f[1] - 16;
+    texts.clear();
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {drawing, "select-all", onto_mat, "tool 0", "press " + at(f[0] - 45, f[1] - 45),
+         "move " + at(cx, cy), "move " + at(f[2] + 45, f[3] + 45),
+         "release " + at(f[2] + 45, f[3] + 45), in_run("selection", "band.txt"),
+         in_run("canvas-png", "before.png"), "press " + at(hx, hy), "move " + at(hx + 20, hy + 10),
+         "move " + at(hx + 40, hy + 20), "release " + at(hx + 40, hy + 20),
+         in_run("selection", "moved.txt"), in_run("canvas-png", "after.png"), "key-down right",
+         "key-up right", in_run("selection", "nudged.txt")},
+        {"before.png", "after.png"}, {"band.txt", "moved.txt", "nudged.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 3u);
+    const SelectionState band = parse_selection(texts[0]);
+    const SelectionState moved = parse_selection(texts[1]);
+    const SelectionState nudged = parse_selection(texts[2]);
+    EXPECT_GE(band.count, 1) << texts[0];
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(band.bounds[i], all.bounds[i], 1e-6) << "the band took the whole drawing";
+    }
+    EXPECT_GT(moved.bounds[0], band.bounds[0] + 0.05) << texts[1];
+    EXPECT_GT(moved.bounds[1], band.bounds[1] + 0.02);
+    EXPECT_NEAR(moved.bounds[2] - moved.bounds[0], band.bounds[2] - band.bounds[0], 1e-6);
+    EXPECT_NEAR(nudged.bounds[0], moved.bounds[0] + 0.1, 1e-6) << texts[2];
+    EXPECT_NEAR(nudged.bounds[1], moved.bounds[1], 1e-6);
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100) << "the drawing drawn at its new place";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
+// The cut preview control on the current document: the imported drawing on the fitted white
+// mat over the grey field, with the rulers, with and without the drawing.
+TEST(CanvasRenderRun, TheCutPreviewControlShowsTheDesignOnTheMat) {
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {in_run("cut-preview-control 240 200", "empty.png"),
+         "import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf",
+         in_run("cut-preview-control 240 200", "drawing.png")},
+        {"empty.png", "drawing.png"});
+    ASSERT_TRUE(run[0] && run[1]);
+    for (cairo_surface_t* picture : run) {
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 240);
+        EXPECT_EQ(cairo_image_surface_get_height(picture), 200);
+    }
+    cairo_surface_t* empty = run[0];
+    cairo_surface_t* drawing = run[1];
+    EXPECT_EQ(pixel(empty, 1, 60), 0xDDDDDDu) << "the left ruler";
+    EXPECT_EQ(pixel(empty, 30, 30), 0xFFFFFFu) << "the mat";
+    EXPECT_EQ(pixel(empty, 235, 195), 0x777777u) << "the field beside the fitted mat";
+    int design = 0;
+    for (int y = 17; y < 200; ++y) {
+        for (int x = 17; x < 240; ++x) {
+            design += pixel(drawing, x, y) != pixel(empty, x, y);
+        }
+    }
+    EXPECT_GT(design, 20) << "the drawing's cut lines";
     for (cairo_surface_t* picture : run) {
         cairo_surface_destroy(picture);
     }

@@ -589,8 +589,13 @@ TEST_F(CommonControls, TooltipShowsAfterTheDelayAsksForItsTextAndHidesOnAClick) 
     ui_.advance(1);
     EXPECT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(log_.entries, (std::vector<std::string>{"dispinfo"}));
+    // The shown tip is the window's text, and only while shown.
+    wchar_t text[64] = {};
+    EXPECT_EQ(GetWindowTextW(tip, text, 64), static_cast<int>(log_.dispinfo_text.size()));
+    EXPECT_EQ(std::wstring(text), log_.dispinfo_text);
     ui_.click(tool, POINT{20, 10});
     EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(GetWindowTextLengthW(tip), 0);
     ui_.advance(1000);
     EXPECT_FALSE(IsWindowVisible(tip)) << "not again until the pointer leaves the tool";
     DestroyWindow(tip);

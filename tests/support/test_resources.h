@@ -32,10 +32,12 @@ inline ::win::HINSTANCE load_framework_test_resources(std::string* error) {
     return load_test_resources("framework", error);
 }
 
-// The framework test resources as the program's module for one test; `error` says why not.
+// A test folder's resources (the framework's unless named) as the program's module for one test;
+// `error` says why not.
 class ScopedProgramResources {
 public:
-    ScopedProgramResources() : module_(load_framework_test_resources(&error)) {
+    explicit ScopedProgramResources(const std::string& test_folder = "framework")
+        : module_(load_test_resources(test_folder, &error)) {
         platform::set_program_module(module_);
     }
     ~ScopedProgramResources() {

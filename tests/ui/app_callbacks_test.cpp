@@ -284,9 +284,8 @@ const std::vector<std::string> kBuildOrder = {
 TEST_F(WorkspaceLife, BuildsItsMembersInOrderAndReleasesThemInTheNineSteps) {
     UiHarness ui;
     auto document = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* raw = document.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-    test_document_list()->SetCurrentDocument(raw);
+    CQB_VemoDocument* raw = add_current_test_document(std::move(document));
+    ASSERT_TRUE(raw);
     RecordingWorkspaceParts parts;
     {
         PlainWorkspace workspace(test_document_list(), parts);
@@ -386,9 +385,8 @@ TEST_F(WorkspaceLife, ANewCurrentCutterReachesTheDocumentAndTheCutterMenu) {
     DeleteCutterRegistries();
     ReleaseCutterMakers();
     auto document = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* raw = document.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-    test_document_list()->SetCurrentDocument(raw);
+    CQB_VemoDocument* raw = add_current_test_document(std::move(document));
+    ASSERT_TRUE(raw);
     CutterNameWorkspace workspace(test_document_list());
     EXPECT_EQ(workspace.OnCurrentCutterChanged(), nullptr);
     CQB_VemoCutterRegistry* users = CreateCutterRegistry(cutting::kUserCutterRegistryId);

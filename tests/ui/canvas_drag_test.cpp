@@ -23,6 +23,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/support/ui/test_shapes.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
 
@@ -104,16 +105,6 @@ private:
     double pivot_y_ = 0;
     Box start_;
 };
-
-// A square shape from (x, y) inches, `size` inches wide and high.
-std::unique_ptr<CQB_VemoObject> square(double x, double y, double w, double h) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    made->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
-    made->stroke_type = kStrokeNone;
-    made->UpdateBounds();
-    return made;
-}
 
 class CanvasDrag : public DocumentTest {
 protected:

@@ -44,10 +44,8 @@ class CloseHandler : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
         folders_ = GetAppFolders();
         saved_folders_ = *folders_;
         folders_->SetStandardPaths();
@@ -71,10 +69,7 @@ protected:
         GetAppSettings().ClearOpenDocumentPaths();
         SettingsRecentProjects(GetAppSettings())->Clear();
         *GetAppFolders() = saved_folders_;
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         DocumentTest::TearDown();
     }
 
@@ -82,8 +77,7 @@ protected:
         auto document = std::make_unique<CQB_VemoDocument>();
         CQB_VemoDocument* raw = document.get();
         raw->file_path.SetPath(path);
-        EXPECT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-        test_document_list()->SetCurrentDocument(raw);
+        EXPECT_EQ(add_current_test_document(std::move(document)), raw);
         return raw;
     }
 
@@ -117,7 +111,7 @@ protected:
     }
 
     UiHarness ui_;
-    HINSTANCE module_ = HINSTANCE();
+    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoAppFolders* folders_ = nullptr;
     CQB_VemoAppFolders saved_folders_;
     std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;

@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,13 +27,14 @@
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/print/raw_print_queue.h"
 #include "platform/serial/serial_ports.h"
+#include "platform/sys/file_manager.h"
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/support/test_cutter.h"
 #include "tests/document/document_support.h"
+#include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
@@ -461,6 +465,36 @@ TEST(SystemReport, MachineFiguresMatchTheHost) {
     }
 }
 
+// The host's own devices, as the kernel lists them: USB devices with a vendor-specific interface
+// and Bluetooth adapters (a CI host has neither, so both sections take their empty forms).
+TEST(SystemReport, DeviceSectionsMatchTheHost) {
+    std::set<std::string> vendor_devices;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/bus/usb/devices", error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t colon = name.find(':');
+        std::ifstream klass(entry.path() / "bInterfaceClass");
+        std::string code;
+        if (colon != std::string::npos && klass >> code && code == "ff")
+            vendor_devices.insert(name.substr(0, colon));
+    }
+    bool adapter = false;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/sys/class/bluetooth", error))
+        adapter = true;
+
+    const std::string text = BuildSystemReport(ui_facts());
+    const std::vector<std::string> usb = section(text, "[USB]");
+    const auto listed = std::count_if(usb.begin(), usb.end(), [](const std::string& line) {
+        return line.rfind("\\\\?\\", 0) == 0;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(listed), vendor_devices.size());
+    if (vendor_devices.empty())
+        EXPECT_TRUE(usb.empty() || usb == std::vector<std::string>{"no ports"});
+    if (!adapter)
+        EXPECT_EQ(section(text, "[BLUETOOTH]"), std::vector<std::string>{});
+}
+
 TEST(SystemReport, FileIsReplacedWhole) {
     char folder[] = "/tmp/tarnix-sysinfo-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -573,20 +607,16 @@ class SystemInformationCommand : public tarnix::test::DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = tarnix::test::load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        tp::set_program_module(module_);
+        resources_ = std::make_unique<tarnix::test::ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
     }
     void TearDown() override {
         ui_.pump();
-        tp::set_program_module(::win::HINSTANCE());
-        if (module_)
-            tp::free_resource_module(module_);
+        resources_.reset();
         DocumentTest::TearDown();
     }
     tarnix::test::UiHarness ui_;
-    ::win::HINSTANCE module_ = ::win::HINSTANCE();
+    std::unique_ptr<tarnix::test::ScopedProgramResources> resources_;
 };
 
 // Help > System Information reaches the report: the please-wait window, then the box that says
@@ -598,6 +628,11 @@ TEST_F(SystemInformationCommand, TheMenuCommandWritesTheReportAndSaysWhere) {
     const std::string desktop = std::string(home) + "/Desktop";
     ASSERT_EQ(mkdir(desktop.c_str(), 0755), 0);
 
+    std::vector<std::string> shown;
+    tp::set_file_shower([&](const std::string& path) {
+        shown.push_back(path);
+        return true;
+    });
     // The report's real gathering runs on the worker; the loop may wait for it.
     ui_.backend().set_grace_ms(30000);
     CQB_VemoWorkspaceDialog5 window(tarnix::test::test_document_list());
@@ -624,4 +659,40 @@ TEST_F(SystemInformationCommand, TheMenuCommandWritesTheReportAndSaysWhere) {
     read << in.rdbuf();
     EXPECT_EQ(read.str().rfind("VEMO PRO: 5;30\n", 0), 0u);
     EXPECT_NE(read.str().find("\n[DATA]\n"), std::string::npos);
+    tp::set_file_shower(nullptr);
+    // Once the box is closed, the file manager is asked to show the file.
+    EXPECT_EQ(shown, std::vector<std::string>{desktop + "/" + kSysInfoFileName});
+}
+
+// Run with the tests' print daemons: the spooler lines are the queues CUPS's own lister names,
+// in its order, for a daemon with a queue and for one with none.
+TEST(SystemReportQueues, TheSpoolerLinesAreTheQueuesTheListerNames) {
+    const char* server = std::getenv("TARNIX_TEST_CUPS_SERVER");
+    ASSERT_NE(server, nullptr) << "runs under ctest with the print daemon";
+    const std::string full = server;
+    const std::string empty = full.substr(0, full.rfind('/')) + "/empty/cups.sock";
+    for (const std::string& socket : {full, empty}) {
+        SCOPED_TRACE(socket);
+        FakeSources sources;
+        tp::set_print_server(socket);
+        FILE* lister = popen(("lpstat -h '" + socket + "' -e 2>/dev/null").c_str(), "r");
+        ASSERT_NE(lister, nullptr);
+        std::vector<std::string> expected;
+        char line[512];
+        while (fgets(line, sizeof line, lister)) {
+            std::string name(line);
+            name.erase(name.find_last_not_of("\r\n") + 1);
+            expected.push_back(name + " ; " + name);
+        }
+        ASSERT_EQ(pclose(lister), 0) << "lpstat (cups-client, deps/apt) failed";
+        expected.push_back("----------------------");
+        const std::vector<std::string> listed =
+            section(BuildSystemReport(ui_facts()), "[USBPRINT]");
+        ASSERT_GE(listed.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + expected.size()),
+                  expected);
+        if (socket == full) {
+            EXPECT_EQ(listed.front(), "fakecutter ; fakecutter");
+        }
+    }
 }

@@ -5,12 +5,15 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "core/text/wstring.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -52,14 +55,10 @@ class ToolPalette : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document_ = document.get();
-        ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-        test_document_list()->SetCurrentDocument(document_);
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
+        document_ = add_current_test_document();
+        ASSERT_TRUE(document_);
         window_ = std::make_unique<PaletteWindow>(test_document_list());
         ASSERT_TRUE(window_->CreateFromResource());
         std::unique_ptr<CQB_VemoToolsPanel> panel =
@@ -80,10 +79,7 @@ protected:
         window_.reset();
         ui_.pump();
         empty_test_document_list();
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         DocumentTest::TearDown();
     }
 
@@ -116,7 +112,7 @@ protected:
     }
 
     UiHarness ui_;
-    HINSTANCE module_ = HINSTANCE();
+    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
     std::unique_ptr<PaletteWindow> window_;
     CQB_VemoToolsPanel* panel_ = nullptr;
@@ -261,10 +257,9 @@ TEST_F(ToolPalette, TheHandButtonShowsItsTooltipAfterTheDelay) {
     ui_.move(hwnd(B::kHand), {5, 5});
     ui_.advance(600);
     EXPECT_TRUE(IsWindowVisible(tip));
-    // The tooltip keeps its text to itself; the Hand button's string is the one it was given.
-    EXPECT_EQ(ui::tool_palette_row(B::kHand).tooltip_id, 340);
-    EXPECT_EQ(std::wstring(CQB_WString(340u).c_str()),
-              L"Hand Tool - to move the mat around on the screen");
+    wchar_t shown[128] = {};
+    GetWindowTextW(tip, shown, 128);
+    EXPECT_EQ(std::wstring(shown), L"Hand Tool - to move the mat around on the screen");
 }
 
 TEST_F(ToolPalette, ScalingWidensThePaletteAndMovesTheButtons) {
@@ -279,6 +274,14 @@ TEST_F(ToolPalette, ScalingWidensThePaletteAndMovesTheButtons) {
         HWND w = panel_->GetButton(static_cast<B>(i))->GetHwnd();
         before.push_back({w, rect_in_parent(w)});
     }
+    std::vector<Before> lines;
+    for (HWND w = GetWindow(panel_->GetHwnd(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (static_cast<WORD>(GetDlgCtrlID(w)) == 0xFFFF) {
+            lines.push_back({w, rect_in_parent(w)});
+        }
+    }
+    ASSERT_EQ(lines.size(), std::size(ui::kToolSeparatorTops));
+    before.insert(before.end(), lines.begin(), lines.end());
     panel_->ApplySizeFactor(1.5);
     RECT now{};
     panel_->GetRectInParent(&now);

@@ -125,10 +125,8 @@ class WorkspaceCommands : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
         saved_fonts_ = g_font_lists;
         g_font_lists = &fonts_;
         saved_catalog_ = core::settings_services().cutter_catalog;
@@ -149,10 +147,7 @@ protected:
         g_font_lists = saved_fonts_;
         std::filesystem::remove_all(folder_);
         empty_test_document_list();
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         DocumentTest::TearDown();
     }
 
@@ -187,7 +182,7 @@ protected:
     }
 
     UiHarness ui_;
-    HINSTANCE module_ = HINSTANCE();
+    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoFontCache fonts_;
     CQB_VemoFontCache* saved_fonts_ = nullptr;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
@@ -581,9 +576,8 @@ public:
 
 TEST_F(WorkspaceCommands, ImmediateExitWritesTheAutosaveOfAChangedDocumentFirst) {
     auto owned = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* document = owned.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(owned), 0));
-    test_document_list()->SetCurrentDocument(document);
+    CQB_VemoDocument* document = add_current_test_document(std::move(owned));
+    ASSERT_TRUE(document);
     document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
     document->current_page = document->pages.back().get();
     formats::install_undo_codec();

@@ -66,23 +66,16 @@ class WorkspaceWindow : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        std::string error;
-        module_ = load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document_ = document.get();
-        ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-        test_document_list()->SetCurrentDocument(document_);
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
+        document_ = add_current_test_document();
+        ASSERT_TRUE(document_);
     }
     void TearDown() override {
         window_.reset();
         ui_.pump();
         empty_test_document_list();
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         DocumentTest::TearDown();
     }
 
@@ -127,7 +120,7 @@ protected:
     }
 
     UiHarness ui_;
-    HINSTANCE module_ = HINSTANCE();
+    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
     std::unique_ptr<RecordingWindow> window_;
     std::vector<int> made_;

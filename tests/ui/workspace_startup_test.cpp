@@ -131,14 +131,10 @@ protected:
         saved_opacity_ = g_fill_opacity;
         saved_skips_ = g_fill_skips_open_subpaths;
         temp_.mkdir("home/Desktop");
-        std::string error;
-        module_ = load_test_resources("canvas", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document_ = document.get();
-        ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-        test_document_list()->SetCurrentDocument(document_);
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
+        document_ = add_current_test_document();
+        ASSERT_TRUE(document_);
     }
     void TearDown() override {
         window_.reset();
@@ -157,10 +153,7 @@ protected:
         g_fill_opacity = saved_opacity_;
         g_fill_skips_open_subpaths = saved_skips_;
         empty_test_document_list();
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
+        resources_.reset();
         DocumentTest::TearDown();
     }
 
@@ -192,7 +185,7 @@ protected:
     HMENU object(int index) const { return window_->GetMenuObject(index)->GetHandle(); }
 
     UiHarness ui_;
-    HINSTANCE module_ = HINSTANCE();
+    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
     std::unique_ptr<StartupWindow> window_;
     std::unique_ptr<PlainWindow> plain_;

@@ -463,9 +463,8 @@ TEST_F(WorkspaceUi, TheCurrentDocumentIsTheListsCurrent) {
     EXPECT_EQ(w.GetDataList(), test_document_list());
     EXPECT_EQ(w.GetCurrentDocument(), nullptr);
     auto document = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* raw = document.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-    test_document_list()->SetCurrentDocument(raw);
+    CQB_VemoDocument* raw = add_current_test_document(std::move(document));
+    ASSERT_TRUE(raw);
     EXPECT_EQ(w.GetCurrentDocument(), raw);
     cutting::CutterWorkspaceView& view = w;
     EXPECT_EQ(view.GetCurrentDocument(), raw);
@@ -483,9 +482,8 @@ TEST_F(WorkspaceUi, ZoomCommandsStepTheDocumentsZoomAboutTheViewCentre) {
     UiHarness ui;
     CanvasOnlyWorkspace w(test_document_list());
     auto made = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* document = made.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(made), 0));
-    test_document_list()->SetCurrentDocument(document);
+    CQB_VemoDocument* document = add_current_test_document(std::move(made));
+    ASSERT_TRUE(document);
     // Nothing happens without a canvas.
     document->zoom = 1;
     w.OnZoomIn();
@@ -554,9 +552,8 @@ TEST_F(WorkspaceUi, NoWorkspaceGetsAListOfItsOwn) {
 TEST_F(WorkspaceUi, AWorkspaceWithoutAWindowLeavesTheListToTheNext) {
     UiHarness ui;
     auto document = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoDocument* raw = document.get();
-    ASSERT_TRUE(test_document_list()->AddDocument(std::move(document), 0));
-    test_document_list()->SetCurrentDocument(raw);
+    CQB_VemoDocument* raw = add_current_test_document(std::move(document));
+    ASSERT_TRUE(raw);
     {
         PlainWorkspace first(test_document_list());
         EXPECT_FALSE(first.GetHwnd());

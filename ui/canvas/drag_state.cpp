@@ -30,6 +30,7 @@ void CQB_VemoDragState::Begin(double x, double y, std::int32_t mode,
     dragMode = mode;
     startX = currentX = x;
     startY = currentY = y;
+    movedSincePress = 0;
     active = 1;
 }
 

@@ -80,6 +80,12 @@ public:
     double angle = 0;
     // The selection's angle when a rotation began, in degrees.
     double startAngle = 0;
+    // The selection's top-left minus the press point (inches), and the rotation pivot in client
+    // pixels, kept by the selection tool.
+    double grabOffsetX = 0;
+    double grabOffsetY = 0;
+    double pivotX = 0;
+    double pivotY = 0;
     std::int32_t count = 0;
     std::uint8_t movedSincePress = 0;
     std::uint8_t cropFrameShown = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/arrow_tool.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
     class name : public CQB_VemoToolUI {               \
@@ -13,7 +14,6 @@
         using CQB_VemoToolUI::CQB_VemoToolUI;          \
     };
 
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Arrow)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ArrowNode)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Zoom)

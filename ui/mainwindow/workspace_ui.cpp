@@ -10,7 +10,9 @@
 #include "document/fills/line_style.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/object.h"
 #include "document/page/copy_list.h"
+#include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
@@ -839,8 +841,29 @@ void CQB_VemoWorkspaceUI::SaveViewCenter() {}
 
 void CQB_VemoWorkspaceUI::DeleteLayerSelection() {}
 
-bool CQB_VemoWorkspaceUI::SelectNextObject(int) {
-    return false;
+bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page) {
+        return false;
+    }
+    const bool was_empty = page->selection.objects.empty();
+    CQB_VemoObject* found = page->SelectNextObject(direction);
+    if (!found) {
+        return true;
+    }
+    if (was_empty) {
+        // With nothing selected the page only names its front-most top-level object; a layer
+        // gives its front object.
+        CQB_VemoObject* pick = found->kind == kKindLayer && !found->children.empty()
+                                   ? found->children.back().get()
+                                   : found;
+        page->selection.Add(pick, false, false);
+    }
+    OnSelectionChanged(&page->selection, 0);
+    RedrawCanvas(0);
+    RefreshLayersPanel(false);
+    return true;
 }
 
 bool CQB_VemoWorkspaceUI::OnPreview(bool) {

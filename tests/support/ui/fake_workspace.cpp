@@ -57,6 +57,19 @@ void empty_test_document_list() {
     }
 }
 
+CQB_VemoDocument* add_current_test_document(std::unique_ptr<CQB_VemoDocument> document) {
+    if (!document) {
+        document = std::make_unique<CQB_VemoDocument>();
+    }
+    CQB_VemoDocument* raw = document.get();
+    CQB_VemoDataList* list = test_document_list();
+    if (!list || !list->AddDocument(std::move(document), 0)) {
+        return nullptr;
+    }
+    list->SetCurrentDocument(raw);
+    return raw;
+}
+
 FakeWorkspace::FakeWorkspace() : CQB_VemoWorkspaceUI(test_document_list()) {
     // The history writes its steps as the program does, through the project format.
     formats::install_undo_codec();
@@ -243,6 +256,9 @@ int FakeWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_
 
 void FakeWorkspace::SelectTool(int tool_id) {
     record("SelectTool " + std::to_string(tool_id));
+    if (switch_tools && canvas) {
+        canvas->SetTool(tool_id, true);
+    }
 }
 
 void FakeWorkspace::EnterPreviewMode(bool destroy_window) {
@@ -268,7 +284,7 @@ void FakeWorkspace::EnablePasteItems(bool enable) {
 
 bool FakeWorkspace::SelectNextObject(int direction) {
     record("SelectNextObject " + std::to_string(direction));
-    return select_next_answer;
+    return select_next_answer && CQB_VemoWorkspaceUI::SelectNextObject(direction);
 }
 
 void FakeWorkspace::SetZoom(double zoom, double x, double y) {

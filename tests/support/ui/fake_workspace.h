@@ -20,6 +20,9 @@ namespace tarnix::test {
 CQB_VemoDataList* test_document_list();
 // Removes every document from it, so a test starts with an empty list.
 void empty_test_document_list();
+// Adds `document` (a new empty one when null) to that list and makes it current; null when the
+// list refuses it.
+CQB_VemoDocument* add_current_test_document(std::unique_ptr<CQB_VemoDocument> document = nullptr);
 
 class FakeWorkspace : public CQB_VemoWorkspaceUI {
 public:
@@ -40,6 +43,8 @@ public:
     // Answers set by the test.
     CQB_VemoControlMatUI* canvas = nullptr;
     bool select_next_answer = true;
+    // SelectTool also makes the tool the canvas's active one, as the main window does.
+    bool switch_tools = false;
     bool add_glyph_answer = true;
     bool delete_glyph_answer = true;
     int scroll_horizontal = 0;

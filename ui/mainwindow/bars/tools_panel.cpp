@@ -2,6 +2,8 @@
 #include "ui/mainwindow/bars/tools_panel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/text/wstring.h"
 #include "platform/gdi/gdi.h"
@@ -32,6 +34,22 @@ RECT rect_in(HWND window, HWND parent) {
     POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
     MapWindowPoints(HWND(), parent, corners, 2);
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The palette's separator lines: its own children without an item id.
+std::vector<HWND> separators(HWND palette) {
+    std::pair<HWND, std::vector<HWND>> found{palette, {}};
+    EnumChildWindows(
+        palette,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* f = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(param);
+            if (GetParent(child) == f->first && static_cast<WORD>(GetDlgCtrlID(child)) == 0xFFFF) {
+                f->second.push_back(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.second;
 }
 
 const model::ToolPaletteRow* row_of_button(std::int32_t button_id) {
@@ -524,6 +542,13 @@ void CQB_VemoToolsUI::ApplySizeFactor(double factor) {
         const model::PaletteRect to =
             model::ScaleButtonRect({r.left, r.top, r.right, r.bottom}, factor);
         MoveWindow(b->GetHwnd(), to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+    }
+    // The separator lines follow the buttons, so the groups stay apart at any scale.
+    for (HWND line : separators(self)) {
+        const RECT r = rect_in(line, self);
+        const model::PaletteRect to =
+            model::ScaleButtonRect({r.left, r.top, r.right, r.bottom}, factor);
+        MoveWindow(line, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
     }
     InvalidateRect(self, nullptr, TRUE);
 }

@@ -7,6 +7,7 @@
 #include "core/text/wstring.h"
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "platform/sys/file_manager.h"
 #include "platform/win/dialog.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -45,5 +46,9 @@ bool CQB_VemoWorkspaceDialog::WriteSystemInformation() {
     // The success box keeps the error style and has no owner, as support's instructions show it.
     ::win::MessageBoxW(written ? ::win::HWND{} : GetHwnd(), message.c_str(), caption.c_str(),
                        ::win::MB_OK | ::win::MB_ICONERROR);
+    if (written) {
+        // Support asks for the file: the user finds it selected in the file manager.
+        tarnix::platform::show_file_in_folder(path);
+    }
     return written;
 }

@@ -1,0 +1,193 @@
+// The cut preview's Redraw into 1200 x 800 for designs of 1,000, 10,000 and 50,000 traced paths
+// with copies 1, 10 x 10 and 50 x 20 on a 24 x 24 in material, and a pan of 100 moves. The
+// reference is rsvg-convert drawing the same design, written as SVG (the copies as <use>
+// elements of one group), at the same size.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "core/svg/svg_document.h"
+#include "core/svg/svg_elements.h"
+#include "cutting/jobs/cut_job_list.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "geometry/path/sub_path.h"
+#include "ui/cutting/preview/cut_preview.h"
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+constexpr int kNodes = 24;
+// The design covers 2 x 2 in; copies repeat it at 2.1 in.
+constexpr double kDesignInches = 2.0;
+
+// A traced outline: a wavy closed polygon of kNodes nodes, in drawing units.
+std::vector<std::pair<double, double>> outline(int i) {
+    const double cx = 10 + std::fmod(i * 53.0, 172.0);
+    const double cy = 10 + std::fmod(i * 29.0, 172.0);
+    std::vector<std::pair<double, double>> points;
+    for (int k = 0; k < kNodes; ++k) {
+        const double a = 2 * M_PI * k / kNodes;
+        const double r = 6 + 2 * std::sin(5 * a + i);
+        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return points;
+}
+
+struct Scene {
+    CQB_VemoDocument document;
+    CQB_VemoCutJobList jobs;
+    CQB_VemoControlCutPreviewData data;
+    std::vector<std::unique_ptr<CQB_VemoObject>> objects;
+    std::unique_ptr<CQB_VemoControlCutPreview> preview;
+    int paths;
+    int across;
+    int down;
+
+    Scene(int path_count, int copies_across, int copies_down)
+        : paths(path_count), across(copies_across), down(copies_down) {
+        for (int i = 0; i < paths; ++i) {
+            auto shape = std::make_unique<CQB_VemoObject>();
+            shape->kind = kKindShape;
+            shape->fill_type = kFillNone;
+            shape->stroke_color.SetRgb(0.8, 0.1, 0.1);
+            auto sub = std::make_unique<CQB_VemoSubPath>();
+            bool first = true;
+            for (const auto& [x, y] : outline(i)) {
+                first ? sub->MoveTo(x, y) : sub->LineTo(x, y);
+                first = false;
+            }
+            sub->closed = 1;
+            sub->UpdateBounds();
+            shape->path_list.AddSubPath(std::move(sub));
+            shape->UpdateBoundsFromPaths();
+            data.AddObject(shape.get());
+            objects.push_back(std::move(shape));
+        }
+        jobs.lay_out_copies = across * down > 1;
+        jobs.copies_across = across;
+        jobs.copies_down = down;
+        jobs.spacing_across = jobs.spacing_down = 0.1;
+        jobs.material_width = jobs.material_height = 24;
+        data.SetJobList(&jobs);
+        preview = std::make_unique<CQB_VemoControlCutPreview>(&document);
+        preview->ResizeSurface(kWidth, kHeight);
+        preview->SetData(&data, false);
+        preview->Layout();
+    }
+
+    // The same design as SVG, viewed as the preview shows the material.
+    std::string write_svg(const std::string& folder) const {
+        const std::string path = folder + "/design.svg";
+        svgtk::CQB_SvgHeader header;
+        header.flags = 0xF;
+        header.width = kWidth;
+        header.height = kHeight;
+        svgtk::CQB_SvgDocument doc;
+        if (!doc.Save(CQB_FilePath(std::wstring(path.begin(), path.end()).c_str()), header)) {
+            return {};
+        }
+        const double zoom = preview->zoom;
+        doc.WriteRaw("<g transform=\"translate(20 20) scale(" + std::to_string(zoom) +
+                     ")\"><defs>");
+        svgtk::CQB_SvgGroup design;
+        design.SetId(L"design");
+        for (int i = 0; i < paths; ++i) {
+            auto shape = std::make_unique<svgtk::CQB_SvgPath>();
+            auto style = std::make_unique<svgtk::CQB_SvgStyle>();
+            style->flags = svgtk::CQB_SvgStyle::kStroke | svgtk::CQB_SvgStyle::kStrokeWidth;
+            shape->SetStyle(std::move(style));
+            bool first = true;
+            for (const auto& [x, y] : outline(i)) {
+                if (first) {
+                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandMoveTo>(x, y));
+                } else {
+                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandLineTo>(x, y));
+                }
+                first = false;
+            }
+            shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandClosePath>());
+            design.AddChild(std::move(shape));
+        }
+        design.Write(doc);
+        doc.WriteRaw("</defs>");
+        const int pitch = static_cast<int>((kDesignInches + 0.1) * 96);
+        for (int row = 0; row < down; ++row) {
+            for (int column = 0; column < across; ++column) {
+                doc.WriteRaw("<use href=\"#design\" x=\"" +
+                             std::to_string(column * pitch) + "\" y=\"" +
+                             std::to_string(row * pitch) + "\"/>");
+            }
+        }
+        doc.WriteRaw("</g>");
+        return doc.Close() ? path : std::string();
+    }
+};
+
+const std::vector<std::vector<std::int64_t>> kArgs = {{1000, 10000, 50000}, {1, 10, 50}};
+
+// copies 1 -> 1 x 1, 10 -> 10 x 10, 50 -> 50 x 20.
+int copies_down(std::int64_t across) {
+    return across == 50 ? 20 : static_cast<int>(across);
+}
+
+void BM_CutPreviewRedraw(benchmark::State& state) {
+    const int across = static_cast<int>(state.range(1));
+    Scene scene(static_cast<int>(state.range(0)), across, copies_down(across));
+    for (auto _ : state) {
+        scene.preview->Redraw(0);
+    }
+    state.counters["copies_drawn"] = double(scene.preview->DrawnCopies());
+}
+BENCHMARK(BM_CutPreviewRedraw)->ArgsProduct(kArgs)->Unit(benchmark::kMillisecond);
+
+// 100 moves of a pan, each redrawing the surface once (the preview has no window here, so the
+// position the host would scroll to is not kept; each move costs one Redraw as on screen).
+void BM_CutPreviewPan(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), 1, 1);
+    for (auto _ : state) {
+        scene.preview->OnLeftButtonDown(600, 400);
+        for (int i = 1; i <= 100; ++i) {
+            scene.preview->OnMouseMove(600 + 6 + i, 400);
+            scene.preview->Redraw(0);
+        }
+        scene.preview->OnLeftButtonUp(706, 400);
+    }
+}
+BENCHMARK(BM_CutPreviewPan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RsvgConvert(benchmark::State& state) {
+    const int across = static_cast<int>(state.range(1));
+    Scene scene(static_cast<int>(state.range(0)), across, copies_down(across));
+    char pattern[] = "/tmp/cut-preview-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    const std::string folder = made ? made : "/tmp";
+    const std::string svg = scene.write_svg(folder);
+    if (svg.empty()) {
+        state.SkipWithError("the SVG could not be written");
+        return;
+    }
+    const std::string command = "rsvg-convert -w " + std::to_string(kWidth) + " -h " +
+                                std::to_string(kHeight) + " -o '" + folder + "/out.png' '" + svg +
+                                "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
+            break;
+        }
+    }
+    ::unlink((folder + "/out.png").c_str());
+    ::unlink(svg.c_str());
+    ::rmdir(folder.c_str());
+}
+BENCHMARK(BM_RsvgConvert)->ArgsProduct(kArgs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,668 @@
+// The selection tool: press order, handle drags, rubber band, release, nudges, Tab and the
+// double click that hands a text to its text tool.
+#include "ui/canvas/tools/arrow_tool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include <cairo.h>
+
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_render.h"
+#include "document/page/copy_list.h"
+#include "document/page/page.h"
+#include "document/page/selection_transforms.h"
+#include "document/text/text_object.h"
+#include "document/undo/undo_action_vemo.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/selection_hits.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using tarnix::geometry::Box;
+using tarnix::ui::SelectionHandle;
+using ::win::RECT;
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+constexpr std::uint32_t kShiftKeyFlag = 0x0004;  // MK_SHIFT
+
+// Undo labels: "Paste", "Move object", "Scale object", "Rotate object".
+constexpr unsigned kPasteString = 748;
+constexpr unsigned kMoveString = 771;
+constexpr unsigned kScaleString = 773;
+constexpr unsigned kRotateString = 774;
+
+// Handles modes of the canvas.
+constexpr int kBasic = 0;
+constexpr int kAdvanced = 1;
+constexpr int kRotate = 2;
+
+// DragMoveSelection flags; DragResizeSelection's centre bit.
+constexpr std::uint32_t kMoveX = 0x1;
+constexpr std::uint32_t kMoveY = 0x2;
+constexpr std::uint32_t kMoveConstrained = 0x400;
+constexpr std::uint32_t kMoveAlt = 0x800;
+constexpr std::uint32_t kScaleAboutCentre = 1024;
+
+// DragRotateSelection kinds.
+constexpr int kTurn = 1;
+constexpr int kSkewX = 2;
+constexpr int kSkewY = 4;
+
+// Cursor kinds: over an object, over nothing, and the handles and rotate zones.
+constexpr int kCursorObject = 14;
+constexpr int kCursorArrow = 1;
+constexpr int kHandleCursors[8] = {17, 15, 18, 16, 17, 15, 18, 16};
+constexpr int kRotateCursors[8] = {28, 29, 30, 31, 32, 33, 34, 35};
+
+// Tool ids of the text layouts.
+constexpr int kTextTool = 2;
+constexpr int kTextVertTool = 3;
+constexpr int kTextPathTool = 4;
+constexpr int kTextArchTool = 29;
+
+// The band's stroke and the hover highlight.
+constexpr std::uint32_t kHoverDrawMode = DRAW_STROKE | DRAW_CHILDREN | DRAW_GIVEN_STROKE |
+                                         DRAW_HAIRLINE | DRAW_GREY_IF_NO_STROKE;
+constexpr int kBandMargin = 2;
+
+unsigned label_of(int mode) {
+    switch (mode) {
+        case kDragHandleTopRight:
+        case kDragHandleBottomLeft:
+            return kRotateString;
+        case kDragHandleRight:
+        case kDragHandleBottomRight:
+        case kDragHandleBottom:
+            return kScaleString;
+        default:
+            return kMoveString;
+    }
+}
+
+bool is_handle_drag(int mode) {
+    return mode >= kDragHandleTopLeft && mode <= kDragHandleLeft;
+}
+
+bool advanced_setting() {
+    return GetAppSettings().grip_mode == 1;
+}
+
+}  // namespace
+
+CQB_VemoPage* CQB_VemoToolUI_Arrow::page() const {
+    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
+    return document ? document->current_page : nullptr;
+}
+
+bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return false;
+    }
+    int px = 0;
+    int py = 0;
+    canvas->GetCursorPoint(&px, &py);
+    double x = 0;
+    double y = 0;
+    canvas->ClientToDocument(px, py, &x, &y);
+    if (HitTestHandles(x, y)) {
+        return true;
+    }
+    const bool clear_first = !(keys & kShiftKeyFlag);
+    CQB_VemoSelectionList& selection = p->selection;
+    if (CQB_VemoObject* hit = tarnix::ui::find_object_under(*p, x, y, false)) {
+        const bool selected =
+            std::find(selection.objects.begin(), selection.objects.end(), hit) !=
+            selection.objects.end();
+        if (!selected) {
+            if (clear_first) {
+                selection.Clear();
+            }
+            selection.Add(hit, false, false);
+            canvas->workspace->OnSelectionChanged(&selection, 0);
+        }
+        BeginTopLeftDrag(x, y, true);
+        return true;
+    }
+    if (!selection.objects.empty()) {
+        selection.Clear();
+        canvas->workspace->OnSelectionChanged(&selection, 0);
+    }
+    canvas->documentLayer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
+    canvas->DrawRulerMarkers(false);
+    canvas->PresentScreen();
+    canvas->BeginDrag(x, y, kDragRubberBand, nullptr);
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::HitTestHandles(double x, double y) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return false;
+    }
+    CQB_VemoSelectionList& selection = p->selection;
+    tarnix::document::PushDownRootTransforms(selection);
+    if (selection.CountLeafObjects(nullptr) == 0) {
+        return false;
+    }
+    Box bounds;
+    if (!selection.GetBounds(&bounds, false)) {
+        return false;
+    }
+    tarnix::ui::HandleFrame frame;
+    canvas->DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
+                             &frame.top);
+    canvas->DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
+                             &frame.bottom);
+    double px = 0;
+    double py = 0;
+    canvas->DocumentToClient(x, y, &px, &py);
+    const bool advanced = advanced_setting();
+    canvas->handleMode = advanced ? kAdvanced : kBasic;
+    const tarnix::ui::HandleZoneHit hit = tarnix::ui::hit_handle_zone(frame, px, py, advanced);
+    if (!hit.found) {
+        return false;
+    }
+    // A frame without width (height) has no right (bottom) side to drag.
+    if ((hit.handle == SelectionHandle::kRight && bounds.x2 == bounds.x1) ||
+        (hit.handle == SelectionHandle::kBottom && bounds.y2 == bounds.y1)) {
+        return true;
+    }
+    if (hit.rotate) {
+        canvas->handleMode = kRotate;
+    }
+    switch (hit.handle) {
+        case SelectionHandle::kTopLeft: BeginTopLeftDrag(x, y, false); break;
+        case SelectionHandle::kTop: BeginTopDrag(x, y); break;
+        case SelectionHandle::kTopRight: BeginTopRightDrag(x, y); break;
+        case SelectionHandle::kRight: BeginRightDrag(x, y); break;
+        case SelectionHandle::kBottomRight: BeginBottomRightDrag(x, y); break;
+        case SelectionHandle::kBottom: BeginBottomDrag(x, y); break;
+        case SelectionHandle::kBottomLeft: BeginBottomLeftDrag(x, y); break;
+        case SelectionHandle::kLeft: BeginLeftDrag(x, y); break;
+    }
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::UpdateHandleCursor(double x, double y) {
+    CQB_VemoPage* p = page();
+    if (!p || p->selection.CountLeafObjects(nullptr) == 0) {
+        return false;
+    }
+    Box bounds;
+    if (!p->selection.GetBounds(&bounds, false)) {
+        return false;
+    }
+    tarnix::ui::HandleFrame frame;
+    canvas->DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
+                             &frame.top);
+    canvas->DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
+                             &frame.bottom);
+    double px = 0;
+    double py = 0;
+    canvas->DocumentToClient(x, y, &px, &py);
+    const tarnix::ui::HandleZoneHit hit = tarnix::ui::hit_handle_zone(frame, px, py, true);
+    if (!hit.found) {
+        return false;
+    }
+    const bool flat = (hit.handle == SelectionHandle::kRight && bounds.x2 == bounds.x1) ||
+                      (hit.handle == SelectionHandle::kBottom && bounds.y2 == bounds.y1);
+    if (!flat) {
+        const int index = static_cast<int>(hit.handle);
+        canvas->SetCursorKind(hit.rotate ? kRotateCursors[index] : kHandleCursors[index], false);
+    }
+    return true;
+}
+
+void CQB_VemoToolUI_Arrow::PrepareRotation() {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return;
+    }
+    int px = 0;
+    int py = 0;
+    canvas->GetCursorPoint(&px, &py);
+    double cx = 0;
+    double cy = 0;
+    p->selection.GetCenter(&cx, &cy);
+    tarnix::document::SetPivot(p->selection, cx, cy);
+    canvas->DocumentToClient(cx, cy, &canvas->drag.pivotX, &canvas->drag.pivotY);
+    canvas->drag.startAngle =
+        std::atan2(py - canvas->drag.pivotY, px - canvas->drag.pivotX) * 180 / std::numbers::pi;
+}
+
+void CQB_VemoToolUI_Arrow::BeginTopLeftDrag(double x, double y, bool body) {
+    bodyMove = body ? 1 : 0;
+    begin_handle_drag(kDragHandleTopLeft, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginTopDrag(double x, double y) {
+    begin_handle_drag(kDragHandleTop, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginTopRightDrag(double x, double y) {
+    begin_handle_drag(kDragHandleTopRight, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginRightDrag(double x, double y) {
+    begin_handle_drag(kDragHandleRight, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginBottomRightDrag(double x, double y) {
+    begin_handle_drag(kDragHandleBottomRight, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginBottomDrag(double x, double y) {
+    begin_handle_drag(kDragHandleBottom, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginBottomLeftDrag(double x, double y) {
+    begin_handle_drag(kDragHandleBottomLeft, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::BeginLeftDrag(double x, double y) {
+    begin_handle_drag(kDragHandleLeft, x, y);
+}
+
+void CQB_VemoToolUI_Arrow::begin_handle_drag(int mode, double x, double y) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return;
+    }
+    CQB_VemoSelectionList& selection = p->selection;
+    const bool body = mode == kDragHandleTopLeft && bodyMove;
+    const int handles = canvas->handleMode;
+    const bool rotates =
+        !body && (handles == kRotate ||
+                  (handles == kBasic &&
+                   (mode == kDragHandleTopRight || mode == kDragHandleBottomLeft)));
+    if (rotates) {
+        PrepareRotation();
+    }
+    // The press shows the document without the hover highlight.
+    canvas->documentLayer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
+    canvas->DrawRulerMarkers(false);
+    canvas->PresentScreen();
+    Box bounds;
+    selection.GetBounds(&bounds, false);
+    canvas->drag.grabOffsetX = bounds.x1 / kUnitsPerInch - x;
+    canvas->drag.grabOffsetY = bounds.y1 / kUnitsPerInch - y;
+    canvas->selectionWidth = (bounds.x2 - bounds.x1) / kUnitsPerInch;
+    canvas->selectionHeight = (bounds.y2 - bounds.y1) / kUnitsPerInch;
+    tarnix::document::BeginEdit(selection);
+    if (GetAppSettings().snap_obj) {
+        p->snap_index.Clear();
+        p->snap_index.Build(p, true);
+    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        canvas->workspace->BeginUndoAction(CQB_WString(label_of(mode)), 0);
+    canvas->BeginDrag(x, y, mode, std::move(action));
+}
+
+bool CQB_VemoToolUI_Arrow::OnMouseMove(int, int, std::uint32_t) {
+    if (!page()) {
+        return false;
+    }
+    int px = 0;
+    int py = 0;
+    canvas->GetCursorPoint(&px, &py);
+    if (canvas->captureMode == kDragRubberBand) {
+        UpdateMarquee(px, py);
+    } else if (is_handle_drag(canvas->captureMode)) {
+        drag_handle(px, py);
+    } else {
+        hover(px + canvas->cursorOffset.x, py + canvas->cursorOffset.y);
+    }
+    return true;
+}
+
+void CQB_VemoToolUI_Arrow::drag_handle(int px, int py) {
+    CQB_VemoDragState& drag = canvas->drag;
+    double x = 0;
+    double y = 0;
+    canvas->ClientToDocument(px, py, &x, &y);
+    if (!drag.movedSincePress) {
+        if (x == drag.startX && y == drag.startY) {
+            return;
+        }
+        drag.movedSincePress = 1;
+    }
+    const double sx = drag.startX;
+    const double sy = drag.startY;
+    const double dx = px - drag.pivotX;
+    const double dy = py - drag.pivotY;
+    const bool shift = canvas->IsShiftKeyDown();
+    const bool alt = canvas->IsAltDown();
+    const int mode = canvas->captureMode;
+    const int handles =
+        mode == kDragHandleTopLeft && bodyMove ? kBasic : canvas->handleMode;
+    auto move = [&](std::uint32_t flags) {
+        canvas->DragMoveSelection(x + drag.grabOffsetX, y + drag.grabOffsetY, flags);
+    };
+    auto scale = [&](double grow_x, double grow_y, std::uint32_t bit) {
+        canvas->DragResizeSelection(0, 0, grow_x, grow_y, shift,
+                                    bit | (alt ? kScaleAboutCentre : 0));
+    };
+    auto turn = [&](int kind) { canvas->DragRotateSelection(dx, dy, kind); };
+    if (handles == kRotate) {
+        static constexpr int kKinds[8] = {kTurn, kSkewX, kTurn, kSkewY,
+                                          kTurn, kSkewX, kTurn, kSkewY};
+        turn(kKinds[mode - kDragHandleTopLeft]);
+        return;
+    }
+    const bool basic = handles == kBasic;
+    switch (mode) {
+        case kDragHandleTopLeft:
+            if (basic) {
+                move(kMoveX | kMoveY | (shift ? kMoveConstrained : 0) | (alt ? kMoveAlt : 0));
+            } else {
+                scale(sx - x, sy - y, 1);
+            }
+            break;
+        case kDragHandleTop:
+            basic ? move(kMoveY) : scale(0, sy - y, 2);
+            break;
+        case kDragHandleTopRight:
+            basic ? turn(kTurn) : scale(x - sx, sy - y, 4);
+            break;
+        case kDragHandleRight:
+            scale(x - sx, 0, 16);
+            break;
+        case kDragHandleBottomRight:
+            scale(x - sx, y - sy, 128);
+            break;
+        case kDragHandleBottom:
+            scale(0, y - sy, 64);
+            break;
+        case kDragHandleBottomLeft:
+            basic ? turn(kTurn) : scale(sx - x, y - sy, 32);
+            break;
+        case kDragHandleLeft:
+            basic ? move(kMoveX) : scale(sx - x, 0, 8);
+            break;
+        default:
+            break;
+    }
+}
+
+void CQB_VemoToolUI_Arrow::band_rect(int* left, int* top, int* right, int* bottom) const {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas->DocumentToClient(canvas->drag.startX, canvas->drag.startY, &x0, &y0);
+    canvas->DocumentToClient(canvas->drag.currentX, canvas->drag.currentY, &x1, &y1);
+    *left = static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin;
+    *top = static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin;
+    *right = static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin;
+    *bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin;
+}
+
+void CQB_VemoToolUI_Arrow::UpdateMarquee(int px, int py) {
+    CQB_VemoDragState& drag = canvas->drag;
+    RECT before{0, 0, 0, 0};
+    band_rect(&before.left, &before.top, &before.right, &before.bottom);
+    double x = 0;
+    double y = 0;
+    canvas->ClientToDocument(px, py, &x, &y);
+    if (canvas->IsSpaceDown()) {
+        drag.startX += x - drag.currentX;
+        drag.startY += y - drag.currentY;
+    }
+    drag.currentX = x;
+    drag.currentY = y;
+    const double factor = canvas->GetUnitFactor();
+    canvas->workspace->ShowCursorPosition(x * factor, y * factor);
+    RECT after{0, 0, 0, 0};
+    band_rect(&after.left, &after.top, &after.right, &after.bottom);
+    const RECT both{std::min(before.left, after.left), std::min(before.top, after.top),
+                    std::max(before.right, after.right), std::max(before.bottom, after.bottom)};
+    CQB_DrawContext& screen = canvas->screenBuffer;
+    if (!screen.cr) {
+        return;
+    }
+    canvas->documentLayer.DrawSurfaceRect(both.left, both.top, both.left, both.top,
+                                          both.right - both.left, both.bottom - both.top, screen);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
+    canvas->DocumentToClient(x, y, &x1, &y1);
+    cairo_t* cr = screen.cr;
+    static constexpr double kDash[2] = {2, 2};
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_set_dash(cr, kDash, 2, 0);
+    cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5, std::floor(std::min(y0, y1)) + 0.5,
+                    std::floor(std::fabs(x1 - x0)), std::floor(std::fabs(y1 - y0)));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
+    canvas->PresentRect(&both);
+}
+
+void CQB_VemoToolUI_Arrow::FinishMarquee() {
+    CQB_VemoDragState& drag = canvas->drag;
+    RECT area{0, 0, 0, 0};
+    band_rect(&area.left, &area.top, &area.right, &area.bottom);
+    if (canvas->screenBuffer.cr) {
+        canvas->documentLayer.DrawSurfaceRect(area.left, area.top, area.left, area.top,
+                                              area.right - area.left, area.bottom - area.top,
+                                              canvas->screenBuffer);
+    }
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return;
+    }
+    const Box band{drag.startX, drag.startY, drag.currentX, drag.currentY};
+    tarnix::ui::select_in_band(*p, band, canvas->IsShiftKeyDown());
+    canvas->documentLayer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
+    canvas->DrawSelectionFrame(canvas->screenBuffer);
+    canvas->PresentScreen();
+    canvas->workspace->OnSelectionChanged(&p->selection, 0);
+}
+
+void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return;
+    }
+    CQB_VemoSelectionList& selection = p->selection;
+    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+    const bool free_move =
+        canvas->drag.dragMode == kDragHandleTopLeft && (bodyMove || canvas->handleMode == kBasic);
+    if (free_move && canvas->IsAltDown()) {
+        // Alt at the drop duplicates: copies where the selection was dropped, the originals
+        // back in place, one "Paste" step instead of the move.
+        CQB_VemoObjectCopyList copies;
+        copies.CopySelection(&selection);
+        tarnix::document::RestoreTransforms(selection);
+        selection.SetDragging(0);
+        g_change_counter = 0;
+        std::unique_ptr<CQB_UndoAction_Vemo> action =
+            workspace->BeginUndoAction(CQB_WString(kPasteString), 0);
+        if (action) {
+            action->SnapshotPageBefore(0);
+        }
+        copies.PasteInto(p, false, action.get(), nullptr);
+        workspace->OnSelectionChanged(&selection, 0);
+        if (action) {
+            action->Finish();
+            action->SnapshotPageAfter(0);
+            workspace->AddUndoAction(std::move(action));
+        }
+        canvas->EndDrag(false);
+    } else {
+        for (CQB_VemoObject* object : selection.objects) {
+            object->RefreshAfterEdit();
+        }
+        selection.SetDragging(0);
+        if (canvas->drag.undoAction) {
+            tarnix::document::RecordTransforms(selection, canvas->drag.undoAction.get());
+            canvas->drag.CommitUndo();
+        }
+    }
+    canvas->RenderDocument(canvas->documentLayer, 255);
+    int px = 0;
+    int py = 0;
+    canvas->GetCursorPoint(&px, &py);
+    double x = 0;
+    double y = 0;
+    canvas->ClientToDocument(px, py, &x, &y);
+    draw_hover(tarnix::ui::find_object_under(*p, x, y, true));
+    workspace->RefreshLayersPanel(false);
+    workspace->RefreshToolOptionsForSelection();
+    if (advanced_setting()) {
+        canvas->handleMode = kAdvanced;
+    }
+}
+
+void CQB_VemoToolUI_Arrow::draw_hover(CQB_VemoObject* object) {
+    canvas->hoverObject = object;
+    CQB_DrawContext& screen = canvas->screenBuffer;
+    canvas->documentLayer.DrawOnto(nullptr, screen, nullptr);
+    if (object && screen.cr) {
+        CQB_Color highlight;
+        highlight.blue = 1;
+        cairo_save(screen.cr);
+        canvas->ApplyViewTransform(screen);
+        object->Draw(screen, kHoverDrawMode, &highlight, &object->layer_color);
+        cairo_restore(screen.cr);
+    }
+    canvas->DrawSelectionFrame(screen);
+    canvas->PresentScreen();
+}
+
+void CQB_VemoToolUI_Arrow::hover(int px, int py) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    canvas->ClientToDocument(px, py, &x, &y);
+    if (canvas->handleMode != kBasic && UpdateHandleCursor(x, y)) {
+        return;
+    }
+    CQB_VemoObject* object = tarnix::ui::find_object_under(*p, x, y, false);
+    if (object) {
+        canvas->SetCursorKind(kCursorObject, false);
+        if (object != canvas->hoverObject) {
+            draw_hover(object);
+        }
+        return;
+    }
+    canvas->SetCursorKind(kCursorArrow, false);
+    if (canvas->hoverObject) {
+        draw_hover(nullptr);
+    }
+}
+
+bool CQB_VemoToolUI_Arrow::OnButtonUp(int, int, std::uint32_t) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return false;
+    }
+    const int mode = canvas->captureMode;
+    if (mode == kDragRubberBand) {
+        FinishMarquee();
+    } else if (is_handle_drag(mode)) {
+        FinishTransformDrag();
+    }
+    p->selection.editBegun = 0;
+    canvas->EndDrag(false);
+    canvas->feedbackRect = RECT{0, 0, 0, 0};
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::OnEscapeKey() {
+    CQB_VemoPage* p = page();
+    const int mode = canvas->captureMode;
+    if (mode == kDragRubberBand) {
+        FinishMarquee();
+        canvas->EndDrag(false);
+    } else if (is_handle_drag(mode)) {
+        canvas->drag.undoAction.reset();
+        if (p) {
+            tarnix::document::RestoreTransforms(p->selection);
+        }
+        canvas->workspace->RefreshProperties();
+        FinishTransformDrag();
+        canvas->EndDrag(false);
+    } else {
+        return false;
+    }
+    if (p) {
+        p->selection.editBegun = 0;
+    }
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::OnTabKey() {
+    canvas->workspace->SelectNextObject(canvas->IsShiftKeyDown() ? -1 : 1);
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::NudgeSelection(int direction) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return false;
+    }
+    CQB_VemoSelectionList& selection = p->selection;
+    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+    tarnix::document::PushDownRootTransforms(selection);
+    g_change_counter = 0;
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        workspace->BeginUndoAction(CQB_WString(kMoveString), 0);
+    if (action) {
+        action->SnapshotPageBefore(0);
+    }
+    tarnix::document::BeginEdit(selection);
+    const double step = GetAppSettings().arrow_key_increment;
+    switch (direction) {
+        case 0: tarnix::document::NudgeLeft(selection, step); break;
+        case 1: tarnix::document::NudgeRight(selection, step); break;
+        case 2: tarnix::document::NudgeUp(selection, step); break;
+        default: tarnix::document::NudgeDown(selection, step); break;
+    }
+    selection.editBegun = 0;
+    if (g_change_counter == 0 || !action) {
+        return true;
+    }
+    tarnix::document::RecordTransforms(selection, action.get());
+    action->Finish();
+    action->SnapshotPageAfter(0);
+    workspace->AddUndoAction(std::move(action));
+    workspace->RedrawCanvas(0);
+    return true;
+}
+
+bool CQB_VemoToolUI_Arrow::OnDoubleClick(int x, int y, std::uint32_t keys) {
+    CQB_VemoPage* p = page();
+    if (!p) {
+        return false;
+    }
+    double dx = 0;
+    double dy = 0;
+    canvas->ClientToDocument(x, y, &dx, &dy);
+    CQB_VemoObject* object = tarnix::ui::find_object_under(*p, dx, dy, false);
+    const CQB_VemoObjectGroupText* text = object ? AsText(object) : nullptr;
+    if (!text) {
+        return false;
+    }
+    int tool = -1;
+    switch (text->layoutKind) {
+        case CQB_VemoObjectGroupText::kPlain: tool = kTextTool; break;
+        case CQB_VemoObjectGroupText::kVertical: tool = kTextVertTool; break;
+        case CQB_VemoObjectGroupText::kOnPath: tool = kTextPathTool; break;
+        case CQB_VemoObjectGroupText::kArch: tool = kTextArchTool; break;
+        default: return false;
+    }
+    // The canvas adds the cursor's hot spot again; the new tool gets the click as it came.
+    const ::win::POINT offset = canvas->cursorOffset;
+    canvas->workspace->SelectTool(tool);
+    return canvas->OnLeftDoubleClick(x - offset.x, y - offset.y, keys);
+}
