@@ -8,47 +8,9 @@
 
 #include "core/files/file_path.h"
 #include "platform/sys/code_page.h"
+#include "platform/win/drop.h"
 
 namespace tarnix::ui {
-
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// %XX escapes of a file address; false for a broken escape or an escaped NUL.
-bool unescape(std::string_view in, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out.push_back(in[i]);
-            continue;
-        }
-        if (i + 2 >= in.size()) {
-            return false;
-        }
-        const int high = hex_digit(in[i + 1]);
-        const int low = hex_digit(in[i + 2]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0)) {
-            return false;
-        }
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ClipboardFilePath(const std::wstring& text, CQB_FilePath& out) {
     if (text.size() > kMaxClipboardPath) {
@@ -68,23 +30,15 @@ bool ClipboardFilePath(const std::wstring& text, CQB_FilePath& out) {
     if (!platform::wide_to_utf8(line, bytes)) {
         return false;
     }
-    constexpr std::string_view kScheme = "file://";
-    if (bytes.compare(0, kScheme.size(), kScheme) == 0) {
-        std::string path;
-        if (!unescape(std::string_view(bytes).substr(kScheme.size()), path)) {
-            return false;
-        }
-        bytes = std::move(path);
+    std::wstring wide(line);
+    if (bytes.compare(0, 5, "file:") == 0 && !platform::file_uri_to_path(bytes, wide)) {
+        return false;
     }
-    if (bytes.empty() || bytes.front() != '/') {
+    if (!platform::wide_to_utf8(wide, bytes) || bytes.empty() || bytes.front() != '/') {
         return false;
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(bytes), error)) {
-        return false;
-    }
-    std::wstring wide;
-    if (!platform::utf8_to_wide(bytes, wide)) {
         return false;
     }
     out.SetPath(wide);

@@ -12,8 +12,8 @@ namespace tarnix::ui {
 // Longer clipboard texts are not taken for a path.
 inline constexpr std::size_t kMaxClipboardPath = 4096;
 
-// The file the text names: one line holding an absolute path or a "file://" address (with
-// %XX escapes) of an existing regular file, surrounding blanks ignored. False for anything else.
+// The file the text names: one line holding an absolute path or a "file:" address of an
+// existing regular file, surrounding blanks ignored. False for anything else.
 bool ClipboardFilePath(const std::wstring& text, CQB_FilePath& out);
 
 // `text` with the characters from `start` to `end` replaced by `pasted`; the range is clamped
