@@ -616,6 +616,29 @@ void write_recent_menu(HWND main, const std::string& path) {
     }
 }
 
+// The current design's undo history, oldest first, its position, and the Edit menu's Undo and
+// Redo texts.
+bool write_history(HWND main, const std::string& path) {
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    CQB_VemoDocument* document =
+        canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
+    std::ofstream out(script_path(path).GetPathUtf8());
+    if (!document || !out) {
+        return false;
+    }
+    const CQB_UndoManager& history = document->GetUndoManager();
+    for (std::size_t i = 0; i < history.GetCount(); ++i) {
+        out << "action " << history.GetAction(i)->name.ToUtf8StdString() << "\n";
+    }
+    out << "position " << history.GetPosition() << "\n";
+    for (const unsigned id : {57643u, 57644u}) {
+        wchar_t text[128] = {};
+        GetMenuStringW(GetMenu(main), id, text, 128, MF_BYCOMMAND);
+        out << "item " << id << " " << CQB_WString(text).ToUtf8StdString() << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -728,6 +751,12 @@ bool run_script_step() {
                  : tarnix::app::write_font_menu_png(*canvas->workspace, main, rows, hot,
                                                     script_path(path)));
         if (!written) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "history") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close-active") {

@@ -169,7 +169,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.OnEditRedo();
     w.OnEditSelectAll();
     w.OnEditDeselectAll();
-    EXPECT_FALSE(w.DeleteSelection()) << "DeleteSelection";
+    // Without a canvas the Delete key goes nowhere; the answer is true all the same.
+    EXPECT_TRUE(w.DeleteSelection()) << "DeleteSelection";
     w.OnEditPreferences(0);
     w.OnObjectMove();
     w.OnObjectRotate();

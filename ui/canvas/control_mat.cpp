@@ -844,13 +844,26 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
     PresentScreen();
 }
 
-void CQB_VemoControlMatUI::SelectAll() {}
+// The active tool decides what "all" means (objects, nodes, the characters of a text).
+void CQB_VemoControlMatUI::SelectAll() {
+    if (activeTool) {
+        activeTool->SelectAll();
+    }
+}
 
 void CQB_VemoControlMatUI::SelectSameFill() {}
 
 void CQB_VemoControlMatUI::SelectSameStroke() {}
 
-void CQB_VemoControlMatUI::DeselectAll() {}
+void CQB_VemoControlMatUI::DeselectAll() {
+    CQB_VemoPage* page = current_page();
+    if (!page) {
+        return;
+    }
+    page->ResetSelection(false);
+    Redraw(0);
+    workspace->OnSelectionChanged(&page->selection, 0);
+}
 
 double CQB_VemoControlMatUI::GetFitZoom(int mode) {
     // Border and inset at their zoom-1 values; the caller sets the zoom it chooses.

@@ -383,6 +383,10 @@ public:
     // A tool chosen during the preview ends it: the processed objects are forgotten.
     void LeavePreviewMode(bool destroy_window) override;
     virtual void ShowHint(int hint_id);
+    // After every change of the page's selection: the empty texts of an all-text selection go
+    // as one "Delete text" step, the selected texts' attributes become the current ones, and the
+    // panels and menus follow.
+    void OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) override;
     // The tool options bar's page; the panels to come show it.
     virtual void ShowToolOptionsPage(int page);
     // What the panels show until they are built: the status text, the hint, the options page
@@ -425,8 +429,10 @@ protected:
     bool folder_steps_ = true;
 
 private:
-    // With "auto_prop_tabs" on, the side bar shows its text entry.
+    // With "auto_prop_tabs" on, the side bar shows its text entry, or leaves it.
     void show_text_entry();
+    void hide_text_entry();
+    void update_selection_menus(bool selected, CQB_VemoSelectionList* selection);
     // Empties both preview processors while their sources still exist.
     void forget_preview_objects();
     void apply_settings(const CQB_AppSettings& settings, bool full);

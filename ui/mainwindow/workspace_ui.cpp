@@ -11,6 +11,7 @@
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
 #include "document/objects/object.h"
+#include "document/page/copy_list.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/message_box.h"
@@ -49,7 +50,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
       tool_options_bar_(build(Kind::kToolOptionsBar)),
       export_options_(build(Kind::kExportOptions)),
       online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
-      clipboard_(std::make_unique<CQB_Clipboard>()) {
+      clipboard_(std::make_unique<CQB_Clipboard>()),
+      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()) {
     for (std::size_t i = 0; i < menus_.size(); ++i) {
         menus_[i] = i == kFontMenuIndex ? std::make_unique<CQB_VemoFontMenu>()
                                         : std::make_unique<CQB_Menu>();
@@ -102,6 +104,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     }
 
     parts_.DestructionStep(7);
+    clipboard_list_.reset();
     clipboard_.reset();
     online_accounts_[1].reset();
     online_accounts_[0].reset();
@@ -236,13 +239,6 @@ std::tm CQB_VemoWorkspaceUI::LocalTime() {
     return out;
 }
 
-std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const CQB_WString&,
-                                                                          std::uint32_t) {
-    return nullptr;
-}
-
-void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo>) {}
-
 void CQB_VemoWorkspaceUI::ShowDesignsNotPurchased() {}
 
 void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
@@ -263,8 +259,6 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {}
-
 void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvas(std::uint32_t) {}
@@ -277,8 +271,6 @@ void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
 
 void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
 
-void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList*, int) {}
-
 void CQB_VemoWorkspaceUI::RefreshProperties() {}
 
 bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
@@ -286,10 +278,6 @@ bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
 }
 
 bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
     return false;
 }
 
@@ -631,26 +619,6 @@ void CQB_VemoWorkspaceUI::StoreRecentProjects() {
     if (CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings())) {
         stored->Assign(recent_projects_.GetList());
     }
-}
-
-void CQB_VemoWorkspaceUI::OnEditCopy() {}
-
-void CQB_VemoWorkspaceUI::OnEditCut() {}
-
-void CQB_VemoWorkspaceUI::OnEditPaste() {}
-
-void CQB_VemoWorkspaceUI::OnEditPasteInPlace() {}
-
-void CQB_VemoWorkspaceUI::OnEditUndo() {}
-
-void CQB_VemoWorkspaceUI::OnEditRedo() {}
-
-void CQB_VemoWorkspaceUI::OnEditSelectAll() {}
-
-void CQB_VemoWorkspaceUI::OnEditDeselectAll() {}
-
-bool CQB_VemoWorkspaceUI::DeleteSelection() {
-    return false;
 }
 
 void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}

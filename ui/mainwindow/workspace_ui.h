@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,7 @@ class CQB_VemoFooterUI;
 class CQB_VemoGlyphAttributes;
 class CQB_VemoMyLibraryManager;
 class CQB_VemoObject;
+class CQB_VemoObjectCopyList;
 class CQB_VemoPage;
 class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
@@ -214,6 +216,18 @@ public:
                                                                  std::uint32_t flags);
     virtual void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action);
     virtual void RefreshUndoRedoItems();
+    // One editing command's undoable step: the change runs with the global change counter at 0
+    // between the page snapshots of `snapshot_mode` (0 or kSnapshotMode) and the action joins the
+    // history only when the change counted; otherwise it goes with its files. The canvas is
+    // redrawn and the panels refreshed either way. True when a step was added; nothing runs
+    // without a current page.
+    bool RecordUndoStep(const CQB_WString& name, std::uint32_t snapshot_mode,
+                        const std::function<void(CQB_UndoAction_Vemo& action)>& change,
+                        std::uint32_t flags = 0);
+    // Copies of what Copy and Cut took last, for the paste commands.
+    CQB_VemoObjectCopyList& GetClipboardList() { return *clipboard_list_; }
+    // True while Undo or Redo runs.
+    bool IsUndoBusy() const { return undo_busy_; }
 
     // Refresh notifications.
     virtual void RefreshLayersPanel(bool scroll_to_top);
@@ -743,6 +757,8 @@ private:
     Part export_options_;
     std::array<Part, 2> online_accounts_;
     std::unique_ptr<CQB_Clipboard> clipboard_;
+    std::unique_ptr<CQB_VemoObjectCopyList> clipboard_list_;
+    bool undo_busy_ = false;
     std::array<CQB_DialogAnchorList, 2> anchor_lists_;
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
     CQB_VemoRecentProjectsMenu recent_projects_;
@@ -768,4 +784,9 @@ private:
     // The window layout applied at start; the remembered mat follows the basic and advanced ones.
     bool restore_remembered_mat(bool log_steps);
     int apply_saved_layout(bool log_steps);
+    // Edit commands: the marker on the system clipboard, the paste of the copies and one step
+    // of the history.
+    void put_clipboard_marker();
+    void paste_copies(unsigned name_id, bool offset);
+    void step_history(bool redo);
 };

@@ -126,13 +126,7 @@ int FakeWorkspace::count(const std::string& call) const {
 std::unique_ptr<CQB_UndoAction_Vemo> FakeWorkspace::BeginUndoAction(const CQB_WString& name,
                                                                     std::uint32_t flags) {
     record("BeginUndoAction \"" + name.ToUtf8StdString() + "\" " + std::to_string(flags));
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (!document) {
-        return nullptr;
-    }
-    return std::make_unique<CQB_UndoAction_Vemo>(document, name.c_str(),
-                                                 document->GetUndoManager().GetFolder(),
-                                                 static_cast<std::int32_t>(flags));
+    return CQB_VemoWorkspaceUI::BeginUndoAction(name, flags);
 }
 
 void FakeWorkspace::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) {

@@ -1,0 +1,89 @@
+// The Edit menu in the running program: a scripted headless run selects an imported drawing,
+// copies and pastes it through the menu commands, then undoes the paste; the canvas pictures and
+// the history follow.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+
+namespace {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Pixels that differ between two pictures of one size (colour only).
+int differing_pixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const int width = cairo_image_surface_get_width(a);
+    const int height = cairo_image_surface_get_height(a);
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* row_a = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        const auto* row_b = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < width; ++x) {
+            count += (row_a[x] & 0xFFFFFF) != (row_b[x] & 0xFFFFFF);
+        }
+    }
+    return count;
+}
+
+TEST(EditCommandsRun, CopyPasteAndUndoThroughTheEditMenu) {
+    char pattern[] = "/tmp/tarnix_edit_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        // 32828 Select All, 32945 Deselect All, 57634 Copy, 57637 Paste, 57643 Undo.
+        script << "import-dxf " TARNIX_SOURCE_DIR "/tests/data/dxf/drawing.dxf\n"
+               << "command 32945\ncanvas-png " << at << "before.png\n"
+               << "command 32828\ncommand 57634\ncommand 57637\ncommand 32945\n"
+               << "canvas-png " << at << "pasted.png\nhistory " << at << "pasted.txt\n"
+               << "command 57643\ncommand 32945\ncanvas-png " << at << "undone.png\n"
+               << "history " << at << "undone.txt\nclose\n";
+    }
+    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
+                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
+                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
+                                "' --headless --nosplash --script '" +
+                                (dir / "run.script").string() + "' > '" +
+                                (dir / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    EXPECT_EQ(read_text(dir / "pasted.txt"),
+              "action Paste\nposition 1\nitem 57643 Undo (Paste)\nitem 57644 Redo\n");
+    EXPECT_EQ(read_text(dir / "undone.txt"),
+              "action Paste\nposition 0\nitem 57643 Undo\nitem 57644 Redo (Paste)\n");
+
+    cairo_surface_t* pictures[3] = {};
+    const char* names[3] = {"before.png", "pasted.png", "undone.png"};
+    for (int i = 0; i < 3; ++i) {
+        pictures[i] = cairo_image_surface_create_from_png((at + names[i]).c_str());
+        ASSERT_EQ(cairo_surface_status(pictures[i]), CAIRO_STATUS_SUCCESS) << names[i];
+    }
+    // The copy lies a quarter inch off the drawing; undoing it gives the first picture back.
+    EXPECT_GT(differing_pixels(pictures[0], pictures[1]), 40);
+    EXPECT_EQ(differing_pixels(pictures[0], pictures[2]), 0);
+    for (cairo_surface_t* picture : pictures) {
+        cairo_surface_destroy(picture);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

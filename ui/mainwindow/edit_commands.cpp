@@ -1,0 +1,313 @@
+// The undo hand-off every editing command records through, and the Edit menu's commands: copy,
+// cut, paste, paste in place, undo, redo, select and deselect all, delete.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/files/file_path.h"
+#include "core/system/clipboard.h"
+#include "core/text/wstring.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/page/copy_list.h"
+#include "document/page/page.h"
+#include "document/page/selection_list.h"
+#include "document/text/text_object.h"
+#include "document/undo/undo_action_vemo.h"
+#include "framework/controls/menu.h"
+#include "platform/win/win_defs.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/edit_clipboard.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace {
+
+constexpr unsigned kUndoItem = 57643;
+constexpr unsigned kRedoItem = 57644;
+constexpr unsigned kDeleteShapeString = 599;
+constexpr unsigned kCutString = 747;
+constexpr unsigned kPasteString = 748;
+constexpr unsigned kPasteInPlaceString = 749;
+// The menu shows no longer undo and redo texts.
+constexpr std::size_t kMaxUndoItemText = 128;
+// The tool that handles undo and redo itself while it is active.
+constexpr std::int32_t kSelfUndoingTool = 36;
+
+CQB_VemoPage* page_of(CQB_VemoDocument* document) {
+    return document ? document->current_page : nullptr;
+}
+
+// "Undo (Cut)": the plain label and the action's name, cut to the menu's length.
+std::wstring labelled(const CQB_WString& plain, const CQB_UndoAction* action) {
+    std::wstring text = plain.c_str();
+    if (action) {
+        text += L" (";
+        text += action->name.c_str();
+        text += L")";
+    }
+    if (text.size() > kMaxUndoItemText) {
+        text.resize(kMaxUndoItemText);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const CQB_WString& name,
+                                                                          std::uint32_t flags) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return nullptr;
+    }
+    return std::make_unique<CQB_UndoAction_Vemo>(document, name.c_str(),
+                                                 document->GetUndoManager().GetFolder(),
+                                                 static_cast<std::int32_t>(flags));
+}
+
+// The history writes the autosave index itself when it takes the action.
+void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document || !action) {
+        return;
+    }
+    document->GetUndoManager().AddAction(std::move(action));
+    RefreshUndoRedoItems();
+}
+
+bool CQB_VemoWorkspaceUI::RecordUndoStep(
+    const CQB_WString& name, std::uint32_t snapshot_mode,
+    const std::function<void(CQB_UndoAction_Vemo& action)>& change, std::uint32_t flags) {
+    if (!page_of(GetCurrentDocument())) {
+        return false;
+    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action = BeginUndoAction(name, flags);
+    if (!action) {
+        return false;
+    }
+    // A step recorded inside another command's change (a selection change while pasting) must
+    // not hide that command's count from it.
+    const std::uint32_t outer = g_change_counter;
+    g_change_counter = 0;
+    action->SnapshotPageBefore(snapshot_mode);
+    change(*action);
+    const bool changed = g_change_counter > 0;
+    if (changed) {
+        action->Finish();
+        action->SnapshotPageAfter(snapshot_mode);
+        AddUndoAction(std::move(action));
+    }
+    // An action not added takes its files with it.
+    action.reset();
+    g_change_counter += outer;
+    RedrawCanvas(0);
+    RefreshLayersPanel(false);
+    return changed;
+}
+
+void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    const CQB_UndoManager* history = document ? &document->GetUndoManager() : nullptr;
+    const CQB_UndoAction* undo = history ? history->GetUndoAction() : nullptr;
+    const CQB_UndoAction* redo = history ? history->GetRedoAction() : nullptr;
+    if (CQB_Menu* menu = GetMenuObject(kEditMenuObject)) {
+        menu->SetItemText(labelled(CQB_WString(577u), undo).c_str(), kUndoItem, false);
+        menu->SetItemText(labelled(CQB_WString(578u), redo).c_str(), kRedoItem, false);
+    }
+    EnableUndoItem(undo != nullptr);
+    EnableRedoItem(redo != nullptr);
+}
+
+void CQB_VemoWorkspaceUI::put_clipboard_marker() {
+    CQB_Clipboard* clipboard = GetClipboard();
+    if (!clipboard) {
+        return;
+    }
+    // Registered at start-up; again here costs nothing and covers a start without those steps.
+    clipboard->RegisterPrivateFormat(kPrivateObjectFormat, kPrivateObjectMarker);
+    clipboard->SetPrivateMarker(kPrivateObjectMarker, GetWindowHandle());
+}
+
+void CQB_VemoWorkspaceUI::OnEditCopy() {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    if (canvas && canvas->activeTool && canvas->activeTool->OnCopy()) {
+        EnablePasteItems(true);
+        return;
+    }
+    clipboard_list_->CopySelection(&page->selection);
+    const bool copied = !clipboard_list_->copies.empty();
+    if (copied) {
+        put_clipboard_marker();
+    }
+    EnablePasteItems(copied);
+}
+
+void CQB_VemoWorkspaceUI::OnEditCut() {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    const bool cut = RecordUndoStep(CQB_WString(kCutString), 0, [&](CQB_UndoAction_Vemo& action) {
+        clipboard_list_->CopySelection(&page->selection);
+        page->DeleteObjects(nullptr, &action);
+    });
+    if (!cut) {
+        return;
+    }
+    RefreshDocumentFontList(false);
+    const bool copied = !clipboard_list_->copies.empty();
+    if (copied) {
+        put_clipboard_marker();
+    }
+    EnablePasteItems(copied);
+}
+
+void CQB_VemoWorkspaceUI::paste_copies(unsigned name_id, bool offset) {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    const bool pasted =
+        RecordUndoStep(CQB_WString(name_id), 0, [&](CQB_UndoAction_Vemo& action) {
+            clipboard_list_->PasteInto(page, offset, &action, nullptr);
+            OnSelectionChanged(&page->selection, 0);
+        });
+    if (pasted) {
+        RefreshDocumentFontList(false);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnEditPaste() {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_Clipboard* clipboard = GetClipboard();
+    if (!page || !clipboard) {
+        return;
+    }
+    clipboard->RegisterPrivateFormat(kPrivateObjectFormat, kPrivateObjectMarker);
+    const std::uint32_t held = clipboard->GetAvailableFormat(1 | 4, nullptr, GetWindowHandle());
+    if (held == 3) {
+        paste_copies(kPasteString, true);
+        return;
+    }
+    CQB_WString text;
+    if (held != 1 || !clipboard->GetText(text, GetWindowHandle())) {
+        return;
+    }
+    const std::wstring pasted = text.c_str();
+    CQB_FilePath file;
+    if (tarnix::ui::ClipboardFilePath(pasted, file)) {
+        PlaceFileOnWorker(file);
+        return;
+    }
+    // Into one selected text, the pasted text takes the place of its selected characters.
+    std::wstring result = pasted;
+    if (auto* single = dynamic_cast<CQB_VemoObjectGroupText*>(page->selection.GetSingleText())) {
+        CQB_WString characters;
+        single->GetString(characters, 0, false);
+        int start = 0;
+        int end = 0;
+        single->GetSelectionRange(&start, &end);
+        result = tarnix::ui::ReplaceTextRange(characters.c_str(), start, end, pasted);
+    }
+    SetSelectedTextString(CQB_WString(result.c_str()));
+}
+
+void CQB_VemoWorkspaceUI::OnEditPasteInPlace() {
+    paste_copies(kPasteInPlaceString, false);
+}
+
+void CQB_VemoWorkspaceUI::step_history(bool redo) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return;
+    }
+    undo_busy_ = true;
+    CQB_UndoManager_Vemo& history = document->GetUndoManager();
+    history.state = redo ? CQB_UndoManager::kRedoAsked : CQB_UndoManager::kUndoAsked;
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    if (canvas) {
+        canvas->FinishTool();
+    }
+    if (redo) {
+        history.Redo();
+    } else {
+        history.Undo();
+    }
+    RefreshProperties();
+    RefreshUndoRedoItems();
+    if (CQB_VemoPage* page = document->current_page) {
+        EnableObjectMenus(true, &page->selection);
+        EnablePathMenu(true);
+        RefreshToolOptionsForSelection();
+    }
+    SelectTool(document->tool_data.tool_kind);
+    CQB_VemoToolUI* tool = canvas ? canvas->activeTool : nullptr;
+    if (document->tool_data.tool_kind == kSelfUndoingTool && tool) {
+        if (redo) {
+            tool->OnAfterRedo();
+        } else {
+            tool->OnAfterUndo();
+        }
+        undo_busy_ = false;
+        return;
+    }
+    RedrawCanvas(0);
+    InvalidatePageBar();
+    RebuildPagesMenu();
+    RefreshLayersPanel(false);
+    undo_busy_ = false;
+}
+
+void CQB_VemoWorkspaceUI::OnEditUndo() {
+    step_history(false);
+}
+
+void CQB_VemoWorkspaceUI::OnEditRedo() {
+    step_history(true);
+}
+
+void CQB_VemoWorkspaceUI::OnEditSelectAll() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->SelectAll();
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnEditDeselectAll() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->DeselectAll();
+    }
+}
+
+bool CQB_VemoWorkspaceUI::DeleteSelection() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->KeyDown(::win::VK_DELETE);
+    }
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page || page->selection.objects.empty()) {
+        return false;
+    }
+    return RecordUndoStep(CQB_WString(kDeleteShapeString), 0, [&](CQB_UndoAction_Vemo& action) {
+        page->DeleteObjects(nullptr, &action);
+    });
+}
+
+// What the workspace does after a selection change; the main window adds its own steps.
+void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) {
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
+    RefreshProperties();
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
+    EnableLayerMenu();
+    if (flag) {
+        RefreshLayersPanel(false);
+    }
+}
