@@ -12,6 +12,7 @@
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
@@ -465,8 +466,7 @@ TEST_F(CanvasDrag, DeletingSomeNodesKeepsTheSelection) {
 }
 
 TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
-    auto pair = std::make_unique<CQB_VemoObject>();
-    pair->kind = kKindTextOnPath;
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
     std::vector<CQB_VemoObject*> members;
     for (double x : {1.0, 3.0}) {
         auto member = rectangle(x, 1, 1);
