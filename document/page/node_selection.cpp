@@ -31,6 +31,24 @@ size_t count_point_nodes(const CQB_VemoSubPath& sub_path) {
     return count;
 }
 
+// The entry's node by the indices of its sub-path and of itself; nothing when either is gone.
+void record_place(const CQB_VemoNodeSelection::Entry& entry,
+                  std::vector<CQB_VemoNodeRecord>* records) {
+    const CQB_VemoPathList* list = entry.object->GetPathList();
+    const CQB_VemoSubPath* owner = entry.node->owner;
+    for (size_t s = 0; list != nullptr && s < list->subPaths.size(); ++s) {
+        if (list->subPaths[s].get() != owner) {
+            continue;
+        }
+        for (size_t n = 0; n < owner->nodes.size(); ++n) {
+            if (owner->nodes[n].get() == entry.node) {
+                records->push_back({entry.object->id, s, n});
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CQB_VemoNodeSelection::MoveSelectedNodes(double dx, double dy) {
@@ -71,20 +89,31 @@ void CQB_VemoNodeSelection::MoveSelectedNodes(double dx, double dy) {
 }
 
 void CQB_VemoNodeSelection::DeleteSelectedNodes(
-    std::vector<CQB_VemoObject*>* emptied, std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners) {
+    std::vector<CQB_VemoObject*>* emptied, std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners,
+    std::vector<CQB_VemoNodeRecord>* survivors) {
     std::vector<CQB_VemoObject*> edited;
     std::vector<const Entry*> spent;
+    // A handle picked after its point lists that point twice; the second entry must not touch
+    // the node the first one deleted.
+    std::vector<const CQB_VemoPathNode*> deleted;
     for (Entry& entry : entries) {
         if (entry.node == nullptr || entry.sub_path == nullptr) {
+            continue;
+        }
+        if (std::find(deleted.begin(), deleted.end(), entry.node) != deleted.end()) {
+            entry.node = nullptr;
+            entry.control = nullptr;
             continue;
         }
         if (owners != nullptr) {
             owners->emplace(entry.sub_path, entry.object);
         }
         entry.node->flags[kNodeSelectedFlag] = 0;
-        entry.sub_path->DeleteNode(entry.node);
-        entry.node = nullptr;
-        entry.control = nullptr;
+        if (entry.sub_path->DeleteNode(entry.node)) {
+            deleted.push_back(entry.node);
+            entry.node = nullptr;
+            entry.control = nullptr;
+        }
         size_t left = count_point_nodes(*entry.sub_path);
         if (entry.sub_path->closed && left > 0) {
             --left;
@@ -104,11 +133,28 @@ void CQB_VemoNodeSelection::DeleteSelectedNodes(
         }
         entry.object->RefreshGeometry(0);
     }
+    // Nodes of spent sub-paths go with them.
+    for (Entry& entry : entries) {
+        const bool gone = std::any_of(spent.begin(), spent.end(), [&](const Entry* other) {
+            return other->sub_path == entry.sub_path;
+        });
+        if (gone) {
+            entry.node = nullptr;
+            entry.control = nullptr;
+        }
+    }
     for (const Entry* entry : spent) {
         CQB_VemoPathList* list = entry->object->GetPathList();
         list->RemoveSubPath(entry->sub_path);
         if (entry->object->CountSubPaths() == 0 && emptied != nullptr) {
             note_once(*emptied, entry->object);
+        }
+    }
+    if (survivors != nullptr) {
+        for (const Entry& entry : entries) {
+            if (entry.node != nullptr) {
+                record_place(entry, survivors);
+            }
         }
     }
     ClearNodeFlags();

@@ -215,27 +215,50 @@ std::uint8_t CQB_VemoSelectionList::SaveSelectedIds(int which) {
     return textCursorFlag;
 }
 
+namespace {
+
+CQB_VemoObject* object_with_id(CQB_VemoObject* root, std::uint32_t wanted) {
+    if (root->id == wanted) {
+        return root;
+    }
+    if (CQB_VemoObject* found = root->FindChildById(wanted, nullptr)) {
+        return found;
+    }
+    for (const auto& child : root->children) {
+        if (CQB_VemoObject* found = CQB_VemoObject::FindObjectById(child.get(), wanted)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CQB_VemoSelectionList::RestoreSelectionFromIds(int which) {
     if (page == nullptr || page->GetRoot() == nullptr) {
         return;
     }
     const int slot = which != 0 ? 1 : 0;
-    CQB_VemoObject* root = page->GetRoot();
     for (const std::uint32_t wanted : ids[slot]) {
-        CQB_VemoObject* found = nullptr;
-        if (root->id == wanted) {
-            found = root;
-        } else if ((found = root->FindChildById(wanted, nullptr)) == nullptr) {
-            for (const auto& child : root->children) {
-                found = CQB_VemoObject::FindObjectById(child.get(), wanted);
-                if (found != nullptr) {
-                    break;
-                }
-            }
-        }
-        Add(found, false, false);
+        Add(object_with_id(page->GetRoot(), wanted), false, false);
     }
     ids[slot].clear();
+}
+
+void CQB_VemoSelectionList::ReselectNodes(const std::vector<CQB_VemoNodeRecord>& records) {
+    if (page == nullptr || page->GetRoot() == nullptr) {
+        return;
+    }
+    for (const CQB_VemoNodeRecord& record : records) {
+        CQB_VemoObject* object = object_with_id(page->GetRoot(), record.object_id);
+        if (object == nullptr || record.sub_path >= object->path_list.subPaths.size()) {
+            continue;
+        }
+        CQB_VemoSubPath* sub_path = object->path_list.subPaths[record.sub_path].get();
+        if (record.node < sub_path->nodes.size()) {
+            nodes.AddNode(object, sub_path->nodes[record.node].get(), sub_path, 0);
+        }
+    }
 }
 
 void CQB_VemoSelectionList::SortByOrder() {

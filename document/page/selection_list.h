@@ -2,6 +2,7 @@
 // queries and edits that treat them together.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,14 @@ struct CQB_VemoSubPath;
 namespace tarnix::document {
 class UndoAction;
 }
+
+// A selected node by its place, which outlives the node pointers an edit replaces: the owning
+// object's id, the sub-path's index in its path list and the node's index in the sub-path.
+struct CQB_VemoNodeRecord {
+    std::uint32_t object_id = 0;
+    std::size_t sub_path = 0;
+    std::size_t node = 0;
+};
 
 // The selected nodes of the node tool; a node's selected byte is set while it is listed.
 class CQB_VemoNodeSelection {
@@ -40,9 +49,11 @@ public:
     // Offsets in inches; the two ends of a closed sub-path stay together.
     void MoveSelectedNodes(double dx, double dy);
     // Objects left without sub-paths are appended to `emptied` for the caller to delete; spent
-    // sub-paths leave `owners` when given.
+    // sub-paths leave `owners` when given. Listed nodes that stay in place (their sub-path
+    // refused to lose them) go to `survivors` for `ReselectNodes`; the selection ends empty.
     void DeleteSelectedNodes(std::vector<CQB_VemoObject*>* emptied,
-                             std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners);
+                             std::map<CQB_VemoSubPath*, CQB_VemoObject*>* owners,
+                             std::vector<CQB_VemoNodeRecord>* survivors = nullptr);
     int MakeSelectedCorners();
     int ConvertSelectedNodes(int mode);
     // Makes each listed object's shadow or blackout permanent in its own paths.
@@ -70,6 +81,9 @@ public:
     bool ContainsOrContainsAncestor(const CQB_VemoObject* object) const;
     std::uint8_t SaveSelectedIds(int which);
     void RestoreSelectionFromIds(int which);
+    // Lists again in the node selection the recorded nodes still found in the page; records
+    // of deleted objects, sub-paths or nodes are passed over.
+    void ReselectNodes(const std::vector<CQB_VemoNodeRecord>& records);
     void SortByOrder();
 
     int CountLeafObjects(CQB_VemoObject** last) const;

@@ -6,6 +6,8 @@
 
 #include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
@@ -164,6 +166,94 @@ TEST(NodeSelection, DeletingNodesSpendsTheSubPathAndHandsBackTheObject) {
     EXPECT_EQ(shape->CountSubPaths(), 0);
     ASSERT_EQ(emptied.size(), 1u);
     EXPECT_EQ(emptied[0], shape.get());
+}
+
+TEST(NodeSelection, AHandlePickedAfterItsPointIsDeletedOnce) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    auto owned = two_cubics();
+    CQB_VemoSubPath* sub = owned.get();
+    shape->path_list.AddSubPath(std::move(owned));
+    CQB_VemoNodeSelection nodes;
+    ASSERT_TRUE(nodes.AddNode(shape.get(), sub->nodes[3].get(), sub, 0));
+    // The handle before the point lists that point a second time.
+    ASSERT_TRUE(nodes.AddNode(shape.get(), sub->nodes[2].get(), sub, 0));
+    ASSERT_EQ(nodes.entries[1].node, nodes.entries[0].node);
+    std::vector<CQB_VemoObject*> emptied;
+    std::vector<CQB_VemoNodeRecord> survivors;
+    nodes.DeleteSelectedNodes(&emptied, nullptr, &survivors);
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_TRUE(survivors.empty());
+    EXPECT_TRUE(nodes.entries.empty());
+    // p0, the joined cubic's two handles, the end point.
+    ASSERT_EQ(sub->nodes.size(), 4u);
+    EXPECT_EQ(sub->nodes[3]->x, 0);
+    EXPECT_EQ(sub->nodes[3]->y, 40);
+}
+
+TEST(NodeSelection, ANodeItsSubPathKeepsIsRecordedForReselection) {
+    CQB_VemoPage page(nullptr);
+    auto owned = std::make_unique<CQB_VemoObjectShape>();
+    CQB_VemoObject* shape = owned.get();
+    shape->path_list.AddSubPath(two_cubics());
+    shape->path_list.AddSubPath(one_cubic());
+    page.GetRoot()->AdoptChild(std::move(owned));
+    CQB_VemoSubPath* first = shape->path_list.subPaths[0].get();
+    CQB_VemoSubPath* second = shape->path_list.subPaths[1].get();
+    CQB_VemoNodeSelection& nodes = page.selection.nodes;
+    // Listed under a sub-path that does not hold it, the end of the first path cannot be
+    // deleted there and stays; the point of the second path's cubic goes.
+    CQB_VemoPathNode* kept = first->nodes[6].get();
+    nodes.entries.push_back({shape, kept, second, nullptr});
+    kept->flags[kNodeSelectedFlag] = 1;
+    ASSERT_TRUE(nodes.AddNode(shape, first->nodes[3].get(), first, 0));
+    std::vector<CQB_VemoObject*> emptied;
+    std::vector<CQB_VemoNodeRecord> survivors;
+    nodes.DeleteSelectedNodes(&emptied, nullptr, &survivors);
+    EXPECT_TRUE(nodes.entries.empty());
+    EXPECT_EQ(kept->flags[kNodeSelectedFlag], 0);
+    ASSERT_EQ(survivors.size(), 1u);
+    EXPECT_EQ(survivors[0].object_id, shape->id);
+    EXPECT_EQ(survivors[0].sub_path, 0u);
+    EXPECT_EQ(survivors[0].node, first->nodes.size() - 1);
+
+    page.selection.ReselectNodes(survivors);
+    ASSERT_EQ(nodes.entries.size(), 1u);
+    EXPECT_EQ(nodes.entries[0].node, kept);
+    EXPECT_EQ(nodes.entries[0].sub_path, first);
+    EXPECT_EQ(kept->flags[kNodeSelectedFlag], 1);
+    nodes.ClearNodeFlags();
+}
+
+TEST(NodeSelection, ReselectingPassesOverWhatIsGone) {
+    CQB_VemoPage page(nullptr);
+    auto owned = std::make_unique<CQB_VemoObjectShape>();
+    CQB_VemoObject* shape = owned.get();
+    shape->path_list.AddSubPath(two_cubics());
+    page.GetRoot()->AdoptChild(std::move(owned));
+    CQB_VemoSubPath* sub = shape->path_list.subPaths[0].get();
+    struct Case {
+        CQB_VemoNodeRecord record;
+        const CQB_VemoPathNode* selected;  // null: nothing listed
+    };
+    const Case cases[] = {
+        {{shape->id, 0, 3}, sub->nodes[3].get()},
+        {{shape->id, 0, 0}, sub->nodes[0].get()},
+        // A handle is listed with its point.
+        {{shape->id, 0, 4}, sub->nodes[3].get()},
+        {{shape->id + 1000, 0, 0}, nullptr},
+        {{shape->id, 1, 0}, nullptr},
+        {{shape->id, 0, 7}, nullptr},
+    };
+    for (const Case& c : cases) {
+        page.selection.ReselectNodes({c.record});
+        if (c.selected == nullptr) {
+            EXPECT_TRUE(page.selection.nodes.entries.empty()) << c.record.node;
+        } else {
+            ASSERT_EQ(page.selection.nodes.entries.size(), 1u) << c.record.node;
+            EXPECT_EQ(page.selection.nodes.entries[0].node, c.selected);
+        }
+        page.selection.nodes.ClearNodeFlags();
+    }
 }
 
 TEST(NodeSelection, CornersAndJoinConversion) {

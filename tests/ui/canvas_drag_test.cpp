@@ -12,7 +12,9 @@
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
@@ -464,8 +466,7 @@ TEST_F(CanvasDrag, DeletingSomeNodesKeepsTheSelection) {
 }
 
 TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
-    auto pair = std::make_unique<CQB_VemoObject>();
-    pair->kind = kKindTextOnPath;
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
     std::vector<CQB_VemoObject*> members;
     for (double x : {1.0, 3.0}) {
         auto member = rectangle(x, 1, 1);
@@ -488,6 +489,39 @@ TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
     }
     EXPECT_FALSE(left);
     EXPECT_EQ(workspace().history(), std::vector<std::string>{"Delete nodes"});
+
+    ASSERT_TRUE(workspace().document().GetUndoManager().Undo());
+    const CQB_VemoObject* restored = nullptr;
+    std::function<void(const CQB_VemoObject&)> find_pair = [&](const CQB_VemoObject& object) {
+        for (const auto& child : object.children) {
+            if (child->kind == kKindTextOnPath) {
+                EXPECT_EQ(restored, nullptr) << "the pair comes back once";
+                restored = child.get();
+            }
+            find_pair(*child);
+        }
+    };
+    find_pair(*page().GetRoot());
+    EXPECT_NE(restored, nullptr);
+}
+
+TEST_F(CanvasDrag, ANodeThatOutlivesTheDeleteIsSelectedAgain) {
+    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    shape->path_list.AddSubPath(square(3, 1, 1, 1)->path_list.subPaths[0]->Clone(0));
+    CQB_VemoSubPath* first = shape->path_list.subPaths[0].get();
+    CQB_VemoSubPath* second = shape->path_list.subPaths[1].get();
+    // Listed under the other sub-path, the first path's node cannot be deleted there.
+    CQB_VemoPathNode* kept = first->nodes[1].get();
+    page().selection.nodes.entries.push_back({shape, kept, second, nullptr});
+    page().selection.nodes.AddNode(shape, second->nodes[1].get(), second, 2);
+    canvas().DeleteSelectedNodes();
+    ASSERT_EQ(page().selection.nodes.entries.size(), 1u);
+    EXPECT_EQ(page().selection.nodes.entries[0].node, kept);
+    EXPECT_EQ(page().selection.nodes.entries[0].sub_path, first);
+    EXPECT_EQ(kept->flags[kNodeSelectedFlag], 1);
+    EXPECT_EQ(second->nodes.size(), 4u);
+    EXPECT_EQ(workspace().history(), std::vector<std::string>{"Delete nodes"});
+    page().selection.nodes.ClearNodeFlags();
 }
 
 TEST_F(CanvasDrag, TheCaretBlinksInvertedAndIsRestoredFromTheScreenBuffer) {

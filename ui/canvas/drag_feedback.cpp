@@ -412,7 +412,8 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
         action->SnapshotPageBefore(0);
     }
     std::vector<CQB_VemoObject*> emptied;
-    page->selection.nodes.DeleteSelectedNodes(&emptied, nullptr);
+    std::vector<CQB_VemoNodeRecord> survivors;
+    page->selection.nodes.DeleteSelectedNodes(&emptied, nullptr, &survivors);
     ++g_change_counter;
     if (!emptied.empty()) {
         page->selection.Clear();
@@ -432,6 +433,7 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
         }
         workspace->OnSelectionChanged(&page->selection, 0);
     }
+    page->selection.ReselectNodes(survivors);
     if (action) {
         action->Finish();
         action->SnapshotPageAfter(0);
