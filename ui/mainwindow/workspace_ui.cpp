@@ -639,7 +639,11 @@ void CQB_VemoWorkspaceUI::OnEditUndo() {}
 
 void CQB_VemoWorkspaceUI::OnEditRedo() {}
 
-void CQB_VemoWorkspaceUI::OnEditSelectAll() {}
+void CQB_VemoWorkspaceUI::OnEditSelectAll() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->SelectAll();
+    }
+}
 
 void CQB_VemoWorkspaceUI::OnEditDeselectAll() {}
 
@@ -1159,8 +1163,6 @@ void CQB_VemoWorkspaceUI::OnRequiredFilesAnswer(int, CQB_VemoPlyx*, std::uint32_
 void CQB_VemoWorkspaceUI::OnRevertAnswer(int) {}
 
 void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
-
-void CQB_VemoWorkspaceUI::OnCloudProjectDownloaded(const CQB_FilePath&, bool) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
