@@ -844,7 +844,12 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
     PresentScreen();
 }
 
-void CQB_VemoControlMatUI::SelectAll() {}
+void CQB_VemoControlMatUI::SelectAll() {
+    // What "all" is belongs to the tool.
+    if (activeTool) {
+        activeTool->SelectAll();
+    }
+}
 
 void CQB_VemoControlMatUI::SelectSameFill() {}
 
