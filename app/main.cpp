@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_callbacks.h"
@@ -244,6 +245,29 @@ bool write_texts(HWND window, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The virtual key a script names; 0 for a name it does not know.
+int script_key(const std::string& name) {
+    static const std::pair<const char*, int> kNamed[] = {
+        {"alt", VK_MENU},     {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
+        {"tab", VK_TAB},      {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
+        {"up", VK_UP},        {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
+        {"insert", VK_INSERT}};
+    for (const auto& [text, key] : kNamed) {
+        if (name == text) {
+            return key;
+        }
+    }
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    }
+    for (int n = 1; n <= 12; ++n) {
+        if (name == "f" + std::to_string(n)) {
+            return VK_F1 + n - 1;
+        }
+    }
+    return 0;
+}
+
 CQB_FilePath script_path(const std::string& path);
 
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
@@ -444,19 +468,11 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // Held across steps, so that the input between them sees the key down.
         std::string name;
         line >> name;
-        const int key = name == "alt" ? VK_MENU : name == "shift" ? VK_SHIFT
-                        : name == "ctrl"  ? VK_CONTROL
-                        : name == "space" ? VK_SPACE
-                        : name == "tab"   ? VK_TAB
-                        : name == "escape" ? VK_ESCAPE
-                        : name == "left"  ? VK_LEFT
-                        : name == "right" ? VK_RIGHT
-                        : name == "up"    ? VK_UP
-                        : name == "down"  ? VK_DOWN
-                                          : 0;
+        const int key = script_key(name);
         if (!key) {
             std::cerr << "tarnix: " << verb
-                      << " takes alt, shift, ctrl, space, tab, escape, left, right, up or down\n";
+                      << " takes alt, shift, ctrl, space, tab, escape, left, right, up, down,"
+                         " a letter, a digit, delete, backspace, insert or f1 to f12\n";
             return true;
         }
         const bool down = verb == "key-down";

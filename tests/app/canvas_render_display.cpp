@@ -358,5 +358,32 @@ TEST(CanvasRenderRun, TheCutPreviewControlShowsTheDesignOnTheMat) {
     }
 }
 
+// Ctrl+A in the running program goes through the main window's shortcut table to Select All;
+// the letter alone selects nothing.
+TEST(CanvasRenderRun, CtrlAThroughTheShortcutTableSelectsAll) {
+    const std::string drawing =
+        std::string("import-dxf ") + TARNIX_SOURCE_DIR + "/tests/data/dxf/drawing.dxf";
+    std::vector<std::string> texts;
+    scripted_run(
+        {drawing, in_run("selection", "none.txt"), "select-all", in_run("selection", "verb.txt")},
+        {}, {"none.txt", "verb.txt"}, &texts);
+    scripted_run(
+        {drawing, "key-down a", "key-up a", in_run("selection", "letter.txt"), "key-down ctrl",
+         "key-down a", "key-up a", "key-up ctrl", in_run("selection", "keys.txt")},
+        {}, {"letter.txt", "keys.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 4u);
+    const SelectionState none = parse_selection(texts[0]);
+    const SelectionState verb = parse_selection(texts[1]);
+    const SelectionState letter = parse_selection(texts[2]);
+    const SelectionState keys = parse_selection(texts[3]);
+    EXPECT_EQ(none.count, 0) << texts[0];
+    ASSERT_GE(verb.count, 1) << texts[1];
+    EXPECT_EQ(letter.count, 0) << texts[2];
+    EXPECT_EQ(keys.count, verb.count) << texts[3];
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(keys.bounds[i], verb.bounds[i], 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

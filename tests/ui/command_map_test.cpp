@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/cloud_services.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
@@ -70,6 +71,7 @@ public:
         return true;
     }
     void GoToPage(int index) override { record("GoToPage", index); }
+    void ShowDownloadFailed() override { record("ShowDownloadFailed"); }
     void SetMatSize(std::int32_t width, std::int32_t height) override {
         record("SetMatSize " + std::to_string(width) + " " + std::to_string(height));
     }
@@ -614,6 +616,108 @@ TEST_F(RecentCommands, AReadableProjectWhoseOpenIsRefusedStays) {
     EXPECT_TRUE(run(5000));
     EXPECT_EQ(workspace_->GetRecentProjectsMenu().GetList().size(), 2u);
     EXPECT_FALSE(run(5002)) << "past the items";
+}
+
+// A drive whose answers the test sets; it records what the workspace asks.
+class RecordingDrive : public CQB_CloudService {
+public:
+    bool IsConnected() const override { return connected; }
+    void FetchFile(const CQB_FilePath& item, FetchDone done) override {
+        record("fetch " + item.GetPathUtf8());
+        fetch_done = std::move(done);
+    }
+    void SetMode(int mode) override { record("mode", mode); }
+    void Connect(ConnectDone done) override {
+        record("connect");
+        connect_done = std::move(done);
+    }
+    void ClearHandlers() override {}
+
+    bool connected = false;
+    FetchDone fetch_done;
+    ConnectDone connect_done;
+};
+
+class RecordingDrives : public CQB_CloudServiceSet {
+public:
+    void ClearAllHandlers() override { record("ClearAllHandlers"); }
+    CQB_CloudService* GetServiceFor(const CQB_FilePath& path) override {
+        return path.GetKind() == CQB_FilePath::kDropbox ? &drive : nullptr;
+    }
+    RecordingDrive drive;
+};
+
+class CloudRecentCommands : public RecentCommands {
+protected:
+    void TearDown() override {
+        SetCloudServices(nullptr);
+        RecentCommands::TearDown();
+    }
+    // One Dropbox item as item 5000.
+    void show_cloud_item() {
+        CQB_FilePath item;
+        item.SetPath(L"Card.plyx5");
+        item.SetCloudKind(CQB_FilePath::kDropbox, L"/Apps/Card.plyx5");
+        CQB_VemoRecentProjectsMenu& menu = workspace_->GetRecentProjectsMenu();
+        menu.GetList().Add(item);
+        menu.Rebuild();
+    }
+};
+
+TEST_F(CloudRecentCommands, WithoutAnyDriveEveryPathIsLocal) {
+    CQB_LocalOnlyServiceSet local;
+    for (const int kind : {CQB_FilePath::kLocal, CQB_FilePath::kDropbox, CQB_FilePath::kGoogleDrive,
+                           CQB_FilePath::kOneDrive}) {
+        CQB_FilePath path;
+        path.SetPath(L"Card.plyx5");
+        if (kind != CQB_FilePath::kLocal) {
+            path.SetCloudKind(kind, L"/Apps/Card.plyx5");
+        }
+        EXPECT_EQ(local.GetServiceFor(path), nullptr) << kind;
+        EXPECT_EQ(CloudServices().GetServiceFor(path), nullptr) << kind;
+    }
+    // The program's own set: a cloud item is taken, nothing is opened and the entry stays.
+    show_cloud_item();
+    EXPECT_TRUE(run(5000));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(workspace_->GetRecentProjectsMenu().GetList().size(), 1u);
+}
+
+TEST_F(CloudRecentCommands, AConnectedDriveFetchesThenTheCopyOpens) {
+    RecordingDrives drives;
+    drives.drive.connected = true;
+    SetCloudServices(&drives);
+    show_cloud_item();
+    EXPECT_TRUE(run(5000));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearAllHandlers", "fetch Card.plyx5"}));
+    ASSERT_TRUE(drives.drive.fetch_done);
+    calls().clear();
+    CQB_FilePath fetched;
+    fetched.SetPath(L"/tmp/Card.plyx5");
+    drives.drive.fetch_done(fetched, false);
+    EXPECT_EQ(calls(), std::vector<std::string>{"open /tmp/Card.plyx5 0"});
+    calls().clear();
+    drives.drive.fetch_done(fetched, true);
+    EXPECT_EQ(calls(), std::vector<std::string>{"ShowDownloadFailed"});
+    EXPECT_EQ(workspace_->GetRecentProjectsMenu().GetList().size(), 1u);
+}
+
+TEST_F(CloudRecentCommands, ADriveNotConnectedConnectsAndKeepsTheItemForTheNextChoice) {
+    RecordingDrives drives;
+    SetCloudServices(&drives);
+    show_cloud_item();
+    EXPECT_TRUE(run(5000));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearAllHandlers", "mode 3", "connect"}));
+    EXPECT_EQ(workspace_->GetPendingCloudProject().GetKind(), CQB_FilePath::kDropbox);
+    EXPECT_EQ(workspace_->GetPendingCloudProject().GetPathUtf8(), "Card.plyx5");
+    // Connecting opens nothing by itself.
+    calls().clear();
+    ASSERT_TRUE(drives.drive.connect_done);
+    drives.drive.connect_done();
+    EXPECT_TRUE(calls().empty());
+    drives.drive.connected = true;
+    EXPECT_TRUE(run(5000));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ClearAllHandlers", "fetch Card.plyx5"}));
 }
 
 }  // namespace

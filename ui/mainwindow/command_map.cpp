@@ -6,11 +6,13 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/files/cloud_services.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
 #include "document/mat/custom_mats.h"
 #include "formats/project/plyx.h"
 #include "framework/controls/address_opener.h"
+#include "framework/dialogs/message_box.h"
 
 CQB_WString& CustomMatSizeName() {
     static CQB_WString name;
@@ -316,13 +318,44 @@ bool CQB_VemoWorkspaceUI::OnRecentProjectCommand(unsigned command_id, ::win::LPA
     // Opening adds the project to the list again, which moves the entries: work on a copy.
     const CQB_FilePath project(*entry);
     if (project.GetKind() != CQB_FilePath::kLocal) {
-        // No cloud drive service is connected in this program yet.
+        open_cloud_project(project);
         return true;
     }
     if (!OpenProjectRequest(project, 0) && project_is_gone(project)) {
         recent_projects_.RemoveByCommand(command);
     }
     return true;
+}
+
+void CQB_VemoWorkspaceUI::open_cloud_project(const CQB_FilePath& project) {
+    CQB_CloudServiceSet& services = CloudServices();
+    services.ClearAllHandlers();
+    CQB_CloudService* service = services.GetServiceFor(project);
+    if (service == nullptr) {
+        return;
+    }
+    if (service->IsConnected()) {
+        service->FetchFile(project, [this](const CQB_FilePath& fetched, bool failed) {
+            OnCloudProjectDownloaded(fetched, failed);
+        });
+        return;
+    }
+    // The user chooses the item again once the drive is connected.
+    pending_cloud_project_.Assign(project);
+    service->SetMode(3);
+    service->Connect([] {});
+}
+
+void CQB_VemoWorkspaceUI::OnCloudProjectDownloaded(const CQB_FilePath& fetched, bool failed) {
+    if (failed) {
+        ShowDownloadFailed();
+        return;
+    }
+    OpenProjectRequest(fetched, 0);
+}
+
+void CQB_VemoWorkspaceUI::ShowDownloadFailed() {
+    ShowErrorBoxRes(GetWindowHandle(), kErrorCaptionString, kDownloadFailedString);
 }
 
 CQB_VemoLayersUI* CQB_VemoWorkspaceUI::GetLayersUI() {

@@ -1164,8 +1164,6 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int) {}
 
 void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
 
-void CQB_VemoWorkspaceUI::OnCloudProjectDownloaded(const CQB_FilePath&, bool) {}
-
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}

@@ -634,6 +634,13 @@ public:
     virtual bool OnCustomMatSizeCommand(unsigned command_id);
     virtual bool OnDocumentCommand(unsigned command_id);
     virtual bool OnRecentProjectCommand(unsigned command_id, ::win::LPARAM lparam);
+    // A recent cloud item's fetch ends in OnCloudProjectDownloaded: the copy opens or the
+    // failure is shown.
+    static constexpr unsigned kErrorCaptionString = 133;
+    static constexpr unsigned kDownloadFailedString = 9124;
+    virtual void ShowDownloadFailed();
+    // The cloud item chosen while its drive was not connected; fetched when chosen again.
+    const CQB_FilePath& GetPendingCloudProject() const { return pending_cloud_project_; }
     // 6600 + n: cutter n of the user's list becomes current (none when it is not there), its
     // item alone is checked; true for every id of the My Cutter submenu.
     virtual bool SelectCutterById(unsigned command_id);
@@ -726,6 +733,7 @@ protected:
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
+    void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for an answer (save first, missing files).
     struct PendingAction {
         std::int32_t state = 1;
@@ -762,6 +770,7 @@ private:
     std::array<CQB_DialogAnchorList, 2> anchor_lists_;
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
     CQB_VemoRecentProjectsMenu recent_projects_;
+    CQB_FilePath pending_cloud_project_;
     int page_menu_items_ = 0;
     std::array<CQB_WString, 2> menu_texts_;
     std::array<CQB_TraceParams, 2> trace_params_;
