@@ -64,6 +64,23 @@ bool CQB_Control::create_child(CQB_Dialog* dialog, int item_id, const CQB_Rect& 
     return FinishCreate(dialog, item_id);
 }
 
+bool CQB_Control::create_own_window(HWND parent, int item_id, const CQB_Rect& rect,
+                                    const wchar_t* class_name, DWORD ex_style) {
+    HWND hwnd = CreateWindowExW(ex_style, class_name, L"", WS_CHILD | WS_VISIBLE, rect.left,
+                                rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                                HMENU(static_cast<std::uint64_t>(item_id)),
+                                tarnix::platform::program_module(), this);
+    if (!hwnd) {
+        last_error_ = GetLastError();
+        return false;
+    }
+    hwnd_ = hwnd;
+    owns_window_ = true;
+    item_id_ = item_id;
+    parent_ = parent;
+    return true;
+}
+
 bool CQB_Control::FinishCreate(CQB_Dialog* dialog, int item_id) {
     if (!hwnd_) {
         return false;

@@ -102,6 +102,11 @@ protected:
                       const wchar_t* class_name, const wchar_t* text, ::win::DWORD style);
     // Stores the object in the window's user data.
     void bind_user_data();
+    // Creates the control's own window of a class the control registered (the object is the
+    // creation parameter) as a child of `parent`, and takes it as its window; false with the
+    // error kept when it cannot.
+    bool create_own_window(::win::HWND parent, int item_id, const CQB_Rect& rect,
+                           const wchar_t* class_name, ::win::DWORD ex_style = 0);
 
     ::win::DWORD last_error_ = 0;
     int item_id_ = 0;

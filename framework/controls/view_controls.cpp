@@ -250,18 +250,9 @@ bool CQB_ControlSplitBar::Create(const CQB_Rect& rect, HWND parent) {
         std::lock_guard<std::mutex> lock(g_split_mutex);
         id = ++g_split_counter;
     }
-    HWND bar = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top, parent,
-                               HMENU(static_cast<std::uint64_t>(id)),
-                               tarnix::platform::program_module(), this);
-    if (!bar) {
-        last_error_ = ::win::GetLastError();
+    if (!create_own_window(parent, id, rect, kClassName)) {
         return false;
     }
-    hwnd_ = bar;
-    item_id_ = id;
-    owns_window_ = true;
-    parent_ = parent;
     OnAttached();
     return true;
 }

@@ -29,14 +29,6 @@ namespace {
 using namespace ::win;
 using B = ui::ToolPaletteButton;
 
-class PaletteWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    bool OnInitDialog() override { return true; }
-    void OnFitToWindow(int) override {}
-    void OnSelectionChanged(CQB_VemoSelectionList*, int) override {}
-};
-
 class ToolPaletteDisplay : public DocumentTest {
 protected:
     void SetUp() override {
@@ -65,11 +57,11 @@ protected:
 
     std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<PaletteWindow> window_;
+    std::unique_ptr<BarsOnlyWindow> window_;
 };
 
 TEST_F(ToolPaletteDisplay, HoldingShapesAndLettingGoOnTheStarChoosesTheStar) {
-    window_ = std::make_unique<PaletteWindow>(test_document_list());
+    window_ = std::make_unique<BarsOnlyWindow>(test_document_list());
     ASSERT_TRUE(window_->CreateFromResource());
     auto panel = std::make_unique<CQB_VemoToolsPanel>(window_.get());
     CQB_VemoToolsPanel* palette = panel.get();

@@ -29,14 +29,6 @@ namespace {
 using namespace ::win;
 using B = ui::ToolPaletteButton;
 
-class PaletteWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    bool OnInitDialog() override { return true; }
-    void OnFitToWindow(int) override {}
-    void OnSelectionChanged(CQB_VemoSelectionList*, int) override {}
-};
-
 // The palette of a resource 749 that lacks the Brush button's item.
 class PanelWithoutBrush : public CQB_VemoToolsPanel {
 public:
@@ -59,7 +51,7 @@ protected:
         ASSERT_TRUE(*resources_) << resources_->error;
         document_ = add_current_test_document();
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<PaletteWindow>(test_document_list());
+        window_ = std::make_unique<BarsOnlyWindow>(test_document_list());
         ASSERT_TRUE(window_->CreateFromResource());
         std::unique_ptr<CQB_VemoToolsPanel> panel =
             without_brush_ ? std::make_unique<PanelWithoutBrush>(window_.get())
@@ -114,7 +106,7 @@ protected:
     UiHarness ui_;
     std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<PaletteWindow> window_;
+    std::unique_ptr<BarsOnlyWindow> window_;
     CQB_VemoToolsPanel* panel_ = nullptr;
     bool without_brush_ = false;
 };

@@ -46,20 +46,7 @@ void CQB_VemoControlPreview::GetContentSize(int* width, int* height) const {
 }
 
 bool CQB_VemoControlPreview::CreateOwnWindow(HWND parent, int item_id, const CQB_Rect& rect) {
-    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE,
-                                rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, parent,
-                                HMENU(static_cast<std::uint64_t>(item_id)),
-                                tarnix::platform::program_module(), this);
-    if (!hwnd) {
-        last_error_ = GetLastError();
-        return false;
-    }
-    hwnd_ = hwnd;
-    owns_window_ = true;
-    item_id_ = item_id;
-    parent_ = parent;
-    return OnAttached();
+    return create_own_window(parent, item_id, rect, kClassName, WS_EX_CLIENTEDGE) && OnAttached();
 }
 
 bool CQB_VemoControlPreview::Reset() {

@@ -58,4 +58,14 @@ private:
     int width_ = 0;
 };
 
+// The main window without its start-up, fitting or selection follow-up: only the bars a test
+// hands it.
+class BarsOnlyWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    bool OnInitDialog() override { return true; }
+    void OnFitToWindow(int) override {}
+    void OnSelectionChanged(CQB_VemoSelectionList*, int) override {}
+};
+
 }  // namespace tarnix::test

@@ -85,19 +85,7 @@ bool CQB_VemoControlCutPreview::OnAttached() {
 }
 
 bool CQB_VemoControlCutPreview::CreateOwnWindow(HWND parent, int item_id, const CQB_Rect& rect) {
-    HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, parent,
-                                HMENU(static_cast<std::uint64_t>(item_id)),
-                                tarnix::platform::program_module(), this);
-    if (!hwnd) {
-        last_error_ = GetLastError();
-        return false;
-    }
-    hwnd_ = hwnd;
-    owns_window_ = true;
-    item_id_ = item_id;
-    parent_ = parent;
-    return OnAttached();
+    return create_own_window(parent, item_id, rect, kClassName) && OnAttached();
 }
 
 // ---- Sizes ----------------------------------------------------------------------------------------

@@ -100,19 +100,7 @@ bool CQB_VemoControlPropertiesPosition::Create(const CQB_Rect& rect, HWND parent
     if (GetHwnd()) {
         return false;
     }
-    HWND window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent,
-                                  HMENU(static_cast<std::uint64_t>(kItemId)),
-                                  tarnix::platform::program_module(), this);
-    if (!window) {
-        last_error_ = ::win::GetLastError();
-        return false;
-    }
-    hwnd_ = window;
-    item_id_ = kItemId;
-    parent_ = parent;
-    owns_window_ = true;
-    return OnAttached();
+    return create_own_window(parent, kItemId, rect, kClassName) && OnAttached();
 }
 
 bool CQB_VemoControlPropertiesPosition::Enable(bool flag) {
