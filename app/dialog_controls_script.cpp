@@ -19,7 +19,11 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "document/text/font.h"
 #include "document/text/font_cache.h"
+#include "document/text/glyph.h"
+#include "document/text/glyph_outline.h"
+#include "document/text/text_object.h"
 #include "operations/effects/image_effects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
@@ -88,6 +92,28 @@ std::unique_ptr<CQB_VemoObjectShape> rectangle(double x, double y, double w, dou
     return shape;
 }
 
+// "Abc" half an inch high in the first installed font, or null without fonts.
+std::unique_ptr<CQB_VemoObjectGroupText> sample_text() {
+    if (!g_font_lists || g_font_lists->availableFonts.empty() ||
+        !g_font_lists->availableFonts.front()) {
+        return nullptr;
+    }
+    auto text = std::make_unique<CQB_VemoObjectGroupText>();
+    for (char32_t c : std::u32string(U"Abc")) {
+        auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+        CQB_VemoGlyphRequest request;
+        request.character = c;
+        request.font = g_font_lists->availableFonts.front().get();
+        request.size = 0.5;
+        if (!glyph->LoadOutline(request)) {
+            return nullptr;
+        }
+        glyph->SetFontSize(0.5, false, 0);
+        text->InsertGlyphAtCaret(std::move(glyph), nullptr);
+    }
+    return text;
+}
+
 // The bar over its slider, after a press on the slider at a quarter of the track.
 bool gradient_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
     CQB_VemoGradient gradient;
@@ -152,15 +178,20 @@ bool lattice_png(CQB_VemoWorkspaceUI& workspace, Host& host, bool inverse,
     return saved;
 }
 
-// The program's first line style (a 10 on, 10 off dash without one) on a 120 x 20 field.
+// The program's first dashed line style (a 10 on, 10 off dash without one) on a 120 x 20 field.
 bool line_style_png(const CQB_FilePath& path, std::ostream& report) {
     CQB_VemoLineStyle dash;
     dash.lengths[0] = 10;
     dash.lengths[1] = 10;
     dash.count = 2;
     const CQB_VemoLineStyle* style = &dash;
-    if (!g_line_style_sets.empty() && g_line_style_sets[0] && !g_line_style_sets[0]->styles.empty()) {
-        style = g_line_style_sets[0]->styles.front().get();
+    if (!g_line_style_sets.empty() && g_line_style_sets[0]) {
+        for (const auto& candidate : g_line_style_sets[0]->styles) {
+            if (candidate && candidate->count > 0) {
+                style = candidate.get();
+                break;
+            }
+        }
     }
     CQB_VemoControlLineStylePreview preview(nullptr);
     preview.SetLineStyle(style);
@@ -220,15 +251,18 @@ bool image_fx_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath
     return preview.Buffer().Context().SavePng(path);
 }
 
-// Every installed font set in the selected text (a 1 x 0.5 in rectangle without one); the first
-// sample picked.
+// Every installed font set in the selected text (else "Abc", else a 1 x 0.5 in rectangle); the
+// first sample picked.
 bool font_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
                       std::ostream& report) {
     CQB_VemoControlFontPreview preview(g_font_lists, nullptr);
     if (!host.place(preview, 400, 300)) {
         return false;
     }
-    auto fallback = rectangle(0, 0, 1, 0.5);
+    std::unique_ptr<CQB_VemoObject> fallback = sample_text();
+    if (!fallback) {
+        fallback = rectangle(0, 0, 1, 0.5);
+    }
     CQB_VemoObject* source = fallback.get();
     for (CQB_VemoObject* object : selected_objects(workspace)) {
         if (object && object->GetKind() == kKindText) {
