@@ -96,13 +96,7 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
 
     cairo_surface_t* gradient =
         cairo_image_surface_create_from_png((dir / "gradient.png").c_str());
-    cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 168, 40);
-    cairo_t* cr = cairo_create(flat);
-    cairo_set_source_surface(cr, gradient, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(MatchesGolden(flat, golden_path("gradient_run_168x40.png")));
-    cairo_surface_destroy(flat);
+    EXPECT_TRUE(MatchesGolden(gradient, golden_path("gradient_run_168x40.png")));
     cairo_surface_destroy(gradient);
     std::filesystem::remove_all(dir);
 }

@@ -28,6 +28,7 @@
 #include "document/text/text_object.h"
 #include "tests/document/text_support.h"
 #include "tests/support/golden_image.h"
+#include "tests/ui/controls/control_host.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/controls/font_preview.h"
@@ -42,22 +43,6 @@ namespace {
 using namespace ::win;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_VSCROLL || message == WM_HSCROLL) {
-        if (CQB_Control* bar = CQB_Control::FromHandle(handle_cast<HWND>(lparam))) {
-            bar->HandleScrollMessage(message, wparam);
-            return 0;
-        }
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-std::uint32_t pixel_of(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 // A one-pixel outline on whole coordinates covers two half pixels: the hue is what counts.
 bool is_red(std::uint32_t p) {
@@ -93,34 +78,9 @@ std::unique_ptr<CQB_VemoGradient> gradient(std::vector<float> between = {}) {
     return g;
 }
 
-class DialogControls : public ::testing::Test {
+class DialogControls : public ControlHostTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        module_ = load_test_resources("controls", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = host_proc;
-        wc.lpszClassName = L"DialogControlsHost";
-        RegisterClassExW(&wc);
-        host_ = CreateWindowExW(0, L"DialogControlsHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 640,
-                                480, HWND(), HMENU(), HINSTANCE(), nullptr);
-        SetActiveWindow(host_);
-        ui_.pump();
-    }
-    void TearDown() override {
-        DestroyWindow(host_);
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
-    }
-    HWND child(const wchar_t* cls, RECT r, int id) {
-        return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, host_,
-                               HMENU(static_cast<std::uint64_t>(id)), module_, nullptr);
-    }
+    void SetUp() override { open_host(L"DialogControlsHost", 640, 480); }
     // A control on a child window of its class at r.
     template <class T>
     void place(T& control, RECT r, int id) {
@@ -139,9 +99,6 @@ protected:
         place(content, r, id);
     }
 
-    UiHarness ui_;
-    HINSTANCE module_;
-    HWND host_;
     CQB_ControlScrollView view_;
     CQB_ControlScrollBar bar_;
 };
@@ -435,7 +392,7 @@ protected:
         if (made_) {
             ClearStoneSets();
         }
-        DialogControls::TearDown();
+        ControlHostTest::TearDown();
     }
     // Stones alternating square and round, each named by its number.
     void fill(int count) {
