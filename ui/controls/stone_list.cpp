@@ -62,11 +62,12 @@ void CQB_VemoControlRhinestoneStones::GetContentSize(int* width, int* height) co
 }
 
 void CQB_VemoControlRhinestoneStones::SetScrollPosition(int x, int y) {
+    // The view hands the new position back through UpdateView.
     if (View()) {
         View()->UpdateScrollBars(x, y);
+    } else {
+        UpdateView(true);
     }
-    Render();
-    PresentToWindow();
 }
 
 void CQB_VemoControlRhinestoneStones::UpdateView(bool present) {
