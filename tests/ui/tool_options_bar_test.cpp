@@ -553,6 +553,27 @@ TEST(ToolOptionRules, ClampToSpinKeepsValuesInTheirRange) {
     EXPECT_FALSE(ui::ClampToSpin(std::nan(""), ui::kSizeRange));
 }
 
+TEST(ToolOptionRules, LoadedOptionsAreBroughtIntoTheFieldsRanges) {
+    CQB_AppSettingsValues loaded;
+    loaded.shape_star_pts = 100000000;
+    loaded.shape_poly_corners = 0;
+    loaded.freehand_smooth = -3;
+    loaded.brush_thick = -1;
+    loaded.stencil_width = std::nan("");
+    loaded.shape_star_radius = 7;
+    loaded.erase_shape = 9;
+    loaded.erase_thick = 0.5;
+    ui::ClampStoredOptions(loaded);
+    EXPECT_EQ(loaded.shape_star_pts, 50);
+    EXPECT_EQ(loaded.shape_poly_corners, 1);
+    EXPECT_EQ(loaded.freehand_smooth, 0);
+    EXPECT_DOUBLE_EQ(loaded.brush_thick, 0.1 / 25.4);
+    EXPECT_EQ(loaded.stencil_width, CQB_AppSettingsValues{}.stencil_width);
+    EXPECT_EQ(loaded.shape_star_radius, 1.0);
+    EXPECT_EQ(loaded.erase_shape, 1);
+    EXPECT_EQ(loaded.erase_thick, 0.5);
+}
+
 TEST(ToolOptionRules, LengthUnitsFollowTheDocument) {
     struct Case {
         int units;

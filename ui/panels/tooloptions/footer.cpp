@@ -1,6 +1,7 @@
 // The tool options bar: its sections' life, which one shows, and the rules every section follows.
 #include "ui/panels/tooloptions/footer.h"
 
+#include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "framework/controls/controls.h"
 #include "platform/gdi/gdi.h"
@@ -188,6 +189,8 @@ void CQB_VemoFooterUI4::CreateSections() {
 bool CQB_VemoFooterUI::OnInitDialog() {
     SetClassLongPtrW(GetHwnd(), GCLP_HCURSOR,
                      static_cast<LONG_PTR>(LoadCursorW(HINSTANCE(), IDC_ARROW).value));
+    // The options as loaded at start may lie outside what the fields accept.
+    tarnix::ui::ClampStoredOptions(GetAppSettings());
     CreateSections();
     // Window creation order; each window is made parked under the message-only window.
     static constexpr Slot kOrder[] = {kEmpty, kArrow, kArrowNode, kZoom, kDraw, kFreehand,

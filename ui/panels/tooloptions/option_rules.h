@@ -4,6 +4,8 @@
 
 #include <optional>
 
+struct CQB_AppSettingsValues;
+
 namespace tarnix::ui {
 
 // The up-down arrows of a field: minimum, maximum and step, in the unit the field shows.
@@ -37,5 +39,9 @@ struct LengthUnit {
     double factor;
 };
 LengthUnit LengthUnitOf(int document_units);
+
+// The stored options brought into what their fields accept, as a commit would; the settings
+// loader takes them unchecked. Lengths (inches) keep within their ranges in any display unit.
+void ClampStoredOptions(CQB_AppSettingsValues& settings);
 
 }  // namespace tarnix::ui
