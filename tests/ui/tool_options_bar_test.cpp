@@ -495,6 +495,30 @@ TEST_F(ToolOptionsBar, TextOnArchShowsTheDefaultsAndARadiusBecomesTheDefault) {
     EXPECT_EQ(text_of(arch.Radius()), L"4.000 in");
 }
 
+TEST_F(ToolOptionsBar, TextOnArchAngleAndSideAreStepsOfTheirOwn) {
+    CQB_VemoPage& page = *document_->current_page;
+    auto owned = std::make_unique<CQB_VemoObjectGroupTextArch>(2.0, 0);
+    CQB_VemoObjectGroupTextArch* text = owned.get();
+    page.GetRoot()->AdoptChild(std::move(owned));
+    page.selection.objects = {text};
+    choose(29);
+    auto& arch = shown<CQB_VemoFooterSectionUI_ToolTextArch>();
+    CQB_UndoManager_Vemo& history = document_->GetUndoManager();
+    const std::size_t steps = history.GetCount();
+
+    type_into(arch.Angle(), L"30", VK_TAB);
+    EXPECT_EQ(text->archAngle, 30.0);
+    ASSERT_EQ(history.GetCount(), steps + 1);
+    EXPECT_EQ(history.GetAction(steps)->name.ToUtf8StdString(), "Arch Angle");
+
+    arch.Side().SetSelection(1);
+    arch.OnCommand(CQB_VemoFooterSectionUI_ToolTextArch::kSideItem, nullptr);
+    EXPECT_EQ(text->archKind, 1);
+    EXPECT_EQ(g_arch_default_kind, 1);
+    ASSERT_EQ(history.GetCount(), steps + 2);
+    EXPECT_EQ(history.GetAction(steps + 1)->name.ToUtf8StdString(), "Arch Text Position");
+}
+
 TEST_F(ToolOptionsBar, TextOnPathOffsetLeavesNoStepWhenNothingChangesAndRefusesANegative) {
     CQB_VemoPage& page = *document_->current_page;
     auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
