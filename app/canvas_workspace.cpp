@@ -19,6 +19,7 @@
 #include "core/text/wstring.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
+#include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 
 namespace tarnix::app {
@@ -157,6 +158,8 @@ std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar
             return std::make_unique<CQB_VemoToolsPanel>(this);
         case StartupBar::kStatusBar:
             return std::make_unique<CQB_VemoStatusBarUI>(this);
+        case StartupBar::kToolOptionsBar:
+            return std::make_unique<CQB_VemoToolOptionsBar>(this);
         default:
             return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
     }

@@ -42,7 +42,7 @@ public:
     int ImportPdfFile(const CQB_FilePath& path) override;
 
 protected:
-    // The quick bar, the tool palette and the status bar; the tool options bar is not built yet.
+    // The quick bar, the tool palette, the tool options bar and the status bar.
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
     // Until the welcome page and the New command exist, a start without a design opens one
     // new empty design, so the canvas shows a mat; the status bar says "Ready".

@@ -18,6 +18,7 @@
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
+#include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -790,6 +791,22 @@ bool run_script_step() {
             std::cerr << "tarnix: control-png: " << error << "\n";
         } else {
             std::cout << "tarnix: " << report << std::flush;
+    } else if (verb == "tool-options" || verb == "tool-option") {
+        // "tool-options PATH": the tool options bar's shown section and its fields as text;
+        // "tool-option ITEM TEXT": the text typed into that field and committed.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        std::string rest;
+        if (verb == "tool-option" && !(line >> item)) {
+            std::cerr << "tarnix: tool-option needs an item and a text\n";
+            return true;
+        }
+        std::getline(line >> std::ws, rest);
+        if (verb == "tool-options"
+                ? !workspace || !tarnix::app::write_tool_options(*workspace, script_path(rest))
+                : !workspace || !tarnix::app::type_tool_option(*workspace, item, rest)) {
+            std::cerr << "tarnix: " << verb << ": no tool options field or file\n";
         }
     } else if (verb == "history") {
         std::string path;
