@@ -11,18 +11,11 @@
 #include <sstream>
 #include <string>
 
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
+#include "tests/app/scripted_run.h"
 
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tarnix::test::read_text;
 
 TEST(FileCommandsRun, SaveAskCloseAndOpenThroughTheFileMenu) {
     char pattern[] = "/tmp/tarnix_file_run_XXXXXX";
@@ -44,12 +37,7 @@ TEST(FileCommandsRun, SaveAskCloseAndOpenThroughTheFileMenu) {
                << "design.tx5\ncommand 57601\n"
                << "documents " << at << "opened.txt\nclose\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
 
