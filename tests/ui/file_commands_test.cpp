@@ -30,14 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ::win;
 
-constexpr int kBoxTextItem = 0xFFFF;
-
-std::wstring window_text(HWND hwnd) {
-    wchar_t buffer[512] = {};
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
 std::string utf8(const std::wstring& text) {
     return CQB_WString(text.c_str()).ToUtf8StdString();
 }
@@ -146,13 +138,12 @@ protected:
     void arm() {
         ui_.when_active([this](HWND box) {
             // The progress window of a save comes and goes on its own.
-            if (!GetDlgItem(box, kBoxTextItem) || buttons_.empty() ||
+            if (message_box_text(box).empty() || buttons_.empty() ||
                 !GetDlgItem(box, buttons_.front())) {
                 arm();
                 return;
             }
-            seen_.push_back(
-                {utf8(window_text(box)), utf8(window_text(GetDlgItem(box, kBoxTextItem)))});
+            seen_.push_back({utf8(window_text(box)), utf8(message_box_text(box))});
             const int button = buttons_.front();
             buttons_.erase(buttons_.begin());
             if (!buttons_.empty()) {
