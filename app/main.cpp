@@ -22,6 +22,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
@@ -38,6 +39,7 @@
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
+#include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
 #include "operations/curve_fitter.h"
@@ -525,6 +527,9 @@ void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std:
     }
     // The page owns it now.
     (void)object.release();
+    CQB_VemoDocument* document = nullptr;
+    script_page(main, &document);
+    MarkDocumentChanged(document);
     if (CQB_VemoControlMatUI* canvas = main_canvas(main)) {
         canvas->Refresh();
     }
@@ -657,9 +662,64 @@ bool write_history(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The open designs, one a line: "*" for the current one, the title, the path and whether it
+// holds unsaved work ("modified" or "saved"), separated by tabs.
+bool write_documents(HWND main, const std::string& path) {
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    CQB_VemoDataList* documents =
+        canvas && canvas->workspace ? canvas->workspace->GetDataList() : nullptr;
+    std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
+    if (!documents || !out) {
+        return false;
+    }
+    for (const std::unique_ptr<CQB_VemoDocument>& document : documents->documents) {
+        out << (document.get() == documents->GetCurrentDocument() ? "*" : "") << '\t'
+            << document->title.ToUtf8StdString() << '\t' << document->file_path.GetPathUtf8()
+            << '\t' << (document->IsModified() ? "modified" : "saved") << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+// The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
+// the name the dialog proposed; the dialogs after it are cancelled.
+void answer_next_file_dialog(const std::string& answer) {
+    auto* headless = dynamic_cast<tarnix::platform::HeadlessBackend*>(&tarnix::platform::backend());
+    if (!headless) {
+        std::cerr << "tarnix: file-answer needs --headless\n";
+        return;
+    }
+    auto used = std::make_shared<bool>(false);
+    const std::wstring chosen = script_path(answer).GetPath();
+    const bool cancel = answer == "cancel" || answer.empty();
+    headless->set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+                                                        tarnix::platform::FileDialogAnswer& a) {
+        if (*used) {
+            return false;
+        }
+        *used = true;
+        std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
+                  << "\n";
+        if (cancel) {
+            return false;
+        }
+        a.paths.push_back(chosen);
+        return true;
+    });
+}
+
 bool run_script_step() {
+    // A worker's progress window closes on its own once the job is done; the next step waits.
+    if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
+        return false;
+    }
     if (g_script.next >= g_script.steps.size()) {
-        // A script that ran out closes the program rather than waiting for ever.
+        // A script that ran out answers a question still open with No (the save question: the
+        // work is given up), then closes the program rather than waiting for ever.
+        const HWND active = GetActiveWindow();
+        if (active && active != GetMainWindow() && GetDlgItem(active, IDNO)) {
+            PostMessageW(active, WM_COMMAND, IDNO, 0);
+            return true;
+        }
         if (HWND main = GetMainWindow()) {
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
@@ -814,6 +874,21 @@ bool run_script_step() {
         if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "file-answer") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        answer_next_file_dialog(path);
+    } else if (verb == "documents") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_documents(main, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "mark-changed") {
+        // A change that leaves no undo step, as hiding an object makes.
+        CQB_VemoDocument* document = nullptr;
+        script_page(main, &document);
+        MarkDocumentChanged(document);
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);

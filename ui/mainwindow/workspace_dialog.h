@@ -343,8 +343,9 @@ public:
     void OnFontSizeCommand(unsigned command_id);
     // Ends the canvas's current tool operation.
     virtual void EndToolOperation();
-    // Starts closing the documents for exit.
+    // Starts closing the documents for exit, as closing the window does.
     virtual bool RequestExit();
+    bool OnClose() override;
     // The Font Size dialog; null until it exists.
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog() { return {}; }
     static constexpr int kFontSizeTemplate = 343;
