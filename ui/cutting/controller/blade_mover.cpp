@@ -4,6 +4,7 @@
 
 #include "cutting/drivers/cutter_device.h"
 #include "framework/dialogs/dialog.h"
+#include "platform/gdi/gdi.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -199,8 +200,12 @@ void CQB_VemoControlBladeMoverHpgl::Paint() {
     if (overlay >= 0 && pictures_[static_cast<std::size_t>(overlay)].pixels) {
         pictures_[static_cast<std::size_t>(overlay)].DrawToBitmap(canvas_, 0, 0);
     }
-    if (hwnd_) {
-        canvas_.BlitToWindow(nullptr, hwnd_, nullptr);
+    if (!hwnd_) {
+        return;
+    }
+    if (HDC dc = GetDC(hwnd_)) {
+        BitBlt(dc, 0, 0, size_, size_, canvas_.record->dc, 0, 0, SRCCOPY);
+        ReleaseDC(hwnd_, dc);
     }
 }
 

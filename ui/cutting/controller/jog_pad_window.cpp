@@ -8,6 +8,7 @@
 #include "cutting/links/port_kinds.h"
 #include "platform/win/input.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
 
 bool CQB_VemoJogPadWindow::BindControls() {
     hintBrowser_.AttachToDialogItem(kHintItem, GetHwnd(), DialogNumber());
@@ -23,6 +24,15 @@ bool CQB_VemoJogPadWindow::SetUpControls() {
     hintFolder.SetInFolder(family, L"jog");
     ShowHintPage(kHintPage);
     return true;
+}
+
+bool CQB_VemoJogPadWindow::OnDestroy() {
+    // The session the pad opened ends with the window, while the cutter is still there.
+    if (device_ != nullptr && device_->connectionOpen) {
+        device_->EndControl(0);
+        device_->Close();
+    }
+    return CQB_VemoHpglControllerDialogBase::OnDestroy();
 }
 
 bool CQB_VemoJogPadWindow::OnOk() {
@@ -60,10 +70,6 @@ ScriptPad& script_pad() {
 void close_jog_pad() {
     ScriptPad& pad = script_pad();
     pad.window.reset();
-    if (pad.device) {
-        pad.device->EndControl(0);
-        pad.device->Close();
-    }
     pad.device.reset();
 }
 
@@ -102,7 +108,9 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     serial->path.SetUtf8(port.c_str());
     ScriptPad& pad = script_pad();
     pad.device = cutter->CreateDevice();
-    pad.window = std::make_unique<CQB_VemoJogPadWindow>(nullptr, pad.device.get());
+    // The main window reports a cutter that cannot be opened.
+    auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(owner));
+    pad.window = std::make_unique<CQB_VemoJogPadWindow>(workspace, pad.device.get());
     if (!pad.window->CreateModeless(nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoJogPadWindow::kDialogId),
                                     owner, CQB_VemoJogPadWindow::kDialogId)) {
         *error = "the window could not be created";

@@ -15,12 +15,15 @@ public:
     static constexpr const wchar_t* kHintPage = L"jog";
 
     using CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase;
+    // The window goes while this class's OnDestroy still runs.
+    ~CQB_VemoJogPadWindow() override { DestroyOwnWindow(); }
 
     bool BindControls() override;
     // The hint page of "Hints/hpgl/jog" in the program's folder.
     bool SetUpControls() override;
     bool OnOk() override;
     void OnCancel() override;
+    bool OnDestroy() override;
 };
 
 namespace tarnix::ui {
