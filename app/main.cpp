@@ -656,6 +656,14 @@ bool write_history(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The catalogue's maker of a company key (e.g. "zorvel"), or null.
+CQB_VemoCutter* catalogue_maker(const std::string& company) {
+    CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
+    CQB_WString key;
+    key.SetUtf8(company.c_str());
+    return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
+}
+
 bool run_script_step() {
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out closes the program rather than waiting for ever.
@@ -734,15 +742,11 @@ bool run_script_step() {
         int model = -1;
         std::string port;
         line >> company >> model >> port;
-        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-        CQB_WString key;
-        key.SetUtf8(company.c_str());
         std::string error;
         if (port.empty()) {
             std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
-        } else if (!tarnix::ui::open_jog_pad(
-                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr,
-                       model, port, &error)) {
+        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
+                                             &error)) {
             std::cerr << "tarnix: jog-pad: " << error << "\n";
         }
     } else if (verb == "jog") {
@@ -768,15 +772,12 @@ bool run_script_step() {
         for (std::string setting; line >> setting;) {
             settings.push_back(setting);
         }
-        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-        CQB_WString key;
-        key.SetUtf8(company.c_str());
         std::string error;
         if (path.empty()) {
             std::cerr << "tarnix: material-controls needs a maker, a model and a path\n";
-        } else if (!tarnix::ui::open_material_controls(
-                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
-                       settings, script_path(path).GetPathUtf8(), &error)) {
+        } else if (!tarnix::ui::open_material_controls(main, catalogue_maker(company), model,
+                                                       settings, script_path(path).GetPathUtf8(),
+                                                       &error)) {
             std::cerr << "tarnix: material-controls: " << error << "\n";
         }
     } else if (verb == "font-menu" || verb == "font-menu-png") {

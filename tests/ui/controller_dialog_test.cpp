@@ -308,6 +308,28 @@ TEST_F(ControllerDialog, ADisabledPadIgnoresClicksAndKeys) {
     EXPECT_TRUE(window_->moves.empty());
 }
 
+TEST_F(ControllerDialog, TheClickFilterDecidesOnClicksButNotKeys) {
+    open();
+    static std::vector<POINT> asked;
+    static bool allow = false;
+    asked.clear();
+    allow = false;
+    pad().clickFilter = [](void*, int x, int y) {
+        asked.push_back({x, y});
+        return allow;
+    };
+    click(kLeftArrow);
+    EXPECT_EQ(moves(), Moves{});
+    ui_->key(VK_LEFT);
+    EXPECT_EQ(moves(), (Moves{{-50, 0}}));
+    allow = true;
+    click(kLeftArrow);
+    EXPECT_EQ(moves(), (Moves{{-100, 0}}));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].x, kLeftArrow.x);
+    EXPECT_EQ(asked[0].y, kLeftArrow.y);
+}
+
 TEST_F(ControllerDialog, EnterExecuteAndEscapeReachTheDialog) {
     open();
     ui_->key(VK_RETURN);
