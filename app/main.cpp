@@ -66,6 +66,7 @@
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -707,6 +708,14 @@ void answer_next_file_dialog(const std::string& answer) {
     });
 }
 
+// The catalogue's maker of a company key (e.g. "zorvel"), or null.
+CQB_VemoCutter* catalogue_maker(const std::string& company) {
+    CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
+    CQB_WString key;
+    key.SetUtf8(company.c_str());
+    return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
+}
+
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
@@ -788,6 +797,32 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "jog-pad") {
+        // "jog-pad COMPANY MODEL PORT": the blade jog pad for a catalogue model whose serial port
+        // is PORT (a terminal device); "jog ARROW [shift] [ctrl]" then presses its keys.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        std::string error;
+        if (port.empty()) {
+            std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
+        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
+                                             &error)) {
+            std::cerr << "tarnix: jog-pad: " << error << "\n";
+        }
+    } else if (verb == "jog") {
+        std::string arrow;
+        line >> arrow;
+        bool shift = false;
+        bool control = false;
+        for (std::string modifier; line >> modifier;) {
+            shift = shift || modifier == "shift";
+            control = control || modifier == "ctrl";
+        }
+        if (!tarnix::ui::press_jog_key(arrow, shift, control)) {
+            std::cerr << "tarnix: jog takes left, right, up or down, then shift or ctrl\n";
+        }
     } else if (verb == "material-controls") {
         // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
         // catalogue model, the settings chosen through them, stored, and reported to PATH.
@@ -799,15 +834,12 @@ bool run_script_step() {
         for (std::string setting; line >> setting;) {
             settings.push_back(setting);
         }
-        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-        CQB_WString key;
-        key.SetUtf8(company.c_str());
         std::string error;
         if (path.empty()) {
             std::cerr << "tarnix: material-controls needs a maker, a model and a path\n";
-        } else if (!tarnix::ui::open_material_controls(
-                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
-                       settings, script_path(path).GetPathUtf8(), &error)) {
+        } else if (!tarnix::ui::open_material_controls(main, catalogue_maker(company), model,
+                                                       settings, script_path(path).GetPathUtf8(),
+                                                       &error)) {
             std::cerr << "tarnix: material-controls: " << error << "\n";
         }
     } else if (verb == "font-menu" || verb == "font-menu-png") {
@@ -1018,6 +1050,7 @@ int main(int argc, char** argv) {
     std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();
+    tarnix::ui::close_jog_pad();
     tarnix::platform::set_backend(nullptr);
     return code;
 }
