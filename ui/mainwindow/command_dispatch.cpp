@@ -131,6 +131,12 @@ bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
     return OnWindowCommand(id);
 }
 
+void CQB_VemoWorkspaceDialog::DeleteSelectedNodes() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->ForwardDeleteKey();
+    }
+}
+
 bool CQB_VemoWorkspaceDialog::OnWindowCommand(unsigned id) {
     if (one_of(kMatSizeItems, id)) {
         OnMatSizeCommand(id);
