@@ -345,6 +345,16 @@ TEST_F(CanvasCommands, SpaceLendsTheHandWhichPansPixelForPixel) {
     EXPECT_EQ(canvas().activeToolId, 0) << "the selection tool again";
 }
 
+TEST_F(CanvasCommands, CtrlOverTheLentHandLendsTheZoomTool) {
+    harness_->key_down(::win::VK_SPACE);
+    ASSERT_EQ(canvas().activeToolId, 8);
+    harness_->key_down(::win::VK_CONTROL);
+    EXPECT_EQ(canvas().activeToolId, 6);
+    EXPECT_EQ(canvas().toolStack.front(), 0) << "the selection tool stays the base";
+    harness_->key_up(::win::VK_CONTROL);
+    harness_->key_up(::win::VK_SPACE);
+}
+
 // ---- ruler ----------------------------------------------------------------------------------
 
 TEST_F(CanvasCommands, RulerReadoutInTheDocumentUnit) {
