@@ -376,17 +376,18 @@ CQB_VemoToolUI_SelectLasso::~CQB_VemoToolUI_SelectLasso() {
 }
 
 void CQB_VemoToolUI_SelectLasso::drop_stroke() {
-    // The canvas holds the stroke in progress; this tool made it.
-    delete canvas->strokeObject;
-    canvas->strokeObject = nullptr;
+    if (stroke_ && canvas->strokeObject == stroke_.get()) {
+        canvas->strokeObject = nullptr;
+    }
+    stroke_.reset();
 }
 
 bool CQB_VemoToolUI_SelectLasso::OnButtonDown(int, int, std::uint32_t) {
     starts_drag(*canvas, kDragLasso);
     drop_stroke();
-    auto stroke = std::make_unique<CQB_VemoObjectShapeFreehandLasso>();
-    stroke->AddPoint(canvas->drag.startX, canvas->drag.startY);
-    canvas->strokeObject = stroke.release();
+    stroke_ = std::make_unique<CQB_VemoObjectShapeFreehandLasso>();
+    stroke_->AddPoint(canvas->drag.startX, canvas->drag.startY);
+    canvas->strokeObject = stroke_.get();
     return true;
 }
 
@@ -415,7 +416,7 @@ bool CQB_VemoToolUI_SelectLasso::OnEscapeKey() {
 }
 
 void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {
-    auto* stroke = static_cast<CQB_VemoObjectShapeFreehandLasso*>(canvas->strokeObject);
+    CQB_VemoObjectShapeFreehandLasso* stroke = stroke_.get();
     if (!stroke) {
         return;
     }
@@ -444,7 +445,7 @@ void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {
 }
 
 void CQB_VemoToolUI_SelectLasso::FinishLasso() {
-    auto* stroke = static_cast<CQB_VemoObjectShapeFreehandLasso*>(canvas->strokeObject);
+    CQB_VemoObjectShapeFreehandLasso* stroke = stroke_.get();
     CQB_VemoPage* page = current_page(*canvas);
     if (stroke && page) {
         std::unique_ptr<CQB_VemoObjectShape> shape = stroke->BuildShape();

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "document/objects/freehand.h"
 #include "ui/canvas/tool_ui.h"
 
 class CQB_VemoPage;
@@ -79,6 +81,8 @@ public:
 
 private:
     void drop_stroke();
+    // The loop in progress; the canvas's strokeObject links to it from the press to the end.
+    std::unique_ptr<CQB_VemoObjectShapeFreehandLasso> stroke_;
 };
 
 namespace tarnix::ui {
