@@ -539,5 +539,38 @@ TEST_F(CanvasCommands, GradientLineIsOneUndoStepAndEscapeLaysItToo) {
     }
 }
 
+TEST_F(CanvasCommands, EyedropperRecordsNothingWhenNothingChanges) {
+    struct Case {
+        const char* name;
+        double x;  // the release point (inches); the source spans 1 to 2
+    };
+    const Case cases[] = {{"empty space", 7.5}, {"the same fill and stroke", 1.5}};
+    canvas().SetTool(13, true);
+    GetAppSettings().dropper_sample = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_page();
+        painted(1, 1, L"Source", kRed);
+        CQB_VemoObject* target = painted(4, 1, L"Target", kRed);
+        page().selection.Add(target, false, true);
+        const POINT at = client(c.x, 1.5);
+        const POINT pressed{at.x - canvas().cursorOffset.x, at.y - canvas().cursorOffset.y};
+        drag_through({pressed, pressed});
+        EXPECT_EQ(history(), Names{});
+    }
+}
+
+TEST_F(CanvasCommands, GradientLineLeavesOtherFillsAndRecordsNothingForThem) {
+    CQB_VemoObject* plain = painted(1, 1, L"Plain", kRed);
+    page().selection.Add(plain, false, true);
+    canvas().SetTool(18, true);
+    drag_through({client(4, 1.5), client(2, 1.5), client(1, 1.5)});
+    std::uint32_t type = 0;
+    plain->GetFillType(&type);
+    EXPECT_EQ(type, kFillColor);
+    EXPECT_EQ(history(), Names{}) << "nothing changed, no step";
+    EXPECT_EQ(canvas().captureMode, 0);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -24,6 +24,14 @@ CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
     return page ? &page->selection : nullptr;
 }
 
+// Recording copies the objects, which counts as a change; only the sample's should.
+void record(CQB_VemoSelectionList& selection, CQB_UndoAction_Vemo* action,
+            tarnix::document::AppearanceProperty property) {
+    const std::uint32_t counted = g_change_counter;
+    tarnix::document::RecordProperty(selection, action, static_cast<std::int32_t>(property));
+    g_change_counter = counted;
+}
+
 }  // namespace
 
 // Only mode 1 changes anything: the selected objects take the source's fill, each recorded
@@ -34,8 +42,7 @@ void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject* source, double, doubl
     if (!source || mode != kApplySample || !selection) {
         return;
     }
-    tarnix::document::RecordProperty(
-        *selection, action, static_cast<std::int32_t>(tarnix::document::AppearanceProperty::kFill));
+    record(*selection, action, tarnix::document::AppearanceProperty::kFill);
     CQB_VemoAppearanceStyle sample;
     sample.StoreFillFrom(*source);
     for (CQB_VemoObject* member : selection->objects) {
@@ -49,9 +56,7 @@ void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject* source, int mode,
     if (!source || mode != kApplySample || !selection) {
         return;
     }
-    tarnix::document::RecordProperty(
-        *selection, action,
-        static_cast<std::int32_t>(tarnix::document::AppearanceProperty::kStroke));
+    record(*selection, action, tarnix::document::AppearanceProperty::kStroke);
     CQB_VemoAppearanceStyle sample;
     sample.StoreStrokeFrom(*source);
     for (CQB_VemoObject* member : selection->objects) {

@@ -12,7 +12,6 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
-#include "document/page/selection_properties.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
@@ -238,18 +237,22 @@ void CQB_VemoToolUI_Gradient::FinishGradientLine() {
     CQB_VemoSelectionList& selection = page->selection;
     canvas->workspace->RecordUndoStep(
         CQB_WString(kGradientString), 0, [&](CQB_UndoAction_Vemo& action) {
+            // Recording copies the objects, which counts as a change; only the line's should.
+            const std::uint32_t counted = g_change_counter;
             tarnix::document::RecordProperty(
                 selection, &action,
                 static_cast<std::int32_t>(tarnix::document::AppearanceProperty::kFill));
-            tarnix::document::SetGradientAxis(selection, drag.startX * kUnitsPerInch,
-                                              drag.startY * kUnitsPerInch,
-                                              drag.currentX * kUnitsPerInch,
-                                              drag.currentY * kUnitsPerInch);
-            // The gradient keeps its own points; the objects that carry one count as changed.
+            g_change_counter = counted;
+            // Only gradient fills take the line; the points live in the gradient, so the
+            // object is marked changed itself.
             for (CQB_VemoObject* member : selection.objects) {
                 std::uint32_t type = 0;
                 member->GetFillType(&type);
                 if (type == kFillGradient) {
+                    member->SetGradientAxis(drag.startX * kUnitsPerInch,
+                                            drag.startY * kUnitsPerInch,
+                                            drag.currentX * kUnitsPerInch,
+                                            drag.currentY * kUnitsPerInch);
                     member->MarkModified();
                 }
             }
