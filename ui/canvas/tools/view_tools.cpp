@@ -28,6 +28,8 @@ namespace {
 constexpr double kUnitsPerInch = 96.0;
 // The search flag that takes what crosses the outline instead of what lies inside it.
 constexpr std::uint32_t kCrossing = 0x100;
+// The ruler's line shares its drag mode with the gradient tool's.
+constexpr std::int32_t kDragRuler = kDragGradient;
 // The hand's own cursor, and the grabbing hand shown while it drags.
 constexpr int kOpenHandCursor = 12;
 constexpr int kGrabbingCursor = 13;
@@ -290,7 +292,7 @@ bool CQB_VemoToolUI_ZoomOut::OnButtonDown(int, int, std::uint32_t) {
 // ---- ruler --------------------------------------------------------------------------------------
 
 bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
-    starts_drag(*canvas, kDragGradient);
+    starts_drag(*canvas, kDragRuler);
     CQB_Rect selection{};
     if (!current_page(*canvas) || !canvas->GetSelectionRectInClient(&selection)) {
         selection = CQB_Rect{};
@@ -303,7 +305,7 @@ bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Ruler::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragGradient) {
+    if (canvas->captureMode != kDragRuler) {
         return true;
     }
     int px = 0;
@@ -314,7 +316,7 @@ bool CQB_VemoToolUI_Ruler::OnMouseMove(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Ruler::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragGradient) {
+    if (canvas->captureMode == kDragRuler) {
         EraseMeasure();
         canvas->EndDrag(false);
     }
