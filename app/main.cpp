@@ -286,7 +286,9 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "preview-png", "startup-state",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
-                                         "bars", "toggle-bar"};
+                                         "bars", "toggle-bar",
+                                         "select-same-fill", "select-same-stroke",
+                                         "deselect-all", "dropper-sample"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -371,6 +373,29 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (canvas->activeTool) {
             canvas->activeTool->SelectAll();
         }
+    } else if (verb == "select-same-fill" || verb == "select-same-stroke" ||
+               verb == "deselect-all") {
+        // As the main window's commands: the canvas selects, the window hears of it.
+        if (verb == "deselect-all") {
+            canvas->DeselectAll();
+        } else if (verb == "select-same-fill") {
+            canvas->SelectSameFill();
+        } else {
+            canvas->SelectSameStroke();
+        }
+        if (CQB_VemoPage* page = canvas->workspace->GetCurrentDocument()
+                                     ? canvas->workspace->GetCurrentDocument()->current_page
+                                     : nullptr) {
+            canvas->workspace->OnSelectionChanged(&page->selection, 0);
+        }
+    } else if (verb == "dropper-sample") {
+        // What the eyedropper carries: 0 fill and stroke, 1 fill, 2 stroke.
+        int sample = -1;
+        if (!(line >> sample) || sample < 0 || sample > 2) {
+            std::cerr << "tarnix: dropper-sample needs 0, 1 or 2\n";
+            return true;
+        }
+        GetAppSettings().dropper_sample = sample;
     } else if (verb == "view" || verb == "tools") {
         std::string path;
         std::getline(line >> std::ws, path);

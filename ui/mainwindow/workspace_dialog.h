@@ -371,7 +371,9 @@ public:
     virtual void InstallDriver() {}
     virtual void OnPrintSetupCommand() {}
     virtual void OnPathDetailsCommand() {}
-    virtual void DeleteSelectedNodes() {}
+    // The Delete command: the Delete key to the canvas's active tool (nodes, characters or
+    // objects, as the tool deletes).
+    virtual void DeleteSelectedNodes();
     virtual void OnPrintCommand() {}
 
     // Makes a tool current: the document keeps it, the canvas switches to it, and the status,

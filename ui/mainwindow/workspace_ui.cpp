@@ -1298,15 +1298,8 @@ void CQB_VemoWorkspaceUI::SetScrollRange(int, int) {}
 
 void CQB_VemoWorkspaceUI::SetScrollPosition(int, int) {}
 
-void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject*, double, double, int,
-                                           CQB_UndoAction_Vemo*) {}
-
-void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject*, int, CQB_UndoAction_Vemo*) {}
-
 void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont*) {}
 
 void CQB_VemoWorkspaceUI::FillMatSizeMenu(CQB_Menu*) {}
 
 void CQB_VemoWorkspaceUI::FillMaterialSizeMenu(CQB_Menu*) {}
-
-void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu*) {}

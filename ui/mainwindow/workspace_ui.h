@@ -768,6 +768,9 @@ public:
     virtual void FillMatSizeMenu(CQB_Menu* menu);
     virtual void FillMaterialSizeMenu(CQB_Menu* menu);
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+    // The ruler tool's readout for a line between two points in inches; the base shows it as
+    // the status bar's message.
+    virtual void ShowMeasure(double x1, double y1, double x2, double y2);
 
 protected:
     // One step line of the start-up log, with a time line before it when `timed`; nothing

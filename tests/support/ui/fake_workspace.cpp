@@ -356,14 +356,27 @@ void FakeWorkspace::SetScrollPosition(int horizontal, int vertical) {
 }
 
 void FakeWorkspace::ApplySampledFill(CQB_VemoObject* source, double x, double y, int mode,
-                                     CQB_UndoAction_Vemo*) {
+                                     CQB_UndoAction_Vemo* action) {
     record(std::string("ApplySampledFill ") + (source ? "object " : "none ") + number(x) + " " +
            number(y) + " " + std::to_string(mode));
+    CQB_VemoWorkspaceUI::ApplySampledFill(source, x, y, mode, action);
 }
 
-void FakeWorkspace::ApplySampledStroke(CQB_VemoObject* source, int mode, CQB_UndoAction_Vemo*) {
+void FakeWorkspace::ApplySampledStroke(CQB_VemoObject* source, int mode,
+                                       CQB_UndoAction_Vemo* action) {
     record(std::string("ApplySampledStroke ") + (source ? "object " : "none ") +
            std::to_string(mode));
+    CQB_VemoWorkspaceUI::ApplySampledStroke(source, mode, action);
+}
+
+void FakeWorkspace::ShowMeasure(double x1, double y1, double x2, double y2) {
+    record("ShowMeasure " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2));
+    CQB_VemoWorkspaceUI::ShowMeasure(x1, y1, x2, y2);
+}
+
+bool FakeWorkspace::OnCommand(int command_id, ::win::MSG* msg) {
+    record("OnCommand " + std::to_string(command_id));
+    return CQB_VemoWorkspaceUI::OnCommand(command_id, msg);
 }
 
 void FakeWorkspace::FillMatSizeMenu(CQB_Menu* menu) {
