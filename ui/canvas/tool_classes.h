@@ -7,6 +7,7 @@
 
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
+#include "ui/canvas/tools/shape_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
     class name : public CQB_VemoToolUI {               \
@@ -28,15 +29,7 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Gradient)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Ruler)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRect)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeCircle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeStar)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeArrow)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeTriangle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRectRounded)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapePolygon)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeSpiral)
 
 #undef TARNIX_CANVAS_TOOL
 
