@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/canvas_scene.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -16,6 +17,7 @@
 #include "operations/curve_fitter.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -25,27 +27,12 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 constexpr int kSpiralTool = 30;
 
-struct Scene {
-    CQB_VemoDataList documents;
-    CQB_VemoDocument* document = nullptr;
-    std::unique_ptr<CQB_VemoWorkspaceUI> workspace;
-    std::unique_ptr<CQB_VemoControlMat> canvas;
+struct Scene : CanvasScene {
     CQB_VemoToolUI_ShapeSpiral* tool = nullptr;
     int px = 0;
     int py = 0;
 
-    Scene(double turns, double divergence) {
-        auto made = std::make_unique<CQB_VemoDocument>();
-        made->pages.push_back(std::make_unique<CQB_VemoPage>(made.get()));
-        made->current_page = made->pages.back().get();
-        document = made.get();
-        documents.AddDocument(std::move(made), 0);
-        documents.SetCurrentDocument(document);
-        workspace = std::make_unique<CQB_VemoWorkspaceUI>(&documents);
-        canvas = std::make_unique<CQB_VemoControlMat>(workspace.get());
-        canvas->zoom = 1;
-        canvas->set_mat_size(12, 12, tarnix::ui::kMatLandscape);
-        canvas->OnSize(kWidth, kHeight);
+    Scene(double turns, double divergence) : CanvasScene(kWidth, kHeight) {
         auto& spiral = GetAppSettings().spiral_tool_values;
         spiral.values = {turns, divergence, 0};
         canvas->SetTool(kSpiralTool, true);
@@ -89,6 +76,20 @@ void BM_SpiralStepWithFit(benchmark::State& state) {
     spiral_step(state, true);
 }
 
+// The outline alone, without the canvas: what the step's own drawing adds is the rest.
+void BM_SpiralBuild(benchmark::State& state) {
+    tarnix::ui::SpiralParams params;
+    params.turns = static_cast<double>(state.range(0));
+    params.divergence = static_cast<double>(state.range(1)) / 10;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        CQB_VemoPathList paths;
+        tarnix::ui::build_spiral(paths, 600, 600, 6 * 96, 0, params);
+        points = paths.subPaths.empty() ? 0 : paths.subPaths.front()->nodes.size();
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+
 // The reference: repainting an empty page whole.
 void BM_Redraw(benchmark::State& state) {
     Scene scene(3, 1);
@@ -102,6 +103,7 @@ void BM_Redraw(benchmark::State& state) {
 #define SPIRAL_CASES Args({50, 1})->Args({50, 1000})->Args({3, 10})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SpiralStep)->SPIRAL_CASES;
 BENCHMARK(BM_SpiralStepWithFit)->SPIRAL_CASES;
+BENCHMARK(BM_SpiralBuild)->SPIRAL_CASES;
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
