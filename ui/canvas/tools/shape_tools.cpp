@@ -86,6 +86,21 @@ RECT client_rect(const CQB_VemoControlMatUI& canvas, const CQB_VemoObject& shape
                 static_cast<int>(std::ceil(std::max(y0, y1)))};
 }
 
+// Cubic curves in place of the first outline's points, within the fit tolerance.
+void fit_first_outline(CQB_VemoObject& shape) {
+    if (shape.path_list.subPaths.empty()) {
+        return;
+    }
+    CQB_VemoSubPath& outline = *shape.path_list.subPaths.front();
+    CQB_VemoCurveFitter fitter;
+    if (std::unique_ptr<CQB_VemoSubPath> fitted =
+            fitter.FitPolyline(outline.nodes, kFitTolerance)) {
+        fitted->MoveNodesTo(&outline);
+        outline.RefreshBounds();
+        shape.path_list.RefreshBoundsAndNotify();
+    }
+}
+
 void refresh_geometry(CQB_VemoObject& shape) {
     shape.RefreshGeometry(kKeepMatrix | kTransformNoParentBounds);
 }
@@ -235,15 +250,8 @@ void CQB_VemoToolUI_Shape::Place(bool drop_small, bool keep, int style, bool fit
             canvas->Redraw(0);
             return;
         }
-        if (fit && !shape->path_list.subPaths.empty()) {
-            CQB_VemoSubPath& outline = *shape->path_list.subPaths.front();
-            CQB_VemoCurveFitter fitter;
-            if (std::unique_ptr<CQB_VemoSubPath> fitted =
-                    fitter.FitPolyline(outline.nodes, kFitTolerance)) {
-                fitted->MoveNodesTo(&outline);
-                outline.RefreshBounds();
-                shape->path_list.RefreshBoundsAndNotify();
-            }
+        if (fit) {
+            fit_first_outline(*shape);
         }
         const CQB_VemoAppearanceStyle& global = GetGlobalAppearanceStyle();
         if (style >= 1) {
@@ -287,7 +295,9 @@ void CQB_VemoToolUI_Shape::ReshapePlaced(
     canvas->workspace->RecordUndoStep(CQB_WString(kAddShapeString),
                                       CQB_UndoAction_Vemo::kSnapshotMode,
                                       [&](CQB_UndoAction_Vemo&) {
+                                          shape->ClearPaths();
                                           change(*shape);
+                                          refresh_geometry(*shape);
                                           shape->MarkModified();
                                       });
     canvas->Redraw(0);
@@ -384,9 +394,7 @@ void CQB_VemoToolUI_ShapePolygon::FinishShape() {
 void CQB_VemoToolUI_ShapePolygon::OnOptionsChanged() {
     ReshapePlaced([this](CQB_VemoObjectShape& shape) {
         corners = GetAppSettings().shape_poly_corners;
-        shape.ClearPaths();
         BuildPolygon(shape);
-        refresh_geometry(shape);
     });
 }
 
@@ -404,11 +412,7 @@ void CQB_VemoToolUI_ShapeStar::SetUpShape(CQB_VemoObjectShape& shape) {
 }
 
 void CQB_VemoToolUI_ShapeStar::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        shape.ClearPaths();
-        BuildStar(shape);
-        refresh_geometry(shape);
-    });
+    ReshapePlaced([this](CQB_VemoObjectShape& shape) { BuildStar(shape); });
 }
 
 // Rounded rectangle: rebuilt at every step so that its corners keep their radius.
@@ -450,9 +454,7 @@ void CQB_VemoToolUI_ShapeRectRounded::FinishShape() {
 void CQB_VemoToolUI_ShapeRectRounded::OnOptionsChanged() {
     ReshapePlaced([this](CQB_VemoObjectShape& shape) {
         radius = GetAppSettings().shape_rrect_radius;
-        shape.ClearPaths();
         rebuild(shape);
-        refresh_geometry(shape);
     });
 }
 
@@ -498,9 +500,7 @@ void CQB_VemoToolUI_ShapeArrow::FinishShape() {
 
 void CQB_VemoToolUI_ShapeArrow::OnOptionsChanged() {
     ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        shape.ClearPaths();
         BuildArrow(shape, box[0], box[1], box[2], box[3]);
-        refresh_geometry(shape);
     });
 }
 
@@ -549,18 +549,7 @@ void CQB_VemoToolUI_ShapeSpiral::FinishShape() {
 void CQB_VemoToolUI_ShapeSpiral::OnOptionsChanged() {
     ReshapePlaced([this](CQB_VemoObjectShape& shape) {
         BuildSpiral(shape);
-        if (shape.path_list.subPaths.empty()) {
-            return;
-        }
-        CQB_VemoSubPath& outline = *shape.path_list.subPaths.front();
-        CQB_VemoCurveFitter fitter;
-        if (std::unique_ptr<CQB_VemoSubPath> fitted =
-                fitter.FitPolyline(outline.nodes, kFitTolerance)) {
-            fitted->MoveNodesTo(&outline);
-            outline.RefreshBounds();
-        }
-        shape.path_list.RefreshBoundsAndNotify();
-        refresh_geometry(shape);
+        fit_first_outline(shape);
     });
 }
 

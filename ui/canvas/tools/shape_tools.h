@@ -45,7 +45,8 @@ protected:
     // document referring to the placed shape; `style` 2 gives it the global stroke and fill, 1
     // the stroke alone (and no fill), 0 nothing. `fit` refits the first outline first.
     void Place(bool drop_small, bool keep, int style, bool fit);
-    // The options' reshape of the placed shape as one "Add shape" step; nothing without one.
+    // The options' reshape of the placed shape as one "Add shape" step: its outline emptied,
+    // rebuilt by `change` and passed through its matrix. Nothing without a placed shape.
     void ReshapePlaced(const std::function<void(CQB_VemoObjectShape&)>& change);
     void DropReference();
     CQB_VemoPage* page() const;
