@@ -62,6 +62,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/shape_tools.h"
 #include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
@@ -288,7 +289,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
                                          "select-same-fill", "select-same-stroke",
-                                         "deselect-all", "dropper-sample"};
+                                         "deselect-all", "dropper-sample", "draw-shape",
+                                         "shape-option"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -452,6 +454,31 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // The folder and data steps again, as after a settings reset.
         const bool done = canvas->workspace->Reinitialize();
         std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
+    } else if (verb == "draw-shape") {
+        // "draw-shape TOOL X1 Y1 X2 Y2": the shape tool chosen as the palette chooses it, then
+        // pressed at one point and dragged to the other (inches) as a person's pointer would.
+        int id = -1;
+        if (!(line >> id >> a >> b >> c >> d) || id < 21 || id > CQB_VemoControlMatUI::kLastToolId) {
+            std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
+            return true;
+        }
+        auto at = [canvas](double x, double y) {
+            double px = 0;
+            double py = 0;
+            canvas->DocumentToClient(x, y, &px, &py);
+            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
+        };
+        const std::vector<std::string> steps = {
+            "tool " + std::to_string(id), "press " + at(a, b),
+            "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "shape-option") {
+        // As the tool options' shape sections: the value stored, the placed shape reshaped.
+        std::string name;
+        if (!(line >> name >> a) || !tarnix::ui::set_shape_option(*canvas, name, a)) {
+            std::cerr << "tarnix: shape-option takes a known option and a value in its range\n";
+        }
     } else if (verb == "tool") {
         int id = -1;
         if (!(line >> id) || id < 0 || id > CQB_VemoControlMatUI::kLastToolId) {

@@ -36,6 +36,9 @@ public:
     std::uint8_t second_flag = 0;
     std::int64_t wide_value = 0;
     std::int32_t last_value = 0;
+    // The id of the shape a shape tool is drawing or may still reshape (0: none); looked up in
+    // the page on use, so a shape deleted or undone meanwhile is simply not found.
+    std::uint32_t shapeInProgress = 0;
 };
 
 // The cut-order choices every new document copies from the settings record; the cut device code

@@ -8,6 +8,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
+#include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
@@ -23,15 +24,7 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRect)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeCircle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeStar)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeArrow)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeTriangle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRectRounded)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapePolygon)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeSpiral)
 
 #undef TARNIX_CANVAS_TOOL
 

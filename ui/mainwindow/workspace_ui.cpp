@@ -444,10 +444,6 @@ int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath&) {
     return 0;
 }
 
-bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject*, std::uint32_t, double, double) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
     return false;
 }

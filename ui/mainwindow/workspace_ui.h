@@ -311,7 +311,8 @@ public:
     virtual int PlaceFileOnWorker(const CQB_FilePath& path);
     // Places an object on the current page with its own undo step; the page takes the object
     // when the answer is true. Placement flags: 0x20 at the origin, 0x40 in the visible area,
-    // 0x80 without undo, 0x100 at (x, y) in inches.
+    // 0x80 without undo, 0x100 at (x, y) in inches, 0x400 without a redraw, 0x1000 into the layer
+    // of the last selected object; without a position flag the object stays where it is.
     virtual bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                                  double y);
 

@@ -60,7 +60,7 @@ public:
     std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
                                                          std::uint32_t flags) override;
     void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) override;
-    // Flags 0x20, 0x40, 0x80 and 0x100; the object keeps its position with 0.
+    // Recorded, then placed as the main window places it.
     bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                          double y) override;
     bool DeleteSelectedObjects() override;
