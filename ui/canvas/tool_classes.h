@@ -7,6 +7,7 @@
 
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
+#include "ui/canvas/tools/pen_tool.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
     class name : public CQB_VemoToolUI {               \
@@ -19,7 +20,6 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Zoom)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ZoomOut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Hand)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Draw)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_EyeDropper)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
