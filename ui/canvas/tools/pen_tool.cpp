@@ -108,6 +108,21 @@ CQB_VemoPathNode* nearest_node(CQB_VemoObject* object, double x, double y,
     return best;
 }
 
+CQB_VemoObject* find_by_id(CQB_VemoObject* object, std::uint32_t id) {
+    if (!object) {
+        return nullptr;
+    }
+    if (object->GetId() == id && object->parent) {
+        return object;
+    }
+    for (const auto& child : object->children) {
+        if (CQB_VemoObject* found = find_by_id(child.get(), id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // The pen works on a text laid along a path through the path, not the text.
 CQB_VemoObject* skip_path_text(CQB_VemoObject* object) {
     if (!object || object->children.size() != 2) {
@@ -852,6 +867,7 @@ void CQB_VemoToolUI_Draw::OnSuspend() {
     Retain();
     auto record = std::make_unique<SuspendedPath>();
     record->path = path;
+    record->id = path->GetId();
     const CQB_VemoPathNode* node = path->path_list.subPaths.front()->LastNode();
     for (int i = 0; i < 3 && node; ++i, node = node->prev) {
         record->x[i] = node->x;
@@ -865,13 +881,16 @@ void CQB_VemoToolUI_Draw::OnResume() {
         return;
     }
     CQB_VemoDocument* d = document();
+    CQB_VemoPage* p = page();
     CQB_VemoObject* path = nullptr;
-    if (d) {
-        // An undo under the lent tool may have taken the path off the page.
-        if (d->tool_data.drawing_object_removed) {
-            d->tool_data.drawing_object_removed = 0;
-        } else if (d->tool_data.drawing_object == suspendedPath->path) {
-            path = suspendedPath->path;
+    if (d && p) {
+        // The lent tool may have taken the path off the page (an undo, a deletion); only a path
+        // still found by its id is drawn on.
+        const bool removed = d->tool_data.drawing_object_removed != 0;
+        d->tool_data.drawing_object_removed = 0;
+        CQB_VemoObject* live = find_by_id(p->GetRoot(), suspendedPath->id);
+        if (!removed && live == suspendedPath->path) {
+            path = live;
         }
     }
     CQB_VemoSubPath* drawing =
@@ -890,10 +909,9 @@ void CQB_VemoToolUI_Draw::OnResume() {
         drawing->RemoveLastSegment();
         path->path_list.ContinueFromNode(anchor, false);
         drawing->AppendPenCurve(c1x, c1y, c2x, c2y, ex, ey);
+        path->path_list.RefreshBoundsAndNotify();
+        d->tool_data.drawing_object = path;
         ++penSegmentCount;
-    } else if (d && !path) {
-        d->tool_data.drawing_object = nullptr;
-        penSegmentCount = 0;
     }
     canvas->RenderDocument(canvas->documentLayer, 255);
     suspendedPath.reset();

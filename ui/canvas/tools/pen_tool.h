@@ -74,6 +74,7 @@ public:
     // second and first control).
     struct SuspendedPath {
         CQB_VemoObject* path = nullptr;
+        std::uint32_t id = 0;
         double x[3] = {};
         double y[3] = {};
     };
