@@ -17,6 +17,7 @@
 #include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
 #include "app/font_menu_script.h"
+#include "app/pen_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -251,7 +252,7 @@ int script_key(const std::string& name) {
         {"alt", VK_MENU},     {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
         {"tab", VK_TAB},      {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
         {"up", VK_UP},        {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
-        {"insert", VK_INSERT}};
+        {"insert", VK_INSERT}, {"enter", VK_RETURN}};
     for (const auto& [text, key] : kNamed) {
         if (name == text) {
             return key;
@@ -281,7 +282,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "preview-png", "startup-state",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
-                                         "bars", "toggle-bar"};
+                                         "bars", "toggle-bar",
+                                         "pen-path", "pen-path-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -361,6 +363,17 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!write_selection(*canvas, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "pen-path") {
+        // Expands into the pointer and key steps that follow this one.
+        std::string error;
+        std::vector<std::string> steps = tarnix::app::pen_path_steps(*canvas, line, &error);
+        if (steps.empty()) {
+            std::cerr << "tarnix: " << error << "\n";
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "pen-path-report") {
+        std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {
@@ -472,7 +485,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!key) {
             std::cerr << "tarnix: " << verb
                       << " takes alt, shift, ctrl, space, tab, escape, left, right, up, down,"
-                         " a letter, a digit, delete, backspace, insert or f1 to f12\n";
+                         " a letter, a digit, delete, backspace, insert, enter or f1 to f12\n";
             return true;
         }
         const bool down = verb == "key-down";

@@ -439,6 +439,56 @@ TEST_F(PenTool, ClickOnAnEndOfAnOpenPathContinuesIt) {
     }
 }
 
+TEST_F(PenTool, HoverShowsWhatAPressWouldDo) {
+    polyline({node_at(1, 3), node_at(2, 3), node_at(3, 3)}, L"Open");
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        bool alt;
+        int cursor;
+        bool closing;
+        bool over_active;
+    };
+    const Case idle[] = {
+        {"end node of an open path", 3, 3, false, 9, false, false},
+        {"inner node", 2, 3, false, 10, false, false},
+        {"inner node with Alt", 2, 3, true, 8, false, false},
+        {"segment", 1.5, 3, false, 10, false, false},
+        {"segment with Alt", 1.5, 3, true, 7, false, false},
+    };
+    const Case drawing[] = {
+        {"first node", 1, 1, false, 10, true, false},
+        {"active node", 2, 1, false, 10, false, true},
+        {"segment", 1.5, 1, false, 7, false, false},
+        {"open space", 5, 5, false, 6, false, false},
+    };
+    auto hover = [this](const Case& c) {
+        SCOPED_TRACE(c.name);
+        settle();
+        const CanvasHarness::Modifiers keys =
+            c.alt ? CanvasHarness::Modifiers{VK_MENU} : CanvasHarness::Modifiers{};
+        harness_->move(at(c.x + 0.5, c.y + 0.5), keys);
+        harness_->move(at(c.x, c.y), keys);
+        EXPECT_EQ(canvas().cursorKind, c.cursor);
+        EXPECT_EQ(pen().closingOnFirstNode, c.closing);
+        EXPECT_EQ(pen().overActiveNode, c.over_active);
+    };
+    for (const Case& c : idle) {
+        hover(c);
+    }
+    click(1, 1);
+    click(2, 1);
+    for (const Case& c : drawing) {
+        hover(c);
+    }
+    // Away from any node the pending segment follows the pointer.
+    const CQB_VemoSubPath* s = first_sub_path(pen().PenPath());
+    ASSERT_NE(s, nullptr);
+    expect_at(s->LastNode(), node_at(5, 5), "pending end");
+    EXPECT_EQ(history().size(), 2u) << "hovering changes nothing";
+}
+
 TEST_F(PenTool, AltClickDeletesANode) {
     const Point p1 = node_at(1, 1), p2 = node_at(2, 1), p3 = node_at(3, 1);
     CQB_VemoObject* line = polyline({p1, p2, p3}, L"Line");
