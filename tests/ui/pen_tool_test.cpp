@@ -534,6 +534,37 @@ TEST_F(PenTool, OptionsSectionConvertsTheActiveNodeInOneStep) {
     }
 }
 
+TEST_F(PenTool, ConvertNodeCommandsReachTheActiveNode) {
+    using Command = void (*)(FakeWorkspace&);
+    struct Case {
+        const char* name;
+        Command command;
+        int mode;
+    };
+    // The main window's own handlers, not the stand-in's recorders.
+    const Case cases[] = {
+        {"Corner", [](FakeWorkspace& w) { w.CQB_VemoWorkspaceUI::OnConvertNodeCorner(); }, 1},
+        {"Cusp", [](FakeWorkspace& w) { w.CQB_VemoWorkspaceUI::OnConvertNodeCusp(); }, 0},
+        {"Smooth", [](FakeWorkspace& w) { w.CQB_VemoWorkspaceUI::OnConvertNodeSmooth(); }, 2},
+        {"Symmetric", [](FakeWorkspace& w) { w.CQB_VemoWorkspaceUI::OnConvertNodeSymmetric(); },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_page();
+        click(1, 1);
+        click(2, 1);
+        c.command(workspace());
+        EXPECT_EQ(history(), (Names{"Draw path", "Draw path", "Draw path"}));
+        const CQB_VemoSubPath* s = first_sub_path(pen().PenPath());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->penNode->joinType, c.mode);
+    }
+    clear_page();
+    workspace().CQB_VemoWorkspaceUI::OnConvertNodeCorner();
+    EXPECT_TRUE(history().empty()) << "no path, nothing to convert";
+}
+
 TEST_F(PenTool, RightArrowNudgesTheActiveNodeAsOneStep) {
     click(1, 1);
     click(2, 1);

@@ -46,6 +46,7 @@ public:
     bool OnRightKey() override;
     bool OnUpKey() override;
     bool OnDownKey() override;
+    bool OnConvertNode(int mode) override { return ConvertActiveNode(mode); }
     void OnSuspend() override;
     void OnResume() override;
     int OnLastRelease() override;
