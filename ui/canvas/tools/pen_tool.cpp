@@ -137,6 +137,30 @@ CQB_VemoObject* skip_path_text(CQB_VemoObject* object) {
     return object;
 }
 
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb kHoverMarker{0, 0, 1};
+constexpr Rgb kPenMarker{1, 1, 1};
+
+// A node's marker on the screen buffer: a square of half side `half` pixels, outlined black.
+void draw_marker(CQB_VemoControlMatUI& canvas, const CQB_VemoPathNode& node, double half,
+                 Rgb fill) {
+    cairo_t* cr = canvas.screenBuffer.cr;
+    double cx = 0;
+    double cy = 0;
+    canvas.DocumentToClient(node.x / kUnitsPerInch, node.y / kUnitsPerInch, &cx, &cy);
+    cairo_save(cr);
+    cairo_rectangle(cr, std::floor(cx) - half + 0.5, std::floor(cy) - half + 0.5, 2 * half,
+                    2 * half);
+    cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 bool any_snap_on() {
     const CQB_AppSettings& s = GetAppSettings();
     return s.snap_obj || s.snap_grid || s.snap_guide;
@@ -650,18 +674,7 @@ void CQB_VemoToolUI_Draw::hover_without_path(double x, double y) {
                         &highlight, &found->layer_color);
             cairo_restore(screen.cr);
             if (node) {
-                double cx = 0;
-                double cy = 0;
-                canvas->DocumentToClient(node->x / kUnitsPerInch, node->y / kUnitsPerInch, &cx,
-                                         &cy);
-                cairo_save(screen.cr);
-                cairo_rectangle(screen.cr, std::floor(cx) - 4.5, std::floor(cy) - 4.5, 10, 10);
-                cairo_set_source_rgb(screen.cr, 0, 0, 1);
-                cairo_fill_preserve(screen.cr);
-                cairo_set_source_rgb(screen.cr, 0, 0, 0);
-                cairo_set_line_width(screen.cr, 1);
-                cairo_stroke(screen.cr);
-                cairo_restore(screen.cr);
+                draw_marker(*canvas, *node, 5, kHoverMarker);
             }
         }
         canvas->PresentScreen();
@@ -690,17 +703,7 @@ void CQB_VemoToolUI_Draw::draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* m
     path->Draw(screen, kPreviewDrawMode, &path->layer_color, &path->layer_color);
     cairo_restore(screen.cr);
     if (marked) {
-        double cx = 0;
-        double cy = 0;
-        canvas->DocumentToClient(marked->x / kUnitsPerInch, marked->y / kUnitsPerInch, &cx, &cy);
-        cairo_save(screen.cr);
-        cairo_rectangle(screen.cr, std::floor(cx) - 1.5, std::floor(cy) - 1.5, 4, 4);
-        cairo_set_source_rgb(screen.cr, 1, 1, 1);
-        cairo_fill_preserve(screen.cr);
-        cairo_set_source_rgb(screen.cr, 0, 0, 0);
-        cairo_set_line_width(screen.cr, 1);
-        cairo_stroke(screen.cr);
-        cairo_restore(screen.cr);
+        draw_marker(*canvas, *marked, 2, kPenMarker);
     }
     canvas->DrawRulerMarkers(false);
     canvas->PresentRect(nullptr);
