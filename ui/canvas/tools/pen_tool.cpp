@@ -63,8 +63,11 @@ constexpr std::uint32_t kHoverDrawMode = DRAW_NODE_MARKS | DRAW_SMALL_MARKS;
 
 constexpr std::uint32_t kCtrlFlag = CQB_VemoControlMatUI::kControlFlag;
 
+// The shape kinds whose inner outlines the searches skip; 3 is the shape variant kind without a
+// name of its own.
 bool is_shape_kind(const CQB_VemoObject* object) {
-    return object->kind == kKindShape || object->kind == 3;
+    constexpr std::uint32_t kKindShapeVariant = 3;
+    return object->kind == kKindShape || object->kind == kKindShapeVariant;
 }
 
 // The first node of its sub-path: no previous node, or only a leading control before it.
@@ -820,11 +823,10 @@ void CQB_VemoToolUI_Draw::FinishPath(bool close) {
             canvas->workspace->OnSelectionChanged(&p->selection, 0);
             // While a step of the history is being undone or redone the step itself decides
             // what the page holds.
+            d->tool_data.drawing_object = nullptr;
             if (d->GetUndoManager().state == CQB_UndoManager::kIdle) {
-                d->tool_data.drawing_object = nullptr;
                 remove_abandoned(path);
             }
-            d->tool_data.drawing_object = nullptr;
             canvas->penHoverNode = nullptr;
             canvas->hoverNode = nullptr;
             canvas->hoverSegment = nullptr;
