@@ -18,6 +18,7 @@
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
+#include "app/pen_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -257,7 +258,7 @@ int script_key(const std::string& name) {
         {"alt", VK_MENU},     {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
         {"tab", VK_TAB},      {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
         {"up", VK_UP},        {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
-        {"insert", VK_INSERT}};
+        {"insert", VK_INSERT}, {"enter", VK_RETURN}};
     for (const auto& [text, key] : kNamed) {
         if (name == text) {
             return key;
@@ -290,7 +291,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "bars", "toggle-bar",
                                          "select-same-fill", "select-same-stroke",
                                          "deselect-all", "dropper-sample", "draw-shape",
-                                         "shape-option"};
+                                         "shape-option", "pen-path", "pen-path-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -370,6 +371,17 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!write_selection(*canvas, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "pen-path") {
+        // Expands into the pointer and key steps that follow this one.
+        std::string error;
+        std::vector<std::string> steps = tarnix::app::pen_path_steps(*canvas, line, &error);
+        if (steps.empty()) {
+            std::cerr << "tarnix: " << error << "\n";
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "pen-path-report") {
+        std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {
@@ -529,7 +541,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!key) {
             std::cerr << "tarnix: " << verb
                       << " takes alt, shift, ctrl, space, tab, escape, left, right, up, down,"
-                         " a letter, a digit, delete, backspace, insert or f1 to f12\n";
+                         " a letter, a digit, delete, backspace, insert, enter or f1 to f12\n";
             return true;
         }
         const bool down = verb == "key-down";

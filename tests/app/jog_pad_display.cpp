@@ -12,11 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/scripted_run.h"
 #include "tests/support/pty.h"
-
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
 
 TEST(JogPadRun, ScriptedArrowKeysJogTheCutterOnItsPort) {
     const struct termios raw = tarnix::test::raw_termios();
@@ -33,23 +30,16 @@ TEST(JogPadRun, ScriptedArrowKeysJogTheCutterOnItsPort) {
                << "png-active " << (dir / "pad.png").string() << "\n"
                << "close-active\nclose\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     // Three jogs, each one pen-up move written out at once.
     const std::string bytes = pty.drain();
     EXPECT_FALSE(bytes.empty());
-    std::ifstream in(dir / "texts.txt");
-    std::stringstream texts;
-    texts << in.rdbuf();
-    EXPECT_NE(texts.str().find("Move the Cutter"), std::string::npos) << texts.str();
-    EXPECT_TRUE(std::regex_search(texts.str(), std::regex("\\([0-9]+\\.[0-9]{2}, [0-9]+\\.[0-9]{2}\\)")))
-        << texts.str();
+    const std::string texts = tarnix::test::read_text(dir / "texts.txt");
+    EXPECT_NE(texts.find("Move the Cutter"), std::string::npos) << texts;
+    EXPECT_TRUE(std::regex_search(texts, std::regex("\\([0-9]+\\.[0-9]{2}, [0-9]+\\.[0-9]{2}\\)")))
+        << texts;
     EXPECT_GT(std::filesystem::file_size(dir / "pad.png"), 0u);
     std::filesystem::remove_all(dir);
 }

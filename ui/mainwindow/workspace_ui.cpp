@@ -27,6 +27,7 @@
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 
@@ -713,13 +714,28 @@ void CQB_VemoWorkspaceUI::OnSimplify() {}
 
 void CQB_VemoWorkspaceUI::OnOffsetPath() {}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {}
+// The active tool converts its node (the pen its active node).
+static void convert_node(CQB_VemoControlMatUI* canvas, int mode) {
+    if (canvas && canvas->activeTool) {
+        canvas->activeTool->OnConvertNode(mode);
+    }
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {
+    convert_node(GetCanvas(), 1);
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {
+    convert_node(GetCanvas(), 0);
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {
+    convert_node(GetCanvas(), 2);
+}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
+    convert_node(GetCanvas(), 3);
+}
 
 void CQB_VemoWorkspaceUI::OnUnjoinPaths() {}
 
