@@ -24,6 +24,13 @@ namespace {
 
 using namespace tarnix::document;
 
+// The type names in the string table.
+constexpr unsigned kStringNone = 743;
+constexpr unsigned kStringColor = 727;
+constexpr unsigned kStringPattern = 702;
+constexpr unsigned kStringGradient = 664;
+constexpr unsigned kStringPenColor = 701;
+
 constexpr std::size_t kFillTypes = 4;
 constexpr std::size_t kStrokeTypes = 3;
 
@@ -100,8 +107,9 @@ FillStrokeDisplay::FillStrokeDisplay(CQB_VemoControlFillButton4& fill,
     : fill_(fill), stroke_(stroke) {}
 
 void FillStrokeDisplay::InitLists() {
-    shown_.fill_types = {text(743), text(727), text(702), text(664)};
-    shown_.stroke_types = {text(743), text(727), text(701)};
+    shown_.fill_types = {text(kStringNone), text(kStringColor), text(kStringPattern),
+                         text(kStringGradient)};
+    shown_.stroke_types = {text(kStringNone), text(kStringColor), text(kStringPenColor)};
 }
 
 void FillStrokeDisplay::ShowFillMixed(bool mixed) {
