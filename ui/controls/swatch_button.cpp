@@ -98,27 +98,28 @@ bool CQB_VemoSwatchButton::client_size(int* width, int* height) const {
     return *width > 0 && *height > 0;
 }
 
-HBITMAP CQB_VemoSwatchButton::make_picture(void** bits, int* width, int* height,
-                                           std::size_t* stride) {
-    if (!client_size(width, height)) {
-        return HBITMAP();
+CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
+    ReleaseBitmap();
+    Picture out{};
+    if (!client_size(&out.width, &out.height)) {
+        return out;
     }
-    *stride = (static_cast<std::size_t>(*width) * 3 + 3) & ~std::size_t(3);
+    out.stride = (static_cast<std::size_t>(out.width) * 3 + 3) & ~std::size_t(3);
     header_ = BITMAPINFOHEADER();
-    header_.biWidth = *width;
-    header_.biHeight = *height;
+    header_.biWidth = out.width;
+    header_.biHeight = out.height;
     header_.biBitCount = 24;
-    header_.biSizeImage = static_cast<DWORD>(*stride * static_cast<std::size_t>(*height));
+    header_.biSizeImage = static_cast<DWORD>(out.stride * static_cast<std::size_t>(out.height));
     BITMAPINFO info;
     info.bmiHeader = header_;
     HDC dc = GetDC(hwnd_);
-    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    out.bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &out.bits, nullptr, 0);
     ReleaseDC(hwnd_, dc);
-    if (picture && !*bits) {
-        DeleteObject(picture);
-        return HBITMAP();
+    if (out.bitmap && !out.bits) {
+        DeleteObject(out.bitmap);
+        out.bitmap = HBITMAP();
     }
-    return picture;
+    return out;
 }
 
 void CQB_VemoSwatchButton::put_picture(HBITMAP picture) {
@@ -162,11 +163,7 @@ void CQB_VemoSwatchButton::ShowColor() {
         ShowMixed();
         return;
     }
-    ReleaseBitmap();
-    void* bits = nullptr;
-    int w = 0, h = 0;
-    std::size_t stride = 0;
-    HBITMAP picture = make_picture(&bits, &w, &h, &stride);
+    auto [picture, bits, w, h, stride] = fresh_picture();
     if (!picture) {
         return;
     }
@@ -184,11 +181,7 @@ void CQB_VemoSwatchButton::ShowColor() {
 }
 
 void CQB_VemoSwatchButton::ShowMixed() {
-    ReleaseBitmap();
-    void* bits = nullptr;
-    int w = 0, h = 0;
-    std::size_t stride = 0;
-    HBITMAP picture = make_picture(&bits, &w, &h, &stride);
+    auto [picture, bits, w, h, stride] = fresh_picture();
     if (!picture) {
         return;
     }
@@ -204,11 +197,7 @@ void CQB_VemoSwatchButton::ShowNone() {
         ShowMixed();
         return;
     }
-    ReleaseBitmap();
-    void* bits = nullptr;
-    int w = 0, h = 0;
-    std::size_t stride = 0;
-    HBITMAP picture = make_picture(&bits, &w, &h, &stride);
+    auto [picture, bits, w, h, stride] = fresh_picture();
     if (!picture) {
         return;
     }

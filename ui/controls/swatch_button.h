@@ -54,8 +54,16 @@ public:
     static void SetPickerHook(std::function<void(CQB_ColorPickerDialog&)> hook);
 
 protected:
-    // A 24-bit bottom-up DIB section of the client size; null when it cannot be made.
-    ::win::HBITMAP make_picture(void** bits, int* width, int* height, std::size_t* stride);
+    struct Picture {
+        ::win::HBITMAP bitmap;
+        void* bits;
+        int width;
+        int height;
+        std::size_t stride;
+    };
+    // Releases the shown picture and makes a 24-bit bottom-up DIB section of the client size;
+    // a null bitmap when it cannot be made.
+    Picture fresh_picture();
     void put_picture(::win::HBITMAP picture);
     bool client_size(int* width, int* height) const;
     void run_color_picker();
