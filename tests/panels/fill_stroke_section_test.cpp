@@ -9,6 +9,8 @@
 
 #include "document/fills/gradient.h"
 #include "document/fills/pattern_fill.h"
+#include "document/fills/pen.h"
+#include "core/files/file_path.h"
 #include "document/objects/appearance_style.h"
 #include "document/objects/containers.h"
 #include "document/objects/object_root.h"
@@ -174,6 +176,59 @@ TEST_F(FillStrokeSection, SharedPatternWithoutPictureShowsColor) {
     std::uint32_t p = 0;
     ASSERT_TRUE(fill_.ShownPixel(3, 3, &p));
     EXPECT_EQ(p, 0x008000u);
+}
+
+TEST_F(FillStrokeSection, SharedPatternGradientAndPenAreShownOnTheSwatches) {
+    CQB_VemoObjectShape* a = shape();
+    CQB_VemoObjectShape* b = shape();
+    CQB_VemoPatternFill pattern;
+    const std::string picture = TARNIX_SOURCE_DIR "/tests/data/golden/quadrants_64.png";
+    pattern.thumbnail_path = CQB_FilePath(std::wstring(picture.begin(), picture.end()));
+    for (CQB_VemoObjectShape* s : {a, b}) {
+        s->SetPatternObject(&pattern);
+        s->SetFillType(kFillPattern);
+    }
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {a, b};
+    display_.ReadFill(selection);
+    EXPECT_EQ(display_.Shown().fill_types[display_.Shown().fill_type], L"Pattern");
+    EXPECT_EQ(fill_.Kind(), 2);
+    EXPECT_EQ(fill_.Pattern().width, 18u) << "a square fitted to the 18-pixel height";
+    EXPECT_EQ(fill_.Pattern().height, 18u);
+
+    // A common gradient, then two different ones: the same type, the swatch mixed but enabled.
+    CQB_VemoGradient first;
+    CQB_VemoGradient second;
+    second.ClearStops();
+    second.SetStop(0, rgb(255, 0, 0), 1);
+    second.SetStop(1, rgb(0, 0, 255), 1);
+    for (CQB_VemoObjectShape* s : {a, b}) {
+        s->SetGradient(&first, nullptr);
+        s->SetFillType(kFillGradient);
+    }
+    display_.ReadFill(selection);
+    EXPECT_EQ(fill_.Kind(), 3);
+    EXPECT_FALSE(fill_.IsMixed());
+    ASSERT_TRUE(GetGlobalAppearanceStyle().gradient);
+    b->SetGradient(&second, nullptr);
+    display_.ReadFill(selection);
+    EXPECT_EQ(display_.Shown().fill_type, 3);
+    EXPECT_TRUE(fill_.IsMixed());
+    EXPECT_TRUE(display_.Shown().fill_swatch_enabled);
+
+    // A common pen: its colour on the stroke swatch, and the global style's pen a copy.
+    CQB_VemoPen pen;
+    pen.color = rgb(0, 0, 200);
+    for (CQB_VemoObjectShape* s : {a, b}) {
+        s->SetStrokeType(kStrokePen);  // takes the nearest pen of a set; there is none here
+        s->SetPen(&pen);
+    }
+    display_.ReadStroke(selection);
+    EXPECT_EQ(display_.Shown().stroke_types[display_.Shown().stroke_type], L"Pen Color");
+    EXPECT_EQ(stroke_.Kind(), 2);
+    EXPECT_EQ(packed(stroke_.GetColor()), RGB(0, 0, 200));
+    ASSERT_TRUE(GetGlobalAppearanceStyle().pen);
+    EXPECT_EQ(packed(GetGlobalAppearanceStyle().pen->color), RGB(0, 0, 200));
 }
 
 TEST_F(FillStrokeSection, DifferentCapsAndJoinsCheckNothing) {
