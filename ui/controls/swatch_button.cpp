@@ -98,6 +98,12 @@ bool CQB_VemoSwatchButton::client_size(int* width, int* height) const {
     return *width > 0 && *height > 0;
 }
 
+void CQB_VemoSwatchButton::invalidate() {
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+}
+
 CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
     ReleaseBitmap();
     Picture out{};
@@ -105,13 +111,10 @@ CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
         return out;
     }
     out.stride = (static_cast<std::size_t>(out.width) * 3 + 3) & ~std::size_t(3);
-    header_ = BITMAPINFOHEADER();
-    header_.biWidth = out.width;
-    header_.biHeight = out.height;
-    header_.biBitCount = 24;
-    header_.biSizeImage = static_cast<DWORD>(out.stride * static_cast<std::size_t>(out.height));
     BITMAPINFO info;
-    info.bmiHeader = header_;
+    info.bmiHeader.biWidth = out.width;
+    info.bmiHeader.biHeight = out.height;
+    info.bmiHeader.biBitCount = 24;
     HDC dc = GetDC(hwnd_);
     out.bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &out.bits, nullptr, 0);
     ReleaseDC(hwnd_, dc);
@@ -122,10 +125,16 @@ CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
     return out;
 }
 
-void CQB_VemoSwatchButton::put_picture(HBITMAP picture) {
+void CQB_VemoSwatchButton::put_picture(HBITMAP picture, int width, int rows) {
     if (!picture) {
         return;
     }
+    header_ = BITMAPINFOHEADER();
+    header_.biWidth = width;
+    header_.biHeight = rows;
+    header_.biBitCount = 24;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+    header_.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(std::abs(rows)));
     shown_ = picture;
     ++g_live_pictures;
     previous_image_ = HGDIOBJ(static_cast<std::uint64_t>(
@@ -177,7 +186,7 @@ void CQB_VemoSwatchButton::ShowColor() {
             row[x * 3 + 2] = static_cast<std::uint8_t>(packed & 0xFF);
         }
     }
-    put_picture(picture);
+    put_picture(picture, w, h);
 }
 
 void CQB_VemoSwatchButton::ShowMixed() {
@@ -189,7 +198,7 @@ void CQB_VemoSwatchButton::ShowMixed() {
     std::memset(bytes, 0xFF, stride * static_cast<std::size_t>(h));
     std::memset(bytes + stride * static_cast<std::size_t>(h / 2), kMixedGrey,
                 static_cast<std::size_t>(w) * 3);
-    put_picture(picture);
+    put_picture(picture, w, h);
 }
 
 void CQB_VemoSwatchButton::ShowNone() {
@@ -223,7 +232,7 @@ void CQB_VemoSwatchButton::ShowNone() {
     } else {
         std::memset(bits, 0xFF, stride * static_cast<std::size_t>(h));
     }
-    put_picture(picture);
+    put_picture(picture, w, h);
 }
 
 void CQB_VemoSwatchButton::run_color_picker() {
@@ -285,9 +294,7 @@ void CQB_VemoControlFillButton4::SetColor(const CQB_Color& color, bool mixed) {
     color_ = color;
     mixed_ = mixed;
     ShowColor();
-    if (hwnd_) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
+    invalidate();
 }
 
 void CQB_VemoControlFillButton4::SetGradient(const CQB_VemoGradient* gradient, bool mixed) {
@@ -297,9 +304,7 @@ void CQB_VemoControlFillButton4::SetGradient(const CQB_VemoGradient* gradient, b
         gradient_.Assign(*gradient);
     }
     ShowGradient();
-    if (hwnd_) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
+    invalidate();
 }
 
 void CQB_VemoControlFillButton4::ShowGradient() {
@@ -317,13 +322,7 @@ void CQB_VemoControlFillButton4::ShowGradient() {
     HDC dc = GetDC(hwnd_);
     HBITMAP picture = context_.CreateDibSection(dc);
     ReleaseDC(hwnd_, dc);
-    if (picture) {
-        header_ = BITMAPINFOHEADER();
-        header_.biWidth = w;
-        header_.biHeight = h;
-        header_.biBitCount = 24;
-    }
-    put_picture(picture);
+    put_picture(picture, w, h);
 }
 
 void CQB_VemoControlFillButton4::SetPattern(const CQB_Image& image) {
@@ -335,9 +334,7 @@ void CQB_VemoControlFillButton4::SetPattern(const CQB_Image& image) {
     LogMessage(GetDebugLog(), "SetPattern %d, %d -> %d,%d-> %d, %d", w, h, int(image.width),
                int(image.height), int(pattern_.width), int(pattern_.height));
     ShowPattern();
-    if (hwnd_) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
+    invalidate();
 }
 
 void CQB_VemoControlFillButton4::ShowPattern() {
@@ -368,13 +365,7 @@ void CQB_VemoControlFillButton4::ShowPattern() {
     HDC dc = GetDC(hwnd_);
     HBITMAP picture = pattern_.CreateDibSectionSized(dc, cw, ch);
     ReleaseDC(hwnd_, dc);
-    if (picture) {
-        header_ = BITMAPINFOHEADER();
-        header_.biWidth = cw;
-        header_.biHeight = -ch;
-        header_.biBitCount = 24;
-    }
-    put_picture(picture);
+    put_picture(picture, cw, -ch);  // top-down
 }
 
 void CQB_VemoControlFillButton4::OnClick() {

@@ -64,7 +64,9 @@ protected:
     // Releases the shown picture and makes a 24-bit bottom-up DIB section of the client size;
     // a null bitmap when it cannot be made.
     Picture fresh_picture();
-    void put_picture(::win::HBITMAP picture);
+    // Shows the picture; rows is the height, negative for a top-down picture.
+    void put_picture(::win::HBITMAP picture, int width, int rows);
+    void invalidate();
     bool client_size(int* width, int* height) const;
     void run_color_picker();
     void on_picker_closed(CQB_Dialog* picker);
