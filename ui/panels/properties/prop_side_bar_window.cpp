@@ -78,6 +78,11 @@ bool CQB_VemoPropSideBarUI::OnAttached() {
     if (docked_.groups.empty()) {
         Attach();
     }
+    // The last group reaches the bottom from the start, not only after the first resize.
+    int width = 0;
+    int height = 0;
+    tarnix::framework::client_size(GetHwnd(), &width, &height);
+    OnSize(height);
     ResizeBuffer();
     return true;
 }
