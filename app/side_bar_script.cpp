@@ -19,8 +19,8 @@ CQB_VemoPropSideBarUI* side_bar_of(HWND main) {
     if (!main) {
         return nullptr;
     }
-    return dynamic_cast<CQB_VemoPropSideBarUI*>(CQB_Control::FromHandle(
-        GetDlgItem(main, CQB_VemoWorkspaceDialog::kPropertiesSideBarItem)));
+    return dynamic_cast<CQB_VemoPropSideBarUI*>(
+        CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kPropertiesSideBarItem)));
 }
 
 }  // namespace

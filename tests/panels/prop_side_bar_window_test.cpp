@@ -122,6 +122,18 @@ TEST_F(SideBarWindow, DraggingABandInTheStripOrTheViewResizesTheGroup) {
     EXPECT_EQ(first.height, start + 10) << "the view's split bar";
 }
 
+TEST_F(SideBarWindow, TheResizeCursorShowsOverABandUntilThePointerLeaves) {
+    const int band = list().groups[0]->Bottom() - 3;
+    ui_.move(side_bar_.GetHwnd(), {16, band});
+    EXPECT_TRUE(side_bar_.ResizeCursorShown());
+    ui_.move(side_bar_.GetHwnd(), {16, 5});
+    EXPECT_FALSE(side_bar_.ResizeCursorShown()) << "over a group's header";
+    ui_.move(side_bar_.GetHwnd(), {16, band});
+    ui_.move(view_.GetHwnd(), {50, 50});
+    ui_.pump();
+    EXPECT_FALSE(side_bar_.ResizeCursorShown()) << "the pointer left the strip";
+}
+
 TEST_F(SideBarWindow, TheDocumentTabShowsTheProjectTextMark) {
     // Picture 879 carries a red-orange dot at (24, 24); 754 is the plain page.
     const int y = TabTop(Entry::kDocument) + 24;

@@ -143,9 +143,18 @@ std::optional<LRESULT> CQB_VemoPropSideBarUI::OnWindowMessage(UINT message, WPAR
             EndPaint(GetHwnd(), &ps);
             return 0;
         }
-        case WM_MOUSEMOVE:
+        case WM_MOUSEMOVE: {
+            const bool was_shown = resize_cursor_shown_;
             OnMouseMove(x, y);
+            // The resize cursor goes when the pointer leaves the strip.
+            if (resize_cursor_shown_ && !was_shown) {
+                TRACKMOUSEEVENT track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = GetHwnd();
+                TrackMouseEvent(&track);
+            }
             break;
+        }
         case WM_LBUTTONDOWN:
             OnLButtonDown(x, y);
             break;

@@ -69,6 +69,19 @@ LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+// Destroys and forgets the control a view keeps for a group.
+template <class Map>
+void destroy_kept(Map& controls, const CQB_VemoPropContainerView& group) {
+    auto found = controls.find(&group);
+    if (found == controls.end()) {
+        return;
+    }
+    HWND window = found->second->GetHwnd();
+    found->second->DetachWindow();
+    DestroyWindow(window);
+    controls.erase(found);
+}
+
 // The edition information section's header.
 constexpr const wchar_t* kEditionCaption = L"TARNIX";
 
@@ -285,20 +298,8 @@ CQB_VemoControlPropertiesGroupSplitBar* CQB_VemoPropertiesParentView::SplitBarOf
 }
 
 void CQB_VemoPropertiesParentView::DestroyGroupWindows(CQB_VemoPropContainerView& group) {
-    auto found = scroll_bars_.find(&group);
-    if (found != scroll_bars_.end()) {
-        HWND bar = found->second->GetHwnd();
-        found->second->DetachWindow();
-        DestroyWindow(bar);
-        scroll_bars_.erase(found);
-    }
-    auto split = split_bars_.find(&group);
-    if (split != split_bars_.end()) {
-        HWND bar = split->second->GetHwnd();
-        split->second->DetachWindow();
-        DestroyWindow(bar);
-        split_bars_.erase(split);
-    }
+    destroy_kept(scroll_bars_, group);
+    destroy_kept(split_bars_, group);
     if (group.content_window) {
         DestroyWindow(group.content_window);
         group.content_window = HWND();

@@ -59,7 +59,8 @@ public:
     // The group's vertical scroll bar, or null while it has no windows.
     CQB_ControlScrollBar* ScrollBarOf(const CQB_VemoPropContainerView& group) const;
     // The group's split bar, or null without a side bar or windows.
-    CQB_VemoControlPropertiesGroupSplitBar* SplitBarOf(const CQB_VemoPropContainerView& group) const;
+    CQB_VemoControlPropertiesGroupSplitBar* SplitBarOf(
+        const CQB_VemoPropContainerView& group) const;
 
 private:
     CQB_VemoPropGroupList* list_;
