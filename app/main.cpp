@@ -16,6 +16,7 @@
 
 #include "app/app_callbacks.h"
 #include "app/canvas_workspace.h"
+#include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/side_bar_script.h"
 #include "core/settings/app_settings.h"
@@ -782,6 +783,27 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_side_bar(main, script_path(path).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "control-png") {
+        // "control-png KIND PATH": one of the dialogs' custom-drawn controls rendered to a PNG,
+        // with a line of what it shows on standard output.
+        std::string kind;
+        std::string path;
+        line >> kind;
+        std::getline(line >> std::ws, path);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        std::string report;
+        std::string error;
+        if (kind.empty() || path.empty()) {
+            std::cerr << "tarnix: control-png needs a control ("
+                      << tarnix::app::kDialogControlKinds << ") and a path\n";
+        } else if (!canvas || !canvas->workspace) {
+            std::cerr << "tarnix: control-png: the main window has no workspace\n";
+        } else if (!tarnix::app::write_dialog_control_png(*canvas->workspace, main, kind,
+                                                          script_path(path), &report, &error)) {
+            std::cerr << "tarnix: control-png: " << error << "\n";
+        } else {
+            std::cout << "tarnix: " << report << std::flush;
         }
     } else if (verb == "history") {
         std::string path;

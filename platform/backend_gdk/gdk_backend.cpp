@@ -41,6 +41,8 @@ struct Peer {
     bool collecting = false;
     // Set while the layer follows a move or resize made by the window manager.
     bool following = false;
+    // Set while the layer follows a maximize or restore made by the window manager.
+    bool from_manager = false;
     // Menus, drop-down lists and tooltips: no decoration, no focus; menus and lists also hold
     // the pointer while shown, so a click anywhere on the screen reaches them.
     bool popup = false;
@@ -164,12 +166,28 @@ gboolean on_key(GtkWidget*, GdkEventKey* e, gpointer data) {
     return TRUE;
 }
 
+void follow_maximized(Peer* peer, bool maximized) {
+    if (peer->from_manager || maximized == (::win::IsZoomed(peer->hwnd) != 0)) {
+        return;
+    }
+    peer->from_manager = true;
+    ::win::ShowWindow(peer->hwnd, maximized ? ::win::SW_SHOWMAXIMIZED : ::win::SW_RESTORE);
+    peer->from_manager = false;
+}
+
 // The window manager moved or resized the window: the layer's rectangles follow.
 gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
     GdkWindow* area = gtk_widget_get_window(peer->area);
     if (!area || peer->following) {
         return FALSE;
+    }
+    // A maximize can arrive here before its state event: take the state first, so the rectangle
+    // kept for the restore is the one before it. Restores come only with their state event (a
+    // screen without a window manager never reports the layer's own maximize).
+    if (GdkWindow* top = gtk_widget_get_window(peer->window);
+        top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_MAXIMIZED)) {
+        follow_maximized(peer, true);
     }
     int x = 0;
     int y = 0;
@@ -192,6 +210,16 @@ gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     ::win::SetWindowPos(peer->hwnd, nullptr, frame.left, frame.top, frame.right - frame.left,
                         frame.bottom - frame.top, ::win::SWP_NOZORDER | ::win::SWP_NOACTIVATE);
     peer->following = false;
+    return FALSE;
+}
+
+// Maximized or restored by the window manager (its button, a double click on the title): the
+// layer takes the same state, which keeps the rectangle to restore.
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer data) {
+    if (e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) {
+        follow_maximized(static_cast<Peer*>(data),
+                         (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+    }
     return FALSE;
 }
 
@@ -264,6 +292,7 @@ public:
         g_signal_connect(peer->window, "key-release-event", G_CALLBACK(on_key), p);
         g_signal_connect(peer->window, "delete-event", G_CALLBACK(on_delete), p);
         g_signal_connect(peer->window, "configure-event", G_CALLBACK(on_configure), p);
+        g_signal_connect(peer->window, "window-state-event", G_CALLBACK(on_window_state), p);
         g_signal_connect(peer->im, "commit", G_CALLBACK(on_commit), p);
         gtk_widget_realize(peer->window);
         gtk_im_context_set_client_window(peer->im, gtk_widget_get_window(peer->window));
@@ -372,6 +401,20 @@ public:
         Peer* p = find(hwnd);
         if (p && !p->following) {
             place(*p);
+        }
+    }
+
+    // The layer has already sized the window to the work area; the window manager is told too, so
+    // its decorations and its own restore follow.
+    void maximize_peer(::win::HWND hwnd, bool maximized) override {
+        Peer* p = find(hwnd);
+        if (!p || p->from_manager) {
+            return;
+        }
+        if (maximized) {
+            gtk_window_maximize(GTK_WINDOW(p->window));
+        } else {
+            gtk_window_unmaximize(GTK_WINDOW(p->window));
         }
     }
 

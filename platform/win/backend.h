@@ -87,6 +87,7 @@ public:
     virtual void create_peer(::win::HWND hwnd) {}
     virtual void destroy_peer(::win::HWND hwnd) {}
     virtual void show_peer(::win::HWND hwnd, bool visible) {}
+    virtual void maximize_peer(::win::HWND hwnd, bool maximized) {}
     virtual void move_peer(::win::HWND hwnd, const ::win::RECT& window_rect) {}
     virtual void set_peer_title(::win::HWND hwnd, const std::wstring& title) {}
     // The one native child: a web view inside the top-level window, placed and shown by its

@@ -89,9 +89,6 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
 BOOL IsIconic(HWND) {
     return FALSE;
 }
-BOOL IsZoomed(HWND) {
-    return FALSE;
-}
 
 BOOL BringWindowToTop(HWND hwnd) {
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

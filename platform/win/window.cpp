@@ -76,19 +76,21 @@ HWND message_root() {
 void send_size_move(HWND hwnd) {
     RECT client;
     RECT wr;
+    bool maximized = false;
     {
         Lock lock(state().mutex);
         Window* w = find(hwnd);
         if (!w) {
             return;
         }
+        maximized = w->maximized;
         client = client_rect_in_window(*w);
         wr = w->rect;
         RECT in = client_insets(*w);
         wr.left += in.left;
         wr.top += in.top;
     }
-    SendMessageW(hwnd, WM_SIZE, 0,
+    SendMessageW(hwnd, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                  MAKELPARAM(client.right - client.left, client.bottom - client.top));
     SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(wr.left, wr.top));
 }
@@ -1100,7 +1102,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
                 invalidate(w->parent, &old, true, true);
             }
             w->rect = new_rect;
-            w->normal_rect = new_rect;
+            if (!w->maximized) {
+                w->normal_rect = new_rect;
+            }
             if (top && sized) {
                 release_surface(*w);
             }
@@ -1139,9 +1143,17 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
         return FALSE;
     }
     placement->flags = 0;
-    placement->showCmd = (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
-    placement->rcNormalPosition = w->rect;
+    placement->showCmd = !(w->style & WS_VISIBLE) ? SW_HIDE
+                         : w->maximized          ? SW_SHOWMAXIMIZED
+                                                 : SW_SHOWNORMAL;
+    placement->rcNormalPosition = w->maximized ? w->normal_rect : w->rect;
     return TRUE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Lock lock(state().mutex);
+    Window* w = find(hwnd);
+    return w && w->maximized ? TRUE : FALSE;
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT p) {
@@ -1198,7 +1210,51 @@ HWND WindowFromPoint(POINT p) {
     return nullptr;
 }
 
+namespace {
+
+// Top-level windows only: a maximized window fills the work area of its monitor and keeps the
+// rectangle it is restored to.
+void set_maximized(HWND hwnd, bool maximize) {
+    {
+        Lock lock(state().mutex);
+        Window* w = find(hwnd);
+        if (!w || w->parent || w->is_message_root || w->maximized == maximize) {
+            return;
+        }
+    }
+    RECT target{};
+    if (maximize) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(MonitorFromWindow(hwnd, 0), &info)) {
+            return;
+        }
+        target = info.rcWork;
+    }
+    {
+        Lock lock(state().mutex);
+        Window* w = find(hwnd);
+        if (!w) {
+            return;
+        }
+        if (maximize) {
+            w->normal_rect = w->rect;
+        } else {
+            target = w->normal_rect;
+        }
+        w->maximized = maximize;
+    }
+    tarnix::platform::backend().maximize_peer(hwnd, maximize);
+    SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
+    if (command == SW_SHOWMAXIMIZED || command == SW_RESTORE || command == SW_SHOWNORMAL) {
+        set_maximized(hwnd, command == SW_SHOWMAXIMIZED);
+    }
     bool was_visible = false;
     bool show = command != SW_HIDE;
     bool top = false;

@@ -13,6 +13,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/display_pump.h"
 
 // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
 extern "C" const char* __lsan_default_suppressions() {
@@ -172,6 +173,35 @@ TEST_F(GdkDisplay, MonitorsComeFromTheServer) {
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(nullptr, 0), &info));
     EXPECT_GT(info.rcMonitor.right - info.rcMonitor.left, 0);
     EXPECT_TRUE(info.dwFlags & MONITORINFOF_PRIMARY);
+}
+
+// The server's configure events after the layer's own maximize and restore leave the layer's
+// state and rectangles as set (no window manager runs here to answer the maximize request).
+TEST_F(GdkDisplay, MaximizeAndRestoreSurviveTheServersAnswers) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"max", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40,
+                                  220, 160, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(window);
+    pump_for(200);
+    RECT normal;
+    GetWindowRect(window, &normal);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, 0), &info));
+
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    pump_for(300);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_TRUE(IsZoomed(window));
+    EXPECT_TRUE(r == info.rcWork);
+
+    ShowWindow(window, SW_RESTORE);
+    pump_for(300);
+    GetWindowRect(window, &r);
+    EXPECT_FALSE(IsZoomed(window));
+    EXPECT_EQ(r.right - r.left, normal.right - normal.left);
+    EXPECT_EQ(r.bottom - r.top, normal.bottom - normal.top);
+    DestroyWindow(window);
 }
 
 }  // namespace

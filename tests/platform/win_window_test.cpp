@@ -1,6 +1,7 @@
 // Windows: client and window rectangles, the tree, re-parenting, stale handles and focus.
 #include <gtest/gtest.h>
 
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -352,6 +353,66 @@ TEST(WinWindow, TheClassStyleIsReadAndChangedThroughAWindow) {
     EXPECT_EQ(SetClassLongPtrW(first, GCLP_HCURSOR, static_cast<LONG_PTR>(cross.value)), 0);
     EXPECT_EQ(GetClassLongPtrW(first, GCLP_HCURSOR), static_cast<LONG_PTR>(cross.value));
     EXPECT_EQ(GetClassLongPtrW(first, GCL_STYLE), static_cast<LONG_PTR>(CS_DBLCLKS));
+}
+
+}  // namespace
+}  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+TEST(WinWindow, MaximizedWindowsFillTheirMonitorsWorkAreaAndRestore) {
+    UiHarness ui;
+    platform::Monitor left;
+    left.rect = {0, 0, 1280, 1024};
+    left.work = {0, 0, 1280, 984};
+    left.primary = true;
+    platform::Monitor right;
+    right.rect = {1280, 0, 2560, 1024};
+    right.work = {1280, 30, 2560, 1024};
+    ui.backend().set_monitors({left, right});
+
+    HWND top = make_recorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {1400, 100, 1800, 400});
+    HWND child = make_recorder(WS_CHILD | WS_VISIBLE, top, {0, 0, 50, 50});
+    recorded().clear();
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(r == right.work) << "the monitor the window is on";
+    EXPECT_TRUE(IsZoomed(top));
+    bool sized_maximized = false;
+    for (const Recorded& m : recorded()) {
+        sized_maximized |= m.hwnd == top && m.message == WM_SIZE && m.wparam == SIZE_MAXIMIZED;
+    }
+    EXPECT_TRUE(sized_maximized);
+
+    WINDOWPLACEMENT placement{};
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(placement.rcNormalPosition == (RECT{1400, 100, 1800, 400}));
+
+    // Moves while maximized keep the rectangle to restore; a hidden window stays maximized.
+    SetWindowPos(top, nullptr, 1290, 40, 1000, 900, SWP_NOZORDER);
+    ShowWindow(top, SW_HIDE);
+    EXPECT_TRUE(IsZoomed(top));
+    ShowWindow(top, SW_SHOW);
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_TRUE(placement.rcNormalPosition == (RECT{1400, 100, 1800, 400}));
+
+    ShowWindow(top, SW_RESTORE);
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(r == (RECT{1400, 100, 1800, 400}));
+    EXPECT_FALSE(IsZoomed(top));
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_EQ(placement.showCmd, SW_SHOWNORMAL);
+
+    // Only top-level windows maximize.
+    ShowWindow(child, SW_SHOWMAXIMIZED);
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_FALSE(IsZoomed(child));
 }
 
 }  // namespace

@@ -164,16 +164,27 @@ TEST_F(CloseHandler, TheMatValuesFollowTheCurrentDocumentOnly) {
     }
 }
 
-// The windowing layer has no maximised state yet, so only the normal window is checked.
 TEST_F(CloseHandler, TheWindowsPlacementIsStoredAsEdges) {
-    ASSERT_TRUE(open());
-    GetAppSettings().lastwnd_work_max = true;
-    MoveWindow(window_->GetHwnd(), 40, 30, 700, 500, TRUE);
-    ui_.pump();
-    window_->CloseMainWindow(false);
-    const CQB_AppSettings& settings = GetAppSettings();
-    EXPECT_EQ(settings.work_window_rect, (CQB_AppSettingsValues::Rect{40, 30, 740, 530}));
-    EXPECT_FALSE(settings.lastwnd_work_max);
+    struct Case {
+        const char* name;
+        bool maximized;
+    };
+    for (const Case c : {Case{"normal", false}, Case{"maximized", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open());
+        GetAppSettings().lastwnd_work_max = !c.maximized;
+        MoveWindow(window_->GetHwnd(), 40, 30, 700, 500, TRUE);
+        if (c.maximized) {
+            ShowWindow(window_->GetHwnd(), SW_SHOWMAXIMIZED);
+        }
+        ui_.pump();
+        window_->CloseMainWindow(false);
+        const CQB_AppSettings& settings = GetAppSettings();
+        // A maximized window stores the rectangle it restores to.
+        EXPECT_EQ(settings.work_window_rect, (CQB_AppSettingsValues::Rect{40, 30, 740, 530}));
+        EXPECT_EQ(settings.lastwnd_work_max, c.maximized);
+        window_.reset();
+    }
 }
 
 TEST_F(CloseHandler, TheAssetsFolderStaysWhileAnotherInstanceRuns) {

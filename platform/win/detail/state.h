@@ -66,7 +66,8 @@ struct Window {
     HWND owner = nullptr;
     std::vector<HWND> children;  // z-order, topmost first
     RECT rect;                   // relative to the parent's client area; screen for top-levels
-    RECT normal_rect;
+    RECT normal_rect;            // the restored rectangle while maximized
+    bool maximized = false;
     std::wstring text;
     std::wstring font_face;
     int font_points = 0;

@@ -20,6 +20,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/support/golden_image.h"
+#include "tests/ui/controls/control_host.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/controls/pen_colors.h"
@@ -34,24 +35,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kField = 0xEEEEEE;
 constexpr std::uint32_t kSelectedRow = 0xB5D5FF;
 constexpr std::uint32_t kRed = 0xFF0000;
-
-// Scroll messages reach the bar that sent them, as a dialog hands them on.
-LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_VSCROLL || message == WM_HSCROLL) {
-        if (CQB_Control* bar = CQB_Control::FromHandle(handle_cast<HWND>(lparam))) {
-            bar->HandleScrollMessage(message, wparam);
-            return 0;
-        }
-    }
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-// 0xRRGGBB of one pixel of a rendered window.
-std::uint32_t pixel_of(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 std::uint32_t rgb_of(COLORREF c) {
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
@@ -78,35 +61,9 @@ std::unique_ptr<CQB_DrawContext> picture(int width, int height, COLORREF color) 
     return p;
 }
 
-class CustomControls : public ::testing::Test {
+class CustomControls : public ControlHostTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        module_ = load_test_resources("controls", &error);
-        ASSERT_TRUE(module_) << error;
-        platform::set_program_module(module_);
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = host_proc;
-        wc.lpszClassName = L"CustomControlsHost";
-        RegisterClassExW(&wc);
-        host_ = CreateWindowExW(0, L"CustomControlsHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400,
-                                300, HWND(), HMENU(), HINSTANCE(), nullptr);
-        SetActiveWindow(host_);
-        ui_.pump();
-    }
-    void TearDown() override {
-        DestroyWindow(host_);
-        platform::set_program_module(HINSTANCE());
-        if (module_) {
-            platform::free_resource_module(module_);
-        }
-    }
-    // A child of the host of a class at a pixel rectangle, without a client edge.
-    HWND child(const wchar_t* cls, RECT r, int id) {
-        return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, host_,
-                               HMENU(static_cast<std::uint64_t>(id)), module_, nullptr);
-    }
+    void SetUp() override { open_host(L"CustomControlsHost", 400, 300); }
     // The pen list at 160 x 120 in a scroll view with a vertical bar beside it, as the pen
     // colour dialog places them; the bar moves the list.
     void place_pen_list(CQB_VemoControlPenColors& list, CQB_VemoPenSet* set) {
@@ -144,9 +101,6 @@ protected:
         ui_.pump();
     }
 
-    UiHarness ui_;
-    HINSTANCE module_;
-    HWND host_;
     CQB_ControlScrollView view_;
     CQB_ControlScrollBar bar_;
 };

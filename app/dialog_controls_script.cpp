@@ -1,0 +1,322 @@
+// The dialog controls in a scripted run: each placed on a hidden child of the main window, fed
+// with the program's stores or the current selection, pressed where a person would press, and
+// saved from its back buffer.
+#include "app/dialog_controls_script.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "core/draw/draw_context.h"
+#include "core/files/file_path.h"
+#include "document/derived/stone_set.h"
+#include "document/doc/document.h"
+#include "document/fills/gradient.h"
+#include "document/fills/line_style.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
+#include "document/text/glyph.h"
+#include "document/text/glyph_outline.h"
+#include "document/text/text_object.h"
+#include "operations/effects/image_effects.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/controls/font_preview.h"
+#include "ui/controls/gradient_bar.h"
+#include "ui/controls/image_fx_preview.h"
+#include "ui/controls/lattice_preview.h"
+#include "ui/controls/stone_list.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace tarnix::app {
+
+const char* const kDialogControlKinds =
+    "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview";
+
+namespace {
+
+constexpr int kFirstItem = 0x7E00;
+
+// Hidden children of the main window, destroyed with the step.
+class Host {
+public:
+    explicit Host(HWND main) : main_(main) {}
+    ~Host() {
+        for (HWND w : windows_) {
+            DestroyWindow(w);
+        }
+    }
+    // Attaches the control to a new child of its class, w x h.
+    template <class T>
+    bool place(T& control, int w, int h) {
+        const int id = kFirstItem + static_cast<int>(windows_.size());
+        HWND hwnd = CreateWindowExW(0, T::kClassName, L"", WS_CHILD, 0, 0, w, h, main_,
+                                    HMENU(static_cast<std::uint64_t>(id)), HINSTANCE(), nullptr);
+        if (!hwnd) {
+            return false;
+        }
+        windows_.push_back(hwnd);
+        return control.AttachToDialogItem(id, main_, 0);
+    }
+
+private:
+    HWND main_;
+    std::vector<HWND> windows_;
+};
+
+void press(CQB_Control& control, int x, int y) {
+    SendMessageW(control.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(control.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+std::vector<CQB_VemoObject*> selected_objects(CQB_VemoWorkspaceUI& workspace) {
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    return page ? page->selection.objects : std::vector<CQB_VemoObject*>{};
+}
+
+std::unique_ptr<CQB_VemoObjectShape> rectangle(double x, double y, double w, double h) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
+    shape->path_list.UpdateBounds();
+    shape->UpdateBoundsFromPaths();
+    return shape;
+}
+
+// "Abc" half an inch high in the first installed font, or null without fonts.
+std::unique_ptr<CQB_VemoObjectGroupText> sample_text() {
+    if (!g_font_lists || g_font_lists->availableFonts.empty() ||
+        !g_font_lists->availableFonts.front()) {
+        return nullptr;
+    }
+    auto text = std::make_unique<CQB_VemoObjectGroupText>();
+    for (char32_t c : std::u32string(U"Abc")) {
+        auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+        CQB_VemoGlyphRequest request;
+        request.character = c;
+        request.font = g_font_lists->availableFonts.front().get();
+        request.size = 0.5;
+        if (!glyph->LoadOutline(request)) {
+            return nullptr;
+        }
+        glyph->SetFontSize(0.5, false, 0);
+        text->InsertGlyphAtCaret(std::move(glyph), nullptr);
+    }
+    return text;
+}
+
+// The bar over its slider, after a press on the slider at a quarter of the track.
+bool gradient_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoGradient gradient;
+    gradient.ClearStops();
+    gradient.SetStop(0, CQB_Color::FromColorRef(RGB(0, 0, 0)), 1);
+    gradient.SetStop(0.5f, CQB_Color::FromColorRef(RGB(255, 0, 0)), 1);
+    gradient.SetStop(1, CQB_Color::FromColorRef(RGB(255, 255, 255)), 1);
+    struct Pair {
+        explicit Pair(CQB_VemoGradient* g) : bar(g, &slider, nullptr, nullptr, nullptr), slider(&bar) {}
+        CQB_VemoControlFillGradient bar;
+        CQB_VemoControlFillGradientSlider slider;
+    } pair(&gradient);
+    if (!host.place(pair.bar, 168, 24) || !host.place(pair.slider, 168, 16)) {
+        return false;
+    }
+    press(pair.slider, pair.slider.StopX(0.25f), 6);
+    const CQB_VemoGradientStop* selected = pair.bar.SelectedStop();
+    report << "gradient stops " << gradient.stops.size() << " selected "
+           << (selected ? gradient_stop_percent(selected->offset) : -1) << "\n";
+    CQB_DrawContext both;
+    if (!both.CreateSurface(168, 40, 2) || !both.cr) {
+        return false;
+    }
+    cairo_set_source_surface(both.cr, pair.bar.Buffer().Context().surface, 0, 0);
+    cairo_paint(both.cr);
+    cairo_set_source_surface(both.cr, pair.slider.Buffer().Context().surface, 0, 24);
+    cairo_paint(both.cr);
+    return both.SavePng(path);
+}
+
+// The program's presets, the second one chosen.
+bool presets_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoGradient edited;
+    CQB_VemoControlGradientPresets presets({&edited, nullptr, nullptr, nullptr});
+    if (!host.place(presets, 200, 96)) {
+        return false;
+    }
+    press(presets, 100, 40);
+    const CQB_VemoGradientPresetSet* set = CQB_VemoGradientPresetSet::GetDefault();
+    report << "gradient-presets " << (set ? set->gradients.size() : 0) << " chosen "
+           << CQB_WString(edited.name.c_str()).ToUtf8StdString() << "\n";
+    return presets.Buffer().Context().SavePng(path);
+}
+
+// The selection as the lattice dialog would hand it in, else a 2 x 1 in rectangle at (3, 4).
+bool lattice_png(CQB_VemoWorkspaceUI& workspace, Host& host, bool inverse,
+                 const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoControlLatticePreview preview(nullptr);
+    if (!host.place(preview, 184, 169)) {
+        return false;
+    }
+    auto fallback = rectangle(3, 4, 2, 1);
+    CQB_VemoControlLatticePreview::Shapes shapes = selected_objects(workspace);
+    if (shapes.empty()) {
+        shapes.push_back(fallback.get());
+    }
+    preview.SetObjects(&shapes, inverse);
+    report << "lattice shapes " << shapes.size() << " translated " << preview.TranslationX()
+           << " " << preview.TranslationY() << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.DetachObjects();
+    return saved;
+}
+
+// The program's first dashed line style (a 10 on, 10 off dash without one) on a 120 x 20 field.
+bool line_style_png(const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoLineStyle dash;
+    dash.lengths[0] = 10;
+    dash.lengths[1] = 10;
+    dash.count = 2;
+    const CQB_VemoLineStyle* style = &dash;
+    if (!g_line_style_sets.empty() && g_line_style_sets[0]) {
+        for (const auto& candidate : g_line_style_sets[0]->styles) {
+            if (candidate && candidate->count > 0) {
+                style = candidate.get();
+                break;
+            }
+        }
+    }
+    CQB_VemoControlLineStylePreview preview(nullptr);
+    preview.SetLineStyle(style);
+    CQB_DrawContext picture;
+    if (!picture.CreateSurface(120, 20, 2) || !picture.GetSurfaceDC()) {
+        return false;
+    }
+    picture.Clear(RGB(255, 255, 255));
+    cairo_surface_flush(picture.surface);
+    preview.DrawSampleOn(picture.GetSurfaceDC(), RECT{0, 0, 120, 20});
+    cairo_surface_mark_dirty(picture.surface);
+    report << "line-style lengths " << style->count << "\n";
+    return picture.SavePng(path);
+}
+
+bool stones_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoControlRhinestoneStones list(nullptr);
+    if (!host.place(list, 301, 120)) {
+        return false;
+    }
+    list.SetCurrentStone(nullptr);
+    press(list, 45, 5);
+    const CQB_VemoStoneSet* set = CurrentStoneSet();
+    const CQB_VemoStoneHolder* chosen = list.GetChosen();
+    report << "stones " << (set ? set->stones.size() : 0) << " columns " << list.Columns()
+           << " chosen "
+           << (chosen && chosen->shape ? CQB_WString(chosen->shape->name.c_str()).ToUtf8StdString()
+                                       : std::string("none"))
+           << "\n";
+    return list.Buffer().Context().SavePng(path);
+}
+
+// A grayscale effect over the selected images, fitted.
+bool image_fx_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
+                  std::ostream& report) {
+    CQB_VemoImageFxGrayscale fx;
+    CQB_VemoSelectionList* selection = nullptr;
+    if (CQB_VemoDocument* document = workspace.GetCurrentDocument()) {
+        if (document->current_page) {
+            selection = &document->current_page->selection;
+        }
+    }
+    if (selection) {
+        fx.SetSource(selection, 0);
+        fx.Compute();
+    }
+    CQB_VemoControlImageFxPreview preview(nullptr);
+    preview.SetEffect(&fx);
+    if (!host.place(preview, 212, 180)) {
+        return false;
+    }
+    preview.ZoomToFit();
+    char line[96];
+    std::snprintf(line, sizeof line, "image-fx images %zu scale %.2f origin %.0f %.0f\n",
+                  fx.sources.size(), preview.Scale(), preview.OriginX(), preview.OriginY());
+    report << line;
+    return preview.Buffer().Context().SavePng(path);
+}
+
+// Every installed font set in the selected text (else "Abc", else a 1 x 0.5 in rectangle); the
+// first sample picked.
+bool font_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
+                      std::ostream& report) {
+    CQB_VemoControlFontPreview preview(g_font_lists, nullptr);
+    if (!host.place(preview, 400, 300)) {
+        return false;
+    }
+    std::unique_ptr<CQB_VemoObject> fallback = sample_text();
+    if (!fallback) {
+        fallback = rectangle(0, 0, 1, 0.5);
+    }
+    CQB_VemoObject* source = fallback.get();
+    for (CQB_VemoObject* object : selected_objects(workspace)) {
+        if (object && object->GetKind() == kKindText) {
+            source = object;
+            break;
+        }
+    }
+    preview.SetSource(source);
+    const CQB_VemoFontPreviewLayout& l = preview.Layout();
+    press(preview, l.left_margin + 2, l.top_margin + 2);
+    report << "font-preview fonts " << preview.FontCount() << " samples " << preview.SampleCount()
+           << " picked " << preview.Picked().size() << " change-font "
+           << (preview.CanChangeFont() ? "enabled" : "disabled") << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.SetSource(nullptr);
+    return saved;
+}
+
+}  // namespace
+
+bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const std::string& kind,
+                              const CQB_FilePath& path, std::string* report, std::string* error) {
+    Host host(main);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    bool known = true;
+    bool written = false;
+    if (kind == "gradient") {
+        written = gradient_png(host, path, out);
+    } else if (kind == "gradient-presets") {
+        written = presets_png(host, path, out);
+    } else if (kind == "lattice" || kind == "lattice-inverse") {
+        written = lattice_png(workspace, host, kind == "lattice-inverse", path, out);
+    } else if (kind == "line-style") {
+        written = line_style_png(path, out);
+    } else if (kind == "stones") {
+        written = stones_png(host, path, out);
+    } else if (kind == "image-fx") {
+        written = image_fx_png(workspace, host, path, out);
+    } else if (kind == "font-preview") {
+        written = font_preview_png(workspace, host, path, out);
+    } else {
+        known = false;
+    }
+    if (!known) {
+        *error = "unknown control " + kind + " (one of: " + kDialogControlKinds + ")";
+        return false;
+    }
+    if (!written) {
+        *error = "cannot write " + path.GetPathUtf8();
+        return false;
+    }
+    *report = out.str();
+    return true;
+}
+
+}  // namespace tarnix::app
