@@ -19,9 +19,11 @@
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/side_bar_script.h"
+#include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
@@ -38,6 +40,7 @@
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
+#include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
 #include "operations/curve_fitter.h"
@@ -64,6 +67,7 @@
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -525,6 +529,9 @@ void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std:
     }
     // The page owns it now.
     (void)object.release();
+    CQB_VemoDocument* document = nullptr;
+    script_page(main, &document);
+    MarkDocumentChanged(document);
     if (CQB_VemoControlMatUI* canvas = main_canvas(main)) {
         canvas->Refresh();
     }
@@ -657,9 +664,72 @@ bool write_history(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The open designs, one a line: "*" for the current one, the title, the path and whether it
+// holds unsaved work ("modified" or "saved"), separated by tabs.
+bool write_documents(HWND main, const std::string& path) {
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    CQB_VemoDataList* documents =
+        canvas && canvas->workspace ? canvas->workspace->GetDataList() : nullptr;
+    std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
+    if (!documents || !out) {
+        return false;
+    }
+    for (const std::unique_ptr<CQB_VemoDocument>& document : documents->documents) {
+        out << (document.get() == documents->GetCurrentDocument() ? "*" : "") << '\t'
+            << document->title.ToUtf8StdString() << '\t' << document->file_path.GetPathUtf8()
+            << '\t' << (document->IsModified() ? "modified" : "saved") << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+// The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
+// the name the dialog proposed; the dialogs after it are cancelled.
+void answer_next_file_dialog(const std::string& answer) {
+    auto* headless = dynamic_cast<tarnix::platform::HeadlessBackend*>(&tarnix::platform::backend());
+    if (!headless) {
+        std::cerr << "tarnix: file-answer needs --headless\n";
+        return;
+    }
+    auto used = std::make_shared<bool>(false);
+    const std::wstring chosen = script_path(answer).GetPath();
+    const bool cancel = answer == "cancel" || answer.empty();
+    headless->set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+                                                        tarnix::platform::FileDialogAnswer& a) {
+        if (*used) {
+            return false;
+        }
+        *used = true;
+        std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
+                  << "\n";
+        if (cancel) {
+            return false;
+        }
+        a.paths.push_back(chosen);
+        return true;
+    });
+}
+
+// The catalogue's maker of a company key (e.g. "zorvel"), or null.
+CQB_VemoCutter* catalogue_maker(const std::string& company) {
+    CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
+    CQB_WString key;
+    key.SetUtf8(company.c_str());
+    return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
+}
+
 bool run_script_step() {
+    // A worker's progress window closes on its own once the job is done; the next step waits.
+    if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
+        return false;
+    }
     if (g_script.next >= g_script.steps.size()) {
-        // A script that ran out closes the program rather than waiting for ever.
+        // A script that ran out answers a question still open with No (the save question: the
+        // work is given up), then closes the program rather than waiting for ever.
+        const HWND active = GetActiveWindow();
+        if (active && active != GetMainWindow() && GetDlgItem(active, IDNO)) {
+            PostMessageW(active, WM_COMMAND, IDNO, 0);
+            return true;
+        }
         if (HWND main = GetMainWindow()) {
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
@@ -728,6 +798,32 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "jog-pad") {
+        // "jog-pad COMPANY MODEL PORT": the blade jog pad for a catalogue model whose serial port
+        // is PORT (a terminal device); "jog ARROW [shift] [ctrl]" then presses its keys.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        std::string error;
+        if (port.empty()) {
+            std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
+        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
+                                             &error)) {
+            std::cerr << "tarnix: jog-pad: " << error << "\n";
+        }
+    } else if (verb == "jog") {
+        std::string arrow;
+        line >> arrow;
+        bool shift = false;
+        bool control = false;
+        for (std::string modifier; line >> modifier;) {
+            shift = shift || modifier == "shift";
+            control = control || modifier == "ctrl";
+        }
+        if (!tarnix::ui::press_jog_key(arrow, shift, control)) {
+            std::cerr << "tarnix: jog takes left, right, up or down, then shift or ctrl\n";
+        }
     } else if (verb == "material-controls") {
         // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
         // catalogue model, the settings chosen through them, stored, and reported to PATH.
@@ -739,15 +835,12 @@ bool run_script_step() {
         for (std::string setting; line >> setting;) {
             settings.push_back(setting);
         }
-        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-        CQB_WString key;
-        key.SetUtf8(company.c_str());
         std::string error;
         if (path.empty()) {
             std::cerr << "tarnix: material-controls needs a maker, a model and a path\n";
-        } else if (!tarnix::ui::open_material_controls(
-                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
-                       settings, script_path(path).GetPathUtf8(), &error)) {
+        } else if (!tarnix::ui::open_material_controls(main, catalogue_maker(company), model,
+                                                       settings, script_path(path).GetPathUtf8(),
+                                                       &error)) {
             std::cerr << "tarnix: material-controls: " << error << "\n";
         }
     } else if (verb == "font-menu" || verb == "font-menu-png") {
@@ -804,6 +897,22 @@ bool run_script_step() {
             std::cerr << "tarnix: control-png: " << error << "\n";
         } else {
             std::cout << "tarnix: " << report << std::flush;
+    } else if (verb == "tool-options" || verb == "tool-option") {
+        // "tool-options PATH": the tool options bar's shown section and its fields as text;
+        // "tool-option ITEM TEXT": the text typed into that field and committed.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        std::string rest;
+        if (verb == "tool-option" && !(line >> item)) {
+            std::cerr << "tarnix: tool-option needs an item and a text\n";
+            return true;
+        }
+        std::getline(line >> std::ws, rest);
+        if (verb == "tool-options"
+                ? !workspace || !tarnix::app::write_tool_options(*workspace, script_path(rest))
+                : !workspace || !tarnix::app::type_tool_option(*workspace, item, rest)) {
+            std::cerr << "tarnix: " << verb << ": no tool options field or file\n";
         }
     } else if (verb == "history") {
         std::string path;
@@ -811,6 +920,21 @@ bool run_script_step() {
         if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "file-answer") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        answer_next_file_dialog(path);
+    } else if (verb == "documents") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_documents(main, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "mark-changed") {
+        // A change that leaves no undo step, as hiding an object makes.
+        CQB_VemoDocument* document = nullptr;
+        script_page(main, &document);
+        MarkDocumentChanged(document);
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
@@ -940,6 +1064,7 @@ int main(int argc, char** argv) {
     std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();
+    tarnix::ui::close_jog_pad();
     tarnix::platform::set_backend(nullptr);
     return code;
 }

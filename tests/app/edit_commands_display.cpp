@@ -13,18 +13,11 @@
 #include <sstream>
 #include <string>
 
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
+#include "tests/app/scripted_run.h"
 
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tarnix::test::read_text;
 
 // Pixels that differ between two pictures of one size (colour only).
 int differing_pixels(cairo_surface_t* a, cairo_surface_t* b) {
@@ -58,12 +51,7 @@ TEST(EditCommandsRun, CopyPasteAndUndoThroughTheEditMenu) {
                << "command 57643\ncommand 32945\ncanvas-png " << at << "undone.png\n"
                << "history " << at << "undone.txt\nclose\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     EXPECT_EQ(read_text(dir / "pasted.txt"),

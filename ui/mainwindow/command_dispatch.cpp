@@ -78,9 +78,13 @@ void CQB_VemoWorkspaceDialog::EndToolOperation() {
 }
 
 bool CQB_VemoWorkspaceDialog::RequestExit() {
-    // The exit sequence's document closing belongs to the file commands; until then the close
-    // request goes straight to the window.
     return OnClose();
+}
+
+// Each open document is closed in turn, asking to save it first; a Cancel keeps the rest open.
+bool CQB_VemoWorkspaceDialog::OnClose() {
+    AskSaveChanges(kPendingExit, nullptr, 0);
+    return true;
 }
 
 void CQB_VemoWorkspaceDialog::SelectLayoutById(unsigned command_id) {

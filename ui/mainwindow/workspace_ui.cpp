@@ -191,12 +191,6 @@ CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
     return documents_ ? documents_->GetPrinter() : nullptr;
 }
 
-void CQB_VemoWorkspaceUI::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {}
-
-std::intptr_t CQB_VemoWorkspaceUI::WorkerThreadDone(CQB_DialogWorkerThreadParams*) {
-    return 0;
-}
-
 void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString& name) {
     // The roll of the plug-in makers is labelled with the cutter's name.
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
@@ -292,14 +286,6 @@ bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t) {
 }
 
 bool CQB_VemoWorkspaceUI::ResetCurrentDocument() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OpenProjectRequest(const CQB_FilePath&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::SaveProjectTo(const CQB_FilePath&, std::uint32_t) {
     return false;
 }
 
@@ -524,34 +510,6 @@ void CQB_VemoWorkspaceUI::EnableObjectMenus(bool, CQB_VemoSelectionList*) {}
 void CQB_VemoWorkspaceUI::EnablePasteItems(bool) {}
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileNew() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileOpen() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileClose() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileCloseAll() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileSave() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileSaveAs() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileRevert() {
     return false;
 }
 
@@ -1142,14 +1100,6 @@ void CQB_VemoWorkspaceUI::SetMatSize(std::int32_t, std::int32_t) {}
 
 void CQB_VemoWorkspaceUI::OnProjectWritten(const CQB_FilePath&, bool) {}
 
-void CQB_VemoWorkspaceUI::ContinuePendingAction() {}
-
-void CQB_VemoWorkspaceUI::OnSaveChangesAnswer(int) {}
-
-bool CQB_VemoWorkspaceUI::AskSaveChanges(int, const CQB_FilePath*, std::uint32_t) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath&, std::uint32_t) {
     return false;
 }
@@ -1160,17 +1110,11 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx*, std::uint32_t) {
 
 void CQB_VemoWorkspaceUI::OnRequiredFilesAnswer(int, CQB_VemoPlyx*, std::uint32_t) {}
 
-void CQB_VemoWorkspaceUI::OnRevertAnswer(int) {}
-
 void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::SaveProjectWork(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::SaveProjectDone(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams*) {}
 
@@ -1195,10 +1139,6 @@ bool CQB_VemoWorkspaceUI::CheckRecovery() {
         ActivateCurrentDocument(2);
     }
     return result.found;
-}
-
-bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
-    return false;
 }
 
 bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
