@@ -897,6 +897,7 @@ bool run_script_step() {
             std::cerr << "tarnix: control-png: " << error << "\n";
         } else {
             std::cout << "tarnix: " << report << std::flush;
+        }
     } else if (verb == "tool-options" || verb == "tool-option") {
         // "tool-options PATH": the tool options bar's shown section and its fields as text;
         // "tool-option ITEM TEXT": the text typed into that field and committed.
