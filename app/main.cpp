@@ -19,6 +19,7 @@
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/pen_script.h"
+#include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -925,6 +926,19 @@ bool run_script_step() {
                  : tarnix::app::write_font_menu_png(*canvas->workspace, main, rows, hot,
                                                     script_path(path)));
         if (!written) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "side-bar-tab" || verb == "side-bar-split") {
+        // A tab of the properties side bar pressed (or double-clicked, which splits there).
+        int kind = 0;
+        if (!(line >> kind) ||
+            !tarnix::app::press_side_bar_tab(main, kind, verb == "side-bar-split")) {
+            std::cerr << "tarnix: " << verb << ": no such tab\n";
+        }
+    } else if (verb == "side-bar") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_side_bar(main, script_path(path).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "control-png") {

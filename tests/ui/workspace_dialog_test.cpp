@@ -410,6 +410,92 @@ TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {
     EXPECT_EQ(window_->GetSideBarEntry(), CQB_VemoWorkspaceDialog::kTextEntry);
 }
 
+// The side bar on item 1900 owns the tabs, the view on 1902 shows the docked group, and the
+// sections were made before the side bar showed its first tab.
+TEST_F(WorkspaceWindow, ThePropertiesPanelShowsItsSectionsBesideTheSideBar) {
+    ASSERT_TRUE(open());
+    CQB_VemoPropSideBarUI* side_bar = window_->GetPropSideBar();
+    ASSERT_TRUE(side_bar);
+    EXPECT_EQ(side_bar->GetHwnd(), item(1900));
+    EXPECT_EQ(window_->GetPropertiesView()->GetHwnd(), item(1902));
+    CQB_VemoPropertiesUI4* panel = window_->GetPropertiesPanel();
+    ASSERT_TRUE(panel);
+    CQB_VemoPropGroupList& list = side_bar->DockedList();
+    ASSERT_EQ(list.groups.size(), 1u);
+    const CQB_VemoPropContainerView& group = *list.groups[0];
+    EXPECT_EQ(group.entries.size(), 8u);
+    EXPECT_EQ(group.Bottom(), rect_of(item(1900)).bottom - rect_of(item(1900)).top)
+        << "the group reaches the bottom";
+    const HWND info = panel->Section(CQB_VemoPropertiesUI4::kInfo)->GetHwnd();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(GetParent(info), group.content_window);
+    EXPECT_TRUE(IsWindowVisible(info));
+
+    // A press on the Layers tab shows the Layers section in the view instead.
+    const int layers_tab = group.TabTop(6) + 16;
+    ui_.click(item(1900), POINT{16, layers_tab});
+    const HWND layers = panel->Section(CQB_VemoPropertiesUI4::kLayers)->GetHwnd();
+    EXPECT_EQ(group.active, side_bar->EntryOfKind(CQB_VemoPropSideBarUI_Entry::kLayers));
+    EXPECT_TRUE(IsWindowVisible(layers));
+    EXPECT_FALSE(IsWindowVisible(info));
+
+    const int width = group.content_rect.Width();
+    EXPECT_TRUE(window_->OnSplitBarMoved(40));
+    EXPECT_EQ(group.content_rect.Width(), width + 40) << "the sections follow the wider panel";
+}
+
+TEST_F(WorkspaceWindow, TheWindowLayoutsArrangeThePanelsGroups) {
+    ASSERT_TRUE(open());
+    CQB_VemoPropGroupList& list = window_->GetPropSideBar()->DockedList();
+    auto kinds = [&] {
+        std::vector<int> out;
+        for (const auto& group : list.groups) {
+            out.push_back(group->entries.front()->kind);
+        }
+        return out;
+    };
+    window_->ApplyWindowLayout(1);
+    EXPECT_EQ(kinds(), (std::vector<int>{2, 8})) << "advanced: Layers and Hints below";
+    window_->ApplyWindowLayout(0);
+    EXPECT_EQ(kinds(), (std::vector<int>{2})) << "basic: one group";
+
+    auto& layouts = GetAppSettings().window_layouts;
+    const int first = 100 + static_cast<int>(layouts.size());
+    for (const std::vector<std::int32_t>& stored : {std::vector<std::int32_t>{2, 5},
+                                                    std::vector<std::int32_t>{2, 5, 8}}) {
+        auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        layout->splitter_kinds = stored;
+        layout->splitter_heights = {200, 300};
+        layouts.push_back(std::move(layout));
+    }
+    window_->ApplyWindowLayout(first);
+    EXPECT_EQ(kinds(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(list.groups[0]->height, 200);
+    window_->ApplyWindowLayout(first + 1);
+    EXPECT_EQ(kinds(), (std::vector<int>{2, 5})) << "three kinds and two heights: ignored";
+    layouts.resize(layouts.size() - 2);
+}
+
+TEST_F(WorkspaceWindow, TheSideBarFollowsTheWindowsHeightAndTheProjectText) {
+    ASSERT_TRUE(open());
+    CQB_VemoPropSideBarUI* side_bar = window_->GetPropSideBar();
+    RECT frame{};
+    GetWindowRect(window_->GetHwnd(), &frame);
+    MoveWindow(window_->GetHwnd(), frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top + 100, TRUE);
+    ui_.pump();
+    const RECT bar = rect_of(item(1900));
+    EXPECT_EQ(side_bar->DockedList().groups.back()->Bottom(), bar.bottom - bar.top);
+
+    CQB_VemoPropSideBarUI_Entry* document = side_bar->EntryOfKind(3);
+    document_->project_info.author = CQB_WString(L"Ann");
+    side_bar->RefreshInfoMark();
+    EXPECT_EQ(CQB_VemoPropSideBarUI::IconOf(*document), 879);
+    document_->project_info.Clear();
+    side_bar->RefreshInfoMark();
+    EXPECT_EQ(CQB_VemoPropSideBarUI::IconOf(*document), 754);
+}
+
 // The compiled menu bar: twelve popups, and no command id twice anywhere in it.
 TEST_F(WorkspaceWindow, TheMenuBarHoldsEachCommandOnce) {
     HMENU bar = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(657));

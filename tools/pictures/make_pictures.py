@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's own pictures: the splash picture (498), the about picture (1281) and the
-nine pictures of the blade jog pad (451 to 459).
+"""Draws the program's own pictures: the splash picture (498), the about picture (1281), the
+properties side bar's tab pictures (753 to 760, 879, 935) and the nine pictures of the blade jog
+pad (451 to 459).
 
 Run from the checkout: python3 tools/pictures/make_pictures.py resources/pictures
 Pure Python (zlib only) so that it runs anywhere; the outputs are checked in.
@@ -86,6 +87,89 @@ def png(px):
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+TAB_W, TAB_H = 32, 32
+INK = (40, 52, 64)
+
+
+def blank(width, height):
+    return [[(0, 0, 0, 0) for _ in range(width)] for _ in range(height)]
+
+
+def fill(px, x0, y0, x1, y1, colour):
+    for y in range(max(0, y0), min(len(px), y1)):
+        for x in range(max(0, x0), min(len(px[0]), x1)):
+            px[y][x] = colour + (255,)
+
+
+def frame(px, x0, y0, x1, y1, colour):
+    fill(px, x0, y0, x1, y0 + 1, colour)
+    fill(px, x0, y1 - 1, x1, y1, colour)
+    fill(px, x0, y0, x0 + 1, y1, colour)
+    fill(px, x1 - 1, y0, x1, y1, colour)
+
+
+def disc(px, cx, cy, r, colour, inner=-1.0):
+    for y in range(len(px)):
+        for x in range(len(px[0])):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            if inner < d <= r:
+                px[y][x] = colour + (255,)
+
+
+def active_tab():
+    # The shown tab: a light plate with a darker rim, wider than any strip so it reaches the edge.
+    px = blank(64, TAB_H)
+    for y in range(TAB_H):
+        colour = mix((250, 250, 246), (214, 226, 230), y / (TAB_H - 1))
+        for x in range(64):
+            px[y][x] = colour + (255,)
+    frame(px, 0, 0, 64, TAB_H, (120, 140, 150))
+    return px
+
+
+def tab_icon(kind, marked=False):
+    px = blank(TAB_W, TAB_H)
+    if kind == "info":
+        disc(px, 16, 16, 11, TEAL)
+        fill(px, 15, 9, 18, 12, WHITE)
+        fill(px, 15, 14, 18, 24, WHITE)
+    elif kind == "document":
+        fill(px, 8, 5, 24, 28, WHITE)
+        frame(px, 8, 5, 24, 28, INK)
+        fill(px, 19, 5, 24, 10, (200, 200, 200))
+        if marked:
+            for y in (13, 17, 21):
+                fill(px, 11, y, 21, y + 1, TEAL)
+            disc(px, 24, 24, 5, CUT)
+    elif kind == "position":
+        frame(px, 9, 9, 23, 23, INK)
+        fill(px, 15, 3, 17, 29, CUT)
+        fill(px, 3, 15, 29, 17, CUT)
+    elif kind == "fill":
+        fill(px, 7, 7, 25, 25, TEAL)
+        frame(px, 7, 7, 25, 25, DEEP)
+        frame(px, 8, 8, 24, 24, DEEP)
+    elif kind == "style":
+        for row, dash in ((9, 16), (16, 6), (23, 3)):
+            for x in range(5, 27):
+                if (x - 5) // dash % 2 == 0 or dash == 16:
+                    fill(px, x, row, x + 1, row + 2, INK)
+    elif kind == "text":
+        for row, line in enumerate(LETTERS["T"]):
+            for col, bit in enumerate(line):
+                if bit == "#":
+                    fill(px, 6 + col * 4, 2 + row * 4, 10 + col * 4, 6 + row * 4, DEEP)
+    elif kind == "layers":
+        for top, colour in ((6, TEAL), (12, DEEP), (18, CUT)):
+            for dy in range(8):
+                half = 12 - abs(dy - 4) * 3
+                fill(px, 16 - half, top + dy, 16 + half, top + dy + 1, colour)
+    elif kind == "hints":
+        disc(px, 16, 13, 8, (250, 200, 60))
+        fill(px, 13, 21, 19, 27, INK)
+    return px
 
 
 # The blade jog pad: 160 x 160, a disc with four arrows and a centre button; outside the disc
@@ -192,6 +276,15 @@ def main():
     # The about box: scaled to the client width, the version at the top left.
     with open(folder + "/1281.png", "wb") as f:
         f.write(png(picture(600, 320, 60, 210, 10)))
+    # The side bar: the shown tab's plate and one icon per section.
+    with open(folder + "/758.png", "wb") as f:
+        f.write(png(active_tab()))
+    icons = {935: ("info", False), 754: ("document", False), 879: ("document", True),
+             757: ("position", False), 753: ("fill", False), 759: ("style", False),
+             760: ("text", False), 756: ("layers", False), 755: ("hints", False)}
+    for number, (kind, marked) in icons.items():
+        with open(folder + "/%d.png" % number, "wb") as f:
+            f.write(png(tab_icon(kind, marked)))
     pad_pictures(folder)
 
 

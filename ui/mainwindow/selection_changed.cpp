@@ -52,13 +52,20 @@ void CQB_VemoWorkspaceDialog::update_selection_menus(bool selected,
 }
 
 void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selection, int) {
+    const bool auto_tabs = GetAppSettings().auto_prop_tabs;
     if (!selection || selection->objects.empty() || selection->CountLeafObjects(nullptr) <= 0) {
+        if (auto_tabs) {
+            prop_side_bar_.ShowDocumentOrPosSize(true);
+        }
         RefreshProperties();
         RefreshToolOptionsForSelection();
         update_selection_menus(false, selection);
         return;
     }
     if (!selection->AllTextual()) {
+        if (auto_tabs) {
+            prop_side_bar_.ShowDocumentOrPosSize(false);
+        }
         RefreshProperties();
         RefreshToolOptionsForSelection();
         hide_text_entry();

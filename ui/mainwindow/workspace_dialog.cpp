@@ -27,8 +27,6 @@ namespace {
 constexpr const wchar_t* kPlaceholderClasses[] = {
     L"WNDCLASS_CONTROLVEMOPROJECTBAR",
     L"WNDCLASS_CONTROLVEMOPAGEBAR",
-    L"WNDCLASS_CONTROLVEMOPROPVIEW",
-    L"WNDCLASS_CONTROLVEMOPROPSIDEBAR",
 };
 
 bool rect_in_parent(HWND window, RECT* out) {
@@ -47,6 +45,7 @@ CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
 
 // The registries go first: what they hold may point into the members.
 CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
+    prop_side_bar_.ClearGroups();
     forget_preview_objects();
     ClearLineStyleSets();
     ClearCustomMatLists();
@@ -283,6 +282,7 @@ void CQB_VemoWorkspaceDialog::RefreshToolOptionsForSelection() {
 void CQB_VemoWorkspaceDialog::show_text_entry() {
     if (GetAppSettings().auto_prop_tabs && side_bar_entry_ != kTextEntry) {
         side_bar_entry_ = kTextEntry;
+        prop_side_bar_.ShowTextEntry(true);
         prop_side_bar_.Repaint();
     }
 }
@@ -340,6 +340,11 @@ bool CQB_VemoWorkspaceDialog5::BindControls() {
     };
     CQB_ControlScrollBar2& horizontal = GetCanvasScrollBar(0);
     CQB_ControlScrollBar2& vertical = GetCanvasScrollBar(1);
+    // The entries get their sections before the side bar attaches and shows the first tabs.
+    if (!properties_panel_.Section(CQB_VemoPropertiesUI4::kDocument)->GetHwnd()) {
+        properties_panel_.CreateSections();
+    }
+    prop_view_.SetSideBar(&prop_side_bar_);
     bind(&prop_view_, kPropertiesViewItem);
     bind(&prop_side_bar_, kPropertiesSideBarItem);
     bind(&split_bar_, kSplitBarItem);

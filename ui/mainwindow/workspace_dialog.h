@@ -13,8 +13,11 @@
 #include "framework/controls/view_controls.h"
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/properties_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/prop_side_bar.h"
+#include "ui/panels/properties/properties_panel.h"
 
 class CQB_MediaImporterRegistry;
 class CQB_LogFile;
@@ -185,6 +188,12 @@ public:
     CQB_VemoWorkspaceBar* GetStatusBar() const { return status_bar_.get(); }
     CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
     CQB_Control* GetPropertiesView() { return &prop_view_; }
+    CQB_VemoPropertiesUI4* GetPropertiesPanel() override { return &properties_panel_; }
+    CQB_VemoPropSideBarUI* GetPropSideBar() override { return &prop_side_bar_; }
+    void RefreshProperties() override;
+    // The panel's part of a window layout: the two built-in ones dock every section and reset
+    // the groups; a named one restores the arrangement its record keeps.
+    void ApplyWindowLayout(int layout) override;
     CQB_VemoControlPropertiesSplitBar* GetSplitBar() { return &split_bar_; }
     CQB_Control* GetPageMenuButton() { return &page_menu_button_; }
     const CQB_DialogAnchorList& GetAnchors() const { return anchors_; }
@@ -421,9 +430,12 @@ protected:
     CQB_Control page_bar_;
     CQB_Control page_menu_button_;
     CQB_DialogAnchorList anchors_;
-    // Panels whose own controls are not built: plain controls of their window classes.
-    CQB_Control prop_view_;
-    CQB_Control prop_side_bar_;
+    // The properties panel: the side bar owns the entries and group lists, the view shows the
+    // docked groups; the side bar comes first.
+    CQB_VemoWorkspacePanelHost panel_host_{*this};
+    CQB_VemoPropSideBarUI prop_side_bar_{&prop_view_, &panel_host_};
+    CQB_VemoPropertiesParentView prop_view_{this, &prop_side_bar_.DockedList()};
+    CQB_VemoPropertiesUI4 properties_panel_{this, &prop_side_bar_};
     CQB_VemoControlPropertiesSplitBar split_bar_{this};
     std::unique_ptr<CQB_Control> project_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar_;

@@ -131,6 +131,10 @@ void CQB_VemoWorkspaceDialog::SetTextSize(double size) {
     RefreshPropertiesPanel();
 }
 
+void CQB_VemoWorkspaceDialog::RefreshProperties() {
+    properties_panel_.RefreshAll();
+}
+
 void CQB_VemoWorkspaceDialog::RefreshPropertiesPanel() {
     ++panel_refreshes_;
     prop_view_.Repaint();
@@ -178,6 +182,8 @@ bool CQB_VemoWorkspaceDialog::OnSplitBarMoved(int d) {
     resize(&page_menu_button_, -d, -d);
     resize(&GetCanvasScrollBar(1), -d, -d);
     resize(&prop_view_, -d, 0);
+    // The sections follow the view's new width.
+    prop_side_bar_.DockedList().FitWidth();
     resize(&canvas_, 0, -d);
     resize(&GetCanvasScrollBar(0), 0, -d);
     UpdateScrollBars();

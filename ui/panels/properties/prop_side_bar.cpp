@@ -59,10 +59,19 @@ CQB_VemoPropSideBarUI::CQB_VemoPropSideBarUI(CQB_VemoPropListHost* panel_view,
     }
     // The Document tab has a second picture for a document with project text.
     EntryRef(Entry::kDocument).icon_count = 2;
+    RegisterWindowClass();
 }
 
 CQB_VemoPropSideBarUI::~CQB_VemoPropSideBarUI() {
-    // Groups point at the entries: they go first.
+    buffer_.Release();
+    ClearGroups();
+}
+
+// Groups point at the entries: they go first; the sections may be gone already.
+void CQB_VemoPropSideBarUI::ClearGroups() {
+    for (auto& entry : entries_) {
+        entry->section = nullptr;
+    }
     docked_.Clear();
     for (auto& list : floating_) {
         list->Clear();
@@ -111,6 +120,15 @@ int CQB_VemoPropSideBarUI::IconOf(const CQB_VemoPropSideBarUI_Entry& entry) {
 void CQB_VemoPropSideBarUI::Redraw() {
     if (host_) {
         host_->InvalidatePanelView();
+    }
+    RedrawStrip();
+}
+
+void CQB_VemoPropSideBarUI::RedrawStrip() {
+    if (GetHwnd()) {
+        Repaint();
+    }
+    if (host_) {
         host_->RedrawSideBar();
     }
 }
@@ -186,9 +204,7 @@ void CQB_VemoPropSideBarUI::RefreshInfoMark() {
     } else if (doc.icon_count > 0) {
         doc.current_icon = 0;
     }
-    if (host_) {
-        host_->RedrawSideBar();
-    }
+    RedrawStrip();
 }
 
 void CQB_VemoPropSideBarUI::ExtendLastGroup() {
@@ -241,6 +257,9 @@ void CQB_VemoPropSideBarUI::OnLButtonDown(int x, int y) {
         press_y_ = y;
         dragged_band_ = hit;
         dragging_ = true;
+        if (GetHwnd()) {
+            SetCapture();
+        }
         return;
     }
     ActivateDocked(*hit, Group::kBringForward);
@@ -252,13 +271,27 @@ void CQB_VemoPropSideBarUI::OnMouseMove(int /*x*/, int y) {
         return;
     }
     const CQB_VemoPropSideBarUI_Entry* hit = docked_.EntryAt(y);
-    resize_cursor_shown_ = hit && hit->kind == Entry::kSplitBand;
+    if (hit && hit->kind == Entry::kSplitBand) {
+        SetCursorShape(true);
+        resize_cursor_shown_ = true;
+    } else if (resize_cursor_shown_) {
+        SetCursorShape(false);
+        resize_cursor_shown_ = false;
+    }
+}
+
+void CQB_VemoPropSideBarUI::OnMouseLeave() {
+    SetCursorShape(false);
+    resize_cursor_shown_ = false;
 }
 
 void CQB_VemoPropSideBarUI::OnLButtonUp() {
+    if (GetHwnd()) {
+        ReleaseCapture();
+    }
     resize_cursor_shown_ = false;
-    if (dragging_ && host_) {
-        host_->RedrawSideBar();
+    if (dragging_) {
+        RedrawStrip();
     }
     dragging_ = false;
     dragged_band_ = nullptr;
@@ -381,8 +414,6 @@ void CQB_VemoPropSideBarUI::ResetToTwoGroups() {
     }
     Log("Prop redraw off");
     Log("Prop redraw screen");
-    if (host_) {
-        host_->RedrawSideBar();
-    }
+    RedrawStrip();
     Log("Adv done");
 }

@@ -5,10 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "core/settings/workspace_layout.h"
+#include "framework/controls/control.h"
+#include "ui/controls/custom_control.h"
 #include "ui/panels/properties/prop_docking.h"
 #include "ui/panels/properties/properties_panel.h"
 
@@ -37,8 +42,11 @@ CQB_VemoWorkspaceLayout::PanelRect PullOntoWorkArea(
     const CQB_VemoWorkspaceLayout::PanelRect& rect,
     const std::vector<CQB_VemoPropRect>& work_areas);
 
-class CQB_VemoPropSideBarUI : public CQB_VemoPropSideBarLinks {
+class CQB_VemoPropSideBarUI : public CQB_Control, public CQB_VemoPropSideBarLinks {
 public:
+    static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOPROPSIDEBAR";
+    static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
+    static constexpr int kActiveTabPicture = 758;
     static constexpr int kFirstKind = CQB_VemoPropSideBarUI_Entry::kTarnixInfo;
     static constexpr int kLastKind = CQB_VemoPropSideBarUI_Entry::kHints;
     static constexpr int kDocumentIcon = 754;
@@ -52,6 +60,17 @@ public:
     CQB_VemoPropGroupList* FloatingList(int kind) override;
     CQB_VemoPropSideBarUI_Entry* EntryOfKind(int kind) override;
     void ShowTextEntry(bool show) override;
+
+    static void RegisterWindowClass();
+    // The window: pictures, the first arrangement, the back buffer.
+    bool OnAttached() override;
+    // Redraws the back buffer and invalidates the window.
+    void Repaint() override;
+    // Remakes the back buffer at the client size and redraws it when the size changed.
+    bool ResizeBuffer();
+    std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
+                                                  ::win::LPARAM lparam);
+    CQB_DrawContext& Buffer() { return buffer_.Context(); }
 
     // One docked group with every tab, one floating group per entry, first tabs shown.
     void Attach();
@@ -67,6 +86,7 @@ public:
     void OnMouseMove(int x, int y);
     void OnLButtonUp();
     void OnLButtonDblClk(int x, int y);
+    void OnMouseLeave();
     bool ResizeCursorShown() const { return resize_cursor_shown_; }
     bool Dragging() const { return dragging_; }
 
@@ -78,6 +98,8 @@ public:
     void RestoreLayout(const CQB_VemoWorkspaceLayout& record);
     void ResetToSingleGroup();
     void ResetToTwoGroups();
+    // Destroys every group; the entries forget their sections (which may be gone already).
+    void ClearGroups();
 
     CQB_VemoPropGroupList& DockedList() { return docked_; }
     // Every entry, edition information first, then kinds 3 to 9.
@@ -90,8 +112,17 @@ private:
     CQB_VemoPropSideBarUI_Entry& EntryRef(int kind) { return *entries_[kind - kFirstKind]; }
     void ActivateDocked(CQB_VemoPropSideBarUI_Entry& entry, std::uint32_t flags);
     void Redraw();
+    // The strip's back buffer and window, then the host.
+    void RedrawStrip();
+    void RedrawBuffer();
+    void LoadPictures();
+    void DrawTab(const CQB_VemoPropSideBarUI_Entry& entry, int y);
+    void SetCursorShape(bool resize);
     void ExtendLastGroup();
 
+    CQB_ImagePng active_tab_;
+    std::map<int, CQB_ImagePng> icons_;
+    tarnix::ui::BackBuffer buffer_;
     CQB_VemoPropSideBarHost* host_;
     CQB_VemoPropListHost* panel_view_;
     std::int32_t drag_start_y_ = 0;

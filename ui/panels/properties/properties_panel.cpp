@@ -9,6 +9,8 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/prop_side_bar.h"
 
 using namespace ::win;
 
@@ -65,6 +67,19 @@ LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         default:
             return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+}
+
+// Destroys and forgets the control a view keeps for a group.
+template <class Map>
+void destroy_kept(Map& controls, const CQB_VemoPropContainerView& group) {
+    auto found = controls.find(&group);
+    if (found == controls.end()) {
+        return;
+    }
+    HWND window = found->second->GetHwnd();
+    found->second->DetachWindow();
+    DestroyWindow(window);
+    controls.erase(found);
 }
 
 // The edition information section's header.
@@ -254,17 +269,37 @@ bool CQB_VemoPropertiesParentView::CreateGroupWindows(CQB_VemoPropContainerView&
         ShowWindow(bar->GetHwnd(), SW_SHOW);
         scroll_bars_[&group] = std::move(bar);
     }
+    if (side_bar_ && list_ && !list_->floating) {
+        auto split = std::make_unique<CQB_VemoControlPropertiesGroupSplitBar>(side_bar_, &group);
+        const int bottom = group.top + group.height;
+        if (split->Create(CQB_Rect{0, bottom - group.footer_height, width, bottom}, parent)) {
+            split_bars_[&group] = std::move(split);
+        }
+    }
     return true;
 }
 
-void CQB_VemoPropertiesParentView::DestroyGroupWindows(CQB_VemoPropContainerView& group) {
-    auto found = scroll_bars_.find(&group);
-    if (found != scroll_bars_.end()) {
-        HWND bar = found->second->GetHwnd();
-        found->second->DetachWindow();
-        DestroyWindow(bar);
-        scroll_bars_.erase(found);
+void CQB_VemoPropertiesParentView::RepaintSideBar() {
+    if (side_bar_) {
+        side_bar_->Repaint();
     }
+}
+
+void CQB_VemoPropertiesParentView::InvalidatePanelView() {
+    if (GetHwnd()) {
+        InvalidateRect(GetHwnd(), nullptr, FALSE);
+    }
+}
+
+CQB_VemoControlPropertiesGroupSplitBar* CQB_VemoPropertiesParentView::SplitBarOf(
+    const CQB_VemoPropContainerView& group) const {
+    auto found = split_bars_.find(&group);
+    return found == split_bars_.end() ? nullptr : found->second.get();
+}
+
+void CQB_VemoPropertiesParentView::DestroyGroupWindows(CQB_VemoPropContainerView& group) {
+    destroy_kept(scroll_bars_, group);
+    destroy_kept(split_bars_, group);
     if (group.content_window) {
         DestroyWindow(group.content_window);
         group.content_window = HWND();
@@ -283,6 +318,12 @@ void CQB_VemoPropertiesParentView::PlaceGroupWindows(CQB_VemoPropContainerView& 
                      SWP_NOZORDER | SWP_NOACTIVATE);
         bar->SetRange(group.scroll_range);
         ShowWindow(bar->GetHwnd(), group.scroll_bar_shown && s.Width() > 0 ? SW_SHOW : SW_HIDE);
+    }
+    if (CQB_VemoControlPropertiesGroupSplitBar* split = SplitBarOf(group)) {
+        const int bottom = group.top + group.height;
+        SetWindowPos(split->GetHwnd(), HWND(), 0, bottom - group.footer_height, HostClientWidth(),
+                     group.footer_height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(split->GetHwnd(), group.split_bar_enabled ? SW_SHOW : SW_HIDE);
     }
 }
 

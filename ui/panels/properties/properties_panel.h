@@ -13,7 +13,9 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/panels/properties/prop_docking.h"
 
+class CQB_VemoControlPropertiesGroupSplitBar;
 class CQB_VemoPropertiesUI4;
+class CQB_VemoPropSideBarUI;
 
 // What the panel needs of the side bar that owns the entries and the floating lists.
 class CQB_VemoPropSideBarLinks {
@@ -48,14 +50,26 @@ public:
     bool CreateGroupWindows(CQB_VemoPropContainerView& group) override;
     void DestroyGroupWindows(CQB_VemoPropContainerView& group) override;
     void PlaceGroupWindows(CQB_VemoPropContainerView& group) override;
+    void RepaintSideBar() override;
+    void InvalidatePanelView() override;
+    // The side bar whose docked list the view shows: its strip follows the view's changes, and
+    // each docked group gets a split bar that drags its height.
+    void SetSideBar(CQB_VemoPropSideBarUI* side_bar) { side_bar_ = side_bar; }
     CQB_VemoPropGroupList* GetGroupList() const { return list_; }
     // The group's vertical scroll bar, or null while it has no windows.
     CQB_ControlScrollBar* ScrollBarOf(const CQB_VemoPropContainerView& group) const;
+    // The group's split bar, or null without a side bar or windows.
+    CQB_VemoControlPropertiesGroupSplitBar* SplitBarOf(
+        const CQB_VemoPropContainerView& group) const;
 
 private:
     CQB_VemoPropGroupList* list_;
     CQB_Dialog* workspace_;
     std::map<const CQB_VemoPropContainerView*, std::unique_ptr<CQB_ControlScrollBar>> scroll_bars_;
+    std::map<const CQB_VemoPropContainerView*,
+             std::unique_ptr<CQB_VemoControlPropertiesGroupSplitBar>>
+        split_bars_;
+    CQB_VemoPropSideBarUI* side_bar_ = nullptr;
     ::win::HBRUSH upper_brush_{};
     ::win::HBRUSH lower_brush_{};
     CQB_Font caption_font_;
