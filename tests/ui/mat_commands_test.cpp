@@ -308,6 +308,29 @@ TEST_F(MatCommands, StoredBoundsComeBackMaximised) {
     EXPECT_FALSE(IsZoomed(window_->GetHwnd()));
 }
 
+TEST_F(MatCommands, TheStartUpRestoresAStoredRectangleOnly) {
+    CQB_AppSettings& settings = GetAppSettings();
+    RECT made{};
+    window_->GetPlacement(&made);
+    window_->ApplyWindowLayout(1);
+    RECT kept{};
+    window_->GetPlacement(&kept);
+    EXPECT_EQ(kept.right - kept.left, made.right - made.left);
+    EXPECT_EQ(kept.bottom - kept.top, made.bottom - made.top);
+    EXPECT_EQ(settings.current_workspace, 1);
+
+    settings.work_window_rect = {30, 20, 730, 520};
+    settings.shapes_window_rect = {100, 100, 400, 400};
+    window_->ApplyWindowLayout(0);
+    RECT restored{};
+    window_->GetPlacement(&restored);
+    EXPECT_EQ(restored.left, 30);
+    EXPECT_EQ(restored.top, 20);
+    EXPECT_EQ(restored.right, 730);
+    EXPECT_EQ(restored.bottom, 520);
+    EXPECT_EQ(settings.current_workspace, 0);
+}
+
 TEST_F(MatCommands, ANamedLayoutAppliesItsOwnRectangles) {
     CQB_AppSettings& settings = GetAppSettings();
     settings.work_window_rect = {10, 10, 510, 410};

@@ -36,6 +36,14 @@ RECT rect_of(const tarnix::ui::WindowBox& box) {
 }  // namespace
 
 void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
+    CQB_AppSettings& settings = GetAppSettings();
+    if ((layout == 0 || layout == 1) &&
+        settings.work_window_rect.right <= settings.work_window_rect.left) {
+        // Nothing stored from an earlier run: the window keeps the size it was made with, which
+        // scripted runs and their pictures rely on; Basic and Advanced from the menu place it.
+        settings.current_workspace = layout;
+        return;
+    }
     if (layout == 0) {
         ApplyBasicLayout(false);
     } else if (layout == 1) {
