@@ -12,18 +12,11 @@
 #include <string>
 #include <vector>
 
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
+#include "tests/support/scripted_run.h"
 
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tarnix::test::read_text_file;
 
 TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
     char pattern[] = "/tmp/tarnix_mat_run_XXXXXX";
@@ -37,22 +30,18 @@ TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
                << "mat orientation portrait yes\nhistory " << at << "turned.txt\n"
                << "command 57643\nmat report\nclose\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command = tarnix::test::scripted_run_command(
+        dir, dir / "run.script", dir / "out.txt");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<std::string> reports;
-    std::istringstream out(read_text(dir / "out.txt"));
+    std::istringstream out(read_text_file(dir / "out.txt"));
     for (std::string line; std::getline(out, line);) {
         if (line.rfind("mat ", 0) == 0) {
             reports.push_back(line);
         }
     }
-    ASSERT_EQ(reports.size(), 6u) << read_text(dir / "out.txt");
+    ASSERT_EQ(reports.size(), 6u) << read_text_file(dir / "out.txt");
     const struct {
         const char* expected;
     } steps[] = {
@@ -68,8 +57,8 @@ TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
         EXPECT_NE(reports[i].find(steps[i].expected), std::string::npos)
             << i << ": " << reports[i];
     }
-    EXPECT_NE(read_text(dir / "turned.txt").find("action Rotate Objects?\n"), std::string::npos)
-        << read_text(dir / "turned.txt");
+    EXPECT_NE(read_text_file(dir / "turned.txt").find("action Rotate Objects?\n"), std::string::npos)
+        << read_text_file(dir / "turned.txt");
     std::filesystem::remove_all(dir);
 }
 
