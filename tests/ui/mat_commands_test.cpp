@@ -365,6 +365,34 @@ TEST_F(MatCommands, ANamedLayoutAppliesItsOwnRectangles) {
     settings.window_layouts.clear();
 }
 
+TEST_F(MatCommands, ACapturedLayoutComesBackThroughItsCommand) {
+    CQB_AppSettings& settings = GetAppSettings();
+    EXPECT_TRUE(command(32795));
+    EXPECT_TRUE(command(33246));
+    RECT at{70, 60, 770, 560};
+    window_->SetPlacement(&at, 0);
+    auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+    layout->name.Set(L"cutting");
+    ui::CaptureLayout(*window_, *layout);
+    EXPECT_TRUE(layout->modified);
+    EXPECT_EQ(layout->mat_width, 1200);
+    EXPECT_EQ(layout->mat_height, 600);
+    EXPECT_EQ(layout->mat_units, 1);
+    EXPECT_EQ(layout->mat_orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(layout->main_window, (CQB_VemoWorkspaceLayout::PanelRect{70, 60, 700, 500}));
+    EXPECT_FALSE(layout->main_window_maximised);
+    EXPECT_EQ(ui::StoreNamedLayout(settings.window_layouts, std::move(layout)), 0u);
+
+    RECT elsewhere{10, 10, 410, 410};
+    window_->SetPlacement(&elsewhere, 0);
+    EXPECT_TRUE(command(6000));
+    RECT back{};
+    window_->GetPlacement(&back);
+    EXPECT_EQ(back.left, 70);
+    EXPECT_EQ(back.bottom, 560);
+    settings.window_layouts.clear();
+}
+
 TEST_F(MatCommands, SavingAndRenamingNamedLayouts) {
     std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>> layouts;
     const auto named = [](const wchar_t* name, std::int32_t width) {

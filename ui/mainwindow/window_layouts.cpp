@@ -199,6 +199,29 @@ void RebuildWorkspaceMenu(CQB_Menu* menu,
     }
 }
 
+void CaptureLayout(CQB_VemoWorkspaceDialog& window, CQB_VemoWorkspaceLayout& layout) {
+    if (const CQB_VemoDocument* document = window.GetCurrentDocument()) {
+        layout.mat_units = document->units;
+        layout.mat_orientation = document->orientation;
+        // Thousandths to hundredths, truncated.
+        layout.mat_width = document->mat_width / 10;
+        layout.mat_height = document->mat_height / 10;
+    }
+    const WindowBox& library = window.GetPlacedBounds().library;
+    layout.shapes_panel = {library.left, library.top, library.width, library.height};
+    const HMENU bar = window.GetHwnd() ? GetMenu(window.GetHwnd()) : HMENU();
+    layout.shapes_panel_shown =
+        bar && (GetMenuState(bar, CQB_VemoWorkspaceDialog::kLibraryItem, MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    if (window.GetHwnd()) {
+        RECT main{};
+        window.GetPlacement(&main);
+        layout.main_window = {main.left, main.top, main.right - main.left, main.bottom - main.top};
+        layout.main_window_maximised = IsZoomed(window.GetHwnd()) != 0;
+    }
+    layout.modified = true;
+}
+
 int FindLayoutByName(const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts,
                      const wchar_t* name) {
     for (std::size_t i = 0; i < layouts.size(); ++i) {

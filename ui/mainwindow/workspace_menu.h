@@ -7,6 +7,7 @@
 #include <vector>
 
 class CQB_Menu;
+class CQB_VemoWorkspaceDialog;
 class CQB_VemoWorkspaceLayout;
 
 namespace tarnix::ui {
@@ -17,6 +18,10 @@ inline constexpr unsigned kFirstWorkspaceItem = 6000;
 // per layout, named as it is, at its own position. Nothing without a menu.
 void RebuildWorkspaceMenu(CQB_Menu* menu,
                           const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts);
+
+// Fills a layout from the window and its current document (units, orientation, mat in
+// hundredths of an inch, the placements and the maximised state) and marks it modified.
+void CaptureLayout(CQB_VemoWorkspaceDialog& window, CQB_VemoWorkspaceLayout& layout);
 
 // The index of the layout named `name` ignoring case; -1 for none.
 int FindLayoutByName(const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts,
