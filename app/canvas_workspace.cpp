@@ -19,6 +19,7 @@
 #include "core/text/wstring.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
+#include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/workspace_menu.h"
 
@@ -34,11 +35,9 @@ CanvasWorkspace::~CanvasWorkspace() {
     if (!documents) {
         return;
     }
+    // Those the file commands closed are gone already.
     for (const std::int32_t id : opened_) {
         documents->RemoveDocument(id);
-    }
-    if (document_) {
-        documents->RemoveDocument(document_->id);
     }
 }
 
@@ -57,12 +56,6 @@ bool CanvasWorkspace::Open() {
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
     return true;
-}
-
-// The settings are saved while the workspace still holds what they keep (the custom mat sizes
-// go with it).
-bool CanvasWorkspace::OnClose() {
-    return CloseMainWindow(true);
 }
 
 void CanvasWorkspace::ShowAbout() {
@@ -98,7 +91,7 @@ void CanvasWorkspace::ShowCurrentDocument() {
 
 bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
     CQB_VemoDataList* documents = GetDataList();
-    if (flags != 0 || !documents) {
+    if ((flags & ~(kOpenAskFirst | kOpenForRevert)) != 0 || !documents) {
         return false;
     }
     auto document = std::make_unique<CQB_VemoDocument>();
@@ -114,7 +107,8 @@ bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags)
         return false;
     }
     opened_.push_back(raw->id);
-    raw->file_path.Assign(path);
+    raw->SetPathAndTitle(path);
+    raw->MarkSaved();
     documents->SetCurrentDocument(raw);
     ShowCurrentDocument();
     AddRecentProject(path);
@@ -135,6 +129,7 @@ int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t impor
     }
     // The page owns it now.
     (void)object.release();
+    MarkDocumentChanged(document);
     RedrawCanvas(0);
     return 1;
 }
@@ -152,6 +147,7 @@ int CanvasWorkspace::ImportPdfFile(const CQB_FilePath& path) {
     }
     // The page owns it now.
     (void)object.release();
+    MarkDocumentChanged(document);
     RedrawCanvas(0);
     return 1;
 }
@@ -164,6 +160,8 @@ std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar
             return std::make_unique<CQB_VemoToolsPanel>(this);
         case StartupBar::kStatusBar:
             return std::make_unique<CQB_VemoStatusBarUI>(this);
+        case StartupBar::kToolOptionsBar:
+            return std::make_unique<CQB_VemoToolOptionsBar>(this);
         default:
             return CQB_VemoWorkspaceDialog5::MakeStartupBar(kind);
     }
@@ -173,18 +171,45 @@ bool CanvasWorkspace::FinishStartup() {
     const bool done = CQB_VemoWorkspaceDialog5::FinishStartup();
     CQB_VemoDataList* documents = GetDataList();
     if (documents && !documents->GetCurrentDocument()) {
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-        document->current_page = document->pages.back().get();
-        documents->NextUntitledName(document->title);
-        CQB_VemoDocument* raw = document.get();
-        if (documents->AddDocument(std::move(document), 0)) {
-            documents->SetCurrentDocument(raw);
-            document_ = raw;
-        }
+        add_empty_document();
     }
     SetStatusText(CQB_WString(tarnix::ui::kReadyString).c_str());
     return done;
+}
+
+bool CanvasWorkspace::add_empty_document() {
+    CQB_VemoDataList* documents = GetDataList();
+    if (!documents) {
+        return false;
+    }
+    auto document = std::make_unique<CQB_VemoDocument>();
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+    document->current_page = document->pages.back().get();
+    documents->NextUntitledName(document->title);
+    CQB_VemoDocument* raw = document.get();
+    if (!documents->AddDocument(std::move(document), 0)) {
+        return false;
+    }
+    opened_.push_back(raw->id);
+    documents->SetCurrentDocument(raw);
+    return true;
+}
+
+bool CanvasWorkspace::OnFileNew() {
+    if (!add_empty_document()) {
+        return false;
+    }
+    ShowCurrentDocument();
+    RefreshWindowTitle(nullptr);
+    return true;
+}
+
+bool CanvasWorkspace::CloseCurrentDocument() {
+    if (!CQB_VemoWorkspaceDialog5::CloseCurrentDocument()) {
+        return false;
+    }
+    ShowCurrentDocument();
+    return true;
 }
 
 }  // namespace tarnix::app

@@ -33,14 +33,17 @@
 #include "ui/controls/image_fx_preview.h"
 #include "ui/controls/lattice_preview.h"
 #include "ui/controls/stone_list.h"
+#include "ui/controls/swatch_button.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/fill_stroke_section.h"
 
 using namespace ::win;
 
 namespace tarnix::app {
 
 const char* const kDialogControlKinds =
-    "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview";
+    "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview "
+    "swatch";
 
 namespace {
 
@@ -58,8 +61,17 @@ public:
     // Attaches the control to a new child of its class, w x h.
     template <class T>
     bool place(T& control, int w, int h) {
+        return attach(control, T::kClassName, 0, w, h);
+    }
+    // A push button taken over by a swatch button, w x h.
+    bool place_button(CQB_Control& control, int w, int h) {
+        return attach(control, L"BUTTON", BS_BITMAP, w, h);
+    }
+
+private:
+    bool attach(CQB_Control& control, const wchar_t* class_name, DWORD style, int w, int h) {
         const int id = kFirstItem + static_cast<int>(windows_.size());
-        HWND hwnd = CreateWindowExW(0, T::kClassName, L"", WS_CHILD, 0, 0, w, h, main_,
+        HWND hwnd = CreateWindowExW(0, class_name, L"", WS_CHILD | style, 0, 0, w, h, main_,
                                     HMENU(static_cast<std::uint64_t>(id)), HINSTANCE(), nullptr);
         if (!hwnd) {
             return false;
@@ -68,7 +80,6 @@ public:
         return control.AttachToDialogItem(id, main_, 0);
     }
 
-private:
     HWND main_;
     std::vector<HWND> windows_;
 };
@@ -281,6 +292,86 @@ bool font_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_File
     return saved;
 }
 
+// Copies the button's shown picture into the surface at (x, y).
+void paint_swatch(const CQB_VemoSwatchButton& button, cairo_surface_t* surface, int x, int y,
+                  int w, int h) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < h; ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y + row) * stride) + x;
+        for (int column = 0; column < w; ++column) {
+            std::uint32_t rgb = 0;
+            if (button.ShownPixel(column, row, &rgb)) {
+                out[column] = 0xFF000000u | rgb;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+class NoChoosers : public CQB_VemoSwatchOwner {
+public:
+    void ShowPatternChooser() override {}
+    void ShowGradientEditor() override {}
+    void ShowPenColorChooser() override {}
+};
+
+// Top row: the section's fill and stroke swatches for the selection (else the global style), a
+// fill of none and a mixed fill; bottom row: a black, red and white gradient.
+bool swatch_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
+                std::ostream& report) {
+    NoChoosers owner;
+    CQB_VemoControlFillButton4 fill(&owner);
+    CQB_VemoControlStrokeButton4 stroke(&owner);
+    CQB_VemoControlFillButton4 none(&owner);
+    CQB_VemoControlFillButton4 mixed(&owner);
+    CQB_VemoControlFillButton4 gradient(&owner);
+    if (!host.place_button(fill, 40, 20) || !host.place_button(stroke, 40, 20) ||
+        !host.place_button(none, 40, 20) || !host.place_button(mixed, 40, 20) ||
+        !host.place_button(gradient, 160, 20)) {
+        return false;
+    }
+    tarnix::ui::FillStrokeDisplay display(fill, stroke);
+    display.InitLists();
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    display.Refresh(document ? document->current_page : nullptr,
+                    g_line_style_sets.empty() ? nullptr : g_line_style_sets[0].get());
+    none.SetKind(0);
+    none.ShowNone();
+    mixed.SetColor(CQB_Color::FromColorRef(RGB(255, 0, 0)), true);
+    CQB_VemoGradient stops;
+    stops.ClearStops();
+    stops.SetStop(0, CQB_Color::FromColorRef(RGB(0, 0, 0)), 1);
+    stops.SetStop(0.5f, CQB_Color::FromColorRef(RGB(255, 0, 0)), 1);
+    stops.SetStop(1, CQB_Color::FromColorRef(RGB(255, 255, 255)), 1);
+    gradient.SetGradient(&stops, false);
+
+    const tarnix::ui::FillStrokeShown& shown = display.Shown();
+    auto item = [](const std::vector<std::wstring>& items, int index) {
+        return index >= 0 && std::size_t(index) < items.size()
+                   ? CQB_WString(items[std::size_t(index)].c_str()).ToUtf8StdString()
+                   : std::string("?");
+    };
+    report << "swatch fill " << item(shown.fill_types, shown.fill_type) << " kind " << fill.Kind()
+           << (fill.IsMixed() ? " mixed" : "") << " stroke "
+           << item(shown.stroke_types, shown.stroke_type) << " kind " << stroke.Kind()
+           << " opacity " << shown.fill_opacity << " " << shown.stroke_opacity
+           << " pictures " << CQB_VemoSwatchButton::LivePictures() << "\n";
+
+    CQB_DrawContext picture;
+    if (!picture.CreateSurface(160, 40, 2) || !picture.surface) {
+        return false;
+    }
+    picture.Clear(RGB(255, 255, 255));
+    paint_swatch(fill, picture.surface, 0, 0, 40, 20);
+    paint_swatch(stroke, picture.surface, 40, 0, 40, 20);
+    paint_swatch(none, picture.surface, 80, 0, 40, 20);
+    paint_swatch(mixed, picture.surface, 120, 0, 40, 20);
+    paint_swatch(gradient, picture.surface, 0, 20, 160, 20);
+    return picture.SavePng(path);
+}
+
 }  // namespace
 
 bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const std::string& kind,
@@ -304,6 +395,8 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
         written = image_fx_png(workspace, host, path, out);
     } else if (kind == "font-preview") {
         written = font_preview_png(workspace, host, path, out);
+    } else if (kind == "swatch") {
+        written = swatch_png(workspace, host, path, out);
     } else {
         known = false;
     }

@@ -19,9 +19,12 @@
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/mat_script.h"
+#include "app/pen_script.h"
+#include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
@@ -38,6 +41,7 @@
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
+#include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
 #include "operations/curve_fitter.h"
@@ -60,10 +64,12 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/shape_tools.h"
 #include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -253,7 +259,7 @@ int script_key(const std::string& name) {
         {"alt", VK_MENU},     {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
         {"tab", VK_TAB},      {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
         {"up", VK_UP},        {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
-        {"insert", VK_INSERT}};
+        {"insert", VK_INSERT}, {"enter", VK_RETURN}};
     for (const auto& [text, key] : kNamed) {
         if (name == text) {
             return key;
@@ -283,7 +289,10 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "preview-png", "startup-state",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
-                                         "bars", "toggle-bar"};
+                                         "bars", "toggle-bar",
+                                         "select-same-fill", "select-same-stroke",
+                                         "deselect-all", "dropper-sample", "draw-shape",
+                                         "shape-option", "pen-path", "pen-path-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -363,11 +372,45 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!write_selection(*canvas, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "pen-path") {
+        // Expands into the pointer and key steps that follow this one.
+        std::string error;
+        std::vector<std::string> steps = tarnix::app::pen_path_steps(*canvas, line, &error);
+        if (steps.empty()) {
+            std::cerr << "tarnix: " << error << "\n";
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "pen-path-report") {
+        std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {
             canvas->activeTool->SelectAll();
         }
+    } else if (verb == "select-same-fill" || verb == "select-same-stroke" ||
+               verb == "deselect-all") {
+        // As the main window's commands: the canvas selects, the window hears of it.
+        if (verb == "deselect-all") {
+            canvas->DeselectAll();
+        } else if (verb == "select-same-fill") {
+            canvas->SelectSameFill();
+        } else {
+            canvas->SelectSameStroke();
+        }
+        if (CQB_VemoPage* page = canvas->workspace->GetCurrentDocument()
+                                     ? canvas->workspace->GetCurrentDocument()->current_page
+                                     : nullptr) {
+            canvas->workspace->OnSelectionChanged(&page->selection, 0);
+        }
+    } else if (verb == "dropper-sample") {
+        // What the eyedropper carries: 0 fill and stroke, 1 fill, 2 stroke.
+        int sample = -1;
+        if (!(line >> sample) || sample < 0 || sample > 2) {
+            std::cerr << "tarnix: dropper-sample needs 0, 1 or 2\n";
+            return true;
+        }
+        GetAppSettings().dropper_sample = sample;
     } else if (verb == "view" || verb == "tools") {
         std::string path;
         std::getline(line >> std::ws, path);
@@ -424,6 +467,31 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // The folder and data steps again, as after a settings reset.
         const bool done = canvas->workspace->Reinitialize();
         std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
+    } else if (verb == "draw-shape") {
+        // "draw-shape TOOL X1 Y1 X2 Y2": the shape tool chosen as the palette chooses it, then
+        // pressed at one point and dragged to the other (inches) as a person's pointer would.
+        int id = -1;
+        if (!(line >> id >> a >> b >> c >> d) || id < 21 || id > CQB_VemoControlMatUI::kLastToolId) {
+            std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
+            return true;
+        }
+        auto at = [canvas](double x, double y) {
+            double px = 0;
+            double py = 0;
+            canvas->DocumentToClient(x, y, &px, &py);
+            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
+        };
+        const std::vector<std::string> steps = {
+            "tool " + std::to_string(id), "press " + at(a, b),
+            "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "shape-option") {
+        // As the tool options' shape sections: the value stored, the placed shape reshaped.
+        std::string name;
+        if (!(line >> name >> a) || !tarnix::ui::set_shape_option(*canvas, name, a)) {
+            std::cerr << "tarnix: shape-option takes a known option and a value in its range\n";
+        }
     } else if (verb == "tool") {
         int id = -1;
         if (!(line >> id) || id < 0 || id > CQB_VemoControlMatUI::kLastToolId) {
@@ -474,7 +542,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!key) {
             std::cerr << "tarnix: " << verb
                       << " takes alt, shift, ctrl, space, tab, escape, left, right, up, down,"
-                         " a letter, a digit, delete, backspace, insert or f1 to f12\n";
+                         " a letter, a digit, delete, backspace, insert, enter or f1 to f12\n";
             return true;
         }
         const bool down = verb == "key-down";
@@ -525,6 +593,9 @@ void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std:
     }
     // The page owns it now.
     (void)object.release();
+    CQB_VemoDocument* document = nullptr;
+    script_page(main, &document);
+    MarkDocumentChanged(document);
     if (CQB_VemoControlMatUI* canvas = main_canvas(main)) {
         canvas->Refresh();
     }
@@ -657,9 +728,72 @@ bool write_history(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The open designs, one a line: "*" for the current one, the title, the path and whether it
+// holds unsaved work ("modified" or "saved"), separated by tabs.
+bool write_documents(HWND main, const std::string& path) {
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
+    CQB_VemoDataList* documents =
+        canvas && canvas->workspace ? canvas->workspace->GetDataList() : nullptr;
+    std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
+    if (!documents || !out) {
+        return false;
+    }
+    for (const std::unique_ptr<CQB_VemoDocument>& document : documents->documents) {
+        out << (document.get() == documents->GetCurrentDocument() ? "*" : "") << '\t'
+            << document->title.ToUtf8StdString() << '\t' << document->file_path.GetPathUtf8()
+            << '\t' << (document->IsModified() ? "modified" : "saved") << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+// The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
+// the name the dialog proposed; the dialogs after it are cancelled.
+void answer_next_file_dialog(const std::string& answer) {
+    auto* headless = dynamic_cast<tarnix::platform::HeadlessBackend*>(&tarnix::platform::backend());
+    if (!headless) {
+        std::cerr << "tarnix: file-answer needs --headless\n";
+        return;
+    }
+    auto used = std::make_shared<bool>(false);
+    const std::wstring chosen = script_path(answer).GetPath();
+    const bool cancel = answer == "cancel" || answer.empty();
+    headless->set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+                                                        tarnix::platform::FileDialogAnswer& a) {
+        if (*used) {
+            return false;
+        }
+        *used = true;
+        std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
+                  << "\n";
+        if (cancel) {
+            return false;
+        }
+        a.paths.push_back(chosen);
+        return true;
+    });
+}
+
+// The catalogue's maker of a company key (e.g. "zorvel"), or null.
+CQB_VemoCutter* catalogue_maker(const std::string& company) {
+    CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
+    CQB_WString key;
+    key.SetUtf8(company.c_str());
+    return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
+}
+
 bool run_script_step() {
+    // A worker's progress window closes on its own once the job is done; the next step waits.
+    if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
+        return false;
+    }
     if (g_script.next >= g_script.steps.size()) {
-        // A script that ran out closes the program rather than waiting for ever.
+        // A script that ran out answers a question still open with No (the save question: the
+        // work is given up), then closes the program rather than waiting for ever.
+        const HWND active = GetActiveWindow();
+        if (active && active != GetMainWindow() && GetDlgItem(active, IDNO)) {
+            PostMessageW(active, WM_COMMAND, IDNO, 0);
+            return true;
+        }
         if (HWND main = GetMainWindow()) {
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
@@ -728,6 +862,32 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "jog-pad") {
+        // "jog-pad COMPANY MODEL PORT": the blade jog pad for a catalogue model whose serial port
+        // is PORT (a terminal device); "jog ARROW [shift] [ctrl]" then presses its keys.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        std::string error;
+        if (port.empty()) {
+            std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
+        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
+                                             &error)) {
+            std::cerr << "tarnix: jog-pad: " << error << "\n";
+        }
+    } else if (verb == "jog") {
+        std::string arrow;
+        line >> arrow;
+        bool shift = false;
+        bool control = false;
+        for (std::string modifier; line >> modifier;) {
+            shift = shift || modifier == "shift";
+            control = control || modifier == "ctrl";
+        }
+        if (!tarnix::ui::press_jog_key(arrow, shift, control)) {
+            std::cerr << "tarnix: jog takes left, right, up or down, then shift or ctrl\n";
+        }
     } else if (verb == "material-controls") {
         // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
         // catalogue model, the settings chosen through them, stored, and reported to PATH.
@@ -739,15 +899,12 @@ bool run_script_step() {
         for (std::string setting; line >> setting;) {
             settings.push_back(setting);
         }
-        CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-        CQB_WString key;
-        key.SetUtf8(company.c_str());
         std::string error;
         if (path.empty()) {
             std::cerr << "tarnix: material-controls needs a maker, a model and a path\n";
-        } else if (!tarnix::ui::open_material_controls(
-                       main, catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr, model,
-                       settings, script_path(path).GetPathUtf8(), &error)) {
+        } else if (!tarnix::ui::open_material_controls(main, catalogue_maker(company), model,
+                                                       settings, script_path(path).GetPathUtf8(),
+                                                       &error)) {
             std::cerr << "tarnix: material-controls: " << error << "\n";
         }
     } else if (verb == "font-menu" || verb == "font-menu-png") {
@@ -809,12 +966,44 @@ bool run_script_step() {
         } else {
             std::cout << "tarnix: " << report << std::flush;
         }
+    } else if (verb == "tool-options" || verb == "tool-option") {
+        // "tool-options PATH": the tool options bar's shown section and its fields as text;
+        // "tool-option ITEM TEXT": the text typed into that field and committed.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        std::string rest;
+        if (verb == "tool-option" && !(line >> item)) {
+            std::cerr << "tarnix: tool-option needs an item and a text\n";
+            return true;
+        }
+        std::getline(line >> std::ws, rest);
+        if (verb == "tool-options"
+                ? !workspace || !tarnix::app::write_tool_options(*workspace, script_path(rest))
+                : !workspace || !tarnix::app::type_tool_option(*workspace, item, rest)) {
+            std::cerr << "tarnix: " << verb << ": no tool options field or file\n";
+        }
     } else if (verb == "history") {
         std::string path;
         std::getline(line >> std::ws, path);
         if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "file-answer") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        answer_next_file_dialog(path);
+    } else if (verb == "documents") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!write_documents(main, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "mark-changed") {
+        // A change that leaves no undo step, as hiding an object makes.
+        CQB_VemoDocument* document = nullptr;
+        script_page(main, &document);
+        MarkDocumentChanged(document);
     } else if (verb == "close-active") {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
@@ -944,6 +1133,7 @@ int main(int argc, char** argv) {
     std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();
+    tarnix::ui::close_jog_pad();
     tarnix::platform::set_backend(nullptr);
     return code;
 }

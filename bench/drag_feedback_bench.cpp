@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/canvas_scene.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -29,25 +30,8 @@ constexpr int kHeight = 1000;
 constexpr int kObjects = 2500;
 constexpr double kU = 96.0;
 
-struct Scene {
-    CQB_VemoDataList documents;
-    CQB_VemoDocument* document = nullptr;
-    std::unique_ptr<CQB_VemoWorkspaceUI> workspace;
-    std::unique_ptr<CQB_VemoControlMat> canvas;
-
-    Scene(int selected, bool snapping) {
-        auto made = std::make_unique<CQB_VemoDocument>();
-        made->pages.push_back(std::make_unique<CQB_VemoPage>(made.get()));
-        made->current_page = made->pages.back().get();
-        document = made.get();
-        documents.AddDocument(std::move(made), 0);
-        documents.SetCurrentDocument(document);
-        workspace = std::make_unique<CQB_VemoWorkspaceUI>(&documents);
-        canvas = std::make_unique<CQB_VemoControlMat>(workspace.get());
-        canvas->zoom = 1;
-        canvas->set_mat_size(12, 12, tarnix::ui::kMatLandscape);
-        canvas->OnSize(kWidth, kHeight);
-
+struct Scene : CanvasScene {
+    Scene(int selected, bool snapping) : CanvasScene(kWidth, kHeight) {
         // Rectangles of 0.2 to 0.5 in on a 50 x 50 grid over the 12 x 12 in mat.
         CQB_VemoPage& page = *document->current_page;
         for (int i = 0; i < kObjects; ++i) {

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/page_rects.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -19,26 +20,14 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
 constexpr int kPoints = 10000;
 constexpr double kU = kInternalUnitsPerInch;
-// The page: a 10,000-unit square (about 104 inches) with rectangles of 20 to 60 units.
-constexpr double kSide = 10000;
+constexpr double kSide = tarnix::bench::kPageSide;
 
-struct Rect {
-    double x1, y1, x2, y2;
-};
+using tarnix::bench::Rect;
 
 std::vector<Rect> random_rects() {
-    std::mt19937 random(122);
-    std::uniform_real_distribution<double> along(0, kSide - 60);
-    std::uniform_real_distribution<double> size(20, 60);
-    std::vector<Rect> rects;
-    for (int i = 0; i < kObjects; ++i) {
-        const double x = along(random), y = along(random);
-        rects.push_back({x, y, x + size(random), y + size(random)});
-    }
-    return rects;
+    return tarnix::bench::random_rects(122);
 }
 
 struct Point {

@@ -157,6 +157,17 @@ bool CQB_VemoDocument::SetPathAndTitle(const CQB_FilePath& file) {
     return file.GetFileNameTo(title, CQB_FilePath::kNoExtension | CQB_FilePath::kCloudName);
 }
 
+void CQB_VemoDocument::MarkSaved() {
+    undo_manager.MarkSaved();
+    changed_since_save = false;
+}
+
+void MarkDocumentChanged(CQB_VemoDocument* document) {
+    if (document != nullptr) {
+        document->changed_since_save = true;
+    }
+}
+
 void CQB_VemoDocument::SetAutosavePath(const CQB_FilePath& folder) {
     process_id = static_cast<std::uint32_t>(::getpid());
     autosave_path.SetInFolder(folder, autosave_name(process_id).c_str());

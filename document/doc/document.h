@@ -36,6 +36,9 @@ public:
     std::uint8_t second_flag = 0;
     std::int64_t wide_value = 0;
     std::int32_t last_value = 0;
+    // The id of the shape a shape tool is drawing or may still reshape (0: none); looked up in
+    // the page on use, so a shape deleted or undone meanwhile is simply not found.
+    std::uint32_t shapeInProgress = 0;
 };
 
 // The cut-order choices every new document copies from the settings record; the cut device code
@@ -104,6 +107,11 @@ public:
     // "_vemoauto_<process id>" in the folder.
     void SetAutosavePath(const CQB_FilePath& folder);
     CQB_UndoManager_Vemo& GetUndoManager() { return undo_manager; }
+    // Unsaved work: the history stands away from the last save, or a change outside the history
+    // was made since (MarkDocumentChanged).
+    bool IsModified() const { return changed_since_save || !undo_manager.IsAtSavedPosition(); }
+    // After a save or a load: the document as it stands is what the file holds.
+    void MarkSaved();
 
     // Pages.
     // 0 when there is no current page or it is not in the list.
@@ -189,6 +197,8 @@ public:
     CQB_WString application_text;
     CQB_VemoDataList* owner = nullptr;
     CQB_UndoManager_Vemo undo_manager;
+    // Set by changes that leave no undo step (hiding, locking, guidelines, page settings).
+    bool changed_since_save = false;
     std::int32_t next_page_id = 1;
     std::int32_t next_page_number = 1;
     std::int32_t page_color_index = 0;
@@ -196,6 +206,9 @@ public:
 private:
     bool set_media(double width, double height);
 };
+
+// What a command that changes the document without an undo step calls, so that closing it asks.
+void MarkDocumentChanged(CQB_VemoDocument* document);
 
 // Moves one entry so that it ends just before the entry that stood at `to` (last when `to` is the
 // count). False only when `from` equals `to`; an index out of range moves nothing.

@@ -271,7 +271,7 @@ std::unique_ptr<CQB_VemoObjectGroupText> CQB_VemoPage::new_text_for(
             return std::make_unique<CQB_VemoObjectGroupTextVertical>();
         case CQB_VemoObjectGlyph::kLayoutArch: {
             auto arch =
-                std::make_unique<CQB_VemoObjectGroupTextArch>(kNewArchRadius, g_arch_default_kind);
+                std::make_unique<CQB_VemoObjectGroupTextArch>(g_arch_default_radius, g_arch_default_kind);
             arch->SetJustification(CQB_VemoObjectGroupText::kCentre);
             return arch;
         }

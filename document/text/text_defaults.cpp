@@ -3,3 +3,4 @@
 
 std::int32_t g_text_default_justification = 0;
 std::int32_t g_arch_default_kind = 0;
+double g_arch_default_radius = kNewArchRadius;

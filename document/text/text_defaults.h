@@ -7,5 +7,7 @@
 extern std::int32_t g_text_default_justification;
 // The side of the circle a new arched text takes (0 over the top, 1 along the bottom).
 extern std::int32_t g_arch_default_kind;
-// Radius, in inches, of a new arched text.
+// Radius, in inches, of a new arched text at start.
 inline constexpr double kNewArchRadius = 3.0;
+// Radius, in inches, a new arched text takes; the tool options follow the last radius set.
+extern double g_arch_default_radius;

@@ -56,6 +56,7 @@ void set_undo_root(CQB_FilePath& root) {
 CQB_UndoManager::~CQB_UndoManager() = default;
 
 void CQB_UndoManager::Clear() {
+    saved_position_ = position_ == saved_position_ ? 0 : kUnreachable;
     actions_.clear();
     position_ = 0;
     first_mark = 0;
@@ -74,6 +75,10 @@ void CQB_UndoManager::AddAction(std::unique_ptr<CQB_UndoAction> action) {
         }
         return;
     }
+    // The saved state lay among the undone actions: they go, and with them the way back to it.
+    if (saved_position_ > position_) {
+        saved_position_ = kUnreachable;
+    }
     while (static_cast<std::int32_t>(actions_.size()) > position_ && !actions_.empty()) {
         actions_.pop_back();
     }
@@ -81,6 +86,10 @@ void CQB_UndoManager::AddAction(std::unique_ptr<CQB_UndoAction> action) {
     actions_.push_back(std::move(action));
     while (static_cast<std::int64_t>(actions_.size()) > limit_ && !actions_.empty()) {
         actions_.erase(actions_.begin());
+        // Positions count from the oldest kept action.
+        if (saved_position_ != kUnreachable) {
+            saved_position_ = saved_position_ > 0 ? saved_position_ - 1 : kUnreachable;
+        }
     }
     first_mark = 0;
     redo_allowed = 0;

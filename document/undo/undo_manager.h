@@ -62,6 +62,12 @@ public:
     CQB_UndoAction* GetUndoAction() const;
     CQB_UndoAction* GetRedoAction() const;
     bool CanRedo() const { return redo_allowed != 0; }
+    // The position of the last save; whether the history stands there again. A save position
+    // whose actions were dropped (a new action after undoing past it, the limit, a clear away
+    // from it) can never be reached again.
+    void MarkSaved() { saved_position_ = position_; }
+    bool IsAtSavedPosition() const { return saved_position_ == position_; }
+    std::int32_t GetSavedPosition() const { return saved_position_; }
 
     std::int32_t state = kIdle;
     std::uint8_t first_mark = 0;
@@ -72,6 +78,8 @@ protected:
     std::vector<std::unique_ptr<CQB_UndoAction>> actions_;
     std::int32_t limit_ = 5;
     std::int32_t position_ = 0;
+    static constexpr std::int32_t kUnreachable = -1;
+    std::int32_t saved_position_ = 0;
 };
 
 // The history of one document with its folder "ru/<process id>/<document id>" in the program's

@@ -134,6 +134,7 @@ void CQB_WorkerThreadParams::Reset() {
     for (auto& w : words) {
         w = 0;
     }
+    threw = false;
     progress.reset();
     user_data.reset();
     progress_event.ClearHandlers();
@@ -147,7 +148,12 @@ unsigned WorkerThreadMain(CQB_WorkerThreadParams* params) {
     if (progress) {
         progress->WaitUntilShown(std::chrono::milliseconds(kProgressWindowWaitMs));
     }
-    params->work_event.Fire(params);
+    params->threw = false;
+    try {
+        params->work_event.Fire(params);
+    } catch (...) {
+        params->threw = true;
+    }
     if (progress) {
         progress->Close();
     }
@@ -184,6 +190,8 @@ void CQB_DialogWorkerThreadParams::Reset() {
     user_value4 = 0;
     result = 0;
     progress.reset();
+    threw = false;
+    thrown_result = -1;
 }
 
 unsigned DialogWorkerThreadMain(CQB_DialogWorkerThreadParams* params) {
@@ -191,8 +199,14 @@ unsigned DialogWorkerThreadMain(CQB_DialogWorkerThreadParams* params) {
     if (progress) {
         progress->WaitUntilShown(std::chrono::milliseconds(kProgressWindowWaitMs));
     }
+    params->threw = false;
     if (params->dialog) {
-        params->dialog->WorkerThreadRun(params);
+        try {
+            params->dialog->WorkerThreadRun(params);
+        } catch (...) {
+            params->threw = true;
+            params->result = params->thrown_result;
+        }
     }
     if (progress) {
         progress->Close();

@@ -79,6 +79,8 @@ public:
     TQB_Event<CQB_WorkerThreadParams*> work_event;
     // Fired on the UI thread once the worker has ended.
     TQB_Event<CQB_WorkerThreadParams*> finished_event;
+    // Set when the job threw; the throw ends the job, not the program.
+    bool threw = false;
 };
 
 // UI thread: runs the job; returns once the worker has ended and the finished event has fired.
@@ -109,6 +111,10 @@ public:
     std::int32_t result = 0;
     std::unique_ptr<CQB_ProgressHUD> progress;
     CQB_WorkerThread thread;
+    // A job that throws ends with `threw` set and `result` = `thrown_result`, which the job
+    // chooses before the run.
+    bool threw = false;
+    std::int32_t thrown_result = -1;
 };
 
 unsigned DialogWorkerThreadMain(CQB_DialogWorkerThreadParams* params);

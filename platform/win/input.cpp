@@ -455,6 +455,9 @@ void inject_key(int virtual_key, bool down, const std::wstring& chars) {
         q->key_down[virtual_key] = down ? 1 : 0;
         return;
     }
+    if (down && post_hot_key(*q, virtual_key, was_down)) {
+        return;
+    }
     bool alt = q->key_down_async[VK_MENU] != 0;
     bool sys = (alt && !q->key_down_async[VK_CONTROL]) || virtual_key == VK_MENU;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);

@@ -7,6 +7,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/detail/state.h"
 #include "platform/win/message.h"
+#include "platform/win/window.h"
 
 namespace tarnix::platform::win_detail {
 
@@ -255,6 +256,44 @@ void remove_timers_of(HWND hwnd) {
     q->timers.erase(std::remove_if(q->timers.begin(), q->timers.end(),
                                    [&](const Timer& t) { return t.hwnd == hwnd; }),
                     q->timers.end());
+}
+
+void remove_hot_keys_of(HWND hwnd) {
+    auto q = current_queue();
+    std::erase_if(q->hot_keys, [&](const HotKey& k) { return k.hwnd == hwnd; });
+}
+
+bool post_hot_key(ThreadQueue& q, int virtual_key, bool repeat) {
+    UINT modifiers = 0;
+    if (q.key_down_async[VK_MENU]) {
+        modifiers |= MOD_ALT;
+    }
+    if (q.key_down_async[VK_CONTROL]) {
+        modifiers |= MOD_CONTROL;
+    }
+    if (q.key_down_async[VK_SHIFT]) {
+        modifiers |= MOD_SHIFT;
+    }
+    for (const HotKey& k : q.hot_keys) {
+        if (k.virtual_key != static_cast<UINT>(virtual_key) ||
+            (k.modifiers & ~MOD_NOREPEAT) != modifiers) {
+            continue;
+        }
+        // A held key of a no-repeat hot key is swallowed, not typed.
+        if (!(repeat && (k.modifiers & MOD_NOREPEAT))) {
+            MSG m;
+            m.hwnd = k.hwnd;
+            m.message = WM_HOTKEY;
+            m.wParam = static_cast<WPARAM>(k.id);
+            m.lParam = static_cast<LPARAM>(modifiers | (static_cast<UINT>(virtual_key) << 16));
+            m.time = static_cast<DWORD>(clock().now_ms());
+            m.pt = q.cursor;
+            // In the input stream, so it keeps its place among the key presses and releases.
+            post_to_queue(current_queue(), m, true);
+        }
+        return true;
+    }
+    return false;
 }
 
 void forget_window_in_queue(HWND hwnd) {
@@ -508,6 +547,42 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     }
     q->timers.push_back({hwnd, id, interval, due, proc});
     return hwnd ? 1 : id;
+}
+
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtual_key) {
+    if (!IsWindow(hwnd) || virtual_key == 0 || virtual_key > 255) {
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto q = current_queue();
+    const UINT wanted = modifiers & ~MOD_NOREPEAT;
+    for (const HotKey& k : q->hot_keys) {
+        if (k.virtual_key == virtual_key && (k.modifiers & ~MOD_NOREPEAT) == wanted &&
+            !(k.hwnd == hwnd && k.id == id)) {
+            set_last_error(ERROR_HOTKEY_ALREADY_REGISTERED);
+            return FALSE;
+        }
+    }
+    auto it = std::find_if(q->hot_keys.begin(), q->hot_keys.end(),
+                           [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
+    if (it == q->hot_keys.end()) {
+        q->hot_keys.push_back({hwnd, id, modifiers, virtual_key});
+    } else {
+        *it = {hwnd, id, modifiers, virtual_key};
+    }
+    return TRUE;
+}
+
+BOOL UnregisterHotKey(HWND hwnd, int id) {
+    auto q = current_queue();
+    auto it = std::find_if(q->hot_keys.begin(), q->hot_keys.end(),
+                           [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
+    if (it == q->hot_keys.end()) {
+        set_last_error(ERROR_HOTKEY_NOT_REGISTERED);
+        return FALSE;
+    }
+    q->hot_keys.erase(it);
+    return TRUE;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {

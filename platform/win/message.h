@@ -50,6 +50,13 @@ BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wparam, LPARAM lparam);
 BOOL CallMsgFilterW(MSG* msg, int code);
 
+// Hot keys of the application's own windows: a key press that matches one (exact modifiers)
+// while one of the program's windows has the keyboard is posted as WM_HOTKEY to the window that
+// registered it instead of reaching the focus window; the release arrives as usual. Other
+// programs keep their keys. A window's hot keys end with it.
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtual_key);
+BOOL UnregisterHotKey(HWND hwnd, int id);
+
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -387,6 +387,12 @@ constexpr UINT MB_TOPMOST = 0x00040000;
 // Hooks.
 constexpr int WH_MSGFILTER = -1;
 constexpr int WH_GETMESSAGE = 3;
+// Hot-key modifiers.
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+constexpr UINT MOD_WIN = 0x0008;
+constexpr UINT MOD_NOREPEAT = 0x4000;
 constexpr int WH_CBT = 5;
 constexpr int HC_ACTION = 0;
 constexpr int HCBT_ACTIVATE = 5;
@@ -469,5 +475,7 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_INVALID_INDEX = 1413;
 constexpr DWORD ERROR_TIMEOUT = 1460;
+constexpr DWORD ERROR_HOTKEY_ALREADY_REGISTERED = 1409;
+constexpr DWORD ERROR_HOTKEY_NOT_REGISTERED = 1419;
 
 }  // namespace win

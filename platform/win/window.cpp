@@ -297,6 +297,7 @@ void destroy_tree(HWND hwnd) {
     }
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     remove_timers_of(hwnd);
+    remove_hot_keys_of(hwnd);
     forget_window_in_queue(hwnd);
     std::unique_ptr<Window> gone;
     bool peer = false;

@@ -385,5 +385,37 @@ TEST(CanvasRenderRun, CtrlAThroughTheShortcutTableSelectsAll) {
     }
 }
 
+// The shape tools in the running program: a rectangle dragged with the tool the palette chooses
+// is placed as one step and drawn; a polygon's corner option reshapes it as one more step.
+TEST(CanvasRenderRun, TheShapeToolsDrawOnTheMat) {
+    std::vector<std::string> texts;
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {in_run("canvas-png", "empty.png"), "draw-shape 21 1 1 3 2",
+         in_run("selection", "rectangle.txt"), in_run("canvas-png", "rectangle.png"),
+         "draw-shape 27 5 3 6 3", "shape-option corners 8", in_run("selection", "polygon.txt")},
+        {"empty.png", "rectangle.png"}, {"rectangle.txt", "polygon.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 2u);
+    const SelectionState rectangle = parse_selection(texts[0]);
+    EXPECT_EQ(rectangle.count, 1) << texts[0];
+    const double expected[4] = {1, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        // The pointer lands on whole pixels of the fitted view, about 0.05 in each.
+        EXPECT_NEAR(rectangle.bounds[i], expected[i], 0.06) << texts[0];
+    }
+    EXPECT_NE(texts[0].find("steps \"Add shape\"\n"), std::string::npos) << texts[0];
+    const SelectionState polygon = parse_selection(texts[1]);
+    EXPECT_EQ(polygon.count, 1) << texts[1];
+    EXPECT_NE(texts[1].find("steps \"Add shape\" \"Add shape\" \"Add shape\"\n"),
+              std::string::npos)
+        << texts[1];
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100) << "the rectangle drawn";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

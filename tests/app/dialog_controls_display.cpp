@@ -32,7 +32,8 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const char* const kinds[] = {"gradient", "gradient-presets", "lattice", "lattice-inverse",
-                                 "line-style", "stones", "image-fx", "font-preview"};
+                                 "line-style", "stones", "image-fx", "font-preview",
+                                 "swatch"};
     {
         std::ofstream script(dir / "run.script");
         for (const char* kind : kinds) {
@@ -63,6 +64,11 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
     EXPECT_NE(text.find("columns 7"), std::string::npos) << text;
     EXPECT_NE(text.find("tarnix: image-fx images 0 scale 0.98"), std::string::npos) << text;
     EXPECT_NE(text.find("picked 1 change-font enabled"), std::string::npos) << text;
+    // Nothing selected: the global style's colour fill and stroke; five pictures, one a button.
+    EXPECT_NE(text.find("tarnix: swatch fill Color kind 1 stroke Color kind 1 opacity 100 100 "
+                        "pictures 5"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("unknown control wheel"), std::string::npos) << text;
     for (const char* kind : kinds) {
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kind) + ".png"))) << kind;
@@ -83,6 +89,12 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
         {"line-style", 1, 1, 0x808080},         // the grey field of a set style
         {"image-fx", 100, 90, 0xFFFFFF},        // nothing selected: white
         {"font-preview", 2, 2, 0xDDDDDD},       // the grey ground around the cells
+        {"swatch", 130, 9, 0x888888},           // the mixed swatch's grey middle row
+        {"swatch", 130, 3, 0xFFFFFF},
+        {"swatch", 20, 10, 0x000000},           // the global style's black fill
+        {"swatch", 100, 10, 0xFF2020},          // the softened red diagonal of "none"
+        {"swatch", 100, 2, 0xFFFFFF},           // ...on white
+        {"swatch", 80, 30, 0xFF0000},           // the gradient's red middle stop
     };
     for (const Sample& s : samples) {
         cairo_surface_t* png =
@@ -98,6 +110,9 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
         cairo_image_surface_create_from_png((dir / "gradient.png").c_str());
     EXPECT_TRUE(MatchesGolden(gradient, golden_path("gradient_run_168x40.png")));
     cairo_surface_destroy(gradient);
+    cairo_surface_t* swatch = cairo_image_surface_create_from_png((dir / "swatch.png").c_str());
+    EXPECT_TRUE(MatchesGolden(swatch, golden_path("swatch_run_160x40.png")));
+    cairo_surface_destroy(swatch);
     std::filesystem::remove_all(dir);
 }
 

@@ -6,42 +6,18 @@
 #include <cairo.h>
 #include <stdlib.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
+#include "tests/support/script_run.h"
 
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Pixels that differ between two pictures of one size (colour only).
-int differing_pixels(cairo_surface_t* a, cairo_surface_t* b) {
-    const int width = cairo_image_surface_get_width(a);
-    const int height = cairo_image_surface_get_height(a);
-    int count = 0;
-    for (int y = 0; y < height; ++y) {
-        const auto* row_a = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* row_b = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < width; ++x) {
-            count += (row_a[x] & 0xFFFFFF) != (row_b[x] & 0xFFFFFF);
-        }
-    }
-    return count;
-}
+using tarnix::test::differing_pixels;
+using tarnix::test::headless_script_command;
+using tarnix::test::read_text;
 
 TEST(EditCommandsRun, CopyPasteAndUndoThroughTheEditMenu) {
     char pattern[] = "/tmp/tarnix_edit_run_XXXXXX";
@@ -58,12 +34,8 @@ TEST(EditCommandsRun, CopyPasteAndUndoThroughTheEditMenu) {
                << "command 57643\ncommand 32945\ncanvas-png " << at << "undone.png\n"
                << "history " << at << "undone.txt\nclose\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command =
+        headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     EXPECT_EQ(read_text(dir / "pasted.txt"),

@@ -323,5 +323,57 @@ TEST_F(UndoManager, ARealEditIsRecordedThroughTheHistory) {
     EXPECT_EQ(journal_.events.back(), "undo 1");
 }
 
+// Whether the history stands where it was saved, after each of a list of steps: "a" adds an
+// action, "u" undoes, "r" redoes, "s" saves, "c" clears.
+TEST_F(UndoManager, TheSavedPositionIsReachedOnlyByTheSameActions) {
+    struct Case {
+        const char* steps;
+        bool at_saved;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"a", false},
+        {"as", true},
+        {"asau", true},        // one action after the save, undone
+        {"asu", false},        // an action the save held, undone
+        {"asur", true},
+        {"aasua", false},      // the saved action replaced by another at the same position
+        {"aasuaau", false},
+        {"asaaaaauuuuu", true},  // the limit (5) dropped the action before the save
+        {"saaaaaauuuuu", false},  // the limit dropped the action after it: no way back
+        {"asc", true},         // cleared where it was saved
+        {"ac", false},         // cleared away from it
+        {"acs", true},
+    };
+    for (const Case& c : cases) {
+        CQB_UndoManager manager;
+        int n = 0;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'a':
+                    ++n;
+                    add(manager, n, n);
+                    break;
+                case 'u': EXPECT_TRUE(manager.Undo()) << c.steps; break;
+                case 'r': EXPECT_TRUE(manager.Redo()) << c.steps; break;
+                case 's': manager.MarkSaved(); break;
+                case 'c': manager.Clear(); break;
+                default: break;
+            }
+        }
+        EXPECT_EQ(manager.IsAtSavedPosition(), c.at_saved) << c.steps;
+    }
+}
+
+TEST_F(UndoManager, ADocumentChangedOutsideItsHistoryCountsAsModified) {
+    CQB_VemoDocument document;
+    EXPECT_FALSE(document.IsModified());
+    MarkDocumentChanged(&document);
+    EXPECT_TRUE(document.IsModified());
+    document.MarkSaved();
+    EXPECT_FALSE(document.IsModified());
+    MarkDocumentChanged(nullptr);
+}
+
 }  // namespace
 }  // namespace tarnix::test

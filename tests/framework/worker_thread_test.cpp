@@ -2,6 +2,8 @@
 // worker, Cancel, a worker that cannot start, and the dialog's own worker run.
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/dialogs/progress_window.h"
@@ -190,6 +192,43 @@ TEST_F(FrameworkTest, TheDialogsWorkerRunReportsOnTheUiThread) {
     EXPECT_NE(dialog.RunWorkerThread(&alone), 0);
     alone.Reset();
     EXPECT_EQ(dialog.done_calls, 1) << "without a window the completion is not called";
+}
+
+// A job that throws ends as a failed job: the window closes, the finishing step runs on the UI
+// thread, and the dialog's run carries the code its job chose.
+class ThrowingDialog : public CQB_Dialog {
+public:
+    void WorkerThreadRun(CQB_DialogWorkerThreadParams*) override { throw std::bad_alloc(); }
+    std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* p) override {
+        done_result = p->result;
+        done_threw = p->threw;
+        return 1;
+    }
+    int done_result = 0;
+    bool done_threw = false;
+};
+
+TEST_F(FrameworkTest, AJobThatThrowsEndsItsRunNotTheProgram) {
+    CQB_WorkerThreadParams job;
+    job.progress = make_progress(1);
+    job.work_event.Subscribe([](CQB_WorkerThreadParams*) { throw std::runtime_error("disk"); });
+    bool finished = false;
+    job.finished_event.Subscribe([&](CQB_WorkerThreadParams* p) { finished = p->threw; });
+    RunWorkerThread(&job);
+    EXPECT_TRUE(finished);
+
+    ThrowingDialog dialog;
+    CQB_DialogWorkerThreadParams params;
+    params.dialog = &dialog;
+    params.progress = make_progress(1);
+    params.thrown_result = 8;
+    EXPECT_EQ(dialog.RunWorkerThread(&params), 1);
+    EXPECT_EQ(dialog.done_result, 8);
+    EXPECT_TRUE(dialog.done_threw);
+    // The next run starts clean.
+    params.Reset();
+    EXPECT_FALSE(params.threw);
+    EXPECT_EQ(params.thrown_result, -1);
 }
 
 // A worker held until the UI thread lets it go: the dispatching wait keeps posted messages and

@@ -368,4 +368,16 @@ LRESULT MessageSpy::proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
     return CallWindowProcW(previous, hwnd, message, wparam, lparam);
 }
 
+std::wstring window_text(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+std::wstring message_box_text(HWND box) {
+    // The message box's static text item.
+    constexpr int kTextItem = 0xFFFF;
+    return window_text(GetDlgItem(box, kTextItem));
+}
+
 }  // namespace tarnix::test

@@ -89,6 +89,10 @@ private:
     bool in_action_ = false;
 };
 
+// A window's own text (a message box's caption) and the text a message box shows.
+std::wstring window_text(::win::HWND hwnd);
+std::wstring message_box_text(::win::HWND box);
+
 // Records the messages a window receives (and passes them on).
 class MessageSpy {
 public:

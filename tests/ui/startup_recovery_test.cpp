@@ -31,15 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ::win;
 
-// The static text of the message box.
-constexpr int kBoxTextItem = 0xFFFF;
-
-std::wstring window_text(HWND hwnd) {
-    wchar_t buffer[512] = {};
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
 // What a message box showed and which button was the default.
 struct SeenBox {
     std::wstring caption;
@@ -53,7 +44,7 @@ struct SeenBox {
 SeenBox look_at(HWND box) {
     SeenBox seen;
     seen.caption = window_text(box);
-    seen.text = window_text(GetDlgItem(box, kBoxTextItem));
+    seen.text = message_box_text(box);
     seen.yes = static_cast<bool>(GetDlgItem(box, IDYES));
     seen.no = static_cast<bool>(GetDlgItem(box, IDNO));
     seen.ok = static_cast<bool>(GetDlgItem(box, IDOK));

@@ -268,6 +268,8 @@ TEST_F(WorkspaceCommands, FixedIdsOfTheWindow) {
         {33231, true, {}},
         {40000, false, {}},
         {7000, false, {}},
+        // A dismissed context menu.
+        {0, false, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(command(c.id), c.taken) << c.id;

@@ -142,13 +142,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.EnableObjectMenus(false, nullptr);
     w.EnablePasteItems(false);
     EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
-    EXPECT_FALSE(w.OnFileNew()) << "OnFileNew";
-    EXPECT_FALSE(w.OnFileOpen()) << "OnFileOpen";
-    EXPECT_FALSE(w.OnFileClose()) << "OnFileClose";
-    EXPECT_FALSE(w.OnFileCloseAll()) << "OnFileCloseAll";
-    EXPECT_FALSE(w.OnFileSave()) << "OnFileSave";
-    EXPECT_FALSE(w.OnFileSaveAs()) << "OnFileSaveAs";
-    EXPECT_FALSE(w.OnFileRevert()) << "OnFileRevert";
     EXPECT_FALSE(w.OnFileExport(0)) << "OnFileExport";
     EXPECT_FALSE(w.OnExportFileChosen(result)) << "OnExportFileChosen";
     EXPECT_FALSE(w.ExportByExtension(path)) << "ExportByExtension";

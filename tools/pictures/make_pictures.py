@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's own pictures: the splash picture (498) and the about picture (1281).
+"""Draws the program's own pictures: the splash picture (498), the about picture (1281) and the
+nine pictures of the blade jog pad (451 to 459).
 
 Run from the checkout: python3 tools/pictures/make_pictures.py resources/pictures
 Pure Python (zlib only) so that it runs anywhere; the outputs are checked in.
@@ -87,6 +88,101 @@ def png(px):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# The blade jog pad: 160 x 160, a disc with four arrows and a centre button; outside the disc
+# and, in the overlays, everywhere but their own part is fully transparent (the hit test).
+PAD = 160
+PAD_RING = (200, 198, 184)
+PAD_EDGE = (120, 118, 104)
+PAD_ARROW = (70, 90, 110)
+PAD_PRESSED = (232, 93, 58)
+PAD_CENTRE = (236, 234, 224)
+
+
+def inside_triangle(x, y, a, b, c):
+    def side(p, q):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+    d1, d2, d3 = side(a, b), side(b, c), side(c, a)
+    neg = d1 < 0 or d2 < 0 or d3 < 0
+    pos = d1 > 0 or d2 > 0 or d3 > 0
+    return not (neg and pos)
+
+
+PAD_ARROWS = {
+    "up": ((80, 10), (50, 46), (110, 46)),
+    "down": ((80, 150), (50, 114), (110, 114)),
+    "left": ((10, 80), (46, 50), (46, 110)),
+    "right": ((150, 80), (114, 50), (114, 110)),
+}
+PAD_CENTRE_RADIUS = 24
+
+
+def pad_part(x, y):
+    """The part of the pad under a pixel centre: 'centre', an arrow's name, 'disc' or None."""
+    d = math.hypot(x + 0.5 - PAD / 2, y + 0.5 - PAD / 2)
+    if d > PAD / 2 - 2:
+        return None
+    if d <= PAD_CENTRE_RADIUS:
+        return "centre"
+    for name, tri in PAD_ARROWS.items():
+        if inside_triangle(x + 0.5, y + 0.5, *tri):
+            return name
+    return "disc"
+
+
+def centre_mark(x, y, kind):
+    """Whether the centre's symbol covers the pixel: scissors (two rings and blades) or a cross-hair."""
+    cx, cy = x + 0.5 - PAD / 2, y + 0.5 - PAD / 2
+    if kind == "target":
+        ring = abs(math.hypot(cx, cy) - 13) < 1.5
+        return ring or (abs(cx) < 1.2 and abs(cy) < 20) or (abs(cy) < 1.2 and abs(cx) < 20)
+    if kind == "scissors":
+        rings = abs(math.hypot(cx + 7, cy - 9) - 5) < 1.4 or abs(math.hypot(cx - 7, cy - 9) - 5) < 1.4
+        blades = abs(cx - (cy + 4) * 0.5) < 1.4 and -16 < cy < 5
+        blades = blades or (abs(cx + (cy + 4) * 0.5) < 1.4 and -16 < cy < 5)
+        return rings or blades
+    return False
+
+
+def pad_picture(centre_kind=None, only=None):
+    px = [[(0, 0, 0, 0)] * PAD for _ in range(PAD)]
+    for y in range(PAD):
+        for x in range(PAD):
+            part = pad_part(x, y)
+            if part is None or (only is not None and part != only):
+                continue
+            if only is not None:
+                colour = PAD_PRESSED
+                if part == "centre" and centre_mark(x, y, centre_kind):
+                    colour = WHITE
+            elif part == "centre":
+                colour = PAD_ARROW if centre_mark(x, y, centre_kind) else PAD_CENTRE
+                if abs(math.hypot(x + 0.5 - PAD / 2, y + 0.5 - PAD / 2) - PAD_CENTRE_RADIUS) < 1:
+                    colour = PAD_EDGE
+            elif part == "disc":
+                colour = PAD_EDGE if math.hypot(x + 0.5 - PAD / 2, y + 0.5 - PAD / 2) > PAD / 2 - 4 else PAD_RING
+            else:
+                colour = PAD_ARROW
+            px[y][x] = colour + (255,)
+    return px
+
+
+def pad_pictures(folder):
+    pictures = {
+        451: pad_picture(),
+        452: pad_picture("scissors"),
+        456: pad_picture("target"),
+        453: pad_picture("scissors", "centre"),
+        457: pad_picture("target", "centre"),
+        459: pad_picture(only="up"),
+        454: pad_picture(only="down"),
+        455: pad_picture(only="left"),
+        458: pad_picture(only="right"),
+    }
+    for number, px in pictures.items():
+        with open("%s/%d.png" % (folder, number), "wb") as f:
+            f.write(png(px))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "resources/pictures"
     # The splash: 600 x 400, the version at the top left and the status line at the bottom
@@ -96,6 +192,7 @@ def main():
     # The about box: scaled to the client width, the version at the top left.
     with open(folder + "/1281.png", "wb") as f:
         f.write(png(picture(600, 320, 60, 210, 10)))
+    pad_pictures(folder)
 
 
 if __name__ == "__main__":

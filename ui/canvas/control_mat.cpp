@@ -406,10 +406,6 @@ void CQB_VemoControlMatUI::destroy_menus() {
     }
 }
 
-bool CQB_VemoControlMatUI::SendCommand(int) {
-    return false;
-}
-
 bool CQB_VemoControlMatUI::OnLeftButtonDown(int x, int y, std::uint32_t keys) {
     if (!current_page()) {
         return false;
@@ -851,10 +847,6 @@ void CQB_VemoControlMatUI::SelectAll() {
     }
 }
 
-void CQB_VemoControlMatUI::SelectSameFill() {}
-
-void CQB_VemoControlMatUI::SelectSameStroke() {}
-
 void CQB_VemoControlMatUI::DeselectAll() {
     CQB_VemoPage* page = current_page();
     if (!page) {
@@ -1013,10 +1005,6 @@ void CQB_VemoControlMatUI::BeginMouseCapture() {
 void CQB_VemoControlMatUI::EndMouseCapture() {
     CQB_Control::ReleaseCapture();
 }
-
-void CQB_VemoControlMatUI::ShowCanvasMenu(int, int) {}
-
-void CQB_VemoControlMatUI::ShowSelectionMenu(int, int) {}
 
 void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
                                      std::unique_ptr<CQB_UndoAction_Vemo> action) {

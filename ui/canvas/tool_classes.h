@@ -7,6 +7,10 @@
 
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
+#include "ui/canvas/tools/colour_tools.h"
+#include "ui/canvas/tools/pen_tool.h"
+#include "ui/canvas/tools/shape_tools.h"
+#include "ui/canvas/tools/view_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
     class name : public CQB_VemoToolUI {               \
@@ -16,27 +20,11 @@
 
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ArrowNode)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Zoom)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ZoomOut)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Hand)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Draw)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_EyeDropper)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_SelectLasso)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Gradient)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Ruler)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRect)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeCircle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeStar)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeArrow)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeTriangle)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeRectRounded)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapePolygon)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ShapeSpiral)
 
 #undef TARNIX_CANVAS_TOOL
 

@@ -49,6 +49,9 @@ public:
     virtual void OnEndTemporary() { temporaryWord = 0; }
     // True when the tool copied its own selection instead of the selected objects.
     virtual bool OnCopy() { return false; }
+    // A Convert Node command reached the tool (mode 0 cusp, 1 corner, 2 smooth, 3 symmetric);
+    // true when the tool converted a node.
+    virtual bool OnConvertNode(int mode) { return false; }
     virtual void OnAfterUndo() {}
     virtual void OnAfterRedo() {}
     // The tool stack's references; the count never goes below 0 and never deletes the tool.

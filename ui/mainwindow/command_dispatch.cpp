@@ -78,9 +78,13 @@ void CQB_VemoWorkspaceDialog::EndToolOperation() {
 }
 
 bool CQB_VemoWorkspaceDialog::RequestExit() {
-    // The exit sequence's document closing belongs to the file commands; until then the close
-    // request goes straight to the window.
     return OnClose();
+}
+
+// Each open document is closed in turn, asking to save it first; a Cancel keeps the rest open.
+bool CQB_VemoWorkspaceDialog::OnClose() {
+    AskSaveChanges(kPendingExit, nullptr, 0);
+    return true;
 }
 
 void CQB_VemoWorkspaceDialog::SelectLayoutById(unsigned command_id) {
@@ -106,6 +110,9 @@ void CQB_VemoWorkspaceDialog::OnFontSizeCommand(unsigned command_id) {
 }
 
 bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
+    if (command_id == 0) {
+        return false;
+    }
     const unsigned id = static_cast<unsigned>(command_id);
     if (const int n = index_in_range(id, kFirstFontId, program_font_count()); n >= 0) {
         // Apply to the selected text as one "Select font" step and update the font views.
@@ -126,6 +133,12 @@ bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
         return true;
     }
     return OnWindowCommand(id);
+}
+
+void CQB_VemoWorkspaceDialog::DeleteSelectedNodes() {
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->ForwardDeleteKey();
+    }
 }
 
 bool CQB_VemoWorkspaceDialog::OnWindowCommand(unsigned id) {

@@ -50,6 +50,10 @@ CQB_VemoLayersUI& layers(CQB_VemoWorkspaceUI& workspace) {
 }  // namespace
 
 bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
+    // A dismissed context menu sends 0.
+    if (command_id == 0) {
+        return false;
+    }
     const unsigned id = static_cast<unsigned>(command_id);
     const ::win::LPARAM lparam = msg != nullptr ? msg->lParam : 0;
     if (OnCutterModelCommand(id) || OnPageCommand(id) || OnCustomMatSizeCommand(id) ||

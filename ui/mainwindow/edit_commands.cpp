@@ -1,5 +1,5 @@
 // The undo hand-off every editing command records through, and the Edit menu's commands: copy,
-// cut, paste, paste in place, undo, redo, select and deselect all, delete.
+// cut, paste, paste in place, undo, redo, select and deselect all, delete; placing a new object.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +26,7 @@ namespace {
 
 constexpr unsigned kUndoItem = 57643;
 constexpr unsigned kRedoItem = 57644;
+constexpr unsigned kAddShapeString = 598;
 constexpr unsigned kDeleteShapeString = 599;
 constexpr unsigned kCutString = 747;
 constexpr unsigned kPasteString = 748;
@@ -298,6 +299,50 @@ bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
     return RecordUndoStep(CQB_WString(kDeleteShapeString), 0, [&](CQB_UndoAction_Vemo& action) {
         page->DeleteObjects(nullptr, &action);
     });
+}
+
+bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement,
+                                          double x, double y) {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page || !object) {
+        return false;
+    }
+    if (placement & 0x20) {
+        object->SetPosition(0, 0);
+    } else if (placement & 0x40) {
+        double px = 0;
+        double py = 0;
+        if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+            canvas->GetVisibleQuarterPoint(&px, &py);
+        }
+        object->SetPosition(px, py);
+    } else if (placement & 0x100) {
+        object->SetPosition(x, y);
+    }
+    g_change_counter = 0;
+    std::unique_ptr<CQB_UndoAction_Vemo> action;
+    if (!(placement & 0x80)) {
+        action = BeginUndoAction(CQB_WString(kAddShapeString), 2);
+        if (action) {
+            action->SnapshotPageBefore(0);
+        }
+    }
+    const bool added = page->AddObject(object, (placement & 0x1000) ? 2 : 0, action.get());
+    if (added) {
+        page->selection.SelectExclusive(object);
+    }
+    if (action && g_change_counter != 0) {
+        action->Finish();
+        action->SnapshotPageAfter(0);
+        AddUndoAction(std::move(action));
+    }
+    // An action not added takes its files with it.
+    action.reset();
+    if (!(placement & 0x400)) {
+        RedrawCanvas(0);
+        OnSelectionChanged(&page->selection, 0);
+    }
+    return added;
 }
 
 // What the workspace does after a selection change; the main window adds its own steps.

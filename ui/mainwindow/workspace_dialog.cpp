@@ -17,6 +17,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/language_library.h"
 
 using namespace ::win;
@@ -261,6 +262,22 @@ void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {
 
 void CQB_VemoWorkspaceDialog::ShowToolOptionsPage(int page) {
     options_page_ = page;
+    if (tool_options_bar_) {
+        tool_options_bar_->ShowToolOptions(page);
+    }
+}
+
+CQB_VemoFooterUI* CQB_VemoWorkspaceDialog::GetFooter() {
+    auto* bar = dynamic_cast<CQB_VemoToolOptionsBar*>(tool_options_bar_.get());
+    return bar ? &bar->GetFooter() : nullptr;
+}
+
+void CQB_VemoWorkspaceDialog::RefreshToolOptionsForSelection() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (tool_options_bar_) {
+        tool_options_bar_->ToolSelectionChanged(
+            document && document->current_page ? &document->current_page->selection : nullptr);
+    }
 }
 
 void CQB_VemoWorkspaceDialog::show_text_entry() {

@@ -45,6 +45,9 @@ public:
     // The tool palette shows the active tool and follows the other panels' enabling.
     virtual void HighlightTool(std::int32_t tool_id) {}
     virtual void EnableButtons(bool enable) {}
+    // The tool options bar shows the options of a section kind (0 none) and the selection.
+    virtual void ShowToolOptions(int kind) {}
+    virtual void ToolSelectionChanged(CQB_VemoSelectionList* selection) {}
 };
 
 // The menu objects of the main menu (indices of CQB_VemoWorkspaceUI::GetMenuObject): the twelve
@@ -180,6 +183,8 @@ public:
     CQB_VemoWorkspaceBar* GetQuickBar() const { return quick_bar_.get(); }
     CQB_VemoWorkspaceBar* GetToolsPanel() const { return tool_palette_.get(); }
     CQB_VemoWorkspaceBar* GetToolOptionsBar() const { return tool_options_bar_.get(); }
+    // The tool options bar when it is the program's own; null otherwise.
+    CQB_VemoFooterUI* GetFooter() override;
     CQB_VemoWorkspaceBar* GetStatusBar() const { return status_bar_.get(); }
     CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
     CQB_Control* GetPropertiesView() { return &prop_view_; }
@@ -341,8 +346,9 @@ public:
     void OnFontSizeCommand(unsigned command_id);
     // Ends the canvas's current tool operation.
     virtual void EndToolOperation();
-    // Starts closing the documents for exit.
+    // Starts closing the documents for exit, as closing the window does.
     virtual bool RequestExit();
+    bool OnClose() override;
     // The Font Size dialog; null until it exists.
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog() { return {}; }
     static constexpr int kFontSizeTemplate = 343;
@@ -364,7 +370,9 @@ public:
     virtual void InstallDriver() {}
     virtual void OnPrintSetupCommand() {}
     virtual void OnPathDetailsCommand() {}
-    virtual void DeleteSelectedNodes() {}
+    // The Delete command: the Delete key to the canvas's active tool (nodes, characters or
+    // objects, as the tool deletes).
+    virtual void DeleteSelectedNodes();
     virtual void OnPrintCommand() {}
 
     // The mat, orientation, material and ruler-unit commands of the Cutter and View menus (and
@@ -436,8 +444,10 @@ public:
     // as one "Delete text" step, the selected texts' attributes become the current ones, and the
     // panels and menus follow.
     void OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) override;
-    // The tool options bar's page; the panels to come show it.
+    // The tool options bar's page (section kind); the bar shows it.
     virtual void ShowToolOptionsPage(int page);
+    // The tool options bar follows the current page's selection.
+    void RefreshToolOptionsForSelection() override;
     // What the panels show until they are built: the status text, the hint, the options page
     // (0 none) and the side bar's entry (0 none).
     const std::wstring& GetStatusText() const { return status_text_; }

@@ -27,6 +27,7 @@
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 
@@ -191,12 +192,6 @@ CQB_Printer* CQB_VemoWorkspaceUI::GetPrinter() {
     return documents_ ? documents_->GetPrinter() : nullptr;
 }
 
-void CQB_VemoWorkspaceUI::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {}
-
-std::intptr_t CQB_VemoWorkspaceUI::WorkerThreadDone(CQB_DialogWorkerThreadParams*) {
-    return 0;
-}
-
 void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString& name) {
     // The roll of the plug-in makers is labelled with the cutter's name.
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
@@ -292,14 +287,6 @@ bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t) {
 }
 
 bool CQB_VemoWorkspaceUI::ResetCurrentDocument() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OpenProjectRequest(const CQB_FilePath&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::SaveProjectTo(const CQB_FilePath&, std::uint32_t) {
     return false;
 }
 
@@ -458,10 +445,6 @@ int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath&) {
     return 0;
 }
 
-bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject*, std::uint32_t, double, double) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
     return false;
 }
@@ -524,34 +507,6 @@ void CQB_VemoWorkspaceUI::EnableObjectMenus(bool, CQB_VemoSelectionList*) {}
 void CQB_VemoWorkspaceUI::EnablePasteItems(bool) {}
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileNew() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileOpen() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileClose() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileCloseAll() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileSave() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileSaveAs() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileRevert() {
     return false;
 }
 
@@ -759,13 +714,28 @@ void CQB_VemoWorkspaceUI::OnSimplify() {}
 
 void CQB_VemoWorkspaceUI::OnOffsetPath() {}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {}
+// The active tool converts its node (the pen its active node).
+static void convert_node(CQB_VemoControlMatUI* canvas, int mode) {
+    if (canvas && canvas->activeTool) {
+        canvas->activeTool->OnConvertNode(mode);
+    }
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {
+    convert_node(GetCanvas(), 1);
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {
+    convert_node(GetCanvas(), 0);
+}
 
-void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {}
+void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {
+    convert_node(GetCanvas(), 2);
+}
+
+void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
+    convert_node(GetCanvas(), 3);
+}
 
 void CQB_VemoWorkspaceUI::OnUnjoinPaths() {}
 
@@ -1142,14 +1112,6 @@ void CQB_VemoWorkspaceUI::SetMatSize(std::int32_t, std::int32_t) {}
 
 void CQB_VemoWorkspaceUI::OnProjectWritten(const CQB_FilePath&, bool) {}
 
-void CQB_VemoWorkspaceUI::ContinuePendingAction() {}
-
-void CQB_VemoWorkspaceUI::OnSaveChangesAnswer(int) {}
-
-bool CQB_VemoWorkspaceUI::AskSaveChanges(int, const CQB_FilePath*, std::uint32_t) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath&, std::uint32_t) {
     return false;
 }
@@ -1160,17 +1122,11 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx*, std::uint32_t) {
 
 void CQB_VemoWorkspaceUI::OnRequiredFilesAnswer(int, CQB_VemoPlyx*, std::uint32_t) {}
 
-void CQB_VemoWorkspaceUI::OnRevertAnswer(int) {}
-
 void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::SaveProjectWork(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::SaveProjectDone(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams*) {}
 
@@ -1195,10 +1151,6 @@ bool CQB_VemoWorkspaceUI::CheckRecovery() {
         ActivateCurrentDocument(2);
     }
     return result.found;
-}
-
-bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
-    return false;
 }
 
 bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
@@ -1358,15 +1310,8 @@ void CQB_VemoWorkspaceUI::SetScrollRange(int, int) {}
 
 void CQB_VemoWorkspaceUI::SetScrollPosition(int, int) {}
 
-void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject*, double, double, int,
-                                           CQB_UndoAction_Vemo*) {}
-
-void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject*, int, CQB_UndoAction_Vemo*) {}
-
 void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont*) {}
 
 void CQB_VemoWorkspaceUI::FillMatSizeMenu(CQB_Menu*) {}
 
 void CQB_VemoWorkspaceUI::FillMaterialSizeMenu(CQB_Menu*) {}
-
-void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu*) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -310,7 +311,8 @@ public:
     virtual int PlaceFileOnWorker(const CQB_FilePath& path);
     // Places an object on the current page with its own undo step; the page takes the object
     // when the answer is true. Placement flags: 0x20 at the origin, 0x40 in the visible area,
-    // 0x80 without undo, 0x100 at (x, y) in inches.
+    // 0x80 without undo, 0x100 at (x, y) in inches, 0x400 without a redraw, 0x1000 into the layer
+    // of the last selected object; without a position flag the object stays where it is.
     virtual bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                                  double y);
 
@@ -580,6 +582,48 @@ public:
     virtual void SetMatSize(std::int32_t first, std::int32_t second);
 
     // Project work and the answers to questions.
+    // How the last save question ended: unsettled (or a failed save), go on, cancelled.
+    static constexpr int kSaveUnsettled = 7;
+    static constexpr int kSaveGoOn = 1;
+    static constexpr int kSaveCancelled = 2;
+    // The pending actions the question runs once settled.
+    enum PendingActionCode : int {
+        kPendingNone = 0,
+        kPendingOpenDialog = 1,
+        kPendingOpenPath = 2,
+        kPendingExit = 3,
+        kPendingReset = 4,
+        kPendingNothing = 5,
+        kPendingClose = 6,
+        kPendingCloseAll = 7,
+    };
+    // The open request that asks first; the worker kind of a save; the save that only answers.
+    static constexpr std::uint32_t kOpenAskFirst = 4;
+    static constexpr std::uint32_t kOpenForRevert = 16;
+    static constexpr std::uint64_t kWorkerSaveProject = 8;
+    static constexpr std::uint32_t kSaveSkipWrite = 0x4000;
+    static constexpr unsigned kSaveChangesType = 65587;
+    static constexpr unsigned kSaveChangesCaption = 143;
+    static constexpr unsigned kSaveChangesText = 144;
+    static constexpr unsigned kProjectNotWrittenString = 142;
+    static constexpr unsigned kAlreadyOpenType = 65588;
+    static constexpr unsigned kAlreadyOpenCaption = 1135;
+    static constexpr unsigned kAlreadyOpenText = 1134;
+    static constexpr int kNewProjectDialog = 947;
+    static constexpr int kNewProjectContext = 2234;
+    // Names this long or longer are not proposed by Save As.
+    static constexpr std::size_t kLongestProposedName = 61;
+    int GetPendingAction() const { return pending_.action; }
+    int GetSaveOutcome() const { return pending_.outcome; }
+    std::uint32_t GetSaveMode() const { return pending_.save_mode; }
+    // The file dialogs of the project commands: the open dialog's choice goes to
+    // OpenProjectRequest, the save dialog's to OnSaveProjectDialogDone (null: cancelled).
+    virtual void ShowOpenProjectDialog();
+    virtual void ShowSaveProjectDialog(std::unique_ptr<CQB_FileDialogOptions> options);
+    virtual void OnSaveProjectDialogDone(const CQB_FilePath* chosen);
+    virtual void BringMainWindowToFront();
+    // The New Project dialog (resource 947); null while there is none.
+    virtual std::unique_ptr<CQB_Dialog> CreateNewProjectDialog();
     virtual void OnProjectWritten(const CQB_FilePath& path, bool failed);
     virtual void ContinuePendingAction();
     virtual void OnSaveChangesAnswer(int answer);
@@ -725,6 +769,9 @@ public:
     virtual void FillMatSizeMenu(CQB_Menu* menu);
     virtual void FillMaterialSizeMenu(CQB_Menu* menu);
     virtual void FillRulerUnitsMenu(CQB_Menu* menu);
+    // The ruler tool's readout for a line between two points in inches; the base shows it as
+    // the status bar's message.
+    virtual void ShowMeasure(double x1, double y1, double x2, double y2);
 
 protected:
     // One step line of the start-up log, with a time line before it when `timed`; nothing
@@ -734,13 +781,16 @@ protected:
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
     void open_cloud_project(const CQB_FilePath& project);
-    // The file commands' action waiting for an answer (save first, missing files).
+    // The file commands' action waiting for the save question to be settled.
     struct PendingAction {
-        std::int32_t state = 1;
         std::int32_t action = 0;
         CQB_FilePath path;
         std::uint32_t flags = 0;
-        int save_answer = 0;
+        int outcome = kSaveUnsettled;
+        // The save mode of the save on the worker.
+        std::uint32_t save_mode = 0;
+        // A close that arrives while the question is up is not asked twice.
+        bool asking = false;
     };
 
     Part build(CQB_VemoWorkspacePartKind kind);

@@ -113,6 +113,13 @@ struct Timer {
     TIMERPROC proc = nullptr;
 };
 
+struct HotKey {
+    HWND hwnd = nullptr;
+    int id = 0;
+    UINT modifiers = 0;
+    UINT virtual_key = 0;
+};
+
 struct Hook {
     HHOOK handle = nullptr;
     int kind = 0;
@@ -146,6 +153,7 @@ struct ThreadQueue {
     unsigned key_seq = 0;
     std::vector<Timer> timers;
     std::vector<HHOOK> hooks;  // newest first
+    std::vector<HotKey> hot_keys;
     DWORD message_time = 0;
     POINT cursor;
     int send_depth = 0;
@@ -201,6 +209,9 @@ bool process_sent_messages(ThreadQueue& queue);
 bool queue_has_work(ThreadQueue& queue);
 LRESULT call_hooks(int kind, int code, WPARAM wparam, LPARAM lparam, bool* called);
 void remove_timers_of(HWND hwnd);
+void remove_hot_keys_of(HWND hwnd);
+// The hot key a key press with the current modifiers matches; false when none.
+bool post_hot_key(ThreadQueue& queue, int virtual_key, bool repeat);
 // Destroys every accelerator table.
 void destroy_accelerator_tables();
 void forget_window_in_queue(HWND hwnd);

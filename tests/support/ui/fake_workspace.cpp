@@ -140,48 +140,7 @@ void FakeWorkspace::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) {
 bool FakeWorkspace::AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                                     double y) {
     record("AddObjectToPage " + hex(placement) + " " + number(x) + " " + number(y));
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
-    if (!page || !object) {
-        return false;
-    }
-    if (placement & 0x20) {
-        object->SetPosition(0, 0);
-    } else if (placement & 0x40) {
-        double px = 0;
-        double py = 0;
-        if (canvas) {
-            canvas->GetVisibleQuarterPoint(&px, &py);
-        }
-        object->SetPosition(px, py);
-    } else if (placement & 0x100) {
-        object->SetPosition(x, y);
-    }
-    g_change_counter = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> action;
-    if (!(placement & 0x80)) {
-        action = BeginUndoAction(CQB_WString(598u), 2);
-        if (action) {
-            action->SnapshotPageBefore(0);
-        }
-    }
-    const bool added = page->AddObject(object, (placement & 0x1000) ? 2 : 0, action.get());
-    if (added) {
-        page->selection.SelectExclusive(object);
-    }
-    if (action) {
-        if (g_change_counter != 0) {
-            action->Finish();
-            action->SnapshotPageAfter(0);
-            AddUndoAction(std::move(action));
-        }
-        action.reset();
-    }
-    if (!(placement & 0x400)) {
-        RedrawCanvas(0);
-        OnSelectionChanged(&page->selection, 0);
-    }
-    return added;
+    return CQB_VemoWorkspaceUI::AddObjectToPage(object, placement, x, y);
 }
 
 bool FakeWorkspace::DeleteSelectedObjects() {
@@ -356,14 +315,27 @@ void FakeWorkspace::SetScrollPosition(int horizontal, int vertical) {
 }
 
 void FakeWorkspace::ApplySampledFill(CQB_VemoObject* source, double x, double y, int mode,
-                                     CQB_UndoAction_Vemo*) {
+                                     CQB_UndoAction_Vemo* action) {
     record(std::string("ApplySampledFill ") + (source ? "object " : "none ") + number(x) + " " +
            number(y) + " " + std::to_string(mode));
+    CQB_VemoWorkspaceUI::ApplySampledFill(source, x, y, mode, action);
 }
 
-void FakeWorkspace::ApplySampledStroke(CQB_VemoObject* source, int mode, CQB_UndoAction_Vemo*) {
+void FakeWorkspace::ApplySampledStroke(CQB_VemoObject* source, int mode,
+                                       CQB_UndoAction_Vemo* action) {
     record(std::string("ApplySampledStroke ") + (source ? "object " : "none ") +
            std::to_string(mode));
+    CQB_VemoWorkspaceUI::ApplySampledStroke(source, mode, action);
+}
+
+void FakeWorkspace::ShowMeasure(double x1, double y1, double x2, double y2) {
+    record("ShowMeasure " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2));
+    CQB_VemoWorkspaceUI::ShowMeasure(x1, y1, x2, y2);
+}
+
+bool FakeWorkspace::OnCommand(int command_id, ::win::MSG* msg) {
+    record("OnCommand " + std::to_string(command_id));
+    return CQB_VemoWorkspaceUI::OnCommand(command_id, msg);
 }
 
 void FakeWorkspace::FillMatSizeMenu(CQB_Menu* menu) {

@@ -60,7 +60,7 @@ public:
     std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
                                                          std::uint32_t flags) override;
     void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) override;
-    // Flags 0x20, 0x40, 0x80 and 0x100; the object keeps its position with 0.
+    // Recorded, then placed as the main window places it.
     bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                          double y) override;
     bool DeleteSelectedObjects() override;
@@ -104,6 +104,10 @@ public:
     void FillMatSizeMenu(CQB_Menu* menu) override;
     void FillMaterialSizeMenu(CQB_Menu* menu) override;
     void FillRulerUnitsMenu(CQB_Menu* menu) override;
+    // "ShowMeasure X1 Y1 X2 Y2"; the base's status line too.
+    void ShowMeasure(double x1, double y1, double x2, double y2) override;
+    // "OnCommand ID", then the base's dispatch.
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
     // "OpenProject PATH FLAGS" and "ImportSvgFile PATH 0xFLAGS"; nothing is read.
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;

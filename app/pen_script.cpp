@@ -1,0 +1,107 @@
+// The pen's script steps.
+#include "app/pen_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "geometry/path/path_list.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+
+namespace {
+
+constexpr int kPenTool = 9;
+// Pixels beyond which a point is off any canvas.
+constexpr double kMaxPixel = 1e6;
+
+// The last object named "<path>" in drawing order.
+const CQB_VemoObject* newest_path(const CQB_VemoObject& holder) {
+    const CQB_VemoObject* found = nullptr;
+    for (const auto& child : holder.children) {
+        if (child->name.ToUtf8StdString() == "<path>") {
+            found = child.get();
+        }
+        if (const CQB_VemoObject* inner = newest_path(*child)) {
+            found = inner;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> pen_path_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
+                                        std::string* error) {
+    std::string how;
+    line >> how;
+    if (how != "open" && how != "close") {
+        *error = "pen-path needs open or close, then points";
+        return {};
+    }
+    std::vector<std::pair<double, double>> points;
+    double x = 0;
+    double y = 0;
+    while (line >> x >> y) {
+        if (!std::isfinite(x) || !std::isfinite(y) ||
+            static_cast<int>(points.size()) == kMaxPenPathPoints) {
+            *error = "pen-path takes 1 to 1000 finite points";
+            return {};
+        }
+        points.emplace_back(x, y);
+    }
+    if (points.empty() || !line.eof()) {
+        *error = "pen-path takes 1 to 1000 points (inches)";
+        return {};
+    }
+    canvas.workspace->SelectTool(kPenTool);
+    std::vector<std::string> steps;
+    for (const auto& [px, py] : points) {
+        double cx = 0;
+        double cy = 0;
+        canvas.DocumentToClient(px, py, &cx, &cy);
+        // The pen's cursor puts its point off the pointer; the click lands so that the node is
+        // where the script asked.
+        cx = std::clamp(std::round(cx) - canvas.cursorOffset.x, -kMaxPixel, kMaxPixel);
+        cy = std::clamp(std::round(cy) - canvas.cursorOffset.y, -kMaxPixel, kMaxPixel);
+        std::ostringstream at;
+        at.imbue(std::locale::classic());
+        at << static_cast<int>(cx) << " " << static_cast<int>(cy);
+        for (const char* verb : {"move ", "press ", "release "}) {
+            steps.push_back(verb + at.str());
+        }
+    }
+    const bool close = how == "close";
+    if (close) {
+        steps.push_back("key-down shift");
+    }
+    steps.push_back("key-down enter");
+    steps.push_back("key-up enter");
+    if (close) {
+        steps.push_back("key-up shift");
+    }
+    steps.push_back("pen-path-report");
+    return steps;
+}
+
+std::string pen_path_report(CQB_VemoControlMatUI& canvas) {
+    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    const CQB_VemoObject* path = page ? newest_path(*page->GetRoot()) : nullptr;
+    if (!path || path->path_list.subPaths.empty()) {
+        return "pen path: none";
+    }
+    const bool closed = path->path_list.subPaths.front()->closed != 0;
+    return "pen path: " + std::to_string(CountPathListAnchors(path->path_list)) + " nodes, " +
+           (closed ? "closed" : "open");
+}
+
+}  // namespace tarnix::app

@@ -1,0 +1,66 @@
+// Script steps of the tool options bar.
+#include "app/tool_options_script.h"
+
+#include <fstream>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "framework/controls/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/tooloptions/footer.h"
+
+using namespace ::win;
+
+namespace tarnix::app {
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+}  // namespace
+
+bool write_tool_options(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    CQB_VemoFooterUI* footer = workspace.GetFooter();
+    if (!footer) {
+        return false;
+    }
+    std::ofstream out(path.GetPathUtf8());
+    const CQB_VemoFooterSectionUI* section = footer->GetCurrentSection();
+    const HWND window = section ? section->GetHwnd() : HWND();
+    out << "kind " << footer->GetCurrentKind() << "\nsection "
+        << (section ? std::to_string(section->DialogNumber()) : std::string("none"))
+        << "\nvisible " << (window && IsWindowVisible(window) ? 1 : 0) << "\n";
+    for (HWND child = window ? GetWindow(window, GW_CHILD) : HWND(); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        CQB_Control* control = CQB_Control::FromHandle(child);
+        const int item = GetDlgCtrlID(child);
+        if (auto* box = dynamic_cast<CQB_ControlEditBox*>(control)) {
+            out << "edit " << item << " " << utf8(box->GetText()) << "\n";
+        } else if (auto* list = dynamic_cast<CQB_ControlDropList*>(control)) {
+            out << "list " << item << " " << list->GetSelection() << "\n";
+        } else if (auto* check = dynamic_cast<CQB_ControlCheckBox*>(control)) {
+            out << "check " << item << " " << (check->GetCheck() ? 1 : 0) << "\n";
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
+    CQB_VemoFooterUI* footer = workspace.GetFooter();
+    CQB_VemoFooterSectionUI* section = footer ? footer->GetCurrentSection() : nullptr;
+    const HWND field = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
+    if (!dynamic_cast<CQB_ControlEditBox*>(CQB_Control::FromHandle(field))) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(field, wide.c_str());
+    section->OnControlNotify(0, field);
+    return true;
+}
+
+}  // namespace tarnix::app

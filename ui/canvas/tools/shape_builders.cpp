@@ -1,0 +1,184 @@
+// The shape tools' outlines: polygon, star, arrow and spiral.
+#include "ui/canvas/tools/shape_builders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "core/settings/app_settings.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/sub_path.h"
+
+namespace tarnix::ui {
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+constexpr double kHalfBox = 48.0;
+// The counts come from the stored settings; a polygon or star beyond this is not drawn bigger.
+constexpr int kMostCorners = 1000;
+// Points per turn and degree allowed before the spiral stops, and the most turns the options
+// allow.
+constexpr double kPointsPerTurn = 360.0 * 4;
+constexpr double kMostTurns = 50;
+
+void add_closed(CQB_VemoPathList& paths, std::unique_ptr<CQB_VemoSubPath> outline) {
+    outline->Close();
+    paths.AddSubPath(std::move(outline));
+    paths.RefreshBoundsAndNotify();
+}
+
+void add_point(CQB_VemoSubPath& outline, double x, double y) {
+    if (outline.nodes.empty()) {
+        outline.MoveTo(x, y);
+    } else {
+        outline.LineTo(x, y);
+    }
+}
+
+// Corners at equal steps of `step` radians from +x, every one on radius(i).
+template <typename Radius>
+void add_corners(CQB_VemoPathList& paths, int count, double step, Radius radius) {
+    auto outline = std::make_unique<CQB_VemoSubPath>();
+    outline->nodes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double r = radius(i);
+        add_point(*outline, r * std::cos(i * step) + kHalfBox, r * std::sin(i * step) + kHalfBox);
+    }
+    add_closed(paths, std::move(outline));
+}
+
+}  // namespace
+
+void build_polygon(CQB_VemoPathList& paths, int corners) {
+    if (corners <= 0) {
+        return;
+    }
+    const int n = std::min(corners, kMostCorners);
+    add_corners(paths, n, 2 * std::numbers::pi / n, [](int) { return kHalfBox; });
+}
+
+void build_star(CQB_VemoPathList& paths, int points, double inner) {
+    if (points <= 0) {
+        return;
+    }
+    const int n = std::min(points, kMostCorners);
+    add_corners(paths, 2 * n, std::numbers::pi / n,
+                [inner](int i) { return i % 2 == 0 ? kHalfBox : kHalfBox * inner; });
+}
+
+ArrowParams arrow_params(const CQB_AppSettings& settings) {
+    const auto& stored = settings.arrow_shape_tool_values;
+    ArrowParams params;
+    params.fixedHeadWidth = stored.flag;
+    params.headWidth = stored.values[0];
+    params.headLength = stored.values[1];
+    params.headLengthPercent = stored.values[2];
+    params.shaftWidth = stored.values[3];
+    params.shaftPercent = stored.values[4];
+    params.headLengthMode = stored.counts[0];
+    params.shaftMode = stored.counts[1];
+    return params;
+}
+
+void build_arrow(CQB_VemoPathList& paths, double x1, double y1, double x2, double y2,
+                 const ArrowParams& params) {
+    const double height = y2 - y1;
+    const double w = params.fixedHeadWidth ? params.headWidth : x2 - x1;
+    const double h =
+        params.headLengthMode == 1 ? height * params.headLengthPercent / 100 : params.headLength;
+    const double s = params.shaftMode == 1 ? params.shaftPercent / 100 * w : params.shaftWidth;
+    const double shaft = height - h;
+    const double x = kUnitsPerInch * x1;
+    const double top = kUnitsPerInch * y1;
+    const double bottom = kUnitsPerInch * y2;
+    const double half_w = kUnitsPerInch * w / 2;
+    const double half_s = kUnitsPerInch * s / 2;
+    const double base = top + kUnitsPerInch * h;
+    auto outline = std::make_unique<CQB_VemoSubPath>();
+    outline->MoveTo(x, top);
+    outline->LineTo(x + half_w, base);
+    if (shaft != 0) {
+        outline->LineTo(x + half_s, base);
+        outline->LineTo(x + half_s, bottom);
+        outline->LineTo(x - half_s, bottom);
+        outline->LineTo(x - half_s, base);
+    }
+    outline->LineTo(x - half_w, base);
+    add_closed(paths, std::move(outline));
+}
+
+SpiralParams spiral_params(const CQB_AppSettings& settings) {
+    const auto& stored = settings.spiral_tool_values;
+    SpiralParams params;
+    params.turns = stored.values[0];
+    params.divergence = stored.values[1];
+    params.innerRadius = stored.values[2];
+    params.clockwise = stored.flag;
+    return params;
+}
+
+int spiral_point_cap(double turns) {
+    return static_cast<int>(std::clamp(turns, 0.0, kMostTurns) * kPointsPerTurn);
+}
+
+// Each step emits the point at the radius before it, then grows the radius and turns by one
+// degree. With divergence 1 the radius grows evenly over the turns; otherwise its growth itself
+// grows (or shrinks, to a floor) until a point lies beyond the radius, and the caller turns the
+// result by the step count.
+SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double radius,
+                         double theta, const SpiralParams& params) {
+    SpiralBuild built;
+    if (!(radius > 0) || !(params.turns > 0) || !(params.divergence > 0)) {
+        return built;
+    }
+    const double steps = params.turns * 360;
+    const int cap = spiral_point_cap(params.turns);
+    const double inner = kUnitsPerInch * params.innerRadius;
+    const double turn = (params.clockwise ? -1 : 1) * std::numbers::pi / 180;
+    double r = 0;
+    double dr = radius / steps;
+    auto outline = std::make_unique<CQB_VemoSubPath>();
+    if (params.divergence == 1) {
+        outline->nodes.reserve(static_cast<std::size_t>(std::min<double>(steps, cap)) + 1);
+        for (int i = 0; i < steps && i < cap; ++i) {
+            const double x = cx + r * std::sin(theta);
+            const double y = cy + r * std::cos(theta);
+            r += dr;
+            if (r >= inner) {
+                add_point(*outline, x, y);
+            }
+            theta += turn;
+            built.steps = i + 1;
+        }
+    } else {
+        const double k = (params.divergence - 1) / ((params.turns + 1) * 1000000);
+        // Relative to the radius, so that a slowing spiral still reaches it within the cap.
+        const double floor = radius / cap;
+        for (int n = 0; n < cap;) {
+            const double x = cx + r * std::sin(theta);
+            const double y = cy + r * std::cos(theta);
+            const bool beyond = r > radius;
+            r += dr;
+            dr = std::max(dr + n * k, floor);
+            ++n;
+            if (r >= inner) {
+                add_point(*outline, x, y);
+            }
+            theta += turn;
+            built.steps = n;
+            if (beyond) {
+                break;
+            }
+        }
+        built.rotation = built.steps % 360;
+    }
+    if (!outline->nodes.empty()) {
+        paths.AddSubPath(std::move(outline));
+        paths.RefreshBoundsAndNotify();
+    }
+    return built;
+}
+
+}  // namespace tarnix::ui

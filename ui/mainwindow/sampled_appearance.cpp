@@ -1,0 +1,96 @@
+// What the canvas's colour and measuring tools hand to the main window: a sampled fill or stroke
+// applied to the selection, the ruler's readout and the ruler units' check marks.
+#include <memory>
+#include <string>
+
+#include "document/doc/document.h"
+#include "document/objects/appearance_style.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
+#include "document/page/selection_transforms.h"
+#include "document/undo/undo_action_vemo.h"
+#include "document/undo/undo_links.h"
+#include "framework/controls/menu.h"
+#include "platform/win/menu.h"
+#include "ui/canvas/tools/view_tools.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+constexpr int kApplySample = 1;
+
+CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    return page ? &page->selection : nullptr;
+}
+
+// Recording copies the objects, which counts as a change; only the sample's should.
+void record(CQB_VemoSelectionList& selection, CQB_UndoAction_Vemo* action,
+            tarnix::document::AppearanceProperty property) {
+    const std::uint32_t counted = g_change_counter;
+    tarnix::document::RecordProperty(selection, action, static_cast<std::int32_t>(property));
+    g_change_counter = counted;
+}
+
+}  // namespace
+
+// Only mode 1 changes anything: the selected objects take the source's fill, each recorded
+// before the change.
+void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject* source, double, double, int mode,
+                                           CQB_UndoAction_Vemo* action) {
+    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
+    if (!source || mode != kApplySample || !selection) {
+        return;
+    }
+    record(*selection, action, tarnix::document::AppearanceProperty::kFill);
+    CQB_VemoAppearanceStyle sample;
+    sample.StoreFillFrom(*source);
+    for (CQB_VemoObject* member : selection->objects) {
+        sample.ApplyFillTo(*member);
+    }
+}
+
+void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject* source, int mode,
+                                             CQB_UndoAction_Vemo* action) {
+    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
+    if (!source || mode != kApplySample || !selection) {
+        return;
+    }
+    record(*selection, action, tarnix::document::AppearanceProperty::kStroke);
+    CQB_VemoAppearanceStyle sample;
+    sample.StoreStrokeFrom(*source);
+    for (CQB_VemoObject* member : selection->objects) {
+        sample.ApplyStrokeTo(*member);
+    }
+}
+
+void CQB_VemoWorkspaceUI::ShowMeasure(double x1, double y1, double x2, double y2) {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    const tarnix::ui::MeasureTexts texts =
+        tarnix::ui::format_measure(x1, y1, x2, y2, document ? document->units : 0);
+    const std::wstring line = L"X/Y: " + texts.position + L"   W x H: " + texts.extent +
+                              L"   Distance: " + texts.distance + L"   Angle: " + texts.angle;
+    SetStatusText(line.c_str());
+}
+
+// Inches for unit 0, millimetres for 1, centimetres for 2.
+void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu* menu) {
+    const ::win::HMENU handle = menu ? menu->GetHandle() : ::win::HMENU();
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    if (!handle || !document) {
+        return;
+    }
+    struct Item {
+        unsigned id;
+        int unit;
+    };
+    static constexpr Item kItems[] = {{33244, CQB_VemoDocument::kInches},
+                                      {33245, CQB_VemoDocument::kCentimetres},
+                                      {33246, CQB_VemoDocument::kMillimetres}};
+    for (const Item& item : kItems) {
+        ::win::CheckMenuItem(handle, item.id,
+                             ::win::MF_BYCOMMAND |
+                                 (document->units == item.unit ? ::win::MF_CHECKED
+                                                               : ::win::MF_UNCHECKED));
+    }
+}
