@@ -21,6 +21,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/mainwindow/workspace_menu.h"
 
 namespace tarnix::app {
 
@@ -45,6 +46,8 @@ bool CanvasWorkspace::Open() {
     if (!CreateFromResource()) {
         return false;
     }
+    tarnix::ui::RebuildWorkspaceMenu(GetMenuObject(kWorkspaceMenuObject),
+                                     GetAppSettings().window_layouts);
     // Until the title follows the current project.
     SetWindowTitle(L"Tarnix");
     ShowCurrentDocument();
@@ -77,6 +80,10 @@ void CanvasWorkspace::ShowCurrentDocument() {
                         CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
                         document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
     OnFitToWindow(0);
+    FillMatSizeMenu(nullptr);
+    FillMaterialSizeMenu(nullptr);
+    FillRulerUnitsMenu(nullptr);
+    UpdateOrientationChecks(document->orientation);
     // The design's own tool, as a switch of documents restores it.
     SelectTool(document->tool_data.tool_kind);
     canvas->Redraw(1);

@@ -18,6 +18,7 @@
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
+#include "app/mat_script.h"
 #include "app/pen_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
@@ -940,6 +941,23 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_side_bar(main, script_path(path).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "mat") {
+        // "mat size|orientation|material|units VALUE [yes|no]" or "mat report": through the
+        // menus' commands; the document's mat and the menus' check marks on standard output.
+        std::string what;
+        std::string value;
+        std::string answer;
+        line >> what >> value >> answer;
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        auto* window =
+            canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+        std::string report;
+        std::string error = "the main window has no workspace";
+        if (window && tarnix::app::run_mat_step(*window, what, value, answer, &report, &error)) {
+            std::cout << report << "\n";
+        } else {
+            std::cerr << "tarnix: mat: " << error << "\n";
         }
     } else if (verb == "control-png") {
         // "control-png KIND PATH": one of the dialogs' custom-drawn controls rendered to a PNG,

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cwchar>
 #include <string_view>
+#include <utility>
 
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
+#include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -187,10 +189,30 @@ void CQB_UndoAction_Vemo::write_snapshot(const CQB_FilePath& path) {
     UndoTextWriter writer;
     writer.Start();
     std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(*document_);
-    if (CQB_VemoPage* page = document_->current_page) {
-        writer.WriteRaw("<vemo_undo_page pg=\"").WriteUInt32(page->id).WriteRaw("\" >\n");
-        pass->WritePage(*page, writer);
+    const auto write_page = [&](CQB_VemoPage& page) {
+        writer.WriteRaw("<vemo_undo_page pg=\"").WriteUInt32(page.id).WriteRaw("\" >\n");
+        pass->WritePage(page, writer);
         writer.WriteRaw("</vemo_undo_page>\n");
+    };
+    if (whole_document()) {
+        const CQB_VemoDocument& d = *document_;
+        writer.WriteRaw("<vemo_undo_doc orientation=\"").WriteInt32(d.orientation);
+        writer.WriteRaw("\" mat_w=\"").WriteInt32(d.mat_width);
+        writer.WriteRaw("\" mat_h=\"").WriteInt32(d.mat_height);
+        writer.WriteRaw("\" material_x=\"").WriteInt32(d.material_x);
+        writer.WriteRaw("\" material_y=\"").WriteInt32(d.material_y);
+        writer.WriteRaw("\" material_w=\"").WriteInt32(d.material_width);
+        writer.WriteRaw("\" material_h=\"").WriteInt32(d.material_height);
+        writer.WriteRaw("\" current_pg=\"")
+            .WriteUInt32(d.current_page != nullptr ? d.current_page->id : 0u);
+        writer.WriteRaw("\" />\n");
+        for (const auto& page : document_->pages) {
+            if (page != nullptr) {
+                write_page(*page);
+            }
+        }
+    } else if (CQB_VemoPage* page = document_->current_page) {
+        write_page(*page);
     }
     store(path, writer.Finish());
 }
@@ -259,23 +281,78 @@ bool CQB_UndoAction_Vemo::apply_snapshot(const CQB_FilePath& path) {
     if (!reader.Load(path)) {
         return false;
     }
-    _xmlNode* record = first_child_named(reader.GetRootElement(), "vemo_undo_page");
-    if (record == nullptr || !tarnix::document::has_attribute(record, "pg")) {
+    // Every page record is checked before any page loses its content.
+    std::vector<std::pair<CQB_VemoPage*, _xmlNode*>> pages;
+    _xmlNode* values = nullptr;
+    for (_xmlNode* record = first_element(reader.GetRootElement()); record != nullptr;
+         record = next_element(record)) {
+        if (named(record, "vemo_undo_doc")) {
+            values = record;
+            continue;
+        }
+        if (!named(record, "vemo_undo_page")) {
+            continue;
+        }
+        if (!tarnix::document::has_attribute(record, "pg")) {
+            return false;
+        }
+        const std::int32_t page_id = read_record_int(record, "pg", -1, -1);
+        CQB_VemoPage* page = document_->FindPage(static_cast<std::uint32_t>(page_id));
+        _xmlNode* element = first_child_named(record, "page");
+        if (page == nullptr || element == nullptr) {
+            return false;
+        }
+        pages.emplace_back(page, element);
+        if (!whole_document()) {
+            break;
+        }
+    }
+    if (pages.empty() || (whole_document() && values == nullptr)) {
         return false;
     }
-    const std::int32_t page_id = read_record_int(record, "pg", -1, -1);
-    CQB_VemoPage* page = document_->FindPage(static_cast<std::uint32_t>(page_id));
-    _xmlNode* element = first_child_named(record, "page");
-    if (page == nullptr || element == nullptr) {
+    if (values != nullptr && whole_document() && !apply_document_values(values)) {
         return false;
     }
     std::unique_ptr<tarnix::document::UndoProjectPass> pass =
         codec->StartReading(*document_, 0, this);
-    // Only now, with a usable file naming one of the pages, does the page lose its content.
-    page->selection.Clear();
-    forget_tool_objects(*document_, *page);
-    page->GetRoot()->RemoveAllChildren(true);
-    return pass->ReadPage(*page, element);
+    bool read = true;
+    for (auto& [page, element] : pages) {
+        page->selection.Clear();
+        forget_tool_objects(*document_, *page);
+        page->GetRoot()->RemoveAllChildren(true);
+        read = pass->ReadPage(*page, element) && read;
+    }
+    return read;
+}
+
+bool CQB_UndoAction_Vemo::apply_document_values(_xmlNode* record) {
+    const auto value = [&](const char* name) { return read_record_int(record, name, -1, -1); };
+    const std::int32_t orientation = value("orientation");
+    const std::int32_t mat_w = value("mat_w");
+    const std::int32_t mat_h = value("mat_h");
+    const std::int32_t material_w = value("material_w");
+    const std::int32_t material_h = value("material_h");
+    if ((orientation != CQB_VemoDocument::kHorizontal &&
+         orientation != CQB_VemoDocument::kVertical) ||
+        mat_w < 1 || mat_h < 1 || material_w < 1 || material_h < 1) {
+        return false;
+    }
+    CQB_VemoDocument& d = *document_;
+    if (orientation != d.orientation) {
+        MarkActiveRegMarksChanged();
+    }
+    d.orientation = orientation;
+    d.mat_width = mat_w;
+    d.mat_height = mat_h;
+    d.material_x = std::max(value("material_x"), 0);
+    d.material_y = std::max(value("material_y"), 0);
+    d.material_width = material_w;
+    d.material_height = material_h;
+    d.UpdateCutArea();
+    if (CQB_VemoPage* page = d.FindPage(static_cast<std::uint32_t>(value("current_pg")))) {
+        d.current_page = page;
+    }
+    return true;
 }
 
 void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {

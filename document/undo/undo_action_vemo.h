@@ -24,6 +24,9 @@ class CQB_UndoAction_Vemo : public CQB_UndoAction {
 public:
     // Bit 0 of the snapshot flags: the whole current page is kept before and after.
     static constexpr std::uint32_t kSnapshotMode = 1;
+    // Bit 1, with bit 0: every page is kept, with the document's orientation, mat and material
+    // sizes (a change that turns the whole document).
+    static constexpr std::uint32_t kWholeDocumentMode = 2;
 
     CQB_UndoAction_Vemo(CQB_VemoDocument* document, const wchar_t* action_name,
                         const CQB_FilePath& folder, std::int32_t action_kind);
@@ -59,6 +62,7 @@ public:
 
 private:
     bool snapshot_mode() const { return (mode_flags_ & kSnapshotMode) != 0; }
+    bool whole_document() const { return (mode_flags_ & kWholeDocumentMode) != 0; }
     void write_snapshot(const CQB_FilePath& path);
     void write_action_file(const CQB_FilePath& path);
     // The text goes to disk under a temporary name and is renamed into place; a failure marks
@@ -66,6 +70,9 @@ private:
     bool store(const CQB_FilePath& path, const std::string& text);
     void write_selection_records(CQB_XmlWriter& writer);
     bool apply_snapshot(const CQB_FilePath& path);
+    // The orientation, mat and material sizes of a whole-document snapshot; false, and nothing
+    // changed, for values no document can hold.
+    bool apply_document_values(_xmlNode* record);
     bool run_items(std::int32_t direction);
     void read_selection(_xmlNode* element, int side);
     void reselect(tarnix::document::UndoProjectPass& pass, int side);

@@ -294,6 +294,7 @@ bool CQB_VemoWorkspaceUI::OnCustomMatSizeCommand(unsigned command_id) {
     }
     if (const CQB_VemoCustomMatSize* entry = list->entries[static_cast<std::size_t>(n)].get()) {
         CustomMatSizeName() = entry->name;
+        GetAppSettings().last_mat_custom = entry->name;
         SetMatSize(entry->width, entry->height);
     }
     return true;

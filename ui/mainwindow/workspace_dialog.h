@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/controls/view_controls.h"
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/properties_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/bars/panel_bars.h"
@@ -22,6 +24,7 @@
 class CQB_MediaImporterRegistry;
 class CQB_LogFile;
 class CQB_VemoStatusBarUI;
+class CQB_VemoWorkspaceLayout;
 
 // The line-fill values new fills start from.
 struct CQB_VemoLineFillDefaults {
@@ -363,11 +366,7 @@ public:
     // its subject fills it.
     virtual void ShowHelp() {}
     virtual void ShowAbout() {}
-    virtual void OnMatSizeCommand(unsigned) {}
-    virtual void OnMatOrientationCommand(unsigned) {}
-    virtual void OnMaterialSizeCommand(unsigned) {}
     virtual void ToggleLibraryWindow();
-    virtual void OnWorkspacePreset(unsigned) {}
     virtual void OnSaveWorkspace() {}
     virtual void OnManageWorkspaces() {}
     virtual void OpenForumPage() {}
@@ -384,6 +383,56 @@ public:
     // objects, as the tool deletes).
     virtual void DeleteSelectedNodes();
     virtual void OnPrintCommand() {}
+
+    // The mat, orientation, material and ruler-unit commands of the Cutter and View menus (and
+    // the canvas's context menu). Without a current document each does nothing.
+    // A listed mat size, or "Custom..." (its dialog applies what it chooses).
+    virtual void OnMatSizeCommand(unsigned command_id);
+    // 33195 landscape, 33196 portrait. With objects on the current page the user is asked
+    // whether they turn with the mat; the same orientation only refreshes the check marks.
+    virtual void OnMatOrientationCommand(unsigned command_id);
+    // The answer to "Rotate Objects?": Yes turns every object of every page as one undo step
+    // that also restores the orientation; No turns the mat only; Cancel changes nothing.
+    void OnRotateObjectsAnswer(int answer, std::int32_t orientation);
+    // A listed material size or the custom one, limited to the mat; under an inch is ignored.
+    virtual void OnMaterialSizeCommand(unsigned command_id);
+    // Short and long side in thousandths: the document's mat (and material), then the canvas.
+    void SetMatSize(std::int32_t short_side, std::int32_t long_side) override;
+    // Sides in inches; flags bit 0 redraws, bit 1 zooms to fit the mat.
+    void ApplyMatSize(double long_side, double short_side, std::uint32_t flags);
+    void SetMaterialSize(std::int32_t width, std::int32_t height, bool redraw);
+    void UpdateOrientationChecks(std::int32_t orientation);
+    void OnRulerUnits(int command_id) override;
+    void ApplyRulerUnits();
+    // A null menu is the window's own.
+    void FillMatSizeMenu(CQB_Menu* menu) override;
+    void FillMaterialSizeMenu(CQB_Menu* menu) override;
+    void FillRulerUnitsMenu(CQB_Menu* menu) override;
+    // An undone or redone turn of the document brings the mat's orientation back with it.
+    void OnEditUndo() override;
+    void OnEditRedo() override;
+    void CheckMatSizeItems(CQB_Menu* menu) override { FillMatSizeMenu(menu); }
+    void CheckMaterialSizeItems(CQB_Menu* menu) override { FillMaterialSizeMenu(menu); }
+    // The custom size dialogs; until they exist the custom items change nothing. The material
+    // dialog edits the two sizes in thousandths and answers true for OK.
+    virtual void RunCustomMatSizeDialog() {}
+    virtual bool RunCustomMaterialSizeDialog(std::int32_t* width, std::int32_t* height) {
+        return false;
+    }
+
+    // Window layouts: Basic (32896) and Advanced (32897) put the windows back at their first
+    // placement; named layouts apply their own rectangles.
+    virtual void OnWorkspacePreset(unsigned command_id);
+    void ApplyWindowLayout(int layout) override;
+    void ApplyBasicLayout(bool reset);
+    void ApplyAdvancedLayout(bool reset);
+    void ApplyLayout(const CQB_VemoWorkspaceLayout* layout);
+    // Places the main (and library) window from the stored rectangles, or at the first-run
+    // placement when none are stored; the document is left as it is.
+    void InitWindowBounds();
+    // Where the last placement put the windows (the library window's rectangle waits here for
+    // the window).
+    const tarnix::ui::WorkspaceBounds& GetPlacedBounds() const { return placed_; }
 
     // Makes a tool current: the document keeps it, the canvas switches to it, and the status,
     // the hint, the tool options page and the side bar's text entry follow. Nothing without a
@@ -466,6 +515,12 @@ private:
     double text_size_ = 0.0;
     bool text_size_mixed_ = false;
     bool library_shown_ = false;
+    tarnix::ui::WorkspaceBounds placed_;
+    tarnix::ui::WindowBox library_box_;
+    void apply_preset_layout(std::int32_t number, bool reset);
+    // Runs a history step; a changed orientation then reaches the canvas and the menu.
+    void follow_orientation(const std::function<void()>& step);
+    void place_windows(const tarnix::ui::WorkspaceBounds& bounds, bool library_shown);
 
     // A refused hand-over is logged here.
     void refuse(const std::string& why);

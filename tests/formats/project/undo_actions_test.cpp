@@ -310,5 +310,67 @@ TEST_F(UndoActions, WithoutACodecNothingIsRecorded) {
     formats::install_undo_codec();
 }
 
+TEST_F(UndoActions, WholeDocumentModeRestoresEveryPageAndTheMatValues) {
+    auto document = make_document(2);
+    ASSERT_TRUE(document->SetMediaSizeThousandthsSwapped(6000, 12000));
+    document->orientation = CQB_VemoDocument::kHorizontal;
+    document->UpdateCutArea();
+    CQB_VemoObject* first = add_shape(*document->pages[0], 1, 2);
+    CQB_VemoObject* second = add_shape(*document->pages[1], 3, 1);
+    const std::uint32_t ids[2] = {first->GetId(), second->GetId()};
+    const std::int32_t material[2] = {document->material_width, document->material_height};
+
+    const std::uint32_t flags =
+        CQB_UndoAction_Vemo::kSnapshotMode | CQB_UndoAction_Vemo::kWholeDocumentMode;
+    auto action = begin(*document, flags);
+    document->SetOrientation(CQB_VemoDocument::kVertical, true);
+    document->material_width = 5000;
+    action->SnapshotPageAfter(flags);
+    document->GetUndoManager().AddAction(std::move(action));
+    ASSERT_EQ(document->GetUndoManager().GetCount(), 1u);
+    const auto left_of = [&](int page) {
+        CQB_VemoObject* object =
+            CQB_VemoObject::FindObjectById(document->pages[page]->GetRoot(), ids[page]);
+        return object != nullptr ? object->GetBounds().x1 : -1.0;
+    };
+    const double turned[2] = {left_of(0), left_of(1)};
+    EXPECT_GT(std::fabs(turned[0] - 1.0), 1e-6);
+    EXPECT_GT(std::fabs(turned[1] - 3.0), 1e-6);
+
+    ASSERT_TRUE(document->GetUndoManager().Undo());
+    EXPECT_EQ(document->orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(document->material_width, material[0]);
+    EXPECT_EQ(document->material_height, material[1]);
+    EXPECT_NEAR(left_of(0), 1.0, 1e-9);
+    EXPECT_NEAR(left_of(1), 3.0, 1e-9);
+
+    ASSERT_TRUE(document->GetUndoManager().Redo());
+    EXPECT_EQ(document->orientation, CQB_VemoDocument::kVertical);
+    EXPECT_EQ(document->material_width, 5000);
+    EXPECT_NEAR(left_of(0), turned[0], 1e-9);
+    EXPECT_NEAR(left_of(1), turned[1], 1e-9);
+}
+
+TEST_F(UndoActions, AWholeDocumentSnapshotNamingAMissingPageChangesNothing) {
+    auto document = make_document(2);
+    add_shape(*document->pages[0], 1, 2);
+    const std::uint32_t flags =
+        CQB_UndoAction_Vemo::kSnapshotMode | CQB_UndoAction_Vemo::kWholeDocumentMode;
+    auto action = begin(*document, flags);
+    document->SetOrientation(CQB_VemoDocument::kHorizontal, true);
+    action->SnapshotPageAfter(flags);
+    const CQB_FilePath before = action->GetBeforeFile();
+    document->GetUndoManager().AddAction(std::move(action));
+    std::string text = read_file(before);
+    const std::size_t at = text.find("<vemo_undo_page pg=\"2\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 22, "<vemo_undo_page pg=\"99\"");
+    write_file(before, text);
+
+    EXPECT_FALSE(document->GetUndoManager().Undo());
+    EXPECT_EQ(document->orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(document->pages[0]->GetRoot()->children.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarnix::test

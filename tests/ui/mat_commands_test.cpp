@@ -1,0 +1,425 @@
+// The main window's mat size, orientation, material size and ruler-unit commands through its
+// dispatch, with their check marks and the undo step of turning the objects; and the window
+// layouts: the first-run placement, Basic and named layouts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/workspace_layout.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/mat/custom_mats.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "formats/project/undo_codec.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+#include "ui/mainwindow/mat_menus.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_menu.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+class MatCommands : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
+        formats::install_undo_codec();
+        GetAppSettings().SetDefaults();
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        document->current_page = document->pages.back().get();
+        document_ = document.get();
+        ASSERT_EQ(add_current_test_document(std::move(document)), document_);
+        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
+        ASSERT_TRUE(window_->CreateFromResource());
+        window_->BindControls();
+        window_->AttachMenus();
+        ShowWindow(window_->GetHwnd(), SW_SHOW);
+        ui_.pump();
+        // The start-up restores the remembered mat; each test starts from a landscape one.
+        document_->orientation = CQB_VemoDocument::kHorizontal;
+        document_->UpdateCutArea();
+    }
+    void TearDown() override {
+        window_.reset();
+        ui_.pump();
+        empty_test_document_list();
+        GetAppSettings().SetDefaults();
+        resources_.reset();
+        DocumentTest::TearDown();
+    }
+
+    bool command(unsigned id) { return window_->OnCommand(static_cast<int>(id), nullptr); }
+    // The checked item of one of the main menu's objects; 0 for none.
+    unsigned checked(int object) const {
+        CQB_Menu* menu = window_->GetMenuObject(object);
+        HMENU handle = menu ? menu->GetHandle() : HMENU();
+        for (int i = 0, n = handle ? GetMenuItemCount(handle) : 0; i < n; ++i) {
+            if (GetMenuState(handle, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) {
+                return GetMenuItemID(handle, i);
+            }
+        }
+        return 0;
+    }
+    CQB_VemoObject* add_square(double x, double y) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        shape->path_list.AddRectangle(x, y, x + 1, y + 2);
+        shape->RefreshGeometry(0);
+        CQB_VemoObject* raw = shape.get();
+        EXPECT_TRUE(document_->current_page->AddObject(shape.release(), 0, nullptr));
+        return raw;
+    }
+    // Answers the next message box with `button`; counts the boxes and keeps the caption.
+    void answer_box(int button) {
+        ui_.when_active([this, button](HWND box) {
+            ++boxes_;
+            wchar_t text[128] = {};
+            GetWindowTextW(box, text, 128);
+            caption_ = text;
+            SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+        });
+    }
+
+    UiHarness ui_;
+    std::unique_ptr<ScopedProgramResources> resources_;
+    CQB_VemoDocument* document_ = nullptr;
+    std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;
+    int boxes_ = 0;
+    std::wstring caption_;
+};
+
+TEST_F(MatCommands, MatAndMaterialSizesAndTheirCheckMarks) {
+    struct Case {
+        const char* name;
+        unsigned mat;       // a mat-size command first, 0 for none
+        unsigned material;  // then a material command, 0 for none
+        std::int32_t mat_w, mat_h, material_w, material_h;
+        unsigned mat_check, material_check;
+    };
+    const Case cases[] = {
+        {"12 x 6 on a landscape document", 32795, 0, 12000, 6000, 12000, 6000, 32795, 33237},
+        {"12 x 24 takes the whole mat as material", 32797, 0, 24000, 12000, 24000, 12000, 32797,
+         33236},
+        {"A4 material on a 12 x 6 mat is cut to the mat", 32795, 33235, 12000, 6000, 11690, 6000,
+         32795, 33237},
+        {"8 x 8 material fits", 32796, 33233, 12000, 12000, 8000, 8000, 32796, 33233},
+        {"A3 mat", 33444, 0, 16540, 11690, 16540, 11690, 33444, 33237},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document_->material_width = 6000;
+        document_->material_height = 6000;
+        if (c.mat != 0) {
+            EXPECT_TRUE(command(c.mat));
+        }
+        if (c.material != 0) {
+            EXPECT_TRUE(command(c.material));
+        }
+        EXPECT_EQ(document_->mat_width, c.mat_w);
+        EXPECT_EQ(document_->mat_height, c.mat_h);
+        EXPECT_EQ(document_->material_width, c.material_w);
+        EXPECT_EQ(document_->material_height, c.material_h);
+        EXPECT_EQ(checked(kMatSizeMenuObject), c.mat_check);
+        EXPECT_EQ(checked(kMaterialSizeMenuObject), c.material_check);
+    }
+    // The canvas shows the 12 x 6 mat 12 wide and 6 high.
+    EXPECT_TRUE(command(32795));
+    EXPECT_DOUBLE_EQ(window_->GetCanvas()->orientedMatWidth, 12.0);
+    EXPECT_DOUBLE_EQ(window_->GetCanvas()->orientedMatHeight, 6.0);
+}
+
+TEST_F(MatCommands, AMatOfNoRowChecksCustom) {
+    window_->SetMatSize(7000, 13000);
+    EXPECT_EQ(document_->mat_width, 13000);
+    EXPECT_EQ(checked(kMatSizeMenuObject), ui::kCustomMatSizeItem);
+
+    CQB_VemoCustomMatList customs;
+    auto entry = std::make_unique<CQB_VemoCustomMatSize>();
+    entry->width = 13000;
+    entry->height = 7000;
+    entry->name.Set(L"Long strip");
+    customs.Append(std::move(entry));
+    struct Case {
+        const wchar_t* last_custom;
+        std::int32_t s, l;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {L"long STRIP", 7000, 13000, ui::kFirstCustomMatItem},
+        {L"other", 7000, 13000, ui::kCustomMatSizeItem},
+        {L"Long strip", 7000, 12000, ui::kCustomMatSizeItem},
+        {L"Long strip", 6000, 12000, 32795},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::MatSizeCheckItem(c.s, c.l, &customs, CQB_WString(c.last_custom)), c.expected)
+            << c.s << " " << c.l;
+    }
+}
+
+TEST_F(MatCommands, OrientationOfAnEmptyDocumentAsksNothing) {
+    answer_box(IDNO);
+    EXPECT_TRUE(command(ui::kPortraitItem));
+    EXPECT_EQ(boxes_, 0);
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kVertical);
+    EXPECT_EQ(checked(kMatOrientationMenuObject), ui::kPortraitItem);
+    EXPECT_EQ(document_->GetUndoManager().GetCount(), 0u);
+    EXPECT_EQ(window_->GetCanvas()->landscape, 0);
+}
+
+TEST_F(MatCommands, TheSameOrientationOnlyRefreshesTheChecks) {
+    add_square(1, 1);
+    CheckMenuItem(window_->GetMenuObject(kMatOrientationMenuObject)->GetHandle(),
+                  ui::kPortraitItem, MF_BYCOMMAND | MF_CHECKED);
+    answer_box(IDYES);
+    EXPECT_TRUE(command(ui::kLandscapeItem));
+    EXPECT_EQ(boxes_, 0);
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(checked(kMatOrientationMenuObject), ui::kLandscapeItem);
+    EXPECT_EQ(GetMenuState(window_->GetMenuObject(kMatOrientationMenuObject)->GetHandle(),
+                           ui::kPortraitItem, MF_BYCOMMAND) &
+                  MF_CHECKED,
+              0u);
+}
+
+TEST_F(MatCommands, AnsweringNoTurnsTheMatOnly) {
+    CQB_VemoObject* square = add_square(1, 3);
+    answer_box(IDNO);
+    EXPECT_TRUE(command(ui::kPortraitItem));
+    EXPECT_EQ(boxes_, 1);
+    EXPECT_EQ(caption_, L"Rotate Objects?");
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kVertical);
+    EXPECT_NEAR(square->GetBounds().x1, 1.0, 1e-9);
+    EXPECT_NEAR(square->GetBounds().y1, 3.0, 1e-9);
+    EXPECT_EQ(document_->GetUndoManager().GetCount(), 0u);
+    EXPECT_EQ(checked(kMatOrientationMenuObject), ui::kPortraitItem);
+}
+
+TEST_F(MatCommands, AnsweringYesTurnsTheObjectsAsOneUndoStep) {
+    const std::uint32_t id = add_square(1, 3)->GetId();
+    auto find = [&] {
+        return CQB_VemoObject::FindObjectById(document_->current_page->GetRoot(), id);
+    };
+    answer_box(IDYES);
+    EXPECT_TRUE(command(ui::kPortraitItem));
+    EXPECT_EQ(boxes_, 1);
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kVertical);
+    ASSERT_NE(find(), nullptr);
+    // Turned: the 1 x 2 square lies 2 wide and 1 high.
+    EXPECT_NEAR(find()->GetBounds().x2 - find()->GetBounds().x1, 2.0, 1e-6);
+    EXPECT_NEAR(find()->GetBounds().y2 - find()->GetBounds().y1, 1.0, 1e-6);
+    CQB_UndoManager& history = document_->GetUndoManager();
+    ASSERT_EQ(history.GetCount(), 1u);
+    EXPECT_EQ(history.GetAction(0)->name.ToUtf8StdString(), "Rotate Objects?");
+
+    // Edit > Undo.
+    EXPECT_TRUE(command(57643));
+    EXPECT_EQ(history.GetPosition(), 0);
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(checked(kMatOrientationMenuObject), ui::kLandscapeItem);
+    EXPECT_EQ(window_->GetCanvas()->landscape, 1);
+    ASSERT_NE(find(), nullptr);
+    EXPECT_NEAR(find()->GetBounds().x1, 1.0, 1e-9);
+    EXPECT_NEAR(find()->GetBounds().y1, 3.0, 1e-9);
+    EXPECT_NEAR(find()->GetBounds().x2, 2.0, 1e-9);
+}
+
+TEST_F(MatCommands, RulerUnitsMoveTheirCheckMark) {
+    struct Case {
+        unsigned item;
+        std::int32_t units;
+    };
+    for (const Case& c : {Case{33246, 1}, Case{33245, 2}, Case{33244, 0}}) {
+        EXPECT_TRUE(command(c.item));
+        EXPECT_EQ(document_->units, c.units);
+        EXPECT_EQ(checked(kRulerUnitsMenuObject), c.item);
+    }
+}
+
+TEST_F(MatCommands, FirstRunPlacement) {
+    struct Case {
+        CQB_WorkArea area;
+        ui::WindowBox main;
+        ui::WindowBox library;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1040}, {260, 0, 1400, 1040}, {960, 740, 700, 300}},
+        {{0, 0, 600, 400}, {-40, -40, 680, 480}, {300, 140, 340, 300}},
+        {{1920, 30, 3840, 1530}, {2180, 80, 1400, 1400}, {2880, 1180, 700, 300}},
+    };
+    for (const Case& c : cases) {
+        const ui::WorkspaceBounds bounds = ui::FirstRunBounds(c.area);
+        EXPECT_EQ(bounds.main, c.main) << c.area.right;
+        EXPECT_EQ(bounds.library, c.library) << c.area.right;
+        EXPECT_FALSE(bounds.maximized);
+    }
+}
+
+TEST_F(MatCommands, BasicPutsTheWindowsBackAndLeavesTheDocumentAlone) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.work_window_rect = {10, 10, 510, 410};
+    settings.shapes_window_rect = {20, 20, 220, 220};
+    settings.lastwnd_work_max = true;
+    EXPECT_TRUE(command(32896));
+    EXPECT_EQ(settings.current_workspace, 0);
+    EXPECT_EQ(document_->orientation, CQB_VemoDocument::kHorizontal);
+    const ui::WorkspaceBounds& placed = window_->GetPlacedBounds();
+    EXPECT_FALSE(placed.maximized);
+    EXPECT_FALSE(IsZoomed(window_->GetHwnd()));
+    EXPECT_EQ(placed.library.width, placed.main.width / 2);
+    EXPECT_EQ(placed.library.height, 300);
+    EXPECT_EQ(placed.library.left + placed.library.width, placed.main.left + placed.main.width);
+    EXPECT_EQ(placed.library.top + placed.library.height, placed.main.top + placed.main.height);
+
+    EXPECT_TRUE(command(32897));
+    EXPECT_EQ(settings.current_workspace, 1);
+}
+
+TEST_F(MatCommands, StoredBoundsComeBackMaximised) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.work_window_rect = {40, 30, 840, 630};
+    settings.shapes_window_rect = {100, 100, 400, 400};
+    settings.lastwnd_work_max = true;
+    window_->InitWindowBounds();
+    EXPECT_TRUE(IsZoomed(window_->GetHwnd()));
+    RECT normal{};
+    window_->GetPlacement(&normal);
+    EXPECT_EQ(normal.left, 40);
+    EXPECT_EQ(normal.top, 30);
+    EXPECT_EQ(normal.right, 840);
+    EXPECT_EQ(normal.bottom, 630);
+
+    settings.lastwnd_work_max = false;
+    window_->InitWindowBounds();
+    EXPECT_FALSE(IsZoomed(window_->GetHwnd()));
+}
+
+TEST_F(MatCommands, TheStartUpRestoresAStoredRectangleOnly) {
+    CQB_AppSettings& settings = GetAppSettings();
+    RECT made{};
+    window_->GetPlacement(&made);
+    window_->ApplyWindowLayout(1);
+    RECT kept{};
+    window_->GetPlacement(&kept);
+    EXPECT_EQ(kept.right - kept.left, made.right - made.left);
+    EXPECT_EQ(kept.bottom - kept.top, made.bottom - made.top);
+    EXPECT_EQ(settings.current_workspace, 1);
+
+    settings.work_window_rect = {30, 20, 730, 520};
+    settings.shapes_window_rect = {100, 100, 400, 400};
+    window_->ApplyWindowLayout(0);
+    RECT restored{};
+    window_->GetPlacement(&restored);
+    EXPECT_EQ(restored.left, 30);
+    EXPECT_EQ(restored.top, 20);
+    EXPECT_EQ(restored.right, 730);
+    EXPECT_EQ(restored.bottom, 520);
+    EXPECT_EQ(settings.current_workspace, 0);
+}
+
+TEST_F(MatCommands, ANamedLayoutAppliesItsOwnRectangles) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.work_window_rect = {10, 10, 510, 410};
+    settings.shapes_window_rect = {20, 20, 220, 220};
+    for (int i = 0; i < 3; ++i) {
+        auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        layout->main_window = {60 + i * 10, 50, 700 + i, 500};
+        layout->shapes_panel = {5, 6, 300, 200 + i};
+        layout->name.Set(i == 2 ? L"third" : L"other");
+        settings.window_layouts.push_back(std::move(layout));
+    }
+    CQB_Menu* menu = window_->GetMenuObject(kWorkspaceMenuObject);
+    ASSERT_NE(menu, nullptr);
+    const int fixed = GetMenuItemCount(menu->GetHandle());
+    for (int twice = 0; twice < 2; ++twice) {
+        ui::RebuildWorkspaceMenu(menu, settings.window_layouts);
+        EXPECT_EQ(GetMenuItemCount(menu->GetHandle()), fixed + 3);
+    }
+    EXPECT_EQ(GetMenuItemID(menu->GetHandle(), 2), 6002u);
+    wchar_t text[32] = {};
+    GetMenuStringW(menu->GetHandle(), 6002, text, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"third");
+    EXPECT_TRUE(command(6002));
+    EXPECT_EQ(settings.current_workspace, 102);
+    const ui::WorkspaceBounds& placed = window_->GetPlacedBounds();
+    EXPECT_EQ(placed.main, (ui::WindowBox{80, 50, 702, 500}));
+    EXPECT_EQ(placed.library, (ui::WindowBox{5, 6, 300, 202}));
+    RECT normal{};
+    window_->GetPlacement(&normal);
+    EXPECT_EQ(normal.left, 80);
+    EXPECT_EQ(normal.right - normal.left, 702);
+    settings.window_layouts.clear();
+}
+
+TEST_F(MatCommands, ACapturedLayoutComesBackThroughItsCommand) {
+    CQB_AppSettings& settings = GetAppSettings();
+    EXPECT_TRUE(command(32795));
+    EXPECT_TRUE(command(33246));
+    RECT at{70, 60, 770, 560};
+    window_->SetPlacement(&at, 0);
+    auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+    layout->name.Set(L"cutting");
+    ui::CaptureLayout(*window_, *layout);
+    EXPECT_TRUE(layout->modified);
+    EXPECT_EQ(layout->mat_width, 1200);
+    EXPECT_EQ(layout->mat_height, 600);
+    EXPECT_EQ(layout->mat_units, 1);
+    EXPECT_EQ(layout->mat_orientation, CQB_VemoDocument::kHorizontal);
+    EXPECT_EQ(layout->main_window, (CQB_VemoWorkspaceLayout::PanelRect{70, 60, 700, 500}));
+    EXPECT_FALSE(layout->main_window_maximised);
+    EXPECT_EQ(ui::StoreNamedLayout(settings.window_layouts, std::move(layout)), 0u);
+
+    RECT elsewhere{10, 10, 410, 410};
+    window_->SetPlacement(&elsewhere, 0);
+    EXPECT_TRUE(command(6000));
+    RECT back{};
+    window_->GetPlacement(&back);
+    EXPECT_EQ(back.left, 70);
+    EXPECT_EQ(back.bottom, 560);
+    settings.window_layouts.clear();
+}
+
+TEST_F(MatCommands, SavingAndRenamingNamedLayouts) {
+    std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>> layouts;
+    const auto named = [](const wchar_t* name, std::int32_t width) {
+        auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        layout->name.Set(name);
+        layout->main_window.width = width;
+        return layout;
+    };
+    EXPECT_EQ(ui::StoreNamedLayout(layouts, named(L"ABC", 500)), 0u);
+    EXPECT_EQ(ui::StoreNamedLayout(layouts, named(L"other", 600)), 1u);
+    // "abc" replaces "ABC": its values and the typed letters, no new entry.
+    EXPECT_EQ(ui::StoreNamedLayout(layouts, named(L"abc", 700)), 0u);
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0]->name.ToUtf8StdString(), "abc");
+    EXPECT_EQ(layouts[0]->main_window.width, 700);
+    EXPECT_TRUE(layouts[0]->modified);
+
+    struct Case {
+        const wchar_t* name;
+        bool allowed;
+    };
+    for (const Case& c : {Case{L"ABC", false}, Case{L"abc", false}, Case{L"OTHER", false},
+                          Case{L"", false}, Case{L"new", true}}) {
+        EXPECT_EQ(ui::RenameAllowed(layouts, c.name), c.allowed)
+            << CQB_WString(c.name).ToUtf8StdString();
+    }
+}
+
+}  // namespace
+}  // namespace tarnix::test

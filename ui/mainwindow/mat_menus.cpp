@@ -1,0 +1,90 @@
+// The mat, material and ruler-unit tables and the first-run window placement.
+#include "ui/mainwindow/mat_menus.h"
+
+#include <algorithm>
+
+#include "document/mat/custom_mats.h"
+
+namespace tarnix::ui {
+
+const MatSizeRow* FindMatSizeRow(unsigned command) {
+    for (const MatSizeRow& row : kMatSizeRows) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const MaterialSizeRow* FindMaterialSizeRow(unsigned command) {
+    for (const MaterialSizeRow& row : kMaterialSizeRows) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
+                          const CQB_VemoCustomMatList* customs, const CQB_WString& custom_name) {
+    for (const MatSizeRow& row : kMatSizeRows) {
+        if (row.short_side == short_side && row.long_side == long_side) {
+            return row.command;
+        }
+    }
+    if (customs != nullptr && !custom_name.IsEmpty()) {
+        for (std::size_t i = 0; i < customs->entries.size(); ++i) {
+            const CQB_VemoCustomMatSize* entry = customs->entries[i].get();
+            if (entry == nullptr) {
+                continue;
+            }
+            const std::int32_t s = std::min(entry->width, entry->height);
+            const std::int32_t l = std::max(entry->width, entry->height);
+            if (s == short_side && l == long_side && entry->name.Equals(custom_name.c_str(), false)) {
+                return kFirstCustomMatItem + static_cast<unsigned>(i);
+            }
+        }
+    }
+    return kCustomMatSizeItem;
+}
+
+unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height) {
+    for (const MaterialSizeRow& row : kMaterialSizeRows) {
+        if (row.width == width && row.height == height) {
+            return row.command;
+        }
+    }
+    return kCustomMaterialSizeItem;
+}
+
+int RulerUnitsOfCommand(unsigned command) {
+    for (int units = 0; units < 3; ++units) {
+        if (kRulerUnitItems[units] == command) {
+            return units;
+        }
+    }
+    return -1;
+}
+
+unsigned RulerUnitsCommand(int units) {
+    return units >= 0 && units < 3 ? kRulerUnitItems[units] : 0;
+}
+
+WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area) {
+    const int area_width = area.right - area.left;
+    const int area_height = area.bottom - area.top;
+    WorkspaceBounds bounds;
+    WindowBox& main = bounds.main;
+    main.height = std::clamp(area_height, 480, 1400);
+    main.width = std::clamp(area_width, 680, 1400);
+    main.top = area_height / 2 + area.top - main.height / 2;
+    main.left = area_width / 2 + area.left - main.width / 2;
+    WindowBox& library = bounds.library;
+    library.width = main.width / 2;
+    library.height = 300;
+    library.left = main.left + main.width - main.width / 2;
+    library.top = main.top + main.height - 300;
+    return bounds;
+}
+
+}  // namespace tarnix::ui

@@ -1,0 +1,79 @@
+// What the mat, material and ruler-unit menus and the window placement decide without a window:
+// the size tables, which item carries the check mark, and the first-run window rectangles.
+#pragma once
+
+#include <cstdint>
+
+#include "core/text/wstring.h"
+#include "core/system/system_queries.h"
+
+class CQB_VemoCustomMatList;
+
+namespace tarnix::ui {
+
+// A Mat Size item: short and long side in thousandths of an inch.
+struct MatSizeRow {
+    unsigned command;
+    std::int32_t short_side;
+    std::int32_t long_side;
+};
+inline constexpr MatSizeRow kMatSizeRows[] = {
+    {32795, 6000, 12000},  {32796, 12000, 12000}, {32797, 12000, 24000},
+    {33631, 24000, 24000}, {33199, 8500, 11000},  {33444, 11690, 16540},
+    {33445, 8270, 11690},  {33645, 8000, 10000},  {33646, 7500, 10500},
+};
+inline constexpr unsigned kCustomMatSizeItem = 33200;
+inline constexpr unsigned kFirstCustomMatItem = 6900;
+
+// A Material Size item: width and height (the long side first), thousandths of an inch.
+struct MaterialSizeRow {
+    unsigned command;
+    std::int32_t width;
+    std::int32_t height;
+};
+inline constexpr MaterialSizeRow kMaterialSizeRows[] = {
+    {33231, 12000, 12000}, {33232, 11000, 8500}, {33233, 8000, 8000},
+    {33234, 6000, 6000},   {33235, 11690, 8270}, {33236, 24000, 12000},
+};
+inline constexpr unsigned kCustomMaterialSizeItem = 33237;
+
+inline constexpr unsigned kLandscapeItem = 33195;
+inline constexpr unsigned kPortraitItem = 33196;
+
+// The row of a listed mat-size command; null for others ("Custom..." included).
+const MatSizeRow* FindMatSizeRow(unsigned command);
+const MaterialSizeRow* FindMaterialSizeRow(unsigned command);
+
+// The Mat Size item to check for a mat of these sides: the table's row, else the custom entry
+// of that size named `custom_name` (ignoring case; 6900 + its index), else "Custom...".
+unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
+                          const CQB_VemoCustomMatList* customs, const CQB_WString& custom_name);
+// The Material Size item to check: the equal row, else "Custom...".
+unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height);
+
+// Ruler units: 33244 inches (0), 33245 centimetres (2), 33246 millimetres (1).
+inline constexpr unsigned kRulerUnitItems[] = {33244, 33246, 33245};
+// The units of a ruler-unit command; -1 for other commands.
+int RulerUnitsOfCommand(unsigned command);
+// The command of the units; 0 for unknown units.
+unsigned RulerUnitsCommand(int units);
+
+// Window rectangles as left, top, width, height.
+struct WindowBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowBox&) const = default;
+};
+struct WorkspaceBounds {
+    WindowBox main;
+    WindowBox library;
+    bool maximized = false;
+};
+// The first run's placement: the main window centred in the work area, each side limited
+// (height 480..1400, width 680..1400); the library window half its width, 300 high, flush with
+// its right and bottom edges; not maximised.
+WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area);
+
+}  // namespace tarnix::ui

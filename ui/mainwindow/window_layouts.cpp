@@ -1,0 +1,252 @@
+// The main window's layouts: the first placement of its windows, Basic and Advanced, the named
+// layouts of the settings and their submenu.
+#include <cstdint>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/workspace_layout.h"
+#include "core/system/debug_log.h"
+#include "core/system/system_queries.h"
+#include "document/doc/document.h"
+#include "framework/controls/menu.h"
+#include "platform/win/menu.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/mat_menus.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_menu.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kBasicItem = 32896;
+constexpr unsigned kAdvancedItem = 32897;
+
+tarnix::ui::WindowBox box_of(const CQB_AppSettings::Rect& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+tarnix::ui::WindowBox box_of(const CQB_VemoWorkspaceLayout::PanelRect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+RECT rect_of(const tarnix::ui::WindowBox& box) {
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+}  // namespace
+
+void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
+    CQB_AppSettings& settings = GetAppSettings();
+    if ((layout == 0 || layout == 1) &&
+        settings.work_window_rect.right <= settings.work_window_rect.left) {
+        // Nothing stored from an earlier run: the window keeps the size it was made with, which
+        // scripted runs and their pictures rely on; Basic and Advanced from the menu place it.
+        settings.current_workspace = layout;
+        return;
+    }
+    if (layout == 0) {
+        ApplyBasicLayout(false);
+    } else if (layout == 1) {
+        ApplyAdvancedLayout(false);
+    } else if (layout >= 100) {
+        const auto& layouts = GetAppSettings().window_layouts;
+        const auto n = static_cast<std::size_t>(layout - 100);
+        if (n < layouts.size()) {
+            ApplyLayout(layouts[n].get());
+        }
+    }
+}
+
+void CQB_VemoWorkspaceDialog::OnWorkspacePreset(unsigned command_id) {
+    if (command_id == kBasicItem) {
+        ApplyBasicLayout(true);
+    } else if (command_id == kAdvancedItem) {
+        ApplyAdvancedLayout(true);
+    } else {
+        return;
+    }
+    if (GetAppSettings().auto_scale_mat_to_fit_window) {
+        OnFitToWindow(0);
+    }
+}
+
+void CQB_VemoWorkspaceDialog::ApplyBasicLayout(bool reset) {
+    apply_preset_layout(0, reset);
+}
+
+void CQB_VemoWorkspaceDialog::ApplyAdvancedLayout(bool reset) {
+    CQB_LogFile* log = GetStartupLog();
+    if (log != nullptr) {
+        LogMessage(log, "AutoLayout Adv");
+    }
+    apply_preset_layout(1, reset);
+    if (log != nullptr) {
+        LogMessage(log, "UpdateProp Doc");
+    }
+}
+
+void CQB_VemoWorkspaceDialog::apply_preset_layout(std::int32_t number, bool reset) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.current_workspace = number;
+    if (reset) {
+        settings.lstwnd_shape_sh = true;
+        settings.work_window_rect = {};
+        settings.shapes_window_rect = {};
+    }
+    InitWindowBounds();
+    RefreshDocumentSection();
+}
+
+void CQB_VemoWorkspaceDialog::InitWindowBounds() {
+    const CQB_AppSettings& settings = GetAppSettings();
+    CQB_LogFile* log = GetStartupLog();
+    CQB_WorkArea area;
+    if (!GetMonitorWorkArea(area,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(GetHwnd().value)))) {
+        // No application installed the provider (a window made on its own): ask directly.
+        MONITORINFO info;
+        if (GetMonitorInfoW(MonitorFromWindow(GetHwnd(), 0), &info)) {
+            area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+        }
+    }
+    const tarnix::ui::WindowBox stored_main = box_of(settings.work_window_rect);
+    const tarnix::ui::WindowBox stored_library = box_of(settings.shapes_window_rect);
+    if (log != nullptr) {
+        LogMessage(log, "Workspace Init: (%d,%d,%d,%d), (%d,%d,%d,%d), (%d,%d,%d,%d)", area.left,
+                   area.top, area.right - area.left, area.bottom - area.top, stored_main.left,
+                   stored_main.top, stored_main.width, stored_main.height, stored_library.left,
+                   stored_library.top, stored_library.width, stored_library.height);
+    }
+    // The document's orientation is not the layout's to change.
+    tarnix::ui::WorkspaceBounds bounds;
+    if (stored_main.width == 0 || stored_library.width == 0 || stored_library.height == 0) {
+        if (log != nullptr) {
+            LogMessage(log, "Initial Workspace Setup");
+        }
+        bounds = tarnix::ui::FirstRunBounds(area);
+    } else {
+        bounds.main = stored_main;
+        bounds.library = stored_library;
+        bounds.maximized = settings.lastwnd_work_max;
+    }
+    place_windows(bounds, settings.lstwnd_shape_sh);
+    if (CQB_VemoDocument* document = GetCurrentDocument()) {
+        if (log != nullptr) {
+            LogMessage(log, "Set Mat Orientation");
+        }
+        UpdateOrientationChecks(document->orientation);
+    }
+    if (log != nullptr) {
+        LogMessage(log, "Workspace Init Done");
+    }
+}
+
+void CQB_VemoWorkspaceDialog::ApplyLayout(const CQB_VemoWorkspaceLayout* layout) {
+    if (layout == nullptr) {
+        return;
+    }
+    // A named layout brings its own rectangles: the stored ones are the presets' only.
+    tarnix::ui::WorkspaceBounds bounds;
+    bounds.main = box_of(layout->main_window);
+    bounds.library = box_of(layout->shapes_panel);
+    bounds.maximized = layout->main_window_maximised;
+    place_windows(bounds, layout->shapes_panel_shown);
+    RefreshDocumentSection();
+}
+
+void CQB_VemoWorkspaceDialog::place_windows(const tarnix::ui::WorkspaceBounds& bounds,
+                                            bool library_shown) {
+    CQB_LogFile* log = GetStartupLog();
+    placed_ = bounds;
+    // The library window is not built yet: its rectangle and shown flag wait for it.
+    library_box_ = bounds.library;
+    library_shown_ = library_shown;
+    ShowLibraryWindow(library_shown);
+    if (!GetHwnd()) {
+        return;
+    }
+    RECT main = rect_of(bounds.main);
+    if (log != nullptr) {
+        LogMessage(log, "Set Main Bounds, %d, %d, %d, %d", main.left, main.top, main.right,
+                   main.bottom);
+    }
+    if (IsZoomed(GetHwnd())) {
+        ShowWindow(GetHwnd(), SW_RESTORE);
+    }
+    SetPlacement(&main, 1);
+    if (bounds.maximized) {
+        if (log != nullptr) {
+            LogMessage(log, "Maximize");
+        }
+        ShowWindow(GetHwnd(), SW_SHOWMAXIMIZED);
+    }
+}
+
+namespace tarnix::ui {
+
+void RebuildWorkspaceMenu(CQB_Menu* menu,
+                          const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts) {
+    if (menu == nullptr || !menu->GetHandle()) {
+        return;
+    }
+    for (unsigned id = kFirstWorkspaceItem;
+         DeleteMenu(menu->GetHandle(), id, MF_BYCOMMAND) != FALSE; ++id) {
+    }
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const CQB_VemoWorkspaceLayout* layout = layouts[i].get();
+        menu->InsertItem(static_cast<int>(i), kFirstWorkspaceItem + static_cast<unsigned>(i),
+                         layout != nullptr ? layout->name.c_str() : L"");
+    }
+}
+
+void CaptureLayout(CQB_VemoWorkspaceDialog& window, CQB_VemoWorkspaceLayout& layout) {
+    if (const CQB_VemoDocument* document = window.GetCurrentDocument()) {
+        layout.mat_units = document->units;
+        layout.mat_orientation = document->orientation;
+        // Thousandths to hundredths, truncated.
+        layout.mat_width = document->mat_width / 10;
+        layout.mat_height = document->mat_height / 10;
+    }
+    const WindowBox& library = window.GetPlacedBounds().library;
+    layout.shapes_panel = {library.left, library.top, library.width, library.height};
+    const HMENU bar = window.GetHwnd() ? GetMenu(window.GetHwnd()) : HMENU();
+    layout.shapes_panel_shown =
+        bar && (GetMenuState(bar, CQB_VemoWorkspaceDialog::kLibraryItem, MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    if (window.GetHwnd()) {
+        RECT main{};
+        window.GetPlacement(&main);
+        layout.main_window = {main.left, main.top, main.right - main.left, main.bottom - main.top};
+        layout.main_window_maximised = IsZoomed(window.GetHwnd()) != 0;
+    }
+    layout.modified = true;
+}
+
+int FindLayoutByName(const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts,
+                     const wchar_t* name) {
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (layouts[i] != nullptr && layouts[i]->name.Equals(name, false)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::size_t StoreNamedLayout(std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts,
+                             std::unique_ptr<CQB_VemoWorkspaceLayout> layout) {
+    layout->modified = true;
+    const int existing = FindLayoutByName(layouts, layout->name.c_str());
+    if (existing >= 0) {
+        *layouts[static_cast<std::size_t>(existing)] = *layout;
+        return static_cast<std::size_t>(existing);
+    }
+    layouts.push_back(std::move(layout));
+    return layouts.size() - 1;
+}
+
+bool RenameAllowed(const std::vector<std::unique_ptr<CQB_VemoWorkspaceLayout>>& layouts,
+                   const wchar_t* name) {
+    return name != nullptr && *name != L'\0' && FindLayoutByName(layouts, name) < 0;
+}
+
+}  // namespace tarnix::ui
