@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scripted_run.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
-using tarnix::test::read_text_file;
+using tarnix::test::read_text;
 
 TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
     char pattern[] = "/tmp/tarnix_mat_run_XXXXXX";
@@ -30,18 +30,17 @@ TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
                << "mat orientation portrait yes\nhistory " << at << "turned.txt\n"
                << "command 57643\nmat report\nclose\n";
     }
-    const std::string command = tarnix::test::scripted_run_command(
-        dir, dir / "run.script", dir / "out.txt");
+    const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<std::string> reports;
-    std::istringstream out(read_text_file(dir / "out.txt"));
+    std::istringstream out(read_text(dir / "out.txt"));
     for (std::string line; std::getline(out, line);) {
         if (line.rfind("mat ", 0) == 0) {
             reports.push_back(line);
         }
     }
-    ASSERT_EQ(reports.size(), 6u) << read_text_file(dir / "out.txt");
+    ASSERT_EQ(reports.size(), 6u) << read_text(dir / "out.txt");
     const struct {
         const char* expected;
     } steps[] = {
@@ -57,8 +56,8 @@ TEST(MatCommandsRun, SizesOrientationAndTheUndoneTurn) {
         EXPECT_NE(reports[i].find(steps[i].expected), std::string::npos)
             << i << ": " << reports[i];
     }
-    EXPECT_NE(read_text_file(dir / "turned.txt").find("action Rotate Objects?\n"), std::string::npos)
-        << read_text_file(dir / "turned.txt");
+    EXPECT_NE(read_text(dir / "turned.txt").find("action Rotate Objects?\n"), std::string::npos)
+        << read_text(dir / "turned.txt");
     std::filesystem::remove_all(dir);
 }
 
