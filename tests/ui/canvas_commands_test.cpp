@@ -24,6 +24,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
+#include "tests/ui/canvas_tool_fixture.h"
 #include "ui/canvas/tools/colour_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
@@ -37,35 +38,24 @@ const CQB_Color kRed = CQB_Color::FromColorRef(0x0000FF);
 const CQB_Color kBlue = CQB_Color::FromColorRef(0xFF0000);
 const CQB_Color kGreen = CQB_Color::FromColorRef(0x00FF00);
 
-class CanvasCommands : public DocumentTest {
+class CanvasCommands : public CanvasToolTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        harness_ = std::make_unique<CanvasHarness>();
-        ASSERT_TRUE(harness_->ready());
-        canvas().SetZoom(1, false);
+        CanvasToolTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         workspace().document().zoom = 1;
-        CQB_AppSettings& s = GetAppSettings();
-        s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
-        s.dropper_sample = 0;
+        GetAppSettings().dropper_sample = 0;
         canvas().SetTool(0, true);
         harness_->focus();
         GetGlobalAppearanceStyle().Reset();
     }
     void TearDown() override {
-        if (harness_) {
-            canvas().EndDrag(false);
-        }
-        harness_.reset();
-        GetAppSettings().dropper_sample = 0;
+        CanvasToolTest::TearDown();
         GetGlobalAppearanceStyle().Reset();
-        empty_test_document_list();
-        DocumentTest::TearDown();
     }
 
-    HarnessCanvas& canvas() { return harness_->canvas(); }
-    FakeWorkspace& workspace() { return harness_->workspace(); }
-    CQB_VemoPage& page() { return workspace().page(); }
     CQB_VemoObject* named(std::unique_ptr<CQB_VemoObject> object, const wchar_t* name) {
         object->name = CQB_WString(name);
         CQB_VemoObject* raw = object.get();
@@ -129,8 +119,6 @@ protected:
     void dismiss_next_menu() {
         harness_->ui().when_idle([this] { harness_->ui().key(::win::VK_ESCAPE); });
     }
-
-    std::unique_ptr<CanvasHarness> harness_;
 };
 
 // ---- context menus --------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/ui/canvas_tool_fixture.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/pen_tool.h"
 
@@ -49,33 +50,18 @@ struct Point {
     double y;
 };
 
-class PenTool : public DocumentTest {
+class PenTool : public CanvasToolTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        harness_ = std::make_unique<CanvasHarness>();
-        ASSERT_TRUE(harness_->ready());
-        canvas().SetZoom(1, false);
-        CQB_AppSettings& s = GetAppSettings();
-        s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
-        s.draw_bez_constrain = false;
-        ui::apply_snap_settings(s);
+        CanvasToolTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        GetAppSettings().draw_bez_constrain = false;
         canvas().SetTool(kPenTool, true);
         harness_->focus();
     }
-    void TearDown() override {
-        if (harness_) {
-            canvas().EndDrag(false);
-        }
-        harness_.reset();
-        GetAppSettings().draw_bez_constrain = false;
-        empty_test_document_list();
-        DocumentTest::TearDown();
-    }
 
-    HarnessCanvas& canvas() { return harness_->canvas(); }
-    FakeWorkspace& workspace() { return harness_->workspace(); }
-    CQB_VemoPage& page() { return workspace().page(); }
     CQB_VemoToolUI_Draw& pen() {
         return dynamic_cast<CQB_VemoToolUI_Draw&>(*canvas().GetToolById(kPenTool));
     }
@@ -217,8 +203,6 @@ protected:
                       [layer](const auto& child) { return child.get() != layer; });
         undo_manager().Clear();
     }
-
-    std::unique_ptr<CanvasHarness> harness_;
 };
 
 TEST(PenRays, AngleTakenToTheNearest45HalvesAwayFromZero) {

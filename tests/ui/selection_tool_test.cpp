@@ -24,6 +24,7 @@
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
 #include "tests/support/ui/recording_tool.h"
+#include "tests/ui/canvas_tool_fixture.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
@@ -53,15 +54,14 @@ std::unique_ptr<CQB_VemoObject> vertical_line(double x, double y0, double y1) {
     return made;
 }
 
-class SelectionTool : public DocumentTest {
+class SelectionTool : public CanvasToolTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        harness_ = std::make_unique<CanvasHarness>();
-        ASSERT_TRUE(harness_->ready());
-        canvas().SetZoom(1, false);
+        CanvasToolTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         CQB_AppSettings& s = GetAppSettings();
-        s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
         s.keep_drag_objects_on_mat = false;
         s.keep_proportions_free_transform = false;
         s.angle_constrain = 15;
@@ -72,19 +72,6 @@ protected:
         canvas().handleMode = 0;
         harness_->focus();
     }
-    void TearDown() override {
-        if (harness_) {
-            canvas().EndDrag(false);
-        }
-        harness_.reset();
-        GetAppSettings().grip_mode = 0;
-        empty_test_document_list();
-        DocumentTest::TearDown();
-    }
-
-    HarnessCanvas& canvas() { return harness_->canvas(); }
-    FakeWorkspace& workspace() { return harness_->workspace(); }
-    CQB_VemoPage& page() { return workspace().page(); }
     CQB_VemoToolUI_Arrow& tool() { return dynamic_cast<CQB_VemoToolUI_Arrow&>(*canvas().activeTool); }
     CQB_VemoObject* add(std::unique_ptr<CQB_VemoObject> object, bool selected = false) {
         CQB_VemoObject* raw = object.get();
@@ -152,8 +139,6 @@ protected:
         o->name = CQB_WString(name);
         return add(std::move(o));
     }
-
-    std::unique_ptr<CanvasHarness> harness_;
 };
 
 TEST_F(SelectionTool, IsTheCanvasDefaultTool) {

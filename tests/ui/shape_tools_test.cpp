@@ -23,6 +23,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/ui/canvas_tool_fixture.h"
 #include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/shape_tools.h"
 
@@ -75,16 +76,14 @@ Point mapped(const CQB_VemoObject& shape, double x, double y) {
     return {(x * m[0] + y * m[3] + m[6]) / kUnits, (x * m[1] + y * m[4] + m[7]) / kUnits};
 }
 
-class ShapeTools : public DocumentTest {
+class ShapeTools : public CanvasToolTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        harness_ = std::make_unique<CanvasHarness>();
-        ASSERT_TRUE(harness_->ready());
-        canvas().SetZoom(1, false);
+        CanvasToolTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         CQB_AppSettings& s = GetAppSettings();
-        saved_ = std::make_unique<CQB_AppSettingsValues>(s);
-        s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
         s.draw_shape_constain = false;
         s.keep_proportions_by_default = true;
         s.shape_star_pts = 5;
@@ -95,19 +94,6 @@ protected:
         s.arrow_shape_tool_values = {};
         harness_->focus();
     }
-    void TearDown() override {
-        if (harness_) {
-            canvas().EndDrag(false);
-        }
-        harness_.reset();
-        static_cast<CQB_AppSettingsValues&>(GetAppSettings()) = *saved_;
-        empty_test_document_list();
-        DocumentTest::TearDown();
-    }
-
-    HarnessCanvas& canvas() { return harness_->canvas(); }
-    FakeWorkspace& workspace() { return harness_->workspace(); }
-    CQB_VemoPage& page() { return workspace().page(); }
     CQB_VemoToolUI_Shape& tool() {
         return dynamic_cast<CQB_VemoToolUI_Shape&>(*canvas().activeTool);
     }
@@ -165,9 +151,6 @@ protected:
         const std::vector<CQB_VemoObject*> all = placed();
         return all.size() == 1 ? static_cast<int>(anchors(*all[0]).size()) : -1;
     }
-
-    std::unique_ptr<CanvasHarness> harness_;
-    std::unique_ptr<CQB_AppSettingsValues> saved_;
 };
 
 TEST_F(ShapeTools, ARectangleDragPlacesOneSelectedShape) {

@@ -1,0 +1,51 @@
+// The canvas harness at zoom 1 with snapping off, for the tests of the canvas's tools; the
+// settings a test changes are put back after it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/settings/app_settings.h"
+#include "document/page/page.h"
+#include "tests/document/document_support.h"
+#include "tests/support/ui/canvas_harness.h"
+#include "ui/canvas/drag_math.h"
+
+namespace tarnix::test {
+
+class CanvasToolTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        saved_ = std::make_unique<CQB_AppSettingsValues>(GetAppSettings());
+        harness_ = std::make_unique<CanvasHarness>();
+        ASSERT_TRUE(harness_->ready());
+        canvas().SetZoom(1, false);
+        CQB_AppSettings& s = GetAppSettings();
+        s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
+        ui::apply_snap_settings(s);
+    }
+    void TearDown() override {
+        if (harness_) {
+            canvas().EndDrag(false);
+        }
+        harness_.reset();
+        if (saved_) {
+            static_cast<CQB_AppSettingsValues&>(GetAppSettings()) = *saved_;
+        }
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+
+    HarnessCanvas& canvas() { return harness_->canvas(); }
+    FakeWorkspace& workspace() { return harness_->workspace(); }
+    CQB_VemoPage& page() { return workspace().page(); }
+
+    std::unique_ptr<CanvasHarness> harness_;
+
+private:
+    std::unique_ptr<CQB_AppSettingsValues> saved_;
+};
+
+}  // namespace tarnix::test
