@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/panels/panel_window_test.h"
 #include "ui/panels/bars/panel_bars.h"
@@ -104,6 +105,47 @@ TEST_F(SideBarWindow, DoubleClicksSplitAtATabAndMergeAtABand) {
     const int band = list().groups[0]->Bottom() - 3;
     ui_.double_click(side_bar_.GetHwnd(), {16, band});
     EXPECT_EQ(list().groups.size(), 1u);
+}
+
+TEST_F(SideBarWindow, TheViewsHeadersShowTheDockedMark) {
+    const int width = view_.HostClientWidth();
+    ::win::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -30;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const ::win::HDC dc = ::win::CreateCompatibleDC(::win::HDC());
+    const ::win::HBITMAP bitmap =
+        ::win::CreateDIBSection(dc, &info, ::win::DIB_RGB_COLORS, &bits, nullptr, 0);
+    const ::win::HGDIOBJ old = ::win::SelectObject(dc, bitmap);
+    view_.Paint(dc);
+    // Icon 956 at right edge less 24, top + 3: a window with its title bar, white inside.
+    EXPECT_EQ(::win::GetPixel(dc, width - 24 + 8, 3 + 3), ::win::RGB(31, 122, 140));
+    EXPECT_EQ(::win::GetPixel(dc, width - 24 + 3, 3 + 12), 0xFFFFFFu);
+    ::win::SelectObject(dc, old);
+    ::win::DeleteObject(bitmap);
+    ::win::DeleteDC(dc);
+}
+
+TEST_F(SideBarWindow, InvalidateAllMarksEveryGroupsWindows) {
+    ui_.double_click(side_bar_.GetHwnd(), Tab(Entry::kLayers));
+    ASSERT_EQ(list().groups.size(), 2u);
+    ui_.pump();
+    for (const auto& group : list().groups) {
+        ASSERT_TRUE(group->content_window);
+        ASSERT_TRUE(view_.SplitBarOf(*group));
+        ::win::ValidateRect(group->content_window, nullptr);
+        ::win::ValidateRect(view_.SplitBarOf(*group)->GetHwnd(), nullptr);
+    }
+    list().InvalidateAll();
+    for (const auto& group : list().groups) {
+        ::win::RECT dirty{};
+        EXPECT_TRUE(::win::GetUpdateRect(group->content_window, &dirty, ::win::FALSE));
+        EXPECT_TRUE(
+            ::win::GetUpdateRect(view_.SplitBarOf(*group)->GetHwnd(), &dirty, ::win::FALSE));
+    }
 }
 
 TEST_F(SideBarWindow, DraggingABandInTheStripOrTheViewResizesTheGroup) {

@@ -256,6 +256,10 @@ TEST_F(PropertiesPanel, FloatingWindowPaintsItsGroupHeader) {
     EXPECT_EQ(::win::GetPixel(dc, 2, 2), 0xFBE9D2u);
     EXPECT_EQ(::win::GetPixel(dc, 2, 20), 0xFBCAB2u);
     EXPECT_EQ(::win::GetPixel(dc, 2, 30), ::win::GetSysColor(::win::COLOR_MENU));
+    // The floating mark (icon 957) at right edge less 24, top + 3: its lifted window's title bar,
+    // and the header showing through the outline of the window it left.
+    EXPECT_EQ(::win::GetPixel(dc, width - 24 + 8, 3 + 2), ::win::RGB(31, 122, 140));
+    EXPECT_EQ(::win::GetPixel(dc, width - 24 + 3, 3 + 12), 0xFBCAB2u);
     ::win::SelectObject(dc, old);
     ::win::DeleteObject(bitmap);
     ::win::DeleteDC(dc);

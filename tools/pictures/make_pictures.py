@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's own pictures: the splash picture (498), the about picture (1281), the
-properties side bar's tab pictures (753 to 760, 879, 935) and the nine pictures of the blade jog
-pad (451 to 459).
+properties side bar's tab pictures (753 to 760, 879, 935), the nine pictures of the blade jog
+pad (451 to 459) and the panel headers' float/dock marks (icons 956, 957).
 
-Run from the checkout: python3 tools/pictures/make_pictures.py resources/pictures
+Run from the checkout: python3 tools/pictures/make_pictures.py resources/pictures resources/icons
 Pure Python (zlib only) so that it runs anywhere; the outputs are checked in.
 """
 import math
@@ -267,8 +267,26 @@ def pad_pictures(folder):
             f.write(png(px))
 
 
+def header_mark(floating):
+    # The group header's float/dock mark, 16 x 16: a window with its title bar; floating, a second
+    # window lifted off it to the upper right.
+    px = blank(16, 16)
+    if floating:
+        frame(px, 1, 5, 11, 15, INK)
+        fill(px, 6, 1, 15, 10, WHITE)
+        frame(px, 5, 0, 16, 11, DEEP)
+        fill(px, 6, 1, 15, 3, TEAL)
+    else:
+        fill(px, 2, 2, 14, 14, WHITE)
+        frame(px, 1, 1, 15, 15, DEEP)
+        fill(px, 2, 2, 14, 5, TEAL)
+        fill(px, 4, 9, 12, 11, INK)
+    return px
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "resources/pictures"
+    icons_folder = sys.argv[2] if len(sys.argv) > 2 else "resources/icons"
     # The splash: 600 x 400, the version at the top left and the status line at the bottom
     # stay on paper so that their black text reads.
     with open(folder + "/498.png", "wb") as f:
@@ -286,6 +304,10 @@ def main():
         with open(folder + "/%d.png" % number, "wb") as f:
             f.write(png(tab_icon(kind, marked)))
     pad_pictures(folder)
+    # The panel view's header marks: 956 docked, 957 floating.
+    for number, floating in ((956, False), (957, True)):
+        with open(icons_folder + "/%d.png" % number, "wb") as f:
+            f.write(png(header_mark(floating)))
 
 
 if __name__ == "__main__":

@@ -573,6 +573,17 @@ void CQB_VemoPropGroupList::DockAll() {
     Repaint();
 }
 
+void CQB_VemoPropGroupList::InvalidateAll() {
+    for (const auto& group : groups) {
+        if (group->active && group->active->section) {
+            group->active->section->InvalidateSection();
+        }
+        if (host) {
+            host->InvalidateGroupWindows(*group);
+        }
+    }
+}
+
 CQB_VemoPropContainerView* CQB_VemoPropGroupList::GroupWithHeaderAt(int y) const {
     for (const auto& group : groups) {
         if (y >= group->top && y < group->top + group->header_height) {

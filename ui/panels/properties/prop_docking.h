@@ -38,6 +38,7 @@ public:
     virtual void HideSectionWindow() {}
     // Tells the floating window its client size, so its group fills it.
     virtual void SizeSectionWindow() {}
+    virtual void InvalidateSection() {}
 };
 
 // What a group list asks of the windows it lives in. Lists without one are not laid out.
@@ -52,6 +53,8 @@ public:
     virtual void PlaceGroupWindows(CQB_VemoPropContainerView& group) {}
     virtual void RepaintSideBar() {}
     virtual void InvalidatePanelView() {}
+    // The group's split bar and content window.
+    virtual void InvalidateGroupWindows(CQB_VemoPropContainerView& group) {}
 };
 
 struct CQB_VemoPropRect {
@@ -174,6 +177,8 @@ public:
     void FitWidth();
     CQB_VemoPropSideBarUI_Entry* EntryAt(int y);
     void DockAll();
+    // Every group's shown section, split bar and content window.
+    void InvalidateAll();
     // The side bar draws a tab's pictures; `TabHasBackground` says whether it gets the
     // active-tab picture.
     using TabPainter = std::function<void(const CQB_VemoPropSideBarUI_Entry& entry, int y)>;

@@ -84,6 +84,9 @@ void destroy_kept(Map& controls, const CQB_VemoPropContainerView& group) {
 
 // The edition information section's header.
 constexpr const wchar_t* kEditionCaption = L"TARNIX";
+// The headers' 16 x 16 float/dock marks.
+constexpr int kFloatingMarkIcon = 957;
+constexpr int kDockedMarkIcon = 956;
 
 void register_container_class() {
     static bool registered = false;
@@ -147,6 +150,11 @@ CQB_VemoPropertiesParentView::~CQB_VemoPropertiesParentView() {
             DeleteObject(brush);
         }
     }
+    for (HICON icon : {floating_mark_, docked_mark_}) {
+        if (icon) {
+            DestroyIcon(icon);
+        }
+    }
 }
 
 void CQB_VemoPropertiesParentView::RegisterWindowClass() {
@@ -165,6 +173,12 @@ bool CQB_VemoPropertiesParentView::OnAttached() {
     bind_user_data();
     if (list_) {
         list_->host = this;
+    }
+    if (!floating_mark_) {
+        floating_mark_ = LoadIconW(tarnix::platform::program_module(),
+                                   MAKEINTRESOURCEW(kFloatingMarkIcon));
+        docked_mark_ = LoadIconW(tarnix::platform::program_module(),
+                                 MAKEINTRESOURCEW(kDockedMarkIcon));
     }
     if (!upper_brush_) {
         upper_brush_ = CreateSolidBrush(0xFBE9D2);
@@ -204,6 +218,9 @@ void CQB_VemoPropertiesParentView::Paint(HDC dc) {
         RECT text{8, top, width, top + 22};
         DrawTextW(dc, id ? caption.c_str() : kEditionCaption, -1, &text,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        if (HICON mark = entry->IsFloating() ? floating_mark_ : docked_mark_) {
+            DrawIconEx(dc, width - 24, top + 3, mark, 16, 16, 0, HBRUSH(), DI_NORMAL);
+        }
     }
     if (replaced) {
         SelectObject(dc, replaced);
@@ -288,6 +305,15 @@ void CQB_VemoPropertiesParentView::RepaintSideBar() {
 void CQB_VemoPropertiesParentView::InvalidatePanelView() {
     if (GetHwnd()) {
         InvalidateRect(GetHwnd(), nullptr, FALSE);
+    }
+}
+
+void CQB_VemoPropertiesParentView::InvalidateGroupWindows(CQB_VemoPropContainerView& group) {
+    if (CQB_VemoControlPropertiesGroupSplitBar* split = SplitBarOf(group)) {
+        InvalidateRect(split->GetHwnd(), nullptr, TRUE);
+    }
+    if (group.content_window) {
+        InvalidateRect(group.content_window, nullptr, TRUE);
     }
 }
 
@@ -502,6 +528,12 @@ void CQB_VemoPropertiesSectionUI4::ShowSectionWindow() {
 void CQB_VemoPropertiesSectionUI4::HideSectionWindow() {
     if (section_window_ && section_window_->GetHwnd()) {
         ShowWindow(section_window_->GetHwnd(), SW_HIDE);
+    }
+}
+
+void CQB_VemoPropertiesSectionUI4::InvalidateSection() {
+    if (GetHwnd()) {
+        InvalidateRect(GetHwnd(), nullptr, TRUE);
     }
 }
 

@@ -52,6 +52,7 @@ public:
     void PlaceGroupWindows(CQB_VemoPropContainerView& group) override;
     void RepaintSideBar() override;
     void InvalidatePanelView() override;
+    void InvalidateGroupWindows(CQB_VemoPropContainerView& group) override;
     // The side bar whose docked list the view shows: its strip follows the view's changes, and
     // each docked group gets a split bar that drags its height.
     void SetSideBar(CQB_VemoPropSideBarUI* side_bar) { side_bar_ = side_bar; }
@@ -72,6 +73,8 @@ private:
     CQB_VemoPropSideBarUI* side_bar_ = nullptr;
     ::win::HBRUSH upper_brush_{};
     ::win::HBRUSH lower_brush_{};
+    ::win::HICON floating_mark_{};
+    ::win::HICON docked_mark_{};
     CQB_Font caption_font_;
 };
 
@@ -147,6 +150,7 @@ public:
     void ShowSectionWindow() override;
     void HideSectionWindow() override;
     void SizeSectionWindow() override;
+    void InvalidateSection() override;
 
     const Traits& GetTraits() const { return traits_; }
     CQB_VemoPropertiesUI4* GetPanel() const { return panel_; }
