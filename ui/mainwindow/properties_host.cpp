@@ -2,36 +2,18 @@
 
 #include <algorithm>
 
-#include "core/settings/app_settings.h"
-#include "core/system/debug_log.h"
 #include "document/doc/document.h"
 #include "platform/win/backend.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/properties_panel.h"
 
-void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
-    CQB_VemoWorkspaceUI::ApplyWindowLayout(layout);
-    CQB_AppSettings& settings = GetAppSettings();
-    if (layout >= 100) {
-        const std::size_t n = static_cast<std::size_t>(layout - 100);
-        if (n < settings.window_layouts.size() && settings.window_layouts[n]) {
-            prop_side_bar_.RestoreLayout(*settings.window_layouts[n]);
-        }
-        return;
-    }
+void CQB_VemoWorkspaceDialog::ArrangePanels(int layout) {
     prop_side_bar_.DockedList().DockAll();
     if (layout == 0) {
         prop_side_bar_.ResetToSingleGroup();
-        return;
-    }
-    CQB_LogFile* log = GetStartupLog();
-    if (log) {
-        LogMessage(log, "%s", "AutoLayout Adv");
-    }
-    prop_side_bar_.ResetToTwoGroups();
-    if (log) {
-        LogMessage(log, "%s", "UpdateProp Doc");
+    } else {
+        prop_side_bar_.ResetToTwoGroups();
     }
 }
 

@@ -42,6 +42,14 @@ void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
         // Nothing stored from an earlier run: the window keeps the size it was made with, which
         // scripted runs and their pictures rely on; Basic and Advanced from the menu place it.
         settings.current_workspace = layout;
+        CQB_LogFile* log = layout == 1 ? GetStartupLog() : nullptr;
+        if (log != nullptr) {
+            LogMessage(log, "AutoLayout Adv");
+        }
+        ArrangePanels(layout);
+        if (log != nullptr) {
+            LogMessage(log, "UpdateProp Doc");
+        }
         return;
     }
     if (layout == 0) {
@@ -93,6 +101,7 @@ void CQB_VemoWorkspaceDialog::apply_preset_layout(std::int32_t number, bool rese
         settings.work_window_rect = {};
         settings.shapes_window_rect = {};
     }
+    ArrangePanels(number);
     InitWindowBounds();
     RefreshDocumentSection();
 }
@@ -152,6 +161,7 @@ void CQB_VemoWorkspaceDialog::ApplyLayout(const CQB_VemoWorkspaceLayout* layout)
     bounds.maximized = layout->main_window_maximised;
     place_windows(bounds, layout->shapes_panel_shown);
     RefreshDocumentSection();
+    prop_side_bar_.RestoreLayout(*layout);
 }
 
 void CQB_VemoWorkspaceDialog::place_windows(const tarnix::ui::WorkspaceBounds& bounds,

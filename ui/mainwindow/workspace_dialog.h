@@ -194,9 +194,9 @@ public:
     CQB_VemoPropertiesUI4* GetPropertiesPanel() override { return &properties_panel_; }
     CQB_VemoPropSideBarUI* GetPropSideBar() override { return &prop_side_bar_; }
     void RefreshProperties() override;
-    // The panel's part of a window layout: the two built-in ones dock every section and reset
-    // the groups; a named one restores the arrangement its record keeps.
-    void ApplyWindowLayout(int layout) override;
+    // The panel's part of Basic (0) and Advanced (1): every section docked, the groups reset to
+    // one or two; a named layout's arrangement comes with `ApplyLayout`.
+    void ArrangePanels(int layout);
     CQB_VemoControlPropertiesSplitBar* GetSplitBar() { return &split_bar_; }
     CQB_Control* GetPageMenuButton() { return &page_menu_button_; }
     const CQB_DialogAnchorList& GetAnchors() const { return anchors_; }
