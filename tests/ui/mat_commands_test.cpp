@@ -308,7 +308,7 @@ TEST_F(MatCommands, StoredBoundsComeBackMaximised) {
     EXPECT_FALSE(IsZoomed(window_->GetHwnd()));
 }
 
-TEST_F(MatCommands, TheStartUpRestoresAStoredRectangleOnly) {
+TEST_F(MatCommands, TheStartUpKeepsTheMadeSize) {
     CQB_AppSettings& settings = GetAppSettings();
     RECT made{};
     window_->GetPlacement(&made);
@@ -319,15 +319,14 @@ TEST_F(MatCommands, TheStartUpRestoresAStoredRectangleOnly) {
     EXPECT_EQ(kept.bottom - kept.top, made.bottom - made.top);
     EXPECT_EQ(settings.current_workspace, 1);
 
+    // A stored rectangle waits for Basic or Advanced from the menu.
     settings.work_window_rect = {30, 20, 730, 520};
     settings.shapes_window_rect = {100, 100, 400, 400};
     window_->ApplyWindowLayout(0);
-    RECT restored{};
-    window_->GetPlacement(&restored);
-    EXPECT_EQ(restored.left, 30);
-    EXPECT_EQ(restored.top, 20);
-    EXPECT_EQ(restored.right, 730);
-    EXPECT_EQ(restored.bottom, 520);
+    RECT still{};
+    window_->GetPlacement(&still);
+    EXPECT_EQ(still.right - still.left, made.right - made.left);
+    EXPECT_EQ(still.bottom - still.top, made.bottom - made.top);
     EXPECT_EQ(settings.current_workspace, 0);
 }
 

@@ -37,10 +37,10 @@ RECT rect_of(const tarnix::ui::WindowBox& box) {
 
 void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
     CQB_AppSettings& settings = GetAppSettings();
-    if ((layout == 0 || layout == 1) &&
-        settings.work_window_rect.right <= settings.work_window_rect.left) {
-        // Nothing stored from an earlier run: the window keeps the size it was made with, which
-        // scripted runs and their pictures rely on; Basic and Advanced from the menu place it.
+    if (layout == 0 || layout == 1) {
+        // At start-up the window keeps the size it was made with: placing it there from the
+        // stored rectangle left the main window's children out of place. Basic and Advanced
+        // from the menu place it.
         settings.current_workspace = layout;
         CQB_LogFile* log = layout == 1 ? GetStartupLog() : nullptr;
         if (log != nullptr) {
