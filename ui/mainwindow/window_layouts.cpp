@@ -52,11 +52,7 @@ void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
         }
         return;
     }
-    if (layout == 0) {
-        ApplyBasicLayout(false);
-    } else if (layout == 1) {
-        ApplyAdvancedLayout(false);
-    } else if (layout >= 100) {
+    if (layout >= 100) {
         const auto& layouts = GetAppSettings().window_layouts;
         const auto n = static_cast<std::size_t>(layout - 100);
         if (n < layouts.size()) {
