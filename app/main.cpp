@@ -1029,6 +1029,20 @@ bool run_script_step() {
         if (!active || !write_texts(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "text-active") {
+        // Puts text into a box of the active window, as typing over its selection does.
+        int id = 0;
+        std::string text;
+        HWND active = GetActiveWindow();
+        HWND box = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        std::getline(line >> std::ws, text);
+        if (!box) {
+            std::cerr << "tarnix: text-active needs a box of the active window\n";
+        } else {
+            CQB_WString wide;
+            wide.SetUtf8(text.c_str());
+            SetWindowTextW(box, wide.c_str());
+        }
     } else if (verb == "button-active" || verb == "command") {
         // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
         // the main window, as a click on it sends it.
@@ -1107,6 +1121,7 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--headless") {
             headless = true;
+            options.keep_made_size = true;
         } else if (a == "--nosplash") {
             options.show_splash = false;
         } else if (a == "--script" && i + 1 < argc) {

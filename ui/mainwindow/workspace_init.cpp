@@ -402,6 +402,8 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
         }
     }
     AttachMenus();
+    // The named layouts kept by earlier runs.
+    RebuildWorkspaceMenu();
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
