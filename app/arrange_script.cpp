@@ -26,21 +26,36 @@ struct Name {
 };
 
 constexpr Name kNames[] = {
-    {"align-left", 33467},          {"align-right", 33468},
-    {"align-top", 33469},           {"align-bottom", 33470},
-    {"align-centers", 33471},       {"align-hcenter", 33472},
-    {"align-vcenter", 33473},       {"align-to-page", 33546},
-    {"align-to-selection", 33547},  {"distribute-left", 33504},
-    {"distribute-right", 33505},    {"distribute-hcenter", 33506},
-    {"distribute-hspace", 33507},   {"distribute-top", 33508},
-    {"distribute-vcenter", 33509},  {"distribute-bottom", 33510},
-    {"distribute-vspace", 33511},   {"distribute-to-page", 33502},
-    {"distribute-to-selection", 33503}, {"distribute-to-below", 33542},
-    {"flip-horizontal", 33218},     {"flip-vertical", 33219},
-    {"auto-fit", 33296},            {"bring-to-front", 32969},
-    {"bring-forward", 32973},       {"send-backward", 32971},
-    {"send-to-back", 32972},        {"lock-all", 33621},
-    {"unlock-all", 32894},          {"paste-auto-fill", 32983},
+    {"align-left", 33467},
+    {"align-right", 33468},
+    {"align-top", 33469},
+    {"align-bottom", 33470},
+    {"align-centers", 33471},
+    {"align-hcenter", 33472},
+    {"align-vcenter", 33473},
+    {"align-to-page", 33546},
+    {"align-to-selection", 33547},
+    {"distribute-left", 33504},
+    {"distribute-right", 33505},
+    {"distribute-hcenter", 33506},
+    {"distribute-hspace", 33507},
+    {"distribute-top", 33508},
+    {"distribute-vcenter", 33509},
+    {"distribute-bottom", 33510},
+    {"distribute-vspace", 33511},
+    {"distribute-to-page", 33502},
+    {"distribute-to-selection", 33503},
+    {"distribute-to-below", 33542},
+    {"flip-horizontal", 33218},
+    {"flip-vertical", 33219},
+    {"auto-fit", 33296},
+    {"bring-to-front", 32969},
+    {"bring-forward", 32973},
+    {"send-backward", 32971},
+    {"send-to-back", 32972},
+    {"lock-all", 33621},
+    {"unlock-all", 32894},
+    {"paste-auto-fill", 32983},
 };
 
 void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_VemoPage& page) {
@@ -53,8 +68,7 @@ void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_Vem
     const bool selected = std::find(members.begin(), members.end(), &object) != members.end();
     out << "object " << box.x1 / kInternalUnitsPerInch << " " << box.y1 / kInternalUnitsPerInch
         << " " << box.x2 / kInternalUnitsPerInch << " " << box.y2 / kInternalUnitsPerInch << " "
-        << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-")
-        << "\n";
+        << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-") << "\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/copy_list.h"
@@ -88,11 +90,10 @@ protected:
         page().selection.Clear();
         workspace_->document().GetUndoManager().Clear();
         auto& top = page().GetRoot()->children;
-        top.erase(std::remove_if(top.begin(), top.end(),
-                                 [&](const auto& child) {
-                                     return child.get() != &workspace_->layer();
-                                 }),
-                  top.end());
+        top.erase(
+            std::remove_if(top.begin(), top.end(),
+                           [&](const auto& child) { return child.get() != &workspace_->layer(); }),
+            top.end());
     }
     std::vector<std::string> history() { return workspace_->history(); }
     static Spot at(const CQB_VemoObject* object) {
@@ -152,10 +153,16 @@ TEST_F(ArrangeCommands, AlignToTheSelectionMovesEachObjectToTheTarget) {
         {"right", &CQB_VemoWorkspaceUI::OnAlignRight, {5, 1}, {4, 3}, {5, 5}},
         {"top", &CQB_VemoWorkspaceUI::OnAlignTop, {1, 1}, {4, 1}, {2, 1}},
         {"bottom", &CQB_VemoWorkspaceUI::OnAlignBottom, {1, 6}, {4, 6}, {2, 5}},
-        {"horizontal centre", &CQB_VemoWorkspaceUI::OnAlignHorizontalCenter,
-         {3, 1}, {2.5, 3}, {3, 5}},
-        {"vertical centre", &CQB_VemoWorkspaceUI::OnAlignVerticalCenter,
-         {1, 3.5}, {4, 3.5}, {2, 3}},
+        {"horizontal centre",
+         &CQB_VemoWorkspaceUI::OnAlignHorizontalCenter,
+         {3, 1},
+         {2.5, 3},
+         {3, 5}},
+        {"vertical centre",
+         &CQB_VemoWorkspaceUI::OnAlignVerticalCenter,
+         {1, 3.5},
+         {4, 3.5},
+         {2, 3}},
         {"centres", &CQB_VemoWorkspaceUI::OnAlignCenters, {3, 3.5}, {2.5, 3.5}, {3, 3}},
     };
     for (const Case& c : cases) {
@@ -300,8 +307,8 @@ TEST_F(ArrangeCommands, TargetCommandsCheckTheirItems) {
         std::int32_t distribute;
     };
     const Case cases[] = {
-        {33546, true, 1}, {33547, false, 1}, {33502, false, 0}, {33542, false, 2},
-        {33503, false, 1},
+        {33546, true, 1},  {33547, false, 1}, {33502, false, 0},
+        {33542, false, 2}, {33503, false, 1},
     };
     for (const Case& c : cases) {
         workspace_->OnCommand(static_cast<int>(c.command), nullptr);
@@ -452,11 +459,20 @@ TEST_F(ArrangeCommands, AutoFitBoxFollowsTheMaterialCorner) {
     };
     // A 24 x 12 mat, cut area (0, 0)-(24, 12) in landscape terms.
     const Case cases[] = {
-        {"landscape, whole mat", CQB_VemoDocument::kHorizontal, 24000, 12000,
+        {"landscape, whole mat",
+         CQB_VemoDocument::kHorizontal,
+         24000,
+         12000,
          {0.0625, 0.0625, 23.9375, 11.9375}},
-        {"landscape, 12 x 6 material", CQB_VemoDocument::kHorizontal, 12000, 6000,
+        {"landscape, 12 x 6 material",
+         CQB_VemoDocument::kHorizontal,
+         12000,
+         6000,
          {0.0625, 6.0625, 11.9375, 11.9375}},
-        {"portrait, 24 x 6 material", CQB_VemoDocument::kVertical, 24000, 6000,
+        {"portrait, 24 x 6 material",
+         CQB_VemoDocument::kVertical,
+         24000,
+         6000,
          {0.0625, 0.0625, 5.9375, 23.9375}},
     };
     for (const Case& c : cases) {
@@ -508,6 +524,25 @@ TEST_F(ArrangeCommands, AutoFillMeasuresObjectsLeftOfTheOrigin) {
     EXPECT_EQ(history(), std::vector<std::string>{"Auto fill"});
     workspace_->OnEditUndo();
     EXPECT_EQ(fill_folder(), nullptr);
+}
+
+TEST_F(ArrangeCommands, AutoFillMeasuresOneGroupByItsSize) {
+    // A group of a 1 x 1 at (-2, 1) and a 1 x 2 at (1, 0): 4 x 2 in.
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    const std::array<double, 4> corners[] = {{-2, 1, -1, 2}, {1, 0, 2, 2}};
+    for (const auto& r : corners) {
+        auto shape = std::make_unique<CQB_VemoObject>();
+        shape->kind = kKindShape;
+        shape->path_list.AddRectangle(r[0] * 96, r[1] * 96, r[2] * 96, r[3] * 96);
+        shape->UpdateBounds();
+        group->AdoptChild(std::move(shape));
+    }
+    group->UpdateBounds();
+    double width = 0;
+    double height = 0;
+    ASSERT_TRUE(ui::AutoFillCopySize({group.get()}, &width, &height));
+    EXPECT_NEAR(width, 4, 1e-9);
+    EXPECT_NEAR(height, 2, 1e-9);
 }
 
 TEST_F(ArrangeCommands, AutoFillSizesThatAreNotPositiveAreRefused) {

@@ -339,8 +339,7 @@ void CQB_VemoWorkspaceUI::OnAutoFit() {
     const DisplayRect box = tarnix::ui::AutoFitBox(*document);
     const bool scale_stroke = GetAppSettings().scale_stroke;
     record_move(*this, *page, kAutoFitString, [&](CQB_VemoSelectionList& selection) {
-        tarnix::document::ScaleTo(selection, box.x2 - box.x1, box.y2 - box.y1, false,
-                                  scale_stroke);
+        tarnix::document::ScaleTo(selection, box.x2 - box.x1, box.y2 - box.y1, false, scale_stroke);
         tarnix::document::MoveTo(selection, box.x1, box.y1);
         for (CQB_VemoObject* member : selection.objects) {
             tarnix::document::RebuildDerivedObjects(*member);
