@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_callbacks.h"
+#include "app/arrange_script.h"
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
@@ -1002,6 +1003,23 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "arrange" || verb == "arrangement") {
+        // "arrange NAME" sends an Object menu command as its item does; "arrangement PATH"
+        // writes the page's objects back to front and the align and distribute targets.
+        std::string rest;
+        std::getline(line >> std::ws, rest);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        const unsigned id = verb == "arrange" ? tarnix::app::arrange_command(rest) : 0;
+        if (!canvas || !canvas->workspace) {
+            std::cerr << "tarnix: " << verb << ": the main window has no workspace\n";
+        } else if (verb == "arrange" && id == 0) {
+            std::cerr << "tarnix: arrange needs one of " << tarnix::app::kArrangeNames << "\n";
+        } else if (verb == "arrange") {
+            PostMessageW(main, WM_COMMAND, id, 0);
+        } else if (!tarnix::app::write_arrangement(*canvas->workspace,
+                                                   script_path(rest).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << rest << "\n";
         }
     } else if (verb == "file-answer") {
         std::string path;
