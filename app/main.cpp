@@ -797,6 +797,8 @@ bool run_script_step() {
             return true;
         }
         if (HWND main = GetMainWindow()) {
+            // The cut settings window's jobs point into the documents the main window frees.
+            tarnix::ui::close_cut_settings();
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
         }
@@ -816,6 +818,7 @@ bool run_script_step() {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close" && main) {
+        tarnix::ui::close_cut_settings();
         PostMessageW(main, WM_CLOSE, 0, 0);
     } else if (verb == "recent") {
         std::string path;
