@@ -23,6 +23,7 @@
 #include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/jog_helpers.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -107,52 +108,7 @@ public:
     double max_width = 1000.0;
 };
 
-// The pen-up moves that reached the cutter, in device units.
-std::vector<std::pair<int, int>> pen_up_moves(const std::string& bytes) {
-    std::vector<std::pair<int, int>> out;
-    std::size_t at = 0;
-    while ((at = bytes.find('U', at)) != std::string::npos) {
-        int x = 0;
-        int y = 0;
-        if (std::sscanf(bytes.c_str() + at, "U%d,%d ", &x, &y) == 2) {
-            out.emplace_back(x, y);
-        }
-        ++at;
-    }
-    return out;
-}
 
-// Records the key messages a hook installed before another one still sees.
-struct LaterHook {
-    static std::vector<MSG>& seen() {
-        static std::vector<MSG> messages;
-        return messages;
-    }
-    static HHOOK& handle() {
-        static HHOOK hook;
-        return hook;
-    }
-    static LRESULT proc(int code, WPARAM wparam, LPARAM lparam) {
-        auto* msg = reinterpret_cast<MSG*>(lparam);
-        if (code >= 0 && msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)) {
-            seen().push_back(*msg);
-        }
-        return CallNextHookEx(handle(), code, wparam, lparam);
-    }
-    LaterHook() {
-        seen().clear();
-        handle() = SetWindowsHookExW(WH_GETMESSAGE, proc, HINSTANCE(), GetCurrentThreadId());
-    }
-    ~LaterHook() { UnhookWindowsHookEx(handle()); }
-    bool saw(UINT message, WPARAM key) const {
-        for (const MSG& m : seen()) {
-            if (m.message == message && m.wParam == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 std::uint64_t surface_sum(CQB_VemoControlCutPreview& preview) {
     cairo_t* cr = preview.Surface().cr;
