@@ -72,6 +72,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
+#include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -797,6 +798,8 @@ bool run_script_step() {
             return true;
         }
         if (HWND main = GetMainWindow()) {
+            // The cut settings window's jobs point into the documents the main window frees.
+            tarnix::ui::close_cut_settings();
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
         }
@@ -816,6 +819,7 @@ bool run_script_step() {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close" && main) {
+        tarnix::ui::close_cut_settings();
         PostMessageW(main, WM_CLOSE, 0, 0);
     } else if (verb == "recent") {
         std::string path;
@@ -889,6 +893,26 @@ bool run_script_step() {
         }
         if (!tarnix::ui::press_jog_key(arrow, shift, control)) {
             std::cerr << "tarnix: jog takes left, right, up or down, then shift or ctrl\n";
+        }
+    } else if (verb == "cut-settings") {
+        // "cut-settings COMPANY MODEL [PORT]": the cut settings window for the current page;
+        // "button-active ID" presses its buttons, "cut-settings-report PATH" writes what it shows.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        CQB_VemoDocument* document = nullptr;
+        script_page(main, &document);
+        std::string error;
+        if (!tarnix::ui::open_cut_settings(main, document, catalogue_maker(company), model, port,
+                                           &error)) {
+            std::cerr << "tarnix: cut-settings: " << error << "\n";
+        }
+    } else if (verb == "cut-settings-report") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::ui::write_cut_settings_report(script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "material-controls") {
         // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
@@ -1181,6 +1205,7 @@ int main(int argc, char** argv) {
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();
     tarnix::ui::close_jog_pad();
+    tarnix::ui::close_cut_settings();
     tarnix::platform::set_backend(nullptr);
     return code;
 }

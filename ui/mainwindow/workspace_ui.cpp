@@ -30,6 +30,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/cutting/settings/cut_settings_dialog.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -1190,8 +1191,14 @@ int CQB_VemoWorkspaceUI::RunCutterManagerDialog(std::unique_ptr<CQB_Dialog>) {
     return 0;
 }
 
-int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
+// Modal from its resource over the main window; the window hands its end code to the driver.
+int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog) {
+    if (dialog == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(dialog->DoModal(
+        nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoCutSettings2Dialog::kDialogId), GetHwnd(),
+        CQB_VemoCutSettings2Dialog::kLogNumber));
 }
 
 int CQB_VemoWorkspaceUI::RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog>) {
