@@ -419,6 +419,40 @@ TEST_F(NodeTool, LentOverThePenItEditsThePensPathAndGoesBackOnARelease) {
     EXPECT_EQ(pen.PenPath(), path) << "the pen goes on with its path";
 }
 
+TEST_F(NodeTool, HoverShowsTheNodeOrSegmentUnderThePointer) {
+    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    CQB_VemoPathNode* corner = anchors(shape)[1];
+    struct Case {
+        const char* name;
+        POINT at;
+        int cursor;
+        CQB_VemoPathNode* node;
+        bool segment;
+    };
+    const Case cases[] = {
+        {"a node", at(corner), 4, corner, false},
+        {"a segment", at(192, 96), 3, nullptr, true},
+        {"nothing", at(600, 500), 2, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        harness_->move(c.at);
+        EXPECT_EQ(canvas().cursorKind, c.cursor);
+        EXPECT_EQ(canvas().hoverNode, c.node);
+        EXPECT_EQ(canvas().hoverSegment != nullptr, c.segment);
+    }
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(NodeTool, SelectAllTakesEveryLayerAndItsOnCurveNodes) {
+    add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    add(polyline({{96, 384}, {288, 384}}, false));
+    tool().SelectAll();
+    EXPECT_FALSE(page().selection.objects.empty());
+    EXPECT_EQ(selected_nodes(), 5u);
+}
+
 TEST_F(NodeTool, DeleteRemovesTheSelectedNodesAsOneUndoableStep) {
     CQB_VemoObject* shape =
         add(polyline({{96, 96}, {192, 96}, {288, 96}, {288, 192}, {288, 288}}, false));

@@ -521,9 +521,6 @@ void CQB_VemoToolUI_ArrowNode::hover(double x, double y) {
             canvas->PresentScreen();
         }
         cursor = kCursorNode;
-    } else if (found && hit.segment && tarnix::ui::segment_within_tolerance(hit.distance, zoom)) {
-        canvas->hoverSegment = hit.object;
-        cursor = kCursorSegment;
     }
     if (!node && canvas->hoverNode) {
         if (screen.cr) {
@@ -532,9 +529,14 @@ void CQB_VemoToolUI_ArrowNode::hover(double x, double y) {
             canvas->DrawRulerMarkers(false);
             canvas->PresentScreen();
         }
-        canvas->hoverNode = nullptr;
-        canvas->hoverSegment = nullptr;
     }
+    // Kept for what lies under the pointer now, also when it came straight off a node.
+    const bool on_segment = !node && found && hit.segment &&
+                            tarnix::ui::segment_within_tolerance(hit.distance, zoom);
+    if (on_segment) {
+        cursor = kCursorSegment;
+    }
+    canvas->hoverSegment = on_segment ? hit.object : nullptr;
     canvas->hoverNode = node;
     canvas->SetCursorKind(cursor, false);
     hit.Clear();
