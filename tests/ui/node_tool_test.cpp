@@ -64,6 +64,19 @@ std::unique_ptr<CQB_VemoObject> polyline(const std::vector<Units>& points, bool 
     return made;
 }
 
+// Two curves from (96, 192) over (192, 150) to (288, 192), in 1/96 inch; `pull` is the height
+// of the first curve's second handle.
+std::unique_ptr<CQB_VemoObject> arch(double pull) {
+    auto made = std::make_unique<CQB_VemoObject>();
+    made->kind = kKindShape;
+    CQB_VemoSubPath* s = made->path_list.MoveTo(96, 192, 0);
+    s->CurveTo(120, 150, 170, pull, 192, 150);
+    s->CurveTo(214, 300 - pull, 264, 150, 288, 192);
+    made->path_list.FinishOpenSubPath(0);
+    made->UpdateBounds();
+    return made;
+}
+
 // from + distance, taken one rounding step nearer (`within`) or farther so that the difference
 // the tool computes is not on the wrong side of the distance.
 double away(double from, double distance, bool within) {
@@ -296,14 +309,7 @@ TEST_F(NodeTool, NodeDragsMoveTheSelectedNodesAsOneStep) {
 }
 
 TEST_F(NodeTool, AltAtThePressMakesTheSelectedNodesCuspsBeforeTheyMove) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    CQB_VemoSubPath* s = made->path_list.MoveTo(96, 192, 0);
-    s->CurveTo(120, 150, 170, 150, 192, 150);
-    s->CurveTo(214, 150, 264, 150, 288, 192);
-    made->path_list.FinishOpenSubPath(0);
-    made->UpdateBounds();
-    CQB_VemoObject* shape = add(std::move(made));
+    CQB_VemoObject* shape = add(arch(150));
     CQB_VemoPathNode* middle = anchors(shape)[1];
     middle->joinType = kJoinSmooth;
     const POINT from = at(middle);
@@ -472,14 +478,7 @@ TEST_F(NodeTool, DeleteRemovesTheSelectedNodesAsOneUndoableStep) {
 }
 
 TEST_F(NodeTool, TheFourConversionsChangeTheSelectedNodeOneStepEach) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    CQB_VemoSubPath* s = made->path_list.MoveTo(96, 192, 0);
-    s->CurveTo(120, 150, 170, 140, 192, 150);
-    s->CurveTo(214, 170, 264, 150, 288, 192);
-    made->path_list.FinishOpenSubPath(0);
-    made->UpdateBounds();
-    CQB_VemoObject* shape = add(std::move(made));
+    CQB_VemoObject* shape = add(arch(140));
     click(at(anchors(shape)[1]));
     ASSERT_EQ(selected_nodes(), 1u);
     // The commands 33387 to 33390 of the options section and the context menu.

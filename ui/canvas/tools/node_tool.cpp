@@ -24,6 +24,7 @@
 #include "geometry/path/sub_path.h"
 #include "operations/hit_test.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -56,7 +57,6 @@ constexpr std::uint32_t kSegmentDragMode =
 constexpr std::uint32_t kHoverMarkerFlags = DRAW_SMALL_MARKS;
 constexpr std::uint32_t kSelectedMarker = 0xFF0000;  // blue, 0x00BBGGRR
 constexpr std::uint32_t kUnselectedMarker = 0x888888;
-constexpr int kBandMargin = 2;
 // A band narrower and shorter than this (inches) is a click.
 constexpr double kClickBand = 0.01;
 constexpr double kClickTolerance = 3.0;
@@ -412,57 +412,16 @@ void CQB_VemoToolUI_ArrowNode::redraw_nodes() {
     canvas->PresentScreen();
 }
 
-void CQB_VemoToolUI_ArrowNode::band_rect(int* left, int* top, int* right, int* bottom) const {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(canvas->drag.startX, canvas->drag.startY, &x0, &y0);
-    canvas->DocumentToClient(canvas->drag.currentX, canvas->drag.currentY, &x1, &y1);
-    *left = static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin;
-    *top = static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin;
-    *right = static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin;
-    *bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin;
-}
-
 void CQB_VemoToolUI_ArrowNode::UpdateNodeMarquee(int px, int py) {
-    CQB_VemoDragState& drag = canvas->drag;
-    RECT before{0, 0, 0, 0};
-    band_rect(&before.left, &before.top, &before.right, &before.bottom);
     double x = 0;
     double y = 0;
     canvas->ClientToDocument(px, py, &x, &y);
-    drag.currentX = x;
-    drag.currentY = y;
-    const double factor = canvas->GetUnitFactor();
-    canvas->workspace->ShowCursorPosition(x * factor, y * factor);
-    RECT after{0, 0, 0, 0};
-    band_rect(&after.left, &after.top, &after.right, &after.bottom);
-    const RECT both{std::min(before.left, after.left), std::min(before.top, after.top),
-                    std::max(before.right, after.right), std::max(before.bottom, after.bottom)};
-    CQB_DrawContext& screen = canvas->screenBuffer;
-    if (!screen.cr) {
-        return;
-    }
-    canvas->nodeLayer.DrawSurfaceRect(both.left, both.top, both.left, both.top,
-                                      both.right - both.left, both.bottom - both.top, screen);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
-    canvas->DocumentToClient(x, y, &x1, &y1);
-    cairo_t* cr = screen.cr;
-    static constexpr double kDash[2] = {2, 2};
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_dash(cr, kDash, 2, 0);
-    cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5, std::floor(std::min(y0, y1)) + 0.5,
-                    std::floor(std::fabs(x1 - x0)), std::floor(std::fabs(y1 - y0)));
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    canvas->PresentRect(&both);
+    tarnix::ui::step_band(*canvas, canvas->nodeLayer, x, y, false);
 }
 
 void CQB_VemoToolUI_ArrowNode::FinishNodeMarquee() {
     CQB_VemoDragState& drag = canvas->drag;
-    RECT area{0, 0, 0, 0};
-    band_rect(&area.left, &area.top, &area.right, &area.bottom);
+    const RECT area = tarnix::ui::band_client_rect(*canvas);
     if (canvas->screenBuffer.cr) {
         canvas->nodeLayer.DrawSurfaceRect(area.left, area.top, area.left, area.top,
                                           area.right - area.left, area.bottom - area.top,

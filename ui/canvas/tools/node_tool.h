@@ -68,7 +68,6 @@ private:
     // The edited objects' geometry brought up to date and the step ended; shared by both drags.
     void finish_drag();
     void begin_marquee(double x, double y);
-    void band_rect(int* left, int* top, int* right, int* bottom) const;
     // The document layer with the selection and its node marks into the node layer, onto the
     // screen, the frame and ruler markers over it, presented.
     void redraw_nodes();
