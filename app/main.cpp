@@ -375,19 +375,12 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!write_selection(*canvas, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "pen-path") {
+    } else if (verb == "pen-path" || verb == "node-drag") {
         // Expands into the pointer and key steps that follow this one.
         std::string error;
-        std::vector<std::string> steps = tarnix::app::pen_path_steps(*canvas, line, &error);
-        if (steps.empty()) {
-            std::cerr << "tarnix: " << error << "\n";
-        }
-        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
-                              steps.begin(), steps.end());
-    } else if (verb == "node-drag") {
-        // Expands into the pointer steps that follow this one.
-        std::string error;
-        std::vector<std::string> steps = tarnix::app::node_drag_steps(*canvas, line, &error);
+        std::vector<std::string> steps =
+            verb == "pen-path" ? tarnix::app::pen_path_steps(*canvas, line, &error)
+                               : tarnix::app::node_drag_steps(*canvas, line, &error);
         if (steps.empty()) {
             std::cerr << "tarnix: " << error << "\n";
         }

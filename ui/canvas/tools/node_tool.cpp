@@ -283,6 +283,22 @@ bool CQB_VemoToolUI_ArrowNode::OnMouseMove(int, int, std::uint32_t) {
     return true;
 }
 
+CQB_VemoToolUI_ArrowNode::Move CQB_VemoToolUI_ArrowNode::take_move(CQB_VemoPage& p, double x,
+                                                                    double y) {
+    CQB_VemoDragState& drag = canvas->drag;
+    if (x == drag.currentX && y == drag.currentY) {
+        return Move::kNone;
+    }
+    ++g_change_counter;
+    if (drag.movedSincePress) {
+        return Move::kNext;
+    }
+    // The layers' transforms go into the geometry once, before the nodes are touched.
+    tarnix::document::RefreshTopLevelObjects(p.selection, kRootTransformFlags);
+    drag.movedSincePress = 1;
+    return Move::kFirst;
+}
+
 void CQB_VemoToolUI_ArrowNode::DragNodes(int px, int py) {
     CQB_VemoPage* p = page();
     if (!p) {
@@ -307,17 +323,13 @@ void CQB_VemoToolUI_ArrowNode::DragNodes(int px, int py) {
             }
         }
     }
-    if (x == drag.currentX && y == drag.currentY) {
+    const Move move = take_move(*p, x, y);
+    if (move == Move::kNone) {
         return;
     }
-    if (!drag.movedSincePress) {
-        tarnix::document::RefreshTopLevelObjects(p->selection, kRootTransformFlags);
-        drag.movedSincePress = 1;
-        if (altDrag) {
-            p->selection.nodes.MakeSelectedCorners();
-        }
+    if (move == Move::kFirst && altDrag) {
+        p->selection.nodes.MakeSelectedCorners();
     }
-    ++g_change_counter;
     canvas->MoveSelectedNodes(x - drag.currentX, y - drag.currentY, snapped ? &snap : nullptr);
     drag.currentX = x;
     drag.currentY = y;
@@ -332,14 +344,9 @@ void CQB_VemoToolUI_ArrowNode::DragSegment(int px, int py) {
     double x = 0;
     double y = 0;
     canvas->ClientToDocument(px, py, &x, &y);
-    if (x == drag.currentX && y == drag.currentY) {
+    if (take_move(*p, x, y) == Move::kNone) {
         return;
     }
-    if (!drag.movedSincePress) {
-        tarnix::document::RefreshTopLevelObjects(p->selection, kRootTransformFlags);
-        drag.movedSincePress = 1;
-    }
-    ++g_change_counter;
     canvas->bezierEdit.Drag(x, y);
     if (CQB_VemoObject* owner = p->selection.nodes.segment_hit_object) {
         owner->path_list.RefreshBoundsAndNotify();

@@ -65,6 +65,10 @@ private:
     // The pointer in inches, through the canvas's own reading of it.
     void pointer_inches(double* x, double* y) const;
     bool hit_test(double x, double y, CQB_VemoPathHitRecord* hit) const;
+    // A drag step to (x, y) inches: none when the pointer has not moved, else counted as a
+    // change, the first one after the press told apart.
+    enum class Move { kNone, kFirst, kNext };
+    Move take_move(CQB_VemoPage& p, double x, double y);
     // The edited objects' geometry brought up to date and the step ended; shared by both drags.
     void finish_drag();
     void begin_marquee(double x, double y);
