@@ -20,6 +20,7 @@
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/mat_script.h"
+#include "app/node_script.h"
 #include "app/pen_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
@@ -295,7 +296,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "bars", "toggle-bar",
                                          "select-same-fill", "select-same-stroke",
                                          "deselect-all", "dropper-sample", "draw-shape",
-                                         "shape-option", "pen-path", "pen-path-report"};
+                                         "shape-option", "pen-path", "pen-path-report",
+                                         "node-drag", "node-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -375,15 +377,19 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!write_selection(*canvas, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "pen-path") {
+    } else if (verb == "pen-path" || verb == "node-drag") {
         // Expands into the pointer and key steps that follow this one.
         std::string error;
-        std::vector<std::string> steps = tarnix::app::pen_path_steps(*canvas, line, &error);
+        std::vector<std::string> steps =
+            verb == "pen-path" ? tarnix::app::pen_path_steps(*canvas, line, &error)
+                               : tarnix::app::node_drag_steps(*canvas, line, &error);
         if (steps.empty()) {
             std::cerr << "tarnix: " << error << "\n";
         }
         g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
                               steps.begin(), steps.end());
+    } else if (verb == "node-report") {
+        std::cout << "tarnix: " << tarnix::app::node_report(*canvas) << "\n";
     } else if (verb == "pen-path-report") {
         std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {

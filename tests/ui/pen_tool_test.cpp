@@ -611,9 +611,9 @@ TEST_F(PenTool, CtrlLendsTheNodeToolOverTheOpenPath) {
     const Point b = node_at(2, 1);
     struct Case {
         const char* name;
-        bool click_while_lent;  // the release ends the loan before the key does
+        bool click_while_lent;  // Ctrl still held at the release: the loan lasts to the key
     };
-    const Case cases[] = {{"key released", false}, {"button released", true}};
+    const Case cases[] = {{"key released", false}, {"clicked while lent", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         harness_->key_down(VK_CONTROL);
@@ -623,7 +623,7 @@ TEST_F(PenTool, CtrlLendsTheNodeToolOverTheOpenPath) {
             settle();
             harness_->press(at(5, 5));
             harness_->release(at(5, 5));
-            EXPECT_EQ(canvas().activeToolId, kPenTool);
+            EXPECT_EQ(canvas().activeToolId, kNodeTool);
         }
         harness_->key_up(VK_CONTROL);
         EXPECT_EQ(canvas().activeToolId, kPenTool);

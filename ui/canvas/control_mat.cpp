@@ -433,8 +433,11 @@ bool CQB_VemoControlMatUI::OnLeftButtonUp(int x, int y, std::uint32_t keys) {
         release_guideline(x, y);
         return true;
     }
-    const bool handled = activeTool->OnButtonUp(x, y, keys);
-    EndTemporaryTool();
+    CQB_VemoToolUI* tool = activeTool;
+    const bool handled = tool->OnButtonUp(x, y, keys);
+    if (tool == activeTool && tool->EndsTemporaryOnRelease()) {
+        EndTemporaryTool();
+    }
     return handled;
 }
 
@@ -1007,8 +1010,9 @@ void CQB_VemoControlMatUI::EndMouseCapture() {
 }
 
 void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
-                                     std::unique_ptr<CQB_UndoAction_Vemo> action) {
-    drag.Begin(x, y, mode, std::move(action));
+                                     std::unique_ptr<CQB_UndoAction_Vemo> action,
+                                     std::uint32_t snapshotFlags) {
+    drag.Begin(x, y, mode, std::move(action), snapshotFlags);
     feedbackRect = ::win::RECT{0, 0, 0, 0};
     BeginMouseCapture();
     captureMode = mode;

@@ -13,6 +13,7 @@
 #include "framework/controls/control.h"
 #include "framework/controls/menu.h"
 #include "geometry/kit/box.h"
+#include "geometry/path/path_hit.h"
 #include "platform/win/win_defs.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas/drag_state.h"
@@ -263,8 +264,9 @@ public:
     // Redraws the canvas; flag 1 rebuilds the mat picture first, flag 2 leaves out the
     // selection frame.
     void Redraw(std::uint32_t flags);
+    // `snapshotFlags` are the held action's page-snapshot flags (0: it records items).
     void BeginDrag(double x, double y, std::int32_t mode,
-                   std::unique_ptr<CQB_UndoAction_Vemo> action);
+                   std::unique_ptr<CQB_UndoAction_Vemo> action, std::uint32_t snapshotFlags = 0);
     void EndDrag(bool end_temporary);
     bool GetSelectionRectInClient(CQB_Rect* rect) const;
     CQB_VemoToolUI* GetToolById(int tool_id) const;
@@ -331,7 +333,8 @@ public:
     std::uint8_t caretBlinking = 0;
     void* hoverNode = nullptr;
     void* hoverSegment = nullptr;
-    std::uint8_t bezierEdit = 0;
+    // The node tool's segment drag: the hit segment and the grab point.
+    CQB_VemoPathHit bezierEdit;
     void* penHoverNode = nullptr;
     CQB_VemoObject* penHoverObject = nullptr;
     CQB_VemoObject* strokeObject = nullptr;

@@ -408,8 +408,9 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
     g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
         workspace->BeginUndoAction(CQB_WString(kDeleteNodesString), 0);
+    // The node list keeps no undo items of its own: the step is the page before and after.
     if (action) {
-        action->SnapshotPageBefore(0);
+        action->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
     }
     std::vector<CQB_VemoObject*> emptied;
     std::vector<CQB_VemoNodeRecord> survivors;
@@ -436,7 +437,7 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
     page->selection.ReselectNodes(survivors);
     if (action) {
         action->Finish();
-        action->SnapshotPageAfter(0);
+        action->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
         workspace->AddUndoAction(std::move(action));
     }
     RenderDocument(documentLayer, 255);

@@ -11,11 +11,12 @@ CQB_VemoDragState::~CQB_VemoDragState() {
 }
 
 void CQB_VemoDragState::Begin(double x, double y, std::int32_t mode,
-                              std::unique_ptr<CQB_UndoAction_Vemo> action) {
+                              std::unique_ptr<CQB_UndoAction_Vemo> action,
+                              std::uint32_t snapshotFlags) {
     undoAction.reset();
     if (action) {
         g_change_counter = 0;
-        undoFlags_ = 0;
+        undoFlags_ = snapshotFlags;
         action->SnapshotPageBefore(undoFlags_);
     }
     undoAction = std::move(action);

@@ -54,8 +54,9 @@ public:
     CQB_VemoDragState& operator=(const CQB_VemoDragState&) = delete;
 
     // Begins a drag; a held action goes first. With an action the change counter restarts and
-    // the action records items during the drag (no page snapshot).
-    void Begin(double x, double y, std::int32_t mode, std::unique_ptr<CQB_UndoAction_Vemo> action);
+    // the action takes its page snapshot by `snapshotFlags` (0: it records items instead).
+    void Begin(double x, double y, std::int32_t mode, std::unique_ptr<CQB_UndoAction_Vemo> action,
+               std::uint32_t snapshotFlags = 0);
     // Hands the held action to the history when the drag changed something, else deletes it.
     void CommitUndo();
     // Deletes a held action uncommitted and gives back the DC.

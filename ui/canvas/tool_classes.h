@@ -8,6 +8,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
+#include "ui/canvas/tools/node_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/view_tools.h"
@@ -18,7 +19,6 @@
         using CQB_VemoToolUI::CQB_VemoToolUI;          \
     };
 
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ArrowNode)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)

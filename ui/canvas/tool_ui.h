@@ -47,6 +47,8 @@ public:
     virtual void OnResume() {}
     virtual int OnLastRelease() { return 0; }
     virtual void OnEndTemporary() { temporaryWord = 0; }
+    // False for a lent tool whose button release decides itself whether it goes back.
+    virtual bool EndsTemporaryOnRelease() const { return true; }
     // True when the tool copied its own selection instead of the selected objects.
     virtual bool OnCopy() { return false; }
     // A Convert Node command reached the tool (mode 0 cusp, 1 corner, 2 smooth, 3 symmetric);

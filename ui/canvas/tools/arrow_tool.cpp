@@ -20,6 +20,7 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -70,7 +71,6 @@ constexpr int kTextArchTool = 29;
 // The band's stroke and the hover highlight.
 constexpr std::uint32_t kHoverDrawMode = DRAW_STROKE | DRAW_CHILDREN | DRAW_GIVEN_STROKE |
                                          DRAW_HAIRLINE | DRAW_GREY_IF_NO_STROKE;
-constexpr int kBandMargin = 2;
 
 unsigned label_of(int mode) {
     switch (mode) {
@@ -392,62 +392,16 @@ void CQB_VemoToolUI_Arrow::drag_handle(int px, int py) {
     }
 }
 
-void CQB_VemoToolUI_Arrow::band_rect(int* left, int* top, int* right, int* bottom) const {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(canvas->drag.startX, canvas->drag.startY, &x0, &y0);
-    canvas->DocumentToClient(canvas->drag.currentX, canvas->drag.currentY, &x1, &y1);
-    *left = static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin;
-    *top = static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin;
-    *right = static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin;
-    *bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin;
-}
-
 void CQB_VemoToolUI_Arrow::UpdateMarquee(int px, int py) {
-    CQB_VemoDragState& drag = canvas->drag;
-    RECT before{0, 0, 0, 0};
-    band_rect(&before.left, &before.top, &before.right, &before.bottom);
     double x = 0;
     double y = 0;
     canvas->ClientToDocument(px, py, &x, &y);
-    if (canvas->IsSpaceDown()) {
-        drag.startX += x - drag.currentX;
-        drag.startY += y - drag.currentY;
-    }
-    drag.currentX = x;
-    drag.currentY = y;
-    const double factor = canvas->GetUnitFactor();
-    canvas->workspace->ShowCursorPosition(x * factor, y * factor);
-    RECT after{0, 0, 0, 0};
-    band_rect(&after.left, &after.top, &after.right, &after.bottom);
-    const RECT both{std::min(before.left, after.left), std::min(before.top, after.top),
-                    std::max(before.right, after.right), std::max(before.bottom, after.bottom)};
-    CQB_DrawContext& screen = canvas->screenBuffer;
-    if (!screen.cr) {
-        return;
-    }
-    canvas->documentLayer.DrawSurfaceRect(both.left, both.top, both.left, both.top,
-                                          both.right - both.left, both.bottom - both.top, screen);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
-    canvas->DocumentToClient(x, y, &x1, &y1);
-    cairo_t* cr = screen.cr;
-    static constexpr double kDash[2] = {2, 2};
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_dash(cr, kDash, 2, 0);
-    cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5, std::floor(std::min(y0, y1)) + 0.5,
-                    std::floor(std::fabs(x1 - x0)), std::floor(std::fabs(y1 - y0)));
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_restore(cr);
-    canvas->PresentRect(&both);
+    tarnix::ui::step_band(*canvas, canvas->documentLayer, x, y, true);
 }
 
 void CQB_VemoToolUI_Arrow::FinishMarquee() {
     CQB_VemoDragState& drag = canvas->drag;
-    RECT area{0, 0, 0, 0};
-    band_rect(&area.left, &area.top, &area.right, &area.bottom);
+    const RECT area = tarnix::ui::band_client_rect(*canvas);
     if (canvas->screenBuffer.cr) {
         canvas->documentLayer.DrawSurfaceRect(area.left, area.top, area.left, area.top,
                                               area.right - area.left, area.bottom - area.top,

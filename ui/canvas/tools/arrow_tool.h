@@ -55,8 +55,6 @@ private:
     // The handle drags share their start; `mode` is the drag mode 2 to 9.
     void begin_handle_drag(int mode, double x, double y);
     void drag_handle(int px, int py);
-    // The band's client rectangle, ordered and grown by 2 pixels.
-    void band_rect(int* left, int* top, int* right, int* bottom) const;
     void hover(int px, int py);
     // Repaints the screen from the document layer, the hovered object over it in its highlight.
     void draw_hover(CQB_VemoObject* object);

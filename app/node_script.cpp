@@ -1,0 +1,74 @@
+// The node tool's script steps.
+#include "app/node_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "geometry/path/path_node.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+
+namespace {
+
+constexpr int kNodeTool = 1;
+// Pixels beyond which a point is off any canvas.
+constexpr double kMaxPixel = 1e6;
+
+std::string pixel_of(CQB_VemoControlMatUI& canvas, double x, double y) {
+    double cx = 0;
+    double cy = 0;
+    canvas.DocumentToClient(x, y, &cx, &cy);
+    cx = std::clamp(std::round(cx), -kMaxPixel, kMaxPixel);
+    cy = std::clamp(std::round(cy), -kMaxPixel, kMaxPixel);
+    std::ostringstream at;
+    at.imbue(std::locale::classic());
+    at << static_cast<int>(cx) << " " << static_cast<int>(cy);
+    return at.str();
+}
+
+}  // namespace
+
+std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
+                                         std::string* error) {
+    double v[4] = {};
+    for (double& value : v) {
+        if (!(line >> value) || !std::isfinite(value)) {
+            *error = "node-drag takes four finite numbers X0 Y0 X1 Y1 (inches)";
+            return {};
+        }
+    }
+    std::string rest;
+    if (line >> rest) {
+        *error = "node-drag takes four finite numbers X0 Y0 X1 Y1 (inches)";
+        return {};
+    }
+    canvas.workspace->SelectTool(kNodeTool);
+    const std::string from = pixel_of(canvas, v[0], v[1]);
+    const std::string half = pixel_of(canvas, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
+    const std::string to = pixel_of(canvas, v[2], v[3]);
+    return {"move " + from, "press " + from, "move " + half, "move " + to, "release " + to};
+}
+
+std::string node_report(CQB_VemoControlMatUI& canvas) {
+    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!page || page->selection.nodes.entries.empty()) {
+        return "node tool: 0 selected";
+    }
+    const CQB_VemoNodeSelection::Entry& first = page->selection.nodes.entries.front();
+    const CQB_VemoPathNode* node = first.control ? first.control : first.node;
+    char text[96];
+    std::snprintf(text, sizeof text, "node tool: %zu selected, first at %.2f %.2f",
+                  page->selection.nodes.entries.size(), node ? node->x / 96 : 0.0,
+                  node ? node->y / 96 : 0.0);
+    return text;
+}
+
+}  // namespace tarnix::app

@@ -1,0 +1,67 @@
+// The band drag's feedback, shared by the selection and node tools.
+#include "ui/canvas/tools/band_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+
+namespace {
+constexpr int kBandMargin = 2;
+}  // namespace
+
+::win::RECT band_client_rect(const CQB_VemoControlMatUI& canvas) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas.DocumentToClient(canvas.drag.startX, canvas.drag.startY, &x0, &y0);
+    canvas.DocumentToClient(canvas.drag.currentX, canvas.drag.currentY, &x1, &y1);
+    return ::win::RECT{static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin,
+                       static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin,
+                       static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin,
+                       static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin};
+}
+
+void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,
+               bool space_moves) {
+    CQB_VemoDragState& drag = canvas.drag;
+    const ::win::RECT before = band_client_rect(canvas);
+    if (space_moves && canvas.IsSpaceDown()) {
+        drag.startX += x - drag.currentX;
+        drag.startY += y - drag.currentY;
+    }
+    drag.currentX = x;
+    drag.currentY = y;
+    const double factor = canvas.GetUnitFactor();
+    canvas.workspace->ShowCursorPosition(x * factor, y * factor);
+    const ::win::RECT after = band_client_rect(canvas);
+    const ::win::RECT both{std::min(before.left, after.left), std::min(before.top, after.top),
+                           std::max(before.right, after.right),
+                           std::max(before.bottom, after.bottom)};
+    CQB_DrawContext& screen = canvas.screenBuffer;
+    if (!screen.cr) {
+        return;
+    }
+    source.DrawSurfaceRect(both.left, both.top, both.left, both.top, both.right - both.left,
+                           both.bottom - both.top, screen);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    canvas.DocumentToClient(drag.startX, drag.startY, &x0, &y0);
+    canvas.DocumentToClient(x, y, &x1, &y1);
+    cairo_t* cr = screen.cr;
+    static constexpr double kDash[2] = {2, 2};
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_set_dash(cr, kDash, 2, 0);
+    cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5, std::floor(std::min(y0, y1)) + 0.5,
+                    std::floor(std::fabs(x1 - x0)), std::floor(std::fabs(y1 - y0)));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
+    canvas.PresentRect(&both);
+}
+
+}  // namespace tarnix::ui

@@ -1,0 +1,21 @@
+// The rubber band the selection and node tools draw while a band drag runs.
+#pragma once
+
+#include "platform/win/win_defs.h"
+
+class CQB_DrawContext;
+class CQB_VemoControlMatUI;
+
+namespace tarnix::ui {
+
+// The drag's band in client pixels, ordered and grown by 2 pixels.
+::win::RECT band_client_rect(const CQB_VemoControlMatUI& canvas);
+
+// One pointer position (inches) of a band: it becomes the drag's current corner (with
+// `space_moves`, Space held moves the whole band), the status bar shows it, the old and new band
+// areas are restored from `source`, the band is stroked in blue 2-on-2-off dashes and the union
+// is presented.
+void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,
+               bool space_moves);
+
+}  // namespace tarnix::ui
