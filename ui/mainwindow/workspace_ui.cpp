@@ -846,48 +846,6 @@ bool CQB_VemoWorkspaceUI::OnPreview(bool) {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::OnCutWith() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnPrintToCut() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLaserCutPreview() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnCutterSettings() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnManageCutters() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLaserCalibration() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLoadMat(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnToggleMat() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::CutWithCutter(CQB_VemoCutter*) {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::OnCutSessionEnded() {}
-
 std::int32_t CQB_VemoWorkspaceUI::FindPluginWindows(std::uint32_t) {
     return 0;
 }
@@ -1239,60 +1197,6 @@ void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog>) {}
 void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_Dialog>) {}
-
-bool CQB_VemoWorkspaceUI::PrepareCutObjects(CQB_VemoCutJobList*, const CQB_Rect*) {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::ReportCutError(int, int, ::win::HWND) {}
-
-void CQB_VemoWorkspaceUI::ShowCutterNotFound(int, ::win::HWND) {}
-
-void CQB_VemoWorkspaceUI::ShowConnectionFailed(::win::HWND) {}
-
-int CQB_VemoWorkspaceUI::RunCutterManagerDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunTestCutDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrateDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunSetOriginDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunReplaceToolDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
 
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 
