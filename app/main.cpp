@@ -71,6 +71,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
+#include "ui/mainwindow/cut_messages.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -876,6 +877,28 @@ bool run_script_step() {
         } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
                                              &error)) {
             std::cerr << "tarnix: jog-pad: " << error << "\n";
+        }
+    } else if (verb == "cutter") {
+        // "cutter COMPANY MODEL PORT": a catalogue model made the current cutter on a serial port
+        // (a terminal device), for the Cutter menu's commands.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        std::string error;
+        if (port.empty()) {
+            std::cerr << "tarnix: cutter needs a maker, a model and a port\n";
+        } else if (!tarnix::ui::use_cutter_on_port(catalogue_maker(company), model, port, &error)) {
+            std::cerr << "tarnix: cutter: " << error << "\n";
+        }
+    } else if (verb == "cut-report") {
+        // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+        std::ofstream out(script_path(path).GetPathUtf8());
+        if (workspace == nullptr || !(out << tarnix::ui::DescribeCutWindow(*workspace))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "jog") {
         std::string arrow;

@@ -1,6 +1,8 @@
 // The Cutter menu's commands, the dialogs the cut window has the main window run, the reports of
 // a cutter's error codes and the clean-up after a cut session.
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -88,6 +90,25 @@ CutErrorReport CutErrorReportFor(int code) {
         default:
             return {A::kErrorBox, kCutFailed1100Text};
     }
+}
+
+std::string DescribeCutWindow(const CQB_VemoWorkspaceUI& workspace) {
+    static const char* const kStepNames[] = {
+        "start",     "cut-settings", "cutter-settings", "test-cut",  "print-and-cut",
+        "auto-print-and-cut", "calibrate", "calibrate-edit", "auto-mark-calibrate",
+        "origin-calibration", "set-origin", "replace-tool", "build-jobs", "next-job"};
+    static_assert(std::size(kStepNames) == static_cast<std::size_t>(CQB_VemoCutStep::kCount));
+    const auto* driver = dynamic_cast<const CQB_VemoCutUI*>(workspace.GetCutWindow());
+    std::string out = "running " + std::to_string(workspace.IsCutRunning() ? 1 : 0) + "\nsteps";
+    if (driver != nullptr) {
+        for (const CQB_VemoCutStep step : driver->GetStepsRun()) {
+            out += " ";
+            out += kStepNames[static_cast<std::size_t>(step)];
+        }
+    }
+    out += "\njobs " + std::to_string(driver != nullptr ? driver->GetJobsStarted() : 0);
+    out += "\nerrors " + std::to_string(driver != nullptr ? driver->GetErrorCount() : 0) + "\n";
+    return out;
 }
 
 }  // namespace tarnix::ui

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
 
@@ -63,5 +66,9 @@ inline constexpr unsigned kOriginEclips2OnlyText = 3322;
 
 // What ReportCutError does for a driver's error code.
 CutErrorReport CutErrorReportFor(int code);
+
+// The cut window's state for a scripted run: "running 0|1", "steps NAME ..." (every step the
+// cut window ran, in order), "jobs N" and "errors N", one a line.
+std::string DescribeCutWindow(const CQB_VemoWorkspaceUI& workspace);
 
 }  // namespace tarnix::ui

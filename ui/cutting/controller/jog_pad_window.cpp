@@ -73,8 +73,8 @@ void close_jog_pad() {
     pad.device.reset();
 }
 
-bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const std::string& port,
-                  std::string* error) {
+bool use_cutter_on_port(CQB_VemoCutter* cutter, int model, const std::string& port,
+                        std::string* error) {
     if (cutter == nullptr) {
         *error = "no such cutter maker";
         return false;
@@ -87,7 +87,6 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     if (user == nullptr) {
         user = CreateCutterRegistry(0);
     }
-    close_jog_pad();
     cutter->SetCurrentModel(model);
     CQB_VemoCutterSettings* settings = cutter->GetModelSettings();
     if (settings == nullptr || user == nullptr) {
@@ -106,6 +105,15 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     }
     serial->index = 1;
     serial->path.SetUtf8(port.c_str());
+    return true;
+}
+
+bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const std::string& port,
+                  std::string* error) {
+    close_jog_pad();
+    if (!use_cutter_on_port(cutter, model, port, error)) {
+        return false;
+    }
     ScriptPad& pad = script_pad();
     pad.device = cutter->CreateDevice();
     // The main window reports a cutter that cannot be opened.

@@ -28,6 +28,10 @@ public:
 
 namespace tarnix::ui {
 
+// Makes model `model` of the maker the current cutter, its serial port at `port` (a terminal
+// device); false, with the reason, otherwise.
+bool use_cutter_on_port(CQB_VemoCutter* cutter, int model, const std::string& port,
+                        std::string* error);
 // Opens the window over `owner` for model `model` of the maker, made the current cutter with its
 // serial port at `port` (a terminal device), the pad jogging that maker's own device. The window
 // stays open until it is closed or the next one opens. False, with the reason, otherwise.
