@@ -864,32 +864,22 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "jog-pad") {
+    } else if (verb == "jog-pad" || verb == "cutter") {
         // "jog-pad COMPANY MODEL PORT": the blade jog pad for a catalogue model whose serial port
         // is PORT (a terminal device); "jog ARROW [shift] [ctrl]" then presses its keys.
+        // "cutter COMPANY MODEL PORT": that model made the current cutter on the port, for the
+        // Cutter menu's commands.
         std::string company;
         int model = -1;
         std::string port;
         line >> company >> model >> port;
         std::string error;
+        CQB_VemoCutter* maker = catalogue_maker(company);
         if (port.empty()) {
-            std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
-        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
-                                             &error)) {
-            std::cerr << "tarnix: jog-pad: " << error << "\n";
-        }
-    } else if (verb == "cutter") {
-        // "cutter COMPANY MODEL PORT": a catalogue model made the current cutter on a serial port
-        // (a terminal device), for the Cutter menu's commands.
-        std::string company;
-        int model = -1;
-        std::string port;
-        line >> company >> model >> port;
-        std::string error;
-        if (port.empty()) {
-            std::cerr << "tarnix: cutter needs a maker, a model and a port\n";
-        } else if (!tarnix::ui::use_cutter_on_port(catalogue_maker(company), model, port, &error)) {
-            std::cerr << "tarnix: cutter: " << error << "\n";
+            std::cerr << "tarnix: " << verb << " needs a maker, a model and a port\n";
+        } else if (verb == "jog-pad" ? !tarnix::ui::open_jog_pad(main, maker, model, port, &error)
+                                     : !tarnix::ui::use_cutter_on_port(maker, model, port, &error)) {
+            std::cerr << "tarnix: " << verb << ": " << error << "\n";
         }
     } else if (verb == "cut-report") {
         // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
