@@ -74,6 +74,7 @@
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/cut_settings_script.h"
+#include "ui/mainwindow/cut_messages.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -874,19 +875,31 @@ bool run_script_step() {
                                                tarnix::ui::BuildSystemReport(facts))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "jog-pad") {
+    } else if (verb == "jog-pad" || verb == "cutter") {
         // "jog-pad COMPANY MODEL PORT": the blade jog pad for a catalogue model whose serial port
         // is PORT (a terminal device); "jog ARROW [shift] [ctrl]" then presses its keys.
+        // "cutter COMPANY MODEL PORT": that model made the current cutter on the port, for the
+        // Cutter menu's commands.
         std::string company;
         int model = -1;
         std::string port;
         line >> company >> model >> port;
         std::string error;
+        CQB_VemoCutter* maker = catalogue_maker(company);
         if (port.empty()) {
-            std::cerr << "tarnix: jog-pad needs a maker, a model and a port\n";
-        } else if (!tarnix::ui::open_jog_pad(main, catalogue_maker(company), model, port,
-                                             &error)) {
-            std::cerr << "tarnix: jog-pad: " << error << "\n";
+            std::cerr << "tarnix: " << verb << " needs a maker, a model and a port\n";
+        } else if (verb == "jog-pad" ? !tarnix::ui::open_jog_pad(main, maker, model, port, &error)
+                                     : !tarnix::ui::use_catalogue_model(maker, model, port, &error)) {
+            std::cerr << "tarnix: " << verb << ": " << error << "\n";
+        }
+    } else if (verb == "cut-report") {
+        // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+        std::ofstream out(script_path(path).GetPathUtf8());
+        if (workspace == nullptr || !(out << tarnix::ui::DescribeCutWindow(*workspace))) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "jog") {
         std::string arrow;

@@ -283,12 +283,13 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.OnPrintToCut()) << "OnPrintToCut";
     EXPECT_FALSE(w.OnLaserCutPreview()) << "OnLaserCutPreview";
     EXPECT_FALSE(w.OnCutterSettings()) << "OnCutterSettings";
-    EXPECT_FALSE(w.OnManageCutters()) << "OnManageCutters";
+    // The manager opens (it has no window yet) and the command is done.
+    EXPECT_TRUE(w.OnManageCutters()) << "OnManageCutters";
     EXPECT_FALSE(w.OnLaserCalibration()) << "OnLaserCalibration";
     EXPECT_FALSE(w.OnOriginCalibration()) << "OnOriginCalibration";
     EXPECT_FALSE(w.OnLoadMat(false)) << "OnLoadMat";
     EXPECT_FALSE(w.OnToggleMat()) << "OnToggleMat";
-    EXPECT_FALSE(w.CutWithCutter(nullptr)) << "CutWithCutter";
+    EXPECT_TRUE(w.CutWithCutter(nullptr)) << "CutWithCutter";
     w.OnCutSessionEnded();
     EXPECT_EQ(w.FindPluginWindows(0u), 0) << "FindPluginWindows";
     EXPECT_FALSE(w.RunMissingDesignsDialog(nullptr)) << "RunMissingDesignsDialog";

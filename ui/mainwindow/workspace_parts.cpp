@@ -10,6 +10,18 @@ bool CQB_VemoCutWindowPart::StartReceivedJob(
     return false;
 }
 
+bool CQB_VemoCutWindowPart::StartCut(CQB_VemoCutter*, std::uint32_t) {
+    return false;
+}
+
+bool CQB_VemoCutWindowPart::StartLaserCalibration(CQB_VemoCutter*) {
+    return false;
+}
+
+bool CQB_VemoCutWindowPart::StartOriginCalibration(CQB_VemoCutter*) {
+    return false;
+}
+
 std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
     CQB_VemoWorkspacePartKind, CQB_VemoWorkspaceUI&) {
     return std::make_unique<CQB_VemoWorkspacePart>();

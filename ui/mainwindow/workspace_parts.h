@@ -3,6 +3,7 @@
 // test can record them and the program can hand in the real ones as they land.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CQB_VemoCutter;
@@ -15,10 +16,17 @@ public:
     virtual ~CQB_VemoWorkspacePart() = default;
 };
 
-// The cut window's share of the workspace: it runs the jobs the companion app sends.
+// The cut window's share of the workspace: the Cutter menu's cuts and calibrations and the jobs
+// the companion app sends.
 class CQB_VemoCutWindowPart : public CQB_VemoWorkspacePart {
 public:
     virtual bool IsCutRunning() const { return false; }
+    // False: no session was started.
+    virtual bool StartCut(CQB_VemoCutter* cutter, std::uint32_t flags);
+    virtual bool StartLaserCalibration(CQB_VemoCutter* cutter);
+    virtual bool StartOriginCalibration(CQB_VemoCutter* cutter);
+    // The cutter the last session started with; null before any.
+    virtual CQB_VemoCutter* GetSessionCutter() const { return nullptr; }
     // False: no cut was started and the job is dropped.
     virtual bool StartReceivedJob(CQB_VemoCutter* maker,
                                   std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job);

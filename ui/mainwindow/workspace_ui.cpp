@@ -30,7 +30,6 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
-#include "ui/cutting/settings/cut_settings_dialog.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -625,6 +624,66 @@ void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
 
+void CQB_VemoWorkspaceUI::OnLockAll() {}
+
+void CQB_VemoWorkspaceUI::OnUnlockAll() {}
+
+void CQB_VemoWorkspaceUI::OnFlipHorizontal() {}
+
+void CQB_VemoWorkspaceUI::OnFlipVertical() {}
+
+void CQB_VemoWorkspaceUI::OnAutoFit() {}
+
+void CQB_VemoWorkspaceUI::OnPasteAutoFill() {}
+
+void CQB_VemoWorkspaceUI::OnBringToFront() {}
+
+void CQB_VemoWorkspaceUI::OnBringForward() {}
+
+void CQB_VemoWorkspaceUI::OnSendBackward() {}
+
+void CQB_VemoWorkspaceUI::OnSendToBack() {}
+
+void CQB_VemoWorkspaceUI::OnAlignToPage() {}
+
+void CQB_VemoWorkspaceUI::OnAlignToSelection() {}
+
+void CQB_VemoWorkspaceUI::OnAlignLeft() {}
+
+void CQB_VemoWorkspaceUI::OnAlignRight() {}
+
+void CQB_VemoWorkspaceUI::OnAlignTop() {}
+
+void CQB_VemoWorkspaceUI::OnAlignBottom() {}
+
+void CQB_VemoWorkspaceUI::OnAlignCenters() {}
+
+void CQB_VemoWorkspaceUI::OnAlignHorizontalCenter() {}
+
+void CQB_VemoWorkspaceUI::OnAlignVerticalCenter() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToPage() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToSelection() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeToSelectionBelow() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeLeft() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeRight() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeCenterHorizontally() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeSpaceHorizontally() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeTop() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeBottom() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeCenterVertically() {}
+
+void CQB_VemoWorkspaceUI::OnDistributeSpaceVertically() {}
+
 void CQB_VemoWorkspaceUI::OnObjectToPath() {}
 
 void CQB_VemoWorkspaceUI::OnBreakApart() {}
@@ -786,48 +845,6 @@ bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
 bool CQB_VemoWorkspaceUI::OnPreview(bool) {
     return false;
 }
-
-bool CQB_VemoWorkspaceUI::OnCutWith() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnPrintToCut() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLaserCutPreview() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnCutterSettings() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnManageCutters() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLaserCalibration() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnLoadMat(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnToggleMat() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::CutWithCutter(CQB_VemoCutter*) {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::OnCutSessionEnded() {}
 
 std::int32_t CQB_VemoWorkspaceUI::FindPluginWindows(std::uint32_t) {
     return 0;
@@ -1113,6 +1130,10 @@ void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
 
+void CQB_VemoWorkspaceUI::CheckAlignModeItems() {}
+
+void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
+
 void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
 
 void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu*) {}
@@ -1176,66 +1197,6 @@ void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog>) {}
 void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_Dialog>) {}
-
-bool CQB_VemoWorkspaceUI::PrepareCutObjects(CQB_VemoCutJobList*, const CQB_Rect*) {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::ReportCutError(int, int, ::win::HWND) {}
-
-void CQB_VemoWorkspaceUI::ShowCutterNotFound(int, ::win::HWND) {}
-
-void CQB_VemoWorkspaceUI::ShowConnectionFailed(::win::HWND) {}
-
-int CQB_VemoWorkspaceUI::RunCutterManagerDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-// Modal from its resource over the main window; the window hands its end code to the driver.
-int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog) {
-    if (dialog == nullptr) {
-        return 0;
-    }
-    return static_cast<int>(dialog->DoModal(
-        nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoCutSettings2Dialog::kDialogId), GetHwnd(),
-        CQB_VemoCutSettings2Dialog::kLogNumber));
-}
-
-int CQB_VemoWorkspaceUI::RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunTestCutDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrateDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunSetOriginDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RunReplaceToolDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
-}
 
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 

@@ -24,6 +24,7 @@
 #include "imaging/trace/trace_params.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/mainwindow/command_map.h"
+#include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
@@ -748,6 +749,8 @@ public:
     virtual int RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunSetOriginDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunReplaceToolDialog(std::unique_ptr<CQB_Dialog> dialog);
+    // The "Cutting Machine Not Found" window for a maker; none until its class lands.
+    virtual std::unique_ptr<CQB_Dialog> CreateCutterNotFoundDialog(std::int32_t maker);
 
     // What the canvas and its tools ask of the main window beyond the groups above.
     // The pointer in display units on the status bar.
@@ -774,6 +777,18 @@ public:
     virtual void ShowMeasure(double x1, double y1, double x2, double y2);
 
 protected:
+    // The cutter manager as a dialog to run; none until its class lands.
+    virtual std::unique_ptr<CQB_Dialog> NewCutterManagerDialog() { return nullptr; }
+    // Runs a cut window's dialog modally from its template over `owner` (the main window when
+    // none) and deletes it: its end code, or 0 without a dialog.
+    int RunCutDialog(std::unique_ptr<CQB_Dialog> dialog,
+                     const tarnix::ui::CutDialogResource& resource, ::win::HWND owner);
+    virtual int RunCutDialogModal(CQB_Dialog& dialog, const tarnix::ui::CutDialogResource& resource,
+                                  ::win::HWND owner);
+    // The boxes of the cut reports, captions and texts from the string table.
+    virtual void ShowCutMessageBox(::win::HWND owner, unsigned caption_id, unsigned text_id,
+                                   unsigned type);
+
     // One step line of the start-up log, with a time line before it when `timed`; nothing
     // without a start-up log.
     void LogStartupStep(const char* name, bool timed);

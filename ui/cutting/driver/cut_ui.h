@@ -256,13 +256,14 @@ public:
     bool ResumeCut() override;
 
     // Entry points.
-    virtual bool StartCut(CQB_VemoCutter* cutter, std::uint32_t flags);
-    virtual bool StartLaserCalibration(CQB_VemoCutter* cutter);
-    virtual bool StartOriginCalibration(CQB_VemoCutter* cutter);
+    bool StartCut(CQB_VemoCutter* cutter, std::uint32_t flags) override;
+    bool StartLaserCalibration(CQB_VemoCutter* cutter) override;
+    bool StartOriginCalibration(CQB_VemoCutter* cutter) override;
     virtual bool StartNetworkJob(CQB_VemoCutter* cutter,
                                  std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job);
 
     bool IsCutRunning() const override { return session_open_; }
+    CQB_VemoCutter* GetSessionCutter() const override { return cutter_; }
     bool StartReceivedJob(CQB_VemoCutter* maker,
                           std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) override;
 

@@ -1,0 +1,47 @@
+// The built program runs the Cutter menu's "Cut with..." from a script: without a cutter no cut
+// starts; with a catalogue cutter on a pseudo-terminal the cut job driver runs its session, which
+// prepares the design and opens the cut settings step.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+#include "tests/support/pty.h"
+
+TEST(CutCommandsRun, ScriptedCutWithRunsTheCutJobDriver) {
+    const struct termios raw = tarnix::test::raw_termios();
+    tarnix::test::Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    char pattern[] = "/tmp/tarnix_cut_commands_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "menu-text 32780\n"
+               << "command 32780\n"
+               << "cut-report " << (dir / "none.txt").string() << "\n"
+               << "cutter zorvel 0 " << pty.slave << "\n"
+               << "draw-shape 21 1 1 3 3\n"
+               << "command 32780\n"
+               << "cut-report " << (dir / "cut.txt").string() << "\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string out = tarnix::test::read_text(dir / "out.txt");
+    EXPECT_NE(out.find("tarnix: menu 32780 Cut with...\tCtrl+Shift+C"), std::string::npos) << out;
+    // No cutter chosen: the cutter manager's turn, no cut step.
+    const std::string none = tarnix::test::read_text(dir / "none.txt");
+    EXPECT_NE(none.find("running 0\nsteps\n"), std::string::npos) << none;
+    // The session reached its cut settings step.
+    const std::string cut = tarnix::test::read_text(dir / "cut.txt");
+    EXPECT_NE(cut.find("steps cut-settings"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("errors 0"), std::string::npos) << cut;
+    std::filesystem::remove_all(dir);
+}
