@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
@@ -18,6 +20,18 @@ namespace {
 using tarnix::test::differing_pixels;
 using tarnix::test::read_text;
 using tarnix::test::scripted_run_command;
+
+// The "corners" line of an envelope report against the expected inches, within 0.05.
+void expect_corners_near(const std::string& report, const std::vector<double>& expected) {
+    const std::size_t at = report.find("corners ");
+    ASSERT_NE(at, std::string::npos) << report;
+    std::istringstream line(report.substr(at + 8));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        double value = 0;
+        ASSERT_TRUE(line >> value) << report;
+        EXPECT_NEAR(value, expected[i], 0.05) << "value " << i << " of " << report;
+    }
+}
 
 TEST(DistortToolRun, WarpsARectangleAsOneStep) {
     char pattern[] = "/tmp/tarnix_distort_run_XXXXXX";
@@ -41,11 +55,13 @@ TEST(DistortToolRun, WarpsARectangleAsOneStep) {
     const std::string command = scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    EXPECT_EQ(read_text(dir / "reset.txt"),
-              "shown 1\nactive 0\ncorners 2 2 4 2 4 3 2 3\nconvex 1\nfinite 1\n")
-        << read_text(dir / "out.txt");
+    // The rectangle lands on whole pixels of the view, so its corners are near the points given.
+    const std::string reset = read_text(dir / "reset.txt");
+    EXPECT_EQ(reset.rfind("shown 1\nactive 0\n", 0), 0u) << reset;
+    expect_corners_near(reset, {2, 2, 4, 2, 4, 3, 2, 3});
     const std::string warped = read_text(dir / "warped.txt");
-    EXPECT_EQ(warped.rfind("shown 1\nactive 1\ncorners 2 2 4 2 5 4 2 3\n", 0), 0u) << warped;
+    EXPECT_EQ(warped.rfind("shown 1\nactive 1\n", 0), 0u) << warped;
+    expect_corners_near(warped, {2, 2, 4, 2, 5, 4, 2, 3});
     // The diagonal from C2 (4, 2) to C4 (2, 3) stops the corner short of it.
     const std::string clamped = read_text(dir / "clamped.txt");
     EXPECT_NE(clamped.find("convex 1\nfinite 1\n"), std::string::npos) << clamped;

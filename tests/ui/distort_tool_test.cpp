@@ -300,6 +300,55 @@ TEST_F(DistortTool, ACornerOnALineThroughTwoOthersCollapsesNothing) {
     }
 }
 
+TEST_F(DistortTool, AControlNodeOutsideTheBoundsNeverMapsBehindTheVanishingLine) {
+    // A curve bulging left: its control nodes lie at x = -1301.33 units, the curve reaches
+    // -952. A first distortion leaves the exact bounds, so the next envelope starts inside the
+    // control nodes, and near the diagonal the map's vanishing line passes between them.
+    auto curve = std::make_unique<CQB_VemoObject>();
+    curve->kind = kKindShape;
+    curve->path_list.MoveTo(96, 96, 0);
+    curve->path_list.QuadTo(-2000, 144, 96, 192);
+    curve->path_list.LineTo(96, 96);
+    curve->path_list.FinishOpenSubPath(0);
+    curve->UpdateBounds();
+    add(std::move(curve), true);
+    canvas().SetTool(10, true);
+    const POINT inside = client(0.5, 1.5);
+    drag(inside, {POINT{inside.x + 20, inside.y}, inside});
+    canvas().SetTool(0, true);
+    canvas().SetTool(10, true);
+    ASSERT_TRUE(tool().envelopeShown);
+    ASSERT_GT(tool().originLeft * 96, -1301.33 + 100) << "the control nodes lie outside";
+    const EnvelopeCorner c2 = tool().corners[1];
+    const EnvelopeCorner c4 = tool().corners[3];
+    const EnvelopeCorner c3 = tool().corners[2];
+    // Towards the midpoint of C2-C4 in small steps, ending just past it.
+    const EnvelopeCorner mid{(c2.x + c4.x) / 2, (c2.y + c4.y) / 2};
+    std::vector<POINT> steps;
+    for (int i = 1; i <= 40; ++i) {
+        const double t = 1.02 * i / 40;
+        steps.push_back(client(c3.x + (mid.x - c3.x) * t, c3.y + (mid.y - c3.y) * t));
+    }
+    drag(client(c3.x, c3.y), steps);
+    EXPECT_TRUE(all_nodes_finite());
+    // Left of the origin's left side, the control nodes map beyond the side C1-C4, away from
+    // C2; behind the vanishing line they would land on C2's side.
+    ASSERT_EQ(page().selection.objects.size(), 1u);
+    const auto& nodes = page().selection.objects[0]->path_list.subPaths[0]->nodes;
+    ASSERT_GE(nodes.size(), 3u);
+    const EnvelopeCorner c1 = tool().corners[0];
+    const EnvelopeCorner c4now = tool().corners[3];
+    const EnvelopeCorner c2now = tool().corners[1];
+    auto side = [&](double x, double y) {
+        return (c4now.x - c1.x) * (y - c1.y) - (c4now.y - c1.y) * (x - c1.x);
+    };
+    for (int i : {1, 2}) {
+        EXPECT_LT(side(nodes[i]->x / 96, nodes[i]->y / 96) * side(c2now.x, c2now.y), 0)
+            << "control node " << i << " at " << nodes[i]->x << "," << nodes[i]->y;
+    }
+    EXPECT_TRUE(ui::envelope_strictly_convex(tool().corners));
+}
+
 TEST_F(DistortTool, AFlatSelectionGetsNoEnvelope) {
     CQB_VemoObject* line = add(vertical_line(2, 1, 2), true);
     canvas().SetTool(10, true);

@@ -52,6 +52,33 @@ bool is_corner_drag(int mode) {
     return mode == 2 || mode == 4 || mode == 6 || mode == 8;
 }
 
+// Farthest a mapped node may land (1/96 inch), well past any mat.
+constexpr double kMaxMappedCoordinate = 1e9;
+
+// Whether every node's base position maps in front of the map's vanishing line to a finite
+// place: a control node outside the selection's bounds can lie behind it, where the division
+// flips the node across the page or by zero.
+bool maps_in_front(CQB_VemoObject& object, const CQB_Matrix3x3& map) {
+    const auto& m = map.m;
+    for (const auto& sub : object.GetEffectivePathList(4)->subPaths) {
+        for (const auto& node : sub->nodes) {
+            const double w = node->x0 * m[2] + node->y0 * m[5] + m[8];
+            const double x = (node->x0 * m[0] + node->y0 * m[3] + m[6]) / w;
+            const double y = (node->x0 * m[1] + node->y0 * m[4] + m[7]) / w;
+            if (!(w > 0) || !(std::fabs(x) < kMaxMappedCoordinate) ||
+                !(std::fabs(y) < kMaxMappedCoordinate)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& child : object.children) {
+        if (!maps_in_front(*child, map)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CQB_VemoToolUI_Distort::CQB_VemoToolUI_Distort(CQB_VemoControlMatUI* canvas)
@@ -125,6 +152,11 @@ bool CQB_VemoToolUI_Distort::ApplyEnvelope(std::uint32_t flags) {
     const tarnix::ui::EnvelopeOrigin origin{originLeft, originTop, originWidth, originHeight};
     if (!p || !tarnix::ui::envelope_matrix(corners, origin, &map)) {
         return false;
+    }
+    for (CQB_VemoObject* object : p->selection.objects) {
+        if (!maps_in_front(*object, map)) {
+            return false;
+        }
     }
     for (CQB_VemoObject* object : p->selection.objects) {
         object->ApplyPerspective(map, 0);
@@ -380,8 +412,11 @@ void CQB_VemoToolUI_Distort::DragCorner(int corner) {
     double y = 0;
     pointer(&x, &y, false);
     const Corner wanted{x - canvas->drag.grabOffsetX, y - canvas->drag.grabOffsetY};
-    if (tarnix::ui::move_envelope_corner(corners, corner - 1, wanted)) {
-        ApplyEnvelope(kApplyLive);
+    const Corner before = corners[corner - 1];
+    if (tarnix::ui::move_envelope_corner(corners, corner - 1, wanted) &&
+        !ApplyEnvelope(kApplyLive)) {
+        // The objects stay mapped by the corners they show.
+        corners[corner - 1] = before;
     }
 }
 
@@ -392,11 +427,16 @@ void CQB_VemoToolUI_Distort::DragEnvelope() {
     CQB_VemoDragState& drag = canvas->drag;
     const double dx = x - drag.currentX;
     const double dy = y - drag.currentY;
+    Corner before[4];
+    std::copy(std::begin(corners), std::end(corners), std::begin(before));
     for (Corner& c : corners) {
         c.x += dx;
         c.y += dy;
     }
-    ApplyEnvelope(kApplyLive);
+    if (!ApplyEnvelope(kApplyLive)) {
+        std::copy(std::begin(before), std::end(before), std::begin(corners));
+        return;
+    }
     drag.currentX = x;
     drag.currentY = y;
 }
