@@ -60,6 +60,8 @@ struct CursorEntry {
 
 // The arch text tool's own cursor.
 constexpr int kArchTextCursor = 340;
+
+// The tool whose frame is its envelope.
 constexpr int kDistortToolId = 10;
 
 constexpr CursorEntry kCursorTable[36] = {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <cairo.h>
 
@@ -520,20 +521,7 @@ void CQB_VemoToolUI_Distort::FinishCornerDrag() {
     double x = 0;
     double y = 0;
     pointer(&x, &y, false);
-    CQB_VemoObject* object = tarnix::ui::find_object_under(*p, x, y, true);
-    canvas->hoverObject = object;
-    CQB_DrawContext& screen = canvas->screenBuffer;
-    canvas->documentLayer.DrawOnto(nullptr, screen, nullptr);
-    if (object && screen.cr) {
-        CQB_Color highlight;
-        highlight.blue = 1;
-        cairo_save(screen.cr);
-        canvas->ApplyViewTransform(screen);
-        object->Draw(screen, kHoverDrawMode, &highlight, &object->layer_color);
-        cairo_restore(screen.cr);
-    }
-    canvas->DrawDistortFrame(screen);
-    canvas->PresentScreen();
+    draw_highlighted(tarnix::ui::find_object_under(*p, x, y, true));
     canvas->workspace->RefreshLayersPanel(false);
 }
 
