@@ -387,6 +387,20 @@ TEST_F(DistortTool, EscapeDuringACornerDragPutsTheCornerAndObjectsBack) {
     expect_same_nodes(page_nodes(), before);
 }
 
+TEST_F(DistortTool, ArrowKeysNudgeTheSelectionAndLeaveTheCorners) {
+    GetAppSettings().arrow_key_increment = 0.25;
+    add(square(1, 1, 2, 1), true);
+    canvas().SetTool(10, true);
+    workspace().document().GetUndoManager().Clear();
+    harness_->focus();
+    harness_->key_down(::win::VK_RIGHT);
+    harness_->key_up(::win::VK_RIGHT);
+    ASSERT_EQ(page().selection.objects.size(), 1u);
+    EXPECT_NEAR(page().selection.objects[0]->bounds.x1, 1.25 * 96, kTolerance);
+    EXPECT_EQ(history(), std::vector<std::string>{"Distort"});
+    EXPECT_NEAR(tool().corners[0].x, 1, kTolerance) << "the envelope stays";
+}
+
 // Corners on a 1/64 inch grid, so that OpenCV's single-precision input takes them exactly.
 double grid(std::mt19937_64& random, double low, double high) {
     std::uniform_int_distribution<int> steps(static_cast<int>(low * 64),
