@@ -21,6 +21,7 @@
 #include "app/font_menu_script.h"
 #include "app/mat_script.h"
 #include "app/node_script.h"
+#include "app/distort_script.h"
 #include "app/pen_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
@@ -298,7 +299,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "select-same-fill", "select-same-stroke",
                                          "deselect-all", "dropper-sample", "draw-shape",
                                          "shape-option", "pen-path", "pen-path-report",
-                                         "node-drag", "node-report"};
+                                         "node-drag", "node-report",
+                                         "distort-corner", "distort-envelope"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -391,6 +393,22 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                               steps.begin(), steps.end());
     } else if (verb == "node-report") {
         std::cout << "tarnix: " << tarnix::app::node_report(*canvas) << "\n";
+    } else if (verb == "distort-corner") {
+        // Expands into the pointer steps that follow this one.
+        std::string error;
+        std::vector<std::string> steps =
+            tarnix::app::distort_corner_steps(*canvas, line, &error);
+        if (steps.empty()) {
+            std::cerr << "tarnix: " << error << "\n";
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "distort-envelope") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_distort_envelope(*canvas, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
     } else if (verb == "pen-path-report") {
         std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {

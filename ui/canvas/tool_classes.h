@@ -9,6 +9,7 @@
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
 #include "ui/canvas/tools/node_tool.h"
+#include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/view_tools.h"
@@ -27,21 +28,6 @@ TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 
 #undef TARNIX_CANVAS_TOOL
-
-// The envelope the canvas draws for the distort tool: corners C1 to C4 in inches (top-left,
-// top-right, bottom-right, bottom-left when reset), the hovered corner 1 to 4 (0 none) and the
-// side of the handle squares in pixels.
-class CQB_VemoToolUI_Distort : public CQB_VemoToolUI {
-public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
-    struct Corner {
-        double x = 0;
-        double y = 0;
-    };
-    Corner corners[4];
-    std::int32_t hoverHandle = 0;
-    std::int32_t handleSize = 8;
-};
 
 // The crop frame itself is the canvas's drag state; the tool keeps the handle under the pointer
 // (1 top-left clockwise to 8 left-middle, 0 none) and the handles' side in pixels.
