@@ -293,7 +293,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "bars", "toggle-bar",
                                          "select-same-fill", "select-same-stroke",
                                          "deselect-all", "dropper-sample", "draw-shape",
-                                         "shape-option", "pen-path", "pen-path-report"};
+                                         "shape-option", "pen-path", "pen-path-report",
+                                         "draw-stroke", "eraser-inverse"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -487,6 +488,43 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
         g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
                               steps.begin(), steps.end());
+    } else if (verb == "draw-stroke") {
+        // "draw-stroke TOOL X Y [X Y ...]": the pencil (14), brush (16) or eraser (17) chosen as
+        // the palette chooses it, pressed at the first point (inches), moved through the others
+        // and released at the last.
+        int id = -1;
+        std::vector<std::pair<double, double>> points;
+        if (line >> id) {
+            while (line >> a >> b && points.size() < 10000) {
+                points.push_back({a, b});
+            }
+        }
+        if ((id != 14 && id != 16 && id != 17) || points.empty()) {
+            std::cerr << "tarnix: draw-stroke needs tool 14, 16 or 17 and at least one point\n";
+            return true;
+        }
+        auto at = [canvas](double x, double y) {
+            double px = 0;
+            double py = 0;
+            canvas->DocumentToClient(x, y, &px, &py);
+            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
+        };
+        std::vector<std::string> steps = {"tool " + std::to_string(id),
+                                          "press " + at(points[0].first, points[0].second)};
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            steps.push_back("move " + at(points[i].first, points[i].second));
+        }
+        steps.push_back("release " + at(points.back().first, points.back().second));
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "eraser-inverse") {
+        // As the eraser section's "Inverse" box.
+        int on = 0;
+        if (!(line >> on) || (on != 0 && on != 1)) {
+            std::cerr << "tarnix: eraser-inverse takes 0 or 1\n";
+            return true;
+        }
+        GetAppSettings().erase_tool_flag = on != 0;
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
         std::string name;
