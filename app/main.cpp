@@ -109,6 +109,14 @@ int script_pixels(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
 }
 
+// A document point (inches) as the "X Y" client pixels of a pointer step.
+std::string client_step_point(const CQB_VemoControlMatUI& canvas, double x, double y) {
+    double px = 0;
+    double py = 0;
+    canvas.DocumentToClient(x, y, &px, &py);
+    return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
+}
+
 // The view as text: zoom, scroll position, content size and page origin.
 bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     std::ofstream out(path);
@@ -477,12 +485,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
             return true;
         }
-        auto at = [canvas](double x, double y) {
-            double px = 0;
-            double py = 0;
-            canvas->DocumentToClient(x, y, &px, &py);
-            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
-        };
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
         const std::vector<std::string> steps = {
             "tool " + std::to_string(id), "press " + at(a, b),
             "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
@@ -503,12 +506,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: draw-stroke needs tool 14, 16 or 17 and at least one point\n";
             return true;
         }
-        auto at = [canvas](double x, double y) {
-            double px = 0;
-            double py = 0;
-            canvas->DocumentToClient(x, y, &px, &py);
-            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
-        };
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
         std::vector<std::string> steps = {"tool " + std::to_string(id),
                                           "press " + at(points[0].first, points[0].second)};
         for (std::size_t i = 1; i < points.size(); ++i) {

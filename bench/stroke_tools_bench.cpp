@@ -3,11 +3,7 @@
 // GEOS's Douglas-Peucker simplifier on the same track. Peak resident memory (getrusage) is
 // reported with each brush and eraser run.
 #include <benchmark/benchmark.h>
-#include <geos/geom/Coordinate.h>
-#include <geos/geom/CoordinateSequence.h>
-#include <geos/geom/GeometryFactory.h>
-#include <geos/geom/LineString.h>
-#include <geos/simplify/DouglasPeuckerSimplifier.h>
+#include <geos_c.h>
 #include <potracelib.h>
 #include <sys/resource.h>
 
@@ -146,19 +142,25 @@ void BM_PencilRelease(benchmark::State& state) {
     }
 }
 
-// GEOS's Douglas-Peucker on the same track, at the same tolerance (1/96 in).
+// GEOS's Douglas-Peucker (GEOSSimplify runs its DouglasPeuckerSimplifier) on the same track, at
+// the same tolerance of one unit.
 void BM_GeosDouglasPeuckerOnTheSameTrack(benchmark::State& state) {
     const auto track = pencil_track(static_cast<int>(state.range(0)));
-    auto factory = geos::geom::GeometryFactory::create();
-    auto sequence = std::make_unique<geos::geom::CoordinateSequence>();
-    for (const auto& [x, y] : track) {
-        sequence->add(geos::geom::Coordinate(x * 96, y * 96));
+    GEOSContextHandle_t geos = GEOS_init_r();
+    GEOSCoordSequence* sequence =
+        GEOSCoordSeq_create_r(geos, static_cast<unsigned>(track.size()), 2);
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        GEOSCoordSeq_setXY_r(geos, sequence, static_cast<unsigned>(i), track[i].first * 96,
+                             track[i].second * 96);
     }
-    std::unique_ptr<geos::geom::LineString> line = factory->createLineString(std::move(sequence));
+    GEOSGeometry* line = GEOSGeom_createLineString_r(geos, sequence);
     for (auto _ : state) {
-        auto simple = geos::simplify::DouglasPeuckerSimplifier::simplify(line.get(), 1.0);
-        benchmark::DoNotOptimize(simple.get());
+        GEOSGeometry* simple = GEOSSimplify_r(geos, line, 1.0);
+        benchmark::DoNotOptimize(simple);
+        GEOSGeom_destroy_r(geos, simple);
     }
+    GEOSGeom_destroy_r(geos, line);
+    GEOS_finish_r(geos);
 }
 
 void dab_args(benchmark::internal::Benchmark* b) {
