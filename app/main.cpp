@@ -114,6 +114,14 @@ int script_pixels(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
 }
 
+// A document point (inches) as the "X Y" client pixels of a pointer step.
+std::string client_step_point(const CQB_VemoControlMatUI& canvas, double x, double y) {
+    double px = 0;
+    double py = 0;
+    canvas.DocumentToClient(x, y, &px, &py);
+    return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
+}
+
 // The view as text: zoom, scroll position, content size and page origin.
 bool write_view(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     std::ofstream out(path);
@@ -300,7 +308,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "deselect-all", "dropper-sample", "draw-shape",
                                          "shape-option", "pen-path", "pen-path-report",
                                          "node-drag", "node-report",
-                                         "distort-corner", "distort-envelope"};
+                                         "distort-corner", "distort-envelope",
+                                         "draw-stroke", "eraser-inverse"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -503,17 +512,44 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
             return true;
         }
-        auto at = [canvas](double x, double y) {
-            double px = 0;
-            double py = 0;
-            canvas->DocumentToClient(x, y, &px, &py);
-            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
-        };
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
         const std::vector<std::string> steps = {
             "tool " + std::to_string(id), "press " + at(a, b),
             "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
         g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
                               steps.begin(), steps.end());
+    } else if (verb == "draw-stroke") {
+        // "draw-stroke TOOL X Y [X Y ...]": the pencil (14), brush (16) or eraser (17) chosen as
+        // the palette chooses it, pressed at the first point (inches), moved through the others
+        // and released at the last.
+        int id = -1;
+        std::vector<std::pair<double, double>> points;
+        if (line >> id) {
+            while (line >> a >> b && points.size() < 10000) {
+                points.push_back({a, b});
+            }
+        }
+        if ((id != 14 && id != 16 && id != 17) || points.empty()) {
+            std::cerr << "tarnix: draw-stroke needs tool 14, 16 or 17 and at least one point\n";
+            return true;
+        }
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
+        std::vector<std::string> steps = {"tool " + std::to_string(id),
+                                          "press " + at(points[0].first, points[0].second)};
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            steps.push_back("move " + at(points[i].first, points[i].second));
+        }
+        steps.push_back("release " + at(points.back().first, points.back().second));
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "eraser-inverse") {
+        // As the eraser section's "Inverse" box.
+        int on = 0;
+        if (!(line >> on) || (on != 0 && on != 1)) {
+            std::cerr << "tarnix: eraser-inverse takes 0 or 1\n";
+            return true;
+        }
+        GetAppSettings().erase_tool_flag = on != 0;
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
         std::string name;

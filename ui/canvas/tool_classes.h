@@ -12,6 +12,7 @@
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
+#include "ui/canvas/tools/stroke_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
@@ -22,9 +23,6 @@
 
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 
 #undef TARNIX_CANVAS_TOOL
