@@ -262,8 +262,6 @@ void CQB_VemoWorkspaceUI::InvalidatePageBar() {}
 
 void CQB_VemoWorkspaceUI::RefreshProjectBar() {}
 
-void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
-
 void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
 
 void CQB_VemoWorkspaceUI::RefreshProperties() {}
@@ -643,10 +641,6 @@ void CQB_VemoWorkspaceUI::OnBringForward() {}
 void CQB_VemoWorkspaceUI::OnSendBackward() {}
 
 void CQB_VemoWorkspaceUI::OnSendToBack() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToPage() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToSelection() {}
 
 void CQB_VemoWorkspaceUI::OnAlignLeft() {}
 
@@ -1171,8 +1165,6 @@ void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
 void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
-
-void CQB_VemoWorkspaceUI::CheckAlignModeItems() {}
 
 void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
 
