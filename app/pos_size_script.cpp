@@ -6,6 +6,7 @@
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
+#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"

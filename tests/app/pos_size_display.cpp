@@ -53,6 +53,9 @@ TEST(PosSizeRun, TypedPositionSizeAndAlignTargetThroughTheSection) {
     const std::string drawn = read_text(dir / "drawn.txt");
     EXPECT_TRUE(has(drawn, "enabled 1\n")) << drawn;
     EXPECT_TRUE(has(drawn, "reference 0\n")) << drawn;
+    // The stored align target (the selection by default) is checked from the start.
+    EXPECT_TRUE(has(drawn, "target 1\n")) << drawn;
+    EXPECT_TRUE(has(drawn, "menu page 0 selection 1\n")) << drawn;
     EXPECT_TRUE(has(drawn, "w 2.0")) << drawn;
 
     // The centre of the rectangle is put at x = 5 in; its width is kept.

@@ -21,6 +21,7 @@
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
 #include "formats/project/undo_codec.h"
+#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -28,6 +29,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -38,36 +40,18 @@ using Section = CQB_VemoPropertiesSectionUI4PosSize;
 
 constexpr double kInch = 96.0;
 
-class PosSizeSection : public DocumentTest {
+class PosSizeSection : public MainWindowTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        resources_ = std::make_unique<ScopedProgramResources>("canvas");
-        ASSERT_TRUE(*resources_) << resources_->error;
-        formats::install_undo_codec();
-        GetAppSettings().SetDefaults();
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-        document->current_page = document->pages.back().get();
-        document_ = document.get();
-        ASSERT_EQ(add_current_test_document(std::move(document)), document_);
-        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
-        ASSERT_TRUE(window_->CreateFromResource());
-        window_->BindControls();
-        window_->AttachMenus();
-        ShowWindow(window_->GetHwnd(), SW_SHOW);
-        ui_.pump();
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Inches unless a test says otherwise.
+        document_->units = 0;
         section_ = window_->GetPositionSection();
         ASSERT_TRUE(section_);
         ASSERT_TRUE(section_->GetHwnd());
-    }
-    void TearDown() override {
-        window_.reset();
-        ui_.pump();
-        empty_test_document_list();
-        GetAppSettings().SetDefaults();
-        resources_.reset();
-        DocumentTest::TearDown();
     }
 
     CQB_VemoPage& page() { return *document_->current_page; }
@@ -109,10 +93,6 @@ protected:
         return (GetMenuState(GetMenu(window_->GetHwnd()), item, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 
-    UiHarness ui_;
-    std::unique_ptr<ScopedProgramResources> resources_;
-    CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;
     Section* section_ = nullptr;
 };
 
@@ -187,6 +167,9 @@ TEST_F(PosSizeSection, NothingOrLessIsTheSmallestWidth) {
         page().selection.Clear();
         add_rect(1, 1, 1, 1);
         refresh();
+        // New shapes keep their proportions; here only the width may change.
+        section_->KeepProportionsBox().SetCheck(false);
+        section_->OnKeepProportions();
         type(Section::kWidthBox, typed);
         EXPECT_NEAR(bounds().x2 - bounds().x1, 0.01, 1e-9) << CQB_WString(typed).ToUtf8StdString();
         EXPECT_NEAR(bounds().y2 - bounds().y1, 1, 1e-9);
@@ -320,11 +303,12 @@ TEST_F(PosSizeSection, SameValueOrNoNumberMakesNoUndoStep) {
         const wchar_t* typed;
         const char* shown;
     };
-    const Case cases[] = {{Section::kXBox, L"2", "2.000 in"},
-                          {Section::kYBox, L"3.5 in", "3.500 in"},
+    // The current values keep their typed text (nothing changed, nothing is refreshed); a box
+    // without a number shows its last shown value again.
+    const Case cases[] = {{Section::kXBox, L"2", "2"},
+                          {Section::kYBox, L"3.5 in", "3.5 in"},
                           {Section::kWidthBox, L"2.000 in", "2.000 in"},
-                          {Section::kHeightBox, L"3", "3.000 in"},
-                          // No number: the last shown value comes back.
+                          {Section::kHeightBox, L"3", "3"},
                           {Section::kXBox, L"abc", "2.000 in"},
                           {Section::kWidthBox, L"", "2.000 in"}};
     for (const Case& c : cases) {

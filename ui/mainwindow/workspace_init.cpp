@@ -237,6 +237,8 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
 bool CQB_VemoWorkspaceDialog::UpdateMenus() {
     CQB_VemoWorkspaceUI::UpdateMenus();
     ApplySettings(true);
+    // The Alignment cascade shows the stored align target from the start.
+    CheckAlignModeItems();
     const HMENU help = GetMenuObject(kHelpMenuObject)->GetHandle();
     if (help) {
         RemoveMenu(help, kInstallDriverItem, MF_BYCOMMAND);
