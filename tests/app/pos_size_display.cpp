@@ -56,7 +56,7 @@ TEST(PosSizeRun, TypedPositionSizeAndAlignTargetThroughTheSection) {
     // The stored align target (the selection by default) is checked from the start.
     EXPECT_TRUE(has(drawn, "target 1\n")) << drawn;
     EXPECT_TRUE(has(drawn, "menu page 0 selection 1\n")) << drawn;
-    EXPECT_TRUE(has(drawn, "w 2.0")) << drawn;
+    EXPECT_NEAR(value_of(drawn, "w"), 2, 0.06) << drawn;
 
     // The centre of the rectangle is put at x = 5 in; its width is kept.
     const std::string moved = read_text(dir / "moved.txt");
