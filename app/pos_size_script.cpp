@@ -108,8 +108,8 @@ bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     } else if (!section->Button(item)) {
         return false;
     }
-    SendMessageW(section->GetHwnd(), WM_COMMAND,
-                 MAKEWPARAM(item, static_cast<int>(notification)), handle_param(control));
+    SendMessageW(section->GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
+                 handle_param(control));
     return true;
 }
 

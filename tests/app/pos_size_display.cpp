@@ -40,7 +40,8 @@ TEST(PosSizeRun, TypedPositionSizeAndAlignTargetThroughTheSection) {
                << "pos-size-type 1065 4 in\npos-size " << at << "scaled.txt\n"
                << "pos-size-press 1095\npos-size " << at << "nudged.txt\n"
                << "pos-size-press 1807 1\npos-size " << at << "target.txt\n"
-               << "history " << at << "history.txt\npng " << at << "window.png\n"
+               << "history " << at << "history.txt\npng " << at
+               << "window.png\n"
                // The align target is a stored setting: the run leaves it as it was.
                << "pos-size-press 1807 0\npos-size " << at << "restored.txt\nclose\n";
     }
@@ -83,8 +84,9 @@ TEST(PosSizeRun, TypedPositionSizeAndAlignTargetThroughTheSection) {
     EXPECT_TRUE(has(restored, "menu page 1 selection 0\n")) << restored;
 
     const std::string history = read_text(dir / "history.txt");
-    EXPECT_TRUE(has(history, "action Add shape\naction Move object\naction Scale object\n"
-                             "action Move object\n"))
+    EXPECT_TRUE(has(history,
+                    "action Add shape\naction Move object\naction Scale object\n"
+                    "action Move object\n"))
         << history;
     EXPECT_TRUE(std::filesystem::exists(dir / "window.png"));
 }

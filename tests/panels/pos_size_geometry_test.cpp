@@ -15,10 +15,18 @@ TEST(PosSizeGeometry, ReferencePicksColumnAndRow) {
         int reference;
         double x, y;
     };
-    const Case cases[] = {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 1, 4}, {4, 2, 4},
-                          {5, 3, 4}, {6, 1, 6}, {7, 2, 6}, {8, 3, 6},
+    const Case cases[] = {{0, 1, 2},
+                          {1, 2, 2},
+                          {2, 3, 2},
+                          {3, 1, 4},
+                          {4, 2, 4},
+                          {5, 3, 4},
+                          {6, 1, 6},
+                          {7, 2, 6},
+                          {8, 3, 6},
                           // Outside the grid: the top-left corner.
-                          {-1, 1, 2}, {9, 1, 2}};
+                          {-1, 1, 2},
+                          {9, 1, 2}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(tarnix::ui::ReferenceX(c.reference, box), c.x) << c.reference;
         EXPECT_DOUBLE_EQ(tarnix::ui::ReferenceY(c.reference, box), c.y) << c.reference;
@@ -44,9 +52,7 @@ TEST(PosSizeGeometry, TypedAnchorGivesTheLeftOrTopEdge) {
 }
 
 TEST(PosSizeGeometry, SizesOfNothingOrLessBecomeTheSmallest) {
-    const struct {
-        double typed, size;
-    } cases[] = {{0, 0.01}, {-3, 0.01}, {0.005, 0.005}, {2, 2}};
+    const struct { double typed, size; } cases[] = {{0, 0.01}, {-3, 0.01}, {0.005, 0.005}, {2, 2}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(tarnix::ui::ClampedSize(c.typed), c.size) << c.typed;
     }

@@ -129,10 +129,11 @@ constexpr unsigned kKeepTooltip = 259;
 
 // Ends an edit of the selection as a finished drag does: derived objects follow their owners.
 void apply_to_all(CQB_VemoSelectionList& selection, bool moved_only) {
+    const std::uint32_t flags =
+        moved_only ? std::uint32_t{tarnix::document::kRebuildKeepRhinestones} : 0u;
     for (CQB_VemoObject* member : selection.objects) {
         if (member) {
-            tarnix::document::RebuildDerivedObjects(
-                *member, moved_only ? tarnix::document::kRebuildKeepRhinestones : 0);
+            tarnix::document::RebuildDerivedObjects(*member, flags);
         }
     }
 }
@@ -222,8 +223,9 @@ bool Section::AttachControls() {
 
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {
-            {&x_, kXTooltip},          {&y_, kYTooltip},          {&width_, kWidthTooltip},
-            {&height_box_, kHeightTooltip}, {&keep_, kKeepTooltip}, {&reference_, kReferenceTooltip}};
+            {&x_, kXTooltip},         {&y_, kYTooltip},
+            {&width_, kWidthTooltip}, {&height_box_, kHeightTooltip},
+            {&keep_, kKeepTooltip},   {&reference_, kReferenceTooltip}};
         for (const auto& [control, text] : tips) {
             if (control->GetHwnd()) {
                 tooltips_.AddToolFromResource(control->GetHwnd(), text);
@@ -302,23 +304,56 @@ bool Section::OnControlNotify(std::uintptr_t, HWND control) {
 
 bool Section::OnCommand(int command_id, MSG*) {
     switch (command_id) {
-        case kNudgeLeft: OnNudgeLeft(); break;
-        case kNudgeRight: OnNudgeRight(); break;
-        case kNudgeUp: OnNudgeUp(); break;
-        case kNudgeDown: OnNudgeDown(); break;
-        case kKeepProportions: OnKeepProportions(); break;
-        case kAlignLeftButton: OnAlignLeft(); break;
-        case kAlignHorizontalCenterButton: OnAlignHorizontalCenter(); break;
-        case kAlignRightButton: OnAlignRight(); break;
-        case kAlignTopButton: OnAlignTop(); break;
-        case kAlignVerticalCenterButton: OnAlignVerticalCenter(); break;
-        case kAlignBottomButton: OnAlignBottom(); break;
-        case kRotateClockwise: OnRotateClockwise(); break;
-        case kRotateCounterClockwise: OnRotateCounterClockwise(); break;
-        case kFlipHorizontalButton: OnFlipHorizontal(); break;
-        case kFlipVerticalButton: OnFlipVertical(); break;
-        case kAlignTarget: OnAlignTargetChanged(); break;
-        default: return false;
+        case kNudgeLeft:
+            OnNudgeLeft();
+            break;
+        case kNudgeRight:
+            OnNudgeRight();
+            break;
+        case kNudgeUp:
+            OnNudgeUp();
+            break;
+        case kNudgeDown:
+            OnNudgeDown();
+            break;
+        case kKeepProportions:
+            OnKeepProportions();
+            break;
+        case kAlignLeftButton:
+            OnAlignLeft();
+            break;
+        case kAlignHorizontalCenterButton:
+            OnAlignHorizontalCenter();
+            break;
+        case kAlignRightButton:
+            OnAlignRight();
+            break;
+        case kAlignTopButton:
+            OnAlignTop();
+            break;
+        case kAlignVerticalCenterButton:
+            OnAlignVerticalCenter();
+            break;
+        case kAlignBottomButton:
+            OnAlignBottom();
+            break;
+        case kRotateClockwise:
+            OnRotateClockwise();
+            break;
+        case kRotateCounterClockwise:
+            OnRotateCounterClockwise();
+            break;
+        case kFlipHorizontalButton:
+            OnFlipHorizontal();
+            break;
+        case kFlipVerticalButton:
+            OnFlipVertical();
+            break;
+        case kAlignTarget:
+            OnAlignTargetChanged();
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -413,10 +448,9 @@ void Section::EnableControls(bool enable) {
             button.Enable(enable);
         }
     }
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&align_target_),
-                                 static_cast<CQB_Control*>(&width_),
-                                 static_cast<CQB_Control*>(&height_box_),
-                                 static_cast<CQB_Control*>(&keep_)}) {
+    for (CQB_Control* control :
+         {static_cast<CQB_Control*>(&align_target_), static_cast<CQB_Control*>(&width_),
+          static_cast<CQB_Control*>(&height_box_), static_cast<CQB_Control*>(&keep_)}) {
         if (control->GetHwnd()) {
             control->Enable(enable);
         }
@@ -431,45 +465,54 @@ void Section::ShowAlignTarget() {
 
 // ---- reading
 
-bool Section::ReadLeft(double* x) {
+bool Section::read_inches(const CQB_ControlEditBoxMeasure& box, double* inches) const {
     double value = 0;
-    if (!x_.GetDouble(&value)) {
+    if (!box.GetDouble(&value)) {
+        return false;
+    }
+    *inches = value / factor_;
+    return true;
+}
+
+bool Section::ReadLeft(double* x) {
+    double typed = 0;
+    if (!read_inches(x_, &typed)) {
         return false;
     }
     InchBounds bounds;
     selection_bounds(&bounds);
-    *x = tarnix::ui::LeftForReference(GetAppSettings().position_reference_point, value / factor_,
+    *x = tarnix::ui::LeftForReference(GetAppSettings().position_reference_point, typed,
                                       bounds.right - bounds.left);
     return true;
 }
 
 bool Section::ReadTop(double* y) {
-    double value = 0;
-    if (!y_.GetDouble(&value)) {
+    double typed = 0;
+    if (!read_inches(y_, &typed)) {
         return false;
     }
     InchBounds bounds;
     selection_bounds(&bounds);
-    *y = tarnix::ui::TopForReference(GetAppSettings().position_reference_point, value / factor_,
+    *y = tarnix::ui::TopForReference(GetAppSettings().position_reference_point, typed,
                                      bounds.bottom - bounds.top);
     return true;
 }
 
 bool Section::ReadWidth(double* width) {
-    double value = 0;
-    if (!width_.GetDouble(&value)) {
+    double typed = 0;
+    if (!read_inches(width_, &typed)) {
         return false;
     }
-    *width = tarnix::ui::ClampedSize(value / factor_);
+    *width = tarnix::ui::ClampedSize(typed);
     return true;
 }
 
 bool Section::ReadHeight(double* height) {
-    double value = 0;
-    if (!height_box_.GetDouble(&value)) {
+    double typed = 0;
+    if (!read_inches(height_box_, &typed)) {
         return false;
     }
-    *height = tarnix::ui::ClampedSize(value / factor_);
+    *height = tarnix::ui::ClampedSize(typed);
     return true;
 }
 
@@ -597,10 +640,18 @@ void Section::nudge(int direction) {
         CQB_VemoSelectionList& s = *selection();
         tarnix::document::BeginEdit(s);
         switch (direction) {
-            case 0: tarnix::document::NudgeLeft(s, step); break;
-            case 1: tarnix::document::NudgeRight(s, step); break;
-            case 2: tarnix::document::NudgeUp(s, step); break;
-            default: tarnix::document::NudgeDown(s, step); break;
+            case 0:
+                tarnix::document::NudgeLeft(s, step);
+                break;
+            case 1:
+                tarnix::document::NudgeRight(s, step);
+                break;
+            case 2:
+                tarnix::document::NudgeUp(s, step);
+                break;
+            default:
+                tarnix::document::NudgeDown(s, step);
+                break;
         }
         return g_change_counter != 0;
     });
