@@ -320,6 +320,26 @@ TEST_F(PosSizeSection, SameValueOrNoNumberMakesNoUndoStep) {
     EXPECT_NEAR(bounds().x2, 3, 1e-9);
 }
 
+TEST_F(PosSizeSection, EachStepUndoesThroughTheEditMenu) {
+    constexpr int kUndo = 57643;
+    add_rect(1, 1, 2, 1);
+    section_->KeepProportionsBox().SetCheck(false);
+    section_->OnKeepProportions();
+    refresh();
+    type(Section::kXBox, L"4");
+    type(Section::kWidthBox, L"3");
+    section_->OnRotateClockwise();
+    EXPECT_EQ(history(),
+              (std::vector<std::string>{"Move object", "Scale object", "Rotate object"}));
+    window_->OnCommand(kUndo, nullptr);
+    window_->OnCommand(kUndo, nullptr);
+    EXPECT_NEAR(bounds().x1, 4, 1e-6);
+    EXPECT_NEAR(bounds().x2 - bounds().x1, 2, 1e-6);
+    window_->OnCommand(kUndo, nullptr);
+    EXPECT_NEAR(bounds().x1, 1, 1e-6);
+    EXPECT_NEAR(bounds().y1, 1, 1e-6);
+}
+
 TEST_F(PosSizeSection, SpinArrowsCommitAStep) {
     add_rect(1, 1, 1, 1);
     refresh();
