@@ -129,6 +129,7 @@ void take_instance_lock() {
 void prepare_startup_steps(CQB_VemoWorkspaceDialog& workspace) {
     workspace.AdoptMediaImporters(run_options().media_importers);
     workspace.SetFolderStepsEnabled(g_folders_ready);
+    workspace.SetStartupPlacement(!run_options().keep_made_size);
 }
 
 void show_update_message(const CQB_WString& caption, const CQB_WString& text) {

@@ -12,6 +12,8 @@ namespace tarnix::app {
 // What main() takes from its arguments for the run.
 struct RunOptions {
     bool show_splash = true;
+    // Scripted runs keep the main window at the size it is made with, whatever a run stored.
+    bool keep_made_size = false;
     // The arguments after the program's name that were not the program's own options.
     std::vector<std::wstring> arguments;
     // The run's one media importer registry, which the workspace takes over.

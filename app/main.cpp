@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_callbacks.h"
+#include "app/arrange_script.h"
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
@@ -72,6 +73,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
+#include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -797,6 +799,8 @@ bool run_script_step() {
             return true;
         }
         if (HWND main = GetMainWindow()) {
+            // The cut settings window's jobs point into the documents the main window frees.
+            tarnix::ui::close_cut_settings();
             PostMessageW(main, WM_CLOSE, 0, 0);
             return true;
         }
@@ -816,6 +820,7 @@ bool run_script_step() {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close" && main) {
+        tarnix::ui::close_cut_settings();
         PostMessageW(main, WM_CLOSE, 0, 0);
     } else if (verb == "recent") {
         std::string path;
@@ -889,6 +894,26 @@ bool run_script_step() {
         }
         if (!tarnix::ui::press_jog_key(arrow, shift, control)) {
             std::cerr << "tarnix: jog takes left, right, up or down, then shift or ctrl\n";
+        }
+    } else if (verb == "cut-settings") {
+        // "cut-settings COMPANY MODEL [PORT]": the cut settings window for the current page;
+        // "button-active ID" presses its buttons, "cut-settings-report PATH" writes what it shows.
+        std::string company;
+        int model = -1;
+        std::string port;
+        line >> company >> model >> port;
+        CQB_VemoDocument* document = nullptr;
+        script_page(main, &document);
+        std::string error;
+        if (!tarnix::ui::open_cut_settings(main, document, catalogue_maker(company), model, port,
+                                           &error)) {
+            std::cerr << "tarnix: cut-settings: " << error << "\n";
+        }
+    } else if (verb == "cut-settings-report") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::ui::write_cut_settings_report(script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "material-controls") {
         // "material-controls COMPANY MODEL PATH [NAME=VALUE ...]": the material controls of a
@@ -1032,6 +1057,23 @@ bool run_script_step() {
         if (!write_history(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
+    } else if (verb == "arrange" || verb == "arrangement") {
+        // "arrange NAME" sends an Object menu command as its item does; "arrangement PATH"
+        // writes the page's objects back to front and the align and distribute targets.
+        std::string rest;
+        std::getline(line >> std::ws, rest);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        const unsigned id = verb == "arrange" ? tarnix::app::arrange_command(rest) : 0;
+        if (!canvas || !canvas->workspace) {
+            std::cerr << "tarnix: " << verb << ": the main window has no workspace\n";
+        } else if (verb == "arrange" && id == 0) {
+            std::cerr << "tarnix: arrange needs one of " << tarnix::app::kArrangeNames << "\n";
+        } else if (verb == "arrange") {
+            PostMessageW(main, WM_COMMAND, id, 0);
+        } else if (!tarnix::app::write_arrangement(*canvas->workspace,
+                                                   script_path(rest).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << rest << "\n";
+        }
     } else if (verb == "file-answer") {
         std::string path;
         std::getline(line >> std::ws, path);
@@ -1057,6 +1099,20 @@ bool run_script_step() {
         HWND active = GetActiveWindow();
         if (!active || !write_texts(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "text-active") {
+        // Puts text into a box of the active window, as typing over its selection does.
+        int id = 0;
+        std::string text;
+        HWND active = GetActiveWindow();
+        HWND box = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        std::getline(line >> std::ws, text);
+        if (!box) {
+            std::cerr << "tarnix: text-active needs a box of the active window\n";
+        } else {
+            CQB_WString wide;
+            wide.SetUtf8(text.c_str());
+            SetWindowTextW(box, wide.c_str());
         }
     } else if (verb == "button-active" || verb == "command") {
         // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
@@ -1136,6 +1192,7 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--headless") {
             headless = true;
+            options.keep_made_size = true;
         } else if (a == "--nosplash") {
             options.show_splash = false;
         } else if (a == "--script" && i + 1 < argc) {
@@ -1177,6 +1234,7 @@ int main(int argc, char** argv) {
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();
     tarnix::ui::close_jog_pad();
+    tarnix::ui::close_cut_settings();
     tarnix::platform::set_backend(nullptr);
     return code;
 }

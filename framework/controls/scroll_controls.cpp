@@ -257,13 +257,25 @@ void CQB_DialogAnchorList::AddWithRect(CQB_Control* control, bool move_h, bool g
     anchors_.push_back(std::move(a));
 }
 
+namespace {
+
+// A plain control around a bare window; it binds the window without owning it. Bound by handle:
+// windows placed in the dialog at run time (bars) often carry no item id to look up.
+class SpacerControl : public CQB_Control {
+public:
+    SpacerControl(HWND window, HWND parent) {
+        hwnd_ = window;
+        parent_ = parent;
+    }
+};
+
+}  // namespace
+
 void CQB_DialogAnchorList::AddSpacer(HWND window, bool move_v, bool grow_h, bool grow_v) {
-    // A plain control around a bare window; it binds the window without owning it.
-    auto spacer = std::make_unique<CQB_Control>();
-    HWND parent = GetParent(window);
-    if (!spacer->AttachToDialogItem(GetDlgCtrlID(window), parent, 0)) {
+    if (!IsWindow(window)) {
         return;
     }
+    auto spacer = std::make_unique<SpacerControl>(window, GetParent(window));
     Add(spacer.get(), false, move_v, grow_h, grow_v);
     anchors_.back()->owned = std::move(spacer);
 }

@@ -389,6 +389,38 @@ TEST(AnchorList, PlacesRecordsAsTheFlagsSay) {
     }
 }
 
+// Windows placed in a dialog at run time (the main window's bars) carry no item id: the anchors
+// bind them by handle, and each follows the dialog's size as its flags say.
+TEST_F(ControlsMore, SpacersWithoutAnItemIdFollowTheDialogsSize) {
+    auto child = [&](int x, int y, int w, int h) {
+        return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, x, y, w, h,
+                               host_.GetHwnd(), HMENU(), HINSTANCE(), nullptr);
+    };
+    const HWND top_bar = child(0, 0, 200, 30);
+    const HWND bottom_bar = child(0, 270, 200, 30);
+    const HWND side_bar = child(0, 30, 40, 240);
+    ASSERT_TRUE(top_bar && bottom_bar && side_bar);
+    ASSERT_EQ(GetDlgCtrlID(top_bar), 0);
+    CQB_DialogAnchorList anchors;
+    anchors.LayoutIncremental(200, 300);
+    anchors.AddSpacer(top_bar, false, true, false);
+    anchors.AddSpacer(bottom_bar, true, true, false);
+    anchors.AddSpacer(side_bar, false, false, true);
+    anchors.LayoutIncremental(500, 420);
+    auto placed = [&](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        MapWindowPoints(HWND(), host_.GetHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    EXPECT_EQ(placed(top_bar), (RECT{0, 0, 500, 30}));
+    EXPECT_EQ(placed(bottom_bar), (RECT{0, 390, 500, 420}));
+    EXPECT_EQ(placed(side_bar), (RECT{0, 30, 40, 390}));
+    anchors.Clear();
+    // The anchors never owned the windows.
+    EXPECT_TRUE(IsWindow(top_bar));
+}
+
 class Content : public CQB_ControlScrollViewContent {
 public:
     void GetContentSize(int* width, int* height) const override {

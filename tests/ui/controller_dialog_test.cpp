@@ -20,6 +20,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/jog_helpers.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/cutting/controller/cut_settings_key_hook.h"
@@ -55,16 +56,6 @@ public:
     int polls = 0;
 };
 
-// The pen-up moves that reached the cutter, in device units.
-std::vector<std::pair<int, int>> pen_up_moves(const std::string& bytes) {
-    static const std::regex move("U(-?[0-9]+),(-?[0-9]+) ");
-    std::vector<std::pair<int, int>> out;
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), move);
-         it != std::sregex_iterator(); ++it) {
-        out.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-    }
-    return out;
-}
 
 using Moves = std::vector<std::pair<int, int>>;
 
@@ -77,37 +68,6 @@ constexpr POINT kCentre = {80, 80};
 constexpr POINT kCorner = {3, 3};
 constexpr POINT kBetweenArrows = {40, 40};
 
-// Records the key messages a hook installed before another one still sees.
-struct LaterHook {
-    static std::vector<MSG>& seen() {
-        static std::vector<MSG> messages;
-        return messages;
-    }
-    static HHOOK& handle() {
-        static HHOOK hook;
-        return hook;
-    }
-    static LRESULT proc(int code, WPARAM wparam, LPARAM lparam) {
-        auto* msg = reinterpret_cast<MSG*>(lparam);
-        if (code >= 0 && msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)) {
-            seen().push_back(*msg);
-        }
-        return CallNextHookEx(handle(), code, wparam, lparam);
-    }
-    LaterHook() {
-        seen().clear();
-        handle() = SetWindowsHookExW(WH_GETMESSAGE, proc, HINSTANCE(), GetCurrentThreadId());
-    }
-    ~LaterHook() { UnhookWindowsHookEx(handle()); }
-    bool saw(UINT message, WPARAM key) const {
-        for (const MSG& m : seen()) {
-            if (m.message == message && m.wParam == key) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 class ControllerDialog : public DocumentTest {
 protected:

@@ -3,8 +3,10 @@
 // layouts: the first-run placement, Basic and named layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 #include "core/settings/workspace_layout.h"
@@ -16,6 +18,7 @@
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "formats/project/undo_codec.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -307,6 +310,34 @@ TEST_F(MatCommands, TheStartUpKeepsTheMadeSize) {
     EXPECT_EQ(settings.current_workspace, 0);
 }
 
+TEST_F(MatCommands, TheProgramsStartUpPlacesTheWindowAsStored) {
+    CQB_AppSettings& settings = GetAppSettings();
+    window_->SetStartupPlacement(true);
+    settings.work_window_rect = {30, 20, 730, 520};
+    settings.shapes_window_rect = {100, 100, 400, 400};
+    window_->ApplyWindowLayout(1);
+    RECT restored{};
+    window_->GetPlacement(&restored);
+    EXPECT_EQ(restored.left, 30);
+    EXPECT_EQ(restored.top, 20);
+    EXPECT_EQ(restored.right, 730);
+    EXPECT_EQ(restored.bottom, 520);
+    EXPECT_EQ(settings.current_workspace, 1);
+
+    // Nothing stored: the first-run placement on the window's monitor.
+    settings.work_window_rect = {};
+    window_->ApplyWindowLayout(0);
+    RECT first{};
+    window_->GetPlacement(&first);
+    MONITORINFO info{};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window_->GetHwnd(), 0), &info));
+    const tarnix::ui::WorkspaceBounds expected = tarnix::ui::FirstRunBounds(
+        {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+    EXPECT_EQ(first.left, expected.main.left);
+    EXPECT_EQ(first.right - first.left, expected.main.width);
+    EXPECT_EQ(first.bottom - first.top, expected.main.height);
+}
+
 TEST_F(MatCommands, ANamedLayoutAppliesItsOwnRectangles) {
     CQB_AppSettings& settings = GetAppSettings();
     settings.work_window_rect = {10, 10, 510, 410};
@@ -395,6 +426,178 @@ TEST_F(MatCommands, SavingAndRenamingNamedLayouts) {
         EXPECT_EQ(ui::RenameAllowed(layouts, c.name), c.allowed)
             << CQB_WString(c.name).ToUtf8StdString();
     }
+}
+
+// Save Workspace and Manage Workspaces through their commands, typed into and clicked as a user
+// does. Input a step injects is handled after the step, so each step queues the next.
+class WorkspaceDialogs : public MatCommands {
+protected:
+    void TearDown() override {
+        GetAppSettings().window_layouts.clear();
+        MatCommands::TearDown();
+    }
+    // The next message box: its text is kept, `button` answers it, then `then` runs once the
+    // dialog under it waits again.
+    void answer_inner_box(int button, std::function<void()> then = {}) {
+        ui_.when_active([this, button, then](HWND box) {
+            texts_.push_back(message_box_text(box));
+            SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+            if (then) {
+                ui_.when_idle(then);
+            }
+        });
+    }
+    std::vector<std::wstring> menu_names() const {
+        std::vector<std::wstring> names;
+        HMENU menu = window_->GetMenuObject(kWorkspaceMenuObject)->GetHandle();
+        for (unsigned id = 6000;; ++id) {
+            wchar_t text[64] = {};
+            if (GetMenuStringW(menu, id, text, 64, MF_BYCOMMAND) <= 0) {
+                return names;
+            }
+            names.emplace_back(text);
+        }
+    }
+    std::vector<std::wstring> texts_;
+};
+
+TEST_F(WorkspaceDialogs, SaveWorkspaceNamesTheArrangementAndReplacesOnlyWhenAsked) {
+    CQB_AppSettings& settings = GetAppSettings();
+    RECT at{70, 60, 770, 560};
+    window_->SetPlacement(&at, 0);
+    std::wstring caption;
+    bool name_box_focused = false;
+    ui_.when_active([&](HWND dialog) {
+        caption = window_text(dialog);
+        name_box_focused = GetFocus() == GetDlgItem(dialog, 1158);
+        // Typing replaces the selected "My Workspace".
+        ui_.type(L"Cutting");
+        ui_.click(GetDlgItem(dialog, IDOK));
+    });
+    EXPECT_TRUE(command(32937));
+    EXPECT_EQ(caption, L"Save Workspace");
+    EXPECT_TRUE(name_box_focused);
+    ASSERT_EQ(settings.window_layouts.size(), 1u);
+    EXPECT_EQ(settings.window_layouts[0]->name.ToUtf8StdString(), "Cutting");
+    EXPECT_EQ(settings.window_layouts[0]->main_window,
+              (CQB_VemoWorkspaceLayout::PanelRect{70, 60, 700, 500}));
+    EXPECT_TRUE(settings.window_layouts[0]->modified);
+    EXPECT_EQ(settings.current_workspace, 100);
+    EXPECT_EQ(menu_names(), std::vector<std::wstring>{L"Cutting"});
+
+    // An empty name is refused and the dialog stays; Cancel then keeps nothing.
+    ui_.when_active([&](HWND dialog) {
+        SetWindowTextW(GetDlgItem(dialog, 1158), L"");
+        answer_inner_box(IDOK, [dialog] { SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+        ui_.click(GetDlgItem(dialog, IDOK));
+    });
+    EXPECT_TRUE(command(32937));
+    EXPECT_EQ(texts_, std::vector<std::wstring>{L"Please enter a name for your workspace"});
+    EXPECT_EQ(settings.window_layouts.size(), 1u);
+
+    // A taken name in other letters is asked about: No keeps the dialog open, Yes replaces the
+    // entry under the typed letters, with no new menu item.
+    texts_.clear();
+    RECT moved{20, 30, 620, 530};
+    window_->SetPlacement(&moved, 0);
+    ui_.when_active([&](HWND dialog) {
+        SetWindowTextW(GetDlgItem(dialog, 1158), L"CUTTING");
+        answer_inner_box(IDNO, [this, dialog] {
+            answer_inner_box(IDYES);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        });
+        ui_.click(GetDlgItem(dialog, IDOK));
+    });
+    EXPECT_TRUE(command(32937));
+    const std::wstring taken =
+        L"A workspace with that name already exists. Would you like to replace it?";
+    EXPECT_EQ(texts_, (std::vector<std::wstring>{taken, taken}));
+    ASSERT_EQ(settings.window_layouts.size(), 1u);
+    EXPECT_EQ(settings.window_layouts[0]->name.ToUtf8StdString(), "CUTTING");
+    EXPECT_EQ(settings.window_layouts[0]->main_window.x, 20);
+    EXPECT_EQ(menu_names(), std::vector<std::wstring>{L"CUTTING"});
+}
+
+TEST_F(WorkspaceDialogs, ManageWorkspacesRenamesAndDeletes) {
+    CQB_AppSettings& settings = GetAppSettings();
+    for (const wchar_t* name : {L"one", L"two", L"three"}) {
+        auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        layout->name.Set(name);
+        settings.window_layouts.push_back(std::move(layout));
+    }
+    struct Seen {
+        int rows = 0;
+        bool rename_enabled = true;
+        bool rename_enabled_after_pick = false;
+        int selected_after_rename = -1;
+        bool rename_enabled_after_rename = false;
+        bool delete_enabled_after_delete = true;
+    } seen;
+    const auto click_row = [this](HWND list, int row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&r));
+        ui_.click(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    };
+    HWND dialog = HWND();
+    HWND list = HWND();
+    const auto enabled = [&](int item) { return IsWindowEnabled(GetDlgItem(dialog, item)) != FALSE; };
+    // Delete "one": No keeps it, Yes removes it; Escape then keeps the deletion.
+    const std::function<void()> delete_first = [&] {
+        seen.selected_after_rename = static_cast<int>(
+            SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        seen.rename_enabled_after_rename = enabled(1163);
+        click_row(list, 0);
+        ui_.when_idle([&] {
+            answer_inner_box(IDNO, [&] {
+                answer_inner_box(IDYES, [&] {
+                    seen.delete_enabled_after_delete = enabled(1160);
+                    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                });
+                ui_.click(GetDlgItem(dialog, 1160));
+            });
+            ui_.click(GetDlgItem(dialog, 1160));
+        });
+    };
+    // Rename the second row: a name another layout holds is refused, then "Second" is taken.
+    const std::function<void()> rename_second = [&] {
+        seen.rename_enabled_after_pick = enabled(1163);
+        ui_.when_active([&](HWND rename) {
+            ui_.type(L"ONE");
+            answer_inner_box(IDOK, [&, rename] {
+                SetWindowTextW(GetDlgItem(rename, 1164), L"Second");
+                ui_.when_idle(delete_first);
+                ui_.click(GetDlgItem(rename, IDOK));
+            });
+            ui_.click(GetDlgItem(rename, IDOK));
+        });
+        ui_.click(GetDlgItem(dialog, 1163));
+    };
+    ui_.when_active([&](HWND active) {
+        dialog = active;
+        list = GetDlgItem(dialog, 1161);
+        seen.rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        seen.rename_enabled = enabled(1163);
+        click_row(list, 1);
+        ui_.when_idle(rename_second);
+    });
+    EXPECT_TRUE(command(32938));
+    EXPECT_EQ(seen.rows, 3);
+    EXPECT_FALSE(seen.rename_enabled);
+    EXPECT_TRUE(seen.rename_enabled_after_pick);
+    EXPECT_EQ(seen.selected_after_rename, 1);
+    EXPECT_TRUE(seen.rename_enabled_after_rename);
+    EXPECT_FALSE(seen.delete_enabled_after_delete);
+    EXPECT_EQ(texts_, (std::vector<std::wstring>{
+                          L"A workspace with that name already exists. Would you like to "
+                          L"replace it?",
+                          L"Are you sure you want to delete the workspace \"one\"",
+                          L"Are you sure you want to delete the workspace \"one\""}));
+    ASSERT_EQ(settings.window_layouts.size(), 2u);
+    EXPECT_EQ(settings.window_layouts[0]->name.ToUtf8StdString(), "Second");
+    EXPECT_TRUE(settings.window_layouts[0]->modified);
+    EXPECT_EQ(menu_names(), (std::vector<std::wstring>{L"Second", L"three"}));
 }
 
 }  // namespace

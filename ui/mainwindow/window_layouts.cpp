@@ -12,6 +12,7 @@
 #include "platform/win/window.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_layout_dialogs.h"
 #include "ui/mainwindow/workspace_menu.h"
 
 using namespace ::win;
@@ -20,6 +21,7 @@ namespace {
 
 constexpr unsigned kBasicItem = 32896;
 constexpr unsigned kAdvancedItem = 32897;
+constexpr unsigned kDefaultWorkspaceName = 722;
 
 tarnix::ui::WindowBox box_of(const CQB_AppSettings::Rect& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
@@ -37,10 +39,8 @@ RECT rect_of(const tarnix::ui::WindowBox& box) {
 
 void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
     CQB_AppSettings& settings = GetAppSettings();
-    if (layout == 0 || layout == 1) {
-        // At start-up the window keeps the size it was made with: placing it there from the
-        // stored rectangle left the main window's children out of place. Basic and Advanced
-        // from the menu place it.
+    if ((layout == 0 || layout == 1) && !startup_placement_) {
+        // The window keeps its made size; only the panels are arranged.
         settings.current_workspace = layout;
         CQB_LogFile* log = layout == 1 ? GetStartupLog() : nullptr;
         if (log != nullptr) {
@@ -52,7 +52,11 @@ void CQB_VemoWorkspaceDialog::ApplyWindowLayout(int layout) {
         }
         return;
     }
-    if (layout >= 100) {
+    if (layout == 0) {
+        ApplyBasicLayout(false);
+    } else if (layout == 1) {
+        ApplyAdvancedLayout(false);
+    } else if (layout >= 100) {
         const auto& layouts = GetAppSettings().window_layouts;
         const auto n = static_cast<std::size_t>(layout - 100);
         if (n < layouts.size()) {
@@ -72,6 +76,37 @@ void CQB_VemoWorkspaceDialog::OnWorkspacePreset(unsigned command_id) {
     if (GetAppSettings().auto_scale_mat_to_fit_window) {
         OnFitToWindow(0);
     }
+}
+
+void CQB_VemoWorkspaceDialog::OnSaveWorkspace() {
+    CQB_AppSettings& settings = GetAppSettings();
+    auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+    layout->name = CQB_WString(kDefaultWorkspaceName);
+    CQB_VemoSaveWorkspaceDialog dialog(*layout, settings.window_layouts);
+    if (dialog.Run(GetHwnd()) != IDOK) {
+        return;
+    }
+    tarnix::ui::CaptureLayout(*this, *layout);
+    prop_side_bar_.SaveLayout(*layout);
+    const bool replacing =
+        tarnix::ui::FindLayoutByName(settings.window_layouts, layout->name.c_str()) >= 0;
+    const std::size_t index = tarnix::ui::StoreNamedLayout(settings.window_layouts,
+                                                           std::move(layout));
+    if (!replacing) {
+        settings.current_workspace = 100 + static_cast<std::int32_t>(index);
+    }
+    RebuildWorkspaceMenu();
+}
+
+void CQB_VemoWorkspaceDialog::OnManageWorkspaces() {
+    CQB_VemoManageWorkspaceDialog dialog(GetAppSettings().window_layouts);
+    dialog.Run(GetHwnd());
+    RebuildWorkspaceMenu();
+}
+
+void CQB_VemoWorkspaceDialog::RebuildWorkspaceMenu() {
+    tarnix::ui::RebuildWorkspaceMenu(GetMenuObject(kWorkspaceMenuObject),
+                                     GetAppSettings().window_layouts);
 }
 
 void CQB_VemoWorkspaceDialog::ApplyBasicLayout(bool reset) {

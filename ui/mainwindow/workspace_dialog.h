@@ -170,6 +170,10 @@ public:
     // Without them the start-up skips the folder, data and finishing steps (a run without its
     // own folders); on by default.
     void SetFolderStepsEnabled(bool enabled) { folder_steps_ = enabled; }
+    // With it the start-up places the window as Basic and Advanced do (the stored rectangle, or
+    // the first-run placement); without it the window keeps the size it was made with, so a
+    // script's points and pictures hold from run to run. Off by default.
+    void SetStartupPlacement(bool enabled) { startup_placement_ = enabled; }
     const CQB_FilePath& GetStartupLogPath() const { return startup_log_path_; }
     // The fixed items of the Page menu and the My Cutter submenu, counted at the binding.
     int GetPageMenuFixedCount() const { return page_menu_fixed_; }
@@ -367,8 +371,11 @@ public:
     virtual void ShowHelp() {}
     virtual void ShowAbout() {}
     virtual void ToggleLibraryWindow();
-    virtual void OnSaveWorkspace() {}
-    virtual void OnManageWorkspaces() {}
+    // Save Workspace (32937) keeps the current arrangement under a name; Manage Workspaces
+    // (32938) renames and deletes them. Both rebuild the Workspace submenu.
+    virtual void OnSaveWorkspace();
+    virtual void OnManageWorkspaces();
+    void RebuildWorkspaceMenu();
     virtual void OpenForumPage() {}
     virtual void OnLoadFontFileCommand() {}
     virtual void TogglePrintOutlinesOnly();
@@ -498,6 +505,7 @@ protected:
 
     CQB_FilePath startup_log_path_;
     bool folder_steps_ = true;
+    bool startup_placement_ = false;
 
 private:
     // With "auto_prop_tabs" on, the side bar shows its text entry, or leaves it.

@@ -237,8 +237,6 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
 bool CQB_VemoWorkspaceDialog::UpdateMenus() {
     CQB_VemoWorkspaceUI::UpdateMenus();
     ApplySettings(true);
-    // The Alignment cascade shows the stored align target from the start.
-    CheckAlignModeItems();
     const HMENU help = GetMenuObject(kHelpMenuObject)->GetHandle();
     if (help) {
         RemoveMenu(help, kInstallDriverItem, MF_BYCOMMAND);
@@ -404,6 +402,8 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
         }
     }
     AttachMenus();
+    // The named layouts kept by earlier runs.
+    RebuildWorkspaceMenu();
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();

@@ -201,6 +201,8 @@ void CQB_VemoWorkspaceUI::ApplyWindowLayout(int) {}
 
 bool CQB_VemoWorkspaceUI::UpdateMenus() {
     TailorMainMenu();
+    CheckAlignModeItems();
+    CheckDistributeModeItems();
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/cutting/settings/cut_settings_dialog.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -622,62 +623,6 @@ void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
 
-void CQB_VemoWorkspaceUI::OnLockAll() {}
-
-void CQB_VemoWorkspaceUI::OnUnlockAll() {}
-
-void CQB_VemoWorkspaceUI::OnFlipHorizontal() {}
-
-void CQB_VemoWorkspaceUI::OnFlipVertical() {}
-
-void CQB_VemoWorkspaceUI::OnAutoFit() {}
-
-void CQB_VemoWorkspaceUI::OnPasteAutoFill() {}
-
-void CQB_VemoWorkspaceUI::OnBringToFront() {}
-
-void CQB_VemoWorkspaceUI::OnBringForward() {}
-
-void CQB_VemoWorkspaceUI::OnSendBackward() {}
-
-void CQB_VemoWorkspaceUI::OnSendToBack() {}
-
-void CQB_VemoWorkspaceUI::OnAlignLeft() {}
-
-void CQB_VemoWorkspaceUI::OnAlignRight() {}
-
-void CQB_VemoWorkspaceUI::OnAlignTop() {}
-
-void CQB_VemoWorkspaceUI::OnAlignBottom() {}
-
-void CQB_VemoWorkspaceUI::OnAlignCenters() {}
-
-void CQB_VemoWorkspaceUI::OnAlignHorizontalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnAlignVerticalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToPage() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelection() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelectionBelow() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeLeft() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeRight() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeTop() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeBottom() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterVertically() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceVertically() {}
-
 void CQB_VemoWorkspaceUI::OnObjectToPath() {}
 
 void CQB_VemoWorkspaceUI::OnBreakApart() {}
@@ -1166,8 +1111,6 @@ void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
 
-void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
-
 void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
 
 void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu*) {}
@@ -1246,8 +1189,14 @@ int CQB_VemoWorkspaceUI::RunCutterManagerDialog(std::unique_ptr<CQB_Dialog>) {
     return 0;
 }
 
-int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
+// Modal from its resource over the main window; the window hands its end code to the driver.
+int CQB_VemoWorkspaceUI::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog) {
+    if (dialog == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(dialog->DoModal(
+        nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoCutSettings2Dialog::kDialogId), GetHwnd(),
+        CQB_VemoCutSettings2Dialog::kLogNumber));
 }
 
 int CQB_VemoWorkspaceUI::RunCutterSettingsDialog(std::unique_ptr<CQB_Dialog>) {

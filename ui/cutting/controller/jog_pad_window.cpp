@@ -73,8 +73,8 @@ void close_jog_pad() {
     pad.device.reset();
 }
 
-bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const std::string& port,
-                  std::string* error) {
+bool use_catalogue_model(CQB_VemoCutter* cutter, int model, const std::string& port,
+                         std::string* error) {
     if (cutter == nullptr) {
         *error = "no such cutter maker";
         return false;
@@ -87,7 +87,6 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     if (user == nullptr) {
         user = CreateCutterRegistry(0);
     }
-    close_jog_pad();
     cutter->SetCurrentModel(model);
     CQB_VemoCutterSettings* settings = cutter->GetModelSettings();
     if (settings == nullptr || user == nullptr) {
@@ -98,6 +97,9 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
         user->AddCutter(cutter);
     }
     user->SetCurrentCutter(cutter);
+    if (port.empty()) {
+        return true;
+    }
     settings->connection_kind = CQB_PortKind::kSerial;
     CQB_DevicePort* serial = settings->GetDevicePort(CQB_PortKind::kSerial);
     if (serial == nullptr) {
@@ -106,6 +108,19 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     }
     serial->index = 1;
     serial->path.SetUtf8(port.c_str());
+    return true;
+}
+
+bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const std::string& port,
+                  std::string* error) {
+    close_jog_pad();
+    if (port.empty()) {
+        *error = "no port";
+        return false;
+    }
+    if (!use_catalogue_model(cutter, model, port, error)) {
+        return false;
+    }
     ScriptPad& pad = script_pad();
     pad.device = cutter->CreateDevice();
     // The main window reports a cutter that cannot be opened.

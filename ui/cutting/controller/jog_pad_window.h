@@ -28,6 +28,12 @@ public:
 
 namespace tarnix::ui {
 
+// Makes model `model` of the maker current and the maker the current cutter of the user's list;
+// a non-empty `port` (a terminal device) becomes the model's serial port. False, with the reason,
+// for a missing maker, model, settings or serial port.
+bool use_catalogue_model(CQB_VemoCutter* cutter, int model, const std::string& port,
+                         std::string* error);
+
 // Opens the window over `owner` for model `model` of the maker, made the current cutter with its
 // serial port at `port` (a terminal device), the pad jogging that maker's own device. The window
 // stays open until it is closed or the next one opens. False, with the reason, otherwise.

@@ -20,6 +20,7 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -1063,7 +1064,15 @@ bool CQB_VemoCutUI::RunStep(CQB_VemoCutStep step) {
     return RunOp(steps_[step]);
 }
 
-std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind) { return nullptr; }
+std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind) {
+    if (kind == CQB_VemoCutDialogKind::kCutSettings) {
+        auto window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace_, document_, &job_list_,
+                                                                    device_.get());
+        window->driver = this;
+        return window;
+    }
+    return nullptr;
+}
 
 namespace {
 std::int32_t maker_of(const CQB_VemoCutter* cutter) {

@@ -1,0 +1,126 @@
+// Script steps of the arrange commands: names to menu commands, and the page's arrangement.
+#include "app/arrange_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <locale>
+#include <utility>
+
+#include "core/settings/app_settings.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "framework/controls/menu.h"
+#include "platform/win/menu.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace tarnix::app {
+
+namespace {
+
+struct Name {
+    const char* name;
+    unsigned command;
+};
+
+constexpr Name kNames[] = {
+    {"align-left", 33467},
+    {"align-right", 33468},
+    {"align-top", 33469},
+    {"align-bottom", 33470},
+    {"align-centers", 33471},
+    {"align-hcenter", 33472},
+    {"align-vcenter", 33473},
+    {"align-to-page", 33546},
+    {"align-to-selection", 33547},
+    {"distribute-left", 33504},
+    {"distribute-right", 33505},
+    {"distribute-hcenter", 33506},
+    {"distribute-hspace", 33507},
+    {"distribute-top", 33508},
+    {"distribute-vcenter", 33509},
+    {"distribute-bottom", 33510},
+    {"distribute-vspace", 33511},
+    {"distribute-to-page", 33502},
+    {"distribute-to-selection", 33503},
+    {"distribute-to-below", 33542},
+    {"flip-horizontal", 33218},
+    {"flip-vertical", 33219},
+    {"auto-fit", 33296},
+    {"bring-to-front", 32969},
+    {"bring-forward", 32973},
+    {"send-backward", 32971},
+    {"send-to-back", 32972},
+    {"lock-all", 33621},
+    {"unlock-all", 32894},
+    {"paste-auto-fill", 32983},
+};
+
+void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_VemoPage& page) {
+    if (object.name.ToUtf8StdString() == "<Fill>") {
+        out << "fill " << object.children.size() << "\n";
+        return;
+    }
+    const auto& box = object.GetBounds();
+    const auto& members = page.selection.objects;
+    const bool selected = std::find(members.begin(), members.end(), &object) != members.end();
+    out << "object " << box.x1 / kInternalUnitsPerInch << " " << box.y1 / kInternalUnitsPerInch
+        << " " << box.x2 / kInternalUnitsPerInch << " " << box.y2 / kInternalUnitsPerInch << " "
+        << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-") << "\n";
+}
+
+}  // namespace
+
+unsigned arrange_command(const std::string& name) {
+    for (const Name& entry : kNames) {
+        if (name == entry.name) {
+            return entry.command;
+        }
+    }
+    return 0;
+}
+
+bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) {
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoObject* root = page ? page->GetRoot() : nullptr;
+    std::ofstream out(path);
+    if (!root || !out) {
+        return false;
+    }
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(4);
+    const CQB_AppSettings& settings = GetAppSettings();
+    static const char* const kDistributeTargets[] = {"page", "selection", "below"};
+    const std::int32_t target = settings.distribute_obj_to;
+    out << "align-target " << (settings.align_obj_page ? "page" : "selection")
+        << "\ndistribute-target "
+        << (target >= 0 && target < 3 ? kDistributeTargets[target] : "unknown") << "\nchecked";
+    const std::pair<int, unsigned> items[] = {
+        {kAlignmentMenuObject, 33546u},  {kAlignmentMenuObject, 33547u},
+        {kDistributeMenuObject, 33502u}, {kDistributeMenuObject, 33503u},
+        {kDistributeMenuObject, 33542u},
+    };
+    for (const auto& [menu_index, id] : items) {
+        CQB_Menu* menu = workspace.GetMenuObject(menu_index);
+        if (menu && menu->GetHandle() &&
+            (::win::GetMenuState(menu->GetHandle(), id, ::win::MF_BYCOMMAND) & ::win::MF_CHECKED)) {
+            out << " " << id;
+        }
+    }
+    out << "\n";
+    for (const auto& top : root->children) {
+        if (top->kind != kKindLayer || top->name.ToUtf8StdString() == "<Fill>") {
+            write_object(out, *top, *page);
+            continue;
+        }
+        for (const auto& child : top->children) {
+            write_object(out, *child, *page);
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace tarnix::app

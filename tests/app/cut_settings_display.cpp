@@ -1,0 +1,50 @@
+// The built program opens the cut settings window from a script for a shape on the page: the
+// buttons the catalogue model's feature words show, a zoom button, the window saved as a picture,
+// and "Cut" ending it.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+
+TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
+    char pattern[] = "/tmp/tarnix_cut_settings_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\n"
+               << "cut-settings zorvel 0\n"
+               << "cut-settings-report " << (dir / "open.txt").string() << "\n"
+               << "button-active 1374\n"
+               << "cut-settings-report " << (dir / "zoomed.txt").string() << "\n"
+               << "png-active " << (dir / "window.png").string() << "\n"
+               << "button-active 1369\n"
+               << "cut-settings-report " << (dir / "cut.txt").string() << "\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string open = tarnix::test::read_text(dir / "open.txt");
+    for (const char* line : {"shown cut 1\n", "shown print-and-cut 1\n", "shown save-to-file 1\n",
+                             "shown set-origin 0\n", "shown cut-order 1\n", "shown jog-pad 0\n",
+                             "tabs 1\n", "cut-modes WYSIWYG|Origin Point|Center Point\n",
+                             "end-code 0\n"}) {
+        EXPECT_NE(open.find(line), std::string::npos) << line << open;
+    }
+    const auto zoom_of = [](const std::string& report) {
+        const std::size_t at = report.find("zoom ");
+        return at == std::string::npos ? -1.0 : std::stod(report.substr(at + 5));
+    };
+    EXPECT_NEAR(zoom_of(tarnix::test::read_text(dir / "zoomed.txt")), zoom_of(open) - 0.1, 0.011);
+    EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
+    const std::string cut = tarnix::test::read_text(dir / "cut.txt");
+    EXPECT_NE(cut.find("end-code 1\n"), std::string::npos) << cut;
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,556 @@
+// The cut settings window and its General tab in windows of the headless backend: the buttons and
+// rows each feature word shows, the confirming commands and their refusals, zoom, the jog keys on
+// a pseudo-terminal, and the general controls loading and storing the model's cut values.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "cutting/jobs/cut_job_list.h"
+#include "document/doc/document.h"
+#include "geometry/kit/display_units.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/cut_document.h"
+#include "tests/support/cut_host_workspace.h"
+#include "tests/support/cut_rig.h"
+#include "tests/support/jog_helpers.h"
+#include "tests/support/test_cutter.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
+#include "ui/cutting/controller/cut_settings_key_hook.h"
+#include "ui/cutting/settings/cut_settings_dialog.h"
+#include "ui/cutting/settings/general_pane.h"
+
+using namespace ::win;
+using namespace tarnix::test;
+using Window = CQB_VemoCutSettings2Dialog;
+using Pane = CQB_VemoCutSettings2Pane_General4;
+using Controls = CQB_VemoCutSettingsGeneralControls4;
+
+namespace {
+
+struct Box {
+    unsigned caption;
+    unsigned text;
+    bool operator==(const Box&) const = default;
+};
+
+// A pane whose material controls refuse their values.
+class RefusingPane : public Pane {
+public:
+    using Pane::Pane;
+    bool StoreValues() override {
+        ++stores;
+        return false;
+    }
+    int stores = 0;
+};
+
+// The window with its boxes, the save dialog's answer and the cut order runs recorded.
+class RecordingWindow : public Window {
+public:
+    using Window::Window;
+    void ShowErrorBox(unsigned caption, unsigned text) override { boxes.push_back({caption, text}); }
+    bool ChooseSaveFile(CQB_FilePath* path) override {
+        ++save_dialogs;
+        if (save_answer) {
+            path->SetPath(L"/tmp/cut.plt");
+        }
+        return save_answer;
+    }
+    int RunCutOrderDialog() override {
+        ++cut_orders;
+        jobs_at_cut_order = GetJobList() != nullptr ? GetJobList()->jobs.size() : 0;
+        return 1;
+    }
+    std::unique_ptr<Pane> CreateGeneralPane() override {
+        if (refusing) {
+            return std::make_unique<RefusingPane>(this, GetDocument(), GetDevice());
+        }
+        return Window::CreateGeneralPane();
+    }
+    std::vector<Box> boxes;
+    bool save_answer = false;
+    int save_dialogs = 0;
+    int cut_orders = 0;
+    std::size_t jobs_at_cut_order = 0;
+    bool refusing = false;
+};
+
+// Two models: the second with a smaller speed range and no mark reading; any maker id.
+class TwoModelCutter : public TestCutter {
+public:
+    explicit TwoModelCutter(std::int32_t id) : TestCutter(id, L"two", L"Two Models", {L"A", L"B"}) {
+        test_model(0)->reg_marks_read_kind = 1;
+        test_model(1)->reg_marks_read_kind = 0;
+    }
+    void GetSpeedRange(std::int32_t& minimum, std::int32_t& maximum) const override {
+        minimum = 1;
+        maximum = GetCurrentModel() == 1 ? 5 : 10;
+    }
+    void FormatSpeed(std::int32_t value, CQB_WString& out) const override {
+        out.Format(L"%d cm/s", value);
+    }
+    bool CanCutOff() const override { return cut_off; }
+    double GetMaxCutWidth() const override { return max_width; }
+    using TestCutter::SetMakerId;
+    bool cut_off = false;
+    double max_width = 1000.0;
+};
+
+
+
+std::uint64_t surface_sum(CQB_VemoControlCutPreview& preview) {
+    cairo_t* cr = preview.Surface().cr;
+    if (cr == nullptr) {
+        return 0;
+    }
+    cairo_surface_t* s = cairo_get_target(cr);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int bytes = cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s);
+    std::uint64_t sum = 0;
+    for (int i = 0; i < bytes; ++i) {
+        sum = sum * 31 + data[i];
+    }
+    return sum;
+}
+
+class CutSettingsWindow : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        resources_ = std::make_unique<ScopedProgramResources>();
+        ASSERT_TRUE(*resources_) << resources_->error;
+        ui_ = std::make_unique<UiHarness>();
+        rig_ = std::make_unique<CutRig>();
+        host_ = std::make_unique<CutHostWorkspace>();
+        fill_cut_document(document_, CutDocumentKind::Plain);
+        saved_scale_ = tarnix::geometry::display_unit_scale();
+        tarnix::geometry::set_display_unit_scale(96.0);
+    }
+    void TearDown() override {
+        window_.reset();
+        device_.reset();
+        host_.reset();
+        rig_.reset();
+        cutter_.reset();
+        tarnix::geometry::set_display_unit_scale(saved_scale_);
+        ui_.reset();
+        resources_.reset();
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+
+    // The two-model cutter made current, with both models' feature words.
+    TwoModelCutter& two_models(std::uint32_t word1, std::uint32_t word2, std::int32_t maker = 7) {
+        DeleteCutterRegistries();
+        cutter_ = std::make_unique<TwoModelCutter>(maker);
+        for (std::size_t i = 0; i < 2; ++i) {
+            cutter_->test_model(i)->feature_mask = word1;
+            cutter_->test_model(i)->feature_mask2 = word2;
+        }
+        CQB_VemoCutterRegistry* user = CreateCutterRegistry(0);
+        user->AddCutter(cutter_.get());
+        user->SetCurrentCutter(cutter_.get());
+        cutter_->SetCurrentModel(0);
+        jobs_.cutter = cutter_.get();
+        device_ = std::make_unique<RecordingDevice>(cutter_.get());
+        return *cutter_;
+    }
+
+    // The window opened over the design's prepared job list, shown and pumped.
+    RecordingWindow& open(bool refusing = false) {
+        if (!device_) {
+            two_models(0, 0);
+        }
+        CQB_VemoCutJobList& list = jobs();
+        list.PrepareCutObjectsForDocument(&document_, document_.current_page,
+                                          CQB_VemoCutObjectProcessorOptions());
+        window_ = std::make_unique<RecordingWindow>(host_.get(), &document_, &list, device_.get());
+        window_->refusing = refusing;
+        EXPECT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                                            Window::kLogNumber));
+        ShowWindow(window_->GetHwnd(), SW_SHOW);
+        SetActiveWindow(window_->GetHwnd());
+        ui_->pump();
+        return *window_;
+    }
+    CQB_VemoCutJobList& jobs() { return device_uses_rig_ ? rig_->list : jobs_; }
+    Pane& pane() { return *window_->GetGeneralPane(); }
+    bool shown(int item) {
+        const HWND hwnd = GetDlgItem(window_->GetHwnd(), item);
+        return hwnd && IsWindowVisible(hwnd);
+    }
+    bool pane_shown(int item) {
+        const HWND hwnd = GetDlgItem(pane().GetHwnd(), item);
+        return hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    void press(int item) { SendMessageW(window_->GetHwnd(), WM_COMMAND, item, 0); }
+    void press_in_pane(int item, WORD code = BN_CLICKED) {
+        SendMessageW(pane().GetHwnd(), WM_COMMAND, MAKEWPARAM(item, code),
+                     handle_param(GetDlgItem(pane().GetHwnd(), item)));
+    }
+    void choose(CQB_ControlDropList& list, int index, int item) {
+        list.SetSelection(index);
+        press_in_pane(item, CBN_SELCHANGE);
+    }
+    TestModelSettings* model() {
+        return cutter_->test_model(static_cast<std::size_t>(cutter_->GetCurrentModel()));
+    }
+
+    std::unique_ptr<ScopedProgramResources> resources_;
+    std::unique_ptr<UiHarness> ui_;
+    std::unique_ptr<CutRig> rig_;
+    std::unique_ptr<CutHostWorkspace> host_;
+    std::unique_ptr<TwoModelCutter> cutter_;
+    std::unique_ptr<CQB_VemoDevice> device_;
+    CQB_VemoDocument document_;
+    CQB_VemoCutJobList jobs_;
+    bool device_uses_rig_ = false;
+    std::unique_ptr<RecordingWindow> window_;
+    double saved_scale_ = 96.0;
+};
+
+TEST_F(CutSettingsWindow, FeatureWordsChooseTheButtons) {
+    struct Case {
+        std::uint32_t word1;
+        std::uint32_t word2;
+        bool cut, print_and_cut, save, origin;
+    };
+    const Case cases[] = {
+        {0x20000000 | 0x2000, 0, true, true, false, true},
+        {0x200000 | 0x2000, 0, true, true, true, false},
+        {0x200000 | 0x20000000, 0, true, false, true, true},
+        {0x200000 | 0x2000, 0x80, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        two_models(c.word1, c.word2);
+        open();
+        EXPECT_EQ(shown(Window::kCut), c.cut) << c.word1 << " " << c.word2;
+        EXPECT_EQ(shown(Window::kPrintAndCut), c.print_and_cut) << c.word1;
+        EXPECT_EQ(shown(Window::kSaveToFile), c.save) << c.word1;
+        EXPECT_EQ(shown(Window::kSetOrigin), c.origin) << c.word1;
+        EXPECT_TRUE(shown(Window::kCutOrder));
+        EXPECT_FALSE(shown(Window::kCalibrate));
+        window_.reset();
+    }
+}
+
+TEST_F(CutSettingsWindow, WithoutCutPrintAndCutAndSaveStillEndTheWindow) {
+    two_models(0x200000 | 0x2000, 0x80);
+    open();
+    press(Window::kPrintAndCut);
+    EXPECT_EQ(window_->EndCode(), Window::kPrintAndCut);
+
+    open();
+    window_->save_answer = true;
+    press(Window::kSaveToFile);
+    EXPECT_EQ(window_->EndCode(), Window::kSaveToFile);
+    ASSERT_NE(device_->GetOutputPath(), nullptr);
+    EXPECT_EQ(device_->GetOutputPath()->GetPath(), L"/tmp/cut.plt");
+}
+
+TEST_F(CutSettingsWindow, SaveToFileCancelledKeepsTheWindow) {
+    two_models(0x200000, 0);
+    RecordingWindow& w = open();
+    press(Window::kSaveToFile);
+    EXPECT_EQ(w.save_dialogs, 1);
+    EXPECT_EQ(w.EndCode(), 0);
+    EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
+}
+
+TEST_F(CutSettingsWindow, WithoutTheJogBitThePreviewTakesThePadsHeight) {
+    // The resource's places, before the window moves anything.
+    two_models(0, 0x400);
+    open();
+    const int pad = window_->GetJogPad()->GetHeight();
+    const int preview = window_->GetPreview().GetHeight();
+    const int bar = window_->GetVerticalBar().GetHeight();
+    const int across = window_->GetHorizontalBar().GetY();
+    EXPECT_TRUE(window_->GetJogPad()->IsVisible());
+    EXPECT_TRUE(window_->HasHotKeys());
+    window_.reset();
+
+    two_models(0, 0);
+    open();
+    EXPECT_FALSE(window_->GetJogPad()->IsVisible());
+    EXPECT_FALSE(window_->HasHotKeys());
+    EXPECT_EQ(window_->GetPreview().GetHeight(), preview + pad);
+    EXPECT_EQ(window_->GetVerticalBar().GetHeight(), bar + pad);
+    EXPECT_EQ(window_->GetHorizontalBar().GetY(), across + pad);
+    EXPECT_EQ(window_->GetJogPad()->GetHeight(), 1);
+}
+
+TEST_F(CutSettingsWindow, ShiftLeftJogsThePseudoTerminalAndTheKeysGoBackAtTheEnd) {
+    // The rig's own cutter on a pseudo-terminal.
+    rig_->model->feature_mask2 = 0x400;
+    rig_->model->allow_negative = true;
+    device_ = rig_->driver(CutPort::PseudoTerminal);
+    ASSERT_TRUE(rig_->pty->ok);
+    device_->document = &document_;
+    device_uses_rig_ = true;
+    LaterHook later;
+    open();
+    ASSERT_TRUE(window_->HasHotKeys());
+    EXPECT_EQ(ActiveCutSettingsWindow(), window_.get());
+    ASSERT_EQ(rig_->model->jog_values[3], 300);
+    ui_->key(VK_LEFT, {VK_SHIFT});
+    EXPECT_EQ(pen_up_moves(rig_->pty->drain(100)), (std::vector<std::pair<int, int>>{{-300, 0}}));
+    ui_->key(VK_UP);
+    ui_->key('A');
+    EXPECT_FALSE(later.saw(WM_KEYDOWN, VK_LEFT));
+    EXPECT_FALSE(later.saw(WM_KEYDOWN, VK_UP));
+    EXPECT_TRUE(later.saw(WM_KEYDOWN, 'A')) << "other keys reach every hook";
+
+    press(IDCANCEL);
+    EXPECT_EQ(window_->EndCode(), IDCANCEL);
+    EXPECT_FALSE(window_->HasHotKeys());
+    EXPECT_EQ(CutSettingsKeyHook(), HHOOK());
+    EXPECT_EQ(ActiveCutSettingsWindow(), nullptr);
+}
+
+TEST_F(CutSettingsWindow, AModelWithoutMarkReadingHidesPrintAndCutAtOnce) {
+    two_models(0x2000 | 0x1, 0);
+    open();
+    ASSERT_TRUE(shown(Window::kPrintAndCut));
+    ASSERT_EQ(pane().ModelList().GetCount(), 2);
+    choose(pane().ModelList(), 1, Controls::kModelList);
+    EXPECT_EQ(cutter_->GetCurrentModel(), 1);
+    EXPECT_FALSE(shown(Window::kPrintAndCut));
+}
+
+TEST_F(CutSettingsWindow, CutWithEveryColourOffIsRefusedAndTheWindowStays) {
+    two_models(0, 0);
+    RecordingWindow& w = open();
+    for (auto& group : jobs().color_groups.groups) {
+        group->enabled = 0;
+    }
+    press(Window::kCut);
+    EXPECT_EQ(w.boxes, (std::vector<Box>{{133, 415}}));
+    EXPECT_EQ(w.EndCode(), 0);
+    EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
+}
+
+TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
+    // The design is clipped to the 12-inch cut area: a cutter of 10 inches stands for one of 12
+    // under a 13-inch layout.
+    struct Case {
+        double design_width;
+        std::vector<Box> boxes;
+        int end_code;
+    };
+    const Case cases[] = {{10.9, {{180, 1278}}, 0}, {8.9, {}, 1}};
+    for (const Case& c : cases) {
+        two_models(0, 0).max_width = 10 * 96.0;
+        CQB_VemoDocument wide;
+        wide.mat_width = 24000;
+        wide.mat_height = 24000;
+        wide.pages.push_back(std::make_unique<CQB_VemoPage>(&wide));
+        wide.current_page = wide.pages.back().get();
+        auto line = polyline({{0.5, 1}, {0.5 + c.design_width, 1}, {0.5 + c.design_width, 2}});
+        line->SetStrokeColor(cut_colour(1, 0, 0));
+        wide.current_page->GetRoot()->AdoptChild(std::move(line));
+        jobs_.PrepareCutObjectsForDocument(&wide, wide.current_page,
+                                           CQB_VemoCutObjectProcessorOptions());
+        window_ = std::make_unique<RecordingWindow>(host_.get(), &wide, &jobs_, device_.get());
+        ASSERT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                                            Window::kLogNumber));
+        press(Window::kCut);
+        EXPECT_EQ(window_->boxes, c.boxes) << c.design_width;
+        EXPECT_EQ(window_->EndCode(), c.end_code) << c.design_width;
+        window_.reset();
+        jobs_.Reset();
+    }
+}
+
+TEST_F(CutSettingsWindow, CutOrderBuildsTheJobsOnceAndStays) {
+    two_models(0, 0);
+    RecordingWindow& w = open();
+    press(Window::kCutOrder);
+    EXPECT_EQ(w.cut_orders, 1);
+    EXPECT_EQ(w.jobs_at_cut_order, jobs().jobs.size());
+    EXPECT_GT(w.jobs_at_cut_order, 0u);
+    EXPECT_EQ(w.EndCode(), 0);
+    EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
+}
+
+TEST_F(CutSettingsWindow, ZoomOutStopsAtATenth) {
+    open();
+    window_->GetPreview().zoom = 1.0;
+    std::vector<double> zooms;
+    for (int i = 0; i < 11; ++i) {
+        press(Window::kZoomOut);
+        zooms.push_back(window_->GetPreview().zoom);
+    }
+    EXPECT_NEAR(zooms[7], 0.2, 1e-9);
+    EXPECT_NEAR(zooms[8], 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(zooms[9], 0.1);
+    EXPECT_DOUBLE_EQ(zooms[10], 0.1);
+    press(Window::kZoomIn);
+    EXPECT_NEAR(window_->GetPreview().zoom, 0.2, 1e-9);
+}
+
+TEST_F(CutSettingsWindow, ZoomToDesignLeavesOutAnAxisWithoutExtent) {
+    open();
+    CQB_VemoControlCutPreview& preview = window_->GetPreview();
+    const double client_w = preview.Surface().Width();
+    // A horizontal line 2 in long: the width alone decides.
+    auto line = polyline({{1, 1}, {3, 1}});
+    auto point = polyline({{2, 2}, {2, 2}});
+    CQB_VemoControlCutPreviewData& data = window_->GetPreviewData();
+    data.Clear();
+    data.AddObject(line.get());
+    press(Window::kZoomToDesign);
+    EXPECT_NEAR(preview.zoom, (client_w - 2 * preview.left_margin) / (2 * 96.0), 1e-9);
+    EXPECT_TRUE(std::isfinite(preview.zoom));
+
+    // A point: the mat fit.
+    press(Window::kZoomToFit);
+    const double fit = preview.zoom;
+    data.Clear();
+    data.AddObject(point.get());
+    preview.zoom = 3.0;
+    press(Window::kZoomToDesign);
+    EXPECT_DOUBLE_EQ(preview.zoom, fit);
+    data.Clear();
+}
+
+TEST_F(CutSettingsWindow, CutModesByFeatureBitAndMaker) {
+    struct Case {
+        std::uint32_t word1;
+        std::int32_t maker;
+        std::vector<std::wstring> entries;
+    };
+    const Case cases[] = {
+        {0x8000, 7, {L"WYSIWYG", L"Origin Point", L"Center Point"}},
+        {0, 7, {L"WYSIWYG", L"Origin Point"}},
+        {0, 113, {L"WYSIWYG", L"Scrap"}},
+        {0, 114, {L"WYSIWYG", L"Scrap"}},
+    };
+    for (const Case& c : cases) {
+        two_models(c.word1, 0, c.maker);
+        open();
+        std::vector<std::wstring> entries;
+        for (int i = 0; i < pane().CutModeList().GetCount(); ++i) {
+            entries.push_back(pane().CutModeList().GetItemText(i));
+        }
+        EXPECT_EQ(entries, c.entries) << c.maker;
+        window_.reset();
+    }
+}
+
+TEST_F(CutSettingsWindow, WithoutEndActionsACutStoresRewind) {
+    two_models(0, 0);
+    model()->after_cut_action = 0;
+    open();
+    press(Window::kCut);
+    EXPECT_EQ(window_->EndCode(), 1);
+    EXPECT_EQ(model()->after_cut_action, 1);
+}
+
+TEST_F(CutSettingsWindow, FiveEndActionsAndTheAdvanceBoxForTwoToFour) {
+    two_models(0x10000, 0).cut_off = true;
+    model()->can_advance_rewind = true;
+    open();
+    EXPECT_EQ(pane().GetEndActions(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(pane().EndActionList().GetCount(), 5);
+    EXPECT_EQ(pane().EndActionList().GetItemText(4), L"Advance amount + Cut off");
+    for (int action = 0; action < 5; ++action) {
+        choose(pane().EndActionList(), action, Controls::kEndActionList);
+        EXPECT_EQ(pane_shown(Controls::kAdvanceBox), action >= 2) << action;
+    }
+    window_.reset();
+    two_models(0x10000, 0);
+    open();
+    EXPECT_EQ(pane().GetEndActions(), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
+TEST_F(CutSettingsWindow, TheAdvanceShowsInTheDocumentsUnit) {
+    two_models(0x10000, 0);
+    model()->after_cut_action = 2;
+    model()->after_cut_advance = 0.5;
+    document_.units = CQB_VemoDocument::kCentimetres;
+    open();
+    EXPECT_EQ(pane().AdvanceBox().GetText(), L"1.27");
+    model()->after_cut_advance = 9;
+    press(Window::kCut);
+    EXPECT_NEAR(model()->after_cut_advance, 0.5, 1e-9);
+    EXPECT_EQ(model()->after_cut_action, 2);
+}
+
+TEST_F(CutSettingsWindow, ASmallerSpeedMaximumLowersTheSlider) {
+    two_models(0x1 | 0x40 | 0x2000000, 0);
+    open();
+    pane().SpeedSlider().SetPos(8);
+    choose(pane().ModelList(), 1, Controls::kModelList);
+    EXPECT_EQ(pane().SpeedSlider().GetPos(), 5);
+    const HWND text = GetDlgItem(pane().GetHwnd(), CQB_VemoCutSettingsMaterialControls4::kSpeedValue);
+    wchar_t shown_text[32] = {};
+    GetWindowTextW(text, shown_text, 32);
+    EXPECT_STREQ(shown_text, L"5 cm/s");
+}
+
+TEST_F(CutSettingsWindow, SettingsEndsTheWindowEvenWhenTheValuesAreRefused) {
+    two_models(0x1 | 0x40000, 0);
+    open(true);
+    press_in_pane(Controls::kSettingsButton);
+    EXPECT_EQ(static_cast<RefusingPane&>(pane()).stores, 1);
+    EXPECT_EQ(window_->EndCode(), 1742);
+}
+
+TEST_F(CutSettingsWindow, TestCutEndsForMaker36AndRunsOnTheDeviceOtherwise) {
+    two_models(0x100000, 0, 36);
+    open();
+    ASSERT_TRUE(pane_shown(Controls::kTestCutButton));
+    press_in_pane(Controls::kTestCutButton);
+    EXPECT_EQ(window_->EndCode(), 1905);
+    EXPECT_TRUE(static_cast<RecordingDevice&>(*device_).calls.empty());
+    window_.reset();
+
+    two_models(0x100000, 0, 7);
+    open();
+    press_in_pane(Controls::kTestCutButton);
+    EXPECT_EQ(window_->EndCode(), 0);
+    EXPECT_EQ(static_cast<RecordingDevice&>(*device_).calls,
+              (std::vector<std::string>{"RunTestCut"}));
+}
+
+TEST_F(CutSettingsWindow, AMirrorBoxRedrawsThePreviewAtOnce) {
+    two_models(0x10000000, 0);
+    open();
+    const std::uint64_t before = surface_sum(window_->GetPreview());
+    CheckDlgButton(pane().GetHwnd(), Controls::kMirrorHBox, BST_CHECKED);
+    press_in_pane(Controls::kMirrorHBox);
+    EXPECT_TRUE(model()->mirror_horizontal);
+    EXPECT_TRUE(window_->GetPreviewData().GetMirrorHorizontal());
+    EXPECT_NE(surface_sum(window_->GetPreview()), before);
+}
+
+TEST_F(CutSettingsWindow, ThePageCountBoxStoresIntoTheModel) {
+    two_models(0, 0x10);
+    open();
+    pane().PagesBox().SetText(L"7");
+    press_in_pane(Controls::kPagesBox, EN_KILLFOCUS);
+    EXPECT_EQ(model()->pages, 7);
+}
+
+TEST_F(CutSettingsWindow, TheGeneralTabIsTheOnlyPaneYet) {
+    open();
+    ASSERT_EQ(window_->GetPanes().size(), 1u);
+    EXPECT_EQ(window_->IndexOfPane(window_->GetGeneralPane()), 0);
+    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(window_->GetTab().GetSelection(), 0);
+}
+
+}  // namespace

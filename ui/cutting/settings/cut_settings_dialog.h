@@ -1,0 +1,206 @@
+// CQB_VemoCutSettings2Dialog: the modal window in which a cut is confirmed: the tabbed panes, the
+// preview of the mat with zoom and scroll bars, the jog pad and the buttons that end it. Every end
+// goes through EndWithCode, which hands the code to the cut job driver.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/scroll_controls.h"
+#include "framework/controls/view_controls.h"
+#include "framework/controls/web_browser.h"
+#include "framework/dialogs/dialog.h"
+#include "ui/cutting/controller/blade_mover.h"
+#include "ui/cutting/controller/cut_settings_key_hook.h"
+#include "ui/cutting/preview/cut_preview.h"
+#include "ui/cutting/preview/cut_preview_data.h"
+
+class CQB_VemoCutJobList;
+class CQB_VemoCutSettings2Pane_General4;
+class CQB_VemoCutUI;
+class CQB_VemoDevice;
+class CQB_VemoDocument;
+class CQB_VemoWorkspaceUI;
+
+class CQB_VemoCutSettings2Dialog : public CQB_Dialog, public CQB_VemoCutSettingsKeyTarget {
+public:
+    static constexpr int kDialogId = 612;
+    static constexpr int kLogNumber = 2914;
+    static constexpr int kGeneralPaneId = 845;
+    static constexpr int kGeneralPaneLog = 2915;
+    static constexpr int kCutOrderDialogId = 563;
+    static constexpr int kCutOrderLog = 2939;
+    enum Item : int {
+        kTab = 1485,
+        kPreview = 1492,
+        kVerticalBar = 1501,
+        kHorizontalBar = 1500,
+        kJogPad = 2493,
+        kCutOrder = 1756,
+        kPrintAndCut = 1462,
+        kCut = 1369,
+        kSaveToFile = 1923,
+        kSetOrigin = 2110,
+        kCalibrate = 2411,
+        kZoomIn = 1375,
+        kZoomOut = 1374,
+        kZoomToDesign = 1373,
+        kZoomToFit = 1372,
+        kOriginPick = 1376,
+        kLaserCutPreview = 1817,
+        kLoadMat = 1813,
+        kUnloadMat = 1814,
+    };
+    // End codes other than the buttons' ids.
+    static constexpr int kSettingsCode = 1742;
+    static constexpr int kTestCutCode = 1905;
+    // Feature word 1.
+    static constexpr std::uint32_t kPrintAndCutShown = 0x2000;
+    static constexpr std::uint32_t kSaveToFileShown = 0x200000;
+    static constexpr std::uint32_t kSetOriginShown = 0x20000000;
+    // Feature word 2.
+    static constexpr std::uint32_t kCutHidden = 0x80;
+    static constexpr std::uint32_t kJogPadShown = 0x400;
+    static constexpr std::uint32_t kCalibrateShown = 0x800;
+    static constexpr int kJogPadSize = 100;
+    static constexpr int kJogKeyCount = 16;
+    // Tab captions.
+    static constexpr unsigned kGeneralTab = 684;
+    static constexpr unsigned kLayersTab = 504;
+    static constexpr unsigned kCutByColorTab = 675;
+    static constexpr unsigned kTilesTab = 674;
+    static constexpr unsigned kExtrasTab = 673;
+    // Refresh flags.
+    static constexpr unsigned kRecollect = 0x1;
+    static constexpr unsigned kRefit = 0x2;
+    static constexpr double kZoomStep = 0.1;
+    static constexpr double kMinimumZoom = 0.1;
+
+    CQB_VemoCutSettings2Dialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
+                               CQB_VemoCutJobList* jobs, CQB_VemoDevice* device);
+    ~CQB_VemoCutSettings2Dialog() override;
+
+    // Set by the driver right after construction; receives the end code.
+    CQB_VemoCutUI* driver = nullptr;
+
+    virtual void* GetMessageOwner() { return nullptr; }
+    virtual void EndWithCode(int code);
+    virtual void OnScrollBarMoved();
+    virtual void ReleaseJogKeys();
+    virtual void SelectTab(int index);
+    virtual void RefreshPreview(unsigned flags);
+    virtual void OnMaterialControlsEvent() {}
+    virtual void OnCutSelectionChanged();
+    virtual void OnMirrorChanged(bool redraw);
+    virtual void OnModelChanged();
+    virtual void OnSaveToDriveClosed(int code);
+    virtual bool OnJogMove();
+    virtual void EndJog();
+    virtual bool CreatePanes();
+    virtual std::unique_ptr<CQB_VemoCutSettings2Pane_General4> CreateGeneralPane();
+    virtual bool EmbedGeneralPane();
+    virtual void OnCut();
+    virtual void OnCancel();
+    virtual void OnPrintAndCut();
+    virtual void OnSaveToFile();
+    virtual void OnSetOrigin();
+    virtual void OnCutOrder();
+    virtual void OnLaserCutPreview();
+    virtual void OnOriginPickToggle();
+    // No control issues it.
+    virtual bool RunAreaTest() { return false; }
+    virtual void OnAreaTestAnswer(int answer) {}
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    virtual void ZoomToDesign();
+    virtual void ZoomToFit();
+    virtual double ToMillimetres(double value, double units_per_inch) const {
+        return value / units_per_inch * 25.4;
+    }
+    virtual double FromMillimetres(double value, double units_per_inch) const {
+        return value / 25.4 * units_per_inch;
+    }
+    // Nothing places the hint browser; kept for the pages other cut windows show.
+    virtual void ShowHintPage(const wchar_t* name);
+    virtual int IndexOfPane(const CQB_Dialog* pane) const;
+    virtual void SetUpAnchors();
+
+    // Seams: the error box with caption and text from the string table, the file the cut is
+    // saved to (false when the user cancelled) and the cut order dialog (none yet).
+    virtual void ShowErrorBox(unsigned caption_id, unsigned text_id);
+    virtual bool ChooseSaveFile(CQB_FilePath* path);
+    virtual int RunCutOrderDialog() { return 0; }
+
+    bool BindControls() override;
+    bool InitControls() override;
+    void LoadValues() override;
+    bool StoreValues() override;
+    bool OnInitDialog() override;
+    bool OnClose() override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnSize(unsigned width, unsigned height) override;
+    bool OnNotify(int control_id, void* header) override;
+    bool OnKeyDown(::win::MSG* msg) override;
+    bool OnKeyUp(::win::MSG* msg) override;
+    bool OnHotKey(::win::MSG* msg) override;
+    bool OnHookKeyUp(::win::MSG* msg) override { return OnKeyUp(msg); }
+
+    CQB_VemoCutSettings2Pane_General4* GetGeneralPane() const { return general_.get(); }
+    const std::vector<CQB_Dialog*>& GetPanes() const { return panes_; }
+    CQB_ControlTab& GetTab() { return tab_; }
+    CQB_VemoControlCutPreview& GetPreview() { return preview_; }
+    CQB_VemoControlCutPreviewData& GetPreviewData() { return preview_data_; }
+    CQB_ControlScrollView& GetScrollView() { return scroll_view_; }
+    CQB_ControlScrollBar& GetVerticalBar() { return vertical_bar_; }
+    CQB_ControlScrollBar& GetHorizontalBar() { return horizontal_bar_; }
+    CQB_VemoControlBladeMoverHpgl* GetJogPad() const { return jog_pad_.get(); }
+    CQB_Control& GetButton(Item item);
+    CQB_VemoDevice* GetDevice() const { return device_; }
+    CQB_VemoDocument* GetDocument() const { return document_; }
+    CQB_VemoCutJobList* GetJobList() const { return jobs_; }
+    CQB_VemoWorkspaceUI* GetWorkspace() const { return workspace_; }
+    bool HasJogKeys() const { return jog_keys_ != 0; }
+    bool HasHotKeys() const { return hot_keys_ != 0; }
+    int EndCode() const { return end_code_; }
+
+protected:
+    std::unique_ptr<CQB_VemoCutSettings2Pane_General4> general_;
+    std::vector<CQB_Dialog*> panes_;
+    CQB_ControlTab tab_;
+    CQB_WebBrowserControl hint_browser_;
+    std::unique_ptr<CQB_VemoControlBladeMoverHpgl> jog_pad_;
+    CQB_VemoControlCutPreview preview_;
+    CQB_ControlScrollView scroll_view_;
+    CQB_ControlScrollBar vertical_bar_;
+    CQB_ControlScrollBar horizontal_bar_;
+    CQB_ControlButton cut_order_;
+    CQB_ControlButton print_and_cut_;
+    CQB_ControlButton cut_;
+    CQB_ControlButton cancel_;
+    CQB_ControlButton save_to_file_;
+    CQB_ControlButton set_origin_;
+    CQB_ControlButton calibrate_;
+    CQB_ControlButton zoom_in_;
+    CQB_ControlButton zoom_out_;
+    CQB_ControlButton zoom_to_design_;
+    CQB_ControlCheckBox zoom_to_fit_;
+    CQB_VemoDevice* device_;
+    CQB_VemoDocument* document_;
+    CQB_VemoCutJobList* jobs_;
+    CQB_VemoControlCutPreviewData preview_data_;
+    CQB_DialogAnchorList anchors_;
+    ::win::RECT anchored_client_{};
+    std::uint8_t jog_keys_ = 0;
+    std::uint8_t key_repeat_ = 1;
+    std::uint8_t hot_keys_ = 0;
+    CQB_FilePath hint_folder_;
+    CQB_VemoWorkspaceUI* workspace_;
+    int end_code_ = 0;
+
+private:
+    static bool jog_filter(void* user, int x, int y);
+    std::uint32_t feature_word(int which) const;
+    void scroll_to(int x, int y);
+};

@@ -1,0 +1,29 @@
+// The cut settings window driven from a script: opened for the current document and a catalogue
+// model, its buttons pressed as a person would, and a report of what it shows.
+#pragma once
+
+#include <string>
+
+#include "platform/win/win_defs.h"
+
+class CQB_VemoCutSettings2Dialog;
+class CQB_VemoCutter;
+class CQB_VemoDocument;
+
+namespace tarnix::ui {
+
+// "name value" lines: the buttons shown, the tabs, the cut modes and end actions offered, the
+// zoom, whether the arrow keys jog, and the code the window ended with (0 while open).
+std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window);
+
+// Opens the window over `owner` for the document's current page with model `model` of the maker
+// made current; PORT, when given, becomes the model's serial port. The window stays until it ends
+// or the next one opens. False, with the reason, when nothing could be shown.
+bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCutter* cutter,
+                       int model, const std::string& port, std::string* error);
+// The report of the window the script opened last; false when none is open or the file cannot be
+// written.
+bool write_cut_settings_report(const std::string& path);
+void close_cut_settings();
+
+}  // namespace tarnix::ui
