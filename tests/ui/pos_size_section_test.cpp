@@ -340,6 +340,25 @@ TEST_F(PosSizeSection, EachStepUndoesThroughTheEditMenu) {
     EXPECT_NEAR(bounds().y1, 1, 1e-6);
 }
 
+TEST_F(PosSizeSection, AlignAndFlipButtonsRunTheObjectMenusCommands) {
+    add_rect(1, 1, 1, 1);
+    CQB_VemoObject* second = add_rect(3, 2, 1, 1);
+    GetAppSettings().align_obj_page = false;
+    refresh();
+    SetWindowTextW(section_->Box(Section::kYBox).GetHwnd(), L"9");
+    section_->OnAlignLeft();
+    EXPECT_NEAR(second->GetBounds().x1 / kInch, 1, 1e-9);
+    // Only X follows a horizontal alignment.
+    EXPECT_EQ(text(Section::kXBox), "1.000 in");
+    EXPECT_EQ(text(Section::kYBox), "9");
+    section_->OnAlignBottom();
+    EXPECT_NEAR(second->GetBounds().y1 / kInch, 2, 1e-9);
+    // Both bottoms at 3 in: the selection's top is now 2 in.
+    EXPECT_EQ(text(Section::kYBox), "2.000 in");
+    section_->OnFlipHorizontal();
+    EXPECT_EQ(history().back(), "Flip horizontal");
+}
+
 TEST_F(PosSizeSection, SpinArrowsCommitAStep) {
     add_rect(1, 1, 1, 1);
     refresh();
