@@ -23,6 +23,7 @@
 #include "app/node_script.h"
 #include "app/distort_script.h"
 #include "app/pen_script.h"
+#include "app/pos_size_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -1094,6 +1095,34 @@ bool run_script_step() {
                 ? !workspace || !tarnix::app::write_tool_options(*workspace, script_path(rest))
                 : !workspace || !tarnix::app::type_tool_option(*workspace, item, rest)) {
             std::cerr << "tarnix: " << verb << ": no tool options field or file\n";
+        }
+    } else if (verb == "pos-size" || verb == "pos-size-type" || verb == "pos-size-press") {
+        // "pos-size PATH": the Position and size section as text; "pos-size-type ITEM TEXT":
+        // TEXT typed into a box and committed; "pos-size-press ITEM [VALUE]": a button, the
+        // keep-proportions box, an align target entry or a reference picker cell.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        int value = 0;
+        std::string rest;
+        if (verb != "pos-size" && !(line >> item)) {
+            std::cerr << "tarnix: " << verb << " needs an item\n";
+            return true;
+        }
+        if (verb == "pos-size-press") {
+            line >> value;
+        }
+        std::getline(line >> std::ws, rest);
+        bool done = workspace != nullptr;
+        if (done && verb == "pos-size") {
+            done = tarnix::app::write_pos_size(*workspace, script_path(rest));
+        } else if (done && verb == "pos-size-type") {
+            done = tarnix::app::type_pos_size(*workspace, item, rest);
+        } else if (done) {
+            done = tarnix::app::press_pos_size(*workspace, item, value);
+        }
+        if (!done) {
+            std::cerr << "tarnix: " << verb << ": no Position and size item or file\n";
         }
     } else if (verb == "history") {
         std::string path;

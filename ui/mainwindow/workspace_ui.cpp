@@ -262,8 +262,6 @@ void CQB_VemoWorkspaceUI::InvalidatePageBar() {}
 
 void CQB_VemoWorkspaceUI::RefreshProjectBar() {}
 
-void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
-
 void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
 
 void CQB_VemoWorkspaceUI::RefreshProperties() {}
