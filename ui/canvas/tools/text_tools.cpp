@@ -369,7 +369,7 @@ bool CQB_VemoToolUI_Text::OnButtonUp(int, int, std::uint32_t) {
     return true;
 }
 
-bool CQB_VemoToolUI_Text::OnDoubleClick(int px, int py, std::uint32_t) {
+bool CQB_VemoToolUI_Text::select_all_at(int px, int py, bool path_rules) {
     CQB_VemoPage* p = page();
     if (!p || !p->GetRoot()) {
         return false;
@@ -380,12 +380,17 @@ bool CQB_VemoToolUI_Text::OnDoubleClick(int px, int py, std::uint32_t) {
     CQB_VemoObjectGroupText* previous = edited_text();
     p->selection.Clear();
     tarnix::document::SelectionListSink sink(p->selection);
-    auto* text = AsText(p->GetRoot()->FindTopmostAt(x, y, &sink, 0, 0, 0));
+    CQB_VemoObject* hit = p->GetRoot()->FindTopmostAt(x, y, &sink, 0, 0, 0);
+    auto* text = AsText(path_rules ? linked_text(prefer_path_text(hit)) : hit);
     if (!text) {
         return false;
     }
     select_all_glyphs(*text, previous);
     return true;
+}
+
+bool CQB_VemoToolUI_Text::OnDoubleClick(int px, int py, std::uint32_t) {
+    return select_all_at(px, py, false);
 }
 
 bool CQB_VemoToolUI_Text::OnModifierKeys(std::uint32_t flags) {
@@ -595,23 +600,7 @@ bool CQB_VemoToolUI_TextPath::AttachText(CQB_VemoObject& hit, double x, double y
 }
 
 bool CQB_VemoToolUI_TextPath::OnDoubleClick(int px, int py, std::uint32_t) {
-    CQB_VemoPage* p = page();
-    if (!p || !p->GetRoot()) {
-        return false;
-    }
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    CQB_VemoObjectGroupText* previous = edited_text();
-    p->selection.Clear();
-    tarnix::document::SelectionListSink sink(p->selection);
-    auto* text = AsText(linked_text(prefer_path_text(
-        p->GetRoot()->FindTopmostAt(x, y, &sink, 0, 0, 0))));
-    if (!text) {
-        return false;
-    }
-    select_all_glyphs(*text, previous);
-    return true;
+    return select_all_at(px, py, true);
 }
 
 namespace tarnix::ui {

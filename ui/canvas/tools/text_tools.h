@@ -62,6 +62,9 @@ protected:
     // The page without the edited text's feedback, kept for the drag steps.
     void render_node_layer();
     void select_all_glyphs(CQB_VemoObjectGroupText& text, CQB_VemoObjectGroupText* previous);
+    // The double click at a client point; `path_rules` takes the text of a text-on-path pair
+    // or of a path object linked to a text, as the text-on-path tool does.
+    bool select_all_at(int px, int py, bool path_rules);
     // The caret into `text` at the pointer and the glyph selection drag begun; false when no
     // glyph lies under the pointer (the caret then only blinks).
     bool place_caret(CQB_VemoObjectGroupText& text, double x, double y);
