@@ -44,8 +44,7 @@ TEST(TextToolsRun, TypesStraightAndVerticalTextAndDeletesACharacter) {
                << "text-report\n"
                << "close\n";
     }
-    const std::string command =
-        headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::string out = read_text(dir / "out.txt");

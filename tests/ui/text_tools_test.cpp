@@ -93,9 +93,7 @@ protected:
         harness_->type(text);
         return selected_text();
     }
-    CQB_VemoObjectGroupText* selected_text() {
-        return AsText(page().selection.GetSingleText());
-    }
+    CQB_VemoObjectGroupText* selected_text() { return AsText(page().selection.GetSingleText()); }
     // The centre of glyph `i`'s box, with `side` -1 or 1 a quarter of its width left or right.
     std::pair<double, double> glyph_point(const CQB_VemoObjectGroupText& text, int i,
                                           int side = 0) {
@@ -415,9 +413,9 @@ TEST_F(TextTools, TypesGlyphKeepsPrintableCharactersAndTheLineBreak) {
         std::uint32_t character;
         bool glyph;
     };
-    const Case cases[] = {{'a', true},  {' ', true},  {10, true},    {0xE9, true},
-                          {9, false},   {27, false},  {127, false},  {0x9F, false},
-                          {0xA0, true}, {0, false},   {0x4E2D, true}};
+    const Case cases[] = {{'a', true},  {' ', true}, {10, true},    {0xE9, true},
+                          {9, false},   {27, false}, {127, false},  {0x9F, false},
+                          {0xA0, true}, {0, false},  {0x4E2D, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(CQB_VemoToolUI_Text::TypesGlyph(c.character), c.glyph) << c.character;
     }

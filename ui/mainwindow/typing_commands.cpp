@@ -28,10 +28,14 @@ CQB_VemoPage* page_of(CQB_VemoDocument* document) {
 
 int layout_of_tool(int tool_id) {
     switch (tool_id) {
-        case 3: return CQB_VemoObjectGlyph::kLayoutVertical;
-        case 4: return CQB_VemoObjectGlyph::kLayoutPath;
-        case 29: return CQB_VemoObjectGlyph::kLayoutArch;
-        default: return CQB_VemoObjectGlyph::kLayoutPlain;
+        case 3:
+            return CQB_VemoObjectGlyph::kLayoutVertical;
+        case 4:
+            return CQB_VemoObjectGlyph::kLayoutPath;
+        case 29:
+            return CQB_VemoObjectGlyph::kLayoutArch;
+        default:
+            return CQB_VemoObjectGlyph::kLayoutPlain;
     }
 }
 

@@ -62,7 +62,8 @@ constexpr std::uint32_t kEnterCharacter = 10;
 CQB_VemoObject* prefer_path_text(CQB_VemoObject* object) {
     if (object && object->children.size() == 2) {
         for (const auto& child : object->children) {
-            if (auto* text = AsText(child.get()); text && text->layoutKind == 2) {
+            auto* text = AsText(child.get());
+            if (text && text->layoutKind == CQB_VemoObjectGroupText::kOnPath) {
                 return text;
             }
         }
@@ -96,10 +97,14 @@ CQB_VemoObject* linked_text(CQB_VemoObject* object) {
 
 int CQB_VemoToolUI_Text::ToolForLayout(int layout) {
     switch (layout) {
-        case CQB_VemoObjectGroupText::kVertical: return kVerticalTool;
-        case CQB_VemoObjectGroupText::kOnPath: return kPathTool;
-        case CQB_VemoObjectGroupText::kArch: return kArchTool;
-        default: return kStraightTool;
+        case CQB_VemoObjectGroupText::kVertical:
+            return kVerticalTool;
+        case CQB_VemoObjectGroupText::kOnPath:
+            return kPathTool;
+        case CQB_VemoObjectGroupText::kArch:
+            return kArchTool;
+        default:
+            return kStraightTool;
     }
 }
 
@@ -327,16 +332,16 @@ bool CQB_VemoToolUI_Text::OnMouseMove(int px, int py, std::uint32_t) {
     // A scratch list: hovering never changes the selection.
     CQB_VemoSelectionList scratch(nullptr);
     tarnix::document::SelectionListSink sink(scratch);
-    CQB_VemoObject* hit = p->GetRoot()->FindTopmostAt(x, y, &sink, kPathTolerance,
-                                                      kPathTolerance, 0);
+    CQB_VemoObject* hit =
+        p->GetRoot()->FindTopmostAt(x, y, &sink, kPathTolerance, kPathTolerance, 0);
     if (hit && AsText(prefer_path_text(hit))) {
         canvas->SetCursorKind(kIBeamCursor, false);
     } else if (!hit) {
         static constexpr struct {
             int tool;
             int cursor;
-        } kOwnCursors[] = {{kStraightTool, 21}, {kVerticalTool, 22}, {kPathTool, 23},
-                           {kArchTool, 24}};
+        } kOwnCursors[] = {
+            {kStraightTool, 21}, {kVerticalTool, 22}, {kPathTool, 23}, {kArchTool, 24}};
         for (const auto& own : kOwnCursors) {
             if (own.tool == canvas->activeToolId) {
                 canvas->SetCursorKind(own.cursor, false);
@@ -394,7 +399,8 @@ bool CQB_VemoToolUI_Text::OnDoubleClick(int px, int py, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Text::OnModifierKeys(std::uint32_t flags) {
-    const std::uint32_t both = CQB_VemoControlMatUI::kControlFlag | CQB_VemoControlMatUI::kShiftFlag;
+    const std::uint32_t both =
+        CQB_VemoControlMatUI::kControlFlag | CQB_VemoControlMatUI::kShiftFlag;
     if ((flags & both) != both || canvas->toolStack.size() >= 2) {
         return false;
     }
@@ -453,10 +459,18 @@ bool CQB_VemoToolUI_Text::MoveCaret(int direction) {
         return true;
     }
     switch (direction) {
-        case 0: text->MoveCaret(-1); break;
-        case 1: text->MoveCaret(1); break;
-        case 2: text->CaretUp(false); break;
-        default: text->CaretDown(false); break;
+        case 0:
+            text->MoveCaret(-1);
+            break;
+        case 1:
+            text->MoveCaret(1);
+            break;
+        case 2:
+            text->CaretUp(false);
+            break;
+        default:
+            text->CaretDown(false);
+            break;
     }
     canvas->UpdateTextBox();
     give_attributes(*text);
@@ -485,10 +499,9 @@ void CQB_VemoToolUI_Text::Finish() {
     canvas->SetCaretBlinking(false);
     CQB_VemoSelectionList& selection = p->selection;
     if (selection.AllTextual() || selection.AllTextOnPath()) {
-        canvas->workspace->RecordUndoStep(CQB_WString(kDeleteTextString), 0,
-                                          [&](CQB_UndoAction_Vemo& action) {
-                                              selection.RemoveEmptyTexts(p, &action);
-                                          });
+        canvas->workspace->RecordUndoStep(
+            CQB_WString(kDeleteTextString), 0,
+            [&](CQB_UndoAction_Vemo& action) { selection.RemoveEmptyTexts(p, &action); });
     }
     selection.EndTextEditing();
 }
