@@ -70,6 +70,7 @@
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/shape_tools.h"
+#include "ui/canvas/tools/text_tools.h"
 #include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
@@ -310,7 +311,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "shape-option", "pen-path", "pen-path-report",
                                          "node-drag", "node-report",
                                          "distort-corner", "distort-envelope",
-                                         "draw-stroke", "eraser-inverse"};
+                                         "draw-stroke", "eraser-inverse",
+                                         "text-at", "text-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -551,6 +553,30 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             return true;
         }
         GetAppSettings().erase_tool_flag = on != 0;
+    } else if (verb == "text-at") {
+        // "text-at TOOL X Y TEXT": a text tool chosen as the palette chooses it, a click at the
+        // point (inches) and the letters typed, as a person would.
+        int id = -1;
+        std::string text;
+        if (!(line >> id >> a >> b) || !tarnix::ui::is_text_tool_id(id)) {
+            std::cerr << "tarnix: text-at needs a text tool id (2, 3, 4 or 29) and a point\n";
+            return true;
+        }
+        line >> text;
+        double px = 0;
+        double py = 0;
+        canvas->DocumentToClient(a, b, &px, &py);
+        const std::string at = std::to_string(script_pixels(px)) + " " +
+                               std::to_string(script_pixels(py));
+        std::vector<std::string> steps = {"tool " + std::to_string(id), "press " + at,
+                                          "release " + at};
+        if (!text.empty()) {
+            steps.push_back("type " + text);
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "text-report") {
+        std::cout << "tarnix: " << tarnix::ui::text_report(*canvas) << "\n";
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
         std::string name;

@@ -13,6 +13,7 @@
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/stroke_tools.h"
+#include "ui/canvas/tools/text_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
@@ -21,7 +22,6 @@
         using CQB_VemoToolUI::CQB_VemoToolUI;          \
     };
 
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 
@@ -34,22 +34,6 @@ public:
     using CQB_VemoToolUI::CQB_VemoToolUI;
     std::int32_t hoverHandle = 0;
     std::int32_t handleSize = 8;
-};
-
-// The text tools' variants derive from the text tool.
-class CQB_VemoToolUI_TextVert : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
-};
-
-class CQB_VemoToolUI_TextPath : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
-};
-
-class CQB_VemoToolUI_TextArch : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
 };
 
 namespace tarnix::ui {

@@ -274,10 +274,6 @@ bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) 
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool) {
-    return false;
-}
-
 void CQB_VemoWorkspaceUI::SelectTool(int) {}
 
 bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t) {
@@ -472,10 +468,6 @@ bool CQB_VemoWorkspaceUI::SetSelectedTextString(const CQB_WString&) {
 }
 
 bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t, int) {
     return false;
 }
 
@@ -936,9 +928,19 @@ void CQB_VemoWorkspaceUI::OnZoomSelection() {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvasWithMat() {}
 
-void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont*) {}
+void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont* font) {
+    if (font) {
+        CurrentGlyphAttributes().font.Assign(*font);
+        CurrentGlyphAttributes().mixed[CQB_VemoGlyphAttributes::kMixedFont] = 0;
+    }
+}
 
-void CQB_VemoWorkspaceUI::SetCurrentFontSize(double) {}
+void CQB_VemoWorkspaceUI::SetCurrentFontSize(double size) {
+    if (size > 0) {
+        CurrentGlyphAttributes().size = size;
+        CurrentGlyphAttributes().mixed[CQB_VemoGlyphAttributes::kMixedSize] = 0;
+    }
+}
 
 int CQB_VemoWorkspaceUI::AddUserFont(CQB_VemoFont*) {
     return 0;
@@ -996,7 +998,20 @@ void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont* font, int, std::uint32_t flags) 
     }
 }
 
-void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes&) {}
+void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes& attributes) {
+    // Texts of mixed fonts or sizes answer none; new text keeps the current ones then.
+    CQB_VemoGlyphAttributes& current = CurrentGlyphAttributes();
+    CQB_VemoFont font;
+    font.Assign(current.font);
+    const double size = current.size;
+    current.Assign(attributes);
+    if (attributes.font.kind == CQB_VemoFont::kKindNone) {
+        current.font.Assign(font);
+    }
+    if (!(attributes.size > 0)) {
+        current.size = size;
+    }
+}
 
 void CQB_VemoWorkspaceUI::OnFontPreview() {}
 
