@@ -18,8 +18,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr int kSaveName = 1158;
-constexpr int kRenameName = 1164;
 constexpr int kList = 1161;
 constexpr int kDeleteButton = 1160;
 constexpr int kRenameButton = 1163;
@@ -35,21 +33,6 @@ constexpr std::size_t kMaxListedName = 255;
 // Yes, No and Cancel with the exclamation icon, brought to the foreground.
 constexpr unsigned kDeleteQuestionType = 0x10033;
 
-void show_name_text(HWND dialog, CQB_ControlEditBox& box, int item, const CQB_WString& name) {
-    box.AttachToDialogItem(item, dialog, 0);
-    box.SetText(name.c_str());
-    SendMessageW(box.GetHwnd(), EM_SETSEL, 0, static_cast<LPARAM>(-1));
-    SetFocus(box.GetHwnd());
-}
-
-std::wstring typed_name(const CQB_ControlEditBox& box) {
-    std::wstring text = box.GetText();
-    if (text.size() > kMaxTypedName) {
-        text.resize(kMaxTypedName);
-    }
-    return text;
-}
-
 void show_error(HWND owner, unsigned text_id) {
     CQB_MessageBox::ShowRes(new CQB_MessageBox(owner, MB_OK | MB_ICONWARNING), kErrorCaption,
                             text_id);
@@ -57,18 +40,21 @@ void show_error(HWND owner, unsigned text_id) {
 
 }  // namespace
 
-// ---- Save Workspace -----------------------------------------------------------------------------
+// ---- Save and Rename Workspace ------------------------------------------------------------------
 
-INT_PTR CQB_VemoSaveWorkspaceDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+INT_PTR CQB_VemoWorkspaceNameDialog::run(HWND owner, int resource, int dialog_number) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(resource), owner, dialog_number);
 }
 
-bool CQB_VemoSaveWorkspaceDialog::OnInitDialog() {
-    show_name_text(GetHwnd(), name_, kSaveName, layout_.name);
+bool CQB_VemoWorkspaceNameDialog::OnInitDialog() {
+    name_.AttachToDialogItem(name_item_, GetHwnd(), 0);
+    name_.SetText(layout_.name.c_str());
+    SendMessageW(name_.GetHwnd(), EM_SETSEL, 0, static_cast<LPARAM>(-1));
+    SetFocus(name_.GetHwnd());
     return false;
 }
 
-bool CQB_VemoSaveWorkspaceDialog::OnCommand(int command_id, MSG*) {
+bool CQB_VemoWorkspaceNameDialog::OnCommand(int command_id, MSG*) {
     if (command_id == IDCANCEL) {
         EndDialog(IDCANCEL);
         return true;
@@ -76,56 +62,40 @@ bool CQB_VemoSaveWorkspaceDialog::OnCommand(int command_id, MSG*) {
     if (command_id != IDOK) {
         return false;
     }
-    const std::wstring name = typed_name(name_);
+    std::wstring name = name_.GetText();
+    if (name.size() > kMaxTypedName) {
+        name.resize(kMaxTypedName);
+    }
+    if (Accepts(name)) {
+        layout_.name = CQB_WString(name.c_str());
+        layout_.modified = true;
+        EndDialog(IDOK);
+    }
+    return true;
+}
+
+bool CQB_VemoSaveWorkspaceDialog::Accepts(const std::wstring& name) {
     if (name.empty()) {
         show_error(GetHwnd(), kNameMissing);
-        return true;
-    }
-    if (tarnix::ui::FindLayoutByName(layouts_, name.c_str()) >= 0) {
-        struct {
-            std::int32_t answer = IDNO;
-        } record;
-        CQB_MessageBox::ShowRes(
-            new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING, {}, &record),
-            kErrorCaption, kNameTaken);
-        if (record.answer != IDYES) {
-            return true;
-        }
-    }
-    layout_.name = CQB_WString(name.c_str());
-    layout_.modified = true;
-    EndDialog(IDOK);
-    return true;
-}
-
-// ---- Rename Workspace ---------------------------------------------------------------------------
-
-INT_PTR CQB_VemoRenameWorkspaceDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoRenameWorkspaceDialog::OnInitDialog() {
-    show_name_text(GetHwnd(), name_, kRenameName, layout_.name);
-    return false;
-}
-
-bool CQB_VemoRenameWorkspaceDialog::OnCommand(int command_id, MSG*) {
-    if (command_id == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return true;
-    }
-    if (command_id != IDOK) {
         return false;
     }
-    const std::wstring name = typed_name(name_);
-    if (!tarnix::ui::RenameAllowed(layouts_, name.c_str())) {
-        show_error(GetHwnd(), name.empty() ? kNameMissing : kNameTaken);
+    if (tarnix::ui::FindLayoutByName(layouts_, name.c_str()) < 0) {
         return true;
     }
-    layout_.name = CQB_WString(name.c_str());
-    layout_.modified = true;
-    EndDialog(IDOK);
-    return true;
+    struct {
+        std::int32_t answer = IDNO;
+    } record;
+    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING, {}, &record),
+                            kErrorCaption, kNameTaken);
+    return record.answer == IDYES;
+}
+
+bool CQB_VemoRenameWorkspaceDialog::Accepts(const std::wstring& name) {
+    if (tarnix::ui::RenameAllowed(layouts_, name.c_str())) {
+        return true;
+    }
+    show_error(GetHwnd(), name.empty() ? kNameMissing : kNameTaken);
+    return false;
 }
 
 // ---- Manage Workspaces --------------------------------------------------------------------------

@@ -565,12 +565,18 @@ bool CQB_VemoToolUI_Arrow::NudgeSelection(int direction) {
     if (!p) {
         return false;
     }
-    CQB_VemoSelectionList& selection = p->selection;
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+    tarnix::ui::NudgeSelectionStep(*canvas->workspace, p->selection, direction, kMoveString);
+    return true;
+}
+
+namespace tarnix::ui {
+
+void NudgeSelectionStep(CQB_VemoWorkspaceUI& workspace, CQB_VemoSelectionList& selection,
+                        int direction, unsigned name_id) {
     tarnix::document::PushDownRootTransforms(selection);
     g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace->BeginUndoAction(CQB_WString(kMoveString), 0);
+        workspace.BeginUndoAction(CQB_WString(name_id), 0);
     if (action) {
         action->SnapshotPageBefore(0);
     }
@@ -584,15 +590,16 @@ bool CQB_VemoToolUI_Arrow::NudgeSelection(int direction) {
     }
     selection.editBegun = 0;
     if (g_change_counter == 0 || !action) {
-        return true;
+        return;
     }
     tarnix::document::RecordTransforms(selection, action.get());
     action->Finish();
     action->SnapshotPageAfter(0);
-    workspace->AddUndoAction(std::move(action));
-    workspace->RedrawCanvas(0);
-    return true;
+    workspace.AddUndoAction(std::move(action));
+    workspace.RedrawCanvas(0);
 }
+
+}  // namespace tarnix::ui
 
 bool CQB_VemoToolUI_Arrow::OnDoubleClick(int x, int y, std::uint32_t keys) {
     CQB_VemoPage* p = page();

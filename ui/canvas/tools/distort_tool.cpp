@@ -18,6 +18,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "operations/convert_to_path.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -575,32 +576,9 @@ void CQB_VemoToolUI_Distort::SelectAll() {
 }
 
 bool CQB_VemoToolUI_Distort::NudgeSelection(int direction) {
-    CQB_VemoPage* p = page();
-    if (!p) {
-        return true;
+    if (CQB_VemoPage* p = page()) {
+        tarnix::ui::NudgeSelectionStep(*canvas->workspace, p->selection, direction,
+                                       kDistortString);
     }
-    CQB_VemoSelectionList& selection = p->selection;
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
-    tarnix::document::PushDownRootTransforms(selection);
-    g_change_counter = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace->BeginUndoAction(CQB_WString(kDistortString), 0);
-    tarnix::document::BeginEdit(selection);
-    const double step = GetAppSettings().arrow_key_increment;
-    switch (direction) {
-        case 0: tarnix::document::NudgeLeft(selection, step); break;
-        case 1: tarnix::document::NudgeRight(selection, step); break;
-        case 2: tarnix::document::NudgeUp(selection, step); break;
-        default: tarnix::document::NudgeDown(selection, step); break;
-    }
-    selection.editBegun = 0;
-    if (g_change_counter == 0 || !action) {
-        return true;
-    }
-    tarnix::document::RecordTransforms(selection, action.get());
-    action->Finish();
-    action->SnapshotPageAfter(0);
-    workspace->AddUndoAction(std::move(action));
-    workspace->RedrawCanvas(0);
     return true;
 }
