@@ -8,6 +8,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
+#include "ui/canvas/tools/knife_tools.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/view_tools.h"
@@ -20,11 +21,9 @@
 
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_ArrowNode)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 
 #undef TARNIX_CANVAS_TOOL
 
@@ -39,15 +38,6 @@ public:
         double y = 0;
     };
     Corner corners[4];
-    std::int32_t hoverHandle = 0;
-    std::int32_t handleSize = 8;
-};
-
-// The crop frame itself is the canvas's drag state; the tool keeps the handle under the pointer
-// (1 top-left clockwise to 8 left-middle, 0 none) and the handles' side in pixels.
-class CQB_VemoToolUI_Crop : public CQB_VemoToolUI {
-public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
     std::int32_t hoverHandle = 0;
     std::int32_t handleSize = 8;
 };
