@@ -78,12 +78,6 @@ protected:
         GetAppSettings().crop_selection = false;
         harness_->focus();
     }
-    POINT client(double x, double y) {
-        double px = 0;
-        double py = 0;
-        canvas().DocumentToClient(x, y, &px, &py);
-        return POINT{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
-    }
     void choose(int tool_id) {
         canvas().SetTool(tool_id, true);
         workspace().document().tool_data.tool_kind = tool_id;
@@ -110,14 +104,6 @@ protected:
     void escape() {
         harness_->key_down(VK_ESCAPE);
         harness_->key_up(VK_ESCAPE);
-    }
-    CQB_VemoObject* add(std::unique_ptr<CQB_VemoObject> object, bool selected = false) {
-        CQB_VemoObject* raw = object.get();
-        EXPECT_TRUE(page().AddObject(object.release(), 0, nullptr));
-        if (selected) {
-            page().selection.Add(raw, false, true);
-        }
-        return raw;
     }
     CQB_VemoObject& layer() { return *page().GetRoot()->children.at(0); }
     void clear_page() {
@@ -356,15 +342,19 @@ TEST_F(KnifeTools, EscapeOrAnotherToolDropsTheFrame) {
 
 // ---- the knife ----------------------------------------------------------------------------------
 
-// 400 x 169 pixels is 22.9 degrees, 400 x 170 is 23.03.
-TEST_F(KnifeTools, ShiftTurnsTheLineToFortyFiveDegreeSteps) {
+// Shift turns the knife's and the bridge's line to 45-degree steps: 400 x 169 pixels is 22.9
+// degrees, 400 x 170 is 23.03 and 400 x 162 is 22.05.
+TEST_F(KnifeTools, ShiftTurnsTheLinesToFortyFiveDegreeSteps) {
     struct Case {
+        int tool;
         int dy;
         double degrees;
     };
-    for (const Case& c : {Case{169, 0}, Case{170, 45}, Case{-169, 0}, Case{-170, -45}}) {
-        SCOPED_TRACE(c.dy);
-        choose(kKnifeTool);
+    const Case cases[] = {{kKnifeTool, 169, 0},  {kKnifeTool, 170, 45}, {kKnifeTool, -169, 0},
+                          {kKnifeTool, -170, -45}, {kBridgeTool, 162, 0}, {kBridgeTool, 170, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tool) + " " + std::to_string(c.dy));
+        choose(c.tool);
         const CanvasHarness::Modifiers shift{VK_SHIFT};
         harness_->advance(2000);
         harness_->press(POINT{200, 300}, platform::MouseButton::Left, shift);
@@ -450,27 +440,6 @@ TEST_F(KnifeTools, ABridgeCutsABandThroughBothSidesOfARing) {
     expect_bounds(*leaves()[0], {1, 1, 3, 3});
     EXPECT_EQ(leaves()[0]->path_list.subPaths.size(), 2u);
     EXPECT_NEAR(total_area(leaves()), 4 + 1, 1e-6) << "outline and hole as they were";
-}
-
-// 400 x 162 pixels is 22.05 degrees, 400 x 170 is 23.03.
-TEST_F(KnifeTools, ShiftTurnsTheBridgeToFortyFiveDegreeSteps) {
-    struct Case {
-        int dy;
-        double degrees;
-    };
-    for (const Case& c : {Case{162, 0}, Case{170, 45}}) {
-        SCOPED_TRACE(c.dy);
-        choose(kBridgeTool);
-        const CanvasHarness::Modifiers shift{VK_SHIFT};
-        harness_->advance(2000);
-        harness_->press(POINT{200, 300}, platform::MouseButton::Left, shift);
-        harness_->move(POINT{600, 300 + c.dy}, shift);
-        const CQB_VemoDragState& d = canvas().drag;
-        const double angle =
-            std::atan2(d.currentY - d.startY, d.currentX - d.startX) * 180 / std::acos(-1.0);
-        EXPECT_NEAR(angle, c.degrees, 1e-9);
-        harness_->release(POINT{600, 300 + c.dy}, platform::MouseButton::Left, shift);
-    }
 }
 
 TEST_F(KnifeTools, AnEarlierSelectionDoesNotLimitTheBridge) {
