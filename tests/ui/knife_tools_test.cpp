@@ -68,6 +68,14 @@ double area(const CQB_VemoObject& object) {
     return sum / (kUnits * kUnits);
 }
 
+double total_area(const std::vector<CQB_VemoObject*>& objects) {
+    double sum = 0;
+    for (const CQB_VemoObject* o : objects) {
+        sum += area(*o);
+    }
+    return sum;
+}
+
 class KnifeTools : public CanvasToolTest {
 protected:
     void SetUp() override {
@@ -392,18 +400,31 @@ TEST_F(KnifeTools, ALineInsideTheBoxStillCuts) {
     EXPECT_GT(leaves().size(), 1u);
 }
 
-TEST_F(KnifeTools, EscapeDuringTheDragCutsToo) {
-    add(shape_of({{1, 1, 3, 2}}));
-    choose(kKnifeTool);
-    harness_->advance(2000);
-    harness_->press(client(2, 0.5));
-    harness_->move(client(2, 1.5));
-    harness_->move(client(2, 2.5));
-    canvas().KeyDown(VK_ESCAPE);
-    EXPECT_EQ(canvas().captureMode, 0);
-    harness_->release(client(2, 2.5));
-    EXPECT_EQ(workspace().history(), Names{"Knife"});
-    EXPECT_EQ(leaves().size(), 2u);
+// Esc during the drag: the knife cuts as on a release, the bridge is cancelled.
+TEST_F(KnifeTools, EscapeDuringTheDragCutsWithTheKnifeAndCancelsTheBridge) {
+    struct Case {
+        int tool;
+        Names history;
+        std::size_t pieces;
+    };
+    const Case cases[] = {{kKnifeTool, Names{"Knife"}, 2}, {kBridgeTool, Names{}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        add(shape_of({{1, 1, 3, 2}}));
+        choose(c.tool);
+        harness_->advance(2000);
+        harness_->press(client(2, 0.5));
+        harness_->move(client(2, 1.5));
+        harness_->move(client(2, 2.5));
+        canvas().KeyDown(VK_ESCAPE);
+        EXPECT_EQ(canvas().captureMode, 0);
+        harness_->release(client(2, 2.5));
+        EXPECT_EQ(workspace().history(), c.history);
+        EXPECT_EQ(leaves().size(), c.pieces);
+        EXPECT_NEAR(total_area(leaves()), 2, 1e-6) << "the pieces make up the whole";
+        clear_page();
+        workspace().document().GetUndoManager().Clear();
+    }
 }
 
 TEST_F(KnifeTools, ALineMeetingNothingLeavesNoStep) {
@@ -416,14 +437,6 @@ TEST_F(KnifeTools, ALineMeetingNothingLeavesNoStep) {
 
 
 // ---- the stencil bridge -------------------------------------------------------------------------
-
-double total_area(const std::vector<CQB_VemoObject*>& objects) {
-    double sum = 0;
-    for (const CQB_VemoObject* o : objects) {
-        sum += area(*o);
-    }
-    return sum;
-}
 
 TEST_F(KnifeTools, ABridgeCutsABandThroughBothSidesOfARing) {
     GetAppSettings().stencil_width = 0.1;
@@ -474,21 +487,6 @@ TEST_F(KnifeTools, ABridgeThatChangesNothingLeavesNoStepAndNoSelection) {
     EXPECT_TRUE(page().selection.objects.empty());
     ASSERT_EQ(leaves().size(), 1u);
     EXPECT_EQ(leaves()[0], triangle);
-    EXPECT_NEAR(area(*leaves()[0]), 2, 1e-6);
-}
-
-TEST_F(KnifeTools, EscapeCancelsTheBridge) {
-    add(shape_of({{1, 1, 3, 2}}));
-    choose(kBridgeTool);
-    harness_->advance(2000);
-    harness_->press(client(2, 0.5));
-    harness_->move(client(2, 1.5));
-    harness_->move(client(2, 2.5));
-    canvas().KeyDown(VK_ESCAPE);
-    EXPECT_EQ(canvas().captureMode, 0);
-    harness_->release(client(2, 2.5));
-    EXPECT_TRUE(workspace().history().empty());
-    ASSERT_EQ(leaves().size(), 1u);
     EXPECT_NEAR(area(*leaves()[0]), 2, 1e-6);
 }
 
