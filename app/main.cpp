@@ -312,7 +312,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "node-drag", "node-report",
                                          "distort-corner", "distort-envelope",
                                          "draw-stroke", "eraser-inverse",
-                                         "text-at", "text-report"};
+                                         "text-at", "text-report", "drag-tool"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -507,12 +507,15 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // The folder and data steps again, as after a settings reset.
         const bool done = canvas->workspace->Reinitialize();
         std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
-    } else if (verb == "draw-shape") {
+    } else if (verb == "draw-shape" || verb == "drag-tool") {
         // "draw-shape TOOL X1 Y1 X2 Y2": the shape tool chosen as the palette chooses it, then
-        // pressed at one point and dragged to the other (inches) as a person's pointer would.
+        // pressed at one point and dragged to the other (inches) as a person's pointer would;
+        // "drag-tool" does the same with any tool.
         int id = -1;
-        if (!(line >> id >> a >> b >> c >> d) || id < 21 || id > CQB_VemoControlMatUI::kLastToolId) {
-            std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
+        const int first = verb == "draw-shape" ? 21 : 0;
+        if (!(line >> id >> a >> b >> c >> d) || id < first ||
+            id > CQB_VemoControlMatUI::kLastToolId) {
+            std::cerr << "tarnix: " << verb << " needs a tool id and two points\n";
             return true;
         }
         auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };

@@ -16,8 +16,10 @@ using tarnix::operations::delete_from_parent;
 constexpr int kIntersection = 1;
 constexpr std::uint32_t kPieceAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
-void collect_targets(CQB_VemoObject* object, CQB_VemoObjectUtilsBase::ObjectList* out) {
-    if (object == nullptr) {
+void collect_targets(CQB_VemoObject* object, CQB_VemoObjectUtilsBase::ObjectList* out,
+                     bool skip_hidden_locked) {
+    if (object == nullptr ||
+        (skip_hidden_locked && (!object->IsVisible() || object->locked != 0))) {
         return;
     }
     if (tarnix::operations::is_text_kind(*object) || object->children.empty()) {
@@ -25,7 +27,7 @@ void collect_targets(CQB_VemoObject* object, CQB_VemoObjectUtilsBase::ObjectList
         return;
     }
     for (const auto& child : object->children) {
-        collect_targets(child.get(), out);
+        collect_targets(child.get(), out, skip_hidden_locked);
     }
 }
 
@@ -79,18 +81,18 @@ bool chop_object(CQB_VemoObject* object, CQB_VemoObject* rectangle) {
 }  // namespace
 
 void CollectChopTargets(const CQB_VemoObjectUtilsBase::ObjectList& objects,
-                        CQB_VemoObjectUtilsBase::ObjectList* out) {
+                        CQB_VemoObjectUtilsBase::ObjectList* out, bool skip_hidden_locked) {
     if (out == nullptr) {
         return;
     }
     for (CQB_VemoObject* object : objects) {
-        collect_targets(object, out);
+        collect_targets(object, out, skip_hidden_locked);
     }
 }
 
 std::int32_t CQB_VemoObjectUtilsChop::SplitByRectangle(const double rectangle[4]) {
     ObjectList targets;
-    CollectChopTargets(sources, &targets);
+    CollectChopTargets(sources, &targets, skipHiddenAndLocked);
     const double scale = tarnix::geometry::display_unit_scale();
     // A rectangle drawn from right to left or bottom to top means the same rectangle.
     const tarnix::geometry::Box r{std::min(rectangle[0], rectangle[2]) * scale,

@@ -12,9 +12,13 @@ public:
     // geometry; a target left empty is deleted. Objects without a parent are never deleted: the
     // caller owns them.
     std::int32_t SplitByRectangle(const double rectangle[4]);
+
+    // Hidden or locked objects (and whatever a hidden or locked container holds) are no
+    // targets: they stay as they are instead of being clipped or deleted.
+    bool skipHiddenAndLocked = false;
 };
 
 // Appends, depth first, every text (not descended into) and every childless object under the
-// given objects.
+// given objects; with skip_hidden_locked, hidden and locked objects are passed over whole.
 void CollectChopTargets(const CQB_VemoObjectUtilsBase::ObjectList& objects,
-                        CQB_VemoObjectUtilsBase::ObjectList* out);
+                        CQB_VemoObjectUtilsBase::ObjectList* out, bool skip_hidden_locked = false);

@@ -454,7 +454,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
         side->name = object->name;
         side->z_list = object->z_list;
         side->z2_list = object->z2_list;
-        side->UpdateBounds();
+        side->UpdateBoundsFromPaths();
         folder->AdoptChild(std::move(side));
     }
     replace_source(object, std::move(folder));

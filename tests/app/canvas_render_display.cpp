@@ -449,5 +449,35 @@ TEST(CanvasRenderRun, TheStrokeToolsDrawAndErase) {
     }
 }
 
+// The crop frame and the knife in the running program: a rectangle cropped to a frame dragged
+// with the crop tool and Enter, then cut by a knife line; each one step "Knife".
+TEST(CanvasRenderRun, TheCropFrameAndTheKnifeCutTheDesign) {
+    std::vector<std::string> texts;
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {"draw-shape 21 1 1 3 2", in_run("canvas-png", "before.png"), "drag-tool 20 2 0.5 4 2.5",
+         in_run("canvas-png", "frame.png"), "key-down enter", "key-up enter", "select-all",
+         in_run("selection", "cropped.txt"), "drag-tool 11 2.5 0.25 2.5 2.75", "select-all",
+         in_run("selection", "cut.txt")},
+        {"before.png", "frame.png"}, {"cropped.txt", "cut.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 2u);
+    const SelectionState cropped = parse_selection(texts[0]);
+    ASSERT_GE(cropped.count, 1) << texts[0];
+    const double expected[4] = {2, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        // The pointer lands on whole pixels of the fitted view, about 0.05 in each.
+        EXPECT_NEAR(cropped.bounds[i], expected[i], 0.06) << texts[0];
+    }
+    EXPECT_NE(texts[0].find("steps \"Add shape\" \"Knife\"\n"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("steps \"Add shape\" \"Knife\" \"Knife\"\n"), std::string::npos)
+        << texts[1];
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 1000) << "the outside of the frame shaded";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -101,6 +101,46 @@ TEST_F(Chop, NoCrossingTargetDeletesTheOutsideOnes) {
     EXPECT_TRUE(group->children.empty());
 }
 
+// With the skip on, hidden and locked objects (and what a hidden or locked group holds) are
+// neither clipped nor deleted; without it they are targets like any other.
+TEST_F(Chop, SkipLeavesHiddenAndLockedObjectsAsTheyAre) {
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        auto layer = new_layer();
+        layer->AdoptChild(square_shape(200, 0, 300, 50));
+        layer->AdoptChild(square_shape(250, 0, 300, 50));
+        layer->AdoptChild(square_shape(50, 50, 150, 150));
+        layer->AdoptChild(group_of(square_shape(-90, 0, -50, 50), square_shape(0, 150, 50, 200)));
+        layer->AdoptChild(square_shape(400, 0, 450, 50));
+        CQB_VemoObject* hidden = layer->children[0].get();
+        CQB_VemoObject* locked = layer->children[1].get();
+        CQB_VemoObject* crossing_locked = layer->children[2].get();
+        CQB_VemoObject* hidden_group = layer->children[3].get();
+        hidden->SetVisible(false);
+        locked->SetLocked(true);
+        crossing_locked->SetLocked(true);
+        hidden_group->SetVisible(false);
+        CQB_VemoObjectUtilsChop chop;
+        chop.skipHiddenAndLocked = skip;
+        chop.AddObject(layer.get(), 0);
+        chop.SplitByRectangle(kRect);
+        if (skip) {
+            // Only the plain square outside went.
+            ASSERT_EQ(layer->children.size(), 4u);
+            EXPECT_EQ(layer->children[0].get(), hidden);
+            EXPECT_EQ(layer->children[1].get(), locked);
+            EXPECT_EQ(layer->children[2].get(), crossing_locked);
+            EXPECT_NEAR(area_of(crossing_locked), 100.0 * 100.0, 1e-6);
+            EXPECT_EQ(hidden_group->children.size(), 2u);
+        } else {
+            ASSERT_EQ(layer->children.size(), 2u);
+            EXPECT_EQ(layer->children[0].get(), crossing_locked);
+            EXPECT_NEAR(area_of(crossing_locked), 50.0 * 50.0, 1e-6);
+            EXPECT_TRUE(hidden_group->children.empty());
+        }
+    }
+}
+
 TEST_F(Chop, TextBecomesAGroupOfTheGlyphsThatMeetTheRectangle) {
     auto layer = new_layer();
     layer->AdoptChild(square_shape(10, 10, 20, 20));

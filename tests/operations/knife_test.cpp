@@ -89,6 +89,13 @@ TEST_F(Knife, SquareCutThroughTheMiddleBecomesTwoOpenUShapes) {
     // Side B lies right of a cut running straight down.
     expect_points(*a.path_list.subPaths[0], {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
     expect_points(*b.path_list.subPaths[0], {{5, 0}, {10, 0}, {10, 10}, {5, 10}});
+    // The sides carry their own boxes, and the folder theirs.
+    EXPECT_EQ(a.GetBounds().x1, 0);
+    EXPECT_EQ(a.GetBounds().x2, 5);
+    EXPECT_EQ(b.GetBounds().x1, 5);
+    EXPECT_EQ(b.GetBounds().x2, 10);
+    EXPECT_EQ(b.GetBounds().y2, 10);
+    EXPECT_EQ(folder->GetBounds().x2, 10);
 }
 
 TEST_F(Knife, LineEndingInsideSplitsOnce) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/settings/app_settings.h"
@@ -41,6 +42,22 @@ protected:
     HarnessCanvas& canvas() { return harness_->canvas(); }
     FakeWorkspace& workspace() { return harness_->workspace(); }
     CQB_VemoPage& page() { return workspace().page(); }
+    // The object placed on the page's current layer, selected too when asked.
+    CQB_VemoObject* add(std::unique_ptr<CQB_VemoObject> object, bool selected = false) {
+        CQB_VemoObject* raw = object.get();
+        EXPECT_TRUE(page().AddObject(object.release(), 0, nullptr));
+        if (selected) {
+            page().selection.Add(raw, false, true);
+        }
+        return raw;
+    }
+    // The client pixel nearest to a point in inches.
+    ::win::POINT client(double x, double y) {
+        double px = 0;
+        double py = 0;
+        canvas().DocumentToClient(x, y, &px, &py);
+        return ::win::POINT{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    }
 
     std::unique_ptr<CanvasHarness> harness_;
 
