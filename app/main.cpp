@@ -19,6 +19,7 @@
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
+#include "app/layers_script.h"
 #include "app/mat_script.h"
 #include "app/node_script.h"
 #include "app/distort_script.h"
@@ -1185,6 +1186,20 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         if (!write_documents(main, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "layers") {
+        // "layers click X ROW [shift] | drag X ROW X2 Y2 | rows PATH | png PATH": the Layers
+        // list's window pressed and dragged as the mouse does, its rows or picture written.
+        std::string step;
+        std::getline(line >> std::ws, step);
+        std::istringstream parts(step);
+        std::string what;
+        std::string path;
+        parts >> what;
+        std::getline(parts >> std::ws, path);
+        std::string error;
+        if (!tarnix::app::run_layers_step(main, step, script_path(path), &error)) {
+            std::cerr << "tarnix: layers: " << error << "\n";
         }
     } else if (verb == "mark-changed") {
         // A change that leaves no undo step, as hiding an object makes.

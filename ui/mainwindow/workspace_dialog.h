@@ -15,6 +15,7 @@
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
+#include "ui/mainwindow/layers_host.h"
 #include "ui/mainwindow/properties_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/bars/panel_bars.h"
@@ -23,6 +24,7 @@
 
 class CQB_MediaImporterRegistry;
 class CQB_LogFile;
+class CQB_VemoControlLayers;
 class CQB_VemoStatusBarUI;
 class CQB_VemoWorkspaceLayout;
 
@@ -196,6 +198,11 @@ public:
     CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
     CQB_Control* GetPropertiesView() { return &prop_view_; }
     CQB_VemoPropertiesUI4* GetPropertiesPanel() override { return &properties_panel_; }
+    CQB_VemoPropertiesSectionUI4* GetLayersSection() override;
+    void RefreshLayersPanel(bool scroll_to_top) override;
+    // The Layers list, once its section's window is made; null before.
+    CQB_VemoControlLayers* GetLayersList();
+    CQB_VemoWorkspaceLayersHost& GetLayersHost() { return layers_host_; }
     CQB_VemoPropSideBarUI* GetPropSideBar() override { return &prop_side_bar_; }
     void RefreshProperties() override;
     // The panel's part of Basic (0) and Advanced (1): every section docked, the groups reset to
@@ -491,7 +498,8 @@ protected:
     CQB_VemoWorkspacePanelHost panel_host_{*this};
     CQB_VemoPropSideBarUI prop_side_bar_{&prop_view_, &panel_host_};
     CQB_VemoPropertiesParentView prop_view_{this, &prop_side_bar_.DockedList()};
-    CQB_VemoPropertiesUI4 properties_panel_{this, &prop_side_bar_};
+    CQB_VemoWorkspaceLayersHost layers_host_{*this};
+    CQB_VemoPropertiesUI4 properties_panel_{this, &prop_side_bar_, layers_section_factory()};
     CQB_VemoControlPropertiesSplitBar split_bar_{this};
     std::unique_ptr<CQB_Control> project_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> quick_bar_;
@@ -508,6 +516,8 @@ protected:
     bool startup_placement_ = false;
 
 private:
+    // The Layers slot gets the section with the list; the others the panel's own.
+    CQB_VemoPropertiesUI4::SectionFactory layers_section_factory();
     // With "auto_prop_tabs" on, the side bar shows its text entry, or leaves it.
     void show_text_entry();
     void hide_text_entry();

@@ -559,6 +559,11 @@ CQB_VemoPropertiesUI4::CQB_VemoPropertiesUI4(CQB_Dialog* workspace,
     }
 }
 
+std::unique_ptr<CQB_VemoPropertiesSectionUI4> CQB_VemoPropertiesUI4::BuildSection(
+    Slot slot, CQB_VemoPropertiesUI4* panel) {
+    return build_section(slot, panel);
+}
+
 CQB_VemoPropertiesUI4::~CQB_VemoPropertiesUI4() {
     for (auto& section : sections_) {
         section.reset();

@@ -194,6 +194,9 @@ public:
     // The workspace is the main window's dialog; neither it nor the side bar is owned.
     CQB_VemoPropertiesUI4(CQB_Dialog* workspace, CQB_VemoPropSideBarLinks* side_bar,
                           const SectionFactory& factory = {});
+    // The section the panel builds for a slot without a factory.
+    static std::unique_ptr<CQB_VemoPropertiesSectionUI4> BuildSection(Slot slot,
+                                                                      CQB_VemoPropertiesUI4* panel);
     virtual ~CQB_VemoPropertiesUI4();
 
     virtual void NotifyUnitsChanged();

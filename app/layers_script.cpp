@@ -1,0 +1,115 @@
+// The Layers list's script steps.
+#include "app/layers_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/files/file_path.h"
+#include "document/objects/object.h"
+#include "framework/controls/control.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/panels/properties/layers_control.h"
+
+using namespace ::win;
+
+namespace tarnix::app {
+
+namespace {
+
+CQB_VemoControlLayers* list_of(HWND main) {
+    CQB_VemoControlMatUI* canvas = main ? dynamic_cast<CQB_VemoControlMatUI*>(
+                                              CQB_Control::FromHandle(GetDlgItem(
+                                                  main, CQB_VemoWorkspaceDialog::kCanvasItem)))
+                                        : nullptr;
+    auto* window =
+        canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+    return window ? window->GetLayersList() : nullptr;
+}
+
+void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
+    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
+}
+
+bool write_rows(CQB_VemoControlLayers& list, const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        return false;
+    }
+    list.MarkRowsDirty();
+    list.GetRowObject(0);
+    for (CQB_VemoObject* object : list.Rows()) {
+        out << CQB_VemoControlLayersUI::RowDepth(object) << ' ' << object->name.ToUtf8StdString()
+            << ' ' << (object->IsVisible() ? "shown" : "hidden") << ' '
+            << (object->locked ? "locked" : "unlocked") << ' '
+            << (object->IsSelected() ? "selected" : "-") << '\n';
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool run_layers_step(HWND main, const std::string& step, const CQB_FilePath& path,
+                     std::string* error) {
+    CQB_VemoControlLayers* list = list_of(main);
+    if (list == nullptr) {
+        *error = "the Layers list has no window";
+        return false;
+    }
+    std::istringstream line(step);
+    std::string what;
+    line >> what;
+    const HWND hwnd = list->GetHwnd();
+    const int row_middle = CQB_VemoControlLayersUI::kRowHeight / 2;
+    if (what == "click") {
+        int x = 0;
+        int row = 0;
+        std::string shift;
+        if (!(line >> x >> row)) {
+            *error = "click needs X and a row";
+            return false;
+        }
+        line >> shift;
+        const WPARAM keys = shift == "shift" ? MK_SHIFT : 0;
+        const int y = row * CQB_VemoControlLayersUI::kRowHeight + row_middle;
+        send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, x, y);
+        send(hwnd, WM_LBUTTONUP, keys, x, y);
+        return true;
+    }
+    if (what == "drag") {
+        int x = 0;
+        int row = 0;
+        int x2 = 0;
+        int y2 = 0;
+        if (!(line >> x >> row >> x2 >> y2)) {
+            *error = "drag needs X, a row, and the drop point X2 Y2";
+            return false;
+        }
+        const int y = row * CQB_VemoControlLayersUI::kRowHeight + row_middle;
+        send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send(hwnd, WM_MOUSEMOVE, MK_LBUTTON, (x + x2) / 2, (y + y2) / 2);
+        send(hwnd, WM_MOUSEMOVE, MK_LBUTTON, x2, y2);
+        send(hwnd, WM_LBUTTONUP, 0, x2, y2);
+        return true;
+    }
+    if (what == "rows") {
+        if (!write_rows(*list, path.GetPathUtf8())) {
+            *error = "cannot write " + path.GetPathUtf8();
+            return false;
+        }
+        return true;
+    }
+    if (what == "png") {
+        list->RedrawRows();
+        if (!list->Buffer().Context().SavePng(path)) {
+            *error = "cannot write " + path.GetPathUtf8();
+            return false;
+        }
+        return true;
+    }
+    *error = "expected click, drag, rows or png";
+    return false;
+}
+
+}  // namespace tarnix::app

@@ -1,0 +1,18 @@
+// Script steps of the Layers list: presses and drags sent to its window as the mouse sends them,
+// its rows written as text and its picture as a PNG.
+#pragma once
+
+#include <string>
+
+#include "platform/win/win_defs.h"
+
+class CQB_FilePath;
+
+namespace tarnix::app {
+
+// "click X ROW [shift]", "drag X ROW X2 Y2", "rows" or "png" (written to `path`); false with
+// `error` set when the list has no window yet or the step is not understood.
+bool run_layers_step(::win::HWND main, const std::string& step, const CQB_FilePath& path,
+                     std::string* error);
+
+}  // namespace tarnix::app

@@ -1,0 +1,103 @@
+// The main window's side of the Layers list.
+#include "ui/mainwindow/layers_host.h"
+
+#include "core/settings/app_settings.h"
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "framework/colors/color_picker.h"
+#include "ui/panels/properties/layers_section.h"
+#include "ui/mainwindow/command_map.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+CQB_VemoPage* CQB_VemoWorkspaceLayersHost::GetListPage() {
+    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
+    return document != nullptr ? document->current_page : nullptr;
+}
+
+bool CQB_VemoWorkspaceLayersHost::RecordUndoStep(
+    const CQB_WString& name, std::uint32_t snapshot_mode,
+    const std::function<void(CQB_UndoAction_Vemo& action)>& change) {
+    return workspace_.RecordUndoStep(name, snapshot_mode, change);
+}
+
+void CQB_VemoWorkspaceLayersHost::MarkDocumentChanged() {
+    ::MarkDocumentChanged(workspace_.GetCurrentDocument());
+}
+
+void CQB_VemoWorkspaceLayersHost::RedrawCanvas(std::uint32_t flags) {
+    workspace_.RedrawCanvas(flags);
+}
+
+void CQB_VemoWorkspaceLayersHost::OnSelectionChanged(int flag, bool auto_tabs) {
+    CQB_VemoPage* page = GetListPage();
+    if (page == nullptr) {
+        return;
+    }
+    // A click on empty list space must not send the panel to another section.
+    CQB_AppSettings& settings = GetAppSettings();
+    const bool kept = settings.auto_prop_tabs;
+    if (!auto_tabs) {
+        settings.auto_prop_tabs = false;
+    }
+    workspace_.OnSelectionChanged(&page->selection, flag);
+    settings.auto_prop_tabs = kept;
+}
+
+void CQB_VemoWorkspaceLayersHost::RefreshLayersPanel(bool scroll_to_top) {
+    workspace_.RefreshLayersPanel(scroll_to_top);
+}
+
+bool CQB_VemoWorkspaceLayersHost::ChooseColor(CQB_Color& color) {
+    if (color_chooser) {
+        return color_chooser(color);
+    }
+    CQB_ColorPickerRecord record;
+    record.color = color;
+    record.mode = GetAppSettings().last_colorpick_cmode;
+    CQB_ColorPickerDialog picker;
+    picker.SetRecord(&record);
+    bool chosen = false;
+    picker.Run(workspace_.GetHwnd(), [&](CQB_Dialog* closed) {
+        chosen = closed != nullptr && closed->EndResult() == ::win::IDOK;
+    });
+    if (chosen) {
+        GetAppSettings().last_colorpick_cmode = record.mode;
+        color = record.color;
+    }
+    return chosen;
+}
+
+void CQB_VemoWorkspaceLayersHost::ShowLayerProperties(CQB_VemoObject*) {
+    if (CQB_VemoLayersUI* layers = workspace_.GetLayersUI()) {
+        layers->ShowLayerProperties();
+    }
+}
+
+CQB_VemoPropertiesUI4::SectionFactory CQB_VemoWorkspaceDialog::layers_section_factory() {
+    return [this](CQB_VemoPropertiesUI4::Slot slot, CQB_VemoPropertiesUI4* panel)
+               -> std::unique_ptr<CQB_VemoPropertiesSectionUI4> {
+        if (slot == CQB_VemoPropertiesUI4::kLayers) {
+            return std::make_unique<CQB_VemoLayersSection>(panel, layers_host_);
+        }
+        return CQB_VemoPropertiesUI4::BuildSection(slot, panel);
+    };
+}
+
+CQB_VemoPropertiesSectionUI4* CQB_VemoWorkspaceDialog::GetLayersSection() {
+    return properties_panel_.Section(CQB_VemoPropertiesUI4::kLayers);
+}
+
+CQB_VemoControlLayers* CQB_VemoWorkspaceDialog::GetLayersList() {
+    auto* section = dynamic_cast<CQB_VemoLayersSection*>(GetLayersSection());
+    return section != nullptr && section->List().GetHwnd() ? &section->List() : nullptr;
+}
+
+void CQB_VemoWorkspaceDialog::RefreshLayersPanel(bool scroll_to_top) {
+    if (scroll_to_top) {
+        layers_host_.SetFirstRow(0);
+    }
+    if (CQB_VemoControlLayers* list = GetLayersList()) {
+        list->RedrawRows();
+    }
+}
