@@ -117,39 +117,16 @@ bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags)
 }
 
 int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
-    if (!page) {
-        return 0;
+    const CQB_VemoDocument* before = GetCurrentDocument();
+    CQB_VemoWorkspaceDialog5::ImportSvgFile(path, import_flags);
+    CQB_VemoDocument* after = GetCurrentDocument();
+    if (after != nullptr && before == nullptr) {
+        // The import opened a design of its own.
+        opened_.push_back(after->id);
+        ShowCurrentDocument();
+        RefreshWindowTitle(nullptr);
     }
-    CQB_VemoObjectImporterSvg importer;
-    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, import_flags);
-    if (!object || !page->AddObject(object.get(), 0, nullptr)) {
-        return 0;
-    }
-    // The page owns it now.
-    (void)object.release();
-    MarkDocumentChanged(document);
-    RedrawCanvas(0);
-    return 1;
-}
-
-int CanvasWorkspace::ImportPdfFile(const CQB_FilePath& path) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
-    if (!page) {
-        return 0;
-    }
-    CQB_VemoObjectImporterPdf importer;
-    std::unique_ptr<CQB_VemoObject> object = importer.ImportPage(path, 0, 0);
-    if (!object || !page->AddObject(object.get(), 0, nullptr)) {
-        return 0;
-    }
-    // The page owns it now.
-    (void)object.release();
-    MarkDocumentChanged(document);
-    RedrawCanvas(0);
-    return 1;
+    return 0;
 }
 
 std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar kind) {

@@ -33,12 +33,8 @@ public:
     bool CloseCurrentDocument() override;
     // Until the New Project dialog exists, New adds an empty design with one page.
     bool OnFileNew() override;
-    // Places what the SVG file holds on the current page; 1 when something was placed, else 0
-    // with the page as it was.
+    // A design the import opens takes the canvas.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
-    // Places the first page of the PDF file on the current page; 1 when something was placed,
-    // else 0 with the page as it was.
-    int ImportPdfFile(const CQB_FilePath& path) override;
 
 protected:
     // The quick bar, the tool palette, the tool options bar and the status bar.

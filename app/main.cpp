@@ -32,6 +32,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
@@ -313,7 +314,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "node-drag", "node-report",
                                          "distort-corner", "distort-envelope",
                                          "draw-stroke", "eraser-inverse",
-                                         "text-at", "text-report", "drag-tool"};
+                                         "text-at", "text-report", "drag-tool",
+                                         "import-file", "delete-selected"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -424,6 +426,24 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         }
     } else if (verb == "pen-path-report") {
         std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
+    } else if (verb == "import-file" || verb == "delete-selected") {
+        // As File > Import with the file chosen (routed by its kind, read on the worker), or the
+        // Delete command; then how many objects the page holds.
+        CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+        if (verb == "import-file") {
+            std::string path;
+            std::getline(line >> std::ws, path);
+            if (workspace) {
+                workspace->OnDropFile(script_path(path), 0, 0);
+            }
+        } else if (workspace) {
+            workspace->DeleteSelectedObjects();
+        }
+        CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
+        const CQB_VemoPage* page = document ? document->current_page : nullptr;
+        std::cout << "page objects: "
+                  << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0)
+                  << "\n";
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {

@@ -36,8 +36,11 @@ public:
     const CQB_FilePath& GetSourcePath() const { return source_path_; }
     double GetUnitScale() const { return unit_scale_; }
     void SetUnitScale(double scale) { unit_scale_ = scale; }
+    // The reader's own code for the last failed import; 0 when it gave none.
+    int GetErrorCode() const { return error_code_; }
 
 protected:
+    int error_code_ = 0;
     // Free for a subclass's own options.
     std::uint64_t option_word_1_ = 0;
     std::uint64_t option_word_2_ = 0;

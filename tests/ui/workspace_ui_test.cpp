@@ -116,7 +116,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.ClosePreview(0);
     EXPECT_FALSE(w.DrawFileThumbnail(path, context, rect)) << "DrawFileThumbnail";
     EXPECT_FALSE(w.OpenFileByExtension(path, 0u)) << "OpenFileByExtension";
-    EXPECT_EQ(w.ImportSvgFile(path, 0u), 0) << "ImportSvgFile";
     EXPECT_EQ(w.ImportPdfFile(path), 0) << "ImportPdfFile";
     EXPECT_EQ(w.ImportDxfFile(path), 0) << "ImportDxfFile";
     EXPECT_EQ(w.ImportMtcFile(path), 0) << "ImportMtcFile";

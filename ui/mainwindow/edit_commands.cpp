@@ -1,5 +1,6 @@
 // The undo hand-off every editing command records through, and the Edit menu's commands: copy,
 // cut, paste, paste in place, undo, redo, select and deselect all, delete; placing a new object.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "document/page/selection_list.h"
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
+#include "geometry/kit/matrix.h"
 #include "framework/controls/menu.h"
 #include "platform/win/win_defs.h"
 #include "ui/canvas/control_mat.h"
@@ -293,12 +295,17 @@ bool CQB_VemoWorkspaceUI::DeleteSelection() {
 
 bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
     CQB_VemoPage* page = page_of(GetCurrentDocument());
-    if (!page || page->selection.objects.empty()) {
+    if (!page) {
         return false;
     }
-    return RecordUndoStep(CQB_WString(kDeleteShapeString), 0, [&](CQB_UndoAction_Vemo& action) {
-        page->DeleteObjects(nullptr, &action);
+    // Nothing selected changes nothing, so no step is kept.
+    RecordUndoStep(CQB_WString(kDeleteShapeString), 0, [&](CQB_UndoAction_Vemo& action) {
+        if (!page->selection.objects.empty()) {
+            page->DeleteObjects(nullptr, &action);
+        }
     });
+    RefreshProperties();
+    return true;
 }
 
 bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement,
@@ -307,6 +314,21 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
     if (!page || !object) {
         return false;
     }
+    std::unique_ptr<CQB_VemoObject> copy;
+    if (placement & 0x1) {
+        copy = object->Duplicate(kCopyGeometry, 0);
+        if (!copy) {
+            return false;
+        }
+        copy->TransformPaths(CQB_Matrix3x3(), 0);
+        object = copy.get();
+    }
+    if (placement & 0x800) {
+        object->SetCutDrawType(3);
+    }
+    double width = 0;
+    double height = 0;
+    object->GetSize(&width, &height);
     if (placement & 0x20) {
         object->SetPosition(0, 0);
     } else if (placement & 0x40) {
@@ -318,6 +340,11 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
         object->SetPosition(px, py);
     } else if (placement & 0x100) {
         object->SetPosition(x, y);
+        row_box_ = {x, y, x + width, y + height};
+    } else if (placement & 0x200) {
+        object->SetPosition(row_box_[2], row_box_[1]);
+        row_box_[2] += width;
+        row_box_[3] = std::max(row_box_[3], row_box_[1] + height);
     }
     g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action;
@@ -330,6 +357,8 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
     const bool added = page->AddObject(object, (placement & 0x1000) ? 2 : 0, action.get());
     if (added) {
         page->selection.SelectExclusive(object);
+        // The page owns the copy; the caller keeps its object.
+        (void)copy.release();
     }
     if (action && g_change_counter != 0) {
         action->Finish();

@@ -399,18 +399,6 @@ bool CQB_VemoWorkspaceUI::OpenFileByExtension(const CQB_FilePath&, std::uint32_t
     return false;
 }
 
-int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath&, std::uint32_t) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath&) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath&) {
-    return 0;
-}
-
 int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath&) {
     return 0;
 }
@@ -428,15 +416,6 @@ bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
     // The page owns it now.
     (void)object.release();
     return true;
-}
-
-bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath&, const CQB_WString&,
-                                             std::uint32_t) {
-    return false;
-}
-
-int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath&) {
-    return 0;
 }
 
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
@@ -794,8 +773,6 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
 
 void CQB_VemoWorkspaceUI::OnLibrary() {}
 
-void CQB_VemoWorkspaceUI::OnImport() {}
-
 void CQB_VemoWorkspaceUI::OnTraceImage() {}
 
 void CQB_VemoWorkspaceUI::OnPlaceImage() {}
@@ -1038,14 +1015,6 @@ void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::PlaceImageWork(CQB_DialogWorkerThreadParams*) {}
-
-void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OnRecoveryAnswer(int) {}
 

@@ -54,6 +54,7 @@ class CQB_VemoFooterUI;
 class CQB_VemoGlyphAttributes;
 class CQB_VemoMyLibraryManager;
 class CQB_VemoObject;
+class CQB_VemoObjectImporter;
 class CQB_VemoObjectCopyList;
 class CQB_VemoPage;
 class CQB_VemoPlyx;
@@ -316,9 +317,12 @@ public:
                                     std::uint32_t import_flags);
     virtual int PlaceFileOnWorker(const CQB_FilePath& path);
     // Places an object on the current page with its own undo step; the page takes the object
-    // when the answer is true. Placement flags: 0x20 at the origin, 0x40 in the visible area,
-    // 0x80 without undo, 0x100 at (x, y) in inches, 0x400 without a redraw, 0x1000 into the layer
-    // of the last selected object; without a position flag the object stays where it is.
+    // when the answer is true (with 0x1 it takes a copy and the caller keeps the object). On
+    // false the caller still owns the object and deletes it. Placement flags: 0x1 a copy, 0x20
+    // at the origin, 0x40 in the visible area, 0x100 at (x, y) starting a row, 0x200 right of
+    // the row, 0x80 without undo, 0x400 without a redraw, 0x800 as a print-and-cut line, 0x1000
+    // into the layer of the last selected object; only the first position flag applies and
+    // without one the object stays where it is.
     virtual bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                                  double y);
 
@@ -648,6 +652,21 @@ public:
     virtual void ImportFileDone(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageWork(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageDone(CQB_DialogWorkerThreadParams* params);
+    // Which reader a filter text picks (the embroidery kinds share one entry).
+    enum class ImportReader { kPostScript, kPdf, kDxf, kFcm, kGsd, kSvg, kEmbroidery, kMtc,
+                              kWpc, kPlt };
+    // A new reader of that kind, null for the kinds no reader exists for yet. Runs on the worker.
+    virtual std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(ImportReader reader,
+                                                                 const CQB_WString& filter);
+    // The PostScript reader's failure that sends an EPS file on to the PDF reader.
+    static constexpr int kPostScriptTryPdf = 12;
+    static constexpr std::uint64_t kWorkerImport = 1;
+    static constexpr std::uint64_t kWorkerPlaceImage = 2;
+    static constexpr unsigned kImportFailedString = 448;
+    // The page count of a PDF file; 0 when it cannot be read.
+    virtual int CountPdfPages(const CQB_FilePath& path);
+    // A file of several pages: the page to import is asked for, then imported on the worker.
+    virtual void ChooseImportPage(const CQB_FilePath& path, int pages, const CQB_WString& filter);
 
     // Crash recovery: true when records were found and the question was shown. Projects that
     // could not be rebuilt are told in one error box; their records stay for the next start.
@@ -821,6 +840,8 @@ private:
     PendingAction pending_;
     // Opening and saving, and importing (which also carries the import flags).
     CQB_DialogWorkerThreadParams work_params_[2];
+    // Left, top, right, bottom of the row that placement flags 0x100 and 0x200 lay out.
+    std::array<double, 4> row_box_{};
     std::array<Part, 2> download_managers_;
     std::array<Part, 5> library_loaders_;
     std::array<Part, 2> download_windows_;

@@ -1,0 +1,51 @@
+// File > Import in the running program: a scripted headless run imports an SVG drawing onto the
+// start-up design through the worker, shows it on the canvas and deletes it again.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+
+namespace {
+
+using tarnix::test::read_text;
+
+TEST(ImportCommandsRun, ImportShowsTheDrawingAndDeleteRemovesIt) {
+    char pattern[] = "/tmp/tarnix_import_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "canvas-png " << at << "before.png\n"
+               << "import-file " TARNIX_SOURCE_DIR "/tests/data/svg_import/polygon.svg\n"
+               << "canvas-png " << at << "imported.png\n"
+               << "select-all\ndelete-selected\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    const std::size_t first = out.find("page objects: ");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.compare(first, 16, "page objects: 0\n"), 0) << "the import placed nothing\n"
+                                                            << out;
+    EXPECT_NE(out.find("page objects: 0\n", first + 1), std::string::npos) << out;
+    cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
+    cairo_surface_t* imported =
+        cairo_image_surface_create_from_png((at + "imported.png").c_str());
+    ASSERT_EQ(cairo_surface_status(before), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(imported), CAIRO_STATUS_SUCCESS);
+    // The drawing shows on the canvas.
+    EXPECT_GT(tarnix::test::differing_pixels(before, imported), 40);
+    cairo_surface_destroy(before);
+    cairo_surface_destroy(imported);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// Importing and placing files on the worker, the filter table's readers, placing objects with
+// their placement flags and deleting the selection, on a real document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "formats/foreign/object_importer.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/picture_assets.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+using Reader = CQB_VemoWorkspaceUI::ImportReader;
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+// A one-inch square with its top-left corner at (x, y) inches.
+std::unique_ptr<CQB_VemoObject> square(double x = 0, double y = 0) {
+    auto shape = std::make_unique<CQB_VemoObject>();
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(x * 96, y * 96, (x + 1) * 96, (y + 1) * 96);
+    shape->UpdateBounds();
+    return shape;
+}
+
+// What a fake reader does when asked.
+struct ReaderScript {
+    bool gives = false;
+    bool throws = false;
+    int code = 0;
+};
+
+class FakeReader : public CQB_VemoObjectImporter {
+public:
+    FakeReader(std::string name, ReaderScript script, std::vector<std::string>* log)
+        : name_(std::move(name)), script_(script), log_(log) {}
+    std::unique_ptr<CQB_VemoObject> ImportFile(const CQB_FilePath&, std::uint32_t flags) override {
+        log_->push_back(name_ + " file " + std::to_string(flags));
+        return answer();
+    }
+    std::unique_ptr<CQB_VemoObject> ImportPage(const CQB_FilePath&, int page,
+                                               std::uint32_t flags) override {
+        log_->push_back(name_ + " page " + std::to_string(page) + " " + std::to_string(flags));
+        return answer();
+    }
+
+private:
+    std::unique_ptr<CQB_VemoObject> answer() {
+        if (script_.throws) {
+            throw std::bad_alloc();
+        }
+        if (!script_.gives) {
+            error_code_ = script_.code;
+            return nullptr;
+        }
+        return square(1, 1);
+    }
+    std::string name_;
+    ReaderScript script_;
+    std::vector<std::string>* log_;
+};
+
+const char* reader_name(Reader reader) {
+    switch (reader) {
+        case Reader::kPostScript:
+            return "postscript";
+        case Reader::kPdf:
+            return "pdf";
+        case Reader::kSvg:
+            return "svg";
+        case Reader::kEmbroidery:
+            return "embroidery";
+        default:
+            return "other";
+    }
+}
+
+// The fake main window with the workspace's own imports, deletion and readers chosen by the test
+// (the real ones when none is set).
+class ImportWorkspace : public FakeWorkspace {
+public:
+    std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(Reader reader,
+                                                         const CQB_WString& filter) override {
+        if (readers.empty()) {
+            return CQB_VemoWorkspaceUI::MakeImporter(reader, filter);
+        }
+        auto it = readers.find(reader);
+        if (it == readers.end()) {
+            return nullptr;
+        }
+        return std::make_unique<FakeReader>(reader_name(reader), it->second, &log);
+    }
+    bool DeleteSelectedObjects() override { return CQB_VemoWorkspaceUI::DeleteSelectedObjects(); }
+    int ImportSvgFile(const CQB_FilePath& path, std::uint32_t flags) override {
+        return CQB_VemoWorkspaceUI::ImportSvgFile(path, flags);
+    }
+    int CountPdfPages(const CQB_FilePath&) override { return pdf_pages; }
+    void ChooseImportPage(const CQB_FilePath&, int pages, const CQB_WString& filter) override {
+        log.push_back("page dialog " + std::to_string(pages) + " " + filter.ToUtf8StdString());
+    }
+    std::map<Reader, ReaderScript> readers;
+    std::vector<std::string> log;
+    int pdf_pages = 1;
+};
+
+class ImportCommands : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        workspace_ = std::make_unique<ImportWorkspace>();
+    }
+    void TearDown() override {
+        ui_.pump();
+        workspace_.reset();
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+    // Every error box that comes up is kept and closed.
+    void close_boxes() {
+        ui_.when_active([this](HWND box) {
+            if (message_box_text(box).empty() || !GetDlgItem(box, IDOK)) {
+                close_boxes();
+                return;
+            }
+            boxes_.push_back(utf8(window_text(box)) + ": " + utf8(message_box_text(box)));
+            close_boxes();
+            ui_.click(GetDlgItem(box, IDOK));
+        });
+    }
+    CQB_VemoPage& page() { return workspace_->page(); }
+    std::size_t on_page() {
+        return static_cast<std::size_t>(page().GetRoot()->CountLeafObjects(nullptr));
+    }
+    static std::string failed() {
+        return "Error: Failed to load the image. Image is either not supported or invalid.";
+    }
+    static CQB_FilePath data(const char* name) {
+        const std::string path = std::string(TARNIX_SOURCE_DIR "/tests/data/") + name;
+        return CQB_FilePath(std::wstring(path.begin(), path.end()));
+    }
+
+    UiHarness ui_;
+    std::unique_ptr<ImportWorkspace> workspace_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(ImportCommands, FilterTableChoosesTheReader) {
+    struct Case {
+        const char* name;
+        const wchar_t* filter;
+        std::map<Reader, ReaderScript> readers;
+        std::vector<std::string> log;
+        bool placed;
+    };
+    const ReaderScript gives{true, false, 0};
+    const ReaderScript refuses{false, false, 0};
+    const Case cases[] = {
+        {"a PDF-based drawing file", L"*.ai",
+         {{Reader::kPostScript, refuses}, {Reader::kPdf, gives}},
+         {"postscript file 0", "pdf page 0 0"}, true},
+        {"an EPS file the reader hands to PDF", L"*.eps",
+         {{Reader::kPostScript, {false, false, 12}}, {Reader::kPdf, gives}},
+         {"postscript file 0", "pdf page 0 0"}, true},
+        {"an EPS file the reader cannot read", L"*.eps",
+         {{Reader::kPostScript, {false, false, 5}}, {Reader::kPdf, gives}},
+         {"postscript file 0"}, false},
+        {"a pattern in capitals", L"*.SVG", {{Reader::kSvg, gives}}, {}, false},
+        {"an embroidery file", L"*.pes", {{Reader::kEmbroidery, gives}},
+         {"embroidery file 0"}, true},
+        {"a reader that does not exist yet", L"*.wpc", {{Reader::kPdf, gives}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace_->readers = c.readers;
+        workspace_->log.clear();
+        boxes_.clear();
+        const std::size_t before = on_page();
+        close_boxes();
+        EXPECT_TRUE(workspace_->ImportFileOnWorker(data("pictures/small.png"),
+                                                   CQB_WString(c.filter), 0));
+        ui_.pump();
+        EXPECT_EQ(workspace_->log, c.log);
+        EXPECT_EQ(on_page(), before + (c.placed ? 1 : 0));
+        EXPECT_EQ(boxes_, c.placed ? std::vector<std::string>{}
+                                   : std::vector<std::string>{failed()});
+    }
+}
+
+TEST_F(ImportCommands, AReaderThatThrowsEndsInTheErrorBox) {
+    workspace_->readers = {{Reader::kSvg, {true, true, 0}}};
+    const std::size_t before = on_page();
+    const std::size_t steps = workspace_->history().size();
+    close_boxes();
+    EXPECT_TRUE(workspace_->ImportFileOnWorker(data("pictures/small.png"), CQB_WString(L"*.svg"),
+                                               0));
+    ui_.pump();
+    EXPECT_EQ(boxes_, std::vector<std::string>{failed()});
+    EXPECT_EQ(on_page(), before);
+    EXPECT_EQ(workspace_->history().size(), steps);
+}
+
+TEST_F(ImportCommands, ImportKeepsPositionOnlyWhenAsked) {
+    workspace_->readers = {{Reader::kPdf, {true, false, 0}}};
+    for (std::uint32_t flags : {0u, 8u}) {
+        SCOPED_TRACE(flags);
+        workspace_->calls.clear();
+        workspace_->ImportFileOnWorker(data("pictures/small.png"), CQB_WString(L"*.pdf"), flags);
+        // The page index is the same integer.
+        EXPECT_EQ(workspace_->log.back(),
+                  "pdf page " + std::to_string(flags) + " " + std::to_string(flags));
+        EXPECT_TRUE(workspace_->called(flags ? "AddObjectToPage 0x0 0 0"
+                                             : "AddObjectToPage 0x40 0 0"));
+    }
+}
+
+TEST_F(ImportCommands, SvgWithNoDocumentOpensANewOne) {
+    empty_test_document_list();
+    workspace_->ImportSvgFile(data("svg_import/polygon.svg"), 0);
+    CQB_VemoDataList* list = test_document_list();
+    ASSERT_EQ(list->documents.size(), 1u);
+    CQB_VemoDocument* document = list->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->title.ToUtf8StdString(), "Untitled-1");
+    ASSERT_NE(document->current_page, nullptr);
+    EXPECT_GT(document->current_page->GetRoot()->CountLeafObjects(nullptr), 0);
+    EXPECT_EQ(document->GetUndoManager().GetCount(), 1u);
+}
+
+TEST_F(ImportCommands, PdfPagesDecideBetweenImportAndThePageDialog) {
+    workspace_->readers = {{Reader::kPdf, {true, false, 0}}};
+    workspace_->pdf_pages = 1;
+    workspace_->ImportPdfFile(data("pictures/small.png"));
+    EXPECT_EQ(workspace_->log, std::vector<std::string>{"pdf page 0 0"});
+    workspace_->log.clear();
+    workspace_->pdf_pages = 2;
+    workspace_->ImportPdfFile(data("pictures/small.png"));
+    EXPECT_EQ(workspace_->log, std::vector<std::string>{"page dialog 2 *.pdf"});
+}
+
+TEST_F(ImportCommands, PlacePictureOnTheWorker) {
+    // The pictures reach the page through the run's importers and keep their pixels among the
+    // assets, as in the program.
+    AssetsFolder assets;
+    std::unique_ptr<CQB_MediaImporterRegistry> registry = CreateMediaImporterRegistry();
+    tarnix::imaging::install_picture_services(registry.get());
+    struct Uninstall {
+        ~Uninstall() { tarnix::imaging::install_picture_services(nullptr); }
+    } uninstall;
+    const std::size_t before = on_page();
+    workspace_->PlaceFileOnWorker(data("pictures/small.png"));
+    EXPECT_EQ(on_page(), before + 1);
+    EXPECT_TRUE(workspace_->called("AddObjectToPage 0x40 0 0"));
+    close_boxes();
+    workspace_->PlaceFileOnWorker(data("svg_import/polygon.svg"));
+    ui_.pump();
+    EXPECT_EQ(boxes_, std::vector<std::string>{failed()});
+    EXPECT_EQ(on_page(), before + 1);
+}
+
+TEST_F(ImportCommands, NoPageNoImport) {
+    empty_test_document_list();
+    EXPECT_FALSE(workspace_->ImportFileOnWorker(data("pictures/small.png"), CQB_WString(L"*.pdf"),
+                                                0));
+    EXPECT_EQ(workspace_->PlaceFileOnWorker(data("pictures/small.png")), 0);
+    EXPECT_FALSE(workspace_->DeleteSelectedObjects());
+    EXPECT_TRUE(workspace_->log.empty());
+}
+
+TEST_F(ImportCommands, RowPlacementLaysObjectsSideBySide) {
+    std::vector<CQB_VemoObject*> placed;
+    const std::uint32_t flags[] = {0x100, 0x200, 0x200};
+    for (std::uint32_t flag : flags) {
+        auto shape = square(7, 7);
+        ASSERT_TRUE(workspace_->AddObjectToPage(shape.get(), flag, 2, 3));
+        placed.push_back(shape.release());
+    }
+    const double lefts[] = {2, 3, 4};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        double x = 0;
+        double y = 0;
+        placed[i]->GetPosition(&x, &y);
+        EXPECT_NEAR(x, lefts[i], 1e-6) << i;
+        EXPECT_NEAR(y, 3, 1e-6) << i;
+    }
+}
+
+TEST_F(ImportCommands, FirstPositionFlagApplies) {
+    auto shape = square(5, 5);
+    ASSERT_TRUE(workspace_->AddObjectToPage(shape.get(), 0x20 | 0x40, 0, 0));
+    double x = -1;
+    double y = -1;
+    shape.release()->GetPosition(&x, &y);
+    EXPECT_NEAR(x, 0, 1e-6);
+    EXPECT_NEAR(y, 0, 1e-6);
+}
+
+TEST_F(ImportCommands, PlacementFlags) {
+    const std::size_t steps = workspace_->history().size();
+    auto quiet = square();
+    ASSERT_TRUE(workspace_->AddObjectToPage(quiet.get(), 0x80, 0, 0));
+    quiet.release();
+    EXPECT_EQ(workspace_->history().size(), steps) << "0x80 keeps no step of its own";
+
+    auto plain = square();
+    ASSERT_TRUE(workspace_->AddObjectToPage(plain.get(), 0, 0, 0));
+    plain.release();
+    EXPECT_EQ(workspace_->history().back(), "Add shape");
+
+    auto print_cut = square();
+    ASSERT_TRUE(workspace_->AddObjectToPage(print_cut.get(), 0x800, 0, 0));
+    std::uint32_t type = 0;
+    print_cut.release()->GetCutDrawType(&type);
+    EXPECT_EQ(type, 3u);
+
+    // A second layer with a selected object: 0x1000 adds to that layer.
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    CQB_VemoObject* other = layer.get();
+    page().GetRoot()->AppendChild(layer.release());
+    auto inside = square();
+    CQB_VemoObject* selected = inside.get();
+    other->AppendChild(inside.release());
+    page().selection.SelectExclusive(selected);
+    auto added = square();
+    ASSERT_TRUE(workspace_->AddObjectToPage(added.get(), 0x1000, 0, 0));
+    EXPECT_EQ(added.release()->GetParentLayer(), other);
+}
+
+TEST_F(ImportCommands, CopyFlagPlacesADuplicate) {
+    auto original = square(1, 1);
+    const std::size_t before = on_page();
+    ASSERT_TRUE(workspace_->AddObjectToPage(original.get(), 0x1 | 0x20, 0, 0));
+    EXPECT_EQ(on_page(), before + 1);
+    double x = -1;
+    double y = -1;
+    original->GetPosition(&x, &y);
+    EXPECT_NEAR(x, 1, 1e-6) << "the caller's object stays as it was";
+    ASSERT_EQ(page().selection.objects.size(), 1u);
+    EXPECT_NE(page().selection.objects[0], original.get());
+}
+
+TEST_F(ImportCommands, RefusedObjectIsTheCallersToDelete) {
+    std::unique_ptr<CQB_VemoObjectRoot> root = std::move(page().root);
+    auto shape = square();
+    EXPECT_FALSE(workspace_->AddObjectToPage(shape.get(), 0x40, 0, 0));
+    page().root = std::move(root);
+    // The shape is still ours: the unique_ptr frees it, which ASan checks.
+}
+
+TEST_F(ImportCommands, DeleteSelectedObjectsIsOneStep) {
+    const std::size_t steps = workspace_->history().size();
+    EXPECT_TRUE(workspace_->DeleteSelectedObjects());
+    EXPECT_EQ(workspace_->history().size(), steps) << "nothing selected, no step";
+
+    for (int i = 0; i < 2; ++i) {
+        auto shape = square(i, 0);
+        CQB_VemoObject* raw = shape.get();
+        ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
+        page().selection.Add(raw, false, true);
+    }
+    const std::size_t before = on_page();
+    EXPECT_TRUE(workspace_->DeleteSelectedObjects());
+    EXPECT_EQ(on_page(), before - 2);
+    ASSERT_EQ(workspace_->history().size(), steps + 1);
+    EXPECT_EQ(workspace_->history().back(), "Delete shape");
+    workspace_->OnEditUndo();
+    EXPECT_EQ(on_page(), before);
+}
+
+}  // namespace
+}  // namespace tarnix::test

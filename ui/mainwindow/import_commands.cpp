@@ -1,0 +1,294 @@
+// Importing foreign files and placing pictures on the worker, and the imports the main window
+// routes by extension.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/fills/image_object.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
+#include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/hpgl/plt_importer.h"
+#include "formats/foreign/object_importer.h"
+#include "formats/pdf/pdf_importer.h"
+#include "formats/svg/svg_importer.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/dialogs/progress_window.h"
+#include "framework/dialogs/worker_thread.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+constexpr unsigned kErrorCaption = 133;
+// Bit of the import flags that keeps the result where the file put it.
+constexpr std::uint32_t kImportKeepPosition = 8;
+
+using Reader = CQB_VemoWorkspaceUI::ImportReader;
+
+struct FilterRow {
+    const wchar_t* pattern;
+    Reader reader;
+};
+
+// Tested in this order; patterns match whole and case-sensitively.
+constexpr FilterRow kFilterTable[] = {
+    {L"*.ai", Reader::kPostScript},   {L"*.dxf", Reader::kDxf},
+    {L"*.eps", Reader::kPostScript},  {L"*.fcm", Reader::kFcm},
+    {L"*.gsd", Reader::kGsd},         {L"*.pdf", Reader::kPdf},
+    {L"*.svg", Reader::kSvg},         {L"*.pes", Reader::kEmbroidery},
+    {L"*.jef", Reader::kEmbroidery},  {L"*.dst", Reader::kEmbroidery},
+    {L"*.exp", Reader::kEmbroidery},  {L"*.sew", Reader::kEmbroidery},
+    {L"*.vip", Reader::kEmbroidery},  {L"*.hus", Reader::kEmbroidery},
+    {L"*.xxx", Reader::kEmbroidery},  {L"*.mtc", Reader::kMtc},
+    {L"*.wpc", Reader::kWpc},         {L"*.plt", Reader::kPlt},
+};
+
+// What the worker hands the completion. The SVG reader lives on while its result does, so its
+// line styles are registered on the UI thread.
+struct ImportResult {
+    std::unique_ptr<CQB_FilePath> path;
+    std::unique_ptr<CQB_VemoObjectImporter> svg_reader;
+    std::unique_ptr<CQB_VemoObject> object;
+};
+
+ImportResult* result_of(CQB_DialogWorkerThreadParams* params) {
+    return static_cast<ImportResult*>(params->user_pointer2);
+}
+
+CQB_VemoPage* current_page(CQB_VemoDocument* document) {
+    return document ? document->current_page : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(ImportReader reader,
+                                                                          const CQB_WString&) {
+    switch (reader) {
+        case ImportReader::kPdf:
+            return std::make_unique<CQB_VemoObjectImporterPdf>();
+        case ImportReader::kDxf:
+            return std::make_unique<CQB_VemoObjectImporterDxf>();
+        case ImportReader::kSvg:
+            return std::make_unique<CQB_VemoObjectImporterSvg>();
+        case ImportReader::kPlt:
+            return std::make_unique<CQB_VemoObjectImporterPlt>();
+        default:
+            return nullptr;
+    }
+}
+
+int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
+    CQB_VemoDataList* documents = GetDataList();
+    if (documents != nullptr && documents->GetCurrentDocument() == nullptr) {
+        // A new design needs a page to take the import and a name to show.
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        document->current_page = document->pages.back().get();
+        if (documents->AddDocument(std::move(document), CQB_VemoDataList::kAddUntitledName)) {
+            ActivateCurrentDocument(1);
+        }
+    }
+    if (current_page(GetCurrentDocument()) != nullptr) {
+        ImportFileOnWorker(path, CQB_WString(L"*.svg"), import_flags);
+    }
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath& path) {
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return 0;
+    }
+    const int pages = CountPdfPages(path);
+    if (pages < 2) {
+        ImportFileOnWorker(path, CQB_WString(L"*.pdf"), 0);
+    } else {
+        ChooseImportPage(path, pages, CQB_WString(L"*.pdf"));
+    }
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath& path) {
+    // Until the DXF options dialog exists the drawing comes in with the reader's defaults.
+    ImportFileOnWorker(path, CQB_WString(L"*.dxf"), 0);
+    return 0;
+}
+
+int CQB_VemoWorkspaceUI::CountPdfPages(const CQB_FilePath& path) {
+    CQB_VemoObjectImporterPdf reader;
+    return reader.CountPages(path);
+}
+
+void CQB_VemoWorkspaceUI::ChooseImportPage(const CQB_FilePath& path, int, const CQB_WString& filter) {
+    // Until the page dialog exists the first page comes in, so the command still does something.
+    ImportFileOnWorker(path, filter, 0);
+}
+
+bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
+                                             std::uint32_t import_flags) {
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return false;
+    }
+    CQB_DialogWorkerThreadParams& params = work_params_[1];
+    params.Reset();
+    auto progress_params = std::make_unique<CQB_ProgressParams>();
+    progress_params->parent = GetWindowHandle();
+    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress_params));
+    params.user_value1 = kWorkerImport;
+    params.dialog = this;
+    params.user_text1 = filter;
+    params.user_value3 = import_flags;
+    auto result = std::make_unique<ImportResult>();
+    result->path = std::make_unique<CQB_FilePath>(path);
+    // The completion takes the record back and frees it.
+    params.user_pointer2 = result.release();
+    RunWorkerThread(&params);
+    return true;
+}
+
+int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath& path) {
+    // With no page the picture could only end in the error box.
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return 0;
+    }
+    CQB_DialogWorkerThreadParams& params = work_params_[1];
+    params.Reset();
+    auto progress_params = std::make_unique<CQB_ProgressParams>();
+    progress_params->parent = GetWindowHandle();
+    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress_params));
+    params.user_value1 = kWorkerPlaceImage;
+    params.dialog = this;
+    auto result = std::make_unique<ImportResult>();
+    result->path = std::make_unique<CQB_FilePath>(path);
+    params.user_pointer2 = result.release();
+    RunWorkerThread(&params);
+    return 0;
+}
+
+void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
+    ImportResult* result = params ? result_of(params) : nullptr;
+    if (result == nullptr || !result->path) {
+        return;
+    }
+    const CQB_FilePath path = *result->path;
+    result->path.reset();
+    const auto flags = static_cast<std::uint32_t>(params->user_value3);
+    const CQB_WString& filter = params->user_text1;
+    const FilterRow* row = nullptr;
+    for (const FilterRow& candidate : kFilterTable) {
+        if (filter.Equals(candidate.pattern, true)) {
+            row = &candidate;
+            break;
+        }
+    }
+    if (row == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoObjectImporter> reader = MakeImporter(row->reader, filter);
+    std::unique_ptr<CQB_VemoObject> object;
+    switch (row->reader) {
+        case ImportReader::kPdf:
+        case ImportReader::kMtc:
+            if (reader) {
+                object = reader->ImportPage(path, static_cast<int>(flags), flags);
+            }
+            break;
+        case ImportReader::kPostScript: {
+            bool try_pdf = true;
+            if (reader) {
+                object = reader->ImportFile(path, flags);
+                // An EPS file goes on to the PDF reader only when the reader says it holds PDF.
+                try_pdf = filter.Equals(L"*.ai", true) ||
+                          reader->GetErrorCode() == kPostScriptTryPdf;
+            } else {
+                try_pdf = filter.Equals(L"*.ai", true);
+            }
+            if (!object && try_pdf) {
+                if (auto pdf = MakeImporter(ImportReader::kPdf, CQB_WString(L"*.pdf"))) {
+                    object = pdf->ImportPage(path, 0, flags);
+                }
+            }
+            break;
+        }
+        case ImportReader::kSvg:
+            if (auto* svg = dynamic_cast<CQB_VemoObjectImporterSvg*>(reader.get())) {
+                svg->SetRegisterLineStylesLater(true);
+            }
+            if (reader) {
+                object = reader->ImportFile(path, flags);
+            }
+            result->svg_reader = std::move(reader);
+            break;
+        default:
+            if (reader) {
+                object = reader->ImportFile(path, flags);
+            }
+            break;
+    }
+    result->object = std::move(object);
+}
+
+void CQB_VemoWorkspaceUI::PlaceImageWork(CQB_DialogWorkerThreadParams* params) {
+    ImportResult* result = params ? result_of(params) : nullptr;
+    if (result == nullptr || !result->path) {
+        return;
+    }
+    const CQB_FilePath path = *result->path;
+    result->path.reset();
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    if (image->LoadFromFile(path, nullptr)) {
+        result->object = std::move(image);
+    }
+}
+
+void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
+    if (params == nullptr) {
+        return;
+    }
+    std::unique_ptr<ImportResult> result(result_of(params));
+    params->user_pointer2 = nullptr;
+    bool placed = false;
+    // A reader that threw may have left a part-built tree; none of it goes on the page.
+    if (result && result->object && !params->threw) {
+        if (auto* svg = dynamic_cast<CQB_VemoObjectImporterSvg*>(result->svg_reader.get())) {
+            svg->RegisterLineStyles();
+        }
+        const std::uint32_t placement =
+            (params->user_value1 == kWorkerImport && (params->user_value3 & kImportKeepPosition))
+                ? 0
+                : 0x40;
+        placed = AddObjectToPage(result->object.get(), placement, 0, 0);
+        if (placed) {
+            // The page owns it now.
+            (void)result->object.release();
+        }
+    }
+    if (!placed) {
+        ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kImportFailedString);
+    }
+}
+
+void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams* params) {
+    ImportFileDone(params);
+}
+
+void CQB_VemoWorkspaceUI::OnImport() {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters;
+    const wchar_t* const patterns[] = {L"*.svg", L"*.svgz", L"*.pdf", L"*.ai",  L"*.eps",
+                                       L"*.dxf", L"*.plt",  L"*.pes", L"*.dst", L"*.jpg",
+                                       L"*.png", L"*.bmp",  L"*.gif", L"*.tif"};
+    options->filters.AddType(L"Importable files", std::size(patterns), patterns);
+    CQB_FileDialog dialog(1);
+    if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
+        dialog.Result()->success) {
+        // The main window routes the file by its kind, as for a dropped file.
+        OnDropFile(CQB_FilePath(dialog.Result()->first_path), 0, 0);
+    }
+}
