@@ -388,10 +388,6 @@ bool CQB_VemoWorkspaceUI::ReadProjectPreview(const CQB_FilePath&, CQB_Image&) {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {}
-
-void CQB_VemoWorkspaceUI::LeavePreviewMode(bool) {}
-
 void CQB_VemoWorkspaceUI::ShowCutPreview(bool) {}
 
 void CQB_VemoWorkspaceUI::ClosePreview(int) {}
@@ -623,66 +619,6 @@ void CQB_VemoWorkspaceUI::OnObjectLock() {}
 void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
-
-void CQB_VemoWorkspaceUI::OnLockAll() {}
-
-void CQB_VemoWorkspaceUI::OnUnlockAll() {}
-
-void CQB_VemoWorkspaceUI::OnFlipHorizontal() {}
-
-void CQB_VemoWorkspaceUI::OnFlipVertical() {}
-
-void CQB_VemoWorkspaceUI::OnAutoFit() {}
-
-void CQB_VemoWorkspaceUI::OnPasteAutoFill() {}
-
-void CQB_VemoWorkspaceUI::OnBringToFront() {}
-
-void CQB_VemoWorkspaceUI::OnBringForward() {}
-
-void CQB_VemoWorkspaceUI::OnSendBackward() {}
-
-void CQB_VemoWorkspaceUI::OnSendToBack() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToPage() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToSelection() {}
-
-void CQB_VemoWorkspaceUI::OnAlignLeft() {}
-
-void CQB_VemoWorkspaceUI::OnAlignRight() {}
-
-void CQB_VemoWorkspaceUI::OnAlignTop() {}
-
-void CQB_VemoWorkspaceUI::OnAlignBottom() {}
-
-void CQB_VemoWorkspaceUI::OnAlignCenters() {}
-
-void CQB_VemoWorkspaceUI::OnAlignHorizontalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnAlignVerticalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToPage() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelection() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelectionBelow() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeLeft() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeRight() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeTop() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeBottom() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterVertically() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceVertically() {}
 
 void CQB_VemoWorkspaceUI::OnObjectToPath() {}
 
@@ -1129,10 +1065,6 @@ void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
 void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
-
-void CQB_VemoWorkspaceUI::CheckAlignModeItems() {}
-
-void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
 
 void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
 
