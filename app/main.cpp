@@ -80,6 +80,7 @@
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/mainwindow/cut_messages.h"
+#include "ui/mainwindow/preview_mode.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
 
@@ -901,6 +902,11 @@ bool run_script_step() {
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
         return false;
     }
+    // Nor does it run inside a mat command's wait.
+    if (auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
+        workspace != nullptr && workspace->IsMatJobRunning()) {
+        return false;
+    }
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out answers a question still open with No (the save question: the
         // work is given up), then closes the program rather than waiting for ever.
@@ -1005,6 +1011,47 @@ bool run_script_step() {
         std::ofstream out(script_path(path).GetPathUtf8());
         if (workspace == nullptr || !(out << tarnix::ui::DescribeCutWindow(*workspace))) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "preview-report") {
+        // "preview-report PATH": the preview mode's state (the options window, its place and
+        // id, the hidden windows, the canvas's preview mode or -1).
+        std::string path;
+        std::getline(line >> std::ws, path);
+        auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        std::ofstream out(script_path(path).GetPathUtf8());
+        if (workspace == nullptr || canvas == nullptr ||
+            !(out << tarnix::ui::DescribePreviewMode(*workspace)
+                  << "mode " << (canvas->previewMode ? int(canvas->previewFlags) : -1) << "\n")) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "preview-done") {
+        // The preview options window's "Done".
+        auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+        CQB_Dialog* options = workspace ? workspace->GetPreviewOptionsDialog() : nullptr;
+        if (options == nullptr) {
+            std::cerr << "tarnix: preview-done: no preview options window\n";
+        } else {
+            SendMessageW(options->GetHwnd(), WM_COMMAND, IDOK, 0);
+        }
+    } else if (verb == "mat-job") {
+        // "mat-job load|unload|toggle PATH": the mat command; its answer is written to PATH.
+        std::string operation;
+        std::string path;
+        line >> operation;
+        std::getline(line >> std::ws, path);
+        auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+        if (workspace == nullptr || path.empty() ||
+            (operation != "load" && operation != "unload" && operation != "toggle")) {
+            std::cerr << "tarnix: mat-job needs load, unload or toggle and a path\n";
+        } else {
+            const bool answer = operation == "toggle" ? workspace->OnToggleMat()
+                                                      : workspace->OnLoadMat(operation == "load");
+            std::ofstream out(script_path(path).GetPathUtf8());
+            if (!(out << "answer " << answer << "\nrunning " << workspace->IsMatJobRunning()
+                      << "\n")) {
+                std::cerr << "tarnix: cannot write " << path << "\n";
+            }
         }
     } else if (verb == "jog") {
         std::string arrow;

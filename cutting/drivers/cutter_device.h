@@ -163,6 +163,10 @@ public:
     virtual void PollStatus() {}
     virtual void SetMatLoaded(bool loaded) {}
     virtual void LoadMat(bool load) {}
+    // The mat commands' jobs; no device of this program handles the mat, so each answers 0.
+    virtual std::int32_t RunLoadMat() { return 0; }
+    virtual std::int32_t RunUnloadMat() { return 0; }
+    virtual std::int32_t RunToggleMat() { return 0; }
     // Whether the scan produced marks: only a connected device whose model reads them with its
     // sensor (read kind 2) can have found them.
     virtual bool ScanSucceeded(CQB_VemoRegMarksBase* marks);

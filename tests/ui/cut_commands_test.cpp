@@ -3,16 +3,20 @@
 // error reports by code and the clean-up after a session.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings/app_settings.h"
 #include "core/settings/settings_services.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/links/port_kinds.h"
 #include "document/doc/document.h"
@@ -25,6 +29,8 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/mainwindow/cut_messages.h"
+#include "ui/mainwindow/mat_job.h"
+#include "platform/win/clock.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::test {
@@ -445,6 +451,183 @@ TEST_F(CutCommands, SessionEndDropsTheToolRecordsAndPreparationGroupsByTheSettin
     }
     GetAppSettings().cutcolor_c = kept;
     EXPECT_FALSE(workspace.PrepareCutObjects(nullptr, nullptr));
+}
+
+// A device whose mat operations are recorded; `hang` holds the operation until the job's
+// progress sink is cancelled (20 s at most, so a broken cancel fails instead of hanging).
+struct MatRecord {
+    std::vector<std::string> calls;
+    std::atomic<int> devices{0};
+    std::atomic<int> deleted{0};
+    std::atomic<bool> hang{false};
+    std::atomic<bool> saw_cancel{false};
+    std::atomic<std::uint64_t> ran_at{0};
+};
+
+class MatDevice : public CQB_VemoDevice {
+public:
+    MatDevice(CQB_VemoCutter* maker, MatRecord& record) : CQB_VemoDevice(maker), record_(record) {}
+    ~MatDevice() override { ++record_.deleted; }
+    bool Connect(CQB_VemoDocument*, CQB_VemoProgress* sink) override {
+        sink_ = sink;
+        return false;
+    }
+    std::int32_t RunLoadMat() override { return note("load"); }
+    std::int32_t RunUnloadMat() override { return note("unload"); }
+    std::int32_t RunToggleMat() override { return note("toggle"); }
+
+private:
+    std::int32_t note(const char* call) {
+        record_.calls.emplace_back(call);
+        record_.ran_at = platform::clock().now_ms();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (record_.hang && std::chrono::steady_clock::now() < limit) {
+            if (sink_ != nullptr && sink_->IsCancelled()) {
+                record_.saw_cancel = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return CQB_VemoDevice::RunLoadMat();
+    }
+    MatRecord& record_;
+    CQB_VemoProgress* sink_ = nullptr;
+};
+
+class MatCutter : public TestCutter {
+public:
+    explicit MatCutter(MatRecord& record) : TestCutter(7, L"co", L"Cutter", {L"M"}), record_(record) {}
+    std::unique_ptr<CQB_VemoDevice> CreateDevice() override {
+        ++record_.devices;
+        return std::make_unique<MatDevice>(this, record_);
+    }
+
+private:
+    MatRecord& record_;
+};
+
+// The main window whose mat job window may be kept from showing, with short bounds.
+class MatWorkspace : public CommandsWorkspace {
+public:
+    using CommandsWorkspace::CommandsWorkspace;
+    using CQB_VemoWorkspaceUI::SetMatJobBounds;
+    bool ShowMatJobProgress(CQB_ProgressHUD& progress) override {
+        if (during_job) {
+            during_job();
+        }
+        return show_window ? CommandsWorkspace::ShowMatJobProgress(progress) : false;
+    }
+    bool show_window = true;
+    std::function<void()> during_job;
+};
+
+class MatJobs : public CutCommands {
+protected:
+    void SetUp() override {
+        CutCommands::SetUp();
+        mat_workspace_ = std::make_unique<MatWorkspace>(parts_);
+        make_current(cutter_);
+    }
+    void TearDown() override {
+        mat_workspace_.reset();
+        CutCommands::TearDown();
+    }
+    MatRecord record_;
+    MatCutter cutter_{record_};
+    std::unique_ptr<MatWorkspace> mat_workspace_;
+};
+
+TEST_F(MatJobs, EachCommandRunsItsOperationOnAFreshDevice) {
+    struct Case {
+        const char* name;
+        Command command;
+        const char* call;
+    };
+    const std::vector<Case> cases = {
+        {"Load Mat", [](CQB_VemoWorkspaceUI& w) { return w.OnLoadMat(true); }, "load"},
+        {"Unload Mat", [](CQB_VemoWorkspaceUI& w) { return w.OnLoadMat(false); }, "unload"},
+        {"Load Mat Toggle", [](CQB_VemoWorkspaceUI& w) { return w.OnToggleMat(); }, "toggle"},
+    };
+    int devices = 0;
+    for (const Case& c : cases) {
+        record_.calls.clear();
+        EXPECT_TRUE(c.command(*mat_workspace_)) << c.name;
+        ++devices;
+        EXPECT_EQ(record_.calls, std::vector<std::string>{c.call}) << c.name;
+        EXPECT_EQ(record_.devices, devices) << c.name;
+        EXPECT_EQ(record_.deleted, devices) << c.name << ": the worker deletes its device";
+        EXPECT_FALSE(mat_workspace_->IsMatJobRunning()) << c.name;
+    }
+    EXPECT_TRUE(mat_workspace_->runs.empty()) << "no cutter manager with a cutter";
+}
+
+TEST_F(MatJobs, LoadMatReturnsOnlyOnceTheClockPassedTheSecondAfterTheWindowClosed) {
+    platform::ManualClock clock(5000);
+    platform::set_clock(&clock);
+    std::atomic<bool> returned{false};
+    // Moves the clock on once the worker has ended: just short of the second, then past it.
+    std::thread mover([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (record_.deleted == 0 && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        clock.advance(999);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(returned) << "returned before the second had passed";
+        clock.advance(1);
+    });
+    EXPECT_TRUE(mat_workspace_->OnLoadMat(true));
+    returned = true;
+    mover.join();
+    platform::set_clock(nullptr);
+    EXPECT_EQ(record_.calls, std::vector<std::string>{"load"});
+    EXPECT_EQ(record_.deleted, 1);
+    EXPECT_GE(clock.now_ms(), 6000u);
+    EXPECT_FALSE(mat_workspace_->IsMatJobRunning());
+}
+
+TEST_F(MatJobs, AWindowThatNeverShowsHoldsTheWorkerOnlyUntilItsBound) {
+    mat_workspace_->show_window = false;
+    mat_workspace_->SetMatJobBounds(50, 30000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(mat_workspace_->OnLoadMat(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(record_.calls, std::vector<std::string>{"unload"});
+    EXPECT_EQ(record_.deleted, 1);
+    EXPECT_FALSE(mat_workspace_->IsMatJobRunning());
+}
+
+TEST_F(MatJobs, ADeviceThatHangsIsCancelledAtTheWaitsBound) {
+    mat_workspace_->show_window = false;
+    mat_workspace_->SetMatJobBounds(50, 100);
+    record_.hang = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(mat_workspace_->OnLoadMat(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(record_.saw_cancel);
+    EXPECT_EQ(record_.deleted, 1) << "the worker ended and deleted its device";
+    EXPECT_FALSE(mat_workspace_->IsMatJobRunning());
+}
+
+TEST_F(MatJobs, NoSecondMatJobWhileOneRuns) {
+    std::vector<bool> answers;
+    mat_workspace_->during_job = [&] {
+        EXPECT_TRUE(mat_workspace_->IsMatJobRunning());
+        answers.push_back(mat_workspace_->OnToggleMat());
+        answers.push_back(mat_workspace_->OnLoadMat(true));
+    };
+    EXPECT_TRUE(mat_workspace_->OnLoadMat(true));
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_EQ(record_.devices, 1) << "nothing started";
+    EXPECT_EQ(record_.calls, std::vector<std::string>{"load"});
+}
+
+TEST(MatDevices, EveryMatOperationAnswersZero) {
+    CQB_VemoDevice device(nullptr);
+    EXPECT_EQ(device.RunLoadMat(), 0);
+    EXPECT_EQ(device.RunUnloadMat(), 0);
+    EXPECT_EQ(device.RunToggleMat(), 0);
 }
 
 TEST(CutErrorTable, EveryCodeHasOneReport) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/language_library.h"
+#include "ui/mainwindow/preview_mode.h"
 
 namespace tarnix::test {
 namespace {
@@ -396,6 +398,108 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
     EXPECT_EQ(canvas.previewMode, 0) << "a tool chosen ends the preview";
     EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
     queries_.layout = nullptr;
+}
+
+TEST_F(WorkspaceWindow, ThePreviewCommandEntersThePreviewModeAndDoneLeavesIt) {
+    document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
+    CQB_VemoPage* page = document_->pages.back().get();
+    document_->current_page = page;
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    ASSERT_TRUE(page->GetRoot()->AppendChild(layer.release()));
+    ASSERT_TRUE(open());
+    auto shape = std::make_unique<CQB_VemoObject>();
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(96, 96, 192, 192);
+    CQB_VemoObject* square = shape.get();
+    ASSERT_TRUE(page->AddObject(shape.release(), 0, nullptr));
+    // The square is in both cut collections and still processed once.
+    std::vector<CQB_VemoObject*> first;
+    std::vector<CQB_VemoObject*> second;
+    page->GetRoot()->CollectCuttable(first);
+    page->GetRoot()->CollectPrintable(second);
+    ASSERT_EQ(first, std::vector<CQB_VemoObject*>{square});
+    ASSERT_EQ(second, std::vector<CQB_VemoObject*>{square});
+    EXPECT_EQ(tarnix::ui::CollectPreviewSources(page), std::vector<CQB_VemoObject*>{square});
+
+    const int kept_x = GetAppSettings().preview_window_x;
+    const int kept_y = GetAppSettings().preview_window_y;
+    GetAppSettings().preview_window_x = -20;
+    GetAppSettings().preview_window_y = 40;
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    CQB_VemoRegMarksBase layout(nullptr);
+    struct Case {
+        bool cutter;
+        bool nodes;
+        std::uint32_t mode;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{false, true, 1}, Case{true, false, 2},
+                          Case{true, true, 3}}) {
+        if (c.cutter) {
+            use_cutter();
+            queries_.layout = &layout;
+        }
+        EXPECT_TRUE(window_->OnPreview(c.nodes));
+        EXPECT_EQ(canvas.previewMode, 1);
+        EXPECT_EQ(canvas.previewFlags, c.mode);
+        EXPECT_EQ(canvas.previewCutObjects.sources, std::vector<CQB_VemoObject*>{square});
+        EXPECT_EQ(canvas.previewCutObjects.outputs.size(), 1u);
+        CQB_Dialog* options = window_->GetPreviewOptionsDialog();
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->DialogNumber(), 2991);
+        EXPECT_EQ(GetWindow(options->GetHwnd(), GW_OWNER), window_->GetHwnd());
+        EXPECT_TRUE(IsWindowVisible(options->GetHwnd()));
+        RECT placed{};
+        GetWindowRect(options->GetHwnd(), &placed);
+        EXPECT_EQ(placed.left, 0);
+        EXPECT_EQ(placed.top, 40);
+        for (CQB_VemoWorkspaceBar* bar : {window_->GetQuickBar(), window_->GetToolsPanel(),
+                                          window_->GetToolOptionsBar()}) {
+            EXPECT_FALSE(IsWindowEnabled(bar->GetBarWindow()));
+        }
+    }
+    // "Done" keeps the window's place and ends the mode.
+    HWND options = window_->GetPreviewOptionsDialog()->GetHwnd();
+    SetWindowPos(options, HWND(), 30, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageW(options, WM_COMMAND, 1, 0);
+    ui_.pump();
+    EXPECT_EQ(window_->GetPreviewOptionsDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(options));
+    EXPECT_EQ(GetAppSettings().preview_window_x, 30);
+    EXPECT_EQ(GetAppSettings().preview_window_y, 50);
+    EXPECT_EQ(canvas.previewMode, 0);
+    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+    for (CQB_VemoWorkspaceBar* bar : {window_->GetQuickBar(), window_->GetToolsPanel(),
+                                      window_->GetToolOptionsBar()}) {
+        EXPECT_TRUE(IsWindowEnabled(bar->GetBarWindow()));
+    }
+    queries_.layout = nullptr;
+    GetAppSettings().preview_window_x = kept_x;
+    GetAppSettings().preview_window_y = kept_y;
+}
+
+TEST(PreviewWindowPlace, SavedPositionsClampIntoTheWorkArea) {
+    struct Case {
+        int x;
+        int y;
+        std::optional<tarnix::ui::ScreenPoint> place;
+    };
+    using P = tarnix::ui::ScreenPoint;
+    const Case cases[] = {
+        {5000, 100, P{0, 100}}, {-20, 40, P{0, 40}},    {-1, 300, std::nullopt},
+        {300, -1, std::nullopt}, {1280, 1024, P{1280, 1024}}, {1281, 1025, P{0, 0}},
+        {-5, -5, P{0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::ui::PlacePreviewWindow(c.x, c.y, 1280, 1024), c.place)
+            << c.x << "," << c.y;
+    }
+}
+
+TEST(PreviewWindowPlace, TheModeFollowsTheCutterSettingsAndTheNodes) {
+    EXPECT_EQ(tarnix::ui::PreviewModeFor(false, false), 0u);
+    EXPECT_EQ(tarnix::ui::PreviewModeFor(false, true), 1u);
+    EXPECT_EQ(tarnix::ui::PreviewModeFor(true, false), 2u);
+    EXPECT_EQ(tarnix::ui::PreviewModeFor(true, true), 3u);
 }
 
 TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {

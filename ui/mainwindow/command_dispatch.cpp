@@ -83,6 +83,10 @@ bool CQB_VemoWorkspaceDialog::RequestExit() {
 
 // Each open document is closed in turn, asking to save it first; a Cancel keeps the rest open.
 bool CQB_VemoWorkspaceDialog::OnClose() {
+    // A mat command still on the stack serves messages while it waits; the window stays.
+    if (IsMatJobRunning()) {
+        return true;
+    }
     AskSaveChanges(kPendingExit, nullptr, 0);
     return true;
 }

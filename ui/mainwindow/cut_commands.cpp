@@ -76,7 +76,7 @@ CutErrorReport CutErrorReportFor(int code) {
         case 20:
             return {A::kErrorBox, 3310};
         case 22:
-            return {A::kErrorBox, 3311};
+            return {A::kErrorBox, 415};
         case 23:
             return {A::kErrorBox, 3312};
         case 24:
@@ -396,14 +396,4 @@ int CQB_VemoWorkspaceUI::RunSetOriginDialog(std::unique_ptr<CQB_Dialog> dialog) 
 
 int CQB_VemoWorkspaceUI::RunReplaceToolDialog(std::unique_ptr<CQB_Dialog> dialog) {
     return RunCutDialog(std::move(dialog), tarnix::ui::kReplaceToolDialog, GetHwnd());
-}
-
-// The mat jobs need a cutter; without one the cutter manager opens. The devices of this program
-// have no mat handling, so nothing is sent.
-bool CQB_VemoWorkspaceUI::OnLoadMat(bool) {
-    return with_current_cutter(*this, [](CQB_VemoCutter*) { return false; });
-}
-
-bool CQB_VemoWorkspaceUI::OnToggleMat() {
-    return with_current_cutter(*this, [](CQB_VemoCutter*) { return false; });
 }

@@ -4,6 +4,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/jobs/cut_object_processor.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/fills/line_style.h"
@@ -19,6 +20,7 @@
 #include "platform/win/window.h"
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/language_library.h"
+#include "ui/mainwindow/preview_mode.h"
 
 using namespace ::win;
 
@@ -209,39 +211,52 @@ void CQB_VemoWorkspaceDialog::forget_preview_objects() {
     }
 }
 
+void CQB_VemoWorkspaceDialog::render_cut_preview(std::uint32_t flags) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    forget_preview_objects();
+    CQB_VemoCutObjectProcessor& cut = canvas_.previewCutObjects;
+    if (document && document->current_page) {
+        cut.SetSourceObjects(tarnix::ui::CollectPreviewSources(document->current_page));
+        CQB_VemoCutObjectProcessorOptions options;
+        options.left = document->cut_left;
+        options.right = document->cut_right;
+        options.top = document->cut_top;
+        options.bottom = document->cut_bottom;
+        if (document->orientation == CQB_VemoDocument::kVertical) {
+            std::swap(options.left, options.top);
+            std::swap(options.right, options.bottom);
+        }
+        const CQB_AppSettings& settings = GetAppSettings();
+        options.simplify = settings.auto_simplify ? 1 : 0;
+        options.simplify_threshold = settings.auto_simplify_thresh / 100.0;
+        cut.Process(options);
+    }
+    canvas_.RenderPreview(&cut, &canvas_.previewPrintObjects, flags);
+}
+
 void CQB_VemoWorkspaceDialog::ShowCutPreview(bool fill) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if (!document || !document->current_page) {
         return;
     }
     HCURSOR kept = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
-    forget_preview_objects();
-    CQB_VemoCutObjectProcessor& cut = canvas_.previewCutObjects;
-    cut.TakeRootObjects(document->current_page);
-    CQB_VemoCutObjectProcessorOptions options;
-    options.left = document->cut_left;
-    options.right = document->cut_right;
-    options.top = document->cut_top;
-    options.bottom = document->cut_bottom;
-    if (document->orientation == CQB_VemoDocument::kVertical) {
-        std::swap(options.left, options.top);
-        std::swap(options.right, options.bottom);
-    }
-    const CQB_AppSettings& settings = GetAppSettings();
-    options.simplify = settings.auto_simplify ? 1 : 0;
-    options.simplify_threshold = settings.auto_simplify_thresh / 100.0;
-    cut.Process(options);
     // Marks only with a cutter whose model has a registration-mark layout.
-    std::uint32_t flags = fill ? 1 : 0;
-    if (GetActiveCutterSettings()) {
-        flags |= 2;
-    }
-    canvas_.RenderPreview(&cut, &canvas_.previewPrintObjects, flags);
+    render_cut_preview(tarnix::ui::PreviewModeFor(GetActiveCutterSettings() != nullptr, fill));
     SetCursor(kept);
 }
 
 bool CQB_VemoWorkspaceDialog::OnPreview(bool show_nodes) {
-    ShowCutPreview(show_nodes);
+    HCURSOR kept = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoRegMarksBase* cutter_settings = GetActiveCutterSettings();
+    if (cutter_settings && page) {
+        cutter_settings->BuildMarks(*document, *page);
+    }
+    const std::uint32_t mode = tarnix::ui::PreviewModeFor(cutter_settings != nullptr, show_nodes);
+    EnterPreviewMode(false);
+    render_cut_preview(mode);
+    SetCursor(kept);
     return true;
 }
 
@@ -251,8 +266,22 @@ void CQB_VemoWorkspaceDialog::ClosePreview(int) {
     canvas_.Redraw(0);
 }
 
-void CQB_VemoWorkspaceDialog::LeavePreviewMode(bool) {
+void CQB_VemoWorkspaceDialog::LeavePreviewMode(bool destroy_window) {
+    CQB_VemoWorkspaceUI::LeavePreviewMode(destroy_window);
     forget_preview_objects();
+}
+
+void CQB_VemoWorkspaceDialog::EnablePreviewBars(bool enable) {
+    for (const CQB_VemoWorkspaceBar* bar :
+         {tool_options_bar_.get(), tool_palette_.get(), quick_bar_.get()}) {
+        if (bar != nullptr && bar->GetBarWindow()) {
+            EnableWindow(bar->GetBarWindow(), enable ? TRUE : FALSE);
+        }
+    }
+    if (prop_side_bar_.GetHwnd()) {
+        EnableWindow(prop_side_bar_.GetHwnd(), enable ? TRUE : FALSE);
+    }
+    CQB_VemoWorkspaceUI::EnablePreviewBars(enable);
 }
 
 void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {

@@ -462,6 +462,7 @@ public:
     bool OnPreview(bool show_nodes) override;
     // A tool chosen during the preview ends it: the processed objects are forgotten.
     void LeavePreviewMode(bool destroy_window) override;
+    void EnablePreviewBars(bool enable) override;
     virtual void ShowHint(int hint_id);
     // After every change of the page's selection: the empty texts of an all-text selection go
     // as one "Delete text" step, the selected texts' attributes become the current ones, and the
@@ -524,6 +525,8 @@ private:
     void update_selection_menus(bool selected, CQB_VemoSelectionList* selection);
     // Empties both preview processors while their sources still exist.
     void forget_preview_objects();
+    // The cut preview of the current page on the canvas with the given mode flags.
+    void render_cut_preview(std::uint32_t flags);
     void apply_settings(const CQB_AppSettings& settings, bool full);
     void update_snap_menu(const CQB_AppSettings& settings);
     // Checks a View item by a setting.

@@ -382,10 +382,6 @@ bool CQB_VemoWorkspaceUI::ReadProjectPreview(const CQB_FilePath&, CQB_Image&) {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {}
-
-void CQB_VemoWorkspaceUI::LeavePreviewMode(bool) {}
-
 void CQB_VemoWorkspaceUI::ShowCutPreview(bool) {}
 
 void CQB_VemoWorkspaceUI::ClosePreview(int) {}

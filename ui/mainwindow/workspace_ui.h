@@ -293,9 +293,14 @@ public:
     virtual CQB_VemoCutterManagerDialog* CreateCutterManagerDialog();
     virtual bool ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image);
 
-    // Preview mode.
+    // Preview mode: the preview options window, the panels and bars disabled and the floating
+    // windows hidden meanwhile.
     virtual void EnterPreviewMode(bool destroy_window);
     virtual void LeavePreviewMode(bool destroy_window);
+    CQB_Dialog* GetPreviewOptionsDialog() const { return preview_options_.get(); }
+    // The windows entering the preview hid, by bit: 1 design library, 2 online store, 4 and 8
+    // the two download managers.
+    std::uint32_t GetPreviewHiddenWindows() const { return preview_hidden_windows_; }
     // The canvas shows what will be cut from the current page (filled first with `fill`), and
     // goes back to the design.
     virtual void ShowCutPreview(bool fill);
@@ -522,6 +527,8 @@ public:
     virtual bool OnOriginCalibration();
     virtual bool OnLoadMat(bool load);
     virtual bool OnToggleMat();
+    // From the mat command until its worker has ended.
+    bool IsMatJobRunning() const { return mat_job_running_; }
     virtual bool CutWithCutter(CQB_VemoCutter* cutter);
     virtual void OnCutSessionEnded();
 
@@ -801,6 +808,28 @@ public:
     virtual void ShowMeasure(double x1, double y1, double x2, double y2);
 
 protected:
+    // The preview options window for the preview mode (made modeless by EnterPreviewMode).
+    virtual std::unique_ptr<CQB_Dialog> NewPreviewOptionsDialog();
+    // A window the preview mode hides while it runs (bits as GetPreviewHiddenWindows); none for
+    // a window that does not exist. `modal` tells it is running modally.
+    struct HideableWindow {
+        ::win::HWND window;
+        bool modal = false;
+    };
+    virtual HideableWindow GetPreviewHideableWindow(std::uint32_t bit);
+    // Disables the tool options bar, the properties panel's sections, the side bar, the tools
+    // panel and the quick bar for the preview, and enables them again.
+    virtual void EnablePreviewBars(bool enable);
+    // The primary monitor's work area.
+    virtual ::win::RECT GetPrimaryWorkArea();
+    // The mat job's please-wait window, run modally until the worker closes it; false when it
+    // could not be shown.
+    virtual bool ShowMatJobProgress(CQB_ProgressHUD& progress);
+    // The bounds of the mat job's waits for its window and for its worker.
+    void SetMatJobBounds(std::uint32_t window_wait_ms, std::uint32_t worker_wait_ms) {
+        mat_window_wait_ms_ = window_wait_ms;
+        mat_worker_wait_ms_ = worker_wait_ms;
+    }
     // The cutter manager as a dialog to run; none until its class lands.
     virtual std::unique_ptr<CQB_Dialog> NewCutterManagerDialog() { return nullptr; }
     // Runs a cut window's dialog modally from its template over `owner` (the main window when
@@ -889,4 +918,13 @@ private:
     void put_clipboard_marker();
     void paste_copies(unsigned name_id, bool offset);
     void step_history(bool redo);
+    bool run_mat_job(CQB_VemoCutter& cutter, std::int32_t operation);
+
+    std::uint32_t preview_hidden_windows_ = 0;
+    std::unique_ptr<CQB_Dialog> preview_options_;
+    // A window ended from its own command is deleted only once that command has returned.
+    std::unique_ptr<CQB_Dialog> retired_preview_options_;
+    bool mat_job_running_ = false;
+    std::uint32_t mat_window_wait_ms_ = kProgressWindowWaitMs;
+    std::uint32_t mat_worker_wait_ms_ = 30000;
 };
