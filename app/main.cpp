@@ -21,7 +21,9 @@
 #include "app/font_menu_script.h"
 #include "app/mat_script.h"
 #include "app/node_script.h"
+#include "app/distort_script.h"
 #include "app/pen_script.h"
+#include "app/pos_size_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -68,6 +70,7 @@
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/shape_tools.h"
+#include "ui/canvas/tools/text_tools.h"
 #include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
@@ -112,6 +115,14 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
 // A script's pixel value, held within 32 bits.
 int script_pixels(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+// A document point (inches) as the "X Y" client pixels of a pointer step.
+std::string client_step_point(const CQB_VemoControlMatUI& canvas, double x, double y) {
+    double px = 0;
+    double py = 0;
+    canvas.DocumentToClient(x, y, &px, &py);
+    return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
 }
 
 // The view as text: zoom, scroll position, content size and page origin.
@@ -299,7 +310,10 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "select-same-fill", "select-same-stroke",
                                          "deselect-all", "dropper-sample", "draw-shape",
                                          "shape-option", "pen-path", "pen-path-report",
-                                         "node-drag", "node-report"};
+                                         "node-drag", "node-report",
+                                         "distort-corner", "distort-envelope",
+                                         "draw-stroke", "eraser-inverse",
+                                         "text-at", "text-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -392,6 +406,22 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                               steps.begin(), steps.end());
     } else if (verb == "node-report") {
         std::cout << "tarnix: " << tarnix::app::node_report(*canvas) << "\n";
+    } else if (verb == "distort-corner") {
+        // Expands into the pointer steps that follow this one.
+        std::string error;
+        std::vector<std::string> steps =
+            tarnix::app::distort_corner_steps(*canvas, line, &error);
+        if (steps.empty()) {
+            std::cerr << "tarnix: " << error << "\n";
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "distort-envelope") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_distort_envelope(*canvas, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
     } else if (verb == "pen-path-report") {
         std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
     } else if (verb == "select-all") {
@@ -486,17 +516,68 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: draw-shape needs a shape tool id and two points\n";
             return true;
         }
-        auto at = [canvas](double x, double y) {
-            double px = 0;
-            double py = 0;
-            canvas->DocumentToClient(x, y, &px, &py);
-            return std::to_string(script_pixels(px)) + " " + std::to_string(script_pixels(py));
-        };
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
         const std::vector<std::string> steps = {
             "tool " + std::to_string(id), "press " + at(a, b),
             "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
         g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
                               steps.begin(), steps.end());
+    } else if (verb == "draw-stroke") {
+        // "draw-stroke TOOL X Y [X Y ...]": the pencil (14), brush (16) or eraser (17) chosen as
+        // the palette chooses it, pressed at the first point (inches), moved through the others
+        // and released at the last.
+        int id = -1;
+        std::vector<std::pair<double, double>> points;
+        if (line >> id) {
+            while (line >> a >> b && points.size() < 10000) {
+                points.push_back({a, b});
+            }
+        }
+        if ((id != 14 && id != 16 && id != 17) || points.empty()) {
+            std::cerr << "tarnix: draw-stroke needs tool 14, 16 or 17 and at least one point\n";
+            return true;
+        }
+        auto at = [canvas](double x, double y) { return client_step_point(*canvas, x, y); };
+        std::vector<std::string> steps = {"tool " + std::to_string(id),
+                                          "press " + at(points[0].first, points[0].second)};
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            steps.push_back("move " + at(points[i].first, points[i].second));
+        }
+        steps.push_back("release " + at(points.back().first, points.back().second));
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "eraser-inverse") {
+        // As the eraser section's "Inverse" box.
+        int on = 0;
+        if (!(line >> on) || (on != 0 && on != 1)) {
+            std::cerr << "tarnix: eraser-inverse takes 0 or 1\n";
+            return true;
+        }
+        GetAppSettings().erase_tool_flag = on != 0;
+    } else if (verb == "text-at") {
+        // "text-at TOOL X Y TEXT": a text tool chosen as the palette chooses it, a click at the
+        // point (inches) and the letters typed, as a person would.
+        int id = -1;
+        std::string text;
+        if (!(line >> id >> a >> b) || !tarnix::ui::is_text_tool_id(id)) {
+            std::cerr << "tarnix: text-at needs a text tool id (2, 3, 4 or 29) and a point\n";
+            return true;
+        }
+        line >> text;
+        double px = 0;
+        double py = 0;
+        canvas->DocumentToClient(a, b, &px, &py);
+        const std::string at = std::to_string(script_pixels(px)) + " " +
+                               std::to_string(script_pixels(py));
+        std::vector<std::string> steps = {"tool " + std::to_string(id), "press " + at,
+                                          "release " + at};
+        if (!text.empty()) {
+            steps.push_back("type " + text);
+        }
+        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
+                              steps.begin(), steps.end());
+    } else if (verb == "text-report") {
+        std::cout << "tarnix: " << tarnix::ui::text_report(*canvas) << "\n";
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
         std::string name;
@@ -1041,6 +1122,34 @@ bool run_script_step() {
                 ? !workspace || !tarnix::app::write_tool_options(*workspace, script_path(rest))
                 : !workspace || !tarnix::app::type_tool_option(*workspace, item, rest)) {
             std::cerr << "tarnix: " << verb << ": no tool options field or file\n";
+        }
+    } else if (verb == "pos-size" || verb == "pos-size-type" || verb == "pos-size-press") {
+        // "pos-size PATH": the Position and size section as text; "pos-size-type ITEM TEXT":
+        // TEXT typed into a box and committed; "pos-size-press ITEM [VALUE]": a button, the
+        // keep-proportions box, an align target entry or a reference picker cell.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        int value = 0;
+        std::string rest;
+        if (verb != "pos-size" && !(line >> item)) {
+            std::cerr << "tarnix: " << verb << " needs an item\n";
+            return true;
+        }
+        if (verb == "pos-size-press") {
+            line >> value;
+        }
+        std::getline(line >> std::ws, rest);
+        bool done = workspace != nullptr;
+        if (done && verb == "pos-size") {
+            done = tarnix::app::write_pos_size(*workspace, script_path(rest));
+        } else if (done && verb == "pos-size-type") {
+            done = tarnix::app::type_pos_size(*workspace, item, rest);
+        } else if (done) {
+            done = tarnix::app::press_pos_size(*workspace, item, value);
+        }
+        if (!done) {
+            std::cerr << "tarnix: " << verb << ": no Position and size item or file\n";
         }
     } else if (verb == "history") {
         std::string path;

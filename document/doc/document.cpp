@@ -110,6 +110,7 @@ void CQB_VemoDocument::GetTextInsertionPoint(double* x, double* y) const {
 void CQB_VemoDocument::SetTextInsertionPoint(double x, double y) {
     insertion_x = x;
     insertion_y = y;
+    textCaret = {x, y};
 }
 
 void CQB_VemoDocument::Reset() {

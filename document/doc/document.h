@@ -172,6 +172,13 @@ public:
     std::uint8_t panel_switches[2] = {0, 0};
     double insertion_x = 0;
     double insertion_y = 0;
+    // Inches: where the next typed character starts a new text, and the click that set it.
+    struct TextPoint {
+        double x = 0;
+        double y = 0;
+    };
+    TextPoint textCaret;
+    TextPoint textOrigin;
     double cut_left = 0;
     double cut_right = 1.0;
     double cut_top = 0;

@@ -18,8 +18,41 @@ using tarnix::geometry::Box;
 
 namespace {
 
-// The raster of a brush stroke is never larger than this a side.
-constexpr int kMaxRasterSide = 32767;
+// The raster of a brush stroke is never larger than this a side (the image surface's limit).
+constexpr double kMaxRasterSide = 32767;
+// Units of empty raster around the dabs, so that the tracer sees every edge.
+constexpr double kRasterMargin = 10;
+// A dab narrower than this many pixels would vanish from the raster.
+constexpr double kSmallestRasterDab = 2;
+
+struct RasterScale {
+    double scale = 1;
+    int width = 1;
+    int height = 1;
+    bool usable = false;
+};
+
+// Pixels per unit for a raster of the extent (units): one, or less so that the raster keeps
+// within its pixel and side limits. Unusable when a dab would no longer show.
+RasterScale raster_scale_for(double extent_x, double extent_y, double dab_size) {
+    RasterScale r;
+    if (!std::isfinite(extent_x) || !std::isfinite(extent_y) || extent_x <= 0 || extent_y <= 0) {
+        return r;
+    }
+    r.scale = std::min({1.0, std::sqrt(kMaxStrokeRasterPixels / extent_x / extent_y),
+                        kMaxRasterSide / extent_x, kMaxRasterSide / extent_y});
+    for (;;) {
+        r.width = std::max(1, static_cast<int>(std::ceil(extent_x * r.scale)));
+        r.height = std::max(1, static_cast<int>(std::ceil(extent_y * r.scale)));
+        if (double(r.width) * r.height <= kMaxStrokeRasterPixels && r.width <= kMaxRasterSide &&
+            r.height <= kMaxRasterSide) {
+            break;
+        }
+        r.scale *= 0.99;
+    }
+    r.usable = dab_size * r.scale >= kSmallestRasterDab;
+    return r;
+}
 
 std::unique_ptr<CQB_VemoSubPath> polyline_of(const tarnix::geometry::BorrowedPointList& points) {
     auto sub = std::make_unique<CQB_VemoSubPath>();
@@ -195,6 +228,7 @@ void CQB_VemoObjectShapeFreehandBrush::DrawStroke(CQB_DrawContext& ctx) {
 }
 
 std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectShapeFreehandBrush::BuildShape() {
+    raster_refused = false;
     if (drawn_dabs.empty()) {
         return nullptr;
     }
@@ -216,13 +250,19 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectShapeFreehandBrush::BuildShap
     if (tracer == nullptr) {
         return nullptr;
     }
-    const double left = dab_bounds.x1 - 10, top = dab_bounds.y1 - 10;
-    const int width = static_cast<int>(
-        std::clamp(std::trunc(dab_bounds.x2 - dab_bounds.x1 + 20), 1.0, double(kMaxRasterSide)));
-    const int height = static_cast<int>(
-        std::clamp(std::trunc(dab_bounds.y2 - dab_bounds.y1 + 20), 1.0, double(kMaxRasterSide)));
+    const double left = dab_bounds.x1 - kRasterMargin, top = dab_bounds.y1 - kRasterMargin;
+    const double extent_x = dab_bounds.x2 - dab_bounds.x1 + 2 * kRasterMargin;
+    const double extent_y = dab_bounds.y2 - dab_bounds.y1 + 2 * kRasterMargin;
+    const RasterScale raster_scale = raster_scale_for(extent_x, extent_y, dab_size);
+    if (!raster_scale.usable) {
+        raster_refused = true;
+        return nullptr;
+    }
+    const double scale = raster_scale.scale;
+    const int width = raster_scale.width, height = raster_scale.height;
     CQB_DrawContext raster;
     if (!raster.CreateSurface(width, height, 5)) {
+        raster_refused = true;
         return nullptr;
     }
     raster.ClearTransparent();
@@ -230,6 +270,7 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectShapeFreehandBrush::BuildShap
     // Whole pixels: the tracer takes every set byte as ink.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_scale(cr, scale, scale);
     cairo_translate(cr, -left, -top);
     for (const auto& box : drawn_dabs) {
         add_dab_path(cr, *box, dab_shape, dab_size);
@@ -245,6 +286,10 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectShapeFreehandBrush::BuildShap
     }
     traced.release();
     std::unique_ptr<CQB_VemoObjectShape> result(shape);
+    // The tracer answers in raster pixels: back to units, then to the raster's place.
+    if (scale != 1) {
+        result->StretchBy(1 / scale, 1 / scale, kTransformKeep);
+    }
     result->TranslateBy(left / kInternalUnitsPerInch, top / kInternalUnitsPerInch,
                         kTransformKeep);
     return result;

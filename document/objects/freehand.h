@@ -15,6 +15,9 @@ class CQB_VemoObjectShape;
 // Dab boxes are squares of the dab size centred on the stroke; one segment of a stroke lays at
 // most this many dabs (farther apart on a very long jump).
 inline constexpr int kMaxDabsPerSegment = 100000;
+// A brush or eraser raster holds at most this many pixels; a larger stroke is painted coarser
+// than one pixel per unit.
+inline constexpr double kMaxStrokeRasterPixels = 16'000'000;
 
 class CQB_VemoObjectShapeFreehand : public CQB_VemoObject {
 public:
@@ -38,7 +41,8 @@ public:
     ~CQB_VemoObjectShapeFreehandBrush() override;
 
     std::unique_ptr<CQB_VemoObject> NewInstance() const override;
-    // The painted area traced from a raster of the dabs; null without drawn dabs or tracer.
+    // The painted area traced from a raster of the dabs; null without drawn dabs or tracer, and
+    // null with `raster_refused` set for a stroke too large for a raster that keeps its dabs.
     std::unique_ptr<CQB_VemoObjectShape> BuildShape() override;
     void AddPoint(double x, double y) override;
 
@@ -54,6 +58,7 @@ public:
     tarnix::geometry::Box dab_bounds;
     double dab_size = 0;
     int dab_shape = 0;
+    bool raster_refused = false;
 
 protected:
     // The dab outline for the current shape and size.

@@ -16,6 +16,9 @@ public:
     virtual bool Union(const std::vector<CQB_VemoObject*>& sources, std::uint32_t flags) = 0;
     // Cuts the first source out of the others; mode 15, or 7 to keep the pieces apart.
     virtual bool Erase(const std::vector<CQB_VemoObject*>& sources, std::uint32_t mode) = 0;
+    // Cuts each of the other sources down to what lies inside the first, in its place; a source
+    // left with nothing inside is removed. Mode 39.
+    virtual bool Intersect(const std::vector<CQB_VemoObject*>& sources, std::uint32_t mode) = 0;
 };
 
 // Null until the operations layer installs one; the page's eraser edits then do nothing.

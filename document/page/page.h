@@ -82,6 +82,9 @@ public:
     // The eraser tool; both need the boolean utility the operations layer installs.
     int MergeWithObjectBelow(CQB_VemoObject* object);
     int EraseWithObject(CQB_VemoObject* eraser, bool mode_flag, tarnix::document::UndoAction* undo);
+    // The eraser's inverse: the first visible, unlocked layer the outline overlaps is cut down to
+    // what lies inside the outline. 1 when a layer was cut, 0 when nothing overlaps.
+    int KeepInsideShape(CQB_VemoObject* outline);
 
     CQB_VemoObjectRoot* GetRoot() const { return root.get(); }
     // Refills the snap index's guideline pointers from `guides`; called after every change of

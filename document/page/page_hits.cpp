@@ -193,3 +193,25 @@ int CQB_VemoPage::EraseWithObject(CQB_VemoObject* eraser, bool mode_flag,
     }
     return static_cast<int>(working.size());
 }
+
+int CQB_VemoPage::KeepInsideShape(CQB_VemoObject* outline) {
+    selection.Clear();
+    tarnix::document::ObjectBooleans* booleans = tarnix::document::object_booleans();
+    if (outline == nullptr || !root || outline->path_list.subPaths.empty() || booleans == nullptr) {
+        return 0;
+    }
+    for (const auto& entry : root->children) {
+        CQB_VemoObject& child = *entry;
+        if (&child == outline || is_off(child) ||
+            !boxes_overlap(child.GetBounds(), outline->GetBounds())) {
+            continue;
+        }
+        child.ApplyIdentity(0);
+        outline->order = 9999999;
+        std::vector<CQB_VemoObject*> sources{outline};
+        add_erasable_leaves(child, *outline, sources);
+        booleans->Intersect(sources, 39);
+        return 1;
+    }
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/text/text_object.h"
 #include "geometry/path/sub_path.h"
 
 bool CQB_VemoNodeSelection::AddNode(CQB_VemoObject* object, CQB_VemoPathNode* node,
@@ -472,6 +473,15 @@ bool CQB_VemoSelectionList::RemoveEmptyTexts(CQB_VemoPage* on_page,
         }
     }
     return deleted;
+}
+
+void CQB_VemoSelectionList::EndTextEditing() {
+    textCursorFlag = 0;
+    for (CQB_VemoObject* member : objects) {
+        if (auto* text = AsText(member)) {
+            text->selectionActive = 0;
+        }
+    }
 }
 
 namespace {

@@ -104,6 +104,8 @@ public:
     void SetDragging(std::int32_t value);
     void DrawSelected(CQB_DrawContext& ctx, std::uint32_t flags);
     bool RemoveEmptyTexts(CQB_VemoPage* on_page, tarnix::document::UndoAction* undo);
+    // The caret flag cleared and no selected text left marked as being edited.
+    void EndTextEditing();
     void SelectAllNodes();
     struct NodeSource {
         CQB_VemoObject* object;

@@ -80,6 +80,10 @@ public:
     std::vector<CQB_VemoObjectGlyph*> glyphs;  // not owned
 };
 
+// The attributes new text takes (font, size in inches, spacing); the font's kind is none until
+// a font is chosen.
+CQB_VemoGlyphAttributes& CurrentGlyphAttributes();
+
 class CQB_VemoObjectGroupText : public CQB_VemoObjectGroup {
 public:
     enum Layout : std::int32_t { kPlain = 0, kVertical = 1, kOnPath = 2, kArch = 3 };

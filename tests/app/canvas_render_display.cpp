@@ -417,5 +417,37 @@ TEST(CanvasRenderRun, TheShapeToolsDrawOnTheMat) {
     }
 }
 
+// The stroke tools in the running program: a brush stroke is placed as one step and drawn, an
+// eraser stroke across it is one "Erase" step, and a pencil stroke is one more shape.
+TEST(CanvasRenderRun, TheStrokeToolsDrawAndErase) {
+    std::vector<std::string> texts;
+    const std::vector<cairo_surface_t*> run = scripted_run(
+        {in_run("canvas-png", "empty.png"), "draw-stroke 16 1 2 2 2 3 2 4 2",
+         in_run("selection", "brush.txt"), in_run("canvas-png", "brush.png"),
+         "draw-stroke 17 2.5 1 2.5 3", in_run("selection", "erased.txt"),
+         "draw-stroke 14 1 4 2 4.5 3 4 4 4.5", in_run("selection", "pencil.txt")},
+        {"empty.png", "brush.png"}, {"brush.txt", "erased.txt", "pencil.txt"}, &texts);
+    ASSERT_EQ(texts.size(), 3u);
+    const SelectionState brush = parse_selection(texts[0]);
+    EXPECT_EQ(brush.count, 1) << texts[0];
+    // The 0.25 in round brush sweeps from 1 to 4 in along y = 2.
+    const double expected[4] = {0.875, 1.875, 4.125, 2.125};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(brush.bounds[i], expected[i], 0.08) << texts[0];
+    }
+    EXPECT_NE(texts[0].find("steps \"Add shape\"\n"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("steps \"Add shape\" \"Erase\"\n"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[2].find("steps \"Add shape\" \"Erase\" \"Add shape\"\n"),
+              std::string::npos)
+        << texts[2];
+    for (cairo_surface_t* picture : run) {
+        ASSERT_TRUE(picture);
+    }
+    EXPECT_GT(changed_below_rulers(run[0], run[1]), 100) << "the stroke drawn";
+    for (cairo_surface_t* picture : run) {
+        cairo_surface_destroy(picture);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

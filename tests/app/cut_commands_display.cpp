@@ -30,7 +30,9 @@ TEST(CutCommandsRun, ScriptedCutWithRunsTheCutJobDriver) {
                << "cutter zorvel 0 " << pty.slave << "\n"
                << "draw-shape 21 1 1 3 3\n"
                << "command 32780\n"
+               << "texts-active " << (dir / "window.txt").string() << "\n"
                << "cut-report " << (dir / "cut.txt").string() << "\n"
+               << "button-active 2\n"
                << "close\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
@@ -45,5 +47,8 @@ TEST(CutCommandsRun, ScriptedCutWithRunsTheCutJobDriver) {
     const std::string cut = tarnix::test::read_text(dir / "cut.txt");
     EXPECT_NE(cut.find("steps cut-settings"), std::string::npos) << cut;
     EXPECT_NE(cut.find("errors 0"), std::string::npos) << cut;
+    // The menu command opens the cut settings window over the main window.
+    const std::string window = tarnix::test::read_text(dir / "window.txt");
+    EXPECT_EQ(window.rfind("Cut Settings\n", 0), 0u) << window;
     std::filesystem::remove_all(dir);
 }

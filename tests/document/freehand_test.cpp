@@ -148,7 +148,9 @@ TEST(FreehandTest, SeveralDabsAreTracedFromARasterAroundThem) {
     EXPECT_EQ(brush.BuildShape(), nullptr);
 }
 
-TEST(FreehandTest, TheRasterIsCappedAt32767) {
+// A stroke longer than an image side allows is painted coarser rather than cut off: 38,516 units
+// across (with the margins) into at most 32,767 pixels, the height scaled alike.
+TEST(FreehandTest, ARasterWiderThanAnImageSideIsScaledNotCut) {
     RecordingTracer tracer;
     tarnix::document::set_dab_tracer(&tracer);
     CQB_VemoObjectShapeFreehandBrush brush;
@@ -159,8 +161,10 @@ TEST(FreehandTest, TheRasterIsCappedAt32767) {
     brush.DrawStroke(ctx);
     EXPECT_NE(brush.BuildShape(), nullptr);
     tarnix::document::set_dab_tracer(nullptr);
-    EXPECT_EQ(tracer.width, 32767);
-    EXPECT_EQ(tracer.height, 116);
+    EXPECT_LE(tracer.width, 32767);
+    EXPECT_GE(tracer.width, 32700);
+    // 116 units high at 32,767 / 38,516 pixels per unit.
+    EXPECT_NEAR(tracer.height, 99, 1);
 }
 
 TEST(FreehandTest, TheEraserWithoutFillOnlyMovesItsDabs) {

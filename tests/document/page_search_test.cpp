@@ -42,8 +42,13 @@ public:
         }
         return true;
     }
-    Objects union_sources, erase_sources;
-    std::uint32_t union_flags = 0, erase_mode = 0;
+    bool Intersect(const Objects& sources, std::uint32_t mode) override {
+        intersect_sources = sources;
+        intersect_mode = mode;
+        return true;
+    }
+    Objects union_sources, erase_sources, intersect_sources;
+    std::uint32_t union_flags = 0, erase_mode = 0, intersect_mode = 0;
 };
 
 class PageSearch : public ::testing::Test {
@@ -115,6 +120,38 @@ TEST_F(PageSearch, EraseCutsTheEraserOutOfTheLeavesItOverlaps) {
     EXPECT_EQ(booleans.erase_sources[3], b);
     EXPECT_EQ(eraser->order, 9999999);
     ASSERT_EQ(page.GetRoot()->children.size(), 1u) << "the emptied group went with its leaves";
+}
+
+TEST_F(PageSearch, KeepInsideCutsTheFirstOverlappingLayerOnly) {
+    CQB_VemoPage page(nullptr);
+    auto hidden = std::make_unique<CQB_VemoObjectGroupFolder>();
+    add_square(*hidden, 0, 0, 96, 96);
+    hidden->visible = false;
+    page.GetRoot()->AdoptChild(std::move(hidden));
+    auto apart = std::make_unique<CQB_VemoObjectGroupFolder>();
+    add_square(*apart, 960, 960, 1056, 1056);
+    page.GetRoot()->AdoptChild(std::move(apart));
+    auto first = std::make_unique<CQB_VemoObjectGroupFolder>();
+    CQB_VemoObject* a = add_square(*first, 0, 0, 96, 96);
+    CQB_VemoObject* b = add_square(*first, 48, 0, 144, 96);
+    page.GetRoot()->AdoptChild(std::move(first));
+    auto second = std::make_unique<CQB_VemoObjectGroupFolder>();
+    add_square(*second, 0, 0, 96, 96);
+    page.GetRoot()->AdoptChild(std::move(second));
+    auto outline = std::make_unique<CQB_VemoObject>();
+    outline->path_list.AddRectangle(40, 40, 60, 60);
+
+    EXPECT_EQ(page.KeepInsideShape(outline.get()), 1);
+    EXPECT_EQ(booleans.intersect_mode, 39u);
+    EXPECT_EQ(booleans.intersect_sources, (Objects{outline.get(), a, b}))
+        << "the outline first, then the leaves of the first visible layer it overlaps";
+    EXPECT_EQ(outline->order, 9999999);
+
+    auto nowhere = std::make_unique<CQB_VemoObject>();
+    nowhere->path_list.AddRectangle(4000, 4000, 4010, 4010);
+    booleans.intersect_sources.clear();
+    EXPECT_EQ(page.KeepInsideShape(nowhere.get()), 0);
+    EXPECT_TRUE(booleans.intersect_sources.empty());
 }
 
 TEST_F(PageSearch, MergeWithTheFirstObjectBelowThatMeetsIt) {

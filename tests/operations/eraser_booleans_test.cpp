@@ -97,4 +97,30 @@ TEST_F(EraserBooleans, EraserCutsPartlyCoveredAndRemovesCoveredShapes) {
     }
 }
 
+// The inverse eraser: each square of the first overlapping layer is cut down to its part inside
+// the outline, in its own place; one wholly outside goes, a later layer is left alone.
+TEST_F(EraserBooleans, KeepInsideCutsTheLayerDownToTheOutline) {
+    CQB_VemoPage page(nullptr);
+    CQB_VemoObject& root = *page.GetRoot();
+    auto layer = new_layer();
+    add(*layer, square_shape(0, 0, 40, 20));
+    add(*layer, square_shape(30, 0, 60, 20));
+    CQB_VemoObject* layer_raw = add(root, std::move(layer));
+    auto later = new_layer();
+    CQB_VemoObject* untouched = add(*later, square_shape(0, 0, 40, 20));
+    add(root, std::move(later));
+    auto outline = square_shape(10, 5, 50, 15);
+
+    EXPECT_EQ(page.KeepInsideShape(outline.get()), 1);
+    ASSERT_EQ(layer_raw->children.size(), 2u);
+    // 30 x 10 of the first square, 20 x 10 of the second.
+    EXPECT_NEAR(area_of(layer_raw->children[0].get()), 300, 3);
+    EXPECT_NEAR(area_of(layer_raw->children[1].get()), 200, 2);
+    EXPECT_NEAR(area_of(untouched), 800, 1e-6);
+    EXPECT_EQ(outline->parent, nullptr) << "the outline stays the tool's";
+
+    auto apart = square_shape(500, 500, 520, 520);
+    EXPECT_EQ(page.KeepInsideShape(apart.get()), 0);
+}
+
 }  // namespace

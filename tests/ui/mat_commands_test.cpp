@@ -26,6 +26,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_menu.h"
@@ -35,36 +36,16 @@ namespace {
 
 using namespace ::win;
 
-class MatCommands : public DocumentTest {
+class MatCommands : public MainWindowTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        resources_ = std::make_unique<ScopedProgramResources>("canvas");
-        ASSERT_TRUE(*resources_) << resources_->error;
-        formats::install_undo_codec();
-        GetAppSettings().SetDefaults();
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-        document->current_page = document->pages.back().get();
-        document_ = document.get();
-        ASSERT_EQ(add_current_test_document(std::move(document)), document_);
-        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
-        ASSERT_TRUE(window_->CreateFromResource());
-        window_->BindControls();
-        window_->AttachMenus();
-        ShowWindow(window_->GetHwnd(), SW_SHOW);
-        ui_.pump();
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The start-up restores the remembered mat; each test starts from a landscape one.
         document_->orientation = CQB_VemoDocument::kHorizontal;
         document_->UpdateCutArea();
-    }
-    void TearDown() override {
-        window_.reset();
-        ui_.pump();
-        empty_test_document_list();
-        GetAppSettings().SetDefaults();
-        resources_.reset();
-        DocumentTest::TearDown();
     }
 
     bool command(unsigned id) { return window_->OnCommand(static_cast<int>(id), nullptr); }
@@ -98,10 +79,6 @@ protected:
         });
     }
 
-    UiHarness ui_;
-    std::unique_ptr<ScopedProgramResources> resources_;
-    CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<CQB_VemoWorkspaceDialog5> window_;
     int boxes_ = 0;
     std::wstring caption_;
 };

@@ -219,7 +219,7 @@ void CQB_VemoControlMatUI::DrawSelectionCenter(CQB_DrawContext& context) {
 
 void CQB_VemoControlMatUI::DrawDistortFrame(CQB_DrawContext& context) {
     auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(GetToolById(kDistortTool));
-    if (!tool || !context.cr || selected_object_count() == 0) {
+    if (!tool || !tool->envelopeShown || !context.cr || selected_object_count() == 0) {
         return;
     }
     double px[4];

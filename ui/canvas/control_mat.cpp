@@ -61,6 +61,9 @@ struct CursorEntry {
 // The arch text tool's own cursor.
 constexpr int kArchTextCursor = 340;
 
+// The tool whose frame is its envelope.
+constexpr int kDistortToolId = 10;
+
 constexpr CursorEntry kCursorTable[36] = {
     {true, 32512, 0, 0},  {false, 106, 0, 0},   {false, 330, 0, 0},   {false, 331, 0, 0},
     {false, 332, 0, 0},   {true, 32515, 0, 0},  {false, 333, 6, 1},   {false, 334, 6, 1},
@@ -826,6 +829,14 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
             page->snap_index.Build(page, false);
         }
     }
+    if (tool_id == kDistortToolId) {
+        // The envelope starts around whatever is selected.
+        auto* distort = dynamic_cast<CQB_VemoToolUI_Distort*>(activeTool);
+        CQB_VemoPage* page = current_page();
+        if (distort && page) {
+            distort->ResetEnvelope(page->selection);
+        }
+    }
     RenderDocument(documentLayer, 255);
     if (tool_id == 1) {
         draw_node_layer();
@@ -834,7 +845,9 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
     } else {
         documentLayer.DrawOnto(nullptr, screenBuffer, nullptr);
         // The distort tool's own frame comes with that tool; id 12 draws nothing more.
-        if (tool_id != 10 && tool_id != 12) {
+        if (tool_id == kDistortToolId) {
+            DrawDistortFrame(screenBuffer);
+        } else if (tool_id != 12) {
             DrawSelectionFrame(screenBuffer);
         }
     }

@@ -9,8 +9,11 @@
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
 #include "ui/canvas/tools/node_tool.h"
+#include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/shape_tools.h"
+#include "ui/canvas/tools/stroke_tools.h"
+#include "ui/canvas/tools/text_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
 #define TARNIX_CANVAS_TOOL(name)                       \
@@ -19,29 +22,10 @@
         using CQB_VemoToolUI::CQB_VemoToolUI;          \
     };
 
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Text)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Cut)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawFreehand)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_DrawBrush)
-TARNIX_CANVAS_TOOL(CQB_VemoToolUI_Erase)
 TARNIX_CANVAS_TOOL(CQB_VemoToolUI_StencilBridge)
 
 #undef TARNIX_CANVAS_TOOL
-
-// The envelope the canvas draws for the distort tool: corners C1 to C4 in inches (top-left,
-// top-right, bottom-right, bottom-left when reset), the hovered corner 1 to 4 (0 none) and the
-// side of the handle squares in pixels.
-class CQB_VemoToolUI_Distort : public CQB_VemoToolUI {
-public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
-    struct Corner {
-        double x = 0;
-        double y = 0;
-    };
-    Corner corners[4];
-    std::int32_t hoverHandle = 0;
-    std::int32_t handleSize = 8;
-};
 
 // The crop frame itself is the canvas's drag state; the tool keeps the handle under the pointer
 // (1 top-left clockwise to 8 left-middle, 0 none) and the handles' side in pixels.
@@ -50,22 +34,6 @@ public:
     using CQB_VemoToolUI::CQB_VemoToolUI;
     std::int32_t hoverHandle = 0;
     std::int32_t handleSize = 8;
-};
-
-// The text tools' variants derive from the text tool.
-class CQB_VemoToolUI_TextVert : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
-};
-
-class CQB_VemoToolUI_TextPath : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
-};
-
-class CQB_VemoToolUI_TextArch : public CQB_VemoToolUI_Text {
-public:
-    using CQB_VemoToolUI_Text::CQB_VemoToolUI_Text;
 };
 
 namespace tarnix::ui {

@@ -20,6 +20,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/arrange_layout.h"
 #include "ui/mainwindow/workspace_dialog.h"
+#include "ui/panels/properties/pos_size_section.h"
 
 namespace {
 
@@ -190,6 +191,13 @@ void lock_all(W& workspace, bool locked) {
     workspace.RefreshLayersPanel(false);
 }
 
+// The Position and size section's align target list follows the menu's choice.
+void show_align_target(CQB_VemoWorkspaceUI& workspace) {
+    if (CQB_VemoPropertiesSectionUI4PosSize* section = workspace.GetPositionSection()) {
+        section->ShowAlignTarget();
+    }
+}
+
 }  // namespace
 
 void CQB_VemoWorkspaceUI::CheckAlignModeItems() {
@@ -216,11 +224,13 @@ void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {
 void CQB_VemoWorkspaceUI::OnAlignToPage() {
     GetAppSettings().align_obj_page = true;
     CheckAlignModeItems();
+    show_align_target(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnAlignToSelection() {
     GetAppSettings().align_obj_page = false;
     CheckAlignModeItems();
+    show_align_target(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnDistributeToPage() {

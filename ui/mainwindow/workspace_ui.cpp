@@ -262,8 +262,6 @@ void CQB_VemoWorkspaceUI::InvalidatePageBar() {}
 
 void CQB_VemoWorkspaceUI::RefreshProjectBar() {}
 
-void CQB_VemoWorkspaceUI::RefreshPositionSection() {}
-
 void CQB_VemoWorkspaceUI::RefreshToolOptionsForSelection() {}
 
 void CQB_VemoWorkspaceUI::RefreshProperties() {}
@@ -273,10 +271,6 @@ bool CQB_VemoWorkspaceUI::OnDropRequest(void*, std::intptr_t, std::intptr_t) {
 }
 
 bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool) {
     return false;
 }
 
@@ -477,10 +471,6 @@ bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString&) {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t, int) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject*) {
     return false;
 }
@@ -623,66 +613,6 @@ void CQB_VemoWorkspaceUI::OnObjectLock() {}
 void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
-
-void CQB_VemoWorkspaceUI::OnLockAll() {}
-
-void CQB_VemoWorkspaceUI::OnUnlockAll() {}
-
-void CQB_VemoWorkspaceUI::OnFlipHorizontal() {}
-
-void CQB_VemoWorkspaceUI::OnFlipVertical() {}
-
-void CQB_VemoWorkspaceUI::OnAutoFit() {}
-
-void CQB_VemoWorkspaceUI::OnPasteAutoFill() {}
-
-void CQB_VemoWorkspaceUI::OnBringToFront() {}
-
-void CQB_VemoWorkspaceUI::OnBringForward() {}
-
-void CQB_VemoWorkspaceUI::OnSendBackward() {}
-
-void CQB_VemoWorkspaceUI::OnSendToBack() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToPage() {}
-
-void CQB_VemoWorkspaceUI::OnAlignToSelection() {}
-
-void CQB_VemoWorkspaceUI::OnAlignLeft() {}
-
-void CQB_VemoWorkspaceUI::OnAlignRight() {}
-
-void CQB_VemoWorkspaceUI::OnAlignTop() {}
-
-void CQB_VemoWorkspaceUI::OnAlignBottom() {}
-
-void CQB_VemoWorkspaceUI::OnAlignCenters() {}
-
-void CQB_VemoWorkspaceUI::OnAlignHorizontalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnAlignVerticalCenter() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToPage() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelection() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeToSelectionBelow() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeLeft() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeRight() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceHorizontally() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeTop() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeBottom() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeCenterVertically() {}
-
-void CQB_VemoWorkspaceUI::OnDistributeSpaceVertically() {}
 
 void CQB_VemoWorkspaceUI::OnObjectToPath() {}
 
@@ -998,9 +928,19 @@ void CQB_VemoWorkspaceUI::OnZoomSelection() {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvasWithMat() {}
 
-void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont*) {}
+void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont* font) {
+    if (font) {
+        CurrentGlyphAttributes().font.Assign(*font);
+        CurrentGlyphAttributes().mixed[CQB_VemoGlyphAttributes::kMixedFont] = 0;
+    }
+}
 
-void CQB_VemoWorkspaceUI::SetCurrentFontSize(double) {}
+void CQB_VemoWorkspaceUI::SetCurrentFontSize(double size) {
+    if (size > 0) {
+        CurrentGlyphAttributes().size = size;
+        CurrentGlyphAttributes().mixed[CQB_VemoGlyphAttributes::kMixedSize] = 0;
+    }
+}
 
 int CQB_VemoWorkspaceUI::AddUserFont(CQB_VemoFont*) {
     return 0;
@@ -1058,7 +998,20 @@ void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont* font, int, std::uint32_t flags) 
     }
 }
 
-void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes&) {}
+void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes& attributes) {
+    // Texts of mixed fonts or sizes answer none; new text keeps the current ones then.
+    CQB_VemoGlyphAttributes& current = CurrentGlyphAttributes();
+    CQB_VemoFont font;
+    font.Assign(current.font);
+    const double size = current.size;
+    current.Assign(attributes);
+    if (attributes.font.kind == CQB_VemoFont::kKindNone) {
+        current.font.Assign(font);
+    }
+    if (!(attributes.size > 0)) {
+        current.size = size;
+    }
+}
 
 void CQB_VemoWorkspaceUI::OnFontPreview() {}
 
@@ -1129,10 +1082,6 @@ void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
 void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
 
 void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
-
-void CQB_VemoWorkspaceUI::CheckAlignModeItems() {}
-
-void CQB_VemoWorkspaceUI::CheckDistributeModeItems() {}
 
 void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
 

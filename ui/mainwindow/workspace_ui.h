@@ -28,6 +28,7 @@
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
+#include "ui/panels/properties/pos_size_workspace.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
@@ -57,6 +58,7 @@ class CQB_VemoObjectCopyList;
 class CQB_VemoPage;
 class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
+class CQB_VemoPropertiesSectionUI4PosSize;
 class CQB_VemoPropertiesUI4;
 class CQB_VemoPropSideBarUI;
 class CQB_VemoSelectionList;
@@ -94,7 +96,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoOptionsOwner,
                             public tarnix::document::UndoFailureReporter,
                             public tarnix::document::AutosaveFailureReporter,
-                            public tarnix::document::RecoveryHost {
+                            public tarnix::document::RecoveryHost,
+                            public CQB_VemoPosSizeWorkspace {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -266,6 +269,8 @@ public:
     virtual CQB_VemoPropertiesUI4* GetPropertiesPanel();
     virtual CQB_VemoPropSideBarUI* GetPropSideBar();
     virtual CQB_VemoPropertiesSectionUI4* GetLayersSection();
+    // The properties panel's Position and size section, or null.
+    CQB_VemoPropertiesSectionUI4PosSize* GetPositionSection();
     virtual CQB_Menu* GetCutMenu();
     virtual ::win::HWND GetWindowHandle();
 

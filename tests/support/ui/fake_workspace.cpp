@@ -200,7 +200,7 @@ void FakeWorkspace::RefreshProperties() {
 
 bool FakeWorkspace::DeleteTextGlyph(bool before_cursor) {
     record("DeleteTextGlyph " + std::to_string(before_cursor ? 1 : 0));
-    return delete_glyph_answer;
+    return delete_glyph_answer && CQB_VemoWorkspaceUI::DeleteTextGlyph(before_cursor);
 }
 
 bool FakeWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
@@ -230,7 +230,7 @@ void FakeWorkspace::LeavePreviewMode(bool destroy_window) {
 
 bool FakeWorkspace::AddGlyph(std::uint32_t character, int tool_id) {
     record("AddGlyph " + std::to_string(character) + " " + std::to_string(tool_id));
-    return add_glyph_answer;
+    return add_glyph_answer && CQB_VemoWorkspaceUI::AddGlyph(character, tool_id);
 }
 
 void FakeWorkspace::EnableObjectMenus(bool enable, CQB_VemoSelectionList*) {

@@ -73,12 +73,14 @@ public:
     void RefreshToolOptionsForSelection() override;
     void OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) override;
     void RefreshProperties() override;
+    // Recorded, then (unless answered false) done on the document as the main window does.
     bool DeleteTextGlyph(bool before_cursor) override;
     void SelectTool(int tool_id) override;
     CQB_VemoControlMatUI* GetCanvas() override { return canvas; }
     CQB_Printer* GetPrinter() override { return printer; }
     void EnterPreviewMode(bool destroy_window) override;
     void LeavePreviewMode(bool destroy_window) override;
+    // Recorded, then (unless answered false) done on the document as the main window does.
     bool AddGlyph(std::uint32_t character, int tool_id) override;
     void EnableObjectMenus(bool enable, CQB_VemoSelectionList* selection) override;
     void EnablePasteItems(bool enable) override;

@@ -10,6 +10,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
 using namespace ::win;

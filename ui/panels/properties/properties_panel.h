@@ -167,7 +167,7 @@ protected:
     ::win::HWND tooltip_window_{};
 };
 
-// The eight sections; their controls come with each section's own issue.
+// The sections without controls of their own yet; Position and size has its own header.
 #define TARNIX_PROPERTIES_SECTION(NAME)                       \
     class NAME : public CQB_VemoPropertiesSectionUI4 {        \
     public:                                                   \
@@ -180,7 +180,6 @@ TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Document)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Text)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Appearance)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Style)
-TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4PosSize)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Hints)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Layers)
 #undef TARNIX_PROPERTIES_SECTION

@@ -1,0 +1,91 @@
+// The distort tool's script steps.
+#include "app/distort_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <locale>
+
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/distort_tool.h"
+#include "ui/canvas/tools/envelope.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+
+namespace {
+
+constexpr int kDistortTool = 10;
+
+bool nodes_finite(const CQB_VemoObject& object) {
+    for (const auto& sub : object.path_list.subPaths) {
+        for (const auto& node : sub->nodes) {
+            if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& child : object.children) {
+        if (!nodes_finite(*child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> distort_corner_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
+                                              std::string* error) {
+    int corner = 0;
+    double x = 0;
+    double y = 0;
+    if (!(line >> corner >> x >> y) || corner < 1 || corner > 4 || !std::isfinite(x) ||
+        !std::isfinite(y)) {
+        *error = "distort-corner needs a corner 1 to 4 and a point";
+        return {};
+    }
+    canvas.workspace->SelectTool(kDistortTool);
+    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kDistortTool));
+    if (!tool || !tool->envelopeShown) {
+        *error = "distort-corner: no envelope around the selection";
+        return {};
+    }
+    auto at = [&canvas](double ix, double iy) {
+        double px = 0;
+        double py = 0;
+        canvas.DocumentToClient(ix, iy, &px, &py);
+        return std::to_string(std::lround(std::clamp(px, -1e9, 1e9))) + " " +
+               std::to_string(std::lround(std::clamp(py, -1e9, 1e9)));
+    };
+    const tarnix::ui::EnvelopeCorner from = tool->corners[corner - 1];
+    return {"move " + at(from.x, from.y), "press " + at(from.x, from.y),
+            "move " + at((from.x + x) / 2, (from.y + y) / 2), "move " + at(x, y),
+            "release " + at(x, y)};
+}
+
+bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& path) {
+    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kDistortTool));
+    std::ofstream out(path);
+    out.imbue(std::locale::classic());
+    if (!tool) {
+        out << "shown 0\n";
+        return static_cast<bool>(out);
+    }
+    out << "shown " << (tool->envelopeShown ? 1 : 0) << "\nactive "
+        << (tool->distortActive ? 1 : 0) << "\ncorners";
+    for (const auto& c : tool->corners) {
+        out << " " << c.x << " " << c.y;
+    }
+    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    out << "\nconvex " << (tarnix::ui::envelope_strictly_convex(tool->corners) ? 1 : 0)
+        << "\nfinite " << (!page || nodes_finite(*page->GetRoot()) ? 1 : 0) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace tarnix::app

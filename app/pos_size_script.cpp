@@ -1,0 +1,116 @@
+// Script steps of the Position and size section.
+#include "app/pos_size_script.h"
+
+#include <fstream>
+
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/pos_size_section.h"
+
+using namespace ::win;
+using Section = CQB_VemoPropertiesSectionUI4PosSize;
+
+namespace tarnix::app {
+
+namespace {
+
+constexpr unsigned kAlignToPageItem = 33546;
+constexpr unsigned kAlignToSelectionItem = 33547;
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+bool checked(HMENU bar, unsigned item) {
+    return bar && (GetMenuState(bar, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+    Section* section = workspace.GetPositionSection();
+    return section && section->GetHwnd() ? section : nullptr;
+}
+
+}  // namespace
+
+bool write_pos_size(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    Section* section = section_of(workspace);
+    if (!section) {
+        return false;
+    }
+    std::ofstream out(path.GetPathUtf8());
+    const std::pair<const char*, Section::Item> boxes[] = {{"x", Section::kXBox},
+                                                           {"y", Section::kYBox},
+                                                           {"w", Section::kWidthBox},
+                                                           {"h", Section::kHeightBox}};
+    for (const auto& [name, item] : boxes) {
+        out << name << " " << utf8(section->Box(item).GetText()) << "\n";
+    }
+    const HWND x_box = section->Box(Section::kXBox).GetHwnd();
+    const HMENU bar = workspace.GetHwnd() ? GetMenu(workspace.GetHwnd()) : HMENU();
+    out << "keep " << (section->KeepProportionsBox().GetCheck() ? 1 : 0) << "\ntarget "
+        << section->AlignTargetList().GetSelection() << "\nenabled "
+        << (x_box && IsWindowEnabled(x_box) ? 1 : 0) << "\nreference "
+        << GetAppSettings().position_reference_point << "\nmenu page "
+        << (checked(bar, kAlignToPageItem) ? 1 : 0) << " selection "
+        << (checked(bar, kAlignToSelectionItem) ? 1 : 0) << "\n";
+    return static_cast<bool>(out);
+}
+
+bool type_pos_size(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
+    Section* section = section_of(workspace);
+    if (!section || item < Section::kXBox || item > Section::kHeightBox) {
+        return false;
+    }
+    const HWND box = section->Box(static_cast<Section::Item>(item)).GetHwnd();
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box, wide.c_str());
+    section->OnControlNotify(0, box);
+    return true;
+}
+
+bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
+    Section* section = section_of(workspace);
+    if (!section) {
+        return false;
+    }
+    HWND control = GetDlgItem(section->GetHwnd(), item);
+    if (!control) {
+        return false;
+    }
+    if (item == CQB_VemoControlPropertiesPosition::kItemId) {
+        // The centre of the cell, as a click there lands.
+        RECT client{};
+        GetClientRect(control, &client);
+        const int column = value % 3;
+        const int row = value / 3;
+        const int x = (client.right - client.left) * (2 * column + 1) / 6;
+        const int y = (client.bottom - client.top) * (2 * row + 1) / 6;
+        const LPARAM at = MAKELPARAM(x, y);
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(control, WM_LBUTTONUP, 0, at);
+        return value >= 0 && value <= 8;
+    }
+    unsigned notification = BN_CLICKED;
+    if (item == Section::kKeepProportions) {
+        section->KeepProportionsBox().SetCheck(!section->KeepProportionsBox().GetCheck());
+    } else if (item == Section::kAlignTarget) {
+        if (!section->AlignTargetList().SetSelection(value)) {
+            return false;
+        }
+        notification = CBN_SELCHANGE;
+    } else if (!section->Button(item)) {
+        return false;
+    }
+    SendMessageW(section->GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
+                 handle_param(control));
+    return true;
+}
+
+}  // namespace tarnix::app
