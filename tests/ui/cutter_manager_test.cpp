@@ -86,6 +86,8 @@ protected:
         window_->AttachMenus();
         ShowWindow(window_->GetHwnd(), SW_SHOW);
         ui_.pump();
+        // The start-up builds the Cutter menu once; only the manager's rebuilds count here.
+        window_->menu_rebuilds = window_->cut_with_refreshes = window_->mat_menu_rebuilds = 0;
         saved_catalog_ = core::settings_services().cutter_catalog;
         core::settings_services().cutter_catalog = &GetCutterCatalog();
         DeleteCutterRegistries();
