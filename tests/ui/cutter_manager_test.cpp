@@ -24,6 +24,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/main_window_test.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -37,7 +38,8 @@ using Manager = CQB_VemoCutterManagerDialog;
 // The makers' notes recorded with the list's size when each was shown.
 class RecordingManager : public Manager {
 public:
-    RecordingManager(CQB_VemoWorkspaceUI& workspace, std::vector<std::pair<unsigned, std::size_t>>& notes)
+    RecordingManager(CQB_VemoWorkspaceUI& workspace,
+                     std::vector<std::pair<unsigned, std::size_t>>& notes)
         : Manager(workspace), notes_(notes) {}
 
 protected:
@@ -68,26 +70,21 @@ public:
 
 constexpr std::int32_t kSentinel = 99;
 
-class CutterManager : public DocumentTest {
+class CutterManager : public MainWindowTest {
 protected:
+    std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
+        auto window = std::make_unique<ManagerWindow>(test_document_list());
+        manager_window_ = window.get();
+        return window;
+    }
     void SetUp() override {
-        DocumentTest::SetUp();
-        resources_ = std::make_unique<ScopedProgramResources>("canvas");
-        ASSERT_TRUE(*resources_) << resources_->error;
-        GetAppSettings().SetDefaults();
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-        document->current_page = document->pages.back().get();
-        document_ = document.get();
-        ASSERT_EQ(add_current_test_document(std::move(document)), document_);
-        window_ = std::make_unique<ManagerWindow>(test_document_list());
-        ASSERT_TRUE(window_->CreateFromResource());
-        window_->BindControls();
-        window_->AttachMenus();
-        ShowWindow(window_->GetHwnd(), SW_SHOW);
-        ui_.pump();
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The start-up builds the Cutter menu once; only the manager's rebuilds count here.
-        window_->menu_rebuilds = window_->cut_with_refreshes = window_->mat_menu_rebuilds = 0;
+        manager_window_->menu_rebuilds = manager_window_->cut_with_refreshes =
+            manager_window_->mat_menu_rebuilds = 0;
         saved_catalog_ = core::settings_services().cutter_catalog;
         core::settings_services().cutter_catalog = &GetCutterCatalog();
         DeleteCutterRegistries();
@@ -103,10 +100,7 @@ protected:
         ui_.pump();
         DeleteCutterRegistries();
         core::settings_services().cutter_catalog = saved_catalog_;
-        empty_test_document_list();
-        GetAppSettings().SetDefaults();
-        resources_.reset();
-        DocumentTest::TearDown();
+        MainWindowTest::TearDown();
     }
 
     // Done writes the user's list under the program's key; a value put there first shows
@@ -160,11 +154,8 @@ protected:
     }
     static CQB_VemoCutterRegistry& user() { return *FindCutterRegistry(0); }
 
-    UiHarness ui_;
-    std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
-    CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<ManagerWindow> window_;
+    ManagerWindow* manager_window_ = nullptr;
     // Catalogue order: Alpha 1, Bravo 2, Charlie 3, Delta 4, Empty 5 (0 is "<Unspecified>").
     TestCutter alpha_{5, L"alpha", L"Alpha", {L"A1", L"A2"}};
     TestCutter bravo_{17, L"bravo", L"Bravo", {L"B1"}};
@@ -222,10 +213,11 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
     EXPECT_EQ(seen.rows_after_readd, 1);
     EXPECT_TRUE(seen.remove_enabled_after_click);
     EXPECT_FALSE(seen.remove_enabled_after_remove);
-    EXPECT_EQ(window_->notes, (std::vector<std::pair<unsigned, std::size_t>>{{1171, 1}, {1172, 2}}));
+    EXPECT_EQ(manager_window_->notes,
+              (std::vector<std::pair<unsigned, std::size_t>>{{1171, 1}, {1172, 2}}));
     EXPECT_EQ(user().GetCurrentCutter(), &empty_);
-    EXPECT_EQ(window_->menu_rebuilds, 1);
-    EXPECT_EQ(window_->cut_with_refreshes, 1);
+    EXPECT_EQ(manager_window_->menu_rebuilds, 1);
+    EXPECT_EQ(manager_window_->cut_with_refreshes, 1);
     EXPECT_EQ(stored_cutter_count(), 3);
 
     // Removing the last makers one by one leaves no current cutter and "Remove All" disabled.
@@ -241,7 +233,7 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
     EXPECT_EQ(user().GetCurrentCutter(), nullptr);
     EXPECT_FALSE(seen.remove_all_enabled_after_all);
     EXPECT_EQ(stored_cutter_count(), 0);
-    EXPECT_EQ(window_->menu_rebuilds, 2);
+    EXPECT_EQ(manager_window_->menu_rebuilds, 2);
 }
 
 TEST_F(CutterManager, RemoveAllEmptiesTheListAndClearsTheCurrentCutter) {
@@ -256,7 +248,7 @@ TEST_F(CutterManager, RemoveAllEmptiesTheListAndClearsTheCurrentCutter) {
     EXPECT_EQ(user().GetCutterCount(), 0u);
     EXPECT_EQ(user().GetCurrentCutter(), nullptr);
     // Delta was added last but removed: Done leaves the mat alone.
-    EXPECT_EQ(window_->mat_menu_rebuilds, 0);
+    EXPECT_EQ(manager_window_->mat_menu_rebuilds, 0);
     EXPECT_EQ(stored_cutter_count(), 0);
 }
 
@@ -273,8 +265,8 @@ TEST_F(CutterManager, DoneWithoutChangesWritesNothing) {
     for (const auto& [name, steps] : runs) {
         run_manager(steps);
         EXPECT_EQ(stored_cutter_count(), kSentinel) << name;
-        EXPECT_EQ(window_->menu_rebuilds, 0) << name;
-        EXPECT_EQ(window_->cut_with_refreshes, 0) << name;
+        EXPECT_EQ(manager_window_->menu_rebuilds, 0) << name;
+        EXPECT_EQ(manager_window_->cut_with_refreshes, 0) << name;
     }
 }
 
@@ -283,7 +275,7 @@ TEST_F(CutterManager, Maker127SetsA15InchMatWhateverTheUnit) {
     run_manager([&](HWND dialog) { add(dialog, 4, 0); });
     EXPECT_EQ(document_->mat_width, 15000);
     EXPECT_EQ(document_->mat_height, 15000);
-    EXPECT_EQ(window_->mat_menu_rebuilds, 1);
+    EXPECT_EQ(manager_window_->mat_menu_rebuilds, 1);
 }
 
 TEST_F(CutterManager, CutWithWithoutACutterOpensTheManagerAndTheAddedOneIsUsed) {
