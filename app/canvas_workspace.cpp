@@ -16,6 +16,7 @@
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "core/text/wstring.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
@@ -187,6 +188,10 @@ bool CanvasWorkspace::CloseCurrentDocument() {
     }
     ShowCurrentDocument();
     return true;
+}
+
+std::unique_ptr<CQB_Dialog> CanvasWorkspace::NewCutterManagerDialog() {
+    return std::make_unique<CQB_VemoCutterManagerDialog>(*this);
 }
 
 }  // namespace tarnix::app

@@ -42,6 +42,8 @@ protected:
     // Until the welcome page and the New command exist, a start without a design opens one
     // new empty design, so the canvas shows a mat; the status bar says "Ready".
     bool FinishStartup() override;
+    // "Manage My Cutters", for its menu command and for a cut command without a cutter.
+    std::unique_ptr<CQB_Dialog> NewCutterManagerDialog() override;
 
 private:
     // Removes what the window added and the file commands did not close.

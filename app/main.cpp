@@ -78,6 +78,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
+#include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/preview_mode.h"
@@ -1282,6 +1283,28 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         HWND active = GetActiveWindow();
         if (!active || !write_texts(active, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "choose-active" || verb == "row-active") {
+        // "choose-active ID INDEX": entry INDEX of the active window's drop list ID, as a choice
+        // in the list; "row-active ID INDEX": row INDEX of its list view ID, as a click on it.
+        int id = 0;
+        int index = -1;
+        HWND active = GetActiveWindow();
+        const bool done = (line >> id >> index) && active &&
+                          (verb == "choose-active"
+                               ? tarnix::ui::choose_dialog_entry(active, id, index)
+                               : tarnix::ui::click_dialog_row(active, id, index));
+        if (!done) {
+            std::cerr << "tarnix: " << verb << " needs a list of the active window and an entry\n";
+        }
+    } else if (verb == "cutters") {
+        // "cutters PATH": the user's cutter list, one maker a line.
+        std::string path;
+        std::getline(line >> std::ws, path);
+        std::ofstream out(script_path(path).GetPathUtf8());
+        out << tarnix::ui::user_cutters_report();
+        if (!out) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "text-active") {

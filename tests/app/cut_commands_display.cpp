@@ -25,6 +25,8 @@ TEST(CutCommandsRun, ScriptedCutWithRunsTheCutJobDriver) {
         script << "menu-text 32780\n"
                << "command 32780\n"
                << "cut-report " << (dir / "none.txt").string() << "\n"
+               // The cutter manager it opened is closed unchanged.
+               << "button-active 1\n"
                << "cutter zorvel 0 " << pty.slave << "\n"
                << "draw-shape 21 1 1 3 3\n"
                << "command 32780\n"

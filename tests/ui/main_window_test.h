@@ -32,7 +32,7 @@ protected:
         document->current_page = document->pages.back().get();
         document_ = document.get();
         ASSERT_EQ(add_current_test_document(std::move(document)), document_);
-        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
+        window_ = make_window();
         ASSERT_TRUE(window_->CreateFromResource());
         window_->BindControls();
         window_->AttachMenus();
@@ -46,6 +46,11 @@ protected:
         GetAppSettings().SetDefaults();
         resources_.reset();
         DocumentTest::TearDown();
+    }
+
+    // A fixture whose tests need the window's overrides makes its own.
+    virtual std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() {
+        return std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
     }
 
     UiHarness ui_;

@@ -1,0 +1,60 @@
+// The cutter manager's script steps.
+#include "ui/cutting/cutters/cutter_manager_script.h"
+
+#include <sstream>
+
+#include "core/text/wstring.h"
+#include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/win_defs.h"
+#include "platform/win/window.h"
+
+using namespace ::win;
+
+namespace tarnix::ui {
+
+bool choose_dialog_entry(HWND dialog, int item, int index) {
+    HWND list = dialog ? GetDlgItem(dialog, item) : HWND();
+    if (!list || SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0) != index) {
+        return false;
+    }
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELCHANGE), handle_param(list));
+    return true;
+}
+
+bool click_dialog_row(HWND dialog, int item, int index) {
+    HWND list = dialog ? GetDlgItem(dialog, item) : HWND();
+    const int rows = list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    if (index < 0 || index >= rows) {
+        return false;
+    }
+    LVITEMW state;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&state));
+    NMHDR header{list, static_cast<UINT_PTR>(item), NM_CLICK};
+    SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&header));
+    return true;
+}
+
+std::string user_cutters_report() {
+    CQB_VemoCutterRegistry* list = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    std::ostringstream out;
+    if (list == nullptr || list->GetCutterCount() == 0) {
+        return "none\n";
+    }
+    for (CQB_VemoCutter* maker : list->GetCutters()) {
+        CQB_WString name;
+        maker->GetName(name);
+        out << name.ToUtf8StdString() << " model " << maker->GetCurrentModel()
+            << (maker == list->GetCurrentCutter() ? " current" : "") << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace tarnix::ui
