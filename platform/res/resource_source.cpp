@@ -541,7 +541,8 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                           {"menus", ".menu", kTypeMenu, ""},
                           {"icons", ".png", kTypeIcon, ""},
                           {"cursors", ".png", kTypeCursor, ""},
-                          {"pictures", ".png", 0, "GFXX"}};
+                          {"pictures", ".png", 0, "GFXX"},
+                          {"artworks", ".svgz", 0, "SVGZ"}};
     for (const auto& kind : kinds) {
         fs::path dir = fs::path(folder) / kind.sub;
         std::error_code ec;
@@ -587,6 +588,14 @@ bool compile_resource_folder(const std::string& folder, ResourcePackWriter& writ
                     continue;
                 }
                 data = encode_accelerators(table);
+            } else if (kind.type_name == std::string("SVGZ")) {
+                // Kept compressed; the reader gunzips it.
+                if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1f ||
+                    static_cast<unsigned char>(bytes[1]) != 0x8b) {
+                    report(file, "not a gzip file");
+                    continue;
+                }
+                data.assign(bytes.begin(), bytes.end());
             } else {
                 static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
                 if (bytes.size() < 8 ||

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,5 +47,38 @@ TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
     EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
     const std::string cut = tarnix::test::read_text(dir / "cut.txt");
     EXPECT_NE(cut.find("end-code 1\n"), std::string::npos) << cut;
+    std::filesystem::remove_all(dir);
+}
+
+// The preview of the window draws the catalogue cutter around the mat, which starts beside the
+// picture's left end.
+TEST(CutSettingsRun, ThePreviewDrawsTheCutterAroundTheMat) {
+    char pattern[] = "/tmp/tarnix_cutter_picture_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\n"
+               << "cut-settings zorvel 0\n"
+               << "cut-settings-report " << (dir / "open.txt").string() << "\n"
+               << "png-active " << (dir / "window.png").string() << "\n"
+               << "button-active 2\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string open = tarnix::test::read_text(dir / "open.txt");
+    const std::size_t at = open.find("picture ");
+    ASSERT_NE(at, std::string::npos) << open;
+    double width = 0, height = 0, lead_x = 0, lead_y = 0;
+    ASSERT_EQ(std::sscanf(open.c_str() + at, "picture %lf %lf lead-in %lf %lf", &width, &height,
+                          &lead_x, &lead_y),
+              4)
+        << open;
+    // Ends 1.75 in wide around a 13 in rail for the 12 in mat; 3.5 in deep.
+    EXPECT_NEAR(width, 16.5, 0.05) << open;
+    EXPECT_NEAR(height, 3.5, 0.05);
+    EXPECT_GT(lead_x + lead_y, 0.5) << "the mat moved beside the picture";
+    EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
     std::filesystem::remove_all(dir);
 }

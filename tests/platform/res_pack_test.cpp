@@ -236,6 +236,9 @@ TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     fs::create_directories(dir / "icons");
     fs::create_directories(dir / "pictures");
     std::ofstream(dir / "pictures" / "758.png") << "\x89PNG\r\n\x1a\n....";
+    fs::create_directories(dir / "artworks");
+    std::ofstream(dir / "artworks" / "582.svgz") << "\x1f\x8b\x08....";
+    std::ofstream(dir / "artworks" / "583.svgz") << "<svg/>";
     std::ofstream(dir / "dialogs" / "300.dlg") << "size 100 40\nitem BUTTON 1 \"OK\"\n";
     std::ofstream(dir / "dialogs" / "301.dlg") << "size 100 40\nitem NOPE 1 \"OK\"\n";
     std::ofstream(dir / "dialogs" / "abc.dlg") << "size 100 40\n";
@@ -245,7 +248,7 @@ TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     ResourcePackWriter w;
     std::vector<std::string> errors;
     EXPECT_FALSE(compile_resource_folder(dir.string(), w, &errors));
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     std::string error;
     auto pack = ResourcePack::read(w.finish(), &error);
     ASSERT_TRUE(pack) << error;
@@ -258,6 +261,10 @@ TEST(ResourceFolder, CompilesDialogsAcceleratorsIconsAndPictures) {
     EXPECT_TRUE(found);
     pack->find({0, "GFXX"}, 758, &found);
     EXPECT_TRUE(found);
+    pack->find({0, "SVGZ"}, 582, &found);
+    EXPECT_TRUE(found);
+    pack->find({0, "SVGZ"}, 583, &found);
+    EXPECT_FALSE(found) << "not compressed";
     pack->find({5, {}}, 301, &found);
     EXPECT_FALSE(found);
     fs::remove_all(dir);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/no_cutter_picture.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/reference_tools.h"
 #include "tests/support/test_resources.h"
@@ -208,6 +209,8 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
         data.AddObject(rig.objects.front().get());
         data.SetJobList(&rig.list);
         data.SetDevice(driver.get());
+        // Measured from the mat's corner: no cutter picture moves it.
+        NoCutterPicture no_picture;
         CQB_VemoControlCutPreview preview(&rig.document);
         preview.ResizeSurface(kMat + 40, kMat + 40);
         preview.SetData(&data, false);

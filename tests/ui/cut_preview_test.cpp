@@ -22,6 +22,7 @@
 #include "platform/win/window.h"
 #include "tests/support/cut_document.h"
 #include "tests/support/golden_image.h"
+#include "tests/support/no_cutter_picture.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -172,6 +173,8 @@ protected:
     CQB_VemoControlCutPreviewData data_;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> shapes_;
     std::unique_ptr<CQB_VemoControlCutPreview> preview_;
+    // The placement arithmetic is checked from the mat's corner (the picture has its own tests).
+    NoCutterPicture no_picture_;
 };
 
 // A 2 in square at (5, 5) on the 12 x 12 mat with cut position "origin" moves into the cutter's

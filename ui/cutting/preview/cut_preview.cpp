@@ -61,7 +61,20 @@ bool never_aligned(std::int32_t id) {
     return id == 113 || id == 114;
 }
 
+std::unique_ptr<CQB_VemoControlCutPreview_Hpgl> make_cutter_picture() {
+    return std::make_unique<CQB_VemoControlCutPreview_USCutter>();
+}
+
+CQB_VemoControlCutPreview::PictureFactory g_picture_factory = &make_cutter_picture;
+
 }  // namespace
+
+CQB_VemoControlCutPreview::PictureFactory CQB_VemoControlCutPreview::SetPictureFactory(
+    PictureFactory factory) {
+    PictureFactory old = g_picture_factory;
+    g_picture_factory = factory ? factory : &make_cutter_picture;
+    return old;
+}
 
 CQB_VemoControlCutPreview::CQB_VemoControlCutPreview(CQB_VemoDocument* document)
     : document_(document) {
@@ -145,10 +158,21 @@ void CQB_VemoControlCutPreview::SetMediaSize(double a, double b) {
 
 void CQB_VemoControlCutPreview::GetContentSize(int* width, int* height) const {
     const double unit = cp::kUnitsPerInch * zoom;
-    *width = clamp_to_int((mat_rect.right - mat_rect.left) * zoom + 2 * left_margin +
-                          unit * lead_in_x);
-    *height = clamp_to_int((mat_rect.bottom - mat_rect.top) * zoom + 2 * top_margin +
-                           unit * lead_in_y);
+    double w = (mat_rect.right - mat_rect.left) * zoom + 2 * left_margin + unit * lead_in_x;
+    double h = (mat_rect.bottom - mat_rect.top) * zoom + 2 * top_margin + unit * lead_in_y;
+    const double picture = picture_ ? picture_->GetTotalWidth() * unit : 0;
+    if (picture > 2) {
+        // The rail runs across the mat: the picture sets that side, its body adds to the other.
+        if (orientation() == 1) {
+            w = left_margin + picture;
+            h += unit * picture_->GetBodyHeight();
+        } else {
+            w += unit * picture_->GetBodyHeight();
+            h = left_margin + picture;
+        }
+    }
+    *width = clamp_to_int(w);
+    *height = clamp_to_int(h);
 }
 
 void CQB_VemoControlCutPreview::ResizeSurface(int width, int height) {
@@ -172,9 +196,8 @@ CQB_VemoCutter* CQB_VemoControlCutPreview::current_cutter() const {
 
 void CQB_VemoControlCutPreview::ChooseRenderer() {
     origin_corner_ = 3;
-    // No cutter picture is drawn yet, so the mat starts at the drawing origin.
-    lead_in_x = 0;
-    lead_in_y = 0;
+    lead_in_x = 3.5;
+    lead_in_y = 3.0;
     const CQB_VemoCutter* cutter = current_cutter();
     if (!cutter) {
         return;
@@ -182,6 +205,9 @@ void CQB_VemoControlCutPreview::ChooseRenderer() {
     const std::int32_t id = cutter->GetMakerId();
     if (first_picture_group(id)) {
         picture_kind_ |= kPictureFirstGroup;
+        if (!picture_) {
+            picture_ = g_picture_factory();
+        }
     } else if (id == 25 || id == 113 || id == 135) {
         origin_corner_ = 0;
     } else if (!keeps_corner_three(id)) {
@@ -190,6 +216,9 @@ void CQB_VemoControlCutPreview::ChooseRenderer() {
             origin_corner_ = own;
         }
         picture_kind_ |= kPictureSecondGroup;
+        if (!picture_) {
+            picture_ = g_picture_factory();
+        }
     }
 }
 
@@ -220,16 +249,45 @@ void CQB_VemoControlCutPreview::Layout() {
         ResizeSurface(client_width(), client_height());
         context_.Clear(RGB(255, 255, 255));
     }
-    lead_in_x = 0;
-    lead_in_y = 0;
+    if (picture_) {
+        picture_->LayoutForMat(document_, h, w);
+        lead_in_x = picture_->mat_offset_x;
+        lead_in_y = picture_->mat_offset_y;
+    } else {
+        lead_in_x = 0;
+        lead_in_y = 0;
+    }
     SetMediaSize(h, w);
-    const cp::Fit fit = cp::fit_mat(context_.Width(), context_.Height(), left_margin, top_margin,
-                                    mat_rect.right - mat_rect.left,
-                                    mat_rect.bottom - mat_rect.top, lead_in_x, lead_in_y);
+    cp::Fit fit = cp::fit_mat(context_.Width(), context_.Height(), left_margin, top_margin,
+                              mat_rect.right - mat_rect.left, mat_rect.bottom - mat_rect.top,
+                              lead_in_x, lead_in_y);
+    if (const double whole = whole_picture_zoom(); whole > 0) {
+        fit = cp::Fit{whole, 0, 0};
+    }
     zoom = fit.zoom;
     if (View()) {
         View()->SetScrollPos(fit.scroll_x, fit.scroll_y);
     }
+}
+
+double CQB_VemoControlCutPreview::whole_picture_zoom() const {
+    const CQB_VemoCutter* cutter = current_cutter();
+    if (!picture_ || !cutter ||
+        std::find(std::begin(kWholePictureMakers), std::end(kWholePictureMakers),
+                  cutter->GetMakerId()) == std::end(kWholePictureMakers)) {
+        return 0;
+    }
+    const double room_x = context_.Width() - left_margin - 10;
+    const double room_y = context_.Height() - top_margin - 10;
+    const double along = cp::kUnitsPerInch * picture_->GetTotalWidth();
+    const double body = cp::kUnitsPerInch * picture_->GetBodyHeight();
+    double zoom = 0;
+    if (orientation() == 1) {
+        zoom = std::min(room_x / along, room_y / (body + (mat_rect.bottom - mat_rect.top)));
+    } else {
+        zoom = std::min(room_x / (body + (mat_rect.right - mat_rect.left)), room_y / along);
+    }
+    return std::isfinite(zoom) && zoom > 0 ? zoom : 0;
 }
 
 void CQB_VemoControlCutPreview::ZoomToFit() {
@@ -326,6 +384,9 @@ void CQB_VemoControlCutPreview::Redraw(int flags) {
         cairo_save(cr);
         cairo_translate(cr, ox, oy);
         cairo_scale(cr, zoom, zoom);
+        if (picture_) {
+            picture_->DrawUnderMat(context_);
+        }
         DrawMat();
         cairo_restore(cr);
     }
@@ -346,6 +407,12 @@ void CQB_VemoControlCutPreview::Redraw(int flags) {
     cairo_restore(cr);
     DrawRulers(RECT{0, 0, cw, ch});
     cairo_surface_flush(context_.surface);
+}
+
+void CQB_VemoControlCutPreview::DrawMachine() {
+    if (picture_) {
+        picture_->Draw(context_);
+    }
 }
 
 void CQB_VemoControlCutPreview::DrawMat() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/draw/draw_context.h"
@@ -12,6 +13,7 @@
 #include "geometry/kit/point.h"
 #include "ui/cutting/preview/cut_preview_data.h"
 #include "ui/cutting/preview/cut_preview_layout.h"
+#include "ui/cutting/preview/cutter_picture.h"
 
 class CQB_VemoCutter;
 class CQB_VemoDocument;
@@ -35,6 +37,12 @@ public:
     static constexpr double kOpacityCap = 0.8;
     static constexpr ::win::COLORREF kBackground = 0x777777;
     static constexpr int kRulerBand = 16;
+    // Makers whose fit takes in the cutter picture.
+    static constexpr std::int32_t kWholePictureMakers[] = {36, 37};
+
+    // Makes the cutter picture; tests of the placement arithmetic make none.
+    using PictureFactory = std::unique_ptr<CQB_VemoControlCutPreview_Hpgl> (*)();
+    static PictureFactory SetPictureFactory(PictureFactory factory);
 
     explicit CQB_VemoControlCutPreview(CQB_VemoDocument* document);
     ~CQB_VemoControlCutPreview() override;
@@ -66,7 +74,7 @@ public:
     virtual void DrawMat();
     virtual void DrawObjects(CQB_DrawContext& context,
                              const std::vector<CQB_VemoObject*>& objects);
-    virtual void DrawMachine() {}
+    virtual void DrawMachine();
     virtual void ResizeSurface(int width, int height);
     virtual void Redraw(int flags);
     virtual void PaintNow();
@@ -87,6 +95,7 @@ public:
     int DragState() const { return drag_state_; }
     std::uint32_t PictureKind() const { return picture_kind_; }
     int OriginCorner() const { return origin_corner_; }
+    CQB_VemoControlCutPreview_Hpgl* Picture() const { return picture_.get(); }
     // How many object copies the last Redraw drew.
     std::int64_t DrawnCopies() const { return drawn_copies_; }
     // Where the last Redraw placed the design with all its copies, in drawing units of the mat
@@ -128,10 +137,14 @@ private:
     void note_placed_box(const tarnix::ui::cut_preview::Bounds& b, double spread_x,
                          double spread_y, double ox, double oy);
     void draw_arrow_row(bool far);
+    // The zoom that fits the picture with the mat, for the makers that show it whole; 0 when
+    // it cannot (no picture, another maker, nothing to fit).
+    double whole_picture_zoom() const;
 
     CQB_VemoDocument* document_;
     TQB_Event<CQB_Point<double>> point_event_;
     std::uint32_t picture_kind_ = 0;
+    std::unique_ptr<CQB_VemoControlCutPreview_Hpgl> picture_;
     CQB_VemoControlCutPreviewData* data_ = nullptr;
     CQB_DrawContext context_;
     int mode_ = 0;

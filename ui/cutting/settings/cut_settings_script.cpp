@@ -72,6 +72,17 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
     char zoom[32];
     std::snprintf(zoom, sizeof zoom, "%.2f", window.GetPreview().zoom);
     out << "zoom " << zoom << "\n";
+    // The cutter drawn around the mat: its extents and where it puts the mat (inches).
+    const CQB_VemoControlCutPreview& preview = window.GetPreview();
+    if (const CQB_VemoControlCutPreview_Hpgl* picture = preview.Picture()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "picture %.2f %.2f lead-in %.2f %.2f\n",
+                      picture->GetTotalWidth(), picture->GetBodyHeight(), preview.lead_in_x,
+                      preview.lead_in_y);
+        out << line;
+    } else {
+        out << "picture none\n";
+    }
     out << "end-code " << window.EndCode() << "\n";
     return out.str();
 }
