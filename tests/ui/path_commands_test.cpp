@@ -67,6 +67,12 @@ protected:
         }
         return raw;
     }
+    // The on-curve nodes of a square as AddRectangle makes it.
+    static int square_anchors() {
+        CQB_VemoObjectShape square;
+        square.path_list.AddRectangle(0, 0, 1, 1);
+        return square.CountAnchors();
+    }
     void select(std::initializer_list<CQB_VemoObject*> objects) {
         for (CQB_VemoObject* object : objects) {
             page().selection.Add(object, false, true);
@@ -144,7 +150,7 @@ TEST_F(PathCommands, UnionOfTwoSquaresIsOneStepThatUndoes) {
     after = objects();
     ASSERT_EQ(after.size(), 2u);
     for (CQB_VemoObject* square : after) {
-        EXPECT_EQ(square->CountAnchors(), 5) << "a square back";
+        EXPECT_EQ(square->CountAnchors(), square_anchors()) << "a square back";
     }
 }
 
@@ -182,7 +188,7 @@ TEST_F(PathCommands, ConvertNodeToSmoothWithNoNodeLeavesNoStep) {
     command(33389);
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(objects(), std::vector<CQB_VemoObject*>{square});
-    EXPECT_EQ(square->CountAnchors(), 5);
+    EXPECT_EQ(square->CountAnchors(), square_anchors());
 }
 
 TEST_F(PathCommands, SplitStopsAtAPathThatCannotBeSplit) {
@@ -200,7 +206,7 @@ TEST_F(PathCommands, SplitStopsAtAPathThatCannotBeSplit) {
     EXPECT_EQ(objects(), (std::vector<CQB_VemoObject*>{line, b, a}));
     for (CQB_VemoObject* object : {a, b}) {
         EXPECT_EQ(object->path_list.subPaths.size(), 1u);
-        EXPECT_EQ(object->CountAnchors(), 5);
+        EXPECT_EQ(object->CountAnchors(), square_anchors());
     }
     EXPECT_TRUE(history().empty());
 

@@ -96,6 +96,8 @@ void run_shape_step(W& workspace, unsigned name_id, ShapeStep how, CQB_VemoObjec
                 op.AddObject(object, 0);
             }
             selection.Clear();
+            // Renumbering and deselecting alone make no step.
+            g_change_counter = 0;
             run(*page);
         });
     workspace.OnSelectionChanged(&selection, 0);
@@ -185,6 +187,10 @@ void CQB_VemoWorkspaceUI::OnBreakApart() {
 void CQB_VemoWorkspaceUI::OnMerge() {
     CQB_VemoObjectUtilsMerge op;
     run_shape_step(*this, kMergeString, {}, op, [&](CQB_VemoPage& page) {
+        // One source has nothing to merge with.
+        if (op.sources.size() < 2) {
+            return;
+        }
         OperationResult merged = op.Merge(1);
         if (merged.is_placed()) {
             page.selection.Add(merged.get(), false, false);
