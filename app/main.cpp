@@ -16,7 +16,6 @@
 
 #include "app/app_callbacks.h"
 #include "app/arrange_script.h"
-#include "app/path_script.h"
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
