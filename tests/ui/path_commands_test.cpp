@@ -330,6 +330,19 @@ TEST_F(PathCommands, ObjectToPathAndTextToPath) {
     EXPECT_EQ(history(), Names{"Object to Path"});
 }
 
+TEST_F(PathCommands, OpenPathAtNodeIsItsOwnStep) {
+    CQB_VemoObject* square = add_square(0, 0, 100);
+    CQB_VemoSubPath* outline = square->path_list.subPaths[0].get();
+    page().selection.nodes.AddNode(square, outline->nodes[2].get(), outline, 0);
+    window_->OnOpenPathAtNode();
+    EXPECT_FALSE(square->path_list.subPaths[0]->closed);
+    EXPECT_TRUE(page().selection.nodes.entries.empty());
+    EXPECT_EQ(history(), Names{"Open path at node"});
+
+    window_->OnOpenPathAtNode();
+    EXPECT_EQ(history().size(), 1u) << "no node picked";
+}
+
 TEST(OpenAtNode, OpensAClosedSubPathAtTheNode) {
     CQB_VemoPathList list;
     list.AddRectangle(0, 0, 10, 10);
