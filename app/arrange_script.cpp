@@ -1,7 +1,9 @@
-// Script steps of the arrange commands: names to menu commands, and the page's arrangement.
+// Script steps of the arrange and Path menu commands: names to menu commands, and the page's
+// arrangement.
 #include "app/arrange_script.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -71,15 +73,44 @@ void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_Vem
         << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-") << "\n";
 }
 
-}  // namespace
+constexpr Name kPathCommands[] = {
+    {"object-to-path", 32996},
+    {"break-apart", 32967},
+    {"merge", 33055},
+    {"union", 32985},
+    {"intersection", 32986},
+    {"exclude", 32994},
+    {"front-minus-back", 32992},
+    {"back-minus-front", 32993},
+    {"reverse", 33014},
+    {"split", 33322},
+    {"close", 33365},
+    {"stroke-to-path", 33568},
+    {"join", 33475},
+    {"node-corner", 33387},
+    {"node-cusp", 33388},
+    {"node-smooth", 33389},
+    {"node-symmetric", 33390},
+};
 
-unsigned arrange_command(const std::string& name) {
-    for (const Name& entry : kNames) {
+template <std::size_t N>
+unsigned command_named(const Name (&table)[N], const std::string& name) {
+    for (const Name& entry : table) {
         if (name == entry.name) {
             return entry.command;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+unsigned arrange_command(const std::string& name) {
+    return command_named(kNames, name);
+}
+
+unsigned path_command(const std::string& name) {
+    return command_named(kPathCommands, name);
 }
 
 bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) {

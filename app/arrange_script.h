@@ -1,5 +1,6 @@
-// Script steps of the Object menu's arrange commands: a command chosen by name, and a report of
-// the current page's objects in stacking order with the align and distribute targets.
+// Script steps of the Object menu's arrange commands and of the Path menu: a command chosen by
+// name, and a report of the current page's objects in stacking order with the align and
+// distribute targets.
 #pragma once
 
 #include <string>
@@ -19,6 +20,15 @@ inline constexpr const char* kArrangeNames =
 
 // The menu command of an arrange name; 0 for an unknown name.
 unsigned arrange_command(const std::string& name);
+
+// The names "path" takes, for its error line.
+inline constexpr const char* kPathNames =
+    "object-to-path, break-apart, merge, union, intersection, exclude, front-minus-back, "
+    "back-minus-front, reverse, split, close, stroke-to-path, join, node-corner, node-cusp, "
+    "node-smooth, node-symmetric";
+
+// The menu command of a Path menu name (or a node conversion); 0 for an unknown name.
+unsigned path_command(const std::string& name);
 
 // Writes "align-target page|selection", "distribute-target page|selection|below", the checked
 // target items ("checked ID ..."), then one line per object of the current page's layers, back

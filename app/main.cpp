@@ -1245,6 +1245,16 @@ bool run_script_step() {
                                                    script_path(rest).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << rest << "\n";
         }
+    } else if (verb == "path") {
+        // "path NAME" sends a Path menu command (or a node conversion) as its item does.
+        std::string name;
+        std::getline(line >> std::ws, name);
+        const unsigned id = tarnix::app::path_command(name);
+        if (id == 0) {
+            std::cerr << "tarnix: path needs one of " << tarnix::app::kPathNames << "\n";
+        } else {
+            PostMessageW(main, WM_COMMAND, id, 0);
+        }
     } else if (verb == "file-answer") {
         std::string path;
         std::getline(line >> std::ws, path);

@@ -1,7 +1,9 @@
-// Node editing on a sub-path: join type conversion, coupled handles, node and segment removal.
+// Node editing on a sub-path: join type conversion, coupled handles, node and segment removal,
+// opening at a node.
 #include <cmath>
 
 #include "geometry/path/detail/node_helpers.h"
+#include "geometry/path/open_at_node.h"
 #include "geometry/path/sub_path.h"
 
 using tarnix::geometry::make_node;
@@ -215,3 +217,13 @@ void erase_nodes(CQB_VemoSubPath* subPath, size_t lo, size_t hi) {
 }
 
 }  // namespace tarnix::geometry::detail
+
+bool tarnix::geometry::OpenAtNode(CQB_VemoSubPath& sub_path, CQB_VemoPathNode* node) {
+    if (!sub_path.closed || node == nullptr || node->IsControl() ||
+        index_of(sub_path.nodes, node) == kAbsent) {
+        return false;
+    }
+    sub_path.MakeStartNode(node);
+    sub_path.closed = 0;
+    return true;
+}

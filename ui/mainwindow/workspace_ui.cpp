@@ -589,32 +589,6 @@ void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
 
-void CQB_VemoWorkspaceUI::OnObjectToPath() {}
-
-void CQB_VemoWorkspaceUI::OnBreakApart() {}
-
-void CQB_VemoWorkspaceUI::OnMerge() {}
-
-void CQB_VemoWorkspaceUI::OnUnion() {}
-
-void CQB_VemoWorkspaceUI::OnIntersection() {}
-
-void CQB_VemoWorkspaceUI::OnExclude() {}
-
-void CQB_VemoWorkspaceUI::OnFrontMinusBack() {}
-
-void CQB_VemoWorkspaceUI::OnBackMinusFront() {}
-
-void CQB_VemoWorkspaceUI::OnReversePath() {}
-
-void CQB_VemoWorkspaceUI::OnSplitPath() {}
-
-void CQB_VemoWorkspaceUI::OnClosePath() {}
-
-void CQB_VemoWorkspaceUI::OnStrokeToPath() {}
-
-void CQB_VemoWorkspaceUI::OnJoinPaths() {}
-
 void CQB_VemoWorkspaceUI::OnSimplify() {}
 
 void CQB_VemoWorkspaceUI::OnOffsetPath() {}
@@ -641,12 +615,6 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {
 void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
     convert_node(GetCanvas(), 3);
 }
-
-void CQB_VemoWorkspaceUI::OnUnjoinPaths() {}
-
-void CQB_VemoWorkspaceUI::OnOpenPathAtNode() {}
-
-void CQB_VemoWorkspaceUI::OnTextToPath() {}
 
 void CQB_VemoWorkspaceUI::On3DRotate() {}
 
