@@ -5,7 +5,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,13 +17,16 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "document/fills/image_object.h"
+#include "document/page/preview_snap.h"
 #include "geometry/kit/display_units.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -499,6 +505,69 @@ TEST_F(CutGroupPanes, EditPresetNeedsACurrentCutter) {
     DeleteCutterRegistries();
     SendMessageW(layers().GetHwnd(), WM_COMMAND, MAKEWPARAM(LayersPane::kEditPreset, BN_CLICKED), 0);
     EXPECT_TRUE(layers().edits.empty());
+}
+
+// Each group's thumbnail against rsvg-convert's rendering of the same outline, written as SVG
+// over the group's content box padded as the list insets it: the inked pixels agree.
+TEST_F(CutGroupPanes, ThumbnailsAgreeWithRsvg) {
+    open();
+    show_tab(2);
+    TempFolder temp;
+    CQB_DrawContext& dc = color_list().ListImage();
+    constexpr int kBox = 26;
+    constexpr int kLeft = CQB_VemoControlCutColors::kThumbnailLeft;
+    for (int row = 0; row < color_list().RowCount(); ++row) {
+        const ColorGroup& group = *color_list().RowAt(row);
+        ASSERT_EQ(group.objects.size(), 1u);
+        double x0 = 0, y0 = 0, w = 0, h = 0;
+        tarnix::document::content_box(group.objects, &x0, &y0, &w, &h);
+        const double unit = 96.0;  // internal units an inch
+        const double side = std::max(w, h) * unit;
+        const double pad = side * 2 / (kBox - 4);
+        const double px = side / (kBox - 4);  // one output pixel in internal units
+        const double cx = (x0 + w / 2) * unit;
+        const double cy = (y0 + h / 2) * unit;
+        std::ostringstream svg;
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='26' height='26' viewBox='"
+            << cx - side / 2 - pad << " " << cy - side / 2 - pad << " " << side + 2 * pad << " "
+            << side + 2 * pad << "'>";
+        CQB_Color colour = group.color;
+        if (colour.ToColorRef() == kRedRef) {
+            svg << "<rect x='" << x0 * unit << "' y='" << y0 * unit << "' width='" << w * unit
+                << "' height='" << h * unit << "'";
+        } else {
+            svg << "<ellipse cx='" << cx << "' cy='" << cy << "' rx='" << w * unit / 2 << "' ry='"
+                << h * unit / 2 << "'";
+        }
+        svg << " fill='none' stroke='black' stroke-width='" << px << "'/></svg>";
+        const std::string name = "group" + std::to_string(row);
+        temp.write(name + ".svg", svg.str());
+        const std::string command = "rsvg-convert -w 26 -o '" + temp.at(name + ".png") + "' '" +
+                                    temp.at(name + ".svg") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "rsvg-convert (librsvg2-bin) is required";
+        cairo_surface_t* reference = cairo_image_surface_create_from_png(temp.at(name + ".png").c_str());
+        ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(reference), kBox);
+        const unsigned char* data = cairo_image_surface_get_data(reference);
+        const int stride = cairo_image_surface_get_stride(reference);
+        int both = 0;
+        int either = 0;
+        const int top = row * kRow + 3;
+        // Inside the thumbnail's black frame.
+        for (int y = 1; y < kBox - 1; ++y) {
+            for (int x = 1; x < kBox - 1; ++x) {
+                const std::uint32_t ours = pixel_at(dc, kLeft + x, top + y);
+                const int grey = int((ours >> 16) & 0xFF) + int((ours >> 8) & 0xFF) + int(ours & 0xFF);
+                const bool inked = grey < 3 * 200;
+                const bool theirs = data[y * stride + x * 4 + 3] > 55;
+                both += inked && theirs ? 1 : 0;
+                either += inked || theirs ? 1 : 0;
+            }
+        }
+        cairo_surface_destroy(reference);
+        ASSERT_GT(either, 20) << row;
+        EXPECT_GE(double(both) / either, 0.9) << "row " << row << ": " << both << "/" << either;
+    }
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ void CQB_VemoCutGroupList<Group>::OnButtonDown(int x, int y) {
     target_row_ = index;
     down_ = POINT{x, y};
     if (hwnd_) {
-        SetCapture(hwnd_);
+        ::win::SetCapture(hwnd_);
     }
 }
 
@@ -401,9 +401,11 @@ bool CQB_VemoControlCutColors::move_row(int from, int to) {
 void CQB_VemoControlCutColors::draw_swatch(const Group& group, const RECT& swatch) {
     CQB_DrawContext& dc = image_;
     switch (group.kind) {
-        case Group::kColor:
-            dc.FillRect(swatch, group.color.ToColorRef());
+        case Group::kColor: {
+            CQB_Color colour = group.color;
+            dc.FillRect(swatch, colour.ToColorRef());
             break;
+        }
         case Group::kNoColor:
             dc.FillRect(swatch, kWhite);
             line(dc, swatch.left, swatch.top, swatch.right - 1, swatch.bottom - 1, RGB(255, 0, 0));

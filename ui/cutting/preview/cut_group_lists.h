@@ -31,9 +31,9 @@ public:
     static constexpr unsigned kCheckIcon = 485;
     static constexpr int kFontSize = 10;
     static constexpr unsigned kRefreshFlag = 1;
-    static constexpr ::win::COLORREF kBackground = RGB(50, 50, 50);
-    static constexpr ::win::COLORREF kCurrentRow = RGB(181, 213, 255);
-    static constexpr ::win::COLORREF kRow = RGB(200, 200, 200);
+    static constexpr ::win::COLORREF kBackground = ::win::RGB(50, 50, 50);
+    static constexpr ::win::COLORREF kCurrentRow = ::win::RGB(181, 213, 255);
+    static constexpr ::win::COLORREF kRow = ::win::RGB(200, 200, 200);
     enum DragState : int { kIdle = 0, kArmed = 1, kDragging = 2 };
 
     CQB_VemoCutGroupList(CQB_VemoCutSettings2Dialog* owner, int left_cell);

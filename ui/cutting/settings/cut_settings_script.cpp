@@ -55,7 +55,8 @@ std::string color_rows(CQB_VemoControlCutColors& list) {
         std::string name;
         switch (group.kind) {
             case Group::kColor: {
-                const std::uint32_t ref = group.color.ToColorRef();
+                CQB_Color colour = group.color;
+                const std::uint32_t ref = colour.ToColorRef();
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "#%02x%02x%02x", ref & 0xFF, (ref >> 8) & 0xFF,
                               (ref >> 16) & 0xFF);
