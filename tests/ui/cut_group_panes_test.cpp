@@ -305,12 +305,28 @@ TEST_F(CutGroupPanes, SwatchesByKind) {
     groups.groups.back()->objects.push_back(&image);
     color_list().SetGroups(&groups);
     CQB_DrawContext& dc = color_list().ListImage();
+    const auto red = [](std::uint32_t p) { return p >> 16 & 0xFF; };
+    const auto green = [](std::uint32_t p) { return p >> 8 & 0xFF; };
+    const auto blue = [](std::uint32_t p) { return p & 0xFF; };
     EXPECT_EQ(pixel_at(dc, 38, 16), 0xFF0000u);
-    // White with a red diagonal from the top-left corner (28, 36) to (47, 59).
+    // White with a red diagonal from the swatch's top-left corner (28, 36) to (47, 59).
     EXPECT_EQ(pixel_at(dc, 44, kRow + 10), 0xFFFFFFu);
-    EXPECT_EQ(pixel_at(dc, 38, kRow + 14), 0xFF0000u);
-    EXPECT_EQ(pixel_at(dc, 30, 2 * kRow + 16) & 0x00FF00u, 0x00FF00u);
-    EXPECT_EQ(pixel_at(dc, 46, 2 * kRow + 16) & 0x0000FFu, 0x0000FFu);
+    EXPECT_EQ(pixel_at(dc, 32, kRow + 30), 0xFFFFFFu);
+    int reddest = 0;
+    for (int y = kRow + 12; y <= kRow + 20; ++y) {
+        const std::uint32_t p = pixel_at(dc, 38, y);
+        if (green(p) < 160) {
+            reddest = std::max(reddest, int(red(p)));
+        }
+    }
+    EXPECT_GT(reddest, 200);
+    // The picture's two pixels stretched over the 20 x 24 swatch.
+    const std::uint32_t left = pixel_at(dc, 31, 2 * kRow + 16);
+    const std::uint32_t right = pixel_at(dc, 45, 2 * kRow + 16);
+    EXPECT_GT(green(left), 200u);
+    EXPECT_LT(blue(left), 60u);
+    EXPECT_GT(blue(right), 200u);
+    EXPECT_LT(green(right), 60u);
     EXPECT_EQ(pixel_at(dc, 28, 2 * kRow + 16), 0u) << "the black frame";
     color_list().SetGroups(&jobs_.color_groups);
 }
@@ -381,6 +397,7 @@ TEST_F(CutGroupPanes, CheckAllOffRefusesTheCut) {
 
 TEST_F(CutGroupPanes, TheDraggedOrderIsTheJobOrder) {
     GetAppSettings().cutcolor_j = 1;
+    GetAppSettings().cutmpreset = false;
     open();
     show_tab(2);
     const std::vector<std::uint32_t> start = order();

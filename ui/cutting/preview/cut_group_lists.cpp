@@ -41,8 +41,12 @@ void line(CQB_DrawContext& dc, int x0, int y0, int x1, int y1, COLORREF colour) 
     cairo_stroke(dc.cr);
 }
 
+// A one-pixel black frame on the rectangle's outermost pixels.
 void frame(CQB_DrawContext& dc, const RECT& r) {
-    dc.StrokeRect(r, kBlack);
+    cairo_set_source_rgb(dc.cr, 0, 0, 0);
+    cairo_set_line_width(dc.cr, 1.0);
+    cairo_rectangle(dc.cr, r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+    cairo_stroke(dc.cr);
 }
 
 // The swatch the cut job draws for its objects (patterns and gradients).
@@ -84,6 +88,8 @@ void draw_image_swatch(CQB_DrawContext& dc, const CQB_VemoCutByColor::ColorGroup
     cairo_scale(dc.cr, double(swatch.right - swatch.left) / w, double(swatch.bottom - swatch.top) / h);
     cairo_set_source_surface(dc.cr, image->surface.surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(dc.cr), CAIRO_FILTER_GOOD);
+    // The picture's edges stay sharp instead of fading into the swatch.
+    cairo_pattern_set_extend(cairo_get_source(dc.cr), CAIRO_EXTEND_PAD);
     cairo_paint(dc.cr);
     cairo_restore(dc.cr);
 }
