@@ -416,6 +416,26 @@ TEST_F(CutGroupPanes, TheDraggedOrderIsTheJobOrder) {
     EXPECT_EQ(jobs_.jobs[1]->color.ToColorRef(), kRedRef);
 }
 
+TEST_F(CutGroupPanes, TheDraggedLayerOrderIsTheJobOrder) {
+    CQB_VemoCutMaterialPreset vinyl(L"Vinyl", 10, 20, CQB_VemoCutMaterialPreset::kKindCut);
+    CQB_VemoCutMaterialPreset card(L"Card", 5, 40, CQB_VemoCutMaterialPreset::kKindCut);
+    fill_cut_document(document_, CutDocumentKind::TwoPresets, &vinyl, &card);
+    GetAppSettings().cutmpreset = true;
+    GetAppSettings().cutmpreset_j = 1;
+    open();
+    show_tab(1);
+    CQB_VemoControlCutLayers& list = layers().List();
+    ASSERT_EQ(list.RowCount(), 2);
+    ASSERT_TRUE(list.RowAt(0)->name.Equals(L"Card", true));
+    press_move_release(list.GetHwnd(), POINT{200, kRow + 16}, POINT{200, 4});
+    ASSERT_TRUE(list.RowAt(0)->name.Equals(L"Vinyl", true));
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, Window::kCut, 0);
+    ASSERT_EQ(window_->EndCode(), 1);
+    ASSERT_EQ(jobs_.jobs.size(), 2u);
+    EXPECT_EQ(jobs_.jobs[0]->name.ToStdWString(), L"Vinyl");
+    EXPECT_EQ(jobs_.jobs[1]->name.ToStdWString(), L"Card");
+}
+
 TEST_F(CutGroupPanes, LayerLabels) {
     struct Case {
         const wchar_t* name;
