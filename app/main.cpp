@@ -1080,6 +1080,24 @@ bool run_script_step() {
                                            &error)) {
             std::cerr << "tarnix: cut-settings: " << error << "\n";
         }
+    } else if (verb == "cut-settings-tab") {
+        int index = -1;
+        line >> index;
+        if (!tarnix::ui::select_cut_settings_tab(index)) {
+            std::cerr << "tarnix: cut-settings-tab: no tab " << index << "\n";
+        }
+    } else if (verb == "cut-color-row") {
+        // "cut-color-row ROW X [TO_Y]": a press on the colour list's row at X, released at TO_Y.
+        int row = -1;
+        int x = 100;
+        int to_y = -1;
+        line >> row >> x;
+        if (!(line >> to_y)) {
+            to_y = row * 32 + 16;
+        }
+        if (!tarnix::ui::press_cut_color_row(row, x, to_y)) {
+            std::cerr << "tarnix: cut-color-row: no row " << row << "\n";
+        }
     } else if (verb == "cut-settings-report") {
         std::string path;
         std::getline(line >> std::ws, path);

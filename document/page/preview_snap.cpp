@@ -12,6 +12,7 @@
 #include "core/draw/draw_context.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
@@ -63,10 +64,11 @@ tarnix::document::PreviewFit fit_objects(const std::vector<CQB_VemoObject*>& obj
     return tarnix::document::fit_content(x0, y0, w, h, rect);
 }
 
-void draw_black(CQB_DrawContext& ctx, const std::vector<CQB_VemoObject*>& objects) {
+void draw_black(CQB_DrawContext& ctx, const std::vector<CQB_VemoObject*>& objects,
+                std::uint32_t flags = kFittedDrawFlags) {
     CQB_Color black;
     for (CQB_VemoObject* object : objects) {
-        object->Draw(ctx, kFittedDrawFlags, &black, &black);
+        object->Draw(ctx, flags, &black, &black);
     }
 }
 
@@ -144,7 +146,8 @@ void content_box(const std::vector<CQB_VemoObject*>& objects, double* x0, double
 void DrawObjectsFitted(const std::vector<CQB_VemoObject*>& objects, CQB_DrawContext& ctx,
                        const int rect[4]) {
     FittedScope scope(ctx, fit_objects(objects, rect));
-    draw_black(ctx, objects);
+    // Strokes at the objects' own width all but vanish at thumbnail scale.
+    draw_black(ctx, objects, kFittedDrawFlags | DRAW_HAIRLINE);
 }
 
 void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects,

@@ -545,11 +545,11 @@ TEST_F(CutSettingsWindow, ThePageCountBoxStoresIntoTheModel) {
     EXPECT_EQ(model()->pages, 7);
 }
 
-TEST_F(CutSettingsWindow, TheGeneralTabIsTheOnlyPaneYet) {
+TEST_F(CutSettingsWindow, GeneralLayersAndCutByColorAreTheTabs) {
     open();
-    ASSERT_EQ(window_->GetPanes().size(), 1u);
+    ASSERT_EQ(window_->GetPanes().size(), 3u);
     EXPECT_EQ(window_->IndexOfPane(window_->GetGeneralPane()), 0);
-    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_EQ(window_->GetTab().GetSelection(), 0);
 }
 

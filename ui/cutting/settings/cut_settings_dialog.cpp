@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -21,6 +22,7 @@
 #include "platform/win/window.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/general_pane.h"
+#include "ui/cutting/settings/group_panes.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -56,6 +58,8 @@ Window::~CQB_VemoCutSettings2Dialog() {
     // The window goes before its panes and controls do.
     DestroyOwnWindow();
     panes_.clear();
+    by_color_.reset();
+    layers_.reset();
     general_.reset();
     jog_pad_.reset();
 }
@@ -199,11 +203,39 @@ bool Window::CreatePanes() {
     if (general_ == nullptr || !EmbedGeneralPane()) {
         return false;
     }
-    // The other tabs come with their panes.
-    tab_.AddPage(general_.get(), kGeneralTab);
-    panes_.push_back(general_.get());
+    layers_ = CreateLayersPane();
+    by_color_ = std::make_unique<CQB_VemoCutSettings2Pane_CutByColor>(this);
+    auto embed = [this](CQB_Dialog& pane, int resource, int log_number) {
+        return pane.CreateModelessChild(nullptr, MAKEINTRESOURCEW(resource), HWND(), nullptr, this,
+                                        log_number, false);
+    };
+    if (layers_ != nullptr &&
+        !embed(*layers_, CQB_VemoCutSettings2Pane_Layers::kDialogId,
+               CQB_VemoCutSettings2Pane_Layers::kLogNumber)) {
+        layers_.reset();
+    }
+    if (!embed(*by_color_, CQB_VemoCutSettings2Pane_CutByColor::kDialogId,
+               CQB_VemoCutSettings2Pane_CutByColor::kLogNumber)) {
+        by_color_.reset();
+    }
+    // Tiles and Extras come with their panes.
+    const std::pair<CQB_Dialog*, unsigned> tabs[] = {
+        {general_.get(), kGeneralTab},
+        {layers_.get(), kLayersTab},
+        {by_color_.get(), kCutByColorTab},
+    };
+    for (const auto& [pane, caption] : tabs) {
+        if (pane != nullptr) {
+            tab_.AddPage(pane, caption);
+            panes_.push_back(pane);
+        }
+    }
     tab_.SelectTab(0);
     return true;
+}
+
+std::unique_ptr<CQB_VemoCutSettings2Pane_Layers> Window::CreateLayersPane() {
+    return std::make_unique<CQB_VemoCutSettings2Pane_Layers>(this);
 }
 
 std::unique_ptr<CQB_VemoCutSettings2Pane_General4> Window::CreateGeneralPane() {
@@ -233,6 +265,12 @@ void Window::LoadValues() {
     if (general_ != nullptr) {
         general_->LoadValues();
     }
+    if (layers_ != nullptr) {
+        layers_->LoadValues();
+    }
+    if (by_color_ != nullptr) {
+        by_color_->LoadValues();
+    }
     preview_.SetData(&preview_data_, true);
     ZoomToFit();
     int x = 0;
@@ -243,6 +281,12 @@ void Window::LoadValues() {
 
 bool Window::StoreValues() {
     if (general_ != nullptr && !general_->StoreValues()) {
+        return false;
+    }
+    if (layers_ != nullptr && !layers_->StoreValues()) {
+        return false;
+    }
+    if (by_color_ != nullptr && !by_color_->StoreValues()) {
         return false;
     }
     if (jobs_ == nullptr) {

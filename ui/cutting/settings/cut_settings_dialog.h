@@ -18,7 +18,9 @@
 #include "ui/cutting/preview/cut_preview_data.h"
 
 class CQB_VemoCutJobList;
+class CQB_VemoCutSettings2Pane_CutByColor;
 class CQB_VemoCutSettings2Pane_General4;
+class CQB_VemoCutSettings2Pane_Layers;
 class CQB_VemoCutUI;
 class CQB_VemoDevice;
 class CQB_VemoDocument;
@@ -101,6 +103,7 @@ public:
     virtual bool CreatePanes();
     virtual std::unique_ptr<CQB_VemoCutSettings2Pane_General4> CreateGeneralPane();
     virtual bool EmbedGeneralPane();
+    virtual std::unique_ptr<CQB_VemoCutSettings2Pane_Layers> CreateLayersPane();
     virtual void OnCut();
     virtual void OnCancel();
     virtual void OnPrintAndCut();
@@ -148,6 +151,8 @@ public:
     bool OnHookKeyUp(::win::MSG* msg) override { return OnKeyUp(msg); }
 
     CQB_VemoCutSettings2Pane_General4* GetGeneralPane() const { return general_.get(); }
+    CQB_VemoCutSettings2Pane_Layers* GetLayersPane() const { return layers_.get(); }
+    CQB_VemoCutSettings2Pane_CutByColor* GetCutByColorPane() const { return by_color_.get(); }
     const std::vector<CQB_Dialog*>& GetPanes() const { return panes_; }
     CQB_ControlTab& GetTab() { return tab_; }
     CQB_VemoControlCutPreview& GetPreview() { return preview_; }
@@ -167,6 +172,8 @@ public:
 
 protected:
     std::unique_ptr<CQB_VemoCutSettings2Pane_General4> general_;
+    std::unique_ptr<CQB_VemoCutSettings2Pane_Layers> layers_;
+    std::unique_ptr<CQB_VemoCutSettings2Pane_CutByColor> by_color_;
     std::vector<CQB_Dialog*> panes_;
     CQB_ControlTab tab_;
     CQB_WebBrowserControl hint_browser_;

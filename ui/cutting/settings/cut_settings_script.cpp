@@ -16,6 +16,7 @@
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/general_pane.h"
+#include "ui/cutting/settings/group_panes.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
@@ -45,6 +46,51 @@ std::string entries(CQB_ControlDropList& list) {
     return out;
 }
 
+// "#rrggbb:1" a colour group (enabled 1), "none", "images", "pattern" or "gradient" otherwise.
+std::string color_rows(CQB_VemoControlCutColors& list) {
+    using Group = CQB_VemoCutByColor::ColorGroup;
+    std::string out;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        const Group& group = *list.RowAt(i);
+        std::string name;
+        switch (group.kind) {
+            case Group::kColor: {
+                CQB_Color colour = group.color;
+                const std::uint32_t ref = colour.ToColorRef();
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "#%02x%02x%02x", ref & 0xFF, (ref >> 8) & 0xFF,
+                              (ref >> 16) & 0xFF);
+                name = hex;
+                break;
+            }
+            case Group::kImages:
+                name = "images";
+                break;
+            case Group::kPattern:
+                name = "pattern";
+                break;
+            case Group::kGradient:
+                name = "gradient";
+                break;
+            default:
+                name = "none";
+                break;
+        }
+        out += (i > 0 ? "|" : "") + name + ":" + std::to_string(group.enabled != 0 ? 1 : 0);
+    }
+    return out;
+}
+
+std::string layer_rows(CQB_VemoControlCutLayers& list) {
+    std::string out;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        const auto& group = *list.RowAt(i);
+        out += (i > 0 ? "|" : "") + utf8(CQB_VemoControlCutLayers::RowLabel(group)) + ":" +
+               std::to_string(group.enabled != 0 ? 1 : 0);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
@@ -68,6 +114,15 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
     if (CQB_VemoCutSettings2Pane_General4* pane = window.GetGeneralPane()) {
         out << "cut-modes " << entries(pane->CutModeList()) << "\n";
         out << "end-actions " << entries(pane->EndActionList()) << "\n";
+    }
+    out << "tab " << window.GetTab().GetSelection() << "\n";
+    if (CQB_VemoCutSettings2Pane_CutByColor* pane = window.GetCutByColorPane()) {
+        out << "color-groups " << color_rows(pane->List()) << "\n";
+        out << "color-jobs " << entries(pane->JobModeList()) << "\n";
+    }
+    if (CQB_VemoCutSettings2Pane_Layers* pane = window.GetLayersPane()) {
+        out << "layer-groups " << layer_rows(pane->List()) << "\n";
+        out << "layer-jobs " << entries(pane->JobModeList()) << "\n";
     }
     char zoom[32];
     std::snprintf(zoom, sizeof zoom, "%.2f", window.GetPreview().zoom);
@@ -123,6 +178,34 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
     }
     ::win::ShowWindow(held.window->GetHwnd(), ::win::SW_SHOW);
     ::win::SetActiveWindow(held.window->GetHwnd());
+    return true;
+}
+
+bool select_cut_settings_tab(int index) {
+    ScriptWindow& held = script_window();
+    if (held.window == nullptr || index < 0 ||
+        index >= static_cast<int>(held.window->GetPanes().size())) {
+        return false;
+    }
+    held.window->SelectTab(index);
+    return true;
+}
+
+bool press_cut_color_row(int row, int x, int to_y) {
+    ScriptWindow& held = script_window();
+    CQB_VemoCutSettings2Pane_CutByColor* pane =
+        held.window != nullptr ? held.window->GetCutByColorPane() : nullptr;
+    if (pane == nullptr || row < 0 || row >= pane->List().RowCount()) {
+        return false;
+    }
+    const ::win::HWND list = pane->List().GetHwnd();
+    const int y = row * CQB_VemoControlCutColors::kRowHeight + CQB_VemoControlCutColors::kRowHeight / 2;
+    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
+    if (to_y != y) {
+        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
+                            ::win::MAKELPARAM(x, to_y));
+    }
+    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
     return true;
 }
 

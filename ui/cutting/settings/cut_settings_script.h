@@ -25,5 +25,10 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
 // written.
 bool write_cut_settings_report(const std::string& path);
 void close_cut_settings();
+// Shows tab INDEX of the window the script opened; false when it has none such.
+bool select_cut_settings_tab(int index);
+// The colour list under the mouse: a press on row ROW at x, moved to y (list client
+// coordinates) and released there; a press that does not move is a click.
+bool press_cut_color_row(int row, int x, int to_y);
 
 }  // namespace tarnix::ui
