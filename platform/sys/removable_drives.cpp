@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,23 +15,6 @@ namespace tarnix::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Mountinfo escapes space, tab, newline and backslash as three octal digits.
-std::string unescape_mount_path(const std::string& field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.find_first_not_of("01234567") == std::string::npos) {
-                out.push_back(static_cast<char>(std::stoi(digits, nullptr, 8)));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(field[i]);
-    }
-    return out;
-}
 
 bool flag_set(const fs::path& file) {
     std::ifstream in(file);
@@ -100,6 +84,22 @@ public:
 
 }  // namespace
 
+std::string decode_mount_escapes(const std::string& field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string digits = field.substr(i + 1, 3);
+            if (digits.find_first_not_of("01234567") == std::string::npos) {
+                out.push_back(static_cast<char>(std::strtol(digits.c_str(), nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(field[i]);
+    }
+    return out;
+}
+
 std::vector<std::string> removable_mounts_from(const std::string& mountinfo,
                                                const std::string& sys_block) {
     std::vector<std::string> roots;
@@ -119,8 +119,8 @@ std::vector<std::string> removable_mounts_from(const std::string& mountinfo,
         if (words.size() < 5 || dash + 2 >= words.size()) {
             continue;
         }
-        if (device_removable(unescape_mount_path(words[dash + 2]), sys_block)) {
-            roots.push_back(unescape_mount_path(words[4]));
+        if (device_removable(decode_mount_escapes(words[dash + 2]), sys_block)) {
+            roots.push_back(decode_mount_escapes(words[4]));
         }
     }
     return roots;

@@ -14,6 +14,9 @@ public:
     virtual std::vector<std::string> MountRoots() = 0;
 };
 
+// A field of a mount table with its octal escapes (space, tab, newline, backslash) decoded.
+std::string decode_mount_escapes(const std::string& field);
+
 // Mounts of `mountinfo` (the kernel's /proc/<pid>/mountinfo format) whose block device (or the
 // disk it is a partition of) has "1" in `<sys_block>/<disk>/removable`.
 std::vector<std::string> removable_mounts_from(const std::string& mountinfo,

@@ -168,6 +168,7 @@ TEST_F(CustomSizeDialogs, OpensInTheDocumentsUnitAndRefusesASizeOutOfRange) {
 }
 
 TEST_F(CustomSizeDialogs, AUnitChangeConvertsTheShownValues) {
+    document_->units = CQB_VemoDocument::kInches;
     std::vector<std::wstring> seen;
     ui_.when_active([&](HWND dialog) {
         seen.push_back(text_of(dialog, MatDialog::kWidth));
@@ -187,6 +188,7 @@ TEST_F(CustomSizeDialogs, AUnitChangeConvertsTheShownValues) {
 }
 
 TEST_F(CustomSizeDialogs, PresetsAreNamedReplacedAfterAskingAndListedInTheMenu) {
+    document_->units = CQB_VemoDocument::kInches;
     customs_->Append(preset(L"Big", 20000, 10000, ui::kMatMillimetres));
     window_->RebuildCustomMatMenu();
     EXPECT_EQ(custom_items(), std::vector<std::wstring>{L"Big"});

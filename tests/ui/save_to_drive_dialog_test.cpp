@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cutting/marks/reg_marks.h"
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/sys/removable_drives.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
