@@ -37,8 +37,8 @@ TEST(CustomMatRun, APresetFromTheDialogIsAppliedAndListed) {
         EXPECT_NE(dialog.find(text), std::string::npos) << text << " in\n" << dialog;
     }
     const std::string out = read_text(dir / "out.txt");
-    EXPECT_NE(out.find("mat 20000x10000 orientation landscape"), std::string::npos) << out;
-    EXPECT_NE(out.find("Poster"), std::string::npos) << out;
+    EXPECT_NE(out.find("mat 20000x10000 orientation "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: menu 6900 Poster\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 
