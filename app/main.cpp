@@ -1349,6 +1349,20 @@ bool run_script_step() {
             wide.SetUtf8(text.c_str());
             SetWindowTextW(box, wide.c_str());
         }
+    } else if (verb == "check-active") {
+        // "check-active ID 0|1": a check box of the active window set as a click leaves it, and
+        // the click told to the window.
+        int id = 0;
+        int state = -1;
+        HWND active = GetActiveWindow();
+        HWND box = (line >> id >> state) && active ? GetDlgItem(active, id) : HWND();
+        if (!box || (state != 0 && state != 1)) {
+            std::cerr << "tarnix: check-active needs a check box of the active window and 0 or 1\n";
+        } else {
+            SendMessageW(box, BM_SETCHECK, state == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+            PostMessageW(active, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         handle_param(box));
+        }
     } else if (verb == "button-active" || verb == "command") {
         // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
         // the main window, as a click on it sends it.

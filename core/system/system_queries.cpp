@@ -3,6 +3,7 @@
 
 #include "core/system/system_info.h"
 #include "core/text/wstring.h"
+#include "platform/sys/removable_drives.h"
 
 #include <curl/curl.h>
 #include <pwd.h>
@@ -62,22 +63,6 @@ bool has_default_route(const std::string& ipv4, const std::string& ipv6) {
         }
     }
     return false;
-}
-
-std::string decode_mount_escapes(const std::string& field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.find_first_not_of("01234567") == std::string::npos) {
-                out.push_back(static_cast<char>(std::strtol(digits.c_str(), nullptr, 8)));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(field[i]);
-    }
-    return out;
 }
 
 std::string decode_udev_escapes(const std::string& name) {
@@ -179,7 +164,7 @@ std::vector<std::string> block_device_mounts(const std::string& mounts) {
         std::istringstream fields(line);
         std::string device, point;
         if (fields >> device >> point && device.compare(0, 5, "/dev/") == 0) {
-            points.push_back(decode_mount_escapes(point));
+            points.push_back(platform::decode_mount_escapes(point));
         }
     }
     return points;
@@ -194,8 +179,8 @@ std::string volume_label(const std::string& mounts, const std::string& by_label_
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string dev, point;
-        if (fields >> dev >> point && decode_mount_escapes(point) == root) {
-            device = decode_mount_escapes(dev);
+        if (fields >> dev >> point && platform::decode_mount_escapes(point) == root) {
+            device = platform::decode_mount_escapes(dev);
         }
     }
     if (device.empty()) {

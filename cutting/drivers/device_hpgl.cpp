@@ -1053,23 +1053,28 @@ CQB_WString plot_file_component(const CQB_VemoCutJobList& list, const CQB_VemoCu
 
 }  // namespace
 
+std::wstring tarnix::cutting::plot_file_name(const CQB_FilePath& chosen,
+                                            const CQB_VemoCutJobList* list,
+                                            const CQB_VemoCutJob* job) {
+    CQB_WString title;
+    chosen.GetFileNameTo(title, CQB_FilePath::kNoExtension);
+    std::wstring name(title.c_str());
+    const CQB_VemoCutJob* previous = list != nullptr && job != nullptr ? list->GetPreviousJob(job)
+                                                                       : nullptr;
+    const CQB_VemoCutJob* next = list != nullptr && job != nullptr ? list->GetNextJob(job) : nullptr;
+    if (previous != nullptr || next != nullptr) {
+        name += L"_";
+        name += plot_file_component(*list, job).c_str();
+    }
+    cut::cap_file_name_stem(name, L".plt");
+    return name + L".plt";
+}
+
 bool CQB_VemoDeviceHpgl::open_output_file() {
     if (outputPath == nullptr) {
         return false;
     }
-    CQB_WString title;
-    outputPath->GetFileNameTo(title, CQB_FilePath::kNoExtension);
-    CQB_WString name(title);
-    const CQB_VemoCutJob* previous = jobList != nullptr ? jobList->GetPreviousJob(job) : nullptr;
-    const CQB_VemoCutJob* next = jobList != nullptr ? jobList->GetNextJob(job) : nullptr;
-    if (previous != nullptr || next != nullptr) {
-        name.Append(L"_");
-        name.Append(plot_file_component(*jobList, job).c_str());
-    }
-    std::wstring capped(name.c_str());
-    cut::cap_file_name_stem(capped, L".plt");
-    capped += L".plt";
-    outputPath->SetFileName(capped.c_str());
+    outputPath->SetFileName(cut::plot_file_name(*outputPath, jobList, job).c_str());
     if (!outputPath->CreateEmptyFile(nullptr, true)) {
         return false;
     }

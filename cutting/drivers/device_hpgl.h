@@ -10,6 +10,9 @@
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/links/cutter_connection.h"
 
+class CQB_FilePath;
+class CQB_VemoCutJob;
+class CQB_VemoCutJobList;
 class CQB_VemoHpglCommandCutPath;
 
 namespace tarnix::cutting {
@@ -31,6 +34,11 @@ CQB_WString plot_file_name_part(const CQB_WString& job_name);
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 // Shortens the stem so that it and the extension fit in one file name.
 void cap_file_name_stem(std::wstring& stem, const wchar_t* extension);
+
+// The plot file a job of the list is written to when the cut is saved to `chosen`: its stem,
+// "_<job>" when the list holds other jobs, and ".plt". A null list or job names the one file.
+std::wstring plot_file_name(const CQB_FilePath& chosen, const CQB_VemoCutJobList* list,
+                            const CQB_VemoCutJob* job);
 
 // The window of one panel or segment: x from `left` to `right`, y (the feed) from `end` to
 // `start`.

@@ -122,11 +122,18 @@ public:
     }
     void ShowCutterNotFound(int maker, ::win::HWND) override { not_found.push_back(maker); }
     void OnCutSessionEnded() override { ++sessions_ended; }
+    void ApplyMatSize(std::int32_t width, std::int32_t height) override {
+        mat_sizes.push_back({width, height});
+    }
+    void RebuildCustomMatMenu() override { ++custom_mat_menu_rebuilds; }
 
     std::vector<Run> runs;
     std::vector<Report> reports;
     std::vector<Report> device_reports;
     std::vector<int> not_found;
+    // Width and height the custom mat size dialog applied, in thousandths.
+    std::vector<std::pair<std::int32_t, std::int32_t>> mat_sizes;
+    int custom_mat_menu_rebuilds = 0;
     int prepares = 0;
     int sessions_ended = 0;
     CQB_VemoCutObjectProcessorOptions cut_area;

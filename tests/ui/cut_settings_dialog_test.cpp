@@ -15,6 +15,7 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "geometry/kit/display_units.h"
+#include "platform/sys/removable_drives.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -24,10 +25,12 @@
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/jog_helpers.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/cutting/controller/cut_settings_key_hook.h"
+#include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/general_pane.h"
 
@@ -61,12 +64,17 @@ class RecordingWindow : public Window {
 public:
     using Window::Window;
     void ShowErrorBox(unsigned caption, unsigned text) override { boxes.push_back({caption, text}); }
-    bool ChooseSaveFile(CQB_FilePath* path) override {
+    int RunSaveToDriveDialog() override {
         ++save_dialogs;
-        if (save_answer) {
-            path->SetPath(L"/tmp/cut.plt");
+        if (real_save_dialog) {
+            return Window::RunSaveToDriveDialog();
         }
-        return save_answer;
+        if (!save_answer) {
+            return IDCANCEL;
+        }
+        const CQB_FilePath path(L"/tmp/cut.plt");
+        GetDevice()->SetOutputPath(&path);
+        return IDOK;
     }
     int RunCutOrderDialog() override {
         ++cut_orders;
@@ -81,6 +89,7 @@ public:
     }
     std::vector<Box> boxes;
     bool save_answer = false;
+    bool real_save_dialog = false;
     int save_dialogs = 0;
     int cut_orders = 0;
     std::size_t jobs_at_cut_order = 0;
@@ -268,6 +277,33 @@ TEST_F(CutSettingsWindow, SaveToFileCancelledKeepsTheWindow) {
     EXPECT_EQ(w.save_dialogs, 1);
     EXPECT_EQ(w.EndCode(), 0);
     EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
+}
+
+TEST_F(CutSettingsWindow, SaveToFileGivesTheDeviceTheFileNamedInTheSaveToDriveDialog) {
+    TempFolder drive;
+    struct Drives : tarnix::platform::RemovableDriveSource {
+        std::vector<std::string> MountRoots() override { return roots; }
+        std::vector<std::string> roots;
+    } drives;
+    drives.roots = {drive.path()};
+    CQB_VemoCutterSaveCutDialog::UseDriveSource(&drives);
+    CQB_VemoCutterSaveCutDialog::LastFolder().SetPath(L"");
+    two_models(0x200000, 0);
+    RecordingWindow& w = open();
+    w.real_save_dialog = true;
+    std::wstring caption;
+    ui_->when_active([&](HWND dialog) {
+        caption = window_text(dialog);
+        SetWindowTextW(GetDlgItem(dialog, CQB_VemoCutterSaveCutDialog::kNameBox), L"cut");
+        ui_->click(GetDlgItem(dialog, IDOK));
+    });
+    press(Window::kSaveToFile);
+    CQB_VemoCutterSaveCutDialog::UseDriveSource(nullptr);
+    CQB_VemoCutterSaveCutDialog::LastFolder().SetPath(L"");
+    EXPECT_EQ(caption, L"Save to USB Drive");
+    EXPECT_EQ(w.EndCode(), Window::kSaveToFile);
+    ASSERT_NE(device_->GetOutputPath(), nullptr);
+    EXPECT_EQ(device_->GetOutputPath()->GetPath(), drive.wat("cut.plt"));
 }
 
 TEST_F(CutSettingsWindow, WithoutTheJogBitThePreviewTakesThePadsHeight) {

@@ -17,6 +17,7 @@
 #include "document/page/page.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/cutter_not_found_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -301,8 +302,8 @@ void CQB_VemoWorkspaceUI::ShowConnectionFailed(::win::HWND owner) {
                  tarnix::ui::kCutterNotFoundDialog, owner);
 }
 
-std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceUI::CreateCutterNotFoundDialog(std::int32_t) {
-    return nullptr;
+std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceUI::CreateCutterNotFoundDialog(std::int32_t maker) {
+    return std::make_unique<CQB_VemoCutterNotFoundDialog>(maker);
 }
 
 int CQB_VemoWorkspaceUI::RunCutDialog(std::unique_ptr<CQB_Dialog> dialog,

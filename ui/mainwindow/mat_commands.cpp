@@ -15,6 +15,7 @@
 #include "framework/dialogs/message_box.h"
 #include "platform/win/menu.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/cutting/dialogs/custom_size_dialogs.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -60,6 +61,17 @@ void CQB_VemoWorkspaceDialog::OnMatSizeCommand(unsigned command_id) {
     if (const tarnix::ui::MatSizeRow* row = tarnix::ui::FindMatSizeRow(command_id)) {
         SetMatSize(row->short_side, row->long_side);
     }
+}
+
+void CQB_VemoWorkspaceDialog::RunCustomMatSizeDialog() {
+    if (GetCurrentDocument() != nullptr) {
+        CQB_VemoCustomMatSizeDialog(this).Run(GetHwnd());
+    }
+}
+
+bool CQB_VemoWorkspaceDialog::RunCustomMaterialSizeDialog(std::int32_t* width,
+                                                          std::int32_t* height) {
+    return CQB_VemoCustomMaterialSizeDialog(width, height).Run(GetHwnd()) == IDOK;
 }
 
 void CQB_VemoWorkspaceDialog::SetMatSize(std::int32_t short_side, std::int32_t long_side) {
@@ -235,6 +247,7 @@ void CQB_VemoWorkspaceDialog::FillMatSizeMenu(CQB_Menu* menu) {
     if (menu == nullptr || !menu->GetHandle()) {
         return;
     }
+    tarnix::ui::RebuildCustomMatItems(menu, FindFreeCustomMatList());
     menu->ClearChecks();
     const CQB_VemoDocument* document = GetCurrentDocument();
     if (document == nullptr) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "document/mat/custom_mats.h"
+#include "framework/controls/menu.h"
+#include "platform/win/menu.h"
 
 namespace tarnix::ui {
 
@@ -46,6 +48,30 @@ unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
         }
     }
     return kCustomMatSizeItem;
+}
+
+void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs) {
+    const ::win::HMENU handle = menu != nullptr ? menu->GetHandle() : ::win::HMENU();
+    if (!handle) {
+        return;
+    }
+    for (unsigned id = kFirstCustomMatItem;
+         ::win::DeleteMenu(handle, id, ::win::MF_BYCOMMAND) != 0; ++id) {
+    }
+    int position = ::win::GetMenuItemCount(handle);
+    for (int i = 0; i < position; ++i) {
+        if (::win::GetMenuItemID(handle, i) == kCustomMatSizeItem) {
+            position = i;
+            break;
+        }
+    }
+    const std::size_t count = customs != nullptr ? customs->entries.size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CQB_VemoCustomMatSize* entry = customs->entries[i].get();
+        menu->InsertItem(position + static_cast<int>(i),
+                         kFirstCustomMatItem + static_cast<unsigned>(i),
+                         entry != nullptr ? entry->name.c_str() : L"");
+    }
 }
 
 unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height) {

@@ -7,6 +7,7 @@
 #include "core/text/wstring.h"
 #include "core/system/system_queries.h"
 
+class CQB_Menu;
 class CQB_VemoCustomMatList;
 
 namespace tarnix::ui {
@@ -48,6 +49,9 @@ const MaterialSizeRow* FindMaterialSizeRow(unsigned command);
 // of that size named `custom_name` (ignoring case; 6900 + its index), else "Custom...".
 unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
                           const CQB_VemoCustomMatList* customs, const CQB_WString& custom_name);
+// Puts the list's custom sizes (6900 + index, by name) just above "Custom..." in a Mat Size menu,
+// in place of the ones it held.
+void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs);
 // The Material Size item to check: the equal row, else "Custom...".
 unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height);
 

@@ -414,6 +414,7 @@ public:
     void SetMatSize(std::int32_t short_side, std::int32_t long_side) override;
     // Sides in inches; flags bit 0 redraws, bit 1 zooms to fit the mat.
     void ApplyMatSize(double long_side, double short_side, std::uint32_t flags);
+    using CQB_VemoWorkspaceUI::ApplyMatSize;
     void SetMaterialSize(std::int32_t width, std::int32_t height, bool redraw);
     void UpdateOrientationChecks(std::int32_t orientation);
     void OnRulerUnits(int command_id) override;
@@ -427,12 +428,10 @@ public:
     void OnEditRedo() override;
     void CheckMatSizeItems(CQB_Menu* menu) override { FillMatSizeMenu(menu); }
     void CheckMaterialSizeItems(CQB_Menu* menu) override { FillMaterialSizeMenu(menu); }
-    // The custom size dialogs; until they exist the custom items change nothing. The material
-    // dialog edits the two sizes in thousandths and answers true for OK.
-    virtual void RunCustomMatSizeDialog() {}
-    virtual bool RunCustomMaterialSizeDialog(std::int32_t* width, std::int32_t* height) {
-        return false;
-    }
+    // The custom size dialogs. The mat dialog applies what it chooses; the material dialog
+    // edits the two sizes in thousandths and answers true for OK.
+    virtual void RunCustomMatSizeDialog();
+    virtual bool RunCustomMaterialSizeDialog(std::int32_t* width, std::int32_t* height);
 
     // Window layouts: Basic (32896) and Advanced (32897) put the windows back at their first
     // placement; named layouts apply their own rectangles.

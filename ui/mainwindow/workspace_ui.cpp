@@ -962,6 +962,14 @@ void CQB_VemoWorkspaceUI::SetMatSizeByCommand(int) {}
 
 void CQB_VemoWorkspaceUI::SetMatSize(std::int32_t, std::int32_t) {}
 
+void CQB_VemoWorkspaceUI::ApplyMatSize(std::int32_t width, std::int32_t height) {
+    SetMatSize(height, width);
+}
+
+void CQB_VemoWorkspaceUI::RebuildCustomMatMenu() {
+    FillMatSizeMenu(nullptr);
+}
+
 void CQB_VemoWorkspaceUI::OnProjectWritten(const CQB_FilePath&, bool) {}
 
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath&, std::uint32_t) {

@@ -597,6 +597,10 @@ public:
     // Mat size: by a mat-size command, or from two sides in thousandths of an inch.
     virtual void SetMatSizeByCommand(int command_id);
     virtual void SetMatSize(std::int32_t first, std::int32_t second);
+    // The custom mat size dialog's OK: the current document's mat from width and height.
+    virtual void ApplyMatSize(std::int32_t width, std::int32_t height);
+    // The Mat Size menu's entries of the user's custom sizes (6900 + n), after the list changed.
+    virtual void RebuildCustomMatMenu();
 
     // Project work and the answers to questions.
     // How the last save question ended: unsettled (or a failed save), go on, cancelled.
@@ -780,7 +784,7 @@ public:
     virtual int RunCalibrationValuesDialog2(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunSetOriginDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunReplaceToolDialog(std::unique_ptr<CQB_Dialog> dialog);
-    // The "Cutting Machine Not Found" window for a maker; none until its class lands.
+    // The "Cutting Machine Not Found" window for a maker.
     virtual std::unique_ptr<CQB_Dialog> CreateCutterNotFoundDialog(std::int32_t maker);
 
     // What the canvas and its tools ask of the main window beyond the groups above.

@@ -15,11 +15,11 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
-#include "framework/dialogs/file_dialog.h"
 #include "geometry/kit/display_units.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
@@ -367,21 +367,10 @@ void Window::ShowErrorBox(unsigned caption_id, unsigned text_id) {
     MessageBoxW(GetHwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-bool Window::ChooseSaveFile(CQB_FilePath* path) {
-    auto dialog = std::make_unique<CQB_FileSaveDialog>();
-    auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters | kFileDialogDefaultExtension;
-    options->default_extension.Set(L"plt");
-    options->filters.AddTypeForPattern(L"*.plt");
-    bool chosen = false;
-    dialog->Run(std::move(options), GetHwnd(), [&](CQB_FileDialog* run) {
-        const CQB_FileDialogResult* result = run->Result();
-        chosen = result != nullptr && result->success;
-        if (chosen) {
-            *path = result->first_path;
-        }
-    });
-    return chosen;
+int Window::RunSaveToDriveDialog() {
+    CQB_VemoCutterSaveCutDialog dialog(workspace_, device_);
+    dialog.SetJobList(jobs_);
+    return static_cast<int>(dialog.Run(GetHwnd()));
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -475,12 +464,7 @@ void Window::OnSaveToFile() {
     if (!StoreValues()) {
         return;
     }
-    CQB_FilePath path;
-    const bool chosen = ChooseSaveFile(&path);
-    if (chosen && device_ != nullptr) {
-        device_->SetOutputPath(&path);
-    }
-    OnSaveToDriveClosed(chosen ? 1 : 0);
+    OnSaveToDriveClosed(RunSaveToDriveDialog());
 }
 
 void Window::OnSaveToDriveClosed(int code) {

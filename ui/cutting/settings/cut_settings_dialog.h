@@ -130,10 +130,10 @@ public:
     virtual int IndexOfPane(const CQB_Dialog* pane) const;
     virtual void SetUpAnchors();
 
-    // Seams: the error box with caption and text from the string table, the file the cut is
-    // saved to (false when the user cancelled) and the cut order dialog (none yet).
+    // Seams: the error box with caption and text from the string table, the save-to-drive
+    // dialog (1 when the device was given its output file) and the cut order dialog (none yet).
     virtual void ShowErrorBox(unsigned caption_id, unsigned text_id);
-    virtual bool ChooseSaveFile(CQB_FilePath* path);
+    virtual int RunSaveToDriveDialog();
     virtual int RunCutOrderDialog() { return 0; }
 
     bool BindControls() override;
