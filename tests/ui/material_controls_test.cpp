@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1162,9 +1163,9 @@ TEST_F(MaterialControlsTest, AHolderOtherThanThePresetsPutsTheToolIntoTheCustomE
     build_tools(1);
     model_->feature_mask = Block::kHolderRows;
     CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
-    for (const wchar_t* name : {L"Plain", L"Deep"}) {
+    for (const auto& [name, offset] : {std::pair{L"Plain", 10}, std::pair{L"Deep", 20}}) {
         ASSERT_TRUE(blades->AddBuiltInPreset(
-            std::make_unique<BladePreset>(name, 10, 0, BladePreset::kBladeOffset,
+            std::make_unique<BladePreset>(name, offset, 0, BladePreset::kBladeOffset,
                                           BladePreset::kKindCut),
             false));
     }
@@ -1184,7 +1185,7 @@ TEST_F(MaterialControlsTest, AHolderOtherThanThePresetsPutsTheToolIntoTheCustomE
         EXPECT_EQ(tool->GetBladePreset(), blades->GetAt(1));
         EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
         EXPECT_EQ(tool->GetMaterialPreset()->holder.ToStdWString(), L"Deep");
-        EXPECT_EQ(selected(w.HolderList()), L"Deep (0.25 mm)");
+        EXPECT_EQ(selected(w.HolderList()), L"Deep (0.50 mm)");
     });
 }
 

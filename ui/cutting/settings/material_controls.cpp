@@ -666,8 +666,13 @@ void Controls::ShowToolData(Tool* tool) {
     if (has(feature_word1, kHolderRows)) {
         CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
         BladePreset* blade = tool->GetBladePreset();
-        std::int32_t blade_index =
-            blade != nullptr ? cutter_->FindBladePresetIndex(blade->name.c_str(), false) : -1;
+        // The preset itself, else one of its name: model presets first, then the user's.
+        std::int32_t blade_index = blades != nullptr ? blades->IndexOf(blade) : -1;
+        for (const bool model_presets : {true, false}) {
+            if (blade_index < 0 && blade != nullptr) {
+                blade_index = cutter_->FindBladePresetIndex(blade->name.c_str(), model_presets);
+            }
+        }
         BladePreset* listed = blade_index >= 0 && blades != nullptr ? blades->GetAt(blade_index)
                                                                     : nullptr;
         // The manager's own custom entry of the holder's kind holds values set by hand (the
@@ -1443,8 +1448,8 @@ bool Controls::save_preset_file(bool blade) {
         return false;
     }
     const CQB_FilePath& folder = folders->paths[CQB_VemoAppFolders::kPresets];
-    const wchar_t* path = folder.GetPath().c_str();
-    if (blade ? m->SaveBladePresets(path) : m->SaveMaterialPresets(path)) {
+    const std::wstring path = folder.GetPath();
+    if (blade ? m->SaveBladePresets(path.c_str()) : m->SaveMaterialPresets(path.c_str())) {
         return true;
     }
     if (blade) {
