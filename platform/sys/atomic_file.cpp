@@ -188,6 +188,14 @@ bool begin_file_replacement(const std::string& given, std::string& temp_path) {
     return true;
 }
 
+namespace {
+FileReplacementHook g_replacement_hook = nullptr;
+}  // namespace
+
+void set_file_replacement_hook(FileReplacementHook hook) {
+    g_replacement_hook = hook;
+}
+
 bool commit_file_replacement(const std::string& temp_path, const std::string& given) {
     if (temp_path.empty() || given.empty()) {
         set_last_file_error(EINVAL);
@@ -207,6 +215,10 @@ bool commit_file_replacement(const std::string& temp_path, const std::string& gi
         ::close(fd);
     } else {
         saved = errno;
+    }
+    if (ok && g_replacement_hook != nullptr && !g_replacement_hook(temp_path, path)) {
+        ok = false;
+        saved = EIO;
     }
     if (ok && ::rename(temp_path.c_str(), path.c_str()) != 0) {
         ok = false;

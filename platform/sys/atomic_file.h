@@ -26,4 +26,9 @@ bool commit_file_replacement(const std::string& temp_path, const std::string& pa
 // Removes the temporary file of a replacement given up.
 void discard_file_replacement(const std::string& temp_path);
 
+// Test hook, called by every commit with the finished temporary file just before the rename;
+// answering false fails the commit there, as a process ended at that point would leave it.
+using FileReplacementHook = bool (*)(const std::string& temp_path, const std::string& path);
+void set_file_replacement_hook(FileReplacementHook hook);
+
 }  // namespace tarnix::platform

@@ -2,7 +2,13 @@
 // the feature words show, the tool and line-type lists, the presets a shown tool is given, what
 // StoreValues writes, the message hooks, bad input, and one cut through the rig with the values
 // the window stored.
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +17,7 @@
 #include "cutting/catalogue/blade_preset.h"
 #include "cutting/catalogue/material_preset.h"
 #include "document/instance/app_folders.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
@@ -41,10 +48,12 @@ public:
     bool OnScoreForceSliderMoved() override {
         return note("score force") && Base::OnScoreForceSliderMoved();
     }
-    void ReportPresetFileError(const CQB_FilePath& folder) override {
+    void ReportPresetFileError(const CQB_WString& file, const CQB_FilePath& folder) override {
+        failed_files.push_back(file.ToUtf8StdString());
         failed_folders.push_back(folder.GetPathUtf8());
     }
     std::vector<std::string> calls;
+    std::vector<std::string> failed_files;
     std::vector<std::string> failed_folders;
 
 private:
@@ -1055,6 +1064,215 @@ TEST_F(MaterialControlsTest, AModelWithoutUserBladePresetsOffersNoCustomHolderAn
     }
 }
 
+TEST_F(MaterialControlsTest, TheAddButtonOffersTheControlsValuesAndSelectsTheAddedPreset) {
+    build_tools(1);
+    model_->feature_mask = Block::kMaterialPresets | Block::kSpeedRow | Block::kForceRow |
+                           Block::kPassesRow | Block::kQualityRow | Block::kBladeOffsetBoxRow;
+    add_material_preset(L"Vinyl", MaterialPreset::kKindCut);
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    const std::string file = model_->GetMaterialPresetFileName().ToUtf8StdString();
+    CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
+    Tool* tool = model_->GetCutToolData(0);
+    std::uint32_t offered = 0;
+    MaterialPreset offered_values;
+    run([&](Window& w) {
+        // Cancel: nothing added, nothing written.
+        w.add_preset_dialog = ui::answered_add_preset_dialog(L"");
+        EXPECT_TRUE(w.OnAddPresetButton());
+        EXPECT_EQ(presets->GetOwnedUserCount(), 0);
+        EXPECT_FALSE(temp.exists(file));
+
+        w.SpeedSlider().SetPos(7);
+        w.OnSliderMoved(w.SpeedSlider().GetHwnd());
+        w.PassesList().SetSelection(2);
+        w.OnPassesSelected();
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.5");
+        const CQB_VemoAddPresetDialogFactory answer = ui::answered_add_preset_dialog(L"Felt");
+        w.add_preset_dialog = [&](CQB_VemoDocument* d, CQB_VemoCutter* c,
+                                  CQB_VemoCutMaterialPresetManager* m,
+                                  std::unique_ptr<MaterialPreset> p, std::uint32_t bits) {
+            offered = bits;
+            offered_values = *p;
+            return answer(d, c, m, std::move(p), bits);
+        };
+        EXPECT_TRUE(w.OnCommand(Block::kAddPreset, BN_CLICKED));
+        EXPECT_EQ(selected(w.PresetList()), L"Felt");
+        EXPECT_GE(w.PresetList().GetSelection(), presets->GetFirstUserIndex());
+        EXPECT_TRUE(visible(w, Block::kDeletePreset));
+        EXPECT_EQ(tool->GetMaterialPreset()->name.ToStdWString(), L"Felt");
+        EXPECT_TRUE(w.modified);
+        EXPECT_NE(temp.read(file).find("Felt"), std::string::npos);
+
+        // Deleted again: the custom entry holds the tool's values, which stay.
+        EXPECT_TRUE(w.OnCommand(Block::kDeletePreset, BN_CLICKED));
+        EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
+        EXPECT_EQ(tool->speed, 7);
+        EXPECT_EQ(tool->passes, 3);
+        EXPECT_DOUBLE_EQ(tool->blade_offset, 20.0);
+        EXPECT_EQ(temp.read(file).find("Felt"), std::string::npos);
+        EXPECT_FALSE(visible(w, Block::kDeletePreset));
+    });
+    EXPECT_EQ(offered, MaterialPreset::kSpeed | MaterialPreset::kPressure | MaterialPreset::kPasses |
+                           MaterialPreset::kQi | MaterialPreset::kBladeOffset);
+    EXPECT_EQ(offered_values.speed, 7);
+    EXPECT_EQ(offered_values.passes, 3);
+    EXPECT_EQ(offered_values.blade_offset, 20);
+    EXPECT_EQ(offered_values.mask & offered, offered);
+}
+
+TEST_F(MaterialControlsTest, AddingAndDeletingABladePresetWritesTheBladeFile) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows | Block::kBladeOffsetBoxRow;
+    CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
+    ASSERT_TRUE(blades->AddBuiltInPreset(
+        std::make_unique<BladePreset>(L"Plain", 10, 0, BladePreset::kBladeOffset,
+                                      BladePreset::kKindCut),
+        true));
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    const std::string file = model_->GetBladePresetFileName().ToUtf8StdString();
+    Tool* tool = model_->GetCutToolData(0);
+    run([&](Window& w) {
+        const int custom = blades->GetCutCustomIndex();
+        ASSERT_EQ(custom, 1);
+        SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.5");
+        w.add_blade_preset_dialog = ui::answered_add_blade_preset_dialog(L"Mine");
+        EXPECT_TRUE(w.OnCommand(Block::kAddBladePreset, BN_CLICKED));
+        EXPECT_EQ(selected(w.HolderList()), L"Mine (0.50 mm)");
+        ASSERT_NE(tool->GetBladePreset(), nullptr);
+        EXPECT_EQ(tool->GetBladePreset()->name.ToStdWString(), L"Mine");
+        EXPECT_TRUE(visible(w, Block::kDeleteBladePreset));
+        EXPECT_NE(temp.read(file).find("Mine"), std::string::npos);
+
+        // A model preset is not the user's to delete.
+        w.HolderList().SetSelection(0);
+        EXPECT_FALSE(w.OnDeleteBladePresetButton());
+        w.HolderList().SetSelection(custom + 1);
+        EXPECT_TRUE(w.OnCommand(Block::kDeleteBladePreset, BN_CLICKED));
+        EXPECT_EQ(w.HolderList().GetSelection(), custom);
+        EXPECT_EQ(blades->GetUserCount(), 0);
+        EXPECT_EQ(tool->GetBladePreset(), blades->GetCustomCutEntry());
+        EXPECT_FALSE(visible(w, Block::kDeleteBladePreset));
+        EXPECT_EQ(temp.read(file).find("Mine"), std::string::npos);
+        EXPECT_TRUE(w.failed_files.empty());
+    });
+}
+
+TEST_F(MaterialControlsTest, AHolderOtherThanThePresetsPutsTheToolIntoTheCustomEntry) {
+    build_tools(1);
+    model_->feature_mask = Block::kHolderRows;
+    CQB_VemoBladePresetManager* blades = model_->GetBladePresetManager();
+    for (const auto& [name, offset] : {std::pair{L"Plain", 10}, std::pair{L"Deep", 20}}) {
+        ASSERT_TRUE(blades->AddBuiltInPreset(
+            std::make_unique<BladePreset>(name, offset, 0, BladePreset::kBladeOffset,
+                                          BladePreset::kKindCut),
+            false));
+    }
+    MaterialPreset* vinyl = add_material_preset(L"Vinyl", MaterialPreset::kKindCut);
+    vinyl->SetHolderFrom(*blades->GetAt(0));
+    Tool* tool = model_->GetCutToolData(0);
+    tool->SetMaterialPreset(vinyl);
+    tool->SetBladePreset(blades->GetAt(0));
+    run([&](Window& w) {
+        EXPECT_EQ(selected(w.PresetList()), L"Vinyl");
+        // The holder the preset names changes nothing.
+        w.HolderList().SetSelection(0);
+        EXPECT_TRUE(w.OnCommand(Block::kHolderList, CBN_SELCHANGE));
+        EXPECT_EQ(tool->GetMaterialPreset(), vinyl);
+        w.HolderList().SetSelection(1);
+        EXPECT_TRUE(w.OnCommand(Block::kHolderList, CBN_SELCHANGE));
+        EXPECT_EQ(tool->GetBladePreset(), blades->GetAt(1));
+        EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
+        EXPECT_EQ(tool->GetMaterialPreset()->holder.ToStdWString(), L"Deep");
+        EXPECT_EQ(selected(w.HolderList()), L"Deep (0.50 mm)");
+    });
+}
+
+// Root writes into any folder; this thread gives up that right while the object lives.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_FOWNER));
+        ::syscall(SYS_capset, &header_, reduced);
+    }
+    ~WithoutFileOverride() { ::syscall(SYS_capset, &header_, saved_); }
+    WithoutFileOverride(const WithoutFileOverride&) = delete;
+    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+// What a commit saw just before its rename, which then fails as if the process ended there.
+struct CutShort {
+    static bool before_rename(const std::string& temp_path, const std::string& path) {
+        temp_seen = read_file(temp_path);
+        target_seen = read_file(path);
+        return false;
+    }
+    static std::string read_file(const std::string& path) {
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+                bytes.append(buffer, got);
+            }
+            std::fclose(f);
+        }
+        return bytes;
+    }
+    static inline std::string temp_seen;
+    static inline std::string target_seen;
+};
+
+TEST_F(MaterialControlsTest, AFailedPresetFileWriteKeepsTheOldFileAndThePresetsInMemory) {
+    build_tools(1);
+    model_->feature_mask = Block::kMaterialPresets;
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    const std::string file = model_->GetMaterialPresetFileName().ToUtf8StdString();
+    const std::string old = "<xml><cut_material_presets name=\"old\" ></cut_material_presets></xml>";
+    temp.write(file, old);
+    CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
+    run([&](Window& w) {
+        // Ended between the write and the rename: the new file was whole, the old one stays.
+        platform::set_file_replacement_hook(&CutShort::before_rename);
+        EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
+        platform::set_file_replacement_hook(nullptr);
+        EXPECT_NE(CutShort::temp_seen.find("Felt"), std::string::npos);
+        EXPECT_EQ(CutShort::target_seen, old);
+        EXPECT_EQ(temp.read(file), old);
+        EXPECT_EQ(w.failed_files, std::vector<std::string>{file});
+        EXPECT_EQ(w.failed_folders, std::vector<std::string>{temp.path()});
+        EXPECT_NE(presets->FindUserByName(L"Felt", nullptr), nullptr);
+        EXPECT_NE(presets->IsModified(), 0);
+
+        // A read-only folder: no temporary file can be made there.
+        ASSERT_EQ(::chmod(temp.path().c_str(), 0555), 0);
+        {
+            WithoutFileOverride plain_user;
+            EXPECT_EQ(w.AddMaterialPreset(L"Card", 3, 4, false), 1);
+        }
+        ::chmod(temp.path().c_str(), 0755);
+        EXPECT_EQ(w.failed_files.size(), 2u);
+        EXPECT_EQ(temp.read(file), old);
+        EXPECT_NE(presets->FindUserByName(L"Card", nullptr), nullptr);
+        EXPECT_NE(presets->FindUserByName(L"Felt", nullptr), nullptr);
+        EXPECT_NE(presets->IsModified(), 0);
+
+        // The next save writes them all.
+        EXPECT_TRUE(w.SaveMaterialPresetFile());
+        EXPECT_NE(temp.read(file).find("Felt"), std::string::npos);
+        EXPECT_NE(temp.read(file).find("Card"), std::string::npos);
+    });
+}
+
 // The device's reading of the model's cut tool when the run starts, and of the tool data a job
 // applies.
 class ReadingDevice : public CQB_VemoDeviceHpgl {
@@ -1113,6 +1331,51 @@ TEST_F(MaterialControlsTest, TheStoredValuesAreTheOnesTheCutStartsWith) {
         EXPECT_EQ(passes, 3);
     }
     EXPECT_FALSE(rig.sent().empty());
+}
+
+TEST_F(MaterialControlsTest, AChosenPresetsValuesAreTheOnesTheCutStartsWith) {
+    CutRig rig;
+    TestModelSettings* model = rig.cutter.test_model();
+    model->feature_mask = Block::kMaterialPresets | Block::kPassesRow | Block::kQualityRow;
+    model->GetToolDataManager().BuildToolData();
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    const std::string file = model->GetMaterialPresetFileName().ToUtf8StdString();
+    CQB_VemoCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
+    Window window(&rig.document, &rig.cutter);
+    ui_.when_active([&](HWND) {
+        window.PassesList().SetSelection(3);
+        window.OnPassesSelected();
+        window.QualityList().SetSelection(1);
+        window.OnQualitySelected();
+        window.add_preset_dialog = ui::answered_add_preset_dialog(L"Thick");
+        window.OnCommand(Block::kAddPreset, BN_CLICKED);
+        // Another preset, then the new one chosen again.
+        window.PresetList().SetSelection(presets->GetCutCustomIndex());
+        window.OnCommand(Block::kPresetList, CBN_SELCHANGE);
+        window.PresetList().SetSelection(presets->IndexOf(presets->FindUserByName(L"Thick", nullptr)));
+        window.OnCommand(Block::kPresetList, CBN_SELCHANGE);
+        ui_.click(GetDlgItem(window.GetHwnd(), IDOK));
+    });
+    ASSERT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                             Window::kDialogId),
+              IDOK);
+    const std::string written = temp.read(file);
+    EXPECT_NE(written.find("mc=\"4\""), std::string::npos) << written;
+
+    auto device = std::make_unique<ReadingDevice>(
+        &rig.cutter, std::make_unique<WireConnection>(rig.factory, rig.wire));
+    device->SetSleeper(&rig.sleeper);
+    device->SetLog(&rig.log);
+    CQB_VemoCutJob* job = rig.add_job(five_points());
+    job->tool_data.CopyFrom(*model->GetCutToolData(0));
+    ASSERT_TRUE(rig.run(*device, job));
+    ASSERT_NE(device->read, nullptr);
+    ASSERT_NE(device->read->GetMaterialPreset(), nullptr);
+    EXPECT_EQ(device->read->GetMaterialPreset()->name.ToStdWString(), L"Thick");
+    EXPECT_EQ(device->read->passes, 4);
+    EXPECT_EQ(device->read->qi, 1);
+    EXPECT_EQ(temp.read(file), written);
 }
 
 }  // namespace

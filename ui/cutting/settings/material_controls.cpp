@@ -666,8 +666,13 @@ void Controls::ShowToolData(Tool* tool) {
     if (has(feature_word1, kHolderRows)) {
         CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
         BladePreset* blade = tool->GetBladePreset();
-        std::int32_t blade_index =
-            blade != nullptr ? cutter_->FindBladePresetIndex(blade->name.c_str(), false) : -1;
+        // The preset itself, else one of its name: model presets first, then the user's.
+        std::int32_t blade_index = blades != nullptr ? blades->IndexOf(blade) : -1;
+        for (const bool model_presets : {true, false}) {
+            if (blade_index < 0 && blade != nullptr) {
+                blade_index = cutter_->FindBladePresetIndex(blade->name.c_str(), model_presets);
+            }
+        }
         BladePreset* listed = blade_index >= 0 && blades != nullptr ? blades->GetAt(blade_index)
                                                                     : nullptr;
         // The manager's own custom entry of the holder's kind holds values set by hand (the
@@ -1436,26 +1441,38 @@ void Controls::value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut) {
 
 // ---- Adding and deleting material presets ------------------------------------------------------
 
-bool Controls::SaveMaterialPresetFile() {
+bool Controls::save_preset_file(bool blade) {
     CQB_VemoCutterSettings* m = model();
     CQB_VemoAppFolders* folders = GetAppFolders();
     if (m == nullptr || folders == nullptr) {
         return false;
     }
     const CQB_FilePath& folder = folders->paths[CQB_VemoAppFolders::kPresets];
-    if (m->SaveMaterialPresets(folder.GetPath().c_str())) {
+    const std::wstring path = folder.GetPath();
+    if (blade ? m->SaveBladePresets(path.c_str()) : m->SaveMaterialPresets(path.c_str())) {
         return true;
     }
-    if (CQB_VemoCutMaterialPresetManager* presets = m->GetOwnMaterialPresetManager(0)) {
+    if (blade) {
+        if (CQB_VemoBladePresetManager* blades = m->GetOwnBladePresetManager(0)) {
+            blades->SetModified(1);
+        }
+    } else if (CQB_VemoCutMaterialPresetManager* presets = m->GetOwnMaterialPresetManager(0)) {
         presets->SetModified(1);
     }
-    ReportPresetFileError(folder);
+    ReportPresetFileError(blade ? m->GetBladePresetFileName() : m->GetMaterialPresetFileName(),
+                          folder);
     return false;
 }
 
-void Controls::ReportPresetFileError(const CQB_FilePath& folder) {
-    CQB_VemoCutterSettings* m = model();
-    const CQB_WString file = m != nullptr ? m->GetMaterialPresetFileName() : CQB_WString();
+bool Controls::SaveMaterialPresetFile() {
+    return save_preset_file(false);
+}
+
+bool Controls::SaveBladePresetFile() {
+    return save_preset_file(true);
+}
+
+void Controls::ReportPresetFileError(const CQB_WString& file, const CQB_FilePath& folder) {
     ShowErrorBoxRes(host_ != nullptr ? host_->GetHwnd() : ::win::HWND(), kErrorCaption,
                     kPresetFileNotWritten, file.c_str(), folder.GetPath().c_str());
 }
@@ -1508,5 +1525,270 @@ bool Controls::OnDeletePresetButton() {
     modified = true;
     ShowToolData(current_);
     delete_preset_.Show(false);
+    return true;
+}
+
+bool Controls::box_device_value(CQB_ControlEditBoxMeasure& box, std::uint32_t row_bit,
+                                std::int32_t& value) {
+    CQB_VemoCutterSettings* m = model();
+    double millimetres = 0.0;
+    if (m == nullptr || !has(feature_word1, row_bit) || !box.GetDouble(&millimetres)) {
+        return false;
+    }
+    value = whole(m->ToDeviceX(millimetres, kMillimetres) + 0.5);
+    return true;
+}
+
+bool Controls::OnAddPresetButton() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoCutMaterialPresetManager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    const int selection = preset_list_.GetSelection();
+    const MaterialPreset* chosen =
+        presets != nullptr && selection >= 0 ? presets->GetAt(selection) : nullptr;
+    if (chosen == nullptr || !add_preset_dialog) {
+        return false;
+    }
+    auto record = std::make_unique<MaterialPreset>(chosen->name.c_str(), 0, 0, chosen->kind);
+    MaterialPreset& p = *record;
+    std::uint32_t offered = 0;
+    auto offer = [&](std::uint32_t bit) { offered |= bit; };
+    auto from_slider = [&](SliderRow& row, bool speed) {
+        const std::int32_t position = row.slider.GetPos();
+        return speed ? cutter_->SliderToSpeed(position) : cutter_->SliderToPressure(position);
+    };
+    if (has(feature_word1, kSpeedRow)) {
+        p.speed = from_slider(speed_, true);
+        offer(MaterialPreset::kSpeed);
+    }
+    if (has(feature_word2, kUpSpeedRow)) {
+        p.move_speed = from_slider(up_speed_, true);
+        offer(MaterialPreset::kMoveSpeed);
+    }
+    if (has(feature_word1, kForceRow)) {
+        p.pressure = from_slider(force_, false);
+        offer(MaterialPreset::kPressure);
+    }
+    if (has(feature_word2, kScoreForceRow)) {
+        p.second_pressure = from_slider(score_force_, false);
+        offer(MaterialPreset::kSecondPressure);
+    }
+    CQB_VemoBladePresetManager* blades = m->GetBladePresetManager();
+    const int holder = holder_list_.GetSelection();
+    const bool custom_holder =
+        m->custom_blade_presets_allowed && blades != nullptr && holder == blades->GetCutCustomIndex();
+    if (has(feature_word1, kHolderRows) && blades != nullptr && !custom_holder) {
+        if (const BladePreset* blade = blades->GetAt(holder)) {
+            p.SetHolderFrom(*blade);
+            offer(MaterialPreset::kHolder);
+        }
+    }
+    auto from_list = [&](CQB_ControlDropList& list, std::int32_t first, std::int32_t& value,
+                         std::uint32_t bit) {
+        if (list.GetSelection() >= 0) {
+            value = list.GetSelection() + first;
+            offer(bit);
+        }
+    };
+    if (box_device_value(blade_offset_box_, kBladeOffsetBoxRow, p.blade_offset)) {
+        offer(MaterialPreset::kBladeOffset);
+    } else if (has(feature_word1, kBladeOffsetListRow)) {
+        from_list(blade_offset_list_, 0, p.blade_offset_second, MaterialPreset::kBladeOffsetSecond);
+    }
+    if (box_device_value(overcut_box_, kOvercutBoxRow, p.overcut)) {
+        offer(MaterialPreset::kOvercut);
+    } else if (has(feature_word1, kOvercutListRow)) {
+        from_list(overcut_list_, 0, p.overcut_second, MaterialPreset::kOvercutSecond);
+    }
+    if (has(feature_word1, kQualityRow)) {
+        from_list(quality_list_, 0, p.qi, MaterialPreset::kQi);
+    }
+    if (has(feature_word2, kBladeDepthRow)) {
+        from_list(blade_depth_list_, 0, p.bd, MaterialPreset::kBd);
+    }
+    if (has(feature_word1, kPassesRow)) {
+        from_list(passes_list_, 1, p.passes, MaterialPreset::kPasses);
+    }
+    if (has(feature_word2, kDepthRows)) {
+        from_list(start_depth_list_, 1, p.start_z_depth, MaterialPreset::kStartZDepth);
+        from_list(end_depth_list_, 1, p.end_z_depth, MaterialPreset::kEndZDepth);
+    }
+    if (has(feature_word2, kPlungeLiftRows)) {
+        from_list(plunge_speed_list_, 1, p.plunge_speed, MaterialPreset::kPlungeSpeed);
+        from_list(lift_speed_list_, 1, p.lift_speed, MaterialPreset::kLiftSpeed);
+    }
+    if (has(feature_word2, kCutSpeedListRow)) {
+        from_list(cut_speed_list_, 1, p.speed, MaterialPreset::kSpeed);
+    }
+    if (has(feature_word2, kUpSpeedListRow)) {
+        from_list(up_speed_list_, 1, p.move_speed, MaterialPreset::kMoveSpeed);
+    }
+    p.mask |= offered;
+    std::unique_ptr<CQB_Dialog> dialog =
+        add_preset_dialog(document_, cutter_, presets, std::move(record), offered);
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(kAddPresetResource),
+                    host_ != nullptr ? host_->GetHwnd() : ::win::HWND(), kAddPresetHelp);
+    OnAddPresetClosed(dialog.get());
+    return true;
+}
+
+void Controls::OnAddPresetClosed(CQB_Dialog* dialog) {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoCutMaterialPresetManager* presets = m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+    if (dialog == nullptr || dialog->EndResult() != ::win::IDOK || presets == nullptr) {
+        return;
+    }
+    FillPresetList();
+    std::int32_t index = -1;
+    presets->GetCurrent(&index);
+    select_within(preset_list_, index);
+    if (index >= presets->GetFirstUserIndex()) {
+        delete_preset_.Show(true);
+    }
+    modified = true;
+    // Every add ends with the file written, whichever dialog added the preset.
+    presets->SetModified(1);
+    SaveMaterialPresetFile();
+    OnPresetSelected();
+}
+
+bool Controls::OnHolderSelected() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoBladePresetManager* blades = m != nullptr ? m->GetBladePresetManager() : nullptr;
+    if (blades == nullptr || current_ == nullptr) {
+        return false;
+    }
+    modified = true;
+    const int selection = holder_list_.GetSelection();
+    BladePreset* blade = selection >= 0 ? blades->GetAt(selection) : nullptr;
+    if (blade == nullptr) {
+        return false;
+    }
+    const bool pen_holder = blade->kind == BladePreset::kKindDraw;
+    if (pen_holder != (current_->GetKind() == Tool::kKindDraw)) {
+        if (Tool* switched = SwitchToolHolder(std::max(tool_list_.GetSelection(), 0), pen_holder)) {
+            current_ = switched;
+        }
+    }
+    if (blade != current_->GetBladePreset()) {
+        current_->SetBladePreset(blade);
+    }
+    // A material preset naming another holder, or another blade offset, no longer describes the
+    // tool: the custom entry takes over.
+    const MaterialPreset* preset = current_->GetMaterialPreset();
+    const bool other_name = preset != nullptr && has(preset->mask, MaterialPreset::kHolder) &&
+                            !preset->holder.Equals(blade->name.c_str(), true);
+    const bool other_offset = has(blade->mask, BladePreset::kBladeOffset) && preset != nullptr &&
+                              has(preset->mask, MaterialPreset::kBladeOffset) &&
+                              preset->blade_offset != blade->blade_offset;
+    if (other_name || other_offset) {
+        if (MaterialPreset* entry = RefreshCustomPreset()) {
+            if (has(blade->mask, BladePreset::kBladeOffset)) {
+                entry->blade_offset = blade->blade_offset;
+            }
+            entry->SetHolderFrom(*blade);
+            current_->SetMaterialPreset(entry);
+        }
+    }
+    ShowToolData(current_);
+    return true;
+}
+
+void Controls::FillBladeValues(BladePreset* preset) {
+    CQB_VemoCutterSettings* m = model();
+    const Tool* tool = m != nullptr ? GetToolDataForEditing(m->GetCurrentTool()) : nullptr;
+    if (preset == nullptr || tool == nullptr) {
+        return;
+    }
+    if (has(feature_word1, kBladeOffsetBoxRow)) {
+        preset->blade_offset = whole(tool->blade_offset);
+        preset->mask |= BladePreset::kBladeOffset;
+    } else if (has(feature_word1, kBladeOffsetListRow)) {
+        preset->blade_offset_index = tool->blade_offset_index;
+        preset->mask |= BladePreset::kBladeOffsetIndex;
+    }
+    if (has(feature_word1, kOvercutBoxRow)) {
+        preset->overcut = whole(tool->overcut);
+        preset->mask |= BladePreset::kOvercut;
+    } else if (has(feature_word1, kOvercutListRow)) {
+        preset->overcut_index = tool->overcut_index;
+        preset->mask |= BladePreset::kOvercutIndex;
+    }
+}
+
+bool Controls::OnAddBladePresetButton() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoBladePresetManager* blades = m != nullptr ? m->GetBladePresetManager() : nullptr;
+    const int selection = holder_list_.GetSelection();
+    const BladePreset* chosen = blades != nullptr && selection >= 0 ? blades->GetAt(selection)
+                                                                    : nullptr;
+    if (chosen == nullptr || !add_blade_preset_dialog) {
+        return false;
+    }
+    auto record = std::make_unique<BladePreset>();
+    record->name = chosen->name;
+    record->kind = chosen->kind;
+    if (box_device_value(blade_offset_box_, kBladeOffsetBoxRow, record->blade_offset)) {
+        record->mask |= BladePreset::kBladeOffset;
+    } else if (has(feature_word1, kBladeOffsetListRow) && blade_offset_list_.GetSelection() >= 0) {
+        record->blade_offset_index = blade_offset_list_.GetSelection();
+        record->mask |= BladePreset::kBladeOffsetIndex;
+    }
+    if (box_device_value(overcut_box_, kOvercutBoxRow, record->overcut)) {
+        record->mask |= BladePreset::kOvercut;
+    }
+    std::unique_ptr<CQB_Dialog> dialog =
+        add_blade_preset_dialog(document_, cutter_, blades, std::move(record));
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(kAddBladePresetResource),
+                    host_ != nullptr ? host_->GetHwnd() : ::win::HWND(), kAddBladePresetHelp);
+    OnAddBladePresetClosed(dialog.get());
+    return true;
+}
+
+void Controls::OnAddBladePresetClosed(CQB_Dialog* dialog) {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoBladePresetManager* blades = m != nullptr ? m->GetBladePresetManager() : nullptr;
+    if (dialog == nullptr || dialog->EndResult() != ::win::IDOK || blades == nullptr) {
+        return;
+    }
+    {
+        DropListChoiceSink sink(holder_list_);
+        cutter_->FillBladePresetList(sink);
+    }
+    std::int32_t index = -1;
+    blades->GetCurrentPreset(&index);
+    select_within(holder_list_, index);
+    blades->SetModified(1);
+    modified = true;
+    SaveBladePresetFile();
+    OnHolderSelected();
+}
+
+bool Controls::OnDeleteBladePresetButton() {
+    CQB_VemoCutterSettings* m = model();
+    CQB_VemoBladePresetManager* blades = m != nullptr ? m->GetBladePresetManager() : nullptr;
+    const int selection = holder_list_.GetSelection();
+    if (blades == nullptr || selection < 0) {
+        return false;
+    }
+    const std::int32_t custom = blades->GetCutCustomIndex();
+    if (!blades->RemoveUserPresetAt(selection - custom - 1)) {
+        return false;
+    }
+    blades->SetModified(1);
+    SaveBladePresetFile();
+    {
+        DropListChoiceSink sink(holder_list_);
+        cutter_->FillBladePresetList(sink);
+    }
+    select_within(holder_list_, custom);
+    delete_blade_preset_.Show(false);
+    modified = true;
+    OnHolderSelected();
     return true;
 }

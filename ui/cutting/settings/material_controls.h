@@ -14,14 +14,28 @@
 
 class CQB_Dialog;
 class CQB_FilePath;
+class CQB_WString;
 class CQB_VemoBladePreset;
+class CQB_VemoBladePresetManager;
 struct CQB_VemoCutJob;
 class CQB_VemoCutMaterialPreset;
+class CQB_VemoCutMaterialPresetManager;
 class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
 class CQB_VemoCutterSettingsToolData;
 class CQB_VemoDocument;
 class CQB_VemoSelectionList;
+
+// Makes the "Add Preset" dialog for a new preset record, which it owns from then on, with the
+// values the controls offered; ended with OK, the dialog has added the preset to the manager and
+// made it current.
+using CQB_VemoAddPresetDialogFactory = std::function<std::unique_ptr<CQB_Dialog>(
+    CQB_VemoDocument* document, CQB_VemoCutter* cutter, CQB_VemoCutMaterialPresetManager* manager,
+    std::unique_ptr<CQB_VemoCutMaterialPreset> preset, std::uint32_t offered)>;
+// The "Add Blade Preset" dialog alike.
+using CQB_VemoAddBladePresetDialogFactory = std::function<std::unique_ptr<CQB_Dialog>(
+    CQB_VemoDocument* document, CQB_VemoCutter* cutter, CQB_VemoBladePresetManager* manager,
+    std::unique_ptr<CQB_VemoBladePreset> preset)>;
 
 class CQB_VemoCutSettingsMaterialControls4 {
 public:
@@ -102,6 +116,11 @@ public:
     static constexpr int kPassesCount = 20;
     static constexpr unsigned kAddIcon = 393;
     static constexpr unsigned kDeleteIcon = 394;
+    // The add dialogs' resources and help contexts.
+    static constexpr int kAddPresetResource = 843;
+    static constexpr int kAddPresetHelp = 2148;
+    static constexpr int kAddBladePresetResource = 844;
+    static constexpr int kAddBladePresetHelp = 2986;
 
     CQB_VemoCutSettingsMaterialControls4(CQB_Dialog* host, CQB_VemoDocument* document,
                                          CQB_VemoCutter* cutter);
@@ -120,14 +139,15 @@ public:
     virtual bool OnStepperStep(int item_id, int delta);
     virtual void OnValueBoxEvent(CQB_ControlEditBox* box);
     virtual void SyncLineTypeToPreset();
-    virtual bool OnAddPresetButton() { return false; }
+    virtual bool OnAddPresetButton();
     virtual std::int32_t AddMaterialPreset(const wchar_t* name, std::int32_t speed,
                                            std::int32_t pressure, bool overwrite);
     virtual bool OnDeletePresetButton();
-    virtual void OnAddPresetClosed(CQB_Dialog* dialog) {}
-    virtual bool OnAddBladePresetButton() { return false; }
-    virtual bool OnDeleteBladePresetButton() { return false; }
-    virtual void OnAddBladePresetClosed(CQB_Dialog* dialog) {}
+    // Refills and selects after an OK; the caller deletes the dialog.
+    virtual void OnAddPresetClosed(CQB_Dialog* dialog);
+    virtual bool OnAddBladePresetButton();
+    virtual bool OnDeleteBladePresetButton();
+    virtual void OnAddBladePresetClosed(CQB_Dialog* dialog);
     virtual void ReservedHookA() {}
     virtual void EnableControls(bool enable);
     virtual void OnValuesShown() {}
@@ -156,10 +176,10 @@ public:
     virtual bool BindHolderControls();
     virtual void ShowHolderOptions(CQB_VemoCutterSettingsToolData* tool);
     virtual void ReservedHookB() {}
-    virtual bool OnHolderSelected() { return false; }
+    virtual bool OnHolderSelected();
     virtual void OnHolderOptionSelected() {}
     virtual bool OnPenPromptToggled();
-    virtual void FillBladeValues(CQB_VemoCutterSettingsToolData* tool) {}
+    virtual void FillBladeValues(CQB_VemoBladePreset* preset);
     virtual bool BindBladeOffsetBox();
     virtual void ShowBladeOffset(bool show);
     virtual bool OnBladeOffsetListSelected();
@@ -187,11 +207,12 @@ public:
     // The job's record for the index with a job, else the model's record of the line type shown.
     CQB_VemoCutterSettingsToolData* GetToolDataForEditing(std::int32_t index);
 
-    // Writes the model's material preset file into the presets folder; a failure is reported
-    // and the manager stays modified, so that the next save tries again.
+    // Write the model's material (blade) preset file into the presets folder; a failure is
+    // reported and the manager stays modified, so that the next save tries again.
     bool SaveMaterialPresetFile();
+    bool SaveBladePresetFile();
     // The error box naming the preset file that could not be written.
-    virtual void ReportPresetFileError(const CQB_FilePath& folder);
+    virtual void ReportPresetFileError(const CQB_WString& file, const CQB_FilePath& folder);
 
     // Hands in the private records (owned from now on) for tool 1 and tool 2.
     void SetPrivateToolData(std::unique_ptr<CQB_VemoCutterSettingsToolData> first,
@@ -227,6 +248,8 @@ public:
     CQB_ControlSlider& ForceSlider() { return force_.slider; }
     CQB_ControlButton& DeletePresetButton() { return delete_preset_; }
     CQB_ControlButton& DeleteBladePresetButton() { return delete_blade_preset_; }
+    CQB_ControlButton& AddPresetButton() { return add_preset_; }
+    CQB_ControlButton& AddBladePresetButton() { return add_blade_preset_; }
     CQB_ControlSlider& UpSpeedSlider() { return up_speed_.slider; }
     CQB_ControlSlider& ScoreForceSlider() { return score_force_.slider; }
     CQB_ControlCheckBox& PenPrompt() { return pen_prompt_; }
@@ -245,6 +268,9 @@ public:
     std::int32_t tool_index = 0;
     std::vector<std::intptr_t> host_data;
     bool suppress_writes = false;
+    // Without them the add buttons do nothing.
+    CQB_VemoAddPresetDialogFactory add_preset_dialog;
+    CQB_VemoAddBladePresetDialogFactory add_blade_preset_dialog;
     bool show_tool_list = true;
     bool show_line_type = true;
     bool tool_list_locked = false;
@@ -283,6 +309,12 @@ protected:
     void show_blade_values(const CQB_VemoCutterSettings& model,
                            const CQB_VemoCutterSettingsToolData* tool);
     void select_list_values(const CQB_VemoCutterSettingsToolData* tool);
+    // The preset file written, or the failure reported with the manager left modified.
+    bool save_preset_file(bool blade);
+    // The box's millimetres in whole device units (rounded), when its row is shown and it holds
+    // a number.
+    bool box_device_value(CQB_ControlEditBoxMeasure& box, std::uint32_t row_bit,
+                          std::int32_t& value);
 
     CQB_ControlStaticText tool_label_;
     CQB_ControlDropList tool_list_;

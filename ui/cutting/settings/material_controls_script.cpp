@@ -14,6 +14,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/catalogue/tool_data.h"
+#include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
@@ -57,7 +58,71 @@ std::unique_ptr<CQB_VemoMaterialControlsWindow>& script_window() {
     return window;
 }
 
+// Ends at once, as the person would have ended the dialog; the record is the dialog's until then.
+template <class Record>
+class AnsweredDialog : public CQB_Dialog {
+public:
+    using Accept = std::function<bool(std::unique_ptr<Record>)>;
+    AnsweredDialog(std::unique_ptr<Record> record, Accept accept)
+        : record_(std::move(record)), accept_(std::move(accept)) {}
+    ::win::INT_PTR DoModal(void*, ::win::LPCWSTR, ::win::HWND, int, ClosedHandler handler) override {
+        if (handler) {
+            ClosedEvent().Subscribe(std::move(handler));
+        }
+        const bool accepted = record_ != nullptr && accept_(std::move(record_));
+        const ::win::INT_PTR result = accepted ? ::win::IDOK : ::win::IDCANCEL;
+        EndDialog(result);
+        return result;
+    }
+
+private:
+    std::unique_ptr<Record> record_;
+    Accept accept_;
+};
+
 }  // namespace
+
+CQB_VemoAddPresetDialogFactory answered_add_preset_dialog(const std::wstring& name) {
+    using Preset = CQB_VemoCutMaterialPreset;
+    return [name](CQB_VemoDocument*, CQB_VemoCutter*, CQB_VemoCutMaterialPresetManager* presets,
+                  std::unique_ptr<Preset> preset, std::uint32_t) -> std::unique_ptr<CQB_Dialog> {
+        return std::make_unique<AnsweredDialog<Preset>>(
+            std::move(preset), [name, presets](std::unique_ptr<Preset> record) {
+                using Manager = CQB_VemoCutMaterialPresetManager;
+                if (name.empty() || presets == nullptr) {
+                    return false;
+                }
+                record->name.Set(name.c_str());
+                if (!presets->AddUserPreset(std::move(record),
+                                            Manager::kSetModified | Manager::kPassToChildren)) {
+                    return false;
+                }
+                presets->RefreshLists();
+                presets->Select(presets->GetLastAddedUserPreset());
+                return true;
+            });
+    };
+}
+
+CQB_VemoAddBladePresetDialogFactory answered_add_blade_preset_dialog(const std::wstring& name) {
+    using Preset = CQB_VemoBladePreset;
+    return [name](CQB_VemoDocument*, CQB_VemoCutter*, CQB_VemoBladePresetManager* blades,
+                  std::unique_ptr<Preset> preset) -> std::unique_ptr<CQB_Dialog> {
+        return std::make_unique<AnsweredDialog<Preset>>(
+            std::move(preset), [name, blades](std::unique_ptr<Preset> record) {
+                if (name.empty() || blades == nullptr) {
+                    return false;
+                }
+                record->name.Set(name.c_str());
+                Preset* added = record.get();
+                if (!blades->AddUserPreset(std::move(record))) {
+                    return false;
+                }
+                blades->SetCurrentPreset(added);
+                return true;
+            });
+    };
+}
 
 bool apply_material_setting(Controls& controls, const std::string& setting, std::string* error) {
     const std::size_t equals = setting.find('=');
@@ -82,6 +147,28 @@ bool apply_material_setting(Controls& controls, const std::string& setting, std:
         text << millimetres;
         return box.SetText(CQB_WString(text.str().c_str()).c_str()) || fail("not taken");
     }
+    // The preset buttons, with the add dialogs answered by the name given.
+    if (name == "add-preset" || name == "add-holder") {
+        if (value.empty()) {
+            return fail("needs a name");
+        }
+        CQB_WString text;
+        text.SetUtf8(value.c_str());
+        const std::wstring wide = text.ToStdWString();
+        const bool holder = name == "add-holder";
+        if (holder) {
+            controls.add_blade_preset_dialog = answered_add_blade_preset_dialog(wide);
+        } else {
+            controls.add_preset_dialog = answered_add_preset_dialog(wide);
+        }
+        const bool added = holder ? controls.OnAddBladePresetButton() : controls.OnAddPresetButton();
+        return added || fail("nothing selected to start from");
+    }
+    if (name == "delete-preset" || name == "delete-holder") {
+        const bool deleted = name == "delete-holder" ? controls.OnDeleteBladePresetButton()
+                                                     : controls.OnDeletePresetButton();
+        return deleted || fail("the selected preset is not the user's");
+    }
     struct ListSetting {
         const char* name;
         CQB_ControlDropList& list;
@@ -93,6 +180,7 @@ bool apply_material_setting(Controls& controls, const std::string& setting, std:
         {"passes", controls.PassesList(), 1, Controls::kPassesList},
         {"quality", controls.QualityList(), 0, Controls::kQualityList},
         {"holder", controls.HolderList(), 0, Controls::kHolderList},
+        {"preset", controls.PresetList(), 0, Controls::kPresetList},
         {"start-depth", controls.StartDepthList(), 1, Controls::kStartDepthList},
         {"end-depth", controls.EndDepthList(), 1, Controls::kEndDepthList},
         {"plunge", controls.PlungeSpeedList(), 1, Controls::kPlungeSpeedList},
