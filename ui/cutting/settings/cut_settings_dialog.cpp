@@ -19,6 +19,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/cut_order_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -321,6 +322,12 @@ void Window::ShowErrorBox(unsigned caption_id, unsigned text_id) {
     caption.LoadResource(caption_id);
     text.LoadResource(text_id);
     MessageBoxW(GetHwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+int Window::RunCutOrderDialog() {
+    CQB_VemoCutPathSorterDialog dialog(document_, jobs_);
+    return static_cast<int>(dialog.DoModal(nullptr, MAKEINTRESOURCEW(kCutOrderDialogId),
+                                           GetHwnd(), kCutOrderLog));
 }
 
 bool Window::ChooseSaveFile(CQB_FilePath* path) {

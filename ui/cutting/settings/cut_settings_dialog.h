@@ -128,10 +128,11 @@ public:
     virtual void SetUpAnchors();
 
     // Seams: the error box with caption and text from the string table, the file the cut is
-    // saved to (false when the user cancelled) and the cut order dialog (none yet).
+    // saved to (false when the user cancelled) and the cut order dialog run modally (its end
+    // code).
     virtual void ShowErrorBox(unsigned caption_id, unsigned text_id);
     virtual bool ChooseSaveFile(CQB_FilePath* path);
-    virtual int RunCutOrderDialog() { return 0; }
+    virtual int RunCutOrderDialog();
 
     bool BindControls() override;
     bool InitControls() override;
