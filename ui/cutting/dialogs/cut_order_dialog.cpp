@@ -14,6 +14,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
+#include "platform/win/list_owner_data.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -74,6 +75,7 @@ CQB_VemoCutPathSorterDialog::CQB_VemoCutPathSorterDialog(CQB_VemoDocument* docum
 
 CQB_VemoCutPathSorterDialog::~CQB_VemoCutPathSorterDialog() {
     stop_timer();
+    ListView_SetOwnerData(path_list_.GetHwnd(), 0, nullptr);
     preview_.SetSorter(nullptr, 0);
     rows_.clear();
     // The entries point into the job copies' cut objects: they go first.
@@ -248,37 +250,37 @@ void CQB_VemoCutPathSorterDialog::OnJobChanged() {
     preview_.SetSorter(sorter_.get(), 0);
 }
 
-void CQB_VemoCutPathSorterDialog::add_rows(Entry& entry, int* number) {
+void CQB_VemoCutPathSorterDialog::add_rows(Entry& entry) {
     for (const auto& child : entry.children.entries) {
-        add_rows(*child, number);
+        add_rows(*child);
     }
     if (entry.IsCompound() == 1) {
         return;
     }
-    const std::wstring text = row_text(*number, entry);
-    CQB_ControlListView::Item item;
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.item = static_cast<int>(rows_.size());
-    item.text = const_cast<wchar_t*>(text.c_str());
-    item.data = reinterpret_cast<std::intptr_t>(&entry);
-    path_list_.InsertItem(item);
     entry.previous = rows_.empty() ? nullptr : rows_.back().entry;
     rows_.push_back(Row{&entry});
-    ++*number;
 }
 
 void CQB_VemoCutPathSorterDialog::FillPathList() {
     rows_.clear();
     path_list_.DeleteAllItems();
-    int number = 1;
     // The order the sorter sends them in: draw list, main list (cut, score, crease, compound),
     // flexcut list.
     for (CQB_VemoCutObjectSorterList* list :
          {&sorter_->draw_list, &sorter_->main_list, &sorter_->flexcut_list}) {
         for (const auto& entry : list->entries) {
-            add_rows(*entry, &number);
+            add_rows(*entry);
         }
     }
+    // Tens of thousands of paths: the list asks for the texts of the rows it shows.
+    ListView_SetOwnerData(path_list_.GetHwnd(), static_cast<int>(rows_.size()),
+                          [this](int row, int column) {
+                              const auto index = static_cast<std::size_t>(row);
+                              if (column != 0 || row < 0 || index >= rows_.size()) {
+                                  return std::wstring();
+                              }
+                              return row_text(row + 1, *rows_[index].entry);
+                          });
     show_moves_ = show_moves_box_.GetCheck();
     position_.SetRange(0, static_cast<int>(rows_.size()) * steps_per_row());
     position_.SetPos(0);

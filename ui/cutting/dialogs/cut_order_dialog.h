@@ -127,7 +127,8 @@ private:
     int steps_per_row() const { return show_moves_ ? 4 : 2; }
     // The sorter's objects made from the current job, sorted by the options.
     void sort_current_job(bool rebuild);
-    void add_rows(CQB_VemoCutObjectSorterEntry& entry, int* number);
+    // The entry's children, then the entry unless it is a group entry.
+    void add_rows(CQB_VemoCutObjectSorterEntry& entry);
     void set_playing(bool playing);
     void start_timer();
     void stop_timer();
