@@ -4,7 +4,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -140,8 +143,9 @@ protected:
         }
         add_job(L"All", all);
     }
-    Dialog& open() {
-        dialog_ = std::make_unique<Dialog>(&document_, &jobs_);
+    Dialog& open(CQB_VemoDocument* document = nullptr, CQB_VemoCutJobList* jobs = nullptr) {
+        dialog_ = std::make_unique<Dialog>(document != nullptr ? document : &document_,
+                                           jobs != nullptr ? jobs : &jobs_);
         EXPECT_TRUE(dialog_->CreateModeless(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(),
                                             Dialog::kLogNumber));
         ShowWindow(dialog_->GetHwnd(), SW_SHOW);
@@ -452,6 +456,79 @@ TEST_F(CutOrderDialog, OkStoresTheOptionsAndCancelNothing) {
     CQB_VemoDocument next;
     EXPECT_EQ(next.cut_output.order, 3) << "the default of new documents";
     EXPECT_EQ(next.cut_output.switches[Dialog::kSwitchSorter], 0);
+}
+
+// The side of each path the stream draws, in its order: a pen-up move, then the pen-down run.
+std::vector<double> drawn_sides(const std::string& stream) {
+    const std::regex move("P([UD])(-?[0-9]+),(-?[0-9]+)");
+    std::vector<double> sides;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool drawing = false;
+    auto finish = [&] {
+        if (drawing) {
+            sides.push_back(std::max(x1 - x0, y1 - y0));
+        }
+        drawing = false;
+    };
+    for (std::sregex_iterator it(stream.begin(), stream.end(), move), end; it != end; ++it) {
+        const double x = std::stod((*it)[2]);
+        const double y = std::stod((*it)[3]);
+        if ((*it)[1] == "U") {
+            finish();
+            x0 = x1 = x;
+            y0 = y1 = y;
+            continue;
+        }
+        drawing = true;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    finish();
+    return sides;
+}
+
+// Each value's rank among the values: sides in another unit compare alike.
+std::vector<int> ranks(const std::vector<double>& values) {
+    std::vector<int> out;
+    for (double v : values) {
+        out.push_back(static_cast<int>(std::count_if(values.begin(), values.end(),
+                                                     [v](double w) { return w < v; })));
+    }
+    return out;
+}
+
+TEST_F(CutOrderDialog, TheCutSendsThePathsInTheOrderTheListShowed) {
+    CutRig rig;
+    rig.document.mat_width = rig.document.mat_height = 12000;
+    auto job = std::make_unique<CQB_VemoCutJob>(CQB_VemoCutJob::kToolCut);
+    // Squares told apart by their sides, wherever the cutter's axes put them.
+    const struct {
+        double x, y, side;
+    } squares[] = {{1, 1, 0.5}, {8, 8, 1.5}, {5, 2, 1.0}, {2, 9, 2.0}};
+    for (const auto& q : squares) {
+        rig.objects.push_back(named_square(L"", q.x, q.y, q.side));
+        job->objects.push_back(rig.objects.back().get());
+    }
+    CQB_VemoCutJob* cut = rig.list.AddJob(std::move(job));
+
+    Dialog& d = open(&rig.document, &rig.list);
+    choose(Dialog::kOrder, 1);
+    std::vector<double> listed;
+    for (const Dialog::Row& row : d.Rows()) {
+        const auto& b = row.entry->bounds;
+        listed.push_back(std::max(b.x2 - b.x1, b.y2 - b.y1));
+    }
+    command(Dialog::kOk);
+    dialog_.reset();
+    ASSERT_EQ(rig.document.cut_output.order, 1);
+
+    auto driver = rig.driver(CutPort::PseudoTerminal);
+    ASSERT_TRUE(rig.run(*driver, cut));
+    const std::vector<double> sent = drawn_sides(rig.received());
+    ASSERT_EQ(sent.size(), listed.size()) << rig.received();
+    EXPECT_EQ(ranks(sent), ranks(listed));
 }
 
 }  // namespace
