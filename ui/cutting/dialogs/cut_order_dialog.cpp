@@ -295,14 +295,18 @@ std::int32_t CQB_VemoCutPathSorterDialog::ShowStateOfPosition(int position) cons
 }
 
 void CQB_VemoCutPathSorterDialog::select_row(int row) {
+    // -1 clears every row; a row is shown alone selected.
     LVITEMW state;
-    state.state = LVIS_SELECTED;
     state.stateMask = LVIS_SELECTED;
+    SendMessageW(path_list_.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    if (row < 0) {
+        return;
+    }
+    state.state = LVIS_SELECTED;
     SendMessageW(path_list_.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&state));
-    if (row >= 0) {
-        path_list_.ScrollToTop(row);
-    }
+    path_list_.ScrollToTop(row);
 }
 
 void CQB_VemoCutPathSorterDialog::start_timer() {
@@ -349,18 +353,10 @@ void CQB_VemoCutPathSorterDialog::OnAnimationTick() {
     }
     const int position = position_.GetPos() + 1;
     position_.SetPos(position);
-    const int row = RowOfPosition(position);
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
-        return;
-    }
-    Entry& entry = *rows_[static_cast<std::size_t>(row)].entry;
-    entry.show_state = ShowStateOfPosition(position);
-    select_row(row);
-    preview_.DrawEntry(entry);
-    preview_.Paint();
+    show_position(position, false);
 }
 
-void CQB_VemoCutPathSorterDialog::show_position(int position) {
+void CQB_VemoCutPathSorterDialog::show_position(int position, bool alone) {
     const int row = RowOfPosition(position);
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
         return;
@@ -368,7 +364,9 @@ void CQB_VemoCutPathSorterDialog::show_position(int position) {
     Entry& entry = *rows_[static_cast<std::size_t>(row)].entry;
     entry.show_state = ShowStateOfPosition(position);
     select_row(row);
-    preview_.RestoreSnapshot();
+    if (alone) {
+        preview_.RestoreSnapshot();
+    }
     preview_.DrawEntry(entry);
     preview_.Paint();
 }
@@ -377,7 +375,7 @@ void CQB_VemoCutPathSorterDialog::OnSliderMoved() {
     if (animation_ == kPlaying) {
         set_playing(false);
     }
-    show_position(position_.GetPos());
+    show_position(position_.GetPos(), true);
 }
 
 void CQB_VemoCutPathSorterDialog::OnStop() {
@@ -385,11 +383,7 @@ void CQB_VemoCutPathSorterDialog::OnStop() {
     animation_ = kStopped;
     play_pause_.SetIcon(kPlayIcon);
     position_.SetPos(0);
-    LVITEMW state;
-    state.state = 0;
-    state.stateMask = LVIS_SELECTED;
-    SendMessageW(path_list_.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&state));
+    select_row(-1);
     preview_.RestoreSnapshot();
     preview_.Paint();
 }
@@ -398,7 +392,7 @@ void CQB_VemoCutPathSorterDialog::OnShowMovesToggled() {
     show_moves_ = show_moves_box_.GetCheck();
     position_.SetRange(0, static_cast<int>(rows_.size()) * steps_per_row());
     position_.SetPos(0);
-    show_position(0);
+    OnSliderMoved();
 }
 
 void CQB_VemoCutPathSorterDialog::OnPathClicked() {

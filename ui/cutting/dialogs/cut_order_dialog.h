@@ -132,7 +132,9 @@ private:
     void set_playing(bool playing);
     void start_timer();
     void stop_timer();
-    void show_position(int position);
+    // Shows the trackbar position's row by its step: over the picture drawn so far, or alone
+    // over the plain job.
+    void show_position(int position, bool alone);
     void select_row(int row);
     bool read_threshold(double* inches) const;
     void show_threshold(double inches);

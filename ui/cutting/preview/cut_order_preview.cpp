@@ -109,9 +109,11 @@ void CQB_VemoControlCutPathSorterPreview::DrawAllPaths(std::uint32_t flags) {
     const std::uint32_t draw_flags = (flags & kFilled) != 0 ? kFilledDrawFlags : kOutlineDrawFlags;
     int box[4];
     DrawingBox(box);
+    // Through the job each object is drawn as its cut substitute, if it has one, and stroked in
+    // the grey given here (a plain Draw strokes every object black, as the clicked path is).
     const CQB_VemoCutJob* job = host_ != nullptr ? host_->CurrentJob() : nullptr;
-    if (job != nullptr && job->substitute_job != nullptr) {
-        preview_list_.DrawCutObjects(job->substitute_job, Working(), box, draw_flags, color);
+    if (job != nullptr) {
+        preview_list_.DrawCutObjects(job, Working(), box, draw_flags, color);
     } else {
         preview_list_.Draw(Working(), box, draw_flags);
     }
