@@ -3,6 +3,7 @@
 // list filled through the list view's owner data, and the preview redrawn).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -73,9 +74,18 @@ struct Scene {
     std::unique_ptr<CQB_VemoCutPathSorterDialog> dialog;
 };
 
-Scene& scene(int count) {
+std::map<int, std::unique_ptr<Scene>>& scenes() {
     static std::map<int, std::unique_ptr<Scene>> cache;
-    std::unique_ptr<Scene>& held = cache[count];
+    return cache;
+}
+
+// The windows go before the windowing state made after them does at exit.
+void release_scenes() {
+    scenes().clear();
+}
+
+Scene& scene(int count) {
+    std::unique_ptr<Scene>& held = scenes()[count];
     if (!held) {
         program();
         held = std::make_unique<Scene>();
@@ -97,6 +107,8 @@ Scene& scene(int count) {
         held->dialog->CreateModeless(nullptr,
                                      ::win::MAKEINTRESOURCEW(CQB_VemoCutPathSorterDialog::kResource),
                                      ::win::HWND(), CQB_VemoCutPathSorterDialog::kLogNumber);
+        static const bool registered = std::atexit(release_scenes) == 0;
+        (void)registered;
     }
     return *held;
 }
