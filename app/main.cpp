@@ -59,6 +59,7 @@
 #include "operations/rhinestone_counter.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/input.h"
 #include "platform/win/menu.h"
 #include "platform/res/resource_pack.h"
@@ -79,6 +80,7 @@
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
+#include "ui/cutting/dialogs/cut_order_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/preview_mode.h"
@@ -1312,6 +1314,29 @@ bool run_script_step() {
         HWND active = GetActiveWindow();
         if (!active || !write_texts(active, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "click-active" || verb == "slide-active") {
+        // "click-active ID": a click on control ID of the active window (a check box toggles);
+        // "slide-active ID POS": its trackbar ID dragged to POS.
+        int id = 0;
+        int position = 0;
+        HWND active = GetActiveWindow();
+        HWND control = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        if (!control || (verb == "slide-active" && !(line >> position))) {
+            std::cerr << "tarnix: " << verb << " needs a control of the active window\n";
+        } else if (verb == "click-active") {
+            SendMessageW(control, BM_CLICK, 0, 0);
+        } else {
+            SendMessageW(control, TBM_SETPOS, TRUE, position);
+            SendMessageW(active, WM_HSCROLL, TB_THUMBPOSITION,
+                         static_cast<LPARAM>(control.value));
+        }
+    } else if (verb == "cut-order-report") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::ui::write_cut_order_report(GetActiveWindow(),
+                                                script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cut-order-report needs the cut order window active\n";
         }
     } else if (verb == "choose-active" || verb == "row-active") {
         // "choose-active ID INDEX": entry INDEX of the active window's drop list ID, as a choice

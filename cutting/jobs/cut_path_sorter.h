@@ -97,6 +97,10 @@ public:
     CQB_LogFile* log = nullptr;
     // The object the path belongs to (not owned).
     CQB_VemoObject* object = nullptr;
+    // Written by the cut order window's playback: how far the entry is shown (0 to 4), and the
+    // entry listed before it, where its travel move starts.
+    std::int32_t show_state = 0;
+    CQB_VemoCutObjectSorterEntry* previous = nullptr;
 
 protected:
     // Sends the path with the builder's knife off for a draw entry.

@@ -82,12 +82,27 @@ bool ListViewModel::erase(int index) {
 
 void ListViewModel::clear() {
     rows_.clear();
+    source_ = nullptr;
     focused_ = anchor_ = -1;
     top_ = 0;
 }
 
+void ListViewModel::set_owner_data(int count, TextSource source) {
+    clear();
+    if (!source) {
+        return;
+    }
+    source_ = std::move(source);
+    rows_.resize(static_cast<std::size_t>(std::max(0, count)));
+}
+
 const std::wstring* ListViewModel::cell(int index, int sub) const {
     const Row* r = row(index);
+    if (r != nullptr && source_ && sub >= 0 && sub < kMaxColumns) {
+        // Valid until the next call: the painter and the text getter copy it at once.
+        source_text_ = source_(index, sub);
+        return &source_text_;
+    }
     if (!r || sub < 0 || sub >= static_cast<int>(r->cells.size())) {
         return nullptr;
     }

@@ -44,6 +44,13 @@ public:
     const std::wstring* cell(int index, int sub) const;
     bool set_cell(int index, int sub, const std::wstring& text);
 
+    // ---- Owner data: `count` rows that keep only their state; their texts come from `source`
+    // (row, column) when painted or read, so a long list is filled without a row's insertion
+    // each. An empty source ends the mode; either way the old rows go.
+    using TextSource = std::function<std::wstring(int row, int column)>;
+    void set_owner_data(int count, TextSource source);
+    bool is_owner_data() const { return static_cast<bool>(source_); }
+
     // ---- Selection: the bits of LVIS_SELECTED and the focused row, and an anchor for Shift.
     bool is_selected(int index) const;
     int first_selected() const;
@@ -72,6 +79,8 @@ private:
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    TextSource source_;
+    mutable std::wstring source_text_;
     int focused_ = -1;
     int anchor_ = -1;
     int top_ = 0;

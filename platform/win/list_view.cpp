@@ -8,6 +8,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/list_models.h"
+#include "platform/win/list_owner_data.h"
 #include "platform/win/message.h"
 
 namespace tarnix::platform::win_detail {
@@ -707,3 +708,20 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 }  // namespace tarnix::platform::win_detail
+
+namespace win {
+
+bool ListView_SetOwnerData(HWND hwnd, int count,
+                           std::function<std::wstring(int row, int column)> source) {
+    using namespace tarnix::platform::win_detail;
+    auto data = control_data<ListData>(hwnd);
+    if (!data) {
+        return false;
+    }
+    data->model.set_owner_data(count, std::move(source));
+    update_scroll_bar(hwnd, *data);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
+}
+
+}  // namespace win

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/list_models.h"
+#include "platform/win/list_owner_data.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -305,6 +306,34 @@ TEST_F(ListControls, ListViewItemsSubItemsAndStates) {
     EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 0) << "moved up with it";
     EXPECT_TRUE(SendMessageW(list, LVM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListControls, OwnerDataListAsksForTheTextsItShowsAndKeepsSelections) {
+    HWND list = report_list(this, child(L"SysListView32", LVS_REPORT, RECT{0, 0, 200, 200}, 5), 3);
+    int asked = 0;
+    ASSERT_TRUE(ListView_SetOwnerData(list, 50000, [&asked](int row, int column) {
+        ++asked;
+        return std::to_wstring(row) + L"/" + std::to_wstring(column);
+    }));
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 50000);
+    EXPECT_EQ(asked, 0) << "no text is made before it is needed";
+    wchar_t buffer[32] = {};
+    LVITEMW get;
+    get.iSubItem = 1;
+    get.pszText = buffer;
+    get.cchTextMax = 32;
+    SendMessageW(list, LVM_GETITEMTEXTW, 49999, reinterpret_cast<LPARAM>(&get));
+    EXPECT_STREQ(buffer, L"49999/1");
+    LVITEMW state;
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 40000, reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 40000);
+    EXPECT_TRUE(SendMessageW(list, LVM_DELETEALLITEMS, 0, 0));
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_TRUE(ListView_SetOwnerData(list, 2, nullptr));
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0) << "an empty source ends the mode";
+    EXPECT_FALSE(ListView_SetOwnerData(HWND(), 1, [](int, int) { return std::wstring(); }));
 }
 
 TEST_F(ListControls, ListViewClicksKeysAndCheckBoxes) {

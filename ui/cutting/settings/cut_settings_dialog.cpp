@@ -20,6 +20,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/cutting/dialogs/save_cut_dialog.h"
+#include "ui/cutting/dialogs/cut_order_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
@@ -371,6 +372,12 @@ int Window::RunSaveToDriveDialog() {
     CQB_VemoCutterSaveCutDialog dialog(workspace_, device_);
     dialog.SetJobList(jobs_);
     return static_cast<int>(dialog.Run(GetHwnd()));
+}
+
+int Window::RunCutOrderDialog() {
+    CQB_VemoCutPathSorterDialog dialog(document_, jobs_);
+    return static_cast<int>(dialog.DoModal(nullptr, MAKEINTRESOURCEW(kCutOrderDialogId),
+                                           GetHwnd(), kCutOrderLog));
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

@@ -131,10 +131,11 @@ public:
     virtual void SetUpAnchors();
 
     // Seams: the error box with caption and text from the string table, the save-to-drive
-    // dialog (1 when the device was given its output file) and the cut order dialog (none yet).
+    // dialog (1 when the device was given its output file) and the cut order dialog run modally
+    // (its end code).
     virtual void ShowErrorBox(unsigned caption_id, unsigned text_id);
     virtual int RunSaveToDriveDialog();
-    virtual int RunCutOrderDialog() { return 0; }
+    virtual int RunCutOrderDialog();
 
     bool BindControls() override;
     bool InitControls() override;
