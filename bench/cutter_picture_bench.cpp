@@ -28,16 +28,15 @@ protected:
     }
 };
 
-CQB_VemoDocument make_document() {
-    CQB_VemoDocument document;
+void set_up(CQB_VemoDocument& document) {
     document.mat_width = 12000;
     document.mat_height = 12000;
     document.orientation = 0;
-    return document;
 }
 
 void BM_HundredLayoutsImportOnce(benchmark::State& state) {
-    CQB_VemoDocument document = make_document();
+    CQB_VemoDocument document;
+    set_up(document);
     for (auto _ : state) {
         SourcePicture picture;
         for (int i = 0; i < 100; ++i) {
@@ -49,7 +48,8 @@ void BM_HundredLayoutsImportOnce(benchmark::State& state) {
 BENCHMARK(BM_HundredLayoutsImportOnce)->Unit(benchmark::kMillisecond);
 
 void BM_HundredLayoutsImportEach(benchmark::State& state) {
-    CQB_VemoDocument document = make_document();
+    CQB_VemoDocument document;
+    set_up(document);
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
             SourcePicture picture;
