@@ -1080,6 +1080,16 @@ bool run_script_step() {
                                            &error)) {
             std::cerr << "tarnix: cut-settings: " << error << "\n";
         }
+    } else if (verb == "cut-settings-port") {
+        // "cut-settings-port TYPE [ADDRESS|INDEX]": the connection type and port of the window.
+        int type = -1;
+        std::string choice;
+        line >> type;
+        std::getline(line >> std::ws, choice);
+        if (!tarnix::ui::choose_cut_settings_port(type, choice)) {
+            std::cerr << "tarnix: cut-settings-port: type " << type << " or " << choice
+                      << " refused\n";
+        }
     } else if (verb == "cut-settings-report") {
         std::string path;
         std::getline(line >> std::ws, path);
