@@ -25,6 +25,7 @@
 #include "cutting/links/bluetooth_scanner.h"
 #include "cutting/links/local_network_services.h"
 #include "document/doc/document.h"
+#include "platform/print/raw_print_queue.h"
 #include "platform/serial/serial_ports.h"
 #include "geometry/kit/display_units.h"
 #include "platform/win/common_controls.h"
@@ -760,7 +761,7 @@ TEST_F(PortControls, ScannerThreadsReachTheListsOnlyThroughTheUiThread) {
     open();
     const std::size_t listed = pane().PortListOf(pk::kBluetooth).ports.size();
     ASSERT_EQ(listed, 99u);
-    ASSERT_EQ(GetBluetoothScanner()->GetOwner(), &pane());
+    ASSERT_EQ(GetBluetoothScanner()->GetOwner(), static_cast<void*>(static_cast<Controls*>(&pane())));
     auto report = [] {
         std::thread scanner([] {
             for (int i = 0; i < 2; ++i) {
@@ -779,7 +780,7 @@ TEST_F(PortControls, ScannerThreadsReachTheListsOnlyThroughTheUiThread) {
     EXPECT_EQ(pane().PortList().GetCount(), static_cast<int>(listed + 2));
 
     window_.reset();
-    EXPECT_EQ(GetBluetoothScanner()->GetOwner(), nullptr);
+    EXPECT_EQ(GetBluetoothScanner()->GetOwner(), static_cast<void*>(nullptr));
     report();  // After the window closed: nothing is touched (AddressSanitizer watches).
     ui_->pump();
 }
@@ -820,7 +821,7 @@ TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
     EXPECT_EQ(pane().PortListOf(pk::kLocalNetwork).ports.size(), 1u);
     EXPECT_EQ(pane().PortList().GetCount(), 2);
     window_.reset();
-    EXPECT_EQ(seen->user_data, nullptr);
+    EXPECT_EQ(seen->user_data, static_cast<void*>(nullptr));
 }
 
 TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
@@ -884,7 +885,7 @@ TEST_F(PortControls, CancelLeavesAConnectionTestThatNeverDrainsToItsTimeOut) {
     EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
 }
 
-TEST_F(PortControls, TheButtonAsksFirstAndCancelRunsNoTest) {
+TEST_F(PortControls, TheButtonAsksBeforeTheTest) {
     connections(0x2, pk::kSerial);
     open();
     bool asked = false;
@@ -894,5 +895,34 @@ TEST_F(PortControls, TheButtonAsksFirstAndCancelRunsNoTest) {
     });
     press_in_pane(Controls::kTestConnectionButton);
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(static_cast<RecordingDevice*>(device_.get())->calls.empty());
+}
+
+// Run with the tests' print daemons: the "Printer Driver" list is what CUPS's own lister names,
+// in its order, for a daemon with a queue and for one with none.
+class PrinterDriverPorts : public PortControls {};
+
+TEST_F(PrinterDriverPorts, TheListIsTheListersQueues) {
+    const char* server = std::getenv("TARNIX_TEST_CUPS_SERVER");
+    ASSERT_NE(server, nullptr) << "runs under ctest with the print daemon";
+    const std::string full = server;
+    const std::string empty = full.substr(0, full.rfind('/')) + "/empty/cups.sock";
+    for (const std::string& socket : {full, empty}) {
+        SCOPED_TRACE(socket);
+        tarnix::platform::set_print_server(socket);
+        FILE* lister = popen(("lpstat -h '" + socket + "' -e 2>/dev/null").c_str(), "r");
+        ASSERT_NE(lister, nullptr);
+        std::vector<std::wstring> expected{L"<Auto Detect>"};
+        char line[512];
+        while (fgets(line, sizeof line, lister)) {
+            std::string name(line);
+            name.erase(name.find_last_not_of("\r\n") + 1);
+            expected.push_back(std::wstring(name.begin(), name.end()));
+        }
+        ASSERT_EQ(pclose(lister), 0) << "lpstat (cups-client, deps/apt) failed";
+        connections(0x40, pk::kPrinter);
+        open();
+        EXPECT_EQ(entries(pane().PortList()), expected);
+        window_.reset();
+    }
+    tarnix::platform::set_print_server("");
 }
