@@ -42,6 +42,7 @@
 #include "tests/support/ui_harness.h"
 #include "ui/cutting/controller/cut_settings_key_hook.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
+#include "framework/dialogs/progress_window.h"
 #include "ui/cutting/settings/general_pane.h"
 
 using namespace ::win;
@@ -783,6 +784,33 @@ TEST_F(PortControls, ScannerThreadsReachTheListsOnlyThroughTheUiThread) {
     EXPECT_EQ(GetBluetoothScanner()->GetOwner(), static_cast<void*>(nullptr));
     report();  // After the window closed: nothing is touched (AddressSanitizer watches).
     ui_->pump();
+}
+
+TEST_F(PortControls, BluetoothLeScansBehindThePleaseWaitWindow) {
+    connections(0x8 | 0x100, pk::kBluetooth);
+    open();
+    std::wstring shown;
+    ui_->when_active([&](HWND dlg) {
+        wchar_t text[64] = {};
+        GetWindowTextW(GetDlgItem(dlg, kPleaseWaitText), text, 64);
+        shown = text;
+    });
+    choose_type(pk::kBluetoothLE);
+    EXPECT_EQ(shown, L"Bluetooth Scanning...");
+    EXPECT_EQ(pane().PortListOf(pk::kBluetooth).ports.size(), 99u) << "1 to 20 were listed";
+    EXPECT_EQ(pane().PortList().GetCount(), 1);
+
+    std::thread scanner([] {
+        auto device = std::make_shared<CQB_BluetoothLeDeviceInfo>();
+        device->number = 4;
+        device->name.Set(L"Cutter LE");
+        device->address.Set(L"01:23:45:67:89:AB");
+        GetBluetoothLeScanner()->AddDevice(device);
+    });
+    scanner.join();
+    ui_->pump();
+    EXPECT_EQ(entries(pane().PortList()), (std::vector<std::wstring>{L"<Auto Detect>", L"Cutter LE"}));
+    EXPECT_EQ(model()->GetDevicePort(pk::kBluetoothLE)->name.ToStdWString(), L"Cutter LE");
 }
 
 TEST_F(PortControls, TheTypedAddressIsCheckedBeforeItIsStored) {
