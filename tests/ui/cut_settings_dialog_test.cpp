@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -787,6 +789,19 @@ TEST_F(PortControls, ScannerThreadsReachTheListsOnlyThroughTheUiThread) {
 }
 
 TEST_F(PortControls, BluetoothLeScansBehindThePleaseWaitWindow) {
+    // The scan worker asks for the serial ports; it waits here until the test saw the window.
+    struct HeldSerialPorts : ListedSerialPorts {
+        std::vector<tarnix::platform::SerialPortEntry> present_ports() const override {
+            if (std::this_thread::get_id() != ui) {
+                for (int i = 0; i < 1000 && !looked.load(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            return ports;
+        }
+        std::thread::id ui = std::this_thread::get_id();
+        std::atomic<bool> looked{false};
+    } serial;
     connections(0x8 | 0x100, pk::kBluetooth);
     open();
     std::wstring shown;
@@ -794,6 +809,7 @@ TEST_F(PortControls, BluetoothLeScansBehindThePleaseWaitWindow) {
         wchar_t text[64] = {};
         GetWindowTextW(GetDlgItem(dlg, kPleaseWaitText), text, 64);
         shown = text;
+        serial.looked = true;
     });
     choose_type(pk::kBluetoothLE);
     EXPECT_EQ(shown, L"Bluetooth Scanning...");
