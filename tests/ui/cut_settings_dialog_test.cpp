@@ -672,6 +672,16 @@ protected:
             cutter_->test_model(i)->connection_kind = kind;
         }
     }
+    // The rig's cutter with its HP-GL driver on the system's real links.
+    void real_driver(std::uint32_t kinds, std::int32_t kind) {
+        rig_->model->available_connections = kinds;
+        rig_->model->connection_kind = kind;
+        auto driver = std::make_unique<CQB_VemoDeviceHpgl>(&rig_->cutter);
+        driver->SetSleeper(&rig_->sleeper);
+        device_ = std::move(driver);
+        device_->document = &document_;
+        device_uses_rig_ = true;
+    }
     void choose_type(std::int32_t type) {
         const std::vector<std::int32_t>& types = pane().GetPortTypes();
         const auto at = std::find(types.begin(), types.end(), type);
@@ -871,13 +881,7 @@ TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
 TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.ok);
-    rig_->model->available_connections = 0x20 | 0x2;
-    rig_->model->connection_kind = pk::kTcp;
-    auto driver = std::make_unique<CQB_VemoDeviceHpgl>(&rig_->cutter);
-    driver->SetSleeper(&rig_->sleeper);
-    device_ = std::move(driver);
-    device_->document = &document_;
-    device_uses_rig_ = true;
+    real_driver(0x20 | 0x2, pk::kTcp);
     open();
     pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
     bool disabled_meanwhile = false;
@@ -896,13 +900,7 @@ TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {
     ASSERT_TRUE(pty.ok);
     ListedSerialPorts serial;
     serial.ports.push_back({pty.slave, pty.slave, "pty\\0", "Pseudo terminal", false});
-    rig_->model->available_connections = 0x2;
-    rig_->model->connection_kind = pk::kSerial;
-    auto driver = std::make_unique<CQB_VemoDeviceHpgl>(&rig_->cutter);
-    driver->SetSleeper(&rig_->sleeper);
-    device_ = std::move(driver);
-    device_->document = &document_;
-    device_uses_rig_ = true;
+    real_driver(0x2, pk::kSerial);
     open();
     ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (Pseudo terminal)");
     choose(pane().PortList(), 1, Controls::kPortList);

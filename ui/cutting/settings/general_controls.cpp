@@ -236,12 +236,7 @@ void Controls::FillEndActionList() {
 }
 
 int Controls::FindEndActionIndex(std::int32_t action) const {
-    for (std::size_t i = 0; i < end_actions_.size(); ++i) {
-        if (end_actions_[i] == action) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
+    return tarnix::ui::index_in(end_actions_, action);
 }
 
 int Controls::SelectBaudRate(CQB_ControlDropList& list, std::int32_t rate) {

@@ -1,6 +1,7 @@
 // The port half of the general cut controls: connection types, one port list per type filled by
 // the scans and the discovery, the stored choice and the connection test.
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "core/net/local_network_server.h"
@@ -127,12 +128,7 @@ void Controls::FillConnectionList() {
 }
 
 int Controls::FindConnectionIndex(std::int32_t type) const {
-    for (std::size_t i = 0; i < port_types_.size(); ++i) {
-        if (port_types_[i] == type) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
+    return tarnix::ui::index_in(port_types_, type);
 }
 
 bool Controls::InitPortControls() {
@@ -377,35 +373,40 @@ bool Controls::OnSocketMessage(::win::MSG* msg) {
     return true;
 }
 
-void Controls::register_bluetooth() {
-    if (bluetooth_registered_) {
-        return;
+namespace {
+
+// Registers `owner` with a scanner whose found devices go to the mailbox; the filter, when set,
+// lists every device.
+template <typename Scanner>
+void register_with(Scanner* scanner, void* owner, std::shared_ptr<tarnix::ui::FoundPortMailbox> box,
+                   bool with_filter) {
+    using Info = std::remove_cvref_t<decltype(*scanner->FindDevice({}))>;
+    typename Scanner::Callbacks callbacks;
+    if (with_filter) {
+        callbacks.filter = [](const Info&) { return true; };
     }
-    bluetooth_registered_ = true;
-    std::shared_ptr<tarnix::ui::FoundPortMailbox> box = mailbox_;
-    CQB_BluetoothScanner::Callbacks callbacks;
-    callbacks.filter = [](const CQB_BluetoothDeviceInfo&) { return true; };
-    callbacks.found = [box](const CQB_BluetoothDeviceInfo& device) {
+    callbacks.found = [box = std::move(box)](const Info& device) {
         if (box) {
             box->deliver(device.NewDevicePort());
         }
     };
-    GetBluetoothScanner()->SetOwner(this, std::move(callbacks));
+    scanner->SetOwner(owner, std::move(callbacks));
+}
+
+}  // namespace
+
+void Controls::register_bluetooth() {
+    if (!bluetooth_registered_) {
+        bluetooth_registered_ = true;
+        register_with(GetBluetoothScanner(), this, mailbox_, true);
+    }
 }
 
 void Controls::register_bluetooth_le() {
-    if (bluetooth_le_registered_) {
-        return;
+    if (!bluetooth_le_registered_) {
+        bluetooth_le_registered_ = true;
+        register_with(GetBluetoothLeScanner(), this, mailbox_, false);
     }
-    bluetooth_le_registered_ = true;
-    std::shared_ptr<tarnix::ui::FoundPortMailbox> box = mailbox_;
-    CQB_BluetoothLeScanner::Callbacks callbacks;
-    callbacks.found = [box](const CQB_BluetoothLeDeviceInfo& device) {
-        if (box) {
-            box->deliver(device.NewDevicePort());
-        }
-    };
-    GetBluetoothLeScanner()->SetOwner(this, std::move(callbacks));
 }
 
 void Controls::TakeFoundPorts() {

@@ -3,7 +3,7 @@
 #include "platform/win/dialog.h"
 
 bool CQB_VemoTestConnectionDialog::Run(::win::HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kDialogId), owner, kDialogId) == ::win::IDOK;
+    return DoModal(nullptr, ::win::MAKEINTRESOURCEW(kDialogId), owner, kDialogId) == ::win::IDOK;
 }
 
 bool CQB_VemoTestConnectionDialog::OnCommand(int command_id, ::win::MSG*) {
