@@ -295,6 +295,10 @@ bool Controls::StorePortChoice() {
         static_cast<std::size_t>(index) <= current_list_->ports.size()) {
         chosen = current_list_->ports[static_cast<std::size_t>(index - 1)].get();
     }
+    // The stored port chosen again keeps what the list does not show (a device path).
+    if (chosen != nullptr && m->GetCurrentDevicePort().SamePortAs(*chosen)) {
+        return true;
+    }
     m->SetCurrentPort(chosen);
     return true;
 }
