@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -601,10 +602,10 @@ public:
     std::vector<unsigned> starts;
 };
 
-// One connection on 127.0.0.1 read to its end.
+// One connection on 127.0.0.1 read to its end; `accepted` runs on the listener's thread.
 class LoopbackListener {
 public:
-    LoopbackListener() {
+    explicit LoopbackListener(std::function<void()> accepted = {}) : accepted_(std::move(accepted)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -615,6 +616,9 @@ public:
         port = ntohs(addr.sin_port);
         reader_ = std::thread([this] {
             const int client = ::accept(fd_, nullptr, nullptr);
+            if (client >= 0 && accepted_) {
+                accepted_();
+            }
             char buffer[512];
             for (long n; client >= 0 && (n = ::read(client, buffer, sizeof buffer)) > 0;) {
                 received.append(buffer, static_cast<std::size_t>(n));
@@ -643,6 +647,7 @@ public:
     std::string received;
 
 private:
+    std::function<void()> accepted_;
     int fd_ = -1;
     std::thread reader_;
 };
@@ -879,15 +884,14 @@ TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
 }
 
 TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
-    LoopbackListener listener;
+    std::atomic<HWND> button{HWND()};
+    std::atomic<bool> disabled_meanwhile{false};
+    LoopbackListener listener([&] { disabled_meanwhile = !IsWindowEnabled(button.load()); });
     ASSERT_TRUE(listener.ok);
     real_driver(0x20 | 0x2, pk::kTcp);
     open();
+    button = pane().TestConnectionButton().GetHwnd();
     pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
-    bool disabled_meanwhile = false;
-    ui_->when_active([&](HWND) {
-        disabled_meanwhile = !pane().TestConnectionButton().IsEnabled();
-    });
     EXPECT_TRUE(pane().TestConnection());
     EXPECT_EQ(listener.wait(), "IN;PA;PU;U0,500 U0,0 !PG;");
     EXPECT_TRUE(disabled_meanwhile);
