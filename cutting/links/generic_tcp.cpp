@@ -71,6 +71,24 @@ bool is_host_name(const std::wstring& host) {
     return previous != L'-';
 }
 
+// Stored paths from before addresses were checked: the host up to the first colon, the port
+// from the digits right after it; whatever follows them is ignored.
+bool read_legacy_address(const std::wstring& text, std::wstring& host, std::uint16_t& port) {
+    const std::size_t colon = text.find(L':');
+    if (colon == std::wstring::npos || colon == 0) {
+        return false;
+    }
+    std::size_t end = colon + 1;
+    while (end < text.size() && text[end] >= L'0' && text[end] <= L'9') {
+        ++end;
+    }
+    if (!read_port(text.substr(colon + 1, end - colon - 1), port)) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    return true;
+}
+
 }  // namespace
 
 bool IsTcpHost(const std::wstring& host) {
@@ -140,7 +158,8 @@ bool CQB_VemoDevice_GenericTcp::Open(const CQB_DeviceCommSettings& settings) {
     if (socket_ && !port.path.IsEmpty()) {
         std::wstring host;
         std::uint16_t number = 0;
-        addressed = ParseTcpAddress(port.path.ToStdWString(), host, number);
+        const std::wstring path = port.path.ToStdWString();
+        addressed = ParseTcpAddress(path, host, number) || read_legacy_address(path, host, number);
         if (addressed && number == 0) {
             addressed = commSettings.tcpPort >= 1 && commSettings.tcpPort <= 0xFFFF;
             number = static_cast<std::uint16_t>(addressed ? commSettings.tcpPort : 0);

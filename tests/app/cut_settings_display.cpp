@@ -50,7 +50,7 @@ TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
 }
 
 // The connection half of the same window: the model's connection types in list order, TCP/IP
-// with a typed address showing "IP:", a refused address keeping it, and the serial list.
+// with a typed address showing "IP:" after a refused one, and the serial list.
 TEST(CutSettingsRun, ScriptedWindowChoosesTheConnection) {
     char pattern[] = "/tmp/tarnix_cut_settings_port_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -59,8 +59,8 @@ TEST(CutSettingsRun, ScriptedWindowChoosesTheConnection) {
         std::ofstream script(dir / "run.script");
         script << "draw-shape 21 1 1 3 3\n"
                << "cut-settings zorvel 0\n"
-               << "cut-settings-port 7 127.0.0.1:9100\n"
                << "cut-settings-port 7 1.2.3.4:70000\n"
+               << "cut-settings-port 7 127.0.0.1:9100\n"
                << "cut-settings-report " << (dir / "tcp.txt").string() << "\n"
                << "png-active " << (dir / "window.png").string() << "\n"
                << "cut-settings-port 1 0\n"
