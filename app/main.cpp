@@ -1100,6 +1100,16 @@ bool run_script_step() {
         if (!tarnix::ui::press_cut_color_row(row, x, to_y)) {
             std::cerr << "tarnix: cut-color-row: no row " << row << "\n";
         }
+    } else if (verb == "cut-settings-port") {
+        // "cut-settings-port TYPE [ADDRESS|INDEX]": the connection type and port of the window.
+        int type = -1;
+        std::string choice;
+        line >> type;
+        std::getline(line >> std::ws, choice);
+        if (!tarnix::ui::choose_cut_settings_port(type, choice)) {
+            std::cerr << "tarnix: cut-settings-port: type " << type << " or " << choice
+                      << " refused\n";
+        }
     } else if (verb == "cut-settings-report") {
         std::string path;
         std::getline(line >> std::ws, path);

@@ -1,31 +1,134 @@
 // The TCP transport.
 #include "cutting/links/generic_tcp.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <cerrno>
 #include <string>
 
 #include "core/system/debug_log.h"
 #include "platform/net/sockets.h"
 
-bool SplitTcpAddress(const CQB_WString& path, CQB_WString& host, std::uint16_t& port) {
-    const std::wstring text = path.ToStdWString();
-    const std::size_t colon = text.find(L':');
-    if (colon == std::wstring::npos) {
+namespace {
+
+bool read_port(const std::wstring& digits, std::uint16_t& port) {
+    if (digits.empty() || digits.size() > 5) {
         return false;
     }
-    host.Set(text.substr(0, colon).c_str());
     std::uint32_t value = 0;
-    std::size_t i = colon + 1;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - L'0');
-        if (value > 0xFFFF) {
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') {
             return false;
         }
+        value = value * 10 + static_cast<std::uint32_t>(c - L'0');
     }
-    if (i == colon + 1 || value == 0) {
+    if (value == 0 || value > 0xFFFF) {
         return false;
     }
     port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool is_literal(int family, const std::wstring& host) {
+    const std::string narrow(host.begin(), host.end());
+    unsigned char buffer[sizeof(in6_addr)];
+    return ::inet_pton(family, narrow.c_str(), buffer) == 1;
+}
+
+bool is_ascii(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (c <= 0 || c > 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Labels of letters, digits and inner hyphens, at most 63 each and 253 in all.
+bool is_host_name(const std::wstring& host) {
+    if (host.empty() || host.size() > 253) {
+        return false;
+    }
+    std::size_t label = 0;
+    wchar_t previous = L'.';
+    for (wchar_t c : host) {
+        if (c == L'.') {
+            if (label == 0 || previous == L'-') {
+                return false;
+            }
+            label = 0;
+        } else if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                   (c == L'-' && label > 0)) {
+            if (++label > 63) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+        previous = c;
+    }
+    return previous != L'-';
+}
+
+// Stored paths from before addresses were checked: the host up to the first colon, the port
+// from the digits right after it; whatever follows them is ignored.
+bool read_legacy_address(const std::wstring& text, std::wstring& host, std::uint16_t& port) {
+    const std::size_t colon = text.find(L':');
+    if (colon == std::wstring::npos || colon == 0) {
+        return false;
+    }
+    std::size_t end = colon + 1;
+    while (end < text.size() && text[end] >= L'0' && text[end] <= L'9') {
+        ++end;
+    }
+    if (!read_port(text.substr(colon + 1, end - colon - 1), port)) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    return true;
+}
+
+}  // namespace
+
+bool IsTcpHost(const std::wstring& host) {
+    return is_ascii(host) &&
+           (is_literal(AF_INET, host) || is_literal(AF_INET6, host) || is_host_name(host));
+}
+
+bool ParseTcpAddress(const std::wstring& text, std::wstring& host, std::uint16_t& port) {
+    std::wstring name;
+    std::uint16_t number = 0;
+    if (!text.empty() && text.front() == L'[') {
+        const std::size_t close = text.find(L']');
+        if (close == std::wstring::npos) {
+            return false;
+        }
+        name = text.substr(1, close - 1);
+        const std::wstring rest = text.substr(close + 1);
+        if (!is_ascii(name) || !is_literal(AF_INET6, name)) {
+            return false;
+        }
+        if (!rest.empty() && (rest.front() != L':' || !read_port(rest.substr(1), number))) {
+            return false;
+        }
+    } else {
+        const std::size_t colon = text.find(L':');
+        // Two colons or more: an IPv6 literal without a port.
+        if (colon != std::wstring::npos && text.find(L':', colon + 1) == std::wstring::npos) {
+            name = text.substr(0, colon);
+            if (!read_port(text.substr(colon + 1), number)) {
+                return false;
+            }
+        } else {
+            name = text;
+        }
+        if (!IsTcpHost(name)) {
+            return false;
+        }
+    }
+    host = name;
+    port = number;
     return true;
 }
 
@@ -53,18 +156,16 @@ bool CQB_VemoDevice_GenericTcp::Open(const CQB_DeviceCommSettings& settings) {
     bool addressed = socket_ != nullptr;
     // An empty path keeps the address SetAddress gave.
     if (socket_ && !port.path.IsEmpty()) {
+        std::wstring host;
+        std::uint16_t number = 0;
         const std::wstring path = port.path.ToStdWString();
-        if (path.find(L':') != std::wstring::npos) {
-            CQB_WString host;
-            std::uint16_t number = 0;
-            addressed = SplitTcpAddress(port.path, host, number);
-            socket_->SetHost(host);
-            socket_->port = number;
-        } else {
-            socket_->SetHost(port.path);
+        addressed = ParseTcpAddress(path, host, number) || read_legacy_address(path, host, number);
+        if (addressed && number == 0) {
             addressed = commSettings.tcpPort >= 1 && commSettings.tcpPort <= 0xFFFF;
-            socket_->port = static_cast<std::uint16_t>(addressed ? commSettings.tcpPort : 0);
+            number = static_cast<std::uint16_t>(addressed ? commSettings.tcpPort : 0);
         }
+        socket_->SetHost(CQB_WString(host.c_str()));
+        socket_->port = number;
     }
     if (addressed && socket_->Connect()) {
         return true;

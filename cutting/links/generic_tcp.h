@@ -2,12 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/net/tcp_socket.h"
 #include "cutting/links/generic_base.h"
 
-// The port's `path` is "host" or "host:port" (a dotted IPv4 address; no name is looked up);
-// without a port there the settings' `tcpPort` is used.
+// The port's `path` is an address ParseTcpAddress reads; without a port there the settings'
+// `tcpPort` is used.
 class CQB_VemoDevice_GenericTcp : public CQB_VemoDevice_GenericBase {
 public:
     using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
@@ -32,6 +33,9 @@ private:
     std::unique_ptr<CQB_TCPSocket> socket_;
 };
 
-// "host:port" split at the first ":", the port read from the digits right after it; false
-// when there are none or they name no TCP port.
-bool SplitTcpAddress(const CQB_WString& path, CQB_WString& host, std::uint16_t& port);
+// A dotted IPv4 or IPv6 literal, or a host name of letters, digits, hyphens and dots.
+bool IsTcpHost(const std::wstring& host);
+// "host", "host:port", "[IPv6]" or "[IPv6]:port" (an IPv6 literal without brackets is a host
+// alone); `port` 0 when none is given. False, outputs untouched, for a malformed host or a port
+// outside 1 to 65535.
+bool ParseTcpAddress(const std::wstring& text, std::wstring& host, std::uint16_t& port);

@@ -169,6 +169,10 @@ bool CQB_ProgressHUD::Show() {
     }
     link_->cancelled = false;
     dialog_ = std::make_unique<CQB_PleaseWaitDialog>(link_, *params_);
+    dialog_->SetCloseOnCancel(close_on_cancel_);
+    if (cancel_enabled_) {
+        dialog_->EnableCancel(true);
+    }
     dialog_->DoModal(nullptr, MAKEINTRESOURCEW(kPleaseWaitDialog), params_->parent,
                      kPleaseWaitDialog);
     {
@@ -222,11 +226,13 @@ int CQB_ProgressHUD::GetPosition() {
 }
 
 void CQB_ProgressHUD::EnableCancel(bool enable) {
+    cancel_enabled_ = enable;
     link_->cancelled = false;
     send(CQB_PleaseWaitDialog::kEnableCancel, enable ? 1 : 0, 0);
 }
 
 void CQB_ProgressHUD::SetCloseOnCancel(bool close) {
+    close_on_cancel_ = close;
     send(CQB_PleaseWaitDialog::kSetCloseOnCancel, close ? 1 : 0, 0);
 }
 

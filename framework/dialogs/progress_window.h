@@ -113,4 +113,7 @@ private:
     std::unique_ptr<CQB_ProgressParams> params_;
     std::shared_ptr<CQB_ProgressLink> link_;
     std::unique_ptr<CQB_PleaseWaitDialog> dialog_;
+    // Asked before the window shows: applied when it does.
+    bool cancel_enabled_ = false;
+    bool close_on_cancel_ = true;
 };

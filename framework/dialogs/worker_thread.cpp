@@ -135,6 +135,7 @@ void CQB_WorkerThreadParams::Reset() {
         w = 0;
     }
     threw = false;
+    dispatch_while_waiting = false;
     progress.reset();
     user_data.reset();
     progress_event.ClearHandlers();
@@ -169,7 +170,11 @@ void RunWorkerThread(CQB_WorkerThreadParams* params) {
         }
         params->progress->Show();
     }
-    params->thread.WaitAndJoin();
+    if (params->dispatch_while_waiting) {
+        params->thread.WaitAndJoinDispatching();
+    } else {
+        params->thread.WaitAndJoin();
+    }
     params->progress.reset();
     std::unique_ptr<CQB_WorkerUserData> user_data = std::move(params->user_data);
     params->finished_event.Fire(params);

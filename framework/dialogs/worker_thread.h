@@ -81,6 +81,9 @@ public:
     TQB_Event<CQB_WorkerThreadParams*> finished_event;
     // Set when the job threw; the throw ends the job, not the program.
     bool threw = false;
+    // The UI thread goes on with its windows while it waits for the worker (one that may block
+    // on a device until its time-out).
+    bool dispatch_while_waiting = false;
 };
 
 // UI thread: runs the job; returns once the worker has ended and the finished event has fired.

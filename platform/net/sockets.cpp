@@ -74,16 +74,23 @@ int connect_tcp(const std::string& dotted, std::uint16_t port, int timeout_ms, i
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
-    if (!parse_ipv4(dotted, addr.sin_addr.s_addr)) {
+    sockaddr_in6 addr6{};
+    addr6.sin6_family = AF_INET6;
+    addr6.sin6_port = htons(port);
+    const bool v4 = parse_ipv4(dotted, addr.sin_addr.s_addr);
+    if (!v4 && ::inet_pton(AF_INET6, dotted.c_str(), &addr6.sin6_addr) != 1) {
         error = EINVAL;
         return -1;
     }
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int fd = ::socket(v4 ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = errno;
         return -1;
     }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    const int connected =
+        v4 ? ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr)
+           : ::connect(fd, reinterpret_cast<sockaddr*>(&addr6), sizeof addr6);
+    if (connected != 0) {
         if (errno != EINPROGRESS) {
             error = errno;
             close_socket(fd);

@@ -21,8 +21,9 @@ std::uint16_t local_port(int fd);
 // Accepts a pending connection as a non-blocking socket; -1 when there is none.
 int accept_nonblocking(int listener);
 
-// Connects a blocking TCP socket to `dotted`:`port`, waiting at most `timeout_ms`. The
-// descriptor, or -1 with `error` set (ETIMEDOUT when the time ran out, EINVAL for a bad host).
+// Connects a blocking TCP socket to `dotted`:`port` (an IPv4 or IPv6 literal; no name is looked
+// up), waiting at most `timeout_ms`. The descriptor, or -1 with `error` set (ETIMEDOUT when the
+// time ran out, EINVAL for a bad host).
 int connect_tcp(const std::string& dotted, std::uint16_t port, int timeout_ms, int& error);
 
 // Read and write time-outs of a blocking socket, in milliseconds (0: wait without limit).

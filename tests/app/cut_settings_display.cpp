@@ -82,3 +82,38 @@ TEST(CutSettingsRun, ThePreviewDrawsTheCutterAroundTheMat) {
     EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
     std::filesystem::remove_all(dir);
 }
+
+// The connection half of the same window: the model's connection types in list order, TCP/IP
+// with a typed address showing "IP:" after a refused one, and the serial list.
+TEST(CutSettingsRun, ScriptedWindowChoosesTheConnection) {
+    char pattern[] = "/tmp/tarnix_cut_settings_port_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\n"
+               << "cut-settings zorvel 0\n"
+               << "cut-settings-port 7 1.2.3.4:70000\n"
+               << "cut-settings-port 7 127.0.0.1:9100\n"
+               << "cut-settings-report " << (dir / "tcp.txt").string() << "\n"
+               << "png-active " << (dir / "window.png").string() << "\n"
+               << "cut-settings-port 1 0\n"
+               << "cut-settings-report " << (dir / "serial.txt").string() << "\n"
+               << "button-active 2\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string tcp = tarnix::test::read_text(dir / "tcp.txt");
+    for (const char* line : {"connections Printer Driver|COM (USB Serial)|TCP/IP Port|USB 2.0\n",
+                             "port-label IP:\n", "address 127.0.0.1:9100\n"}) {
+        EXPECT_NE(tcp.find(line), std::string::npos) << line << tcp;
+    }
+    const std::string serial = tarnix::test::read_text(dir / "serial.txt");
+    for (const char* line : {"port-label Port:\n", "ports 100\n", "port <Auto Detect>\n"}) {
+        EXPECT_NE(serial.find(line), std::string::npos) << line << serial;
+    }
+    EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
+    std::filesystem::remove_all(dir);
+}

@@ -5,15 +5,31 @@
 
 #include <cairo.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/net/local_network_server.h"
 #include "core/settings/app_settings.h"
+#include "core/settings/startup_readers.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "cutting/links/bluetooth_scanner.h"
+#include "cutting/links/local_network_services.h"
 #include "document/doc/document.h"
+#include "platform/print/raw_print_queue.h"
+#include "platform/serial/serial_ports.h"
 #include "geometry/kit/display_units.h"
 #include "platform/sys/removable_drives.h"
 #include "platform/win/common_controls.h"
@@ -32,6 +48,7 @@
 #include "ui/cutting/controller/cut_settings_key_hook.h"
 #include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
+#include "framework/dialogs/progress_window.h"
 #include "ui/cutting/settings/general_pane.h"
 
 using namespace ::win;
@@ -590,3 +607,404 @@ TEST_F(CutSettingsWindow, GeneralLayersAndCutByColorAreTheTabs) {
 }
 
 }  // namespace
+
+// ---- The port half: connection types, port lists, discovery and the connection test ----------
+
+namespace {
+
+namespace pk = CQB_PortKind;
+
+// The serial ports the program sees: the test's own.
+class ListedSerialPorts : public tarnix::platform::SerialPortSource {
+public:
+    ListedSerialPorts() { tarnix::platform::set_serial_port_source(this); }
+    ~ListedSerialPorts() override { tarnix::platform::set_serial_port_source(nullptr); }
+    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
+    std::vector<tarnix::platform::SerialPortEntry> ports;
+};
+
+// A browser that records how it was started and lists what the test gives it.
+class RecordingBrowser : public CQB_LocalNetworkServer {
+public:
+    bool Start(tarnix::platform::EventLoop*, unsigned flags) override {
+        starts.push_back(flags);
+        return true;
+    }
+    bool Stop() override { return true; }
+    bool SelectService(CQB_LocalNetworkService*, CQB_NetworkPrinterInfo&) override { return false; }
+    bool OpenService() override { return false; }
+    bool CloseService(CQB_LocalNetworkService*) override { return false; }
+    bool Send(const void*, std::size_t) override { return false; }
+    std::vector<unsigned> starts;
+};
+
+// One connection on 127.0.0.1 read to its end; `accepted` runs on the listener's thread.
+class LoopbackListener {
+public:
+    explicit LoopbackListener(std::function<void()> accepted = {}) : accepted_(std::move(accepted)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ok = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd_, 1) == 0 &&
+             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+        port = ntohs(addr.sin_port);
+        reader_ = std::thread([this] {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client >= 0 && accepted_) {
+                accepted_();
+            }
+            char buffer[512];
+            for (long n; client >= 0 && (n = ::read(client, buffer, sizeof buffer)) > 0;) {
+                received.append(buffer, static_cast<std::size_t>(n));
+            }
+            if (client >= 0) {
+                ::close(client);
+            }
+        });
+    }
+    ~LoopbackListener() {
+        ::shutdown(fd_, SHUT_RDWR);
+        reader_.join();
+        ::close(fd_);
+    }
+    // Everything once the sender closed.
+    std::string wait() {
+        ::shutdown(fd_, SHUT_RDWR);
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        reader_ = std::thread([] {});
+        return received;
+    }
+    bool ok = false;
+    std::uint16_t port = 0;
+    std::string received;
+
+private:
+    std::function<void()> accepted_;
+    int fd_ = -1;
+    std::thread reader_;
+};
+
+std::vector<std::wstring> entries(CQB_ControlDropList& list) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        texts.push_back(list.GetItemText(i));
+    }
+    return texts;
+}
+
+}  // namespace
+
+class PortControls : public CutSettingsWindow {
+protected:
+    void TearDown() override {
+        tarnix::cutting::local_network_services().cutter_browser.reset();
+        GetVemoConfigValues().serial_over_network = false;
+        CutSettingsWindow::TearDown();
+    }
+    // The two-model cutter offering the connections.
+    void connections(std::uint32_t kinds, std::int32_t kind = pk::kUsb) {
+        two_models(0, 0);
+        for (std::size_t i = 0; i < 2; ++i) {
+            cutter_->test_model(i)->available_connections = kinds;
+            cutter_->test_model(i)->connection_kind = kind;
+        }
+    }
+    // The rig's cutter with its HP-GL driver on the system's real links.
+    void real_driver(std::uint32_t kinds, std::int32_t kind) {
+        rig_->model->available_connections = kinds;
+        rig_->model->connection_kind = kind;
+        auto driver = std::make_unique<CQB_VemoDeviceHpgl>(&rig_->cutter);
+        driver->SetSleeper(&rig_->sleeper);
+        device_ = std::move(driver);
+        device_->document = &document_;
+        device_uses_rig_ = true;
+    }
+    void choose_type(std::int32_t type) {
+        const std::vector<std::int32_t>& types = pane().GetPortTypes();
+        const auto at = std::find(types.begin(), types.end(), type);
+        ASSERT_NE(at, types.end()) << type;
+        choose(pane().ConnectionList(), static_cast<int>(at - types.begin()), Controls::kConnectionList);
+    }
+};
+
+TEST_F(PortControls, TheConnectionListOffersTheModelsKindsInItsOrder) {
+    connections(0x1 | 0x2);
+    open();
+    EXPECT_EQ(entries(pane().ConnectionList()),
+              (std::vector<std::wstring>{L"COM (USB Serial)", L"USB 2.0"}));
+    window_.reset();
+
+    connections(0xFFF);
+    open();
+    EXPECT_EQ(pane().GetPortTypes(),
+              (std::vector<std::int32_t>{6, 2, 8, 9, 5, 3, 4, 10, 1, 7, 0, 11}));
+    window_.reset();
+
+    GetVemoConfigValues().serial_over_network = true;
+    connections(0x1);
+    open();
+    EXPECT_EQ(entries(pane().ConnectionList()),
+              (std::vector<std::wstring>{L"TCP/IP Port", L"USB 2.0"}));
+}
+
+TEST_F(PortControls, TcpShowsTheAddressBoxAndOtherTypesThePortList) {
+    connections(0x2 | 0x20, pk::kSerial);
+    open();
+    choose_type(pk::kTcp);
+    EXPECT_EQ(pane().PortLabel().GetText(), L"IP:");
+    EXPECT_TRUE(pane_shown(Controls::kAddressBox));
+    EXPECT_FALSE(pane_shown(Controls::kPortList));
+    EXPECT_EQ(model()->connection_kind, pk::kTcp);
+
+    choose_type(pk::kSerial);
+    EXPECT_EQ(pane().PortLabel().GetText(), L"Port:");
+    EXPECT_FALSE(pane_shown(Controls::kAddressBox));
+    EXPECT_TRUE(pane_shown(Controls::kPortList));
+    EXPECT_EQ(pane().PortList().GetCount(), 1 + Controls::kNumberedPorts);
+    EXPECT_EQ(pane().PortList().GetItemText(0), L"<Auto Detect>");
+    EXPECT_TRUE(pane().modified);
+}
+
+TEST_F(PortControls, ATypeIsScannedOnceUntilTheRefreshButton) {
+    connections(0x2 | 0x4, pk::kSerial);
+    open();
+    const CQB_DevicePort* first = pane().PortListOf(pk::kSerial).ports.at(0).get();
+    choose_type(pk::kParallel);
+    choose_type(pk::kSerial);
+    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "no rescan";
+    press_in_pane(Controls::kRescanButton);
+    EXPECT_NE(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "rescanned";
+    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 99u);
+}
+
+TEST_F(PortControls, AutoDetectStoresNoPortAndAnUnlistedPortLoadsAsAutoDetect) {
+    connections(0x2, pk::kSerial);
+    open();
+    choose(pane().PortList(), 3, Controls::kPortList);
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 3);
+    choose(pane().PortList(), 0, Controls::kPortList);
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 0);
+    window_.reset();
+
+    model()->GetDevicePort(pk::kSerial)->index = 150;
+    open();
+    EXPECT_EQ(pane().PortList().GetSelection(), 0);
+    model()->GetDevicePort(pk::kSerial)->index = 7;
+    pane().LoadValues();
+    EXPECT_EQ(pane().PortList().GetSelection(), 7);
+}
+
+TEST_F(PortControls, TheServerTypeListsOneEntry) {
+    connections(0x400, pk::kServer);
+    open();
+    press_in_pane(Controls::kRescanButton);
+    const CQB_DevicePortList& list = pane().PortListOf(pk::kServer);
+    ASSERT_EQ(list.ports.size(), 1u);
+    EXPECT_EQ(list.ports[0]->kind, pk::kServer);
+    EXPECT_EQ(list.ports[0]->index, 9101);
+    EXPECT_EQ(list.ports[0]->path.ToStdWString(), L"127.0.0.1");
+    EXPECT_EQ(list.ports[0]->name.ToStdWString(), L"Server (127.0.0.1 : 9101)");
+}
+
+TEST_F(PortControls, ScannerThreadsReachTheListsOnlyThroughTheUiThread) {
+    connections(0x8, pk::kBluetooth);
+    open();
+    const std::size_t listed = pane().PortListOf(pk::kBluetooth).ports.size();
+    ASSERT_EQ(listed, 99u);
+    ASSERT_EQ(GetBluetoothScanner()->GetOwner(), static_cast<void*>(static_cast<Controls*>(&pane())));
+    auto report = [] {
+        std::thread scanner([] {
+            for (int i = 0; i < 2; ++i) {
+                auto device = std::make_shared<CQB_BluetoothDeviceInfo>();
+                device->number = 120;
+                device->name.Set(L"Cutter");
+                GetBluetoothScanner()->AddDevice(device);
+            }
+        });
+        scanner.join();
+    };
+    report();
+    EXPECT_EQ(pane().PortListOf(pk::kBluetooth).ports.size(), listed) << "not on the scanner's thread";
+    ui_->pump();
+    EXPECT_EQ(pane().PortListOf(pk::kBluetooth).ports.size(), listed + 1) << "one entry for both";
+    EXPECT_EQ(pane().PortList().GetCount(), static_cast<int>(listed + 2));
+
+    window_.reset();
+    EXPECT_EQ(GetBluetoothScanner()->GetOwner(), static_cast<void*>(nullptr));
+    report();  // After the window closed: nothing is touched (AddressSanitizer watches).
+    ui_->pump();
+}
+
+TEST_F(PortControls, BluetoothLeScansBehindThePleaseWaitWindow) {
+    // The scan worker asks for the serial ports; it waits here until the test saw the window.
+    struct HeldSerialPorts : ListedSerialPorts {
+        std::vector<tarnix::platform::SerialPortEntry> present_ports() const override {
+            if (std::this_thread::get_id() != ui) {
+                for (int i = 0; i < 1000 && !looked.load(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            return ports;
+        }
+        std::thread::id ui = std::this_thread::get_id();
+        std::atomic<bool> looked{false};
+    } serial;
+    connections(0x8 | 0x100, pk::kBluetooth);
+    open();
+    std::wstring shown;
+    ui_->when_active([&](HWND dlg) {
+        wchar_t text[64] = {};
+        GetWindowTextW(GetDlgItem(dlg, kPleaseWaitText), text, 64);
+        shown = text;
+        serial.looked = true;
+    });
+    choose_type(pk::kBluetoothLE);
+    EXPECT_EQ(shown, L"Bluetooth Scanning...");
+    EXPECT_EQ(pane().PortListOf(pk::kBluetooth).ports.size(), 99u) << "1 to 20 were listed";
+    EXPECT_EQ(pane().PortList().GetCount(), 1);
+
+    std::thread scanner([] {
+        auto device = std::make_shared<CQB_BluetoothLeDeviceInfo>();
+        device->number = 4;
+        device->name.Set(L"Cutter LE");
+        device->address.Set(L"01:23:45:67:89:AB");
+        GetBluetoothLeScanner()->AddDevice(device);
+    });
+    scanner.join();
+    ui_->pump();
+    EXPECT_EQ(entries(pane().PortList()), (std::vector<std::wstring>{L"<Auto Detect>", L"Cutter LE"}));
+    EXPECT_EQ(model()->GetDevicePort(pk::kBluetoothLE)->name.ToStdWString(), L"Cutter LE");
+}
+
+TEST_F(PortControls, TheTypedAddressIsCheckedBeforeItIsStored) {
+    connections(0x20, pk::kTcp);
+    open();
+    struct Case {
+        const wchar_t* text;
+        bool stored;
+    };
+    const Case cases[] = {{L"192.168.1.20", true},  {L"cutter.local:9100", true},
+                          {L"[::1]:9100", true},    {L"a b", false},
+                          {L"1.2.3.4:70000", false}, {L"host:", false},
+                          {L"", false}};
+    std::wstring kept = L"10.0.0.1";
+    model()->GetDevicePort(pk::kTcp)->path.Set(kept.c_str());
+    for (const Case& c : cases) {
+        pane().AddressBox().SetText(c.text);
+        EXPECT_EQ(pane().StorePortChoice(), c.stored) << c.text;
+        if (c.stored) {
+            kept = c.text;
+        }
+        EXPECT_EQ(model()->GetDevicePort(pk::kTcp)->path.ToStdWString(), kept) << c.text;
+    }
+    EXPECT_EQ(model()->GetCurrentDevicePort().kind, pk::kTcp);
+}
+
+TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
+    auto browser = std::make_unique<RecordingBrowser>();
+    RecordingBrowser* seen = browser.get();
+    browser->services.push_back(std::make_unique<CQB_LocalNetworkService>());
+    browser->services.back()->name.Set(L"Studio cutter");
+    tarnix::cutting::local_network_services().cutter_browser = std::move(browser);
+    connections(0x10, pk::kLocalNetwork);
+    open();
+    EXPECT_EQ(seen->starts, (std::vector<unsigned>{CQB_LocalNetworkServer::kBrowse}));
+    EXPECT_EQ(pane().PortListOf(pk::kLocalNetwork).ports.size(), 1u);
+    EXPECT_EQ(pane().PortList().GetCount(), 2);
+    window_.reset();
+    EXPECT_EQ(seen->user_data, static_cast<void*>(nullptr));
+}
+
+TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
+    std::atomic<HWND> button{HWND()};
+    std::atomic<bool> disabled_meanwhile{false};
+    LoopbackListener listener([&] { disabled_meanwhile = !IsWindowEnabled(button.load()); });
+    ASSERT_TRUE(listener.ok);
+    real_driver(0x20 | 0x2, pk::kTcp);
+    open();
+    button = pane().TestConnectionButton().GetHwnd();
+    pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
+    EXPECT_TRUE(pane().TestConnection());
+    EXPECT_EQ(listener.wait(), "IN;PA;PU;U0,500 U0,0 !PG;");
+    EXPECT_TRUE(disabled_meanwhile);
+    EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
+}
+
+TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {
+    const struct termios raw = raw_termios();
+    Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    ListedSerialPorts serial;
+    serial.ports.push_back({pty.slave, pty.slave, "pty\\0", "Pseudo terminal", false});
+    real_driver(0x2, pk::kSerial);
+    open();
+    ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (Pseudo terminal)");
+    choose(pane().PortList(), 1, Controls::kPortList);
+    EXPECT_TRUE(pane().TestConnection());
+    EXPECT_EQ(pty.drain(), "IN;PA;PU;U0,500 U0,0 !PG;");
+}
+
+TEST_F(PortControls, CancelLeavesAConnectionTestThatNeverDrainsToItsTimeOut) {
+    device_ = rig_->driver(CutPort::Gated);
+    device_->document = &document_;
+    device_uses_rig_ = true;
+    open();
+    bool cancel_offered = false;
+    ui_->when_active([&](HWND dlg) {
+        ASSERT_TRUE(rig_->gate.wait_held());
+        cancel_offered = IsWindowEnabled(GetDlgItem(dlg, IDCANCEL));
+        ui_->click(GetDlgItem(dlg, IDCANCEL));
+        // The transport gives up in its own time; here the gate stands in for it.
+        rig_->gate.open();
+    });
+    EXPECT_TRUE(pane().TestConnection());
+    EXPECT_TRUE(cancel_offered);
+    EXPECT_FALSE(pane().IsTestingConnection());
+    EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
+}
+
+TEST_F(PortControls, TheButtonAsksBeforeTheTest) {
+    connections(0x2, pk::kSerial);
+    open();
+    bool asked = false;
+    ui_->when_active([&](HWND dlg) {
+        asked = GetDlgItem(dlg, IDOK) && GetDlgItem(dlg, IDCANCEL);
+        ui_->click(GetDlgItem(dlg, IDCANCEL));
+    });
+    press_in_pane(Controls::kTestConnectionButton);
+    EXPECT_TRUE(asked);
+}
+
+// Run with the tests' print daemons: the "Printer Driver" list is what CUPS's own lister names,
+// in its order, for a daemon with a queue and for one with none.
+class PrinterDriverPorts : public PortControls {};
+
+TEST_F(PrinterDriverPorts, TheListIsTheListersQueues) {
+    const char* server = std::getenv("TARNIX_TEST_CUPS_SERVER");
+    ASSERT_NE(server, nullptr) << "runs under ctest with the print daemon";
+    const std::string full = server;
+    const std::string empty = full.substr(0, full.rfind('/')) + "/empty/cups.sock";
+    for (const std::string& socket : {full, empty}) {
+        SCOPED_TRACE(socket);
+        tarnix::platform::set_print_server(socket);
+        FILE* lister = popen(("lpstat -h '" + socket + "' -e 2>/dev/null").c_str(), "r");
+        ASSERT_NE(lister, nullptr);
+        std::vector<std::wstring> expected{L"<Auto Detect>"};
+        char line[512];
+        while (fgets(line, sizeof line, lister)) {
+            std::string name(line);
+            name.erase(name.find_last_not_of("\r\n") + 1);
+            expected.push_back(std::wstring(name.begin(), name.end()));
+        }
+        ASSERT_EQ(pclose(lister), 0) << "lpstat (cups-client, deps/apt) failed";
+        connections(0x40, pk::kPrinter);
+        open();
+        EXPECT_EQ(entries(pane().PortList()), expected);
+        window_.reset();
+    }
+    tarnix::platform::set_print_server("");
+}

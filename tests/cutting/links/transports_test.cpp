@@ -506,6 +506,74 @@ TEST(TcpTransportTest, AnAddressSetBeforeOpenIsUsedWhenThePortHasNoPath) {
     EXPECT_EQ(got, "ab");
 }
 
+TEST(TcpTransportTest, AddressesAreReadWithTheirPortsAndBadOnesRefused) {
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        const wchar_t* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {L"192.168.1.20", true, L"192.168.1.20", 0},
+        {L"cutter.local:9100", true, L"cutter.local", 9100},
+        {L"[::1]:9100", true, L"::1", 9100},
+        {L"fe80::1", true, L"fe80::1", 0},
+        {L"[::1]", true, L"::1", 0},
+        {L"a b", false, L"", 0},
+        {L"1.2.3.4:70000", false, L"", 0},
+        {L"1.2.3.4:0", false, L"", 0},
+        {L"host:", false, L"", 0},
+        {L"[::1", false, L"", 0},
+        {L"[1.2.3.4]:80", false, L"", 0},
+        {L"-bad.host", false, L"", 0},
+        {L"", false, L"", 0},
+    };
+    for (const Case& c : cases) {
+        std::wstring host;
+        std::uint16_t port = 0;
+        EXPECT_EQ(ParseTcpAddress(c.text, host, port), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+        }
+    }
+}
+
+TEST(TcpTransportTest, AnIpv6LiteralInBracketsIsConnected) {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in6 addr{};
+    addr.sin6_family = AF_INET6;
+    addr.sin6_addr = in6addr_loopback;
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "no IPv6 loopback on this machine";
+    }
+    ASSERT_EQ(::listen(fd, 1), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    std::string got;
+    std::thread reader([&] {
+        const int client = ::accept(fd, nullptr, nullptr);
+        char buffer[16];
+        for (long n; client >= 0 && (n = ::read(client, buffer, sizeof buffer)) > 0;) {
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(client);
+    });
+    CQB_VemoDevice_GenericTcp tcp(nullptr);
+    const CQB_DevicePort port =
+        port_at(CQB_PortKind::kTcp, "[::1]:" + std::to_string(ntohs(addr.sin6_port)));
+    tcp.SetPort(&port);
+    ASSERT_TRUE(tcp.Open(CQB_DeviceCommSettings()));
+    std::uint32_t written = 0;
+    EXPECT_TRUE(tcp.Write("v6", 2, written));
+    tcp.Close();
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(got, "v6");
+}
+
 TEST(TcpTransportTest, AMegabyteReachesASlowReaderWhole) {
     Listener listener("127.0.0.1", 0, 4096);
     ASSERT_TRUE(listener.ok);

@@ -2,6 +2,9 @@
 // checked selection every cut window makes with an index read from a model.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cutting/catalogue/choice_list_sink.h"
 #include "framework/controls/controls.h"
 
@@ -29,6 +32,16 @@ inline bool select_within(CQB_ControlDropList& list, int index) {
         return false;
     }
     return list.SetSelection(index);
+}
+
+// The first position of `value` in a list's value vector; 0 when absent.
+inline int index_in(const std::vector<std::int32_t>& values, std::int32_t value) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
 }  // namespace tarnix::ui

@@ -1,7 +1,9 @@
 // The cut settings window of scripted runs: its own job list and device over the current page.
 #include "ui/cutting/settings/cut_settings_script.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "cutting/links/port_kinds.h"
 #include "document/doc/document.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
@@ -114,6 +117,12 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
     if (CQB_VemoCutSettings2Pane_General4* pane = window.GetGeneralPane()) {
         out << "cut-modes " << entries(pane->CutModeList()) << "\n";
         out << "end-actions " << entries(pane->EndActionList()) << "\n";
+        out << "connections " << entries(pane->ConnectionList()) << "\n";
+        out << "port-label " << utf8(pane->PortLabel().GetText()) << "\n";
+        out << "ports " << pane->PortList().GetCount() << "\n";
+        const int chosen = pane->PortList().GetSelection();
+        out << "port " << (chosen >= 0 ? utf8(pane->PortList().GetItemText(chosen)) : "") << "\n";
+        out << "address " << utf8(pane->AddressBox().GetText()) << "\n";
     }
     out << "tab " << window.GetTab().GetSelection() << "\n";
     if (CQB_VemoCutSettings2Pane_CutByColor* pane = window.GetCutByColorPane()) {
@@ -207,6 +216,37 @@ bool press_cut_color_row(int row, int x, int to_y) {
     }
     ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
     return true;
+}
+
+bool choose_cut_settings_port(int type, const std::string& choice) {
+    ScriptWindow& held = script_window();
+    CQB_VemoCutSettings2Pane_General4* pane =
+        held.window != nullptr ? held.window->GetGeneralPane() : nullptr;
+    if (pane == nullptr) {
+        return false;
+    }
+    const std::vector<std::int32_t>& types = pane->GetPortTypes();
+    const auto at = std::find(types.begin(), types.end(), type);
+    if (at == types.end()) {
+        return false;
+    }
+    pane->ConnectionList().SetSelection(static_cast<int>(at - types.begin()));
+    pane->OnConnectionChanged();
+    if (choice.empty()) {
+        return true;
+    }
+    if (type == CQB_PortKind::kTcp) {
+        CQB_WString address;
+        address.SetUtf8(choice.c_str());
+        pane->AddressBox().SetText(address.c_str());
+        return pane->StorePortChoice();
+    }
+    const int index = std::atoi(choice.c_str());
+    if (index < 0 || index >= pane->PortList().GetCount()) {
+        return false;
+    }
+    pane->PortList().SetSelection(index);
+    return pane->StorePortChoice();
 }
 
 bool write_cut_settings_report(const std::string& path) {

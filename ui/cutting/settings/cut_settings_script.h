@@ -13,7 +13,7 @@ class CQB_VemoDocument;
 namespace tarnix::ui {
 
 // "name value" lines: the buttons shown, the tabs, the cut modes and end actions offered, the
-// zoom, whether the arrow keys jog, and the code the window ended with (0 while open).
+// connection types, the port label, list size, chosen port and address, the zoom, whether the arrow keys jog, and the code the window ended with (0 while open).
 std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window);
 
 // Opens the window over `owner` for the document's current page with model `model` of the maker
@@ -21,6 +21,10 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window);
 // or the next one opens. False, with the reason, when nothing could be shown.
 bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCutter* cutter,
                        int model, const std::string& port, std::string* error);
+// Chooses connection type TYPE (a port kind the model offers) in the open window, then for
+// TCP/IP types CHOICE as the address, else entry CHOICE of the port list (0 "<Auto Detect>").
+// False when no window is open, the type is not offered or the choice was refused.
+bool choose_cut_settings_port(int type, const std::string& choice);
 // The report of the window the script opened last; false when none is open or the file cannot be
 // written.
 bool write_cut_settings_report(const std::string& path);

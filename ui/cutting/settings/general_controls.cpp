@@ -62,6 +62,8 @@ Controls::CQB_VemoCutSettingsGeneralControls4(CQB_Dialog* host, CQB_VemoDocument
 }
 
 Controls::~CQB_VemoCutSettingsGeneralControls4() {
+    detach_scanners();
+    address_box_.EditEvent().ClearHandlers();
     advance_box_.EditEvent().ClearHandlers();
     pages_box_.EditEvent().ClearHandlers();
 }
@@ -234,12 +236,7 @@ void Controls::FillEndActionList() {
 }
 
 int Controls::FindEndActionIndex(std::int32_t action) const {
-    for (std::size_t i = 0; i < end_actions_.size(); ++i) {
-        if (end_actions_[i] == action) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
+    return tarnix::ui::index_in(end_actions_, action);
 }
 
 int Controls::SelectBaudRate(CQB_ControlDropList& list, std::int32_t rate) {
@@ -306,6 +303,26 @@ void Controls::LoadValues() {
     }
     if (has(feature_word2, kPagesRow)) {
         pages_box_.SetInt(m->pages);
+    }
+    load_port_values(*m);
+}
+
+void Controls::load_port_values(CQB_VemoCutterSettings& m) {
+    const CQB_DevicePort* tcp = m.GetDevicePort(CQB_PortKind::kTcp);
+    if (has(feature_word1, kConnectionRow)) {
+        select_within(connection_list_, FindConnectionIndex(m.connection_kind));
+        address_box_.SetText(tcp->path.c_str());
+        SelectPortList(m.connection_kind);
+    } else {
+        port_label_.SetTextFromResource(kPortLabelString);
+        address_box_.Show(false);
+        port_list_.Show(true);
+        current_list_ = &PortListOf(CQB_PortKind::kUsb);
+    }
+    if (has(feature_word1, kPortRow)) {
+        ScanPorts(m.connection_kind, true);
+        FillPortList();
+        address_box_.SetText(tcp->path.c_str());
     }
 }
 
@@ -377,6 +394,15 @@ bool Controls::StoreValues() {
             m->pages = pages;
         }
     }
+    if (has(feature_word1, kConnectionRow)) {
+        const int index = connection_list_.GetSelection();
+        if (index >= 0 && static_cast<std::size_t>(index) < port_types_.size()) {
+            m->connection_kind = port_types_[static_cast<std::size_t>(index)];
+        }
+    }
+    if (has(feature_word1, kPortRow)) {
+        StorePortChoice();
+    }
     return true;
 }
 
@@ -417,7 +443,9 @@ bool Controls::OnCommand(int command_id, int notification) {
             }
             return list_changed;
         case kTestConnectionButton:
-            TestConnection();
+            if (ConfirmConnectionTest()) {
+                TestConnection();
+            }
             return true;
         case kSettingsButton:
             OnCutterSettings();
@@ -481,6 +509,10 @@ bool Controls::OnValueBoxChanged(::win::HWND window) {
         if (advance_box_.GetDouble(&value)) {
             advance_box_.SetDouble(value, 0, 3);
         }
+        return true;
+    }
+    if (window == address_box_.GetHwnd() && window) {
+        StorePortChoice();
         return true;
     }
     if (window == pages_box_.GetHwnd() && window) {

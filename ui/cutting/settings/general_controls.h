@@ -3,15 +3,25 @@
 // material controls. The host dialog binds it to its items and answers its host hooks.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "cutting/links/device_port.h"
 #include "framework/controls/controls.h"
+#include "framework/dialogs/worker_thread.h"
 #include "ui/cutting/settings/material_controls.h"
 
 class CQB_VemoControlCutPreviewData;
 class CQB_VemoCutJobList;
 class CQB_VemoDevice;
+class CQB_LocalNetworkServer;
+
+namespace tarnix::ui {
+struct FoundPortMailbox;
+}
 
 class CQB_VemoCutSettingsGeneralControls4 : public CQB_VemoCutSettingsMaterialControls4 {
 public:
@@ -66,6 +76,17 @@ public:
     static constexpr unsigned kAdvanceString = 564;
     static constexpr unsigned kAdvanceRewindString = 1285;
     static constexpr unsigned kAdvanceCutOffString = 1282;
+    static constexpr unsigned kAutoDetectString = 555;
+    static constexpr unsigned kPortLabelString = 1022;
+    static constexpr unsigned kRescanIcon = 243;
+
+    // Posted to the host dialog when a scanner's thread found a device; lParam unused.
+    static constexpr ::win::UINT kPortsFoundMessage = 0x8000 + 0x179;
+    static constexpr ::win::UINT kDiscoverySocketMessage = 0x600;
+    // Serial, parallel and USB lists number their ports up to this.
+    static constexpr std::int32_t kNumberedPorts = 99;
+    // The server entry.
+    static constexpr std::int32_t kServerPortNumber = 9101;
 
     CQB_VemoCutSettingsGeneralControls4(CQB_Dialog* host, CQB_VemoDocument* document,
                                         CQB_VemoDevice* device);
@@ -80,14 +101,18 @@ public:
     std::int32_t SetUnits(std::int32_t unit) override;
 
     virtual bool InitControls();
-    // The port half: the next step fills these.
-    virtual bool OnSocketMessage(::win::MSG* msg) { return false; }
+    // Claims the discovery sockets' message and the found-device mail.
+    virtual bool OnSocketMessage(::win::MSG* msg);
     virtual void LoadCutMode();
     // Host hooks.
     virtual void OnModelSwitched() {}
     virtual CQB_VemoControlCutPreviewData* GetPreviewData() { return nullptr; }
     virtual CQB_VemoCutJobList* GetJobList() { return nullptr; }
     virtual void OnScanStarted() {}
+    // Worker thread: collects the Bluetooth entries into the scan's own list.
+    virtual void ScanBluetoothWorker();
+    // UI thread: takes the scan's entries and refills the port list.
+    virtual void OnScanFinished();
     virtual bool InitModelControls();
     virtual void OnModelChanged();
     virtual void OnCutterSettings() {}
@@ -104,14 +129,19 @@ public:
     double ToMillimetres(double value) const { return value / unit_factor * 25.4; }
     double FromMillimetres(double value) const { return value / 25.4 * unit_factor; }
     virtual void OnPortChanged() { StorePortChoice(); }
-    virtual void StorePortChoice() {}
-    virtual bool InitPortControls() { return false; }
-    virtual bool TestConnection() { return false; }
-    virtual void RescanPorts() {}
-    virtual bool InitConnectionControls() { return false; }
-    virtual void OnConnectionChanged() {}
-    virtual int FindConnectionIndex(std::int32_t) const { return -1; }
-    virtual void FillConnectionList() {}
+    // Whether a port (or none, for "<Auto Detect>") was stored; an unreadable address stores
+    // nothing.
+    virtual bool StorePortChoice();
+    virtual bool InitPortControls();
+    // Runs the device's connection test on a worker behind the please-wait window.
+    virtual bool TestConnection();
+    // The "Test Connection" question; true on OK.
+    virtual bool ConfirmConnectionTest();
+    virtual void RescanPorts();
+    virtual bool InitConnectionControls();
+    virtual void OnConnectionChanged();
+    virtual int FindConnectionIndex(std::int32_t type) const;
+    virtual void FillConnectionList();
     virtual bool InitPagesControls();
     virtual void SelectModel(std::int32_t index) {}
     virtual void FillModelList() {}
@@ -130,7 +160,18 @@ public:
     virtual int FindEndActionIndex(std::int32_t action) const;
     virtual void FillEndActionList();
 
+    void SelectPortList(std::int32_t type);
+    void ScanPorts(std::int32_t type, bool force);
+    void FillPortList();
+    // UI thread: the entries the scanners' threads found go into their lists.
+    void TakeFoundPorts();
+
     CQB_VemoDevice* GetDevice() const { return device_; }
+    const std::vector<std::int32_t>& GetPortTypes() const { return port_types_; }
+    // The list of a port type; types without one of their own share the USB list.
+    CQB_DevicePortList& PortListOf(std::int32_t type);
+    const CQB_DevicePortList* GetCurrentPortList() const { return current_list_; }
+    bool IsTestingConnection() const { return testing_connection_; }
     std::int32_t GetCurrentModelIndex() const { return current_model_index_; }
     std::int32_t GetSpeedValue() const { return speed_value_; }
     const std::vector<std::int32_t>& GetEndActions() const { return end_actions_; }
@@ -147,12 +188,26 @@ public:
     CQB_ControlDropList& EndActionList() { return end_action_list_; }
     CQB_ControlEditBox& AdvanceBox() { return advance_box_; }
     CQB_ControlEditBox& PagesBox() { return pages_box_; }
+    CQB_ControlDropList& ConnectionList() { return connection_list_; }
+    CQB_ControlDropList& PortList() { return port_list_; }
+    CQB_ControlStaticText& PortLabel() { return port_label_; }
+    CQB_ControlEditBox& AddressBox() { return address_box_; }
+    CQB_ControlButton& TestConnectionButton() { return test_connection_button_; }
 
 protected:
     // The current model's settings, fetched from the cutter each time.
     CQB_VemoCutterSettings* model_settings() const;
     void read_feature_words();
     void on_box_edited(CQB_ControlEditBox* box);
+    // The test's please-wait window; tests answer it through the harness.
+    virtual void run_behind_progress(const wchar_t* text, std::function<void()> body);
+    // Leaves the scanners and browsers; a callback still running afterwards posts nothing.
+    void detach_scanners();
+    void load_port_values(CQB_VemoCutterSettings& m);
+    void register_bluetooth();
+    void register_bluetooth_le();
+    void list_local_network(std::int32_t type);
+    void scan_bluetooth_le();
 
     CQB_VemoDevice* device_;
     std::int32_t current_model_index_ = 0;
@@ -174,4 +229,25 @@ protected:
     CQB_ControlEditBox advance_box_;
     CQB_ControlStaticText pages_label_;
     CQB_ControlEditBox pages_box_;
+
+    CQB_ControlDropList connection_list_;
+    CQB_ControlDropList port_list_;
+    CQB_ControlStaticText port_label_;
+    CQB_ControlEditBox address_box_;
+    CQB_ControlButton rescan_button_;
+    CQB_ControlButton test_connection_button_;
+    std::vector<std::int32_t> port_types_;
+    // Indexed by port type; the TCP/IP list stays empty.
+    std::array<CQB_DevicePortList, 12> port_lists_;
+    CQB_DevicePortList* current_list_ = nullptr;
+    // Shared with the scanners' callbacks, which may outlive the window.
+    std::shared_ptr<tarnix::ui::FoundPortMailbox> mailbox_;
+    bool bluetooth_registered_ = false;
+    bool bluetooth_le_registered_ = false;
+    CQB_LocalNetworkServer* cutter_browser_ = nullptr;
+    CQB_LocalNetworkServer* printer_browser_ = nullptr;
+    CQB_WorkerThreadParams scan_params_;
+    // What the Bluetooth scan worker found, taken on the UI thread.
+    CQB_DevicePortList scanned_bluetooth_;
+    bool testing_connection_ = false;
 };

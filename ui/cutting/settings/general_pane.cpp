@@ -15,12 +15,13 @@ Pane::CQB_VemoCutSettings2Pane_General4(CQB_VemoCutSettings2Dialog* window,
     : CQB_VemoCutSettingsGeneralControls4(this, document, device), window_(window) {}
 
 Pane::~CQB_VemoCutSettings2Pane_General4() {
+    // Before the window goes, so that no scanner posts to it afterwards.
+    detach_scanners();
     DestroyOwnWindow();
 }
 
 bool Pane::OnMessage(::win::MSG* msg) {
-    // The discovery socket's message belongs to the port half; nothing listens yet.
-    return msg != nullptr && msg->message == kSocketMessage;
+    return OnSocketMessage(msg);
 }
 
 bool Pane::OnInitDialog() {

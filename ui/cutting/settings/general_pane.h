@@ -11,8 +11,6 @@ class CQB_VemoCutSettings2Dialog;
 class CQB_VemoCutSettings2Pane_General4 : public CQB_Dialog,
                                           public CQB_VemoCutSettingsGeneralControls4 {
 public:
-    static constexpr ::win::UINT kSocketMessage = 0x600;
-
     CQB_VemoCutSettings2Pane_General4(CQB_VemoCutSettings2Dialog* window,
                                       CQB_VemoDocument* document, CQB_VemoDevice* device);
     // The window goes before the controls do.
@@ -36,7 +34,6 @@ public:
 
     // Host hooks.
     void OnValuesShown() override;
-    bool OnSocketMessage(::win::MSG* msg) override { return OnMessage(msg); }
     void OnModelSwitched() override;
     CQB_VemoControlCutPreviewData* GetPreviewData() override;
     CQB_VemoCutJobList* GetJobList() override;
