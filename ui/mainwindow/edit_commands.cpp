@@ -106,6 +106,9 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
     g_change_counter += outer;
     RedrawCanvas(0);
     RefreshLayersPanel(false);
+    if (changed) {
+        RefreshMenuStates();
+    }
     return changed;
 }
 
@@ -376,10 +379,9 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
 
 // What the workspace does after a selection change; the main window adds its own steps.
 void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) {
-    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
     RefreshProperties();
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
+    EnableObjectMenus(true, selection);
+    EnablePathMenu(true);
     EnableLayerMenu();
     if (flag) {
         RefreshLayersPanel(false);

@@ -43,10 +43,10 @@ void CQB_VemoWorkspaceDialog::hide_text_entry() {
     }
 }
 
-void CQB_VemoWorkspaceDialog::update_selection_menus(bool selected,
-                                                     CQB_VemoSelectionList* selection) {
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
+// The selection's own facts grey what it cannot feed.
+void CQB_VemoWorkspaceDialog::update_selection_menus(CQB_VemoSelectionList* selection) {
+    EnableObjectMenus(true, selection);
+    EnablePathMenu(true);
     EnableLayerMenu();
     RefreshLayersPanel(false);
 }
@@ -59,7 +59,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         }
         RefreshProperties();
         RefreshToolOptionsForSelection();
-        update_selection_menus(false, selection);
+        update_selection_menus(selection);
         return;
     }
     if (!selection->AllTextual()) {
@@ -69,7 +69,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         hide_text_entry();
-        update_selection_menus(true, selection);
+        update_selection_menus(selection);
         return;
     }
     CQB_VemoPage* page = selection->page;
@@ -80,7 +80,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         show_text_entry();
-        EnableObjectMenus(false, nullptr);
+        EnableObjectMenus(true, nullptr);
         RedrawCanvas(0);
         return;
     }
@@ -91,5 +91,5 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
     RefreshToolOptionsForSelection();
     show_text_entry();
     RefreshToolOptionsForSelection();
-    update_selection_menus(true, selection);
+    update_selection_menus(selection);
 }
