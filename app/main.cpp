@@ -21,6 +21,7 @@
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
 #include "app/mat_script.h"
+#include "app/menu_states_script.h"
 #include "app/node_script.h"
 #include "app/distort_script.h"
 #include "app/pen_script.h"
@@ -1155,6 +1156,15 @@ bool run_script_step() {
             std::cout << report << "\n";
         } else {
             std::cerr << "tarnix: mat: " << error << "\n";
+        }
+    } else if (verb == "menu-states") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        auto* window =
+            canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+        if (!window || !tarnix::app::write_menu_states(*window, script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "control-png") {
         // "control-png KIND PATH": one of the dialogs' custom-drawn controls rendered to a PNG,

@@ -326,7 +326,7 @@ TEST_F(WorkspaceStartup, TheMenuObjectsAreBoundToTheMenuBarByPosition) {
     EXPECT_EQ(object(kRulerUnitsMenuObject), GetSubMenu(view, 12));
     EXPECT_FALSE(object(kViewSeparatorMenuObject)) << "a separator binds nothing";
     EXPECT_FALSE(object(kUnloadMatMenuObject)) << "Unload Mat is an item, not a popup";
-    EXPECT_EQ(object(kShareMenuObject), GetSubMenu(GetSubMenu(bar, 0), 18));
+    EXPECT_FALSE(object(kShareMenuObject)) << "this edition's menu drops Share and Get Shapes";
     EXPECT_EQ(object(kFontMenuObject), GetSubMenu(GetSubMenu(bar, 7), 0));
     EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 10));
     EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 4));
