@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/edition.h"
 #include "core/text/wstring.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
@@ -133,6 +134,21 @@ TEST_F(MenuStates, MatAndMaterialSizesCheckOneItem) {
         EXPECT_TRUE(checked(menu(kMaterialSizeMenuObject), c.mat)) << c.width << "x" << c.height;
         EXPECT_FALSE(checked(menu(kMaterialSizeMenuObject), c.mat == 33237 ? 33235 : 33237));
     }
+}
+
+TEST_F(MenuStates, EditionFiveOffersItsTwoMatsFirstAndOnlyOnce) {
+    const std::int32_t kept = edition_kind;
+    edition_kind = 5;
+    window_->RefreshMatSizeMenuForCutter();
+    // Twice, as a change of cutter does: the two sizes are not doubled.
+    window_->RefreshMatSizeMenuForCutter();
+    edition_kind = kept;
+    const HMENU mats = menu(kMatSizeMenuObject);
+    std::vector<unsigned> items;
+    for (int i = 0, n = GetMenuItemCount(mats); i < n; ++i) {
+        items.push_back(GetMenuItemID(mats, i));
+    }
+    EXPECT_EQ(items, (std::vector<unsigned>{33646, 33645, 33200}));
 }
 
 TEST_F(MenuStates, UndoTextsNameTheActionAndGreyWhenNothingIsLeft) {

@@ -201,17 +201,16 @@ void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {
     }
     const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
     const CQB_VemoCutter* cutter = user ? user->GetCurrentCutter() : nullptr;
-    if (cutter) {
-        remove(mats, kEightByTenItem);
-        remove(mats, kSevenByTenItem);
-    }
+    // Removed with or without a cutter, so the items inserted below never appear twice.
+    remove(mats, kEightByTenItem);
+    remove(mats, kSevenByTenItem);
     const bool small_maker = cutter && cutter->GetMakerId() == kSmallMatMaker;
     const std::int32_t model = small_maker ? cutter->GetCurrentModelIndex() : -1;
     if (model == 0 || model == 1) {
         GetMenuObject(kMatSizeMenuObject)
             ->InsertItem(0, model == 0 ? kEightByTenItem : kSevenByTenItem,
                          model == 0 ? L"8\"x10\"" : L"7.5\"x10.5\"");
-    } else if (cutter) {
+    } else {
         GetMenuObject(kMatSizeMenuObject)->InsertItem(0, kEightByTenItem, L"8\"x10\"");
         GetMenuObject(kMatSizeMenuObject)->InsertItem(0, kSevenByTenItem, L"7.5\"x10.5\"");
     }
