@@ -328,8 +328,9 @@ TEST_F(WorkspaceStartup, TheMenuObjectsAreBoundToTheMenuBarByPosition) {
     EXPECT_FALSE(object(kUnloadMatMenuObject)) << "Unload Mat is an item, not a popup";
     EXPECT_FALSE(object(kShareMenuObject)) << "this edition's menu drops Share and Get Shapes";
     EXPECT_EQ(object(kFontMenuObject), GetSubMenu(GetSubMenu(bar, 7), 0));
-    EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 10));
-    EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 4));
+    // Bound before the menu update, which removed two Cutter items and one Window item above.
+    EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 8));
+    EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 3));
     ASSERT_TRUE(object(kLanguageMenuObject));
     EXPECT_EQ(GetMenuItemID(object(kLanguageMenuObject), 0), 33400u);
     // The fixed items of the Page menu and My Cutter; the Path menu drawn with its icons.

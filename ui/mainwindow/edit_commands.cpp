@@ -106,8 +106,11 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
     g_change_counter += outer;
     RedrawCanvas(0);
     RefreshLayersPanel(false);
-    if (changed) {
-        RefreshMenuStates();
+    if (CQB_VemoPage* page = changed ? page_of(GetCurrentDocument()) : nullptr) {
+        const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
+        EnableObjectMenus(selected, &page->selection);
+        EnablePathMenu(selected);
+        EnableLayerMenu();
     }
     return changed;
 }
@@ -379,9 +382,10 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
 
 // What the workspace does after a selection change; the main window adds its own steps.
 void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) {
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
     RefreshProperties();
-    EnableObjectMenus(true, selection);
-    EnablePathMenu(true);
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
     EnableLayerMenu();
     if (flag) {
         RefreshLayersPanel(false);

@@ -439,8 +439,10 @@ void CQB_VemoWorkspaceUI::RefreshMenuStates() {
     EnableViewMenu(true);
     EnableCutterMenu(true);
     EnableWindowMenu(true);
-    EnableObjectMenus(true, selection_of(GetCurrentDocument()));
-    EnablePathMenu(true);
+    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
     EnableLayerMenu();
     RefreshUndoRedoItems();
     CheckMatSizeItems(nullptr);

@@ -43,10 +43,10 @@ void CQB_VemoWorkspaceDialog::hide_text_entry() {
     }
 }
 
-// The selection's own facts grey what it cannot feed.
 void CQB_VemoWorkspaceDialog::update_selection_menus(CQB_VemoSelectionList* selection) {
-    EnableObjectMenus(true, selection);
-    EnablePathMenu(true);
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
     EnableLayerMenu();
     RefreshLayersPanel(false);
 }
@@ -80,7 +80,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         show_text_entry();
-        EnableObjectMenus(true, nullptr);
+        EnableObjectMenus(false, nullptr);
         RedrawCanvas(0);
         return;
     }
