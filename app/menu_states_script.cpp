@@ -39,8 +39,11 @@ void write_menu(std::ofstream& out, HMENU menu, int depth) {
             out << "<\n";
             continue;
         }
+        // Owner-drawn items (the Path menu) have no text to read.
+        const std::string text = text_at(menu, i);
         out << GetMenuItemID(menu, i) << ((state & MF_GRAYED) ? " grey" : " on")
-            << ((state & MF_CHECKED) ? " checked " : " ") << text_at(menu, i) << "\n";
+            << ((state & MF_CHECKED) ? " checked" : "") << (text.empty() ? "" : " ") << text
+            << "\n";
     }
 }
 

@@ -48,12 +48,12 @@ TEST(MenuStatesRun, TheMenusFollowTheSelection) {
     EXPECT_TRUE(has_line(start, "button 57603 on")) << start;
     EXPECT_TRUE(has_line(start, "32885 grey Group")) << start;
 
-    for (const char* line : {"32885 on Group", "32986 on Intersection", "32985 on Union",
+    for (const char* line : {"32885 on Group", "32986 on", "32985 on",
                              "33513 on Knockout", "57635 on Cut", "button 57635 on",
                              "button 57643 on"}) {
         EXPECT_TRUE(has_line(two, line)) << line << "\n" << two;
     }
-    for (const char* line : {"32885 grey Group", "32986 grey Intersection", "57635 grey Cut",
+    for (const char* line : {"32885 grey Group", "32986 grey", "57635 grey Cut",
                              "button 57635 grey", "button 57634 grey"}) {
         EXPECT_TRUE(has_line(none, line)) << line << "\n" << none;
     }
