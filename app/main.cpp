@@ -808,8 +808,16 @@ void write_recent_menu(HWND main, const std::string& path) {
     const HMENU bar = main ? GetMenu(main) : HMENU();
     const HMENU file = bar ? GetSubMenu(bar, CQB_VemoWorkspaceDialog::kFileMenuPosition)
                            : HMENU();
-    const HMENU popup =
-        file ? GetSubMenu(file, CQB_VemoRecentProjectsMenu::kFileMenuPosition) : HMENU();
+    // Found by its id: the start-up's menu update moves it up from its resource position.
+    HMENU popup = HMENU();
+    for (int i = 0, n = file ? GetMenuItemCount(file) : 0; i < n && !popup; ++i) {
+        MENUITEMINFOW info{};
+        info.fMask = MIIM_ID;
+        if (GetMenuItemInfoW(file, static_cast<UINT>(i), TRUE, &info) &&
+            info.wID == CQB_VemoRecentProjectsMenu::kPopupItemId) {
+            popup = GetSubMenu(file, i);
+        }
+    }
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
     if (!popup || !out) {
         std::cerr << "tarnix: recent: no recent-projects menu or no file " << path << "\n";
