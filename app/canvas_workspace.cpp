@@ -72,6 +72,7 @@ void CanvasWorkspace::ShowAbout() {
 }
 
 void CanvasWorkspace::ShowCurrentDocument() {
+    RefreshMenuStates();
     const CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoControlMatUI* canvas = GetCanvas();
     if (!canvas->GetWindowHandle() || !document) {

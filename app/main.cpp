@@ -21,6 +21,7 @@
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
 #include "app/mat_script.h"
+#include "app/menu_states_script.h"
 #include "app/node_script.h"
 #include "app/distort_script.h"
 #include "app/pen_script.h"
@@ -809,8 +810,16 @@ void write_recent_menu(HWND main, const std::string& path) {
     const HMENU bar = main ? GetMenu(main) : HMENU();
     const HMENU file = bar ? GetSubMenu(bar, CQB_VemoWorkspaceDialog::kFileMenuPosition)
                            : HMENU();
-    const HMENU popup =
-        file ? GetSubMenu(file, CQB_VemoRecentProjectsMenu::kFileMenuPosition) : HMENU();
+    // Found by its id: the start-up's menu update moves it up from its resource position.
+    HMENU popup = HMENU();
+    for (int i = 0, n = file ? GetMenuItemCount(file) : 0; i < n && !popup; ++i) {
+        MENUITEMINFOW info{};
+        info.fMask = MIIM_ID;
+        if (GetMenuItemInfoW(file, static_cast<UINT>(i), TRUE, &info) &&
+            info.wID == CQB_VemoRecentProjectsMenu::kPopupItemId) {
+            popup = GetSubMenu(file, i);
+        }
+    }
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
     if (!popup || !out) {
         std::cerr << "tarnix: recent: no recent-projects menu or no file " << path << "\n";
@@ -1185,6 +1194,15 @@ bool run_script_step() {
             std::cout << report << "\n";
         } else {
             std::cerr << "tarnix: mat: " << error << "\n";
+        }
+    } else if (verb == "menu-states") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        auto* window =
+            canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+        if (!window || !tarnix::app::write_menu_states(*window, script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "control-png") {
         // "control-png KIND PATH": one of the dialogs' custom-drawn controls rendered to a PNG,

@@ -299,11 +299,12 @@ TEST_F(CloseHandler, TheFileMenuCarriesTheRecentProjectsPopup) {
     ASSERT_TRUE(open());
     ASSERT_TRUE(window_->ReloadRecentProjects());
     const HMENU file = GetSubMenu(GetMenu(window_->GetHwnd()), 0);
-    const HMENU popup = GetSubMenu(file, 23);
+    // One place up from the resource's: the start-up's menu update dropped Share and Get Shapes.
+    const HMENU popup = GetSubMenu(file, 22);
     ASSERT_TRUE(popup);
     MENUITEMINFOW info;
     info.fMask = MIIM_ID;
-    ASSERT_TRUE(GetMenuItemInfoW(file, 23, TRUE, &info));
+    ASSERT_TRUE(GetMenuItemInfoW(file, 22, TRUE, &info));
     EXPECT_EQ(info.wID, 3000u);
     ASSERT_EQ(GetMenuItemCount(popup), 2);
     wchar_t text[64] = {};

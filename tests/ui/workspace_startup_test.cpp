@@ -326,10 +326,11 @@ TEST_F(WorkspaceStartup, TheMenuObjectsAreBoundToTheMenuBarByPosition) {
     EXPECT_EQ(object(kRulerUnitsMenuObject), GetSubMenu(view, 12));
     EXPECT_FALSE(object(kViewSeparatorMenuObject)) << "a separator binds nothing";
     EXPECT_FALSE(object(kUnloadMatMenuObject)) << "Unload Mat is an item, not a popup";
-    EXPECT_EQ(object(kShareMenuObject), GetSubMenu(GetSubMenu(bar, 0), 18));
+    EXPECT_FALSE(object(kShareMenuObject)) << "this edition's menu drops Share and Get Shapes";
     EXPECT_EQ(object(kFontMenuObject), GetSubMenu(GetSubMenu(bar, 7), 0));
-    EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 10));
-    EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 4));
+    // Bound before the menu update, which removed two Cutter items and one Window item above.
+    EXPECT_EQ(object(kMyCutterMenuObject), GetSubMenu(GetSubMenu(bar, 9), 8));
+    EXPECT_EQ(object(kWorkspaceMenuObject), GetSubMenu(GetSubMenu(bar, 10), 3));
     ASSERT_TRUE(object(kLanguageMenuObject));
     EXPECT_EQ(GetMenuItemID(object(kLanguageMenuObject), 0), 33400u);
     // The fixed items of the Page menu and My Cutter; the Path menu drawn with its icons.

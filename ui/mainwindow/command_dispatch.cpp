@@ -69,7 +69,7 @@ bool CQB_VemoWorkspaceUI::SelectCutterById(unsigned command_id) {
     }
     menu->ClearChecks();
     CheckMenuItem(menu->GetHandle(), command_id, MF_BYCOMMAND | MF_CHECKED);
-    OnCurrentCutterChanged();
+    RefreshCutWithItem();
     return true;
 }
 

@@ -106,6 +106,12 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
     g_change_counter += outer;
     RedrawCanvas(0);
     RefreshLayersPanel(false);
+    if (CQB_VemoPage* page = changed ? page_of(GetCurrentDocument()) : nullptr) {
+        const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
+        EnableObjectMenus(selected, &page->selection);
+        EnablePathMenu(selected);
+        EnableLayerMenu();
+    }
     return changed;
 }
 

@@ -321,6 +321,7 @@ bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
     }
     ActivateCurrentDocument(2);
     RefreshWindowTitle(nullptr);
+    RefreshMenuStates();
     RebuildWindowMenu();
     RefreshProjectBar();
     InvalidatePageBar();
@@ -451,4 +452,5 @@ void CQB_VemoWorkspaceUI::SaveProjectDone(CQB_DialogWorkerThreadParams* params) 
     StoreRecentProjects();
     RefreshProjectBar();
     InvalidatePageBar();
+    RefreshMenuStates();
 }

@@ -43,8 +43,8 @@ void CQB_VemoWorkspaceDialog::hide_text_entry() {
     }
 }
 
-void CQB_VemoWorkspaceDialog::update_selection_menus(bool selected,
-                                                     CQB_VemoSelectionList* selection) {
+void CQB_VemoWorkspaceDialog::update_selection_menus(CQB_VemoSelectionList* selection) {
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
     EnableObjectMenus(selected, selection);
     EnablePathMenu(selected);
     EnableLayerMenu();
@@ -59,7 +59,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         }
         RefreshProperties();
         RefreshToolOptionsForSelection();
-        update_selection_menus(false, selection);
+        update_selection_menus(selection);
         return;
     }
     if (!selection->AllTextual()) {
@@ -69,7 +69,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         hide_text_entry();
-        update_selection_menus(true, selection);
+        update_selection_menus(selection);
         return;
     }
     CQB_VemoPage* page = selection->page;
@@ -91,5 +91,5 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
     RefreshToolOptionsForSelection();
     show_text_entry();
     RefreshToolOptionsForSelection();
-    update_selection_menus(true, selection);
+    update_selection_menus(selection);
 }

@@ -295,6 +295,12 @@ void CQB_VemoWorkspaceDialog::ShowToolOptionsPage(int page) {
     }
 }
 
+void CQB_VemoWorkspaceDialog::EnableQuickBarCommand(unsigned command, bool enable) {
+    if (quick_bar_) {
+        quick_bar_->EnableCommand(command, enable);
+    }
+}
+
 CQB_VemoFooterUI* CQB_VemoWorkspaceDialog::GetFooter() {
     auto* bar = dynamic_cast<CQB_VemoToolOptionsBar*>(tool_options_bar_.get());
     return bar ? &bar->GetFooter() : nullptr;

@@ -53,6 +53,8 @@ public:
     // The tool options bar shows the options of a section kind (0 none) and the selection.
     virtual void ShowToolOptions(int kind) {}
     virtual void ToolSelectionChanged(CQB_VemoSelectionList* selection) {}
+    // The quick bar's button of a menu command follows the item's enabling.
+    virtual void EnableCommand(unsigned command, bool enable) {}
 };
 
 // The menu objects of the main menu (indices of CQB_VemoWorkspaceUI::GetMenuObject): the twelve
@@ -190,6 +192,7 @@ public:
     CQB_Control* GetPageBarControl() { return &page_bar_; }
     CQB_Control* GetProjectBar() const { return project_bar_.get(); }
     CQB_VemoWorkspaceBar* GetQuickBar() const { return quick_bar_.get(); }
+    void EnableQuickBarCommand(unsigned command, bool enable) override;
     CQB_VemoWorkspaceBar* GetToolsPanel() const { return tool_palette_.get(); }
     CQB_VemoWorkspaceBar* GetToolOptionsBar() const { return tool_options_bar_.get(); }
     // The tool options bar when it is the program's own; null otherwise.
@@ -521,7 +524,7 @@ private:
     // With "auto_prop_tabs" on, the side bar shows its text entry, or leaves it.
     void show_text_entry();
     void hide_text_entry();
-    void update_selection_menus(bool selected, CQB_VemoSelectionList* selection);
+    void update_selection_menus(CQB_VemoSelectionList* selection);
     // Empties both preview processors while their sources still exist.
     void forget_preview_objects();
     // The cut preview of the current page on the canvas with the given mode flags.

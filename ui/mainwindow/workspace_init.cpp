@@ -120,7 +120,7 @@ const MenuBinding kMenuBindings[] = {
       {10, kMyCutterMenuObject},
       {16, kUnloadMatMenuObject}}},
     {10, kWindowMenuObject, {{4, kWorkspaceMenuObject}}},
-    {11, kHelpMenuObject, {{8, kSupportMenuObject}}},
+    {11, kHelpMenuObject, {{9, kSupportMenuObject}}},
 };
 
 // The popup of `menu` holding the command `item` among its own items; null when none does.
@@ -242,6 +242,7 @@ bool CQB_VemoWorkspaceDialog::UpdateMenus() {
         RemoveMenu(help, kInstallDriverItem, MF_BYCOMMAND);
     }
     RebuildCutterMenu();
+    RefreshCutWithItem();
     if (help) {
         RemoveMenu(help, kAutoImportPluginsItem, MF_BYCOMMAND);
     }

@@ -201,8 +201,6 @@ void CQB_VemoWorkspaceUI::ApplyWindowLayout(int) {}
 
 bool CQB_VemoWorkspaceUI::UpdateMenus() {
     TailorMainMenu();
-    CheckAlignModeItems();
-    CheckDistributeModeItems();
     return true;
 }
 
@@ -401,6 +399,7 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
     settings.first_run = false;
     mark("Update Title");
     RefreshWindowTitle(nullptr);
+    RefreshMenuStates();
     RedrawCanvas(0);
     if (!recovery_found_) {
         mark("Welcome");

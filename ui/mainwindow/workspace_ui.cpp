@@ -454,10 +454,6 @@ int CQB_VemoWorkspaceUI::CountSelectedObjects() {
     return 0;
 }
 
-void CQB_VemoWorkspaceUI::TailorMainMenu() {}
-
-void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {}
-
 bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
     if (!recent_projects_.GetList().Add(path)) {
         return false;
@@ -466,10 +462,6 @@ bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
     RebuildWindowMenu();
     return true;
 }
-
-void CQB_VemoWorkspaceUI::EnableObjectMenus(bool, CQB_VemoSelectionList*) {}
-
-void CQB_VemoWorkspaceUI::EnablePasteItems(bool) {}
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
     return false;
@@ -1019,42 +1011,6 @@ bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
 void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
 
 void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
-
-void CQB_VemoWorkspaceUI::RebuildCutterMenu() {}
-
-void CQB_VemoWorkspaceUI::RefreshCutWithItem() {}
-
-void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu*) {}
-
-void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu*) {}
-
-void CQB_VemoWorkspaceUI::EnableFileMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableEditMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableUndoItem(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableRedoItem(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableCutItem(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableCopyItem(bool) {}
-
-void CQB_VemoWorkspaceUI::EnablePageMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableTextMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableViewMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableCutterMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableWindowMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu*) {}
-
-void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {}
-
-void CQB_VemoWorkspaceUI::EnableLayerMenu() {}
 
 void CQB_VemoWorkspaceUI::ApplySettings(bool) {
     tarnix::ui::apply_snap_settings(GetAppSettings());

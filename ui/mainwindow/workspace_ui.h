@@ -746,6 +746,11 @@ public:
     virtual void EnablePathMenuItems(CQB_Menu* menu);
     virtual void EnablePathMenu(bool unused);
     virtual void EnableLayerMenu();
+    // The quick bar's button of a command follows its menu item; nothing without a quick bar.
+    virtual void EnableQuickBarCommand(unsigned command, bool enable);
+    // Every menu's enabling, the undo texts and the size check marks again, for the current
+    // document and its selection: after a switch of documents and after an edit.
+    virtual void RefreshMenuStates();
 
     // Settings applied, at start-up or after a change.
     virtual void ApplySettings(bool at_startup);
@@ -923,6 +928,9 @@ private:
     void paste_copies(unsigned name_id, bool offset);
     void step_history(bool redo);
     bool run_mat_job(CQB_VemoCutter& cutter, std::int32_t operation);
+    // Menu enabling: a current document with a current page; one Edit command and its button.
+    bool has_current_page();
+    void enable_edit_command(unsigned command, bool on);
 
     std::uint32_t preview_hidden_windows_ = 0;
     std::unique_ptr<CQB_Dialog> preview_options_;

@@ -289,6 +289,15 @@ void CQB_VemoQuickbarUI::EnableCommands(bool enable) {
     }
 }
 
+void CQB_VemoQuickbarUI::EnableCommand(unsigned command, bool enable) {
+    for (int i = 0; i < model::kQuickBarButtonCount; ++i) {
+        if (static_cast<unsigned>(model::kQuickBarEntries[i].command) == command &&
+            buttons_[i]->IsBound()) {
+            buttons_[i]->Enable(enable);
+        }
+    }
+}
+
 bool CQB_VemoQuickbarUI::Create() {
     HWND parent = workspace_ ? workspace_->GetHwnd() : HWND();
     if (!parent) {

@@ -130,6 +130,7 @@ public:
     bool CreateBarWindow(::win::HWND) override { return Create(); }
     ::win::HWND GetBarWindow() const override { return GetHwnd(); }
     void EnableButtons(bool enable) override { EnableCommands(enable); }
+    void EnableCommand(unsigned command, bool enable) override;
 
 private:
     CQB_VemoWorkspaceDialog* workspace_;

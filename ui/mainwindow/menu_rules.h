@@ -1,0 +1,96 @@
+// Which main-menu items a selection allows: the facts read from it once, and the item tables of
+// the Object, Effects, Text, Path and Layer menus, without a window.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CQB_VemoObject;
+class CQB_VemoSelectionList;
+
+namespace tarnix::ui {
+
+// What the item rules need of one selection; all zero for none.
+struct SelectionFacts {
+    // Selected objects, a selected layer counting its members (through nested layers).
+    int objects = 0;
+    // Entries of the selection list itself.
+    int entries = 0;
+    bool can_ungroup = false;
+    bool several_paths = false;
+    bool all_texts = false;
+    bool can_combine = false;
+    // Some selected object, or one of its children, has a derived outline, dash, path or stones.
+    bool effects = false;
+    // The first entry is a group: its clip type (0 none, 1 clip path, 2 mask) and whether it
+    // holds two or more children.
+    bool first_is_group = false;
+    std::uint32_t first_clip = 0;
+    bool first_group_of_two = false;
+};
+
+SelectionFacts ReadSelectionFacts(const CQB_VemoSelectionList* selection);
+// The object or one of its descendants carries a derived (effect) object.
+bool CarriesEffects(const CQB_VemoObject& object);
+
+// What an item needs beyond a document with a current page.
+enum class ItemNeed : std::uint8_t {
+    kNothing,
+    kOne,           // one object or more
+    kTwo,           // two or more
+    kExactlyTwo,
+    kUngroup,
+    kSeveralPaths,
+    kAllTexts,
+    kCombine,
+    kEffects,
+    kClipSource,    // two entries, or one group of two children
+    kClippedFirst,  // the first entry is a group with a clip path
+    kMaskedFirst,   // the first entry is a group with a mask
+};
+bool Allows(ItemNeed need, const SelectionFacts& facts);
+
+struct ItemRule {
+    unsigned command;
+    ItemNeed need;
+};
+
+// The Object menu's own items (its cascades go by position), the Effects items and the Text
+// items that follow the selection; the Path menu's items.
+std::span<const ItemRule> ObjectItemRules();
+std::span<const ItemRule> EffectsItemRules();
+std::span<const ItemRule> TextItemRules();
+std::span<const ItemRule> PathItemRules();
+
+// The Layer items: enabled with a current page, or with a page and a selection, or with a
+// page, a selection and more than one page in the document.
+enum class LayerNeed : std::uint8_t { kPage, kSelection, kSelectionAndPages };
+struct LayerItemRule {
+    unsigned command;
+    LayerNeed need;
+};
+std::span<const LayerItemRule> LayerItemRules();
+bool AllowsLayerItem(LayerNeed need, bool page, int objects, int pages);
+
+// The cascades of the Object menu enabled as a whole: Transform and Arrange need only the
+// page, Alignment one object and Distribute two.
+inline constexpr ItemNeed kTransformNeed = ItemNeed::kNothing;
+inline constexpr ItemNeed kAlignmentNeed = ItemNeed::kOne;
+inline constexpr ItemNeed kDistributeNeed = ItemNeed::kTwo;
+
+// The File items greyed without a document.
+std::span<const unsigned> FileItemsNeedingDocument();
+
+// Edit and quick bar commands.
+inline constexpr unsigned kUndoCommand = 57643;
+inline constexpr unsigned kRedoCommand = 57644;
+inline constexpr unsigned kCutCommand = 57635;
+inline constexpr unsigned kCopyCommand = 57634;
+inline constexpr unsigned kSaveCommand = 57603;
+inline constexpr unsigned kPasteCommands[] = {57637, 32946, 32983};
+inline constexpr unsigned kSelectAllCommand = 32828;
+inline constexpr unsigned kDeselectAllCommand = 32945;
+// Undo and Redo texts with the action's name are cut to this many characters.
+inline constexpr int kUndoTextLimit = 128;
+
+}  // namespace tarnix::ui

@@ -1,0 +1,450 @@
+// The main menu's tailoring at start-up and its run-time states: the edition's items, the My
+// Cutter list, the "Cut with" text, the mat and material check marks, and which items are enabled
+// for the current document and selection (with the quick bar's buttons).
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/edition.h"
+#include "core/text/wstring.h"
+#include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "document/page/selection_list.h"
+#include "framework/controls/menu.h"
+#include "platform/win/menu.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/mat_menus.h"
+#include "ui/mainwindow/menu_rules.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+using namespace ::win;
+
+namespace {
+
+namespace rules = tarnix::ui;
+
+constexpr unsigned kEffectsRemoved[] = {33581, 33577, 33423, 33448, 33430, 33666, 33436, 33441};
+constexpr unsigned kCutterRemoved[] = {33287, 33290, 33142, 33299, 33247,
+                                       33412, 33417, 33418, 32942};
+constexpr unsigned kFcmBatchItem = 33485;
+constexpr unsigned kShareProjectItem = 33309;
+constexpr unsigned kSendLayerToPageItem = 32949;
+constexpr unsigned kLibraryWindowItem = 33394;
+constexpr unsigned kHelpRemoved[] = {33151, 33009};
+// The File menu's position of the "Send to" cascade in this edition.
+constexpr int kSendToPosition = 16;
+
+struct LanguageItem {
+    unsigned string_id;
+    unsigned command;
+};
+constexpr LanguageItem kLanguageItems[] = {
+    {1120, 33400}, {1121, 33397}, {1122, 33529}, {1198, 33633}, {1123, 33549}, {1124, 33424},
+    {1125, 33425}, {1126, 33626}, {1199, 33632}, {1127, 33399}, {1276, 33644}, {1128, 33398},
+};
+
+constexpr unsigned kAboutString = 1053;
+constexpr unsigned kCutWithPlainString = 394;
+constexpr unsigned kCutWithNameString = 813;
+constexpr unsigned kCutWithItem = 32780;
+constexpr unsigned kFirstCutterItem = 6600;
+constexpr unsigned kLastCutterItem = 6899;
+constexpr unsigned kShowGridItem = 33124;
+constexpr unsigned kShowRulersItem = 32872;
+constexpr unsigned kShowMatCirclesItem = 33150;
+constexpr unsigned kShowOutlinesItem = 32981;
+
+// Edition kind 5's cutter and its two mat sizes.
+constexpr std::int32_t kSmallMatMaker = 71;
+constexpr unsigned kEightByTenItem = 33645;
+constexpr unsigned kSevenByTenItem = 33646;
+constexpr unsigned kStandardMatItems[] = {32795, 32796, 32797, 33631, 33199, 33444, 33445};
+
+HMENU handle_of(const CQB_Menu* menu) {
+    return menu ? menu->GetHandle() : HMENU();
+}
+
+void enable(HMENU menu, unsigned command, bool on) {
+    if (menu) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+void enable_all(CQB_Menu* menu, bool on) {
+    if (menu && menu->GetHandle()) {
+        menu->EnableItem(on);
+    }
+}
+
+void remove(HMENU menu, unsigned command) {
+    if (menu) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+}
+
+// The position of the cascade of `menu` that holds `command`; -1 when none does.
+int cascade_holding(HMENU menu, unsigned command) {
+    for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
+        const HMENU sub = GetSubMenu(menu, i);
+        for (int j = 0, m = sub ? GetMenuItemCount(sub) : 0; j < m; ++j) {
+            if (GetMenuItemID(sub, j) == command) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+void check(HMENU menu, unsigned command, bool on) {
+    if (menu) {
+        CheckMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+// The text after the tab (the item's keys), kept when the text changes.
+std::wstring keys_of(HMENU menu, unsigned command) {
+    wchar_t text[256] = {};
+    if (!menu || GetMenuStringW(menu, command, text, 256, MF_BYCOMMAND) <= 0) {
+        return {};
+    }
+    const std::wstring current = text;
+    const std::size_t tab = current.find(L'\t');
+    return tab == std::wstring::npos ? std::wstring() : current.substr(tab);
+}
+
+CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
+    return document && document->current_page ? &document->current_page->selection : nullptr;
+}
+
+}  // namespace
+
+// ---- tailoring ---------------------------------------------------------------------------------
+
+void CQB_VemoWorkspaceUI::TailorMainMenu() {
+    const HMENU file = handle_of(GetMenuObject(kFileMenuObject));
+    const HMENU effects = handle_of(GetMenuObject(kEffectsMenuObject));
+    const HMENU cutter = handle_of(GetMenuObject(kCutterMenuObject));
+    const HMENU view = handle_of(GetMenuObject(kViewMenuObject));
+    const HMENU help = handle_of(GetMenuObject(kHelpMenuObject));
+    const CQB_AppSettings& settings = GetAppSettings();
+
+    for (unsigned item : kEffectsRemoved) {
+        remove(effects, item);
+    }
+    // The Material Size cascade stays: it is the way in to the material sizes.
+    for (unsigned item : kCutterRemoved) {
+        remove(cutter, item);
+    }
+    RefreshMatSizeMenuForCutter();
+    // Found by its items, so a second tailoring (a reload) removes nothing else.
+    if (const int share = cascade_holding(file, kShareProjectItem); share >= 0) {
+        DeleteMenu(file, static_cast<UINT>(share), MF_BYPOSITION);
+        GetMenuObject(kShareMenuObject)->SetHandle(HMENU());
+    }
+    if (edition_kind == 1 || edition_kind == 5 || edition_kind == 8 || edition_kind == 9) {
+        remove(file, kFcmBatchItem);
+    }
+    remove(handle_of(GetMenuObject(kLayerMenuObject)), kSendLayerToPageItem);
+    check(view, kShowGridItem, settings.show_grid);
+
+    EnableObjectMenus(false, nullptr);
+    EnablePathMenu(false);
+    EnableLayerMenu();
+    FillRulerUnitsMenu(nullptr);
+    CheckAlignModeItems();
+    CheckDistributeModeItems();
+    RebuildMatSizeMenu();
+
+    remove(handle_of(GetMenuObject(kWindowMenuObject)), kLibraryWindowItem);
+    check(view, kShowRulersItem, settings.show_rulers);
+    check(view, kShowMatCirclesItem, settings.show_mat_cake_circles);
+    check(view, kShowOutlinesItem, settings.outlines_only);
+
+    if (CQB_Menu* language = GetMenuObject(kLanguageMenuObject); language->GetHandle()) {
+        language->Clear();
+        for (const LanguageItem& item : kLanguageItems) {
+            language->AppendTextItem(item.command, CQB_WString(item.string_id).c_str());
+        }
+    }
+
+    if (const int count = effects ? GetMenuItemCount(effects) : 0;
+        count > 0 && GetSubMenu(effects, count - 1)) {
+        DeleteMenu(effects, static_cast<UINT>(count - 1), MF_BYPOSITION);
+    }
+
+    if (help && GetMenuItemCount(help) > 0) {
+        std::wstring about = CQB_WString(kAboutString).c_str();
+        // The about box's title names it; the item opens a window, so it ends in dots.
+        if (about.size() < 3 || about.compare(about.size() - 3, 3, L"...") != 0) {
+            about += L"...";
+        }
+        GetMenuObject(kHelpMenuObject)->SetItemText(about.c_str(), 0, true);
+    }
+    for (unsigned item : kHelpRemoved) {
+        remove(help, item);
+    }
+
+    // This edition's "Send to" cascade; an ordinary item there is not it.
+    if (file && GetSubMenu(file, kSendToPosition)) {
+        DeleteMenu(file, kSendToPosition, MF_BYPOSITION);
+    }
+}
+
+void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {
+    const HMENU mats = handle_of(GetMenuObject(kMatSizeMenuObject));
+    if (edition_kind != 5 || !mats) {
+        return;
+    }
+    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    const CQB_VemoCutter* cutter = user ? user->GetCurrentCutter() : nullptr;
+    // Removed with or without a cutter, so the items inserted below never appear twice.
+    remove(mats, kEightByTenItem);
+    remove(mats, kSevenByTenItem);
+    const bool small_maker = cutter && cutter->GetMakerId() == kSmallMatMaker;
+    const std::int32_t model = small_maker ? cutter->GetCurrentModelIndex() : -1;
+    if (model == 0 || model == 1) {
+        GetMenuObject(kMatSizeMenuObject)
+            ->InsertItem(0, model == 0 ? kEightByTenItem : kSevenByTenItem,
+                         model == 0 ? L"8\"x10\"" : L"7.5\"x10.5\"");
+    } else {
+        GetMenuObject(kMatSizeMenuObject)->InsertItem(0, kEightByTenItem, L"8\"x10\"");
+        GetMenuObject(kMatSizeMenuObject)->InsertItem(0, kSevenByTenItem, L"7.5\"x10.5\"");
+    }
+    for (unsigned item : kStandardMatItems) {
+        remove(mats, item);
+    }
+}
+
+// ---- run-time items ----------------------------------------------------------------------------
+
+void CQB_VemoWorkspaceUI::RebuildCutterMenu() {
+    CQB_Menu* menu = GetMenuObject(kMyCutterMenuObject);
+    const HMENU handle = handle_of(menu);
+    if (!handle) {
+        return;
+    }
+    // The cutter items are the last ones; the fixed items keep their own ids.
+    for (int i = GetMenuItemCount(handle) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(handle, i);
+        if (id < kFirstCutterItem || id > kLastCutterItem) {
+            break;
+        }
+        DeleteMenu(handle, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    if (!user || user->GetCutters().empty()) {
+        return;
+    }
+    menu->ClearChecks();
+    const std::vector<CQB_VemoCutter*>& cutters = user->GetCutters();
+    const std::size_t count = std::min<std::size_t>(cutters.size(),
+                                                    kLastCutterItem - kFirstCutterItem + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        CQB_WString name;
+        cutters[i]->GetName(name);
+        const unsigned id = kFirstCutterItem + static_cast<unsigned>(i);
+        menu->AppendTextItem(id, name.c_str());
+        check(handle, id, cutters[i] == user->GetCurrentCutter());
+    }
+}
+
+void CQB_VemoWorkspaceUI::RefreshCutWithItem() {
+    CQB_VemoCutter* cutter = OnCurrentCutterChanged();
+    const HMENU menu = handle_of(GetMenuObject(kCutterMenuObject));
+    std::wstring text;
+    if (cutter) {
+        CQB_WString name;
+        cutter->GetName(name);
+        text = std::wstring(CQB_WString(kCutWithNameString).c_str()) + name.c_str();
+        RefreshMatSizeMenuForCutter();
+    } else {
+        text = CQB_WString(kCutWithPlainString).c_str();
+        if (CQB_VemoDocument* document = GetCurrentDocument()) {
+            document->cutter_value = 0;
+        }
+    }
+    if (menu) {
+        text += keys_of(menu, kCutWithItem);
+        GetMenuObject(kCutterMenuObject)->SetItemText(text.c_str(), kCutWithItem, false);
+    }
+    RedrawCanvas(1);
+    RefreshProperties();
+}
+
+void CQB_VemoWorkspaceUI::CheckMatSizeItems(CQB_Menu* menu) {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_Menu* target = menu ? menu : GetMenuObject(kMatSizeMenuObject);
+    if (!document || !handle_of(target)) {
+        return;
+    }
+    target->ClearChecks();
+    target->SetItemState(rules::MatSizeCheckItem(std::min(document->mat_width, document->mat_height),
+                                                 std::max(document->mat_width, document->mat_height),
+                                                 nullptr, CQB_WString()),
+                         false, true);
+}
+
+void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu* menu) {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_Menu* target = menu ? menu : GetMenuObject(kMaterialSizeMenuObject);
+    if (!document || !handle_of(target)) {
+        return;
+    }
+    target->ClearChecks();
+    target->SetItemState(
+        rules::MaterialSizeCheckItem(document->material_width, document->material_height), false,
+        true);
+}
+
+// ---- enabling ----------------------------------------------------------------------------------
+
+bool CQB_VemoWorkspaceUI::has_current_page() {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    return document && document->current_page;
+}
+
+void CQB_VemoWorkspaceUI::EnableFileMenu(bool enable_items) {
+    const bool on = enable_items && has_current_page();
+    const HMENU file = handle_of(GetMenuObject(kFileMenuObject));
+    for (unsigned item : rules::FileItemsNeedingDocument()) {
+        enable(file, item, on);
+    }
+    EnableQuickBarCommand(rules::kSaveCommand, on);
+}
+
+void CQB_VemoWorkspaceUI::EnableEditMenu(bool enable_items) {
+    const bool on = enable_items && has_current_page();
+    EnableUndoItem(on);
+    EnableRedoItem(on);
+    EnableCutItem(on);
+    EnableCopyItem(on);
+    EnablePasteItems(on);
+    const HMENU edit = handle_of(GetMenuObject(kEditMenuObject));
+    enable(edit, rules::kSelectAllCommand, on);
+    enable(edit, rules::kDeselectAllCommand, on);
+}
+
+void CQB_VemoWorkspaceUI::enable_edit_command(unsigned command, bool on) {
+    enable(handle_of(GetMenuObject(kEditMenuObject)), command, on);
+    EnableQuickBarCommand(command, on);
+}
+
+void CQB_VemoWorkspaceUI::EnableUndoItem(bool enable_item) {
+    enable_edit_command(rules::kUndoCommand, enable_item);
+}
+
+void CQB_VemoWorkspaceUI::EnableRedoItem(bool enable_item) {
+    enable_edit_command(rules::kRedoCommand, enable_item);
+}
+
+void CQB_VemoWorkspaceUI::EnableCutItem(bool enable_item) {
+    enable_edit_command(rules::kCutCommand, enable_item);
+}
+
+void CQB_VemoWorkspaceUI::EnableCopyItem(bool enable_item) {
+    enable_edit_command(rules::kCopyCommand, enable_item);
+}
+
+void CQB_VemoWorkspaceUI::EnablePasteItems(bool enable_items) {
+    const bool on = enable_items && has_current_page();
+    for (unsigned item : rules::kPasteCommands) {
+        enable(handle_of(GetMenuObject(kEditMenuObject)), item, on);
+    }
+    EnableQuickBarCommand(rules::kPasteCommands[0], on);
+}
+
+void CQB_VemoWorkspaceUI::EnablePageMenu(bool enable_items) {
+    enable_all(GetMenuObject(kPageMenuObject), enable_items && has_current_page());
+}
+
+void CQB_VemoWorkspaceUI::EnableTextMenu(bool enable_items) {
+    enable_all(GetMenuObject(kTextMenuObject), enable_items && has_current_page());
+}
+
+void CQB_VemoWorkspaceUI::EnableViewMenu(bool enable_items) {
+    enable_all(GetMenuObject(kViewMenuObject), enable_items && has_current_page());
+}
+
+void CQB_VemoWorkspaceUI::EnableCutterMenu(bool enable_items) {
+    enable_all(GetMenuObject(kCutterMenuObject), enable_items && has_current_page());
+}
+
+void CQB_VemoWorkspaceUI::EnableWindowMenu(bool enable_items) {
+    enable_all(GetMenuObject(kWindowMenuObject), enable_items && has_current_page());
+}
+
+void CQB_VemoWorkspaceUI::EnableObjectMenus(bool enable_items, CQB_VemoSelectionList* selection) {
+    const bool on = enable_items && has_current_page();
+    const rules::SelectionFacts facts =
+        on ? rules::ReadSelectionFacts(selection) : rules::SelectionFacts{};
+    const auto apply = [&](int object, std::span<const rules::ItemRule> items) {
+        const HMENU menu = handle_of(GetMenuObject(object));
+        for (const rules::ItemRule& rule : items) {
+            enable(menu, rule.command, on && rules::Allows(rule.need, facts));
+        }
+    };
+    apply(kObjectMenuObject, rules::ObjectItemRules());
+    apply(kEffectsMenuObject, rules::EffectsItemRules());
+    apply(kTextMenuObject, rules::TextItemRules());
+    enable_all(GetMenuObject(kTransformMenuObject), on && rules::Allows(rules::kTransformNeed, facts));
+    enable_all(GetMenuObject(kArrangeMenuObject), on && rules::Allows(rules::kTransformNeed, facts));
+    enable_all(GetMenuObject(kAlignmentMenuObject), on && rules::Allows(rules::kAlignmentNeed, facts));
+    enable_all(GetMenuObject(kDistributeMenuObject),
+               on && rules::Allows(rules::kDistributeNeed, facts));
+    EnableCutItem(on && facts.objects >= 1);
+    EnableCopyItem(on && facts.objects >= 1);
+}
+
+void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu* menu) {
+    if (!handle_of(menu)) {
+        return;
+    }
+    if (!has_current_page()) {
+        menu->EnableItem(false);
+        return;
+    }
+    const rules::SelectionFacts facts =
+        rules::ReadSelectionFacts(selection_of(GetCurrentDocument()));
+    for (const rules::ItemRule& rule : rules::PathItemRules()) {
+        enable(menu->GetHandle(), rule.command, rules::Allows(rule.need, facts));
+    }
+}
+
+void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {
+    EnablePathMenuItems(GetMenuObject(kPathMenuObject));
+}
+
+void CQB_VemoWorkspaceUI::EnableLayerMenu() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    const HMENU menu = handle_of(GetMenuObject(kLayerMenuObject));
+    const CQB_VemoSelectionList* selection = selection_of(document);
+    const int objects = selection ? selection->CountLeafObjects(nullptr) : 0;
+    const int pages = document ? static_cast<int>(document->pages.size()) : 0;
+    for (const rules::LayerItemRule& rule : rules::LayerItemRules()) {
+        enable(menu, rule.command, rules::AllowsLayerItem(rule.need, selection, objects, pages));
+    }
+}
+
+void CQB_VemoWorkspaceUI::EnableQuickBarCommand(unsigned, bool) {}
+
+void CQB_VemoWorkspaceUI::RefreshMenuStates() {
+    EnableFileMenu(true);
+    EnableEditMenu(true);
+    EnablePageMenu(true);
+    EnableTextMenu(true);
+    EnableViewMenu(true);
+    EnableCutterMenu(true);
+    EnableWindowMenu(true);
+    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
+    EnableLayerMenu();
+    RefreshUndoRedoItems();
+    CheckMatSizeItems(nullptr);
+    CheckMaterialSizeItems(nullptr);
+}
