@@ -51,7 +51,8 @@ TEST(FontCommandsRun, LoadsAFontFileAndSetsTheSizeOfATextUndoably) {
     EXPECT_NE(loaded, std::string::npos) << out;
     const std::size_t sized = out.find("tarnix: fonts: size 3, glyph size 3, loaded files 1\n");
     EXPECT_NE(sized, std::string::npos) << out;
-    EXPECT_NE(out.find("tarnix: fonts: size 3, glyph size 1, loaded files 1\n", sized),
+    // Undone, the text is back at size 1, which the selection gives the current size again.
+    EXPECT_NE(out.find("tarnix: fonts: size 1, glyph size 1, loaded files 1\n", sized),
               std::string::npos)
         << out;
     const std::string history = read_text(dir / "history.txt");

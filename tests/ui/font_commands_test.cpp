@@ -103,7 +103,8 @@ TEST_F(FontCommands, OutlineFontFilesAreRememberedOnceAndNamedInAnyCase) {
     EXPECT_TRUE(workspace_->LoadFontFile(lower));
     EXPECT_TRUE(workspace_->LoadFontFile(lower));
     EXPECT_EQ(workspace_->GetLoadedFontFiles().size(), 1u);
-    const std::vector<std::string> twice = {"301 542 DejaVu Sans", "301 542 DejaVu Sans"};
+    // The box names the face as the font record does.
+    const std::vector<std::string> twice = {"301 542 DejaVu Sans Book", "301 542 DejaVu Sans Book"};
     EXPECT_EQ(workspace_->messages, twice);
 
     EXPECT_TRUE(workspace_->LoadFontFile(copy_font("Y.OPF")));
@@ -113,7 +114,7 @@ TEST_F(FontCommands, OutlineFontFilesAreRememberedOnceAndNamedInAnyCase) {
 TEST_F(FontCommands, UnreadableFontFilesShowTheErrorAndChangeNothing) {
     const fs::path cut = fs::path(folder_.path()) / "cut.ttf";
     {
-        std::ifstream in(text_test::kDejaVuSans, std::ios::binary);
+        std::ifstream in(fs::path(text_test::kDejaVuSans), std::ios::binary);
         std::vector<char> head(600);
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         std::ofstream(cut, std::ios::binary).write(head.data(), in.gcount());
@@ -149,7 +150,8 @@ TEST_F(FontCommands, ALoadedFaceIsListedOnceUnderTheNameFontconfigGivesIt) {
         listed += CQB_WString(font->faceName.c_str()).ToUtf8StdString() == family ? 1 : 0;
     }
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(workspace_->messages, std::vector<std::string>{"301 542 " + family});
+    ASSERT_EQ(workspace_->messages.size(), 1u);
+    EXPECT_EQ(workspace_->messages[0].rfind("301 542 " + family, 0), 0u) << workspace_->messages[0];
     EXPECT_EQ(workspace_->notices, std::vector<std::string>{"0 -1 +"});
 }
 

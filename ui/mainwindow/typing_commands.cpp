@@ -119,8 +119,6 @@ bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_i
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
         canvas->BeginTextEditing();
     }
-    // Rhinestone layouts, shadows and the like follow the new glyph.
-    tarnix::document::RebuildDerivedObjects(page->selection, 0);
     return true;
 }
 
@@ -154,7 +152,10 @@ bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
         place_text_insertion_point();
     }
     RecordUndoStep(CQB_WString(kAddTextString), 0, [&](CQB_UndoAction_Vemo& action) {
-        insert_typed_glyph(character, tool_id, action);
+        if (insert_typed_glyph(character, tool_id, action)) {
+            // Rhinestone layouts, shadows and the like follow the new glyph.
+            tarnix::document::RebuildDerivedObjects(page->selection, 0);
+        }
     });
     return true;
 }
@@ -205,6 +206,7 @@ bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
             for (wchar_t c : wanted) {
                 insert_typed_glyph(static_cast<std::uint32_t>(c), tool_id, action);
             }
+            tarnix::document::RebuildDerivedObjects(page->selection, 0);
         });
         OnSelectionChanged(&page->selection, 0);
         return true;
@@ -229,6 +231,8 @@ bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
         for (std::size_t i = prefix; i < wanted.size() - suffix; ++i) {
             insert_typed_glyph(static_cast<std::uint32_t>(wanted[i]), tool_id, action);
         }
+        // Derived objects follow once for the whole change.
+        tarnix::document::RebuildDerivedObjects(page->selection, 0);
     });
     return true;
 }
