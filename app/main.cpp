@@ -36,6 +36,8 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
+#include "document/text/glyph.h"
+#include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_manager.h"
 #include "formats/foreign/dxf/dxf_importer.h"
@@ -307,6 +309,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     static const char* const kVerbs[] = {"zoom",    "fit",  "zoom-rect", "scroll",   "press",
                                          "move",    "release", "wheel",  "key-down", "key-up",
                                          "view",    "tools", "tool",    "type",
+                                         "font-report",
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
@@ -606,6 +609,22 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                               steps.begin(), steps.end());
     } else if (verb == "text-report") {
         std::cout << "tarnix: " << tarnix::ui::text_report(*canvas) << "\n";
+    } else if (verb == "font-report") {
+        // The size new text takes, the selected text's first glyph size and the font files
+        // the user loaded.
+        CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
+        CQB_VemoPage* page = document ? document->current_page : nullptr;
+        auto* text = page ? AsText(page->selection.GetSingleText()) : nullptr;
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << "tarnix: fonts: size " << CurrentGlyphAttributes().size << ", glyph size ";
+        if (text && text->GetGlyphCount() > 0) {
+            out << text->GlyphAt(0)->font_size;
+        } else {
+            out << "none";
+        }
+        out << ", loaded files " << canvas->workspace->GetLoadedFontFiles().size();
+        std::cout << out.str() << "\n";
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
         std::string name;

@@ -490,6 +490,9 @@ bool CQB_VemoObjectGlyph::SetFontSize(double size, bool force, std::uint32_t fla
     depth *= r;
     ascent *= r;
     advance *= r;
+    // The bearings follow too, or the resized glyph sits off its ink.
+    left_bearing *= r;
+    right_bearing *= r;
     const CQB_Matrix3x3 s = scaling(r, r);
     const CQB_Matrix3x3 t = translation(0, -(ascent - old_ascent) * kInternalUnitsPerInch);
     transform = product(product(s, transform), t);

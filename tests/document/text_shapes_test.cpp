@@ -318,7 +318,7 @@ TEST_F(GlyphPlacementTest, SizeWidthOffsetAndShadowScale) {
     const double width = glyph->bounds.x2 - glyph->bounds.x1;
     ASSERT_TRUE(glyph->SetFontSize(2.0, false, 0));
     EXPECT_NEAR(glyph->advance, 2 * advance, 1e-12);
-    EXPECT_EQ(glyph->left_bearing, bearing);  // bearings stay
+    EXPECT_NEAR(glyph->left_bearing, 2 * bearing, 1e-12);  // bearings follow the ink
     EXPECT_NEAR(glyph->bounds.x2 - glyph->bounds.x1, 2 * width, 1e-9);
     glyph->shadow_size = 0.1;
     EXPECT_NEAR(glyph->GetShadowDistance(), 0.1 * kU / 2, 1e-9);

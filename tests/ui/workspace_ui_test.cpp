@@ -62,9 +62,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.SetCurrentLibrary(nullptr);
     w.HideFloatingWindows();
     w.ShowFloatingWindows();
-    w.ChooseFontFile();
-    EXPECT_FALSE(w.LoadFontFile(path)) << "LoadFontFile";
-    EXPECT_FALSE(w.ReloadFonts()) << "ReloadFonts";
+    EXPECT_TRUE(w.ReloadFonts()) << "ReloadFonts";
     EXPECT_EQ(w.BeginUndoAction(text, 0u), nullptr) << "BeginUndoAction";
     w.AddUndoAction(nullptr);
     w.RefreshUndoRedoItems();
@@ -133,7 +131,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.SetSelectedTextString(text)) << "SetSelectedTextString";
     EXPECT_FALSE(w.UpdateGlyphs(text)) << "UpdateGlyphs";
     EXPECT_FALSE(w.AddGlyph(0u, 0)) << "AddGlyph";
-    EXPECT_FALSE(w.AddGlyphOfObject(nullptr)) << "AddGlyphOfObject";
+    EXPECT_TRUE(w.AddGlyphOfObject(nullptr)) << "AddGlyphOfObject";
     EXPECT_EQ(w.CountSelectedObjects(), 0) << "CountSelectedObjects";
     w.TailorMainMenu();
     w.RefreshMatSizeMenuForCutter();
@@ -328,11 +326,11 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.RedrawCanvasWithMat();
     w.SetCurrentFont(nullptr);
     w.SetCurrentFontSize(0.0);
-    EXPECT_EQ(w.AddUserFont(nullptr), 0) << "AddUserFont";
-    EXPECT_EQ(w.RemoveUserFont(nullptr), 0) << "RemoveUserFont";
-    EXPECT_EQ(w.InsertUserFont(nullptr), 0) << "InsertUserFont";
-    EXPECT_EQ(w.AddDocumentFont(nullptr), 0) << "AddDocumentFont";
-    EXPECT_EQ(w.RemoveDocumentFont(nullptr), 0) << "RemoveDocumentFont";
+    EXPECT_EQ(w.AddUserFont(nullptr), -1) << "AddUserFont";
+    EXPECT_EQ(w.RemoveUserFont(nullptr), -1) << "RemoveUserFont";
+    EXPECT_EQ(w.InsertUserFont(nullptr), -1) << "InsertUserFont";
+    EXPECT_EQ(w.AddDocumentFont(nullptr), -1) << "AddDocumentFont";
+    EXPECT_EQ(w.RemoveDocumentFont(nullptr), -1) << "RemoveDocumentFont";
     w.RefreshDocumentFontList(false);
     w.SetFontSize(0.0);
     w.SetFont(nullptr, 0, 0u);

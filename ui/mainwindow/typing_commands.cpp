@@ -1,10 +1,14 @@
 // Typing into the canvas: a character becomes a glyph at the edited text's caret or starts a new
-// text at the document's caret point, and a character at the caret is deleted; each is one step.
+// text at the document's insertion point, a character at the caret is deleted, and a text's
+// string is replaced by another; each is one undo step.
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "document/page/selection_properties.h"
 #include "document/text/font_cache.h"
 #include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
@@ -51,34 +55,14 @@ CQB_VemoFont* typing_font() {
     return nullptr;
 }
 
-}  // namespace
-
-bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = page_of(document);
-    if (!page) {
-        return false;
-    }
+// A glyph of the character in the current attributes; null when the font gives no outline.
+std::unique_ptr<CQB_VemoObjectGlyph> make_glyph(char32_t character, int tool_id,
+                                                CQB_VemoFont& font) {
     const CQB_VemoGlyphAttributes& current = CurrentGlyphAttributes();
-    if (!page->selection.GetSingleText()) {
-        // A first line whose top would stand above the mat moves down by the whole inches of
-        // the size.
-        double x = 0;
-        double y = 0;
-        document->GetTextInsertionPoint(&x, &y);
-        const int whole = static_cast<int>(current.size);
-        if (y < whole) {
-            document->SetTextInsertionPoint(x, y + whole);
-        }
-    }
-    CQB_VemoFont* font = typing_font();
-    if (!font) {
-        return true;
-    }
     auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
     CQB_VemoGlyphRequest request;
-    request.character = static_cast<char32_t>(character);
-    request.font = font;
+    request.character = character;
+    request.font = &font;
     request.size = current.size;
     request.layoutKind = layout_of_tool(tool_id);
     request.widthFactor = current.widthFactor;
@@ -89,17 +73,102 @@ bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
     request.rotateType = static_cast<std::uint32_t>(current.rotateType);
     request.sizeMode = static_cast<std::uint32_t>(current.sizeMode);
     if (!glyph->LoadOutline(request)) {
-        return true;
+        return nullptr;
     }
     glyph->SetFontSize(current.size, false, 0);
+    return glyph;
+}
+
+// Where the common start and end of two strings meet: the middle of `old_text` from `prefix` to
+// its length less `suffix` becomes the middle of `new_text`.
+void common_ends(const std::wstring& old_text, const std::wstring& new_text, std::size_t* prefix,
+                 std::size_t* suffix) {
+    const std::size_t shorter = std::min(old_text.size(), new_text.size());
+    std::size_t p = 0;
+    while (p < shorter && old_text[p] == new_text[p]) {
+        ++p;
+    }
+    std::size_t s = 0;
+    while (s < shorter - p &&
+           old_text[old_text.size() - 1 - s] == new_text[new_text.size() - 1 - s]) {
+        ++s;
+    }
+    *prefix = p;
+    *suffix = s;
+}
+
+}  // namespace
+
+bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_id,
+                                             CQB_UndoAction_Vemo& action) {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoFont* font = typing_font();
+    if (!page || !font) {
+        return false;
+    }
+    std::unique_ptr<CQB_VemoObjectGlyph> glyph =
+        make_glyph(static_cast<char32_t>(character), tool_id, *font);
+    if (!glyph) {
+        return false;
+    }
+    AddDocumentFont(&glyph->font);
+    if (!page->AddObject(glyph.get(), CQB_VemoPage::kAddLayerColor, &action)) {
+        return false;
+    }
+    glyph.release();
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->BeginTextEditing();
+    }
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::place_text_insertion_point() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    double x = 0;
+    double y = 0;
+    document->GetTextInsertionPoint(&x, &y);
+    // A first line whose top would stand above the mat moves down by the whole inches of the
+    // size.
+    const int whole = static_cast<int>(CurrentGlyphAttributes().size);
+    if (y < whole) {
+        y += whole;
+        document->SetTextInsertionPoint(x, y);
+    }
+    // Typing where the user cannot see it would look like nothing happened.
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    if (canvas && canvas->clientWidth > 0 && canvas->clientHeight > 0 &&
+        !canvas->IsPointVisible(x, y)) {
+        canvas->GetVisibleQuarterPoint(&x, &y);
+        document->SetTextInsertionPoint(x, y);
+    }
+}
+
+bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    if (!page) {
+        return false;
+    }
+    if (!page->selection.GetSingleText()) {
+        place_text_insertion_point();
+    }
     RecordUndoStep(CQB_WString(kAddTextString), 0, [&](CQB_UndoAction_Vemo& action) {
-        if (page->AddObject(glyph.get(), CQB_VemoPage::kAddLayerColor, &action)) {
-            glyph.release();
-            if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
-                canvas->BeginTextEditing();
-            }
+        if (insert_typed_glyph(character, tool_id, action)) {
+            // Rhinestone layouts, shadows and the like follow the new glyph.
+            tarnix::document::RebuildDerivedObjects(page->selection, 0);
         }
     });
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject* object) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(object);
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = page_of(document);
+    if (!glyph || !page) {
+        return true;
+    }
+    AddGlyph(static_cast<std::uint32_t>(glyph->glyph_id), document->tool_data.tool_kind);
+    OnSelectionChanged(&page->selection, 0);
     return true;
 }
 
@@ -114,4 +183,60 @@ bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool before_cursor) {
         }
     });
     return true;
+}
+
+// Only the characters between the common start and end change, so "ab" read as "xbz" stays
+// "xbz" and a paste over a selection replaces just those characters; the whole change is one
+// step and one redraw.
+bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoPage* page = page_of(document);
+    if (!page) {
+        return false;
+    }
+    const std::wstring wanted = new_text.c_str();
+    const int tool_id = document->tool_data.tool_kind;
+    auto* text = AsText(page->selection.GetSingleText());
+    if (!text) {
+        if (wanted.empty()) {
+            return true;
+        }
+        place_text_insertion_point();
+        RecordUndoStep(CQB_WString(kAddTextString), 0, [&](CQB_UndoAction_Vemo& action) {
+            for (wchar_t c : wanted) {
+                insert_typed_glyph(static_cast<std::uint32_t>(c), tool_id, action);
+            }
+            tarnix::document::RebuildDerivedObjects(page->selection, 0);
+        });
+        OnSelectionChanged(&page->selection, 0);
+        return true;
+    }
+    CQB_WString held;
+    text->GetString(held, 0, false);
+    const std::wstring old_text = held.c_str();
+    if (old_text == wanted) {
+        return true;
+    }
+    std::size_t prefix = 0;
+    std::size_t suffix = 0;
+    common_ends(old_text, wanted, &prefix, &suffix);
+    RecordUndoStep(CQB_WString(kAddTextString), 0, [&](CQB_UndoAction_Vemo& action) {
+        const int from = static_cast<int>(prefix);
+        const int to = static_cast<int>(old_text.size() - suffix);
+        if (to > from) {
+            text->SetSelection(from, to);
+            text->DeleteAtCaret(kDeleteBefore, &action);
+        }
+        text->SetCaret(from);
+        for (std::size_t i = prefix; i < wanted.size() - suffix; ++i) {
+            insert_typed_glyph(static_cast<std::uint32_t>(wanted[i]), tool_id, action);
+        }
+        // Derived objects follow once for the whole change.
+        tarnix::document::RebuildDerivedObjects(page->selection, 0);
+    });
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::SetSelectedTextString(const CQB_WString& text) {
+    return UpdateGlyphs(text);
 }

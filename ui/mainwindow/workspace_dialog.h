@@ -387,7 +387,7 @@ public:
     virtual void OnManageWorkspaces();
     void RebuildWorkspaceMenu();
     virtual void OpenForumPage() {}
-    virtual void OnLoadFontFileCommand() {}
+    virtual void OnLoadFontFileCommand() { ChooseFontFile(); }
     virtual void TogglePrintOutlinesOnly();
     virtual void OnProjectInfoCommand() {}
     virtual void OpenTutorialsPage() {}

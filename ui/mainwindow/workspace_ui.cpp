@@ -244,16 +244,6 @@ void CQB_VemoWorkspaceUI::HideFloatingWindows() {}
 
 void CQB_VemoWorkspaceUI::ShowFloatingWindows() {}
 
-void CQB_VemoWorkspaceUI::ChooseFontFile() {}
-
-bool CQB_VemoWorkspaceUI::LoadFontFile(const CQB_FilePath&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ReloadFonts() {
-    return false;
-}
-
 void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvas(std::uint32_t) {}
@@ -435,18 +425,6 @@ bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
 }
 
 bool CQB_VemoWorkspaceUI::StartLibrarySync() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::SetSelectedTextString(const CQB_WString&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject*) {
     return false;
 }
 
@@ -875,62 +853,6 @@ void CQB_VemoWorkspaceUI::SetCurrentFontSize(double size) {
     }
 }
 
-int CQB_VemoWorkspaceUI::AddUserFont(CQB_VemoFont*) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RemoveUserFont(CQB_VemoFont*) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::InsertUserFont(CQB_VemoFont*) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::AddDocumentFont(CQB_VemoFont*) {
-    return 0;
-}
-
-int CQB_VemoWorkspaceUI::RemoveDocumentFont(CQB_VemoFont*) {
-    return 0;
-}
-
-void CQB_VemoWorkspaceUI::RefreshDocumentFontList(bool) {}
-
-void CQB_VemoWorkspaceUI::SetFontSize(double) {}
-
-void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont* font, int, std::uint32_t flags) {
-    if (font == nullptr) {
-        return;
-    }
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
-    std::vector<CQB_VemoObjectGroupText*> texts;
-    if (page != nullptr) {
-        tarnix::document::CollectTexts(page->selection, texts,
-                                       tarnix::document::kCollectStraight |
-                                           tarnix::document::kCollectVertical |
-                                           tarnix::document::kCollectOnPath |
-                                           tarnix::document::kCollectArched);
-    }
-    if (!texts.empty()) {
-        std::unique_ptr<CQB_UndoAction_Vemo> action;
-        if (flags & 8) {
-            action = BeginUndoAction(CQB_WString(kSelectFontString), 0);
-        }
-        const int changed = tarnix::document::ApplyFont(page->selection, *font, g_font_lists,
-                                                        g_font_lists, true, action.get());
-        if (action && changed > 0) {
-            action->Finish();
-            AddUndoAction(std::move(action));
-        }
-    }
-    SetCurrentFont(font);
-    if (flags & 1) {
-        SetTextFont(font);
-    }
-}
-
 void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes& attributes) {
     // Texts of mixed fonts or sizes answer none; new text keeps the current ones then.
     CQB_VemoGlyphAttributes& current = CurrentGlyphAttributes();
@@ -945,8 +867,6 @@ void CQB_VemoWorkspaceUI::SetCurrentGlyphAttributes(const CQB_VemoGlyphAttribute
         current.size = size;
     }
 }
-
-void CQB_VemoWorkspaceUI::OnFontPreview() {}
 
 void CQB_VemoWorkspaceUI::InstallAutoImportPlugins() {}
 

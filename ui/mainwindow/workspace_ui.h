@@ -49,6 +49,7 @@ class CQB_VemoCutter;
 class CQB_VemoDataList;
 class CQB_VemoDocument;
 class CQB_VemoFont;
+class CQB_VemoFontCache;
 class CQB_VemoFontMenu;
 class CQB_VemoFooterUI;
 class CQB_VemoGlyphAttributes;
@@ -590,6 +591,17 @@ public:
     virtual void SetFont(CQB_VemoFont* font, int index, std::uint32_t flags);
     virtual void SetCurrentGlyphAttributes(const CQB_VemoGlyphAttributes& attributes);
     virtual void OnFontPreview();
+    // A font entered (`added`) or left list `list_number` (a CQB_VemoFontCache::ListNumber) at
+    // `index`; index -1 asks the lists to refresh from their first entry. The panels' font
+    // lists follow; the base refreshes the properties panel.
+    virtual void OnFontListChanged(int list_number, int index, bool added);
+    // The font-file information and error boxes over the main window; `face` fills the text's
+    // "%s" when given.
+    virtual void ShowFontFileMessage(unsigned caption_id, unsigned text_id, unsigned type,
+                                     const wchar_t* face);
+    // The font files the user loaded this run (opf files only; others join the process's
+    // fonts).
+    const CQB_FilePathList& GetLoadedFontFiles() const { return loaded_font_files_; }
 
     // Auto-import plug-ins.
     virtual void InstallAutoImportPlugins();
@@ -925,6 +937,12 @@ private:
     // Edit commands: the marker on the system clipboard, the paste of the copies and one step
     // of the history.
     void put_clipboard_marker();
+    // Typing: the insertion point of a new text made ready, and one typed glyph added within
+    // `action` (false when the font gives no glyph or the page refuses it).
+    void place_text_insertion_point();
+    // The published font lists, the document list's own until another is published.
+    CQB_VemoFontCache* font_lists();
+    bool insert_typed_glyph(std::uint32_t character, int tool_id, CQB_UndoAction_Vemo& action);
     void paste_copies(unsigned name_id, bool offset);
     void step_history(bool redo);
     bool run_mat_job(CQB_VemoCutter& cutter, std::int32_t operation);
