@@ -63,7 +63,7 @@ BENCHMARK(BM_HundredLayoutsImportEach)->Unit(benchmark::kMillisecond);
 void BM_RsvgConvertFiveArtworks(benchmark::State& state) {
     std::string command;
     for (int id = 582; id <= 586; ++id) {
-        command += "rsvg-convert -i part -o /dev/null '" + artwork_path(id) + "' && ";
+        command += "rsvg-convert -i part '" + artwork_path(id) + "' > /dev/null && ";
     }
     command += "true";
     for (auto _ : state) {
