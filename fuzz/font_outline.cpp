@@ -1,7 +1,5 @@
 // Fuzz target: font file bytes opened as a font file, as a single-line font and as a glyph
 // set, their outlines and coverage read.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,27 +11,15 @@
 #include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
 #include "document/text/glyph_set.h"
+#include "fuzz/fuzz_files.h"
 
 namespace {
 
 // A private folder for this run; the face cache keys faces by path, so every input gets
 // its faces closed before the file is written again.
 const std::string& work_folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tarnix-fuzz-font-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = tarnix::fuzz::make_work_folder("font");
     return folder;
-}
-
-bool write_file(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 void load_outlines(const std::string& path) {
@@ -64,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearFontFaces();
     for (const char* name : {"/font.ttf", "/font.opf"}) {
         const std::string path = work_folder() + name;
-        if (write_file(path, data, size)) {
+        if (tarnix::fuzz::write_file(path, data, size)) {
             load_outlines(path);
             ClearFontFaces();
             std::remove(path.c_str());

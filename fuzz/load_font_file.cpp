@@ -1,7 +1,5 @@
 // Fuzz target: font file bytes loaded through the main window's "Load Font File..." path, as a
 // TrueType file (joins the process's fonts) and as an outline font file, the lists rebuilt.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,26 +8,14 @@
 #include "core/files/file_path.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
+#include "fuzz/fuzz_files.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
 
 const std::string& work_folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tarnix-fuzz-load-font-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = tarnix::fuzz::make_work_folder("load-font");
     return folder;
-}
-
-bool write_file(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 // The boxes a person would see are counted, not shown.
@@ -52,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearFontFaces();
     for (const char* name : {"/font.ttf", "/font.opf"}) {
         const std::string path = work_folder() + name;
-        if (write_file(path, data, size)) {
+        if (tarnix::fuzz::write_file(path, data, size)) {
             CQB_WString wide;
             wide.SetUtf8(path.c_str());
             workspace.LoadFontFile(CQB_FilePath(wide.c_str()));
