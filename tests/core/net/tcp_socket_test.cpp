@@ -104,8 +104,10 @@ TEST(TcpSocket, ConnectThatCannotCompleteEndsAtItsTimeOut) {
     net::close_socket(full);
 }
 
-TEST(TcpSocket, OnlyDottedAddresses) {
-    for (const wchar_t* host : {L"localhost", L"", L"127.0.0", L"127.0.0.1.5", L"::1"}) {
+// Numeric addresses only (IPv4 dotted or an IPv6 literal): no name is looked up.
+TEST(TcpSocket, OnlyNumericAddresses) {
+    for (const wchar_t* host :
+         {L"localhost", L"", L"127.0.0", L"127.0.0.1.5", L"1::2::3", L"[::1]", L"::g"}) {
         CQB_TCPSocket socket;
         socket.SetHost(CQB_WString(host));
         socket.port = 80;
