@@ -613,3 +613,56 @@ TEST_F(CutGroupPanes, ThumbnailsAgreeWithRsvg) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint32_t> list_pixels(CQB_DrawContext& dc, int rows) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < rows * kRow; ++y) {
+        for (int x = 0; x < CQB_VemoControlCutColors::kContentWidth; ++x) {
+            out.push_back(pixel_at(dc, x, y));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Kept thumbnails paint the pixels a fresh drawing does, after a move as well, and a group whose
+// objects changed is drawn again rather than shown from the cache.
+TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
+    open();
+    show_tab(2);
+    CQB_VemoControlCutColors& list = color_list();
+    const int rows = list.RowCount();
+    ASSERT_EQ(rows, 2);
+    list.SetThumbnailCache(false);
+    list.Redraw();
+    const std::vector<std::uint32_t> fresh = list_pixels(list.ListImage(), rows);
+    list.SetThumbnailCache(true);
+    list.Redraw();
+    EXPECT_EQ(list.CachedThumbnails(), 2u);
+    list.Redraw();
+    EXPECT_EQ(list_pixels(list.ListImage(), rows), fresh) << "from the cache";
+
+    ASSERT_TRUE(jobs_.color_groups.MoveGroup(1, 0));
+    list.Redraw();
+    list.SetThumbnailCache(false);
+    list.Redraw();
+    const std::vector<std::uint32_t> moved = list_pixels(list.ListImage(), rows);
+    list.SetThumbnailCache(true);
+    list.Redraw();
+    list.Redraw();
+    EXPECT_EQ(list_pixels(list.ListImage(), rows), moved) << "after a move";
+
+    // The first row shows the second row's objects now; its kept picture must not.
+    ColorGroup& first = *list.RowAt(0);
+    const std::vector<CQB_VemoObject*> own = first.objects;
+    first.objects = list.RowAt(1)->objects;
+    list.Redraw();
+    const std::vector<std::uint32_t> swapped = list_pixels(list.ListImage(), rows);
+    list.SetThumbnailCache(false);
+    list.Redraw();
+    EXPECT_EQ(list_pixels(list.ListImage(), rows), swapped);
+    first.objects = own;
+}

@@ -263,22 +263,62 @@ void CQB_VemoCutGroupList<Group>::draw_row_frame(const Group& group, int top) {
     }
 }
 
-template <class Group>
-void CQB_VemoCutGroupList<Group>::draw_thumbnail(const std::vector<CQB_VemoObject*>& objects,
-                                                 int left, int top) {
-    const RECT box{left, top + kThumbnailMargin, left + kThumbnailSize,
-                   top + kRowHeight - kThumbnailMargin};
-    image_.FillRect(box, kWhite);
-    frame(image_, box);
+namespace {
+
+// White box, black frame and the objects fitted inside the inset, clipped to the box.
+void paint_thumbnail(CQB_DrawContext& dc, const std::vector<CQB_VemoObject*>& objects,
+                     const RECT& box) {
+    dc.FillRect(box, kWhite);
+    frame(dc, box);
     if (objects.empty()) {
         return;
     }
     const int inset[4] = {int(box.left) + kThumbnailInset, int(box.top) + kThumbnailInset,
                           int(box.right) - kThumbnailInset, int(box.bottom) - kThumbnailInset};
+    cairo_save(dc.cr);
+    cairo_rectangle(dc.cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_clip(dc.cr);
+    tarnix::document::DrawObjectsFitted(objects, dc, inset);
+    cairo_restore(dc.cr);
+}
+
+}  // namespace
+
+template <class Group>
+void CQB_VemoCutGroupList<Group>::draw_thumbnail(const void* group,
+                                                 const std::vector<CQB_VemoObject*>& objects,
+                                                 int left, int top) {
+    const RECT box{left, top + kThumbnailMargin, left + kThumbnailSize,
+                   top + kRowHeight - kThumbnailMargin};
+    if (!cache_thumbnails_) {
+        paint_thumbnail(image_, objects, box);
+        return;
+    }
+    // Stale keys pile up only when the groups are rebuilt; a cache larger than the list goes.
+    if (thumbnails_.size() > rows_.size() + 16) {
+        thumbnails_.clear();
+    }
+    Thumbnail& cached = thumbnails_[group];
+    if (!cached.image || cached.objects != objects) {
+        // Drawn at the same whole-pixel offset within the box, so the pixels match a direct draw.
+        auto made = std::make_unique<CQB_DrawContext>();
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        if (!made->CreateSurface(width, height, tarnix::ui::BackBuffer::kDibKind) ||
+            made->cr == nullptr) {
+            thumbnails_.erase(group);
+            paint_thumbnail(image_, objects, box);
+            return;
+        }
+        paint_thumbnail(*made, objects, RECT{0, 0, width, height});
+        cairo_surface_flush(made->surface);
+        cached.image = std::move(made);
+        cached.objects = objects;
+    }
     cairo_save(image_.cr);
+    cairo_set_source_surface(image_.cr, cached.image->surface, box.left, box.top);
     cairo_rectangle(image_.cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-    cairo_clip(image_.cr);
-    tarnix::document::DrawObjectsFitted(objects, image_, inset);
+    cairo_fill(image_.cr);
     cairo_restore(image_.cr);
 }
 
@@ -390,6 +430,7 @@ void CQB_VemoControlCutColors::SetGroups(CQB_VemoCutByColor::CUT_COLOR_GROUPS* g
         drag_state_ = kIdle;
     }
     groups_ = groups;
+    forget_thumbnails();
     reset_scrolling();
 }
 
@@ -434,7 +475,7 @@ void CQB_VemoControlCutColors::draw_swatch(const Group& group, const RECT& swatc
 void CQB_VemoControlCutColors::draw_content(const Group& group, int top) {
     draw_swatch(group, RECT{kSwatchLeft, top + kSwatchMargin, kSwatchRight,
                             top + kRowHeight - kSwatchMargin});
-    draw_thumbnail(group.objects, kThumbnailLeft, top);
+    draw_thumbnail(&group, group.objects, kThumbnailLeft, top);
 }
 
 // ---- The layer list ----------------------------------------------------------------------------
@@ -452,6 +493,7 @@ void CQB_VemoControlCutLayers::SetGroups(
         drag_state_ = kIdle;
     }
     groups_ = groups;
+    forget_thumbnails();
     reset_scrolling();
 }
 
@@ -477,7 +519,7 @@ std::wstring CQB_VemoControlCutLayers::RowLabel(const Group& group) {
 void CQB_VemoControlCutLayers::draw_content(const Group& group, int top) {
     std::vector<CQB_VemoObject*> objects;
     group.CollectObjects(objects);
-    draw_thumbnail(objects, kThumbnailLeft, top);
+    draw_thumbnail(&group, objects, kThumbnailLeft, top);
     std::string text;
     tarnix::platform::wide_to_utf8(RowLabel(group), text);
     cairo_set_source_rgb(image_.cr, 0, 0, 0);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/draw/draw_context.h"
@@ -50,6 +52,13 @@ public:
 
     // The pane's scroll bar, whose range follows the rows that do not fit.
     void SetScrollBar(CQB_ControlScrollBar* bar) { bar_ = bar; }
+    // Each group's thumbnail is drawn once and kept while its object list stays the same; off,
+    // every paint draws them again.
+    void SetThumbnailCache(bool on) {
+        cache_thumbnails_ = on;
+        thumbnails_.clear();
+    }
+    std::size_t CachedThumbnails() const { return thumbnails_.size(); }
     // Draws the visible rows into the list image and copies it to the window.
     void Redraw();
     void CancelDrag() { drag_state_ = kIdle; }
@@ -91,7 +100,11 @@ protected:
     void refresh_owner();
     void present(CQB_DrawContext& source);
     void draw_row_frame(const Group& group, int top);
-    void draw_thumbnail(const std::vector<CQB_VemoObject*>& objects, int left, int top);
+    // `group` keys the cache; the picture depends on the objects alone.
+    // The groups were rebuilt: no kept thumbnail can be trusted by its key.
+    void forget_thumbnails() { thumbnails_.clear(); }
+    void draw_thumbnail(const void* group, const std::vector<CQB_VemoObject*>& objects, int left,
+                        int top);
 
     CQB_VemoCutSettings2Dialog* owner_;
     CQB_ControlScrollBar* bar_ = nullptr;
@@ -107,6 +120,14 @@ protected:
     CQB_IconRecord check_icon_{};
     CQB_Font font_;
     int reported_rows_ = -1;
+
+private:
+    struct Thumbnail {
+        std::vector<CQB_VemoObject*> objects;
+        std::unique_ptr<CQB_DrawContext> image;
+    };
+    bool cache_thumbnails_ = true;
+    std::unordered_map<const void*, Thumbnail> thumbnails_;
 };
 
 class CQB_VemoControlCutColors : public CQB_VemoCutGroupList<CQB_VemoCutByColor::ColorGroup> {
