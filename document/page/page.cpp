@@ -365,6 +365,55 @@ bool CQB_VemoPage::add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
     return true;
 }
 
+int CQB_VemoPage::AddGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs,
+                           std::uint32_t flags, tarnix::document::UndoAction* undo) {
+    std::erase_if(glyphs, [](const auto& glyph) { return glyph == nullptr; });
+    // A glyph asking for a size of its own is sized as it lands; path texts lay out again after
+    // every glyph. Those, and the first glyph of a new text, go one by one.
+    const bool sized = std::any_of(glyphs.begin(), glyphs.end(),
+                                   [](const auto& glyph) { return glyph->requested_size != 1.0; });
+    auto plain_text = [&]() -> CQB_VemoObjectGroupText* {
+        CQB_VemoObjectGroupText* text = AsText(selection.GetSingleText());
+        if (text == nullptr || sized || text->layoutKind == CQB_VemoObjectGroupText::kOnPath ||
+            dynamic_cast<CQB_VemoObjectGroupTextPath*>(text) != nullptr) {
+            return nullptr;
+        }
+        return text;
+    };
+    int added = 0;
+    std::size_t next = 0;
+    for (; next < glyphs.size() && plain_text() == nullptr; ++next) {
+        if (add_glyph(glyphs[next].get(), flags, undo)) {
+            glyphs[next].release();
+            ++added;
+        }
+    }
+    if (next == glyphs.size()) {
+        return added;
+    }
+    CQB_VemoObjectGroupText* text = plain_text();
+    std::vector<CQB_VemoObjectGlyph*> run;
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> owned;
+    for (; next < glyphs.size(); ++next) {
+        glyphs[next]->SetPage(this);
+        run.push_back(glyphs[next].get());
+        owned.push_back(std::move(glyphs[next]));
+    }
+    text->InsertGlyphsAtCaret(std::move(owned), undo);
+    text->UpdateNameFromContent();
+    if (text->parent != nullptr && text->parent != root.get()) {
+        if (CQB_VemoObject* top = text->GetEnclosingTopContainer()) {
+            top->RefreshGeometry(0);
+        }
+    }
+    if (undo != nullptr) {
+        for (CQB_VemoObjectGlyph* glyph : run) {
+            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>(glyph));
+        }
+    }
+    return added + static_cast<int>(run.size());
+}
+
 bool CQB_VemoPage::DeleteObject(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
                                 tarnix::document::UndoAction* undo) {
     return delete_from_tree(object, fonts, undo, nullptr);

@@ -59,6 +59,10 @@ public:
 
     // The page takes the object when the answer is true.
     bool AddObject(CQB_VemoObject* object, std::uint32_t flags, tarnix::document::UndoAction* undo);
+    // Glyphs typed or pasted in one go, as AddObject one by one; the page keeps what it takes and
+    // the count of those comes back.
+    int AddGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs, std::uint32_t flags,
+                  tarnix::document::UndoAction* undo);
     // Deletes the object, and the groups and layers it leaves empty; with an undo action the
     // action keeps what was deleted. An object without a parent is not the page's: false.
     bool DeleteObject(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,

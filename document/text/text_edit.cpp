@@ -2,6 +2,8 @@
 // and the attribute record shared with the text tool and the panel.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
@@ -237,6 +239,70 @@ bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectG
         }
     }
     return true;
+}
+
+void CQB_VemoObjectGroupText::InsertGlyphsAtCaret(
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs, tarnix::document::UndoAction* undo) {
+    std::erase_if(glyphs, [](const auto& glyph) { return glyph == nullptr; });
+    std::size_t next = 0;
+    // Vertical, arched and path texts place each glyph their own way, and an empty text sets its
+    // caret from its first glyph.
+    const bool one_by_one = typeid(*this) != typeid(CQB_VemoObjectGroupText);
+    while (next < glyphs.size() && (one_by_one || GetGlyphCount() == 0)) {
+        InsertGlyphAtCaret(std::move(glyphs[next++]), undo);
+    }
+    if (next == glyphs.size()) {
+        return;
+    }
+    clamp_caret();
+    int start = 0, end = 0;
+    GetSelectionRange(&start, &end);
+    if (start != end) {
+        delete_plain(0, undo, false);
+    }
+    const int index = selectionCaret;
+    const CQB_VemoObjectGlyph* before = GlyphAt(index - 1);
+    const int first_line = before != nullptr ? before->line + (is_break(*before) ? 1 : 0) : 1;
+    int line = first_line;
+    double x = advance_before_on_line(*this, index, line);
+    // What the glyphs after the caret on its line move by, as each insertion would move them.
+    double rest_dx = 0;
+    std::vector<std::unique_ptr<CQB_VemoObject>> run;
+    run.reserve(glyphs.size() - next);
+    for (; next < glyphs.size(); ++next) {
+        std::unique_ptr<CQB_VemoObjectGlyph>& glyph = glyphs[next];
+        give_appearance(*glyph, true);
+        glyph->line = line;
+        glyph->TranslateBy(x - glyph->PlacedX() / kUnits,
+                           -glyph->ascent - glyph->font_voffset - glyph->PlacedY() / kUnits,
+                           kTransformKeep | 1);
+        glyph->page = page;
+        if (is_break(*glyph)) {
+            rest_dx -= x + glyph->advance;
+            ++line;
+            x = 0;
+        } else {
+            rest_dx += glyph->advance;
+            x += glyph->advance;
+        }
+        run.push_back(std::move(glyph));
+    }
+    const int count = static_cast<int>(run.size());
+    for (int i = index; i < GetGlyphCount() && GlyphAt(i)->line == first_line; ++i) {
+        GlyphAt(i)->TranslateBy(rest_dx, 0, kTransformKeep | 1);
+    }
+    if (line != first_line) {
+        for (int i = index; i < GetGlyphCount(); ++i) {
+            GlyphAt(i)->line += line - first_line;
+        }
+    }
+    children.insert(children.begin() + index, std::make_move_iterator(run.begin()),
+                    std::make_move_iterator(run.end()));
+    selectionAnchor = selectionCaret = index + count;
+    MarkModified();
+    ApplyJustification();
+    LayoutLines(1);
+    apply_text_transform();
 }
 
 // Caret moves.

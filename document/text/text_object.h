@@ -127,6 +127,11 @@ public:
     virtual void InsertGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs);
     virtual bool InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
                                     tarnix::document::UndoAction* undo);
+    // A typed or pasted run at the caret, as InsertGlyphAtCaret glyph by glyph; a plain text
+    // lays its lines out, justifies and transforms them once for the run, so a long paste stays
+    // linear. Null entries are skipped.
+    void InsertGlyphsAtCaret(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs,
+                             tarnix::document::UndoAction* undo);
     virtual int SelectAll();
     virtual int SetCaret(int index);
     virtual bool DeleteAtCaret(int mode, tarnix::document::UndoAction* undo);

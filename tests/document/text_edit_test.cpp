@@ -347,3 +347,69 @@ TEST_F(TextPlacementTest, ReplaceFontsAppliesOrForgetsByStoredName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run inserted at once against the same run typed glyph by glyph: same glyphs, lines,
+// placements, justification offsets, outlines and caret.
+struct RunCase {
+    const char* name;
+    std::u32string start;
+    int anchor;
+    int caret;
+    std::u32string run;
+    int justification;
+};
+
+void expect_same_text(const CQB_VemoObjectGroupText& got, const CQB_VemoObjectGroupText& want,
+                      const char* name) {
+    ASSERT_EQ(chars_of(got), chars_of(want)) << name;
+    EXPECT_EQ(got.selectionAnchor, want.selectionAnchor) << name;
+    EXPECT_EQ(got.selectionCaret, want.selectionCaret) << name;
+    for (int i = 0; i < want.GetGlyphCount(); ++i) {
+        const CQB_VemoObjectGlyph& a = *got.GlyphAt(i);
+        const CQB_VemoObjectGlyph& b = *want.GlyphAt(i);
+        EXPECT_EQ(a.line, b.line) << name << " glyph " << i;
+        EXPECT_NEAR(a.PlacedX(), b.PlacedX(), 1e-6) << name << " glyph " << i;
+        EXPECT_NEAR(a.PlacedY(), b.PlacedY(), 1e-6) << name << " glyph " << i;
+        EXPECT_NEAR(a.bounds.x1, b.bounds.x1, 1e-6) << name << " glyph " << i;
+        EXPECT_NEAR(a.bounds.y2, b.bounds.y2, 1e-6) << name << " glyph " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(TextEditTest, ARunInsertedAtOnceMatchesTypingItGlyphByGlyph) {
+    const RunCase cases[] = {
+        {"into empty", U"", 0, 0, U"abc", CQB_VemoObjectGroupText::kLeft},
+        {"at the end", U"ab", 2, 2, U"cdef", CQB_VemoObjectGroupText::kLeft},
+        {"mid line", U"abcd", 2, 2, U"XYZ", CQB_VemoObjectGroupText::kLeft},
+        {"breaks mid line", U"abcd\nef", 2, 2, U"X\nY\n\nZ", CQB_VemoObjectGroupText::kLeft},
+        {"break first", U"abcd", 1, 1, U"\nXY", CQB_VemoObjectGroupText::kLeft},
+        {"after a break", U"ab\ncd", 3, 3, U"X\nY", CQB_VemoObjectGroupText::kLeft},
+        {"over a selection", U"abcde\nfg", 1, 4, U"X\nYZ", CQB_VemoObjectGroupText::kLeft},
+        {"centred", U"abc\nde", 4, 4, U"XY\nZ", CQB_VemoObjectGroupText::kCentre},
+        {"right", U"abc", 0, 0, U"XY\n", CQB_VemoObjectGroupText::kRight},
+    };
+    for (const RunCase& c : cases) {
+        CQB_VemoObjectGroupText typed;
+        CQB_VemoObjectGroupText pasted;
+        for (CQB_VemoObjectGroupText* text : {&typed, &pasted}) {
+            text->SetJustification(c.justification);
+            type(*text, font_, c.start);
+            text->selectionAnchor = c.anchor;
+            text->selectionCaret = c.caret;
+        }
+        RecordingAction typed_action;
+        type(typed, font_, c.run, 1.0, &typed_action);
+        std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> run;
+        for (char32_t ch : c.run) {
+            run.push_back(make_glyph(font_, ch));
+        }
+        run.insert(run.begin() + 1, nullptr);
+        RecordingAction pasted_action;
+        pasted.InsertGlyphsAtCaret(std::move(run), &pasted_action);
+        expect_same_text(pasted, typed, c.name);
+        EXPECT_EQ(pasted_action.items.size(), typed_action.items.size()) << c.name;
+    }
+}

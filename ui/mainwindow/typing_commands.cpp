@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
@@ -122,6 +124,31 @@ bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_i
     return true;
 }
 
+bool CQB_VemoWorkspaceUI::insert_typed_run(std::wstring_view characters, int tool_id,
+                                           CQB_UndoAction_Vemo& action) {
+    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoFont* font = typing_font();
+    if (!page || !font) {
+        return false;
+    }
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+    glyphs.reserve(characters.size());
+    for (wchar_t c : characters) {
+        if (std::unique_ptr<CQB_VemoObjectGlyph> glyph =
+                make_glyph(static_cast<char32_t>(c), tool_id, *font)) {
+            AddDocumentFont(&glyph->font);
+            glyphs.push_back(std::move(glyph));
+        }
+    }
+    if (page->AddGlyphs(std::move(glyphs), CQB_VemoPage::kAddLayerColor, &action) == 0) {
+        return false;
+    }
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->BeginTextEditing();
+    }
+    return true;
+}
+
 void CQB_VemoWorkspaceUI::place_text_insertion_point() {
     CQB_VemoDocument* document = GetCurrentDocument();
     double x = 0;
@@ -203,9 +230,7 @@ bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
         }
         place_text_insertion_point();
         RecordUndoStep(CQB_WString(kAddTextString), 0, [&](CQB_UndoAction_Vemo& action) {
-            for (wchar_t c : wanted) {
-                insert_typed_glyph(static_cast<std::uint32_t>(c), tool_id, action);
-            }
+            insert_typed_run(wanted, tool_id, action);
             tarnix::document::RebuildDerivedObjects(page->selection, 0);
         });
         OnSelectionChanged(&page->selection, 0);
@@ -228,9 +253,8 @@ bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
             text->DeleteAtCaret(kDeleteBefore, &action);
         }
         text->SetCaret(from);
-        for (std::size_t i = prefix; i < wanted.size() - suffix; ++i) {
-            insert_typed_glyph(static_cast<std::uint32_t>(wanted[i]), tool_id, action);
-        }
+        insert_typed_run(std::wstring_view(wanted).substr(prefix, wanted.size() - suffix - prefix),
+                         tool_id, action);
         // Derived objects follow once for the whole change.
         tarnix::document::RebuildDerivedObjects(page->selection, 0);
     });

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -943,6 +944,8 @@ private:
     // The published font lists, the document list's own until another is published.
     CQB_VemoFontCache* font_lists();
     bool insert_typed_glyph(std::uint32_t character, int tool_id, CQB_UndoAction_Vemo& action);
+    // A run of characters typed or pasted at once: one layout for the whole run.
+    bool insert_typed_run(std::wstring_view characters, int tool_id, CQB_UndoAction_Vemo& action);
     void paste_copies(unsigned name_id, bool offset);
     void step_history(bool redo);
     bool run_mat_job(CQB_VemoCutter& cutter, std::int32_t operation);
