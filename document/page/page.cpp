@@ -368,13 +368,17 @@ bool CQB_VemoPage::add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
 int CQB_VemoPage::AddGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs,
                            std::uint32_t flags, tarnix::document::UndoAction* undo) {
     std::erase_if(glyphs, [](const auto& glyph) { return glyph == nullptr; });
-    // A glyph asking for a size of its own is sized as it lands; path texts lay out again after
-    // every glyph. Those, and the first glyph of a new text, go one by one.
-    const bool sized = std::any_of(glyphs.begin(), glyphs.end(),
-                                   [](const auto& glyph) { return glyph->requested_size != 1.0; });
+    // Each glyph is sized to its requested size as it lands, so a run sizes at once only when
+    // they all ask the same; path texts lay out again after every glyph. Those, and the first
+    // glyph of a new text, go one by one.
+    const bool mixed_sizes =
+        std::any_of(glyphs.begin(), glyphs.end(), [&](const auto& glyph) {
+            return glyph->requested_size != glyphs.front()->requested_size;
+        });
     auto plain_text = [&]() -> CQB_VemoObjectGroupText* {
         CQB_VemoObjectGroupText* text = AsText(selection.GetSingleText());
-        if (text == nullptr || sized || text->layoutKind == CQB_VemoObjectGroupText::kOnPath ||
+        if (text == nullptr || mixed_sizes ||
+            text->layoutKind == CQB_VemoObjectGroupText::kOnPath ||
             dynamic_cast<CQB_VemoObjectGroupTextPath*>(text) != nullptr) {
             return nullptr;
         }
@@ -399,8 +403,10 @@ int CQB_VemoPage::AddGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> gl
         run.push_back(glyphs[next].get());
         owned.push_back(std::move(glyphs[next]));
     }
+    const double size = run.front()->requested_size;
     text->InsertGlyphsAtCaret(std::move(owned), undo);
     text->UpdateNameFromContent();
+    text->ApplyInsertedRunSize(size, static_cast<int>(run.size()));
     if (text->parent != nullptr && text->parent != root.get()) {
         if (CQB_VemoObject* top = text->GetEnclosingTopContainer()) {
             top->RefreshGeometry(0);

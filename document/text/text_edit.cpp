@@ -644,14 +644,18 @@ bool CQB_VemoObjectGroupText::SetFont(const CQB_VemoFont& font, CQB_VemoFontCach
 }
 
 void CQB_VemoObjectGroupText::ApplyInsertedGlyphSize(const CQB_VemoObjectGlyph& glyph) {
-    if (children.empty() || glyph.requested_size == 1.0) {
+    ApplyInsertedRunSize(glyph.requested_size, 1);
+}
+
+void CQB_VemoObjectGroupText::ApplyInsertedRunSize(double size, int count) {
+    if (children.empty() || size == 1.0 || count <= 0) {
         return;
     }
     const int anchor = selectionAnchor;
     const int caret = selectionCaret;
     const int at = std::clamp(selectionCaret, 1, GetGlyphCount());
-    SetSelection(at - 1, at);
-    SetFontSize(glyph.requested_size, 0, false);
+    SetSelection(std::max(0, at - count), at);
+    SetFontSize(size, 0, false);
     selectionAnchor = anchor;
     selectionCaret = caret;
 }

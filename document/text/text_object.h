@@ -163,6 +163,8 @@ public:
     virtual bool SetSkew(double angle, bool all);
     virtual bool SetRotateType(std::uint32_t type, bool all);
     virtual void ApplyInsertedGlyphSize(const CQB_VemoObjectGlyph& glyph);
+    // The last `count` glyphs before the caret, inserted at once, take the size they asked for.
+    void ApplyInsertedRunSize(double size, int count);
     // Font name to a font (apply it) or to null (forget the stored name).
     void ReplaceFonts(const std::map<std::wstring, const CQB_VemoFont*>& fonts,
                       CQB_VemoFontCache* cache);

@@ -159,3 +159,67 @@ TEST_F(PageGlyphTest, GlyphInANestedTextWidensTheTopContainer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run typed through the page glyph by glyph, or handed over at once.
+struct TypedPage {
+    InsertionDocument document;
+    CQB_VemoPage page{&document};
+    text_test::RecordingAction undo;
+};
+
+}  // namespace
+
+// Pasted at once or typed glyph by glyph, into a new or a selected text, at any size: the same
+// text, placements, name and undo items.
+TEST_F(PageGlyphTest, GlyphsAddedAtOnceMatchGlyphsAddedOneByOne) {
+    struct Case {
+        const char* name;
+        std::u32string before;
+        std::u32string run;
+        double size;
+    };
+    const Case cases[] = {
+        {"new text", U"", U"Hello\nthere", 1.0},
+        {"selected text", U"ab", U"c\nde", 1.0},
+        {"sized", U"ab", U"cd\nef", 0.5},
+        {"new sized", U"", U"xy", 2.0},
+    };
+    for (const Case& c : cases) {
+        TypedPage one, all;
+        for (TypedPage* typed : {&one, &all}) {
+            for (char32_t ch : c.before) {
+                ASSERT_TRUE(typed->page.AddObject(text_test::make_glyph(font_, ch, c.size).release(),
+                                                  0, nullptr));
+            }
+        }
+        for (char32_t ch : c.run) {
+            ASSERT_TRUE(one.page.AddObject(text_test::make_glyph(font_, ch, c.size).release(), 0,
+                                           &one.undo));
+        }
+        std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> run;
+        for (char32_t ch : c.run) {
+            run.push_back(text_test::make_glyph(font_, ch, c.size));
+        }
+        EXPECT_EQ(all.page.AddGlyphs(std::move(run), 0, &all.undo), int(c.run.size())) << c.name;
+
+        const auto* a = AsText(all.page.GetRoot()->children.at(0).get());
+        const auto* b = AsText(one.page.GetRoot()->children.at(0).get());
+        ASSERT_NE(a, nullptr) << c.name;
+        ASSERT_NE(b, nullptr) << c.name;
+        ASSERT_EQ(text_test::chars_of(*a), text_test::chars_of(*b)) << c.name;
+        EXPECT_EQ(a->name.c_str() ? std::wstring(a->name.c_str()) : L"",
+                  b->name.c_str() ? std::wstring(b->name.c_str()) : L"")
+            << c.name;
+        for (int i = 0; i < b->GetGlyphCount(); ++i) {
+            EXPECT_NEAR(a->GlyphAt(i)->bounds.x1, b->GlyphAt(i)->bounds.x1, 1e-6) << c.name << i;
+            EXPECT_NEAR(a->GlyphAt(i)->bounds.y1, b->GlyphAt(i)->bounds.y1, 1e-6) << c.name << i;
+            EXPECT_NEAR(a->GlyphAt(i)->font_size, b->GlyphAt(i)->font_size, 1e-9) << c.name << i;
+        }
+        ASSERT_EQ(all.undo.items.size(), one.undo.items.size()) << c.name;
+        for (std::size_t k = 0; k < one.undo.items.size(); ++k) {
+            EXPECT_EQ(all.undo.items[k]->Kind(), one.undo.items[k]->Kind()) << c.name << k;
+        }
+    }
+}
