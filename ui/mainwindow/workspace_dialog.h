@@ -333,16 +333,12 @@ public:
     // The launchers of the dialogs the commands build: each runs its dialog modally from its
     // resource with its dialog number and deletes it; a null dialog does nothing. The answer is
     // the dialog's end code (0 for none).
-    enum class Launcher {
-        kSignIn, kMove, kRotate, kResize, kDuplicate, kShadowLayer, kRhinestone, kLattice,
-        kTiling, kBridge, kSimplify, kPageProperties, kNotPurchased, kCount
-    };
     struct LauncherResource {
         int resource;
         int dialog_number;
     };
     static LauncherResource LauncherResourceOf(Launcher launcher);
-    ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog) override;
     ::win::INT_PTR RunSignInDialog(std::unique_ptr<CQB_Dialog> dialog);
     ::win::INT_PTR RunMoveDialog(std::unique_ptr<CQB_Dialog> dialog);
     ::win::INT_PTR RunRotateDialog(std::unique_ptr<CQB_Dialog> dialog);

@@ -73,6 +73,8 @@ class CQB_VemoChooseFileUI;
 class CQB_VemoChooseFolderUI;
 class CQB_VemoCutterManagerDialog;
 class CQB_VemoDuplicateDialog;
+class CQB_VemoFxDialog;
+class CQB_VemoImageFxDialog;
 class CQB_VemoLatticeDialog;
 class CQB_VemoObjectMoveDialog;
 class CQB_VemoObjectRotateDialog;
@@ -780,8 +782,18 @@ public:
     virtual void RunSimplifyDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunPathOffsetDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunPageDialog(std::unique_ptr<CQB_Dialog> dialog);
-    virtual void RunFxDialog(std::unique_ptr<CQB_Dialog> dialog);
-    virtual void RunImageFxDialog(std::unique_ptr<CQB_Dialog> dialog);
+    // An effect or image filter runs from the template of its kind; a kind without one is not
+    // run, and its dialog is deleted all the same.
+    virtual void RunFxDialog(std::unique_ptr<CQB_VemoFxDialog> dialog);
+    virtual void RunImageFxDialog(std::unique_ptr<CQB_VemoImageFxDialog> dialog);
+    // The dialogs the main window runs from its own launchers (resource and dialog number each);
+    // the workspace has no window to run them over and only deletes them. The answer is the
+    // dialog's end code, 0 for none.
+    enum class Launcher {
+        kSignIn, kMove, kRotate, kResize, kDuplicate, kShadowLayer, kRhinestone, kLattice,
+        kTiling, kBridge, kSimplify, kPageProperties, kNotPurchased, kCount
+    };
+    virtual ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog);
 
     // Cut preparation and cut errors; the runners of the cut window's dialogs.
     virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);
