@@ -23,6 +23,8 @@
 #include "framework/dialogs/file_dialog.h"
 #include "geometry/kit/matrix.h"
 #include "platform/win/menu.h"
+#include "platform/win/window.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -378,6 +380,18 @@ TEST_F(ObjectCommands, AnEffectOfAnotherKindIsNotRun) {
     EXPECT_TRUE(window().runs.empty());
 }
 
+// The panel lies right of the split bar and spans the side bar's height, left of it.
+TEST_F(ObjectCommands, PropertiesAreaLiesBetweenTheSplitBarAndTheSideBar) {
+    const ::win::RECT area = window_->GetPropertiesArea();
+    ::win::RECT split{};
+    ::win::GetWindowRect(window_->GetSplitBarWindow(), &split);
+    ::win::POINT corner{split.right, split.top};
+    ::win::ScreenToClient(window_->GetHwnd(), &corner);
+    EXPECT_EQ(area.left, corner.x);
+    EXPECT_LT(area.left, area.right);
+    EXPECT_LT(area.top, area.bottom);
+}
+
 // A workspace without a window, over a document list with no design.
 class DialogFactories : public DocumentTest {
 protected:
@@ -408,8 +422,22 @@ TEST_F(DialogFactories, WithoutADocument) {
     w.OnObjectMove();
     EXPECT_TRUE(w.runs.empty());
 
+    EXPECT_EQ(w.GetPropertiesArea(), ::win::RECT{});
     CQB_Image image;
     EXPECT_FALSE(w.ReadProjectPreview(CQB_FilePath(L"/nonexistent/design.plyx"), image));
+}
+
+TEST_F(DialogFactories, ProjectPreviewReadsThePictureOfAProjectFile) {
+    FakeRunWorkspace w(test_document_list());
+    TempFolder folder;
+    folder.write("one.plyx5",
+                 "<korrand version_major=\"5\" version_minor=\"30\" product=\"tarnix2\">\n"
+                 "<preview data=\"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9Q"
+                 "DwADhgGAWjR9awAAAABJRU5ErkJggg==\" />\n</korrand>");
+    CQB_Image image;
+    ASSERT_TRUE(w.ReadProjectPreview(CQB_FilePath(folder.wat("one.plyx5").c_str()), image));
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.height, 1);
 }
 
 TEST_F(DialogFactories, PenColourNeedsAFreePenSetList) {

@@ -18,10 +18,12 @@
 #include "framework/controls/menu.h"
 #include "operations/groups.h"
 #include "platform/win/menu.h"
+#include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/prop_side_bar.h"
 
 namespace {
 
@@ -53,13 +55,11 @@ void enable_ungroup(W& workspace, bool on) {
     workspace.EnableQuickBarCommand(kUngroupCommand, on);
 }
 
-// The selection in stacking order, back to front, after the page's objects were renumbered;
-// the selection is emptied.
-Objects take_selection_in_order(CQB_VemoPage& page) {
+// The selection in stacking order, back to front, after the page's objects were renumbered.
+Objects selection_in_order(CQB_VemoPage& page) {
     page.RenumberObjects();
     Objects listed = page.selection.objects;
     SortObjectsByOrder(listed);
-    page.selection.Clear();
     return listed;
 }
 
@@ -71,7 +71,8 @@ void make_clip_group(W& workspace, CQB_VemoObject* (*make)(const Objects&)) {
     }
     end_tool_edit(workspace);
     workspace.RecordUndoStep(CQB_WString(kGroupString), kWholePage, [&](CQB_UndoAction_Vemo&) {
-        const Objects listed = take_selection_in_order(*page);
+        const Objects listed = selection_in_order(*page);
+        page->selection.Clear();
         // Renumbering and deselecting alone make no step.
         g_change_counter = 0;
         if (CQB_VemoObject* group = make(listed)) {
@@ -284,9 +285,7 @@ void CQB_VemoWorkspaceUI::OnObjectGroup() {
         if (page->selection.objects.size() >= 2) {
             grouped = page->GroupSelection();
         }
-        if (!grouped) {
-            g_change_counter = 0;
-        }
+        g_change_counter = grouped ? g_change_counter + 1 : 0;
     });
     if (grouped) {
         OnSelectionChanged(&page->selection, 0);
@@ -324,7 +323,7 @@ void CQB_VemoWorkspaceUI::OnObjectReleaseClip() {
         return;
     }
     RecordUndoStep(CQB_WString(kGroupString), kWholePage, [&](CQB_UndoAction_Vemo&) {
-        const Objects listed = take_selection_in_order(*page);
+        const Objects listed = selection_in_order(*page);
         g_change_counter = 0;
         if (ReleaseClip(listed)) {
             ++g_change_counter;
@@ -367,4 +366,26 @@ void CQB_VemoWorkspaceUI::OnObjectHideAll() {
 
 void CQB_VemoWorkspaceUI::OnObjectShowAll() {
     set_all_visible(*this, true);
+}
+
+namespace {
+
+// A control's window rectangle in its parent's client coordinates; all 0 without a window.
+::win::RECT rect_in_parent(::win::HWND window) {
+    ::win::RECT rect{};
+    if (!window || !::win::GetWindowRect(window, &rect)) {
+        return {};
+    }
+    ::win::MapWindowPoints(::win::HWND(), ::win::GetParent(window),
+                           reinterpret_cast<::win::POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+::win::RECT CQB_VemoWorkspaceUI::GetPropertiesArea() {
+    const ::win::RECT split = rect_in_parent(GetSplitBarWindow());
+    const CQB_VemoPropSideBarUI* side_bar = GetPropSideBar();
+    const ::win::RECT side = rect_in_parent(side_bar ? side_bar->GetHwnd() : ::win::HWND());
+    return {split.right, side.top, side.left, side.bottom};
 }

@@ -207,6 +207,7 @@ public:
     CQB_VemoControlLayers* GetLayersList();
     CQB_VemoWorkspaceLayersHost& GetLayersHost() { return layers_host_; }
     CQB_VemoPropSideBarUI* GetPropSideBar() override { return &prop_side_bar_; }
+    ::win::HWND GetSplitBarWindow() override { return split_bar_.GetHwnd(); }
     void RefreshProperties() override;
     // The panel's part of Basic (0) and Advanced (1): every section docked, the groups reset to
     // one or two; a named layout's arrangement comes with `ApplyLayout`.

@@ -275,6 +275,10 @@ public:
     virtual CQB_VemoPropertiesSectionUI4* GetLayersSection();
     // The properties panel's Position and size section, or null.
     CQB_VemoPropertiesSectionUI4PosSize* GetPositionSection();
+    // The properties panel's area, between the split bar and the side bar, in the main window's
+    // client coordinates; a part without a window counts as an empty rectangle at 0.
+    ::win::RECT GetPropertiesArea();
+    virtual ::win::HWND GetSplitBarWindow() { return {}; }
     virtual CQB_Menu* GetCutMenu();
     virtual ::win::HWND GetWindowHandle();
 
