@@ -11,16 +11,13 @@
 #include "formats/project/plyx.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
 
 using W = CQB_VemoWorkspaceUI;
-
-CQB_VemoPage* current_page(W& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
+using tarnix::ui::current_page;
 
 template <class Dialog, class... Args>
 Dialog* new_dialog(Args&&... args) {

@@ -12,6 +12,7 @@
 #include "operations/effects/image_effects.h"
 #include "operations/effects/point_effects.h"
 #include "operations/effects/wrap_effects.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -20,8 +21,8 @@ namespace {
 using W = CQB_VemoWorkspaceUI;
 
 CQB_VemoSelectionList* current_selection(W& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document && document->current_page ? &document->current_page->selection : nullptr;
+    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
+    return page ? &page->selection : nullptr;
 }
 
 template <class Dialog>

@@ -22,29 +22,21 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
 namespace {
 
 using W = CQB_VemoWorkspaceUI;
+using tarnix::ui::current_page;
+using tarnix::ui::end_tool_edit;
 using Objects = std::vector<CQB_VemoObject*>;
 
 constexpr unsigned kGroupString = 579;
 constexpr unsigned kUngroupString = 580;
 constexpr unsigned kUngroupCommand = 32886;
 constexpr std::uint32_t kWholePage = CQB_UndoAction_Vemo::kSnapshotMode;
-
-CQB_VemoPage* current_page(W& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
-void end_tool_edit(W& workspace) {
-    if (CQB_VemoControlMatUI* canvas = workspace.GetCanvas()) {
-        canvas->FinishTool();
-    }
-}
 
 void enable_ungroup(W& workspace, bool on) {
     CQB_Menu* menu = workspace.GetMenuObject(kObjectMenuObject);
