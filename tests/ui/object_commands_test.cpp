@@ -26,6 +26,7 @@
 #include "platform/win/window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
+#include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -36,7 +37,7 @@ using Names = std::vector<std::string>;
 using tarnix::ui::CutDialogResource;
 
 // One dialog run: the template (or the launcher), the dialog's class and what it was built with.
-struct Run {
+struct DialogRun {
     int resource = 0;
     int dialog_id = 0;
     std::string type;
@@ -65,11 +66,11 @@ public:
         return ::win::IDCANCEL;
     }
 
-    std::vector<Run> runs;
+    std::vector<DialogRun> runs;
 
 private:
     void record(CQB_Dialog& dialog, int resource, int dialog_id) {
-        Run run{resource, dialog_id, typeid(dialog).name()};
+        DialogRun run{resource, dialog_id, typeid(dialog).name()};
         if (auto* built = dynamic_cast<CQB_VemoCommandDialog*>(&dialog)) {
             run.page = built->GetPage();
             run.selection = built->GetSelection();
@@ -358,7 +359,7 @@ TEST_F(ObjectCommands, EveryDialogCommandRunsItsDialog) {
         window().runs.clear();
         command(row.command);
         ASSERT_EQ(window().runs.size(), 1u);
-        const Run& run = window().runs[0];
+        const DialogRun& run = window().runs[0];
         EXPECT_EQ(run.type, row.type.name());
         EXPECT_EQ(run.resource, row.resource);
         EXPECT_EQ(run.dialog_id, row.dialog_id);
