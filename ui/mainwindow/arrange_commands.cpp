@@ -19,6 +19,7 @@
 #include "framework/dialogs/message_box.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/arrange_layout.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/pos_size_section.h"
 
