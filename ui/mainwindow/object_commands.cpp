@@ -2,6 +2,7 @@
 // and the Effects menu's dialogs that work on the selection. The dialogs are built on the current
 // page and run modally; the other commands are one undoable step each, except hiding and
 // locking, which stay outside the history.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,9 @@
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"
-#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
@@ -96,8 +97,19 @@ void drop_effect_links(CQB_VemoObject& object) {
     }
 }
 
-// Hide and Lock: each selected object with its children, outside the history. The document
-// still counts as changed, so that closing it asks to save.
+// A change without an undo step: the design still counts as changed when the change counted,
+// so that closing it asks to save.
+void change_outside_history(CQB_VemoDocument* document, const std::function<void()>& change) {
+    const std::uint32_t outer = g_change_counter;
+    g_change_counter = 0;
+    change();
+    if (g_change_counter > 0) {
+        MarkDocumentChanged(document);
+    }
+    g_change_counter += outer;
+}
+
+// Hide and Lock: each selected object with its children, outside the history.
 void set_selection_flag(W& workspace, void (CQB_VemoObject::*set)(bool), bool value) {
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
     CQB_VemoPage* page = document ? document->current_page : nullptr;
@@ -105,15 +117,11 @@ void set_selection_flag(W& workspace, void (CQB_VemoObject::*set)(bool), bool va
         return;
     }
     end_tool_edit(workspace);
-    const std::uint32_t outer = g_change_counter;
-    g_change_counter = 0;
-    for (CQB_VemoObject* object : page->selection.objects) {
-        (object->*set)(value);
-    }
-    if (g_change_counter > 0) {
-        MarkDocumentChanged(document);
-    }
-    g_change_counter += outer;
+    change_outside_history(document, [&] {
+        for (CQB_VemoObject* object : page->selection.objects) {
+            (object->*set)(value);
+        }
+    });
     page->selection.Clear();
     workspace.EnableObjectMenus(true, &page->selection);
     workspace.EnablePathMenu(true);
@@ -130,13 +138,7 @@ void set_all_visible(W& workspace, bool visible) {
         return;
     }
     end_tool_edit(workspace);
-    const std::uint32_t outer = g_change_counter;
-    g_change_counter = 0;
-    page->GetRoot()->SetVisible(visible);
-    if (g_change_counter > 0) {
-        MarkDocumentChanged(document);
-    }
-    g_change_counter += outer;
+    change_outside_history(document, [&] { page->GetRoot()->SetVisible(visible); });
     workspace.RedrawCanvas(0);
     workspace.RefreshProperties();
     workspace.RefreshLayersPanel(false);
