@@ -375,7 +375,7 @@ TEST_F(ObjectCommands, AnEffectOfAnotherKindIsNotRun) {
         effect->kind = kind;
         window_->RunFxDialog(std::move(effect));
         auto filter = std::make_unique<CQB_VemoImageFxDialog>(window_.get(), &page().selection);
-        filter->kind = kind + 5;
+        filter->kind = kind + 100;
         window_->RunImageFxDialog(std::move(filter));
     }
     EXPECT_TRUE(window().runs.empty());
