@@ -70,7 +70,8 @@ void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_Vem
     const bool selected = std::find(members.begin(), members.end(), &object) != members.end();
     out << "object " << box.x1 / kInternalUnitsPerInch << " " << box.y1 / kInternalUnitsPerInch
         << " " << box.x2 / kInternalUnitsPerInch << " " << box.y2 / kInternalUnitsPerInch << " "
-        << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-") << "\n";
+        << (object.locked ? "locked" : "unlocked") << " " << (selected ? "selected" : "-")
+        << (object.IsVisible() ? "" : " hidden") << "\n";
 }
 
 constexpr Name kPathCommands[] = {
@@ -93,6 +94,20 @@ constexpr Name kPathCommands[] = {
     {"node-symmetric", 33390},
 };
 
+constexpr Name kObjectCommands[] = {
+    {"group", 32885},
+    {"ungroup", 32886},
+    {"hide", 32888},
+    {"lock", 32891},
+    {"show-all", 32893},
+    {"hide-all", 33620},
+    {"set-clip-path", 33567},
+    {"set-mask", 33565},
+    {"release-clip-path", 33564},
+    {"release-mask", 33566},
+    {"remove-effects", 33548},
+};
+
 template <std::size_t N>
 unsigned command_named(const Name (&table)[N], const std::string& name) {
     for (const Name& entry : table) {
@@ -111,6 +126,10 @@ unsigned arrange_command(const std::string& name) {
 
 unsigned path_command(const std::string& name) {
     return command_named(kPathCommands, name);
+}
+
+unsigned object_command(const std::string& name) {
+    return command_named(kObjectCommands, name);
 }
 
 bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) {

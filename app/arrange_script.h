@@ -30,9 +30,19 @@ inline constexpr const char* kPathNames =
 // The menu command of a Path menu name (or a node conversion); 0 for an unknown name.
 unsigned path_command(const std::string& name);
 
+// The names "object" takes, for its error line.
+inline constexpr const char* kObjectNames =
+    "group, ungroup, hide, lock, show-all, hide-all, set-clip-path, set-mask, "
+    "release-clip-path, release-mask, remove-effects";
+
+// The Object menu command of a grouping, clipping, visibility or locking name; 0 for an unknown
+// name.
+unsigned object_command(const std::string& name);
+
 // Writes "align-target page|selection", "distribute-target page|selection|below", the checked
 // target items ("checked ID ..."), then one line per object of the current page's layers, back
-// to front: "object X1 Y1 X2 Y2 locked|unlocked selected|-" (inches), and "fill N" for a
+// to front: "object X1 Y1 X2 Y2 locked|unlocked selected|-" (inches, " hidden" after a hidden
+// object's line), and "fill N" for a
 // "<Fill>" folder of N copies. False without a design or when the file cannot be written.
 bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path);
 

@@ -1322,6 +1322,16 @@ bool run_script_step() {
         } else {
             PostMessageW(main, WM_COMMAND, id, 0);
         }
+    } else if (verb == "object") {
+        // "object NAME" sends an Object menu grouping, clipping, hiding or locking command.
+        std::string name;
+        std::getline(line >> std::ws, name);
+        const unsigned id = tarnix::app::object_command(name);
+        if (id == 0) {
+            std::cerr << "tarnix: object needs one of " << tarnix::app::kObjectNames << "\n";
+        } else {
+            PostMessageW(main, WM_COMMAND, id, 0);
+        }
     } else if (verb == "file-answer") {
         std::string path;
         std::getline(line >> std::ws, path);

@@ -6,6 +6,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_order.h"
 #include "document/text/text_object.h"
+#include "geometry/kit/matrix.h"
 #include "operations/convert_to_path.h"
 #include "operations/detail/text_units.h"
 #include "operations/object_services.h"
@@ -34,9 +35,16 @@ void ungroup_container(CQB_VemoObject* container) {
     for (const auto& child : container->children) {
         children.push_back(child.get());
     }
-    // Each child takes the container's transform as it leaves.
+    // Leaving, each child takes the container's transform and every ancestor's; under the
+    // parent it shows through the ancestors' again, so that part comes back out. (A singular
+    // chain cannot be taken out and is left as it was.)
+    CQB_Matrix3x3 ancestors = container->ComputeParentTransform();
+    const bool unfold = InvertAffineMatrix(&ancestors);
     container->RemoveAllChildren(false);
     for (CQB_VemoObject* child : children) {
+        if (unfold) {
+            child->TransformPaths(ancestors, kTransformKeep);
+        }
         if (!parent->AppendChild(child)) {
             delete child;
         }

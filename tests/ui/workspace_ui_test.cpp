@@ -27,6 +27,7 @@
 #include "tests/support/ui_harness.h"
 #include "tests/support/visible_export_services.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/object_dialogs.h"
 
 namespace tarnix::test {
 namespace {
@@ -92,21 +93,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.GetLayersSection(), nullptr) << "GetLayersSection";
     EXPECT_EQ(w.GetCutMenu(), nullptr) << "GetCutMenu";
     EXPECT_FALSE(w.GetWindowHandle()) << "GetWindowHandle";
-    EXPECT_EQ(w.CreateStoreDialog(), nullptr) << "CreateStoreDialog";
-    EXPECT_EQ(w.CreatePageDialog(nullptr), nullptr) << "CreatePageDialog";
-    EXPECT_EQ(w.CreateMoveDialog(), nullptr) << "CreateMoveDialog";
-    EXPECT_EQ(w.CreateResizeDialog(), nullptr) << "CreateResizeDialog";
-    EXPECT_EQ(w.CreateRotateDialog(), nullptr) << "CreateRotateDialog";
-    EXPECT_EQ(w.CreateLatticeDialog(), nullptr) << "CreateLatticeDialog";
-    EXPECT_EQ(w.CreateRhinestoneDialog(), nullptr) << "CreateRhinestoneDialog";
-    EXPECT_EQ(w.CreateShadowLayerDialog(), nullptr) << "CreateShadowLayerDialog";
-    EXPECT_EQ(w.CreateSimplifyDialog(), nullptr) << "CreateSimplifyDialog";
-    EXPECT_EQ(w.CreateDuplicateDialog(), nullptr) << "CreateDuplicateDialog";
-    EXPECT_EQ(w.CreatePenColorDialog(), nullptr) << "CreatePenColorDialog";
-    EXPECT_EQ(w.CreateChooseFileUI(nullptr), nullptr) << "CreateChooseFileUI";
-    EXPECT_EQ(w.CreateSaveFileUI(), nullptr) << "CreateSaveFileUI";
-    EXPECT_EQ(w.CreateChooseFolderUI(nullptr), nullptr) << "CreateChooseFolderUI";
-    EXPECT_EQ(w.CreateCutterManagerDialog(), nullptr) << "CreateCutterManagerDialog";
     EXPECT_FALSE(w.ReadProjectPreview(path, image)) << "ReadProjectPreview";
     w.EnterPreviewMode(false);
     w.LeavePreviewMode(false);

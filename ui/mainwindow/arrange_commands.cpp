@@ -19,6 +19,7 @@
 #include "framework/dialogs/message_box.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/arrange_layout.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/pos_size_section.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 using tarnix::document::DisplayRect;
 using W = CQB_VemoWorkspaceUI;
+using tarnix::ui::current_page;
+using tarnix::ui::end_tool_edit;
 using SelectionMove = void (*)(CQB_VemoSelectionList&, const DisplayRect&);
 using SelectionSpread = void (*)(CQB_VemoSelectionList&, const DisplayRect&, std::uint32_t);
 
@@ -46,17 +49,6 @@ constexpr unsigned kDistributeItems[3] = {33502, 33503, 33542};
 
 enum DistributeTarget : std::int32_t { kToPage = 0, kToSelection = 1, kToSelectionBelow = 2 };
 
-CQB_VemoPage* current_page(W& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
-void finish_tool(W& workspace) {
-    if (CQB_VemoControlMatUI* canvas = workspace.GetCanvas()) {
-        canvas->FinishTool();
-    }
-}
-
 // The selection's bounds in inches; false when no member has a box.
 bool selection_rect(const CQB_VemoSelectionList& selection, bool first_only, DisplayRect* rect) {
     tarnix::geometry::Box box;
@@ -72,7 +64,7 @@ bool selection_rect(const CQB_VemoSelectionList& selection, bool first_only, Dis
 // item, and only when something moved.
 void record_move(W& workspace, CQB_VemoPage& page, unsigned name_id,
                  const std::function<void(CQB_VemoSelectionList&)>& move) {
-    finish_tool(workspace);
+    end_tool_edit(workspace);
     CQB_VemoSelectionList& selection = page.selection;
     workspace.RecordUndoStep(CQB_WString(name_id), 0, [&](CQB_UndoAction_Vemo& action) {
         tarnix::document::BeginEdit(selection);
@@ -161,7 +153,7 @@ void arrange(W& workspace, unsigned name_id, void (CQB_VemoObject::*reorder)()) 
     if (!page) {
         return;
     }
-    finish_tool(workspace);
+    end_tool_edit(workspace);
     workspace.RecordUndoStep(CQB_WString(name_id), CQB_UndoAction_Vemo::kSnapshotMode,
                              [&](CQB_UndoAction_Vemo&) {
                                  const std::vector<CQB_VemoObject*> order = page->selection.objects;
@@ -179,7 +171,7 @@ void lock_all(W& workspace, bool locked) {
     if (!root) {
         return;
     }
-    finish_tool(workspace);
+    end_tool_edit(workspace);
     const std::uint32_t outer = g_change_counter;
     g_change_counter = 0;
     root->SetLocked(locked);
@@ -363,7 +355,7 @@ void CQB_VemoWorkspaceUI::OnPasteAutoFill() {
     if (!page) {
         return;
     }
-    finish_tool(*this);
+    end_tool_edit(*this);
     std::vector<const CQB_VemoObject*> objects;
     for (const auto& copy : clipboard_list_->copies) {
         objects.push_back(copy.get());

@@ -26,11 +26,14 @@
 #include "operations/path_segment_join.h"
 #include "operations/stroke_path.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
 
 using W = CQB_VemoWorkspaceUI;
+using tarnix::ui::current_page;
+using tarnix::ui::end_tool_edit;
 using tarnix::operations::OperationResult;
 using BooleanRun = OperationResult (CQB_VemoObjectUtilsBoolOp::*)(std::uint32_t);
 
@@ -57,17 +60,6 @@ constexpr unsigned kOpenPathString = 9261;
 constexpr std::uint32_t kPlaceQuietly = 0x80 | 0x400;
 // Promotes the selection to its objects directly under the page root.
 constexpr std::uint32_t kPromoteToRootChildren = 2;
-
-CQB_VemoPage* current_page(W& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
-void end_tool_edit(W& workspace) {
-    if (CQB_VemoControlMatUI* canvas = workspace.GetCanvas()) {
-        canvas->FinishTool();
-    }
-}
 
 // The common frame of the shape operations: the selection offered as sources, then cleared,
 // and `run` makes the change. The step stays when the change counted.

@@ -207,6 +207,7 @@ public:
     CQB_VemoControlLayers* GetLayersList();
     CQB_VemoWorkspaceLayersHost& GetLayersHost() { return layers_host_; }
     CQB_VemoPropSideBarUI* GetPropSideBar() override { return &prop_side_bar_; }
+    ::win::HWND GetSplitBarWindow() override { return split_bar_.GetHwnd(); }
     void RefreshProperties() override;
     // The panel's part of Basic (0) and Advanced (1): every section docked, the groups reset to
     // one or two; a named layout's arrangement comes with `ApplyLayout`.
@@ -333,16 +334,12 @@ public:
     // The launchers of the dialogs the commands build: each runs its dialog modally from its
     // resource with its dialog number and deletes it; a null dialog does nothing. The answer is
     // the dialog's end code (0 for none).
-    enum class Launcher {
-        kSignIn, kMove, kRotate, kResize, kDuplicate, kShadowLayer, kRhinestone, kLattice,
-        kTiling, kBridge, kSimplify, kPageProperties, kNotPurchased, kCount
-    };
     struct LauncherResource {
         int resource;
         int dialog_number;
     };
     static LauncherResource LauncherResourceOf(Launcher launcher);
-    ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog);
+    ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog) override;
     ::win::INT_PTR RunSignInDialog(std::unique_ptr<CQB_Dialog> dialog);
     ::win::INT_PTR RunMoveDialog(std::unique_ptr<CQB_Dialog> dialog);
     ::win::INT_PTR RunRotateDialog(std::unique_ptr<CQB_Dialog> dialog);

@@ -308,70 +308,6 @@ CQB_Menu* CQB_VemoWorkspaceUI::GetCutMenu() {
     return {};
 }
 
-CQB_VemoStoreDialog* CQB_VemoWorkspaceUI::CreateStoreDialog() {
-    return nullptr;
-}
-
-CQB_VemoPageDialog* CQB_VemoWorkspaceUI::CreatePageDialog(CQB_VemoPage*) {
-    return nullptr;
-}
-
-CQB_VemoObjectMoveDialog* CQB_VemoWorkspaceUI::CreateMoveDialog() {
-    return nullptr;
-}
-
-CQB_VemoObjectScaleDialog* CQB_VemoWorkspaceUI::CreateResizeDialog() {
-    return nullptr;
-}
-
-CQB_VemoObjectRotateDialog* CQB_VemoWorkspaceUI::CreateRotateDialog() {
-    return nullptr;
-}
-
-CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
-    return nullptr;
-}
-
-CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {
-    return nullptr;
-}
-
-CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {
-    return nullptr;
-}
-
-CQB_VemoSimplifyDialog* CQB_VemoWorkspaceUI::CreateSimplifyDialog() {
-    return nullptr;
-}
-
-CQB_VemoDuplicateDialog* CQB_VemoWorkspaceUI::CreateDuplicateDialog() {
-    return nullptr;
-}
-
-CQB_VemoPenColorDialog* CQB_VemoWorkspaceUI::CreatePenColorDialog() {
-    return nullptr;
-}
-
-CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOptions*) {
-    return nullptr;
-}
-
-CQB_VemoSaveFileUI* CQB_VemoWorkspaceUI::CreateSaveFileUI() {
-    return nullptr;
-}
-
-CQB_VemoChooseFolderUI* CQB_VemoWorkspaceUI::CreateChooseFolderUI(CQB_FileDialogOptions*) {
-    return nullptr;
-}
-
-CQB_VemoCutterManagerDialog* CQB_VemoWorkspaceUI::CreateCutterManagerDialog() {
-    return nullptr;
-}
-
-bool CQB_VemoWorkspaceUI::ReadProjectPreview(const CQB_FilePath&, CQB_Image&) {
-    return false;
-}
-
 void CQB_VemoWorkspaceUI::ShowCutPreview(bool) {}
 
 void CQB_VemoWorkspaceUI::ClosePreview(int) {}
@@ -426,10 +362,6 @@ bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
 
 bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
-}
-
-int CQB_VemoWorkspaceUI::CountSelectedObjects() {
-    return 0;
 }
 
 bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
@@ -490,10 +422,6 @@ int CQB_VemoWorkspaceUI::ShowLoginDialog() {
     return 0;
 }
 
-void CQB_VemoWorkspaceUI::OnZido2Zed() {}
-
-void CQB_VemoWorkspaceUI::OnDavIScan() {}
-
 bool CQB_VemoWorkspaceUI::ClearRecentProjects() {
     CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
     if (stored == nullptr) {
@@ -512,52 +440,6 @@ void CQB_VemoWorkspaceUI::StoreRecentProjects() {
 }
 
 void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}
-
-void CQB_VemoWorkspaceUI::OnObjectMove() {}
-
-void CQB_VemoWorkspaceUI::OnObjectRotate() {}
-
-void CQB_VemoWorkspaceUI::OnObjectScale() {}
-
-void CQB_VemoWorkspaceUI::OnObjectDuplicate() {}
-
-void CQB_VemoWorkspaceUI::OnObjectDuplicateRotated() {}
-
-void CQB_VemoWorkspaceUI::OnObjectShadowLayer() {}
-
-void CQB_VemoWorkspaceUI::OnEffectLattice() {}
-
-void CQB_VemoWorkspaceUI::OnEffectLineFill() {}
-
-void CQB_VemoWorkspaceUI::OnEffectPierce() {}
-
-void CQB_VemoWorkspaceUI::OnEffectObjectOnPath() {}
-
-void CQB_VemoWorkspaceUI::OnEffectKnockout() {}
-
-void CQB_VemoWorkspaceUI::OnEffectRhinestones() {}
-
-void CQB_VemoWorkspaceUI::OnEffectTiling() {}
-
-void CQB_VemoWorkspaceUI::OnObjectGroup() {}
-
-void CQB_VemoWorkspaceUI::OnObjectUngroup() {}
-
-void CQB_VemoWorkspaceUI::OnObjectSetClipPath(bool) {}
-
-void CQB_VemoWorkspaceUI::OnObjectSetMask(bool) {}
-
-void CQB_VemoWorkspaceUI::OnObjectReleaseClip() {}
-
-void CQB_VemoWorkspaceUI::OnObjectRemoveEffects() {}
-
-void CQB_VemoWorkspaceUI::OnObjectHide() {}
-
-void CQB_VemoWorkspaceUI::OnObjectLock() {}
-
-void CQB_VemoWorkspaceUI::OnObjectHideAll() {}
-
-void CQB_VemoWorkspaceUI::OnObjectShowAll() {}
 
 void CQB_VemoWorkspaceUI::OnSimplify() {}
 
@@ -585,48 +467,6 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {
 void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
     convert_node(GetCanvas(), 3);
 }
-
-void CQB_VemoWorkspaceUI::On3DRotate() {}
-
-void CQB_VemoWorkspaceUI::OnArch() {}
-
-void CQB_VemoWorkspaceUI::OnBarrelDistortion() {}
-
-void CQB_VemoWorkspaceUI::OnBridgeWarp() {}
-
-void CQB_VemoWorkspaceUI::OnBulge() {}
-
-void CQB_VemoWorkspaceUI::OnCastShadow() {}
-
-void CQB_VemoWorkspaceUI::OnDropShadow() {}
-
-void CQB_VemoWorkspaceUI::OnPerspective() {}
-
-void CQB_VemoWorkspaceUI::OnTitleCrawl() {}
-
-void CQB_VemoWorkspaceUI::OnCanned() {}
-
-void CQB_VemoWorkspaceUI::OnWave() {}
-
-void CQB_VemoWorkspaceUI::OnWrapper() {}
-
-void CQB_VemoWorkspaceUI::OnNest() {}
-
-void CQB_VemoWorkspaceUI::OnSymmetricalMirror() {}
-
-void CQB_VemoWorkspaceUI::OnPuzzleGenerator() {}
-
-void CQB_VemoWorkspaceUI::OnQRCode() {}
-
-void CQB_VemoWorkspaceUI::OnBarCode() {}
-
-void CQB_VemoWorkspaceUI::OnBlackAndWhite() {}
-
-void CQB_VemoWorkspaceUI::OnBrightnessContrast() {}
-
-void CQB_VemoWorkspaceUI::OnGrayscale() {}
-
-void CQB_VemoWorkspaceUI::OnHalftone() {}
 
 void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject*) {}
 
@@ -942,27 +782,11 @@ int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
 
 void CQB_VemoWorkspaceUI::RunBatchFcmDialog(std::unique_ptr<CQB_Dialog>) {}
 
-void CQB_VemoWorkspaceUI::RunScanCutDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunRotatedDuplicateDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunLineFillDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunPierceDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunObjectOnPathDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunKnockoutDialog(std::unique_ptr<CQB_Dialog>) {}
-
 void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunPathOffsetDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 

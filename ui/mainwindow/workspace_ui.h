@@ -74,6 +74,8 @@ class CQB_VemoChooseFileUI;
 class CQB_VemoChooseFolderUI;
 class CQB_VemoCutterManagerDialog;
 class CQB_VemoDuplicateDialog;
+class CQB_VemoFxDialog;
+class CQB_VemoImageFxDialog;
 class CQB_VemoLatticeDialog;
 class CQB_VemoObjectMoveDialog;
 class CQB_VemoObjectRotateDialog;
@@ -274,6 +276,10 @@ public:
     virtual CQB_VemoPropertiesSectionUI4* GetLayersSection();
     // The properties panel's Position and size section, or null.
     CQB_VemoPropertiesSectionUI4PosSize* GetPositionSection();
+    // The properties panel's area, between the split bar and the side bar, in the main window's
+    // client coordinates; a part without a window counts as an empty rectangle at 0.
+    ::win::RECT GetPropertiesArea();
+    virtual ::win::HWND GetSplitBarWindow() { return {}; }
     virtual CQB_Menu* GetCutMenu();
     virtual ::win::HWND GetWindowHandle();
 
@@ -781,8 +787,18 @@ public:
     virtual void RunSimplifyDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunPathOffsetDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunPageDialog(std::unique_ptr<CQB_Dialog> dialog);
-    virtual void RunFxDialog(std::unique_ptr<CQB_Dialog> dialog);
-    virtual void RunImageFxDialog(std::unique_ptr<CQB_Dialog> dialog);
+    // An effect or image filter runs from the template of its kind; a kind without one is not
+    // run, and its dialog is deleted all the same.
+    virtual void RunFxDialog(std::unique_ptr<CQB_VemoFxDialog> dialog);
+    virtual void RunImageFxDialog(std::unique_ptr<CQB_VemoImageFxDialog> dialog);
+    // The dialogs the main window runs from its own launchers (resource and dialog number each);
+    // the workspace has no window to run them over and only deletes them. The answer is the
+    // dialog's end code, 0 for none.
+    enum class Launcher {
+        kSignIn, kMove, kRotate, kResize, kDuplicate, kShadowLayer, kRhinestone, kLattice,
+        kTiling, kBridge, kSimplify, kPageProperties, kNotPurchased, kCount
+    };
+    virtual ::win::INT_PTR RunLauncher(Launcher launcher, std::unique_ptr<CQB_Dialog> dialog);
 
     // Cut preparation and cut errors; the runners of the cut window's dialogs.
     virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);

@@ -1,0 +1,89 @@
+// The Object menu's grouping and hiding in the running program: a scripted headless run draws
+// two rectangles, groups and ungroups them, hides them and shows them again; the page's objects,
+// the history, the design's changed state and the canvas pictures follow.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+
+namespace {
+
+using tarnix::test::differing_pixels;
+using tarnix::test::read_text;
+using tarnix::test::scripted_run_command;
+
+// The "object" lines of an arrangement report, and those of hidden objects.
+struct Objects {
+    int all = 0;
+    int hidden = 0;
+};
+
+Objects objects_in(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    Objects count;
+    while (std::getline(in, line)) {
+        if (line.rfind("object ", 0) == 0) {
+            ++count.all;
+            count.hidden += line.ends_with(" hidden") ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(ObjectCommandsRun, GroupUngroupHideAndShowAllThroughTheObjectMenu) {
+    char pattern[] = "/tmp/tarnix_object_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\ndraw-shape 21 4 1 6 3\nselect-all\n"
+               << "canvas-png " << at << "drawn.png\n"
+               << "object group\narrangement " << at << "grouped.txt\n"
+               << "object ungroup\narrangement " << at << "ungrouped.txt\n"
+               << "history " << at << "history.txt\n"
+               << "select-all\nobject hide\narrangement " << at << "hidden.txt\n"
+               << "documents " << at << "documents.txt\ncanvas-png " << at << "hidden.png\n"
+               << "object show-all\narrangement " << at << "shown.txt\n"
+               << "canvas-png " << at << "shown.png\nobject nothing-at-all\n"
+               << "close\n";
+    }
+    const std::string command = scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
+
+    EXPECT_EQ(objects_in(read_text(dir / "grouped.txt")).all, 1) << read_text(dir / "grouped.txt");
+    EXPECT_EQ(objects_in(read_text(dir / "ungrouped.txt")).all, 2);
+    const std::string history = read_text(dir / "history.txt");
+    EXPECT_NE(history.find("action Group\n"), std::string::npos) << history;
+    EXPECT_NE(history.find("item 57643 Undo (Ungroup)"), std::string::npos) << history;
+    const Objects hidden = objects_in(read_text(dir / "hidden.txt"));
+    EXPECT_EQ(hidden.all, 2);
+    EXPECT_EQ(hidden.hidden, 2) << read_text(dir / "hidden.txt");
+    EXPECT_NE(read_text(dir / "documents.txt").find("modified"), std::string::npos);
+    EXPECT_EQ(objects_in(read_text(dir / "shown.txt")).hidden, 0);
+    EXPECT_NE(read_text(dir / "out.txt").find("object needs one of"), std::string::npos);
+
+    cairo_surface_t* pictures[3] = {};
+    const char* names[3] = {"drawn.png", "hidden.png", "shown.png"};
+    for (int i = 0; i < 3; ++i) {
+        pictures[i] = cairo_image_surface_create_from_png((at + names[i]).c_str());
+        ASSERT_EQ(cairo_surface_status(pictures[i]), CAIRO_STATUS_SUCCESS) << names[i];
+    }
+    EXPECT_GT(differing_pixels(pictures[0], pictures[1]), 20) << "the rectangles are gone";
+    EXPECT_GT(differing_pixels(pictures[1], pictures[2]), 20) << "and back";
+    for (cairo_surface_t* picture : pictures) {
+        cairo_surface_destroy(picture);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

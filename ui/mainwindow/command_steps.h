@@ -1,0 +1,23 @@
+// What the menu commands of the main window ask first: the page they work on, and the canvas's
+// edit in progress ended before they change the design.
+#pragma once
+
+#include "document/doc/document.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+
+// The current document's current page; null without either.
+inline CQB_VemoPage* current_page(CQB_VemoWorkspaceUI& workspace) {
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    return document ? document->current_page : nullptr;
+}
+
+inline void end_tool_edit(CQB_VemoWorkspaceUI& workspace) {
+    if (CQB_VemoControlMatUI* canvas = workspace.GetCanvas()) {
+        canvas->FinishTool();
+    }
+}
+
+}  // namespace tarnix::ui

@@ -1,0 +1,130 @@
+// The workspace's dialog factories, the scan commands and the project preview reader. A factory
+// answers null when it cannot build (no page for a dialog that edits one, no free pen-set list,
+// an allocation that failed); the caller owns what it answers.
+#include <new>
+#include <utility>
+
+#include "document/doc/document.h"
+#include "document/fills/pen_set.h"
+#include "document/page/page.h"
+#include "document/page/selection_properties.h"
+#include "formats/project/plyx.h"
+#include "ui/cutting/cutters/cutter_manager_dialog.h"
+#include "ui/mainwindow/object_dialogs.h"
+#include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+using W = CQB_VemoWorkspaceUI;
+using tarnix::ui::current_page;
+
+template <class Dialog, class... Args>
+Dialog* new_dialog(Args&&... args) {
+    return new (std::nothrow) Dialog(std::forward<Args>(args)...);
+}
+
+// The dialogs that edit the selection have nothing to edit without a page.
+template <class Dialog>
+Dialog* build_on_selection(W& workspace) {
+    CQB_VemoPage* page = current_page(workspace);
+    return page ? new_dialog<Dialog>(&workspace, &page->selection) : nullptr;
+}
+
+}  // namespace
+
+CQB_VemoStoreDialog* CQB_VemoWorkspaceUI::CreateStoreDialog() {
+    return new_dialog<CQB_VemoStoreDialog>(this);
+}
+
+CQB_VemoPageDialog* CQB_VemoWorkspaceUI::CreatePageDialog(CQB_VemoPage* page) {
+    return new_dialog<CQB_VemoPageDialog>(this, page);
+}
+
+CQB_VemoObjectMoveDialog* CQB_VemoWorkspaceUI::CreateMoveDialog() {
+    return new_dialog<CQB_VemoObjectMoveDialog>(this);
+}
+
+CQB_VemoObjectScaleDialog* CQB_VemoWorkspaceUI::CreateResizeDialog() {
+    return new_dialog<CQB_VemoObjectScaleDialog>(this);
+}
+
+CQB_VemoObjectRotateDialog* CQB_VemoWorkspaceUI::CreateRotateDialog() {
+    return new_dialog<CQB_VemoObjectRotateDialog>(this);
+}
+
+CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
+    return build_on_selection<CQB_VemoLatticeDialog>(*this);
+}
+
+CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {
+    return build_on_selection<CQB_VemoRhinestoneDialog>(*this);
+}
+
+CQB_VemoSimplifyDialog* CQB_VemoWorkspaceUI::CreateSimplifyDialog() {
+    return build_on_selection<CQB_VemoSimplifyDialog>(*this);
+}
+
+CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {
+    CQB_VemoPage* page = current_page(*this);
+    return page ? new_dialog<CQB_VemoShadowLayerDialog>(this, page) : nullptr;
+}
+
+// Built without a page too: the dialog then has nothing to duplicate.
+CQB_VemoDuplicateDialog* CQB_VemoWorkspaceUI::CreateDuplicateDialog() {
+    return new_dialog<CQB_VemoDuplicateDialog>(this, current_page(*this));
+}
+
+// The pen the selection shares is offered first; none when the objects differ. The properties
+// panel has no pen colour button yet, so the dialog gets none to update.
+CQB_VemoPenColorDialog* CQB_VemoWorkspaceUI::CreatePenColorDialog() {
+    CQB_VemoPenSetList* list = GetFreePenSetList();
+    if (!list) {
+        return nullptr;
+    }
+    CQB_VemoPen* pen = nullptr;
+    if (CQB_VemoPage* page = current_page(*this);
+        !page || tarnix::document::GetCommonPen(page->selection, &pen) != 0) {
+        pen = nullptr;
+    }
+    return new_dialog<CQB_VemoPenColorDialog>(list, pen, this, nullptr);
+}
+
+CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOptions* options) {
+    return new_dialog<CQB_VemoChooseFileUI>(options, this);
+}
+
+CQB_VemoSaveFileUI* CQB_VemoWorkspaceUI::CreateSaveFileUI() {
+    return new_dialog<CQB_VemoSaveFileUI>(this);
+}
+
+CQB_VemoChooseFolderUI* CQB_VemoWorkspaceUI::CreateChooseFolderUI(CQB_FileDialogOptions* options) {
+    return new_dialog<CQB_VemoChooseFolderUI>(options, this);
+}
+
+CQB_VemoCutterManagerDialog* CQB_VemoWorkspaceUI::CreateCutterManagerDialog() {
+    return new_dialog<CQB_VemoCutterManagerDialog>(*this);
+}
+
+bool CQB_VemoWorkspaceUI::ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image) {
+    CQB_VemoPlyx project;
+    return project.ReadPreviewImage(path, image);
+}
+
+void CQB_VemoWorkspaceUI::OnZido2Zed() {
+    CQB_VemoPage* page = current_page(*this);
+    if (!page) {
+        return;
+    }
+    page->RenumberObjects();
+    RunScanCutDialog(std::make_unique<CQB_VemoScanCutDialog>(this, &page->selection));
+}
+
+void CQB_VemoWorkspaceUI::RunScanCutDialog(std::unique_ptr<CQB_Dialog> dialog) {
+    RunCutDialog(std::move(dialog), tarnix::ui::kScanCutDialog, GetHwnd());
+}
+
+void CQB_VemoWorkspaceUI::OnDavIScan() {
+    RunCutDialog(std::make_unique<CQB_VemoDavIScanDialog>(this), tarnix::ui::kDavIScanDialog,
+                 GetHwnd());
+}

@@ -1,0 +1,181 @@
+// The Effects menu's vector effects, image filters and generators: each builds its dialog on the
+// current page's selection and runs it modally; the dialog previews and applies the effect with
+// its own undo step.
+#include <memory>
+#include <utility>
+
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "framework/controls/controls.h"
+#include "framework/controls/view_controls.h"
+#include "operations/effects/guide_warps.h"
+#include "operations/effects/image_effects.h"
+#include "operations/effects/point_effects.h"
+#include "operations/effects/wrap_effects.h"
+#include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/object_dialogs.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+using W = CQB_VemoWorkspaceUI;
+
+CQB_VemoSelectionList* current_selection(W& workspace) {
+    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
+    return page ? &page->selection : nullptr;
+}
+
+template <class Dialog>
+void run_effect(W& workspace) {
+    if (CQB_VemoSelectionList* selection = current_selection(workspace)) {
+        workspace.RunFxDialog(std::make_unique<Dialog>(&workspace, selection));
+    }
+}
+
+template <class Dialog>
+void run_image_filter(W& workspace) {
+    if (CQB_VemoSelectionList* selection = current_selection(workspace)) {
+        workspace.RunImageFxDialog(std::make_unique<Dialog>(&workspace, selection));
+    }
+}
+
+template <class Control>
+void add_controls(std::vector<std::unique_ptr<CQB_Control>>& controls, int count) {
+    for (int i = 0; i < count; ++i) {
+        controls.push_back(std::make_unique<Control>());
+    }
+}
+
+// The effects without a dialog class of their own: the base dialog given the effect, its kind
+// and its edit boxes.
+template <class Effect>
+void run_plain_effect(W& workspace, std::int32_t kind, int edit_boxes, int measure_boxes) {
+    CQB_VemoSelectionList* selection = current_selection(workspace);
+    if (!selection) {
+        return;
+    }
+    auto dialog = std::make_unique<CQB_VemoFxDialog>(&workspace, selection);
+    dialog->kind = kind;
+    dialog->effect = std::make_unique<Effect>();
+    add_controls<CQB_ControlEditBox>(dialog->controls, edit_boxes);
+    add_controls<CQB_ControlEditBoxMeasure>(dialog->controls, measure_boxes);
+    workspace.RunFxDialog(std::move(dialog));
+}
+
+}  // namespace
+
+void CQB_VemoWorkspaceUI::On3DRotate() {
+    run_effect<CQB_VemoFxDialog_3dRotate>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnArch() {
+    run_effect<CQB_VemoFxDialog_Arch>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnBarrelDistortion() {
+    run_plain_effect<CQB_VemoFxBarrelDistortion>(*this, 3, 1, 0);
+}
+
+void CQB_VemoWorkspaceUI::OnBridgeWarp() {
+    run_effect<CQB_VemoFxDialog_BridgeWarp>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnBulge() {
+    run_effect<CQB_VemoFxDialog_Bulge>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnCastShadow() {
+    run_effect<CQB_VemoFxDialog_CastShadow>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnDropShadow() {
+    run_effect<CQB_VemoFxDialog_DropShadow>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnPerspective() {
+    run_plain_effect<CQB_VemoFxPerspective>(*this, 10, 3, 0);
+}
+
+void CQB_VemoWorkspaceUI::OnTitleCrawl() {
+    run_plain_effect<CQB_VemoFxTitleCrawl>(*this, 16, 1, 1);
+}
+
+void CQB_VemoWorkspaceUI::OnCanned() {
+    run_plain_effect<CQB_VemoFxTunaCan>(*this, 17, 1, 1);
+}
+
+void CQB_VemoWorkspaceUI::OnWave() {
+    run_plain_effect<CQB_VemoFxWave>(*this, 18, 2, 0);
+}
+
+void CQB_VemoWorkspaceUI::OnWrapper() {
+    run_effect<CQB_VemoFxDialog_Wrapper>(*this);
+}
+
+void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_VemoFxDialog> dialog) {
+    const int resource = dialog ? tarnix::ui::FxDialogResource(dialog->kind) : 0;
+    if (resource != 0) {
+        RunCutDialog(std::move(dialog), {resource, tarnix::ui::kFxDialogNumber}, GetHwnd());
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnBlackAndWhite() {
+    run_image_filter<CQB_VemoImageFxDialog_BlackWhite>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnBrightnessContrast() {
+    CQB_VemoSelectionList* selection = current_selection(*this);
+    if (!selection) {
+        return;
+    }
+    auto dialog = std::make_unique<CQB_VemoImageFxDialog>(this, selection);
+    dialog->kind = 2;
+    dialog->effect = std::make_unique<CQB_VemoImageFxBrightness>();
+    add_controls<CQB_ControlEditBox>(dialog->controls, 2);
+    add_controls<CQB_ControlSlider>(dialog->controls, 2);
+    RunImageFxDialog(std::move(dialog));
+}
+
+void CQB_VemoWorkspaceUI::OnGrayscale() {
+    run_image_filter<CQB_VemoImageFxDialog_Grayscale>(*this);
+}
+
+void CQB_VemoWorkspaceUI::OnHalftone() {
+    run_image_filter<CQB_VemoImageFxDialog_Halftone>(*this);
+}
+
+void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_VemoImageFxDialog> dialog) {
+    const int resource = dialog ? tarnix::ui::ImageFxDialogResource(dialog->kind) : 0;
+    if (resource != 0) {
+        RunCutDialog(std::move(dialog), {resource, tarnix::ui::kImageFxDialogNumber}, GetHwnd());
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnNest() {
+    if (CQB_VemoSelectionList* selection = current_selection(*this)) {
+        RunCutDialog(std::make_unique<CQB_VemoFxDialog_Nest>(this, selection),
+                     tarnix::ui::kNestDialog, GetHwnd());
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnSymmetricalMirror() {
+    if (CQB_VemoSelectionList* selection = current_selection(*this)) {
+        RunCutDialog(std::make_unique<CQB_VemoSymmetricalMirrorDialog>(this, selection),
+                     tarnix::ui::kSymmetricalMirrorDialog, GetHwnd());
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnPuzzleGenerator() {
+    RunCutDialog(std::make_unique<CQB_VemoPuzzleGeneratorDialog>(this),
+                 tarnix::ui::kPuzzleGeneratorDialog, GetHwnd());
+}
+
+void CQB_VemoWorkspaceUI::OnQRCode() {
+    RunCutDialog(std::make_unique<CQB_VemoQRCodeGeneratorDialog>(this), tarnix::ui::kQRCodeDialog,
+                 GetHwnd());
+}
+
+void CQB_VemoWorkspaceUI::OnBarCode() {
+    RunCutDialog(std::make_unique<CQB_VemoBarCodeGeneratorDialog>(this), tarnix::ui::kBarCodeDialog,
+                 GetHwnd());
+}

@@ -1,0 +1,161 @@
+// What the Object and Effects menus' dialogs are built with: each effect dialog makes its effect
+// and takes its kind.
+#include "ui/mainwindow/object_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "document/objects/object.h"
+#include "framework/controls/controls.h"
+#include "framework/dialogs/file_dialog.h"
+#include "operations/effects/guide_warps.h"
+#include "operations/effects/image_effects.h"
+#include "operations/effects/point_effects.h"
+#include "operations/effects/shadow_effects.h"
+#include "operations/effects/wrap_effects.h"
+
+namespace tarnix::ui {
+
+namespace {
+
+struct KindResource {
+    std::int32_t kind;
+    int resource;
+};
+
+constexpr std::array<KindResource, 12> kFxResources{{
+    {1, 817},
+    {2, 819},
+    {3, 861},
+    {4, 943},
+    {5, 820},
+    {6, 942},
+    {7, 941},
+    {10, 805},
+    {16, 807},
+    {17, 808},
+    {18, 809},
+    {20, 810},
+}};
+
+constexpr std::array<KindResource, 4> kImageFxResources{{{1, 891}, {2, 897}, {3, 896}, {4, 895}}};
+
+template <std::size_t N>
+int resource_of(const std::array<KindResource, N>& table, std::int32_t kind) {
+    const auto* found = std::find_if(table.begin(), table.end(),
+                                     [kind](const KindResource& row) { return row.kind == kind; });
+    return found == table.end() ? 0 : found->resource;
+}
+
+}  // namespace
+
+int FxDialogResource(std::int32_t kind) {
+    return resource_of(kFxResources, kind);
+}
+
+int ImageFxDialogResource(std::int32_t kind) {
+    return resource_of(kImageFxResources, kind);
+}
+
+}  // namespace tarnix::ui
+
+CQB_VemoSaveFileUI::CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace)
+    : CQB_VemoChooseFileUI(nullptr, workspace),
+      own_options_(std::make_unique<CQB_FileDialogOptions>()) {
+    set_options(own_options_.get());
+}
+
+CQB_VemoSaveFileUI::~CQB_VemoSaveFileUI() = default;
+
+CQB_VemoChooseFolderUI::CQB_VemoChooseFolderUI(CQB_FileDialogOptions* options,
+                                               CQB_VemoWorkspaceUI* workspace)
+    : CQB_VemoChooseFileUI(options, workspace), result_(std::make_unique<CQB_FileDialogResult>()) {}
+
+CQB_VemoChooseFolderUI::~CQB_VemoChooseFolderUI() = default;
+
+CQB_VemoFxDialog::CQB_VemoFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection)
+    : CQB_VemoCommandDialog(workspace, selection) {}
+
+CQB_VemoFxDialog::~CQB_VemoFxDialog() = default;
+
+namespace {
+
+template <class Effect, class Dialog>
+void take_effect(Dialog& dialog, std::int32_t kind) {
+    dialog.kind = kind;
+    dialog.effect = std::make_unique<Effect>();
+}
+
+}  // namespace
+
+CQB_VemoFxDialog_3dRotate::CQB_VemoFxDialog_3dRotate(CQB_VemoWorkspaceUI* workspace,
+                                                     CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFx3dRotate>(*this, 1);
+}
+
+CQB_VemoFxDialog_Arch::CQB_VemoFxDialog_Arch(CQB_VemoWorkspaceUI* workspace,
+                                             CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxArch>(*this, 2);
+}
+
+CQB_VemoFxDialog_BridgeWarp::CQB_VemoFxDialog_BridgeWarp(CQB_VemoWorkspaceUI* workspace,
+                                                         CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxBridgeWarp>(*this, 4);
+}
+
+CQB_VemoFxDialog_Bulge::CQB_VemoFxDialog_Bulge(CQB_VemoWorkspaceUI* workspace,
+                                               CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxBulge>(*this, 5);
+}
+
+CQB_VemoFxDialog_CastShadow::CQB_VemoFxDialog_CastShadow(CQB_VemoWorkspaceUI* workspace,
+                                                         CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxCastShadow>(*this, 6);
+}
+
+CQB_VemoFxDialog_DropShadow::CQB_VemoFxDialog_DropShadow(CQB_VemoWorkspaceUI* workspace,
+                                                         CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxDropShadow>(*this, 7);
+}
+
+CQB_VemoFxDialog_Wrapper::CQB_VemoFxDialog_Wrapper(CQB_VemoWorkspaceUI* workspace,
+                                                   CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {
+    take_effect<CQB_VemoFxWrapper>(*this, 20);
+}
+
+// Nesting lays out the selection itself; it has no effect kind and runs from its own template.
+CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoWorkspaceUI* workspace,
+                                             CQB_VemoSelectionList* selection)
+    : CQB_VemoFxDialog(workspace, selection) {}
+
+CQB_VemoImageFxDialog::CQB_VemoImageFxDialog(CQB_VemoWorkspaceUI* workspace,
+                                             CQB_VemoSelectionList* selection)
+    : CQB_VemoCommandDialog(workspace, selection) {}
+
+CQB_VemoImageFxDialog::~CQB_VemoImageFxDialog() = default;
+
+CQB_VemoImageFxDialog_BlackWhite::CQB_VemoImageFxDialog_BlackWhite(CQB_VemoWorkspaceUI* workspace,
+                                                                   CQB_VemoSelectionList* selection)
+    : CQB_VemoImageFxDialog(workspace, selection) {
+    take_effect<CQB_VemoImageFxBlackWhite>(*this, 1);
+}
+
+CQB_VemoImageFxDialog_Grayscale::CQB_VemoImageFxDialog_Grayscale(CQB_VemoWorkspaceUI* workspace,
+                                                                 CQB_VemoSelectionList* selection)
+    : CQB_VemoImageFxDialog(workspace, selection) {
+    take_effect<CQB_VemoImageFxGrayscale>(*this, 3);
+}
+
+CQB_VemoImageFxDialog_Halftone::CQB_VemoImageFxDialog_Halftone(CQB_VemoWorkspaceUI* workspace,
+                                                               CQB_VemoSelectionList* selection)
+    : CQB_VemoImageFxDialog(workspace, selection) {
+    take_effect<CQB_VemoImageFxHalftone>(*this, 4);
+}

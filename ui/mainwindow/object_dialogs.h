@@ -1,0 +1,217 @@
+// The dialogs the Object and Effects menus build and the resources they run from. Each class
+// holds what its command built it with; the windows themselves (fields, previews, the Apply
+// step) come with each dialog's own class, which replaces its stand-in here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/dialogs/dialog.h"
+#include "ui/mainwindow/cut_messages.h"
+
+class CQB_Control;
+class CQB_VemoFx;
+class CQB_VemoImageFx;
+class CQB_VemoPage;
+class CQB_VemoPen;
+class CQB_VemoPenSetList;
+class CQB_VemoSelectionList;
+class CQB_VemoWorkspaceUI;
+struct CQB_FileDialogOptions;
+struct CQB_FileDialogResult;
+struct CQB_VemoTilingSettings;
+
+namespace tarnix::ui {
+
+// The dialogs the workspace runs itself: template and dialog number.
+inline constexpr CutDialogResource kRotatedDuplicateDialog{842, 2962};
+inline constexpr CutDialogResource kLineFillDialog{862, 2992};
+inline constexpr CutDialogResource kPierceDialog{863, 2993};
+inline constexpr CutDialogResource kObjectOnPathDialog{868, 2997};
+inline constexpr CutDialogResource kKnockoutDialog{867, 2996};
+inline constexpr CutDialogResource kScanCutDialog{869, 2998};
+inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
+inline constexpr CutDialogResource kNestDialog{946, 2230};
+inline constexpr CutDialogResource kSymmetricalMirrorDialog{944, 2230};
+inline constexpr CutDialogResource kPuzzleGeneratorDialog{812, 2983};
+inline constexpr CutDialogResource kQRCodeDialog{945, 2231};
+inline constexpr CutDialogResource kBarCodeDialog{987, 2243};
+inline constexpr int kFxDialogNumber = 2982;
+inline constexpr int kImageFxDialogNumber = 2215;
+
+// The template of an effect or image-filter kind; 0 for a kind without a dialog.
+int FxDialogResource(std::int32_t kind);
+int ImageFxDialogResource(std::int32_t kind);
+
+}  // namespace tarnix::ui
+
+// What a command builds its dialog with: the workspace and, where the dialog edits the design,
+// a page or a selection.
+class CQB_VemoCommandDialog : public CQB_Dialog {
+public:
+    explicit CQB_VemoCommandDialog(CQB_VemoWorkspaceUI* workspace) : workspace_(workspace) {}
+    CQB_VemoCommandDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
+        : workspace_(workspace), page_(page) {}
+    CQB_VemoCommandDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection)
+        : workspace_(workspace), selection_(selection) {}
+
+    CQB_VemoWorkspaceUI* GetWorkspace() const { return workspace_; }
+    CQB_VemoPage* GetPage() const { return page_; }
+    CQB_VemoSelectionList* GetSelection() const { return selection_; }
+
+private:
+    CQB_VemoWorkspaceUI* workspace_ = nullptr;
+    CQB_VemoPage* page_ = nullptr;
+    CQB_VemoSelectionList* selection_ = nullptr;
+};
+
+#define TARNIX_COMMAND_DIALOG(Name)                         \
+    class Name : public CQB_VemoCommandDialog {             \
+    public:                                                 \
+        using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
+    }
+
+TARNIX_COMMAND_DIALOG(CQB_VemoStoreDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoPageDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoObjectMoveDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoObjectRotateDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoObjectScaleDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoDuplicateDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoRotatedDuplicateDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoShadowLayerDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoLatticeDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoPierceDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoObjectOnPathDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoRhinestoneDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoSimplifyDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoPuzzleGeneratorDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoQRCodeGeneratorDialog);
+TARNIX_COMMAND_DIALOG(CQB_VemoBarCodeGeneratorDialog);
+
+#undef TARNIX_COMMAND_DIALOG
+
+// Edits the tiling of the current page.
+class CQB_VemoTilingDialog : public CQB_VemoCommandDialog {
+public:
+    CQB_VemoTilingDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoTilingSettings* settings)
+        : CQB_VemoCommandDialog(workspace), settings_(settings) {}
+    CQB_VemoTilingSettings* GetSettings() const { return settings_; }
+
+private:
+    CQB_VemoTilingSettings* settings_ = nullptr;
+};
+
+// The file pickers take the options they show; the folder picker also its result record.
+class CQB_VemoChooseFileUI : public CQB_VemoCommandDialog {
+public:
+    CQB_VemoChooseFileUI(CQB_FileDialogOptions* options, CQB_VemoWorkspaceUI* workspace)
+        : CQB_VemoCommandDialog(workspace), options_(options) {}
+    CQB_FileDialogOptions* GetOptions() const { return options_; }
+
+protected:
+    void set_options(CQB_FileDialogOptions* options) { options_ = options; }
+
+private:
+    CQB_FileDialogOptions* options_ = nullptr;
+};
+
+// Shows options of its own, made with it.
+class CQB_VemoSaveFileUI : public CQB_VemoChooseFileUI {
+public:
+    explicit CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace);
+    ~CQB_VemoSaveFileUI() override;
+
+private:
+    std::unique_ptr<CQB_FileDialogOptions> own_options_;
+};
+
+// Answers into a result record of its own.
+class CQB_VemoChooseFolderUI : public CQB_VemoChooseFileUI {
+public:
+    CQB_VemoChooseFolderUI(CQB_FileDialogOptions* options, CQB_VemoWorkspaceUI* workspace);
+    ~CQB_VemoChooseFolderUI() override;
+    CQB_FileDialogResult& GetResult() { return *result_; }
+
+private:
+    std::unique_ptr<CQB_FileDialogResult> result_;
+};
+
+// Chooses a pen of the list for the selection; `button` is the pen colour button it updates.
+class CQB_VemoPenColorDialog : public CQB_VemoCommandDialog {
+public:
+    CQB_VemoPenColorDialog(CQB_VemoPenSetList* list, CQB_VemoPen* pen,
+                           CQB_VemoWorkspaceUI* workspace, CQB_Control* button)
+        : CQB_VemoCommandDialog(workspace), list_(list), pen_(pen), button_(button) {}
+    CQB_VemoPenSetList* GetPenSetList() const { return list_; }
+    CQB_VemoPen* GetPen() const { return pen_; }
+    CQB_Control* GetButton() const { return button_; }
+
+private:
+    CQB_VemoPenSetList* list_ = nullptr;
+    CQB_VemoPen* pen_ = nullptr;
+    CQB_Control* button_ = nullptr;
+};
+
+// A vector effect's dialog: the effect it previews and applies, its kind (which picks the
+// template) and the controls of the effects that have no dialog class of their own.
+class CQB_VemoFxDialog : public CQB_VemoCommandDialog {
+public:
+    CQB_VemoFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
+    ~CQB_VemoFxDialog() override;
+
+    std::int32_t kind = 0;
+    std::unique_ptr<CQB_VemoFx> effect;
+    std::vector<std::unique_ptr<CQB_Control>> controls;
+};
+
+#define TARNIX_FX_DIALOG(Name)                                                  \
+    class Name : public CQB_VemoFxDialog {                                      \
+    public:                                                                     \
+        Name(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection); \
+    }
+
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_3dRotate);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_Arch);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_BridgeWarp);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_Bulge);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_CastShadow);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_DropShadow);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_Wrapper);
+TARNIX_FX_DIALOG(CQB_VemoFxDialog_Nest);
+
+#undef TARNIX_FX_DIALOG
+
+// An image filter's dialog, as the vector effects' one.
+class CQB_VemoImageFxDialog : public CQB_VemoCommandDialog {
+public:
+    CQB_VemoImageFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
+    ~CQB_VemoImageFxDialog() override;
+
+    std::int32_t kind = 0;
+    std::unique_ptr<CQB_VemoImageFx> effect;
+    std::vector<std::unique_ptr<CQB_Control>> controls;
+};
+
+class CQB_VemoImageFxDialog_BlackWhite : public CQB_VemoImageFxDialog {
+public:
+    CQB_VemoImageFxDialog_BlackWhite(CQB_VemoWorkspaceUI* workspace,
+                                     CQB_VemoSelectionList* selection);
+};
+
+class CQB_VemoImageFxDialog_Grayscale : public CQB_VemoImageFxDialog {
+public:
+    CQB_VemoImageFxDialog_Grayscale(CQB_VemoWorkspaceUI* workspace,
+                                    CQB_VemoSelectionList* selection);
+};
+
+class CQB_VemoImageFxDialog_Halftone : public CQB_VemoImageFxDialog {
+public:
+    CQB_VemoImageFxDialog_Halftone(CQB_VemoWorkspaceUI* workspace,
+                                   CQB_VemoSelectionList* selection);
+};
