@@ -30,6 +30,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/dialogs/layers/layers_ui.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -628,8 +629,6 @@ void CQB_VemoWorkspaceUI::OnGrayscale() {}
 
 void CQB_VemoWorkspaceUI::OnHalftone() {}
 
-void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject*) {}
-
 void CQB_VemoWorkspaceUI::OnSendLayerToPage() {}
 
 void CQB_VemoWorkspaceUI::OnAddPage() {}
@@ -657,8 +656,6 @@ void CQB_VemoWorkspaceUI::RebuildPagesMenu() {}
 void CQB_VemoWorkspaceUI::RebuildMatSizeMenu() {}
 
 void CQB_VemoWorkspaceUI::SaveViewCenter() {}
-
-void CQB_VemoWorkspaceUI::DeleteLayerSelection() {}
 
 bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
     CQB_VemoDocument* document = GetCurrentDocument();
