@@ -1,5 +1,5 @@
-// Layer Properties in the running program: a scripted run adds two layer folders, selects both,
-// hides one and locks the other, hovers the Layers section's menu button and opens the dialog
+// Layer Properties in the running program: a scripted run adds two layer folders, hides one,
+// locks the other and selects both, hovers the Layers section's menu button and opens the dialog
 // over the selection; the pictures show the hover face, the shared colour and the mixed marks.
 #include <gtest/gtest.h>
 
@@ -65,8 +65,8 @@ TEST(LayerPropertiesRun, TheDialogOverTwoLayersShowsMixedMarksAndTheMenuButtonHo
         // 32861 Add Layer Folder, 32940 Layer Properties...; the show cell is at 4..20, the lock
         // cell at 21..36 of a row.
         script << "command 32861\ncommand 32861\n"
-               << "layers click 150 0\nlayers click 150 1 shift\n"
                << "layers click 12 0\nlayers click 28 1\n"
+               << "layers click 150 0\nlayers click 150 1 shift\n"
                << "layers rows " << at << "rows.txt\n"
                << "layers menu-button png " << at << "idle.png\n"
                << "layers menu-button hover\n"

@@ -13,12 +13,14 @@
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "formats/project/undo_codec.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/button_states.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_resources.h"
@@ -386,7 +388,13 @@ TEST_F(MenuButtonTest, AnInactiveButtonDrawsItsBandsOnlyAndIgnoresClicks) {
     GetClientRect(host_.button.GetHwnd(), &r);
     const int w = r.right, h = r.bottom;
     EXPECT_EQ(pixel(w - 1, h / 2), CQB_VemoMenuButton::kFrame) << "an active button is framed";
-    EXPECT_NE(pixel(w / 2, h / 2 - 3), CQB_VemoMenuButton::kUpperBand) << "and shows its icon";
+    const std::uint32_t idle = pixel(w / 2, h / 2 - 3);
+    EXPECT_NE(idle, CQB_VemoMenuButton::kUpperBand) << "and shows its icon";
+    SendMessageW(host_.button.GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(w / 2, h / 2));
+    EXPECT_TRUE(host_.button.IsHovering());
+    EXPECT_NE(pixel(w / 2, h / 2 - 3), idle) << "the hover mark lights the icon";
+    SendMessageW(host_.button.GetHwnd(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(host_.button.IsHovering());
     host_.button.SetInactive(true);
     EXPECT_EQ(pixel(w / 2, 1), CQB_VemoMenuButton::kUpperBand);
     EXPECT_EQ(pixel(w / 2, h - 2), CQB_VemoMenuButton::kLowerBand);
