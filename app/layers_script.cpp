@@ -7,6 +7,7 @@
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "framework/controls/control.h"
+#include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -50,13 +51,13 @@ bool run_menu_button_step(HWND main, std::istringstream& line, const CQB_FilePat
     }
     std::string what;
     line >> what;
-    if (what == "hover") {
-        send(button, WM_MOUSEMOVE, 0, CQB_VemoLayersSection::kButtonSize / 2,
-             CQB_VemoLayersSection::kButtonSize / 2);
-        return true;
-    }
-    if (what == "leave") {
-        SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+    if (what == "hover" || what == "leave") {
+        // Through the pointer's own path, so the leave notice follows the pointer.
+        const HWND top = GetAncestor(button, GA_ROOT);
+        const int middle = CQB_VemoLayersSection::kButtonSize / 2;
+        POINT at{what == "hover" ? middle : -4 * middle, middle};
+        MapWindowPoints(button, top, &at, 1);
+        tarnix::platform::inject_mouse_move(top, at);
         return true;
     }
     if (what == "png") {

@@ -1,5 +1,5 @@
 // Layer Properties in the running program: a scripted run adds two layer folders, hides one,
-// locks the other and selects both, hovers the Layers section's menu button and opens the dialog
+// selects both, hovers the Layers section's menu button and opens the dialog
 // over the selection; the pictures show the hover face, the shared colour and the mixed marks.
 #include <gtest/gtest.h>
 
@@ -62,11 +62,10 @@ TEST(LayerPropertiesRun, TheDialogOverTwoLayersShowsMixedMarksAndTheMenuButtonHo
     const std::string at = dir.string() + "/";
     {
         std::ofstream script(dir / "run.script");
-        // 32861 Add Layer Folder, 32940 Layer Properties...; the show cell is at 4..20, the lock
-        // cell at 21..36 of a row.
+        // 32861 Add Layer Folder, 32940 Layer Properties...; the show cell is at 4..20 of a row.
+        // Locked layers are never selected: "Lock" is clicked round to mixed in the dialog.
         script << "command 32861\ncommand 32861\n"
-               << "layers click 12 0\nlayers click 28 1\n"
-               << "layers click 150 0\nlayers click 150 1 shift\n"
+               << "layers click 12 0\nlayers click 150 0\nlayers click 150 1 shift\n"
                << "layers rows " << at << "rows.txt\n"
                << "layers menu-button png " << at << "idle.png\n"
                << "layers menu-button hover\n"
@@ -74,6 +73,7 @@ TEST(LayerPropertiesRun, TheDialogOverTwoLayersShowsMixedMarksAndTheMenuButtonHo
                << "layers menu-button leave\n"
                << "command 32940\n"
                << "texts-active " << at << "texts.txt\n"
+               << "click-active 1156\nclick-active 1156\n"
                << "png-item-active 1157 " << at << "swatch.png\n"
                << "png-item-active 1155 " << at << "show.png\n"
                << "png-item-active 1156 " << at << "lock.png\n"
@@ -83,7 +83,7 @@ TEST(LayerPropertiesRun, TheDialogOverTwoLayersShowsMixedMarksAndTheMenuButtonHo
     ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
 
     EXPECT_EQ(read_text(dir / "rows.txt"),
-              "0 <Folder> hidden unlocked selected\n0 <Folder> shown locked selected\n");
+              "0 <Folder> hidden unlocked selected\n0 <Folder> shown unlocked selected\n");
     EXPECT_NE(read_text(dir / "texts.txt").find("<Mixed>"), std::string::npos)
         << read_text(dir / "texts.txt");
 

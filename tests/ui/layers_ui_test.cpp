@@ -122,9 +122,10 @@ TEST_F(LayersUi, TwoLayersOpenMixedAndOkWithoutChangesKeepsEverything) {
     CQB_VemoObject* b = layer(L"Blue");
     a->layer_color = rgb(200, 0, 0);
     b->layer_color = rgb(0, 0, 200);
+    // A locked object is not selected: the flags change once both are.
+    select({a, b});
     b->visible = 0;
     a->locked = 1;
-    select({a, b});
     const Seen seen = run_dialog(nullptr);
     EXPECT_EQ(seen.name, L"<Mixed>");
     EXPECT_FALSE(seen.name_enabled);
@@ -175,6 +176,7 @@ TEST_F(LayersUi, OneLayerRenamedIsOneStepAndOkAloneIsNone) {
     for (const Case& c : {Case{true, nullptr, 0}, Case{false, nullptr, 0},
                           Case{true, L"Renamed", 1}, Case{false, L"Renamed", 1}}) {
         SCOPED_TRACE(c.from_selection);
+        page().selection.Clear();
         page().GetRoot()->RemoveAllChildren(true);
         workspace_->document().GetUndoManager().Clear();
         CQB_VemoObject* a = layer(L"Layer 1");
@@ -342,7 +344,7 @@ protected:
         LayersUi::SetUp();
         ASSERT_TRUE(host_.CreateModeless(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(),
                                          Dialog::kResource));
-        ASSERT_TRUE(host_.button.CreateWithText(&host_, 1084, RECT{120, 2, 144, 26}, L""));
+        ASSERT_TRUE(host_.button.CreateWithText(&host_, 1084, RECT{4, 110, 28, 134}, L""));
         ShowWindow(host_.GetHwnd(), SW_SHOW);
         SetActiveWindow(host_.GetHwnd());
         ui_.pump();
@@ -390,10 +392,10 @@ TEST_F(MenuButtonTest, AnInactiveButtonDrawsItsBandsOnlyAndIgnoresClicks) {
     EXPECT_EQ(pixel(w - 1, h / 2), CQB_VemoMenuButton::kFrame) << "an active button is framed";
     const std::uint32_t idle = pixel(w / 2, h / 2 - 3);
     EXPECT_NE(idle, CQB_VemoMenuButton::kUpperBand) << "and shows its icon";
-    SendMessageW(host_.button.GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(w / 2, h / 2));
+    ui_.move(host_.button.GetHwnd(), POINT{w / 2, h / 2});
     EXPECT_TRUE(host_.button.IsHovering());
     EXPECT_NE(pixel(w / 2, h / 2 - 3), idle) << "the hover mark lights the icon";
-    SendMessageW(host_.button.GetHwnd(), WM_MOUSELEAVE, 0, 0);
+    ui_.move(host_.GetHwnd(), POINT{2, 2});
     EXPECT_FALSE(host_.button.IsHovering());
     host_.button.SetInactive(true);
     EXPECT_EQ(pixel(w / 2, 1), CQB_VemoMenuButton::kUpperBand);

@@ -140,7 +140,9 @@ LRESULT CQB_VemoMenuButton::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     }
     const WNDPROC saved = self->saved_proc_;
     switch (message) {
+        // A quick second press is a press too.
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             if (!self->inactive_) {
                 self->pressed_ = true;
                 self->OnClick();

@@ -84,7 +84,7 @@ void CQB_VemoLayerPropertiesDialog::LoadValues() {
     }
     name_.SetText(layer_->name.c_str());
     color_.SetColor(layer_->layer_color, true);
-    initial_color_ = layer_->layer_color;
+    initial_color_ = color_.GetColor();
     initial_show_ = layer_->IsVisible() ? BST_CHECKED : BST_UNCHECKED;
     initial_lock_ = layer_->locked ? BST_CHECKED : BST_UNCHECKED;
     show_.SetCheckState(initial_show_);
@@ -126,6 +126,8 @@ bool CQB_VemoLayerPropertiesDialog::StoreValues() {
         if (layer_ != nullptr) {
             action.AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditObjectLayerAttributes>(
                 layer_, kAllAttributes));
+            // Taking the before copies is no change.
+            g_change_counter = 0;
             if (!layer_->name.Equals(name.c_str(), true)) {
                 layer_->name = name;
                 ++g_change_counter;
@@ -137,6 +139,7 @@ bool CQB_VemoLayerPropertiesDialog::StoreValues() {
             action.AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditObjectLayerAttributes>(
                 object, kAllAttributes));
         }
+        g_change_counter = 0;
         store_selection();
     });
     if (changed) {
@@ -146,7 +149,7 @@ bool CQB_VemoLayerPropertiesDialog::StoreValues() {
 }
 
 void CQB_VemoLayerPropertiesDialog::store_layer() {
-    if (!color_.IsUnchanged()) {
+    if (!color_.IsUnchanged() && !color_.GetColor().IsEqual(initial_color_)) {
         layer_->SetLayerColor(color_.GetColor());
     }
     if (box_changed(show_.GetCheckState(), initial_show_)) {
