@@ -7,10 +7,12 @@
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "framework/controls/control.h"
+#include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/layers_control.h"
+#include "ui/panels/properties/layers_section.h"
 
 using namespace ::win;
 
@@ -18,18 +20,55 @@ namespace tarnix::app {
 
 namespace {
 
-CQB_VemoControlLayers* list_of(HWND main) {
+void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
+    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
+}
+
+CQB_VemoWorkspaceDialog* window_of(HWND main) {
     CQB_VemoControlMatUI* canvas = main ? dynamic_cast<CQB_VemoControlMatUI*>(
                                               CQB_Control::FromHandle(GetDlgItem(
                                                   main, CQB_VemoWorkspaceDialog::kCanvasItem)))
                                         : nullptr;
-    auto* window =
-        canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+    return canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+}
+
+CQB_VemoControlLayers* list_of(HWND main) {
+    CQB_VemoWorkspaceDialog* window = window_of(main);
     return window ? window->GetLayersList() : nullptr;
 }
 
-void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
-    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
+// The pointer over the section's menu button or gone from it, as the mouse reports it.
+bool run_menu_button_step(HWND main, std::istringstream& line, const CQB_FilePath& path,
+                          const std::function<bool(HWND, const std::string&)>& save_png,
+                          std::string* error) {
+    CQB_VemoWorkspaceDialog* window = window_of(main);
+    auto* section = window ? dynamic_cast<CQB_VemoLayersSection*>(window->GetLayersSection())
+                           : nullptr;
+    const HWND button = section ? section->MenuButton().GetHwnd() : HWND();
+    if (!button) {
+        *error = "the Layers section has no menu button";
+        return false;
+    }
+    std::string what;
+    line >> what;
+    if (what == "hover" || what == "leave") {
+        // Through the pointer's own path, so the leave notice follows the pointer.
+        const HWND top = GetAncestor(button, GA_ROOT);
+        const int middle = CQB_VemoLayersSection::kButtonSize / 2;
+        POINT at{what == "hover" ? middle : -4 * middle, middle};
+        MapWindowPoints(button, top, &at, 1);
+        tarnix::platform::inject_mouse_move(top, at);
+        return true;
+    }
+    if (what == "png") {
+        if (!save_png(button, path.GetPathUtf8())) {
+            *error = "cannot write " + path.GetPathUtf8();
+            return false;
+        }
+        return true;
+    }
+    *error = "menu-button expects hover, leave or png";
+    return false;
 }
 
 bool write_rows(CQB_VemoControlLayers& list, const std::string& path) {
@@ -51,7 +90,12 @@ bool write_rows(CQB_VemoControlLayers& list, const std::string& path) {
 }  // namespace
 
 bool run_layers_step(HWND main, const std::string& step, const CQB_FilePath& path,
+                     const std::function<bool(HWND, const std::string&)>& save_png,
                      std::string* error) {
+    if (step.rfind("menu-button", 0) == 0) {
+        std::istringstream line(step.substr(11));
+        return run_menu_button_step(main, line, path, save_png, error);
+    }
     CQB_VemoControlLayers* list = list_of(main);
     if (list == nullptr) {
         *error = "the Layers list has no window";

@@ -101,14 +101,34 @@ struct Script {
 };
 Script g_script;
 
+// A top-level window's picture, or a child's client area cut from its top-level's.
 bool save_png(HWND hwnd, const std::string& path) {
     tarnix::platform::paint_pending();
-    cairo_surface_t* surface = tarnix::platform::backing_surface(hwnd);
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (!top) {
+        top = hwnd;
+    }
+    cairo_surface_t* surface = tarnix::platform::backing_surface(top);
     if (!surface) {
         return false;
     }
     cairo_surface_flush(surface);
-    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (top == hwnd) {
+        return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd, top, &origin, 1);
+    cairo_surface_t* out = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_surface(cr, surface, -origin.x, -origin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return written;
 }
 
 // The main window's canvas, or null.
@@ -985,11 +1005,17 @@ bool run_script_step() {
         } else {
             std::cerr << "tarnix: menu-text: no such item\n";
         }
-    } else if (verb == "png-active") {
+    } else if (verb == "png-active" || verb == "png-item-active") {
+        // "png-item-active ID PATH": only control ID of the active window.
+        int id = 0;
+        if (verb == "png-item-active") {
+            line >> id;
+        }
         std::string path;
         std::getline(line >> std::ws, path);
         HWND active = GetActiveWindow();
-        if (!active || !save_png(active, path)) {
+        HWND shown = active && id != 0 ? GetDlgItem(active, id) : active;
+        if (!shown || !save_png(shown, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "import-dxf" || verb == "import-plt" || verb == "import-pdf" ||
@@ -1344,16 +1370,20 @@ bool run_script_step() {
         }
     } else if (verb == "layers") {
         // "layers click X ROW [shift] | drag X ROW X2 Y2 | rows PATH | png PATH": the Layers
-        // list's window pressed and dragged as the mouse does, its rows or picture written.
+        // list's window pressed and dragged as the mouse does, its rows or picture written;
+        // "layers menu-button hover | leave | png PATH": the section's menu button.
         std::string step;
         std::getline(line >> std::ws, step);
         std::istringstream parts(step);
         std::string what;
         std::string path;
         parts >> what;
+        if (what == "menu-button") {
+            parts >> what;
+        }
         std::getline(parts >> std::ws, path);
         std::string error;
-        if (!tarnix::app::run_layers_step(main, step, script_path(path), &error)) {
+        if (!tarnix::app::run_layers_step(main, step, script_path(path), save_png, &error)) {
             std::cerr << "tarnix: layers: " << error << "\n";
         }
     } else if (verb == "mark-changed") {

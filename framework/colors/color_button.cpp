@@ -67,7 +67,7 @@ bool CQB_ControlColorButton::OnAttached() {
         previous_proc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     }
-    SetColor(color_, false);
+    show_swatch(false);
     return true;
 }
 
@@ -85,6 +85,16 @@ void CQB_ControlColorButton::drop_swatch() {
 
 bool CQB_ControlColorButton::SetColor(const CQB_Color& color, bool repaint) {
     color_ = color;
+    unchanged_ = false;
+    return show_swatch(repaint);
+}
+
+void CQB_ControlColorButton::SetUnchanged(bool repaint) {
+    unchanged_ = true;
+    show_swatch(repaint);
+}
+
+bool CQB_ControlColorButton::show_swatch(bool repaint) {
     drop_swatch();
     if (!hwnd_) {
         return false;
@@ -107,15 +117,21 @@ bool CQB_ControlColorButton::SetColor(const CQB_Color& color, bool repaint) {
     if (!swatch || !bits) {
         return false;
     }
-    std::uint32_t packed = color_.ToColorRef();
+    const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t cross = GetSysColor(COLOR_BTNSHADOW);
+    const std::uint32_t packed = unchanged_ ? face : color_.ToColorRef();
     auto* bytes = static_cast<std::uint8_t*>(bits);
     std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t(3);
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = bytes + stride * y;
         for (int x = 0; x < w; ++x) {
-            row[x * 3] = static_cast<std::uint8_t>((packed >> 16) & 0xFF);
-            row[x * 3 + 1] = static_cast<std::uint8_t>((packed >> 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(packed & 0xFF);
+            // The crossing diagonals of an unchanged swatch, drawn on the face colour.
+            const int across = x * h / w;
+            const bool on_cross = unchanged_ && (across == y || across == h - 1 - y);
+            const std::uint32_t pixel = on_cross ? cross : packed;
+            row[x * 3] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+            row[x * 3 + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(pixel & 0xFF);
         }
     }
     swatch_ = swatch;

@@ -21,6 +21,10 @@ public:
     // Answers whether the swatch could be shown; the colour is stored all the same.
     bool SetColor(const CQB_Color& color, bool repaint);
     const CQB_Color& GetColor() const { return color_; }
+    // "Unchanged": the button stands for several differing colours until one is set or picked;
+    // its swatch shows the button face crossed.
+    void SetUnchanged(bool repaint);
+    bool IsUnchanged() const { return unchanged_; }
     void SetPickerDisabled(bool disabled) { picker_disabled_ = disabled; }
     bool IsPickerDisabled() const { return picker_disabled_; }
     void OpenPicker();
@@ -34,10 +38,12 @@ private:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
     void drop_swatch();
+    bool show_swatch(bool repaint);
 
     CQB_Dialog* dialog_;
     CQB_Color color_;
     bool picker_disabled_ = false;
+    bool unchanged_ = false;
     CQB_ColorPickerDialog* picker_ = nullptr;
     std::unique_ptr<CQB_ColorPickerRecord> working_;
     ::win::HBITMAP swatch_;

@@ -76,6 +76,10 @@ public:
                         const wchar_t* text) override;
     bool GetCheck() const;
     void SetCheck(bool checked);
+    // A three-state box (BS_AUTO3STATE) also shows "mixed": the states are BST_UNCHECKED,
+    // BST_CHECKED and BST_INDETERMINATE.
+    unsigned GetCheckState() const;
+    void SetCheckState(unsigned state);
 };
 
 class CQB_ControlStaticText : public CQB_Control {

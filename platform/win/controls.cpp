@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/button_states.h"
 #include "platform/win/detail/control_paint.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -147,7 +148,12 @@ void paint_button(HWND hwnd) {
     } else {
         Rectangle(p.dc, box.left, box.top, box.right, box.bottom);
     }
-    if (st & kChecked) {
+    if ((st & kChecked) == BST_INDETERMINATE) {
+        // The mixed mark: a grey square where the tick would be.
+        RECT mark = box;
+        InflateRect(&mark, -3, -3);
+        FillRect(p.dc, &mark, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else if (st & kChecked) {
         SelectObject(p.dc, GetSysColorBrush(COLOR_WINDOWTEXT));
         RECT mark = box;
         InflateRect(&mark, -3, -3);
@@ -173,6 +179,9 @@ void click(HWND hwnd) {
     unsigned st = get_state(hwnd);
     if (type == BS_AUTOCHECKBOX) {
         set_state(hwnd, (st & ~kChecked) | ((st & kChecked) ? 0 : BST_CHECKED));
+    } else if (type == BS_AUTO3STATE) {
+        // Unticked, ticked, mixed, and round again.
+        set_state(hwnd, (st & ~kChecked) | (((st & kChecked) + 1) % 3));
     } else if (type == BS_AUTORADIOBUTTON) {
         HWND parent = GetParent(hwnd);
         // Unchecks the other radio buttons of the group.

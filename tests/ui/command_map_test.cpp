@@ -20,6 +20,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "ui/dialogs/layers/layers_ui.h"
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -40,14 +41,17 @@ void record(const std::string& name, long long value) {
 
 class RecordingLayers : public CQB_VemoLayersUI {
 public:
+    using CQB_VemoLayersUI::CQB_VemoLayersUI;
     void DeleteCurrentLayer() override { record("layers DeleteCurrentLayer"); }
     void AddLayerFolder() override { record("layers AddLayerFolder"); }
-    void ShowLayerProperties() override { record("layers ShowLayerProperties"); }
-    void DuplicateCurrentLayer() override { record("layers DuplicateCurrentLayer"); }
-    void ShowAllLayers(bool show) override { record("layers ShowAllLayers", show); }
-    void ToggleAllLayersVisible() override { record("layers ToggleAllLayersVisible"); }
-    void LockAllLayers(bool lock) override { record("layers LockAllLayers", lock); }
-    void ToggleAllLayersLocked() override { record("layers ToggleAllLayersLocked"); }
+    void LayerProperties(CQB_VemoObject* layer) override {
+        record(layer ? "layers LayerProperties object" : "layers LayerProperties none");
+    }
+    void DuplicateLayers() override { record("layers DuplicateLayers"); }
+    void ShowAll(bool show) override { record("layers ShowAll", show); }
+    void ToggleAllVisible() override { record("layers ToggleAllVisible"); }
+    void LockAll(bool lock) override { record("layers LockAll", lock); }
+    void ToggleAllLocked() override { record("layers ToggleAllLocked"); }
     void RemoveEmptyLayers() override { record("layers RemoveEmptyLayers"); }
 };
 
@@ -228,7 +232,7 @@ public:
     int ShowLoginDialog() override { record("ShowLoginDialog"); return 0; }
 
     std::vector<std::string> calls;
-    RecordingLayers layers;
+    RecordingLayers layers{*this};
     int selected = 1;
     bool open_answer = true;
 };
@@ -288,7 +292,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {32891, "OnObjectLock"},
         {32893, "OnObjectShowAll"},
         {32894, "OnUnlockAll"},
-        {32940, "layers ShowLayerProperties"},
+        {32940, "layers LayerProperties none"},
         {32945, "OnEditDeselectAll"},
         {32949, "OnSendLayerToPage"},
         {32964, "OnObjectMove"},
@@ -309,7 +313,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {32996, "OnObjectToPath"},
         {33014, "OnReversePath"},
         {33055, "OnMerge"},
-        {33059, "layers DuplicateCurrentLayer"},
+        {33059, "layers DuplicateLayers"},
         {33064, ""},
         {33065, ""},
         {33102, ""},
@@ -317,12 +321,12 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {33107, "OnSendBackward"},
         {33108, "OnBringToFront"},
         {33109, "OnSendToBack"},
-        {33110, "layers ShowAllLayers 1"},
-        {33111, "layers ShowAllLayers 0"},
-        {33112, "layers ToggleAllLayersVisible"},
-        {33113, "layers LockAllLayers 1"},
-        {33114, "layers LockAllLayers 0"},
-        {33115, "layers ToggleAllLayersLocked"},
+        {33110, "layers ShowAll 1"},
+        {33111, "layers ShowAll 0"},
+        {33112, "layers ToggleAllVisible"},
+        {33113, "layers LockAll 1"},
+        {33114, "layers LockAll 0"},
+        {33115, "layers ToggleAllLocked"},
         {33117, ""},
         {33124, "OnShowGrid"},
         {33126, "OnFileExport 0"},

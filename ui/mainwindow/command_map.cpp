@@ -13,6 +13,7 @@
 #include "formats/project/plyx.h"
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/message_box.h"
+#include "ui/dialogs/layers/layers_ui.h"
 
 CQB_WString& CustomMatSizeName() {
     static CQB_WString name;
@@ -40,11 +41,8 @@ bool project_is_gone(const CQB_FilePath& path) {
     return !reader.ProbeFile(path);
 }
 
-// Without a Layers section its ids are taken all the same, without effect.
 CQB_VemoLayersUI& layers(CQB_VemoWorkspaceUI& workspace) {
-    static CQB_VemoLayersUI none;
-    CQB_VemoLayersUI* ui = workspace.GetLayersUI();
-    return ui ? *ui : none;
+    return *workspace.GetLayersUI();
 }
 
 }  // namespace
@@ -156,18 +154,18 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         // Layer.
         {32860, [](W& w) { layers(w).DeleteCurrentLayer(); }},
         {32861, [](W& w) { layers(w).AddLayerFolder(); }},
-        {32940, [](W& w) { layers(w).ShowLayerProperties(); }},
-        {33059, [](W& w) { layers(w).DuplicateCurrentLayer(); }},
+        {32940, [](W& w) { layers(w).LayerProperties(nullptr); }},
+        {33059, [](W& w) { layers(w).DuplicateLayers(); }},
         {33106, [](W& w) { w.OnBringForward(); }},
         {33107, [](W& w) { w.OnSendBackward(); }},
         {33108, [](W& w) { w.OnBringToFront(); }},
         {33109, [](W& w) { w.OnSendToBack(); }},
-        {33110, [](W& w) { layers(w).ShowAllLayers(true); }},
-        {33111, [](W& w) { layers(w).ShowAllLayers(false); }},
-        {33112, [](W& w) { layers(w).ToggleAllLayersVisible(); }},
-        {33113, [](W& w) { layers(w).LockAllLayers(true); }},
-        {33114, [](W& w) { layers(w).LockAllLayers(false); }},
-        {33115, [](W& w) { layers(w).ToggleAllLayersLocked(); }},
+        {33110, [](W& w) { layers(w).ShowAll(true); }},
+        {33111, [](W& w) { layers(w).ShowAll(false); }},
+        {33112, [](W& w) { layers(w).ToggleAllVisible(); }},
+        {33113, [](W& w) { layers(w).LockAll(true); }},
+        {33114, [](W& w) { layers(w).LockAll(false); }},
+        {33115, [](W& w) { layers(w).ToggleAllLocked(); }},
         {33292, [](W& w) { layers(w).RemoveEmptyLayers(); }},
         // Page.
         {32863, [](W& w) { w.OnAddPage(); }},
@@ -364,7 +362,10 @@ void CQB_VemoWorkspaceUI::ShowDownloadFailed() {
 }
 
 CQB_VemoLayersUI* CQB_VemoWorkspaceUI::GetLayersUI() {
-    return nullptr;
+    if (!layers_ui_) {
+        layers_ui_ = std::make_unique<CQB_VemoLayersUI>(*this);
+    }
+    return layers_ui_.get();
 }
 
 void CQB_VemoWorkspaceUI::RefreshStyleSection() {}

@@ -3,21 +3,6 @@
 
 #include "core/text/wstring.h"
 
-// The Layers section's commands; the section implements them, the defaults do nothing.
-class CQB_VemoLayersUI {
-public:
-    virtual ~CQB_VemoLayersUI() = default;
-    virtual void DeleteCurrentLayer() {}
-    virtual void AddLayerFolder() {}
-    virtual void ShowLayerProperties() {}
-    virtual void DuplicateCurrentLayer() {}
-    virtual void ShowAllLayers(bool) {}
-    virtual void ToggleAllLayersVisible() {}
-    virtual void LockAllLayers(bool) {}
-    virtual void ToggleAllLayersLocked() {}
-    virtual void RemoveEmptyLayers() {}
-};
-
 // The name of the custom mat size chosen last from the menu; empty for an unnamed one.
 CQB_WString& CustomMatSizeName();
 

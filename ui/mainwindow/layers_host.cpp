@@ -6,7 +6,7 @@
 #include "document/page/page.h"
 #include "framework/colors/color_picker.h"
 #include "ui/panels/properties/layers_section.h"
-#include "ui/mainwindow/command_map.h"
+#include "ui/dialogs/layers/layers_ui.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -68,10 +68,36 @@ bool CQB_VemoWorkspaceLayersHost::ChooseColor(CQB_Color& color) {
     return chosen;
 }
 
-void CQB_VemoWorkspaceLayersHost::ShowLayerProperties(CQB_VemoObject*) {
-    if (CQB_VemoLayersUI* layers = workspace_.GetLayersUI()) {
-        layers->ShowLayerProperties();
+void CQB_VemoWorkspaceLayersHost::ShowLayerProperties(CQB_VemoObject* object) {
+    workspace_.GetLayersUI()->LayerProperties(object);
+}
+
+CQB_VemoLayersButton* CQB_VemoWorkspaceLayersHost::GetLayersButton(int item) {
+    CQB_VemoLayersUI& layers = *workspace_.GetLayersUI();
+    switch (item) {
+        case CQB_VemoLayersUI::kDeleteButtonItem:
+            return &layers.DeleteButton();
+        case CQB_VemoLayersUI::kFolderButtonItem:
+            return &layers.FolderButton();
+        default:
+            return nullptr;
     }
+}
+
+CQB_Menu* CQB_VemoWorkspaceLayersHost::GetLayersMenu() {
+    return &workspace_.GetLayersUI()->LayersMenu();
+}
+
+void CQB_VemoWorkspaceLayersHost::UpdateLayersMenu() {
+    workspace_.GetLayersUI()->UpdateMenu();
+}
+
+void CQB_VemoWorkspaceLayersHost::OnLayersMenuCommand(unsigned long id) {
+    workspace_.GetLayersUI()->ForwardCommand(id);
+}
+
+bool CQB_VemoWorkspaceLayersHost::OnLayersButton(int item) {
+    return workspace_.GetLayersUI()->OnCommand(item);
 }
 
 CQB_VemoPropertiesUI4::SectionFactory CQB_VemoWorkspaceDialog::layers_section_factory() {

@@ -24,6 +24,11 @@ public:
     void SetFirstRow(int row) override { first_row_ = row; }
     bool ChooseColor(CQB_Color& color) override;
     void ShowLayerProperties(CQB_VemoObject* object) override;
+    CQB_VemoLayersButton* GetLayersButton(int item) override;
+    CQB_Menu* GetLayersMenu() override;
+    void UpdateLayersMenu() override;
+    void OnLayersMenuCommand(unsigned long id) override;
+    bool OnLayersButton(int item) override;
 
     // Stands in for the modal picker where no person answers it (tests, scripted runs).
     std::function<bool(CQB_Color& color)> color_chooser;

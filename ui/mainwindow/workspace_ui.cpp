@@ -30,6 +30,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/dialogs/layers/layers_ui.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -468,7 +469,6 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
     convert_node(GetCanvas(), 3);
 }
 
-void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject*) {}
 
 void CQB_VemoWorkspaceUI::OnSendLayerToPage() {}
 
@@ -497,8 +497,6 @@ void CQB_VemoWorkspaceUI::RebuildPagesMenu() {}
 void CQB_VemoWorkspaceUI::RebuildMatSizeMenu() {}
 
 void CQB_VemoWorkspaceUI::SaveViewCenter() {}
-
-void CQB_VemoWorkspaceUI::DeleteLayerSelection() {}
 
 bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
     CQB_VemoDocument* document = GetCurrentDocument();

@@ -84,6 +84,7 @@ class CQB_VemoPageDialog;
 class CQB_VemoPenColorDialog;
 class CQB_VemoRhinestoneDialog;
 class CQB_VemoSaveFileUI;
+class CQB_VemoLayersUI;
 class CQB_VemoShadowLayerDialog;
 class CQB_VemoSimplifyDialog;
 class CQB_VemoStoreDialog;
@@ -723,7 +724,7 @@ public:
     // The page items the Page menu's builder appended, which the page range follows.
     void SetPageMenuItemCount(int count) { page_menu_items_ = count < 0 ? 0 : count; }
     int GetPageMenuItemCount() const { return page_menu_items_; }
-    // The Layers section's commands; null while the window has no Layers section.
+    // The layers interface: the layer commands of the menus and of the Layers section.
     virtual CQB_VemoLayersUI* GetLayersUI();
     // After a clip or mask command: the Style section shows the selection again.
     virtual void RefreshStyleSection();
@@ -886,6 +887,7 @@ protected:
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
+    std::unique_ptr<CQB_VemoLayersUI> layers_ui_;
     void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for the save question to be settled.
     struct PendingAction {

@@ -8,7 +8,9 @@
 #include <vector>
 
 class CQB_Color;
+class CQB_Menu;
 class CQB_UndoAction_Vemo;
+class CQB_VemoLayersButton;
 class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_WString;
@@ -35,6 +37,16 @@ public:
     // The colour picker, run modally; true on OK with the choice in `color`.
     virtual bool ChooseColor(CQB_Color& color) = 0;
     virtual void ShowLayerProperties(CQB_VemoObject* object) = 0;
+
+    // The layers interface's delete (1081) and add-folder (1083) buttons and its "Layers" menu,
+    // which the section places over its header strip; null where there is none.
+    virtual CQB_VemoLayersButton* GetLayersButton(int) { return nullptr; }
+    virtual CQB_Menu* GetLayersMenu() { return nullptr; }
+    // Before the menu opens: its items enabled for the selection.
+    virtual void UpdateLayersMenu() {}
+    // A command chosen from the menu (0 when it was dismissed), or a pressed button's item.
+    virtual void OnLayersMenuCommand(unsigned long) {}
+    virtual bool OnLayersButton(int) { return false; }
 };
 
 class CQB_VemoControlLayersUI {

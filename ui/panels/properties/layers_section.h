@@ -1,6 +1,7 @@
 // The Layers section with its header strip and its list filling the section.
 #pragma once
 
+#include "ui/controls/menu_button.h"
 #include "ui/panels/properties/layers_control.h"
 #include "ui/panels/properties/layers_header.h"
 #include "ui/panels/properties/properties_panel.h"
@@ -10,21 +11,32 @@ public:
     static constexpr int kListItem = 1080;
     static constexpr int kHeaderItem = 1166;
     static constexpr int kHeaderHeight = 24;
+    static constexpr int kDeleteItem = 1081;
+    static constexpr int kFolderItem = 1083;
+    static constexpr int kMenuItem = 1084;
+    static constexpr int kButtonSize = 24;
 
     CQB_VemoLayersSection(CQB_VemoPropertiesUI4* panel, CQB_VemoLayersListHost& host)
-        : CQB_VemoPropertiesSectionUI4Layers(panel), list_(host) {}
+        : CQB_VemoPropertiesSectionUI4Layers(panel), host_(host), list_(host) {}
 
     bool AttachControls() override;
     bool OnSize(unsigned width, unsigned height) override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnDrawItem(int control_id, ::win::DRAWITEMSTRUCT* item) override;
     void Refresh(CQB_VemoPropContainerView* group) override;
 
     CQB_VemoControlLayers& List() { return list_; }
+    CQB_VemoMenuButton& MenuButton() { return menu_button_; }
     CQB_VemoControlLayerHeader& Header() { return header_; }
 
 private:
-    // The header over the list's top, the list below it.
+    // The header over the list's top with the buttons at its right end, the list below it.
     void place(int width, int height);
+    // The folder, delete and menu buttons from the right end of the header strip.
+    bool attach_buttons(int width);
 
+    CQB_VemoLayersListHost& host_;
     CQB_VemoControlLayerHeader header_;
+    CQB_VemoMenuButton menu_button_;
     CQB_VemoControlLayers list_;
 };
