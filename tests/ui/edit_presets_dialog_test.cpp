@@ -60,9 +60,7 @@ protected:
 
 TEST_F(EditPresetsDialogTest, OkAppliesTheChosenPresetToTheGroupAndCancelNothing) {
     CQB_VemoCutMaterialPresetEntry group(nullptr);
-    group.name.Set(L"Vinyl");
-    group.speed = 4;
-    group.pressure = 5;
+    group.CopyFrom(*cutter_.test_model()->GetMaterialPresetManager()->GetBuiltInAt(0));
     std::wstring opened_on;
     EXPECT_EQ(run(cutter_, group,
                   [&](Dialog& d, HWND hwnd) {

@@ -74,6 +74,21 @@ bool asked_to_replace(HWND owner, const wchar_t* name) {
     return record.answer == IDYES;
 }
 
+// OK ends the dialog once its values are stored; Cancel ends it at once.
+bool end_on_ok_or_cancel(CQB_Dialog& dialog, int command_id) {
+    if (command_id == IDOK) {
+        if (dialog.StoreValues()) {
+            dialog.EndDialog(IDOK);
+        }
+        return true;
+    }
+    if (command_id == IDCANCEL) {
+        dialog.EndDialog(IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
 // Every object below `object` whose own preset is `old_preset` takes `values`; true when one did.
 bool replace_object_presets(CQB_VemoObject& object, const MaterialPreset& old_preset,
                             const MaterialPreset& values) {
@@ -259,7 +274,7 @@ bool PresetDialog::StoreValues() {
     preset_->name.Set(name.c_str());
     preset_->mask = 0;
     for (const Row& row : kRows) {
-        if (!IsWindowVisible(GetDlgItem(dialog, row.box)) || !is_checked(dialog, row.box)) {
+        if (!(available(row.bit) || available(row.other_bit)) || !is_checked(dialog, row.box)) {
             continue;
         }
         if (row.bit == MaterialPreset::kStartZDepth) {
@@ -307,18 +322,7 @@ bool PresetDialog::StoreValues() {
 }
 
 bool PresetDialog::OnCommand(int command_id, MSG*) {
-    switch (command_id) {
-        case IDOK:
-            if (StoreValues()) {
-                EndDialog(IDOK);
-            }
-            return true;
-        case IDCANCEL:
-            EndDialog(IDCANCEL);
-            return true;
-        default:
-            return false;
-    }
+    return end_on_ok_or_cancel(*this, command_id);
 }
 
 // ---- Add Blade Preset ---------------------------------------------------------------------------
@@ -430,18 +434,7 @@ bool BladeDialog::StoreValues() {
 }
 
 bool BladeDialog::OnCommand(int command_id, MSG*) {
-    switch (command_id) {
-        case IDOK:
-            if (StoreValues()) {
-                EndDialog(IDOK);
-            }
-            return true;
-        case IDCANCEL:
-            EndDialog(IDCANCEL);
-            return true;
-        default:
-            return false;
-    }
+    return end_on_ok_or_cancel(*this, command_id);
 }
 
 // ---- Factories ----------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ public:
     static int ResourceFor(const CQB_VemoCutter* cutter);
     ::win::INT_PTR Run(::win::HWND owner);
 
+    using CQB_VemoCutSettingsMaterialControls4::OnCommand;
+
     bool OnInitDialog() override;
     // A copy of the target's tool record with its preset, shown by the controls.
     void LoadValues() override;

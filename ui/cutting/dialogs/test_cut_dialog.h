@@ -28,6 +28,8 @@ public:
     // A snapshot still pending is dropped: the changes stay.
     ~CQB_VemoCutterTestCutDialog() override;
 
+    using CQB_VemoCutSettingsMaterialControls4::OnCommand;
+
     bool BindControls() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     // Stores the values into tool 0 and has the device cut its test shape with the document.
