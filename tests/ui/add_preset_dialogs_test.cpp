@@ -60,25 +60,31 @@ protected:
         return preset;
     }
 
-    // Runs the dialog modally; `act` works on it while it is open and ends it (Cancel after).
+    // Runs the dialog modally; `act` works on it while it is open and ends it.
     INT_PTR run(CQB_Dialog& dialog, int resource, const std::function<void(HWND)>& act) {
-        ui_.when_active([&, act](HWND hwnd) {
-            act(hwnd);
-            if (IsWindow(hwnd)) {
-                SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
-            }
-        });
+        ui_.when_active(act);
         return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), HWND(), 0);
     }
-    // Types the name and presses OK; the message box that comes is noted and answered `button`.
-    void press_ok(HWND dialog, int name_item, const wchar_t* name, int button = IDOK) {
+    // Types the name and clicks OK; the message box that comes is noted and answered `button`,
+    // then `then` runs once the dialog waits again.
+    void press_ok(HWND dialog, int name_item, const wchar_t* name, int button,
+                  std::function<void()> then = {}) {
         SetWindowTextW(GetDlgItem(dialog, name_item), name);
-        ui_.when_active([this, button](HWND box) {
+        ui_.when_active([this, button, then](HWND box) {
             boxes_.push_back(window_text(box) + L": " + message_box_text(box));
             SendMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+            if (then) {
+                ui_.when_idle(then);
+            }
         });
-        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        click(dialog, IDOK);
     }
+    // Types the name and clicks OK, with no message expected.
+    void accept(HWND dialog, int name_item, const wchar_t* name) {
+        SetWindowTextW(GetDlgItem(dialog, name_item), name);
+        click(dialog, IDOK);
+    }
+    void click(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
     static bool shown(HWND dialog, int item) {
         return IsWindowVisible(GetDlgItem(dialog, item)) != FALSE;
     }
@@ -128,6 +134,7 @@ TEST_F(AddPresetDialogs, OfferedValuesShowTheirRowsAndOnlyKeptOnesStartTicked) {
         seen.name = text(d, PresetDialog::kName);
         seen.selection = static_cast<DWORD>(
             SendMessageW(GetDlgItem(d, PresetDialog::kName), EM_GETSEL, 0, 0));
+        click(d, IDCANCEL);
     });
     // Speed, force, holder, blade offset, overcut, multi-cut, quality, depth; the cutter has no
     // score force, up, plunge or lift speed, nor blade depth.
@@ -149,7 +156,10 @@ TEST_F(AddPresetDialogs, OfferedValuesShowTheirRowsAndOnlyKeptOnesStartTicked) {
     draw->kind = MaterialPreset::kKindDraw;
     PresetDialog pen(nullptr, &cutter_, presets_, std::move(draw), MaterialPreset::kSpeed);
     std::wstring type;
-    run(pen, PresetDialog::kResource, [&](HWND d) { type = text(d, PresetDialog::kType); });
+    run(pen, PresetDialog::kResource, [&](HWND d) {
+        type = text(d, PresetDialog::kType);
+        click(d, IDCANCEL);
+    });
     EXPECT_EQ(type, L"Draw");
 }
 
@@ -167,15 +177,16 @@ TEST_F(AddPresetDialogs, NamesAreCheckedAndTheTicksSayWhatThePresetKeeps) {
     PresetDialog dialog(nullptr, &cutter_, presets_, offered_preset(L"Vinyl", kOffered), kOffered);
     bool open_after_refusals = false;
     const INT_PTR result = run(dialog, PresetDialog::kResource, [&](HWND d) {
-        press_ok(d, PresetDialog::kName, L"");
-        press_ok(d, PresetDialog::kName, L"Cardstock");
-        open_after_refusals = IsWindow(d) != FALSE && dialog.GetPreset() != nullptr;
-        for (const PresetDialog::Row& row : PresetDialog::kRows) {
-            tick(d, row.box, false);
-        }
-        // Another letter case is no standard name.
-        SetWindowTextW(GetDlgItem(d, PresetDialog::kName), L"cardstock");
-        SendMessageW(d, WM_COMMAND, IDOK, 0);
+        press_ok(d, PresetDialog::kName, L"", IDOK, [&, d] {
+            press_ok(d, PresetDialog::kName, L"Cardstock", IDOK, [&, d] {
+                open_after_refusals = IsWindow(d) != FALSE && dialog.GetPreset() != nullptr;
+                for (const PresetDialog::Row& row : PresetDialog::kRows) {
+                    tick(d, row.box, false);
+                }
+                // Another letter case is no standard name.
+                accept(d, PresetDialog::kName, L"cardstock");
+            });
+        });
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(open_after_refusals);
@@ -196,7 +207,7 @@ TEST_F(AddPresetDialogs, NamesAreCheckedAndTheTicksSayWhatThePresetKeeps) {
                   [&](HWND d) {
                       tick(d, 1173, true);
                       tick(d, 1172, true);
-                      press_ok(d, PresetDialog::kName, L"   ");
+                      accept(d, PresetDialog::kName, L"   ");
                   }),
               IDOK);
     EXPECT_TRUE(boxes_.empty());
@@ -208,7 +219,8 @@ TEST_F(AddPresetDialogs, NamesAreCheckedAndTheTicksSayWhatThePresetKeeps) {
     // Cancel: the preset is freed, nothing joins.
     const std::size_t users = user_names().size();
     PresetDialog cancelled(nullptr, &cutter_, presets_, offered_preset(L"Gone", 0), kOffered);
-    EXPECT_EQ(run(cancelled, PresetDialog::kResource, [](HWND) {}), IDCANCEL);
+    EXPECT_EQ(run(cancelled, PresetDialog::kResource, [&](HWND d) { click(d, IDCANCEL); }),
+              IDCANCEL);
     EXPECT_EQ(user_names().size(), users);
 }
 
@@ -236,9 +248,10 @@ TEST_F(AddPresetDialogs, ReplacingAUserPresetUpdatesTheDocumentsObjectsBeforeItC
     PresetDialog dialog(&document, &cutter_, presets_, offered_preset(L"x", kOffered), kOffered);
     bool open_after_no = false;
     const INT_PTR result = run(dialog, PresetDialog::kResource, [&](HWND d) {
-        press_ok(d, PresetDialog::kName, L"felt", IDNO);
-        open_after_no = IsWindow(d) != FALSE && named[0]->speed == 1 && !document.IsModified();
-        press_ok(d, PresetDialog::kName, L"felt", IDYES);
+        press_ok(d, PresetDialog::kName, L"felt", IDNO, [&, d] {
+            open_after_no = IsWindow(d) != FALSE && named[0]->speed == 1 && !document.IsModified();
+            press_ok(d, PresetDialog::kName, L"felt", IDYES);
+        });
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(boxes_, (std::vector<std::wstring>{question, question}));
@@ -275,8 +288,8 @@ TEST_F(AddPresetDialogs, TheBladeDialogShowsItsValuesAndReplacesANameInAnyCase) 
                       seen.offset_text = text(d, BladeDialog::kOffsetText);
                       seen.overcut_text = text(d, BladeDialog::kOvercutText);
                       seen.name = text(d, BladeDialog::kName);
-                      press_ok(d, BladeDialog::kName, L"");
-                      press_ok(d, BladeDialog::kName, L"Mine");
+                      press_ok(d, BladeDialog::kName, L"", IDOK,
+                               [&, d] { accept(d, BladeDialog::kName, L"Mine"); });
                   }),
               IDOK);
     EXPECT_TRUE(seen.type && seen.offset && seen.overcut);
