@@ -84,6 +84,53 @@ std::int32_t pick(std::int32_t index, const std::int32_t (&values)[N], std::int3
                : otherwise;
 }
 
+// The model's tool records (every cut record, then every draw record), which record each holder
+// uses, the tool shown and the material custom entries, as they stood when the edit began.
+// Preset links in the copies are weak, so a preset deleted meanwhile is not brought back.
+class ToolDataSnapshot : public CQB_VemoCutterSettings::SAVE_STATE {
+public:
+    bool Save(CQB_VemoCutterSettings* settings) override {
+        CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
+        records_.clear();
+        tools.ForEachTool([this](CQB_VemoCutterSettingsToolData& record, std::int32_t) {
+            records_.push_back(record.CloneToolData());
+        });
+        holder_kinds_ = tools.GetHolderKinds();
+        current_tool_ = tools.GetCurrentToolIndex();
+        if (CQB_VemoCutMaterialPresetManager* presets = settings->GetMaterialPresetManager()) {
+            custom_cut_ = *presets->GetCutCustomEntry(nullptr);
+            custom_draw_ = *presets->GetDrawCustomEntry(nullptr);
+        }
+        return true;
+    }
+    bool Restore(CQB_VemoCutterSettings* settings) override {
+        CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
+        std::size_t at = 0;
+        tools.ForEachTool([this, &at](CQB_VemoCutterSettingsToolData& record, std::int32_t) {
+            if (at < records_.size()) {
+                record.CopyFrom(*records_[at]);
+            }
+            ++at;
+        });
+        for (std::size_t holder = 0; holder < holder_kinds_.size(); ++holder) {
+            tools.SetHolderKind(static_cast<std::int32_t>(holder), holder_kinds_[holder]);
+        }
+        tools.SetCurrentToolIndex(current_tool_);
+        if (CQB_VemoCutMaterialPresetManager* presets = settings->GetMaterialPresetManager()) {
+            presets->GetCutCustomEntry(nullptr)->CopyFrom(custom_cut_);
+            presets->GetDrawCustomEntry(nullptr)->CopyFrom(custom_draw_);
+        }
+        return at == records_.size();
+    }
+
+private:
+    std::vector<std::unique_ptr<CQB_VemoCutterSettingsToolData>> records_;
+    std::vector<std::int32_t> holder_kinds_;
+    std::int32_t current_tool_ = 0;
+    CQB_VemoCutMaterialPreset custom_cut_;
+    CQB_VemoCutMaterialPreset custom_draw_;
+};
+
 }  // namespace
 
 namespace tarnix::cutting {
@@ -601,7 +648,7 @@ bool CQB_VemoCutterSettings::SaveMaterialPresets(const wchar_t* folder) {
 }
 
 std::unique_ptr<CQB_VemoCutterSettings::SAVE_STATE> CQB_VemoCutterSettings::CreateEditSnapshot() {
-    return std::make_unique<SAVE_STATE>();
+    return std::make_unique<ToolDataSnapshot>();
 }
 
 bool CQB_VemoCutterSettings::BeginEdit() {

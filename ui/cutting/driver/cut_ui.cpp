@@ -20,6 +20,7 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/test_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -1068,6 +1069,11 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
     if (kind == CQB_VemoCutDialogKind::kCutSettings) {
         auto window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace_, document_, &job_list_,
                                                                     device_.get());
+        window->driver = this;
+        return window;
+    }
+    if (kind == CQB_VemoCutDialogKind::kTestCut) {
+        auto window = std::make_unique<CQB_VemoCutterTestCutDialog>(workspace_, cutter_, device_);
         window->driver = this;
         return window;
     }

@@ -10,6 +10,7 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/edit_presets_dialog.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/general_pane.h"
@@ -421,7 +422,16 @@ void LayersPane::on_edit_preset() {
     }
 }
 
-CQB_VemoEditPresetOutcome LayersPane::RunEditPresetDialog(int, CQB_VemoCutMaterialPreset&,
-                                                           CQB_VemoCutter&, Entry*) {
-    return {};
+CQB_VemoEditPresetOutcome LayersPane::RunEditPresetDialog(int resource,
+                                                           CQB_VemoCutMaterialPreset& preset,
+                                                           CQB_VemoCutter& cutter, Entry* row) {
+    CQB_VemoWorkspaceUI* workspace = window_ != nullptr ? window_->GetWorkspace() : nullptr;
+    CQB_VemoEditPresetTarget target;
+    target.entry = row != nullptr ? static_cast<CQB_VemoCutMaterialPreset*>(row) : &preset;
+    CQB_VemoEditMaterialPresetDialog dialog(
+        workspace, workspace != nullptr ? workspace->GetCurrentDocument() : nullptr, &cutter,
+        &target);
+    const ::win::INT_PTR end = dialog.DoModal(nullptr, ::win::MAKEINTRESOURCEW(resource), GetHwnd(),
+                                              CQB_VemoEditMaterialPresetDialog::kHelp);
+    return {end == ::win::IDOK, dialog.modified};
 }

@@ -124,8 +124,8 @@ public:
     bool OnMessage(::win::MSG* msg) override;
     // The layer list's row under a press, or none.
     virtual void OnLayerRowSelected(CQB_VemoCutByMaterialPreset::Entry* row);
-    // Seam: the edit-preset dialog over the workspace, from the resource named; a copy of the
-    // preset is edited. No such dialog yet: nothing changes.
+    // Seam: the edit-preset dialog over the workspace, from the resource named, for the group
+    // of the row (or, without one, for the copy of the chosen preset).
     virtual CQB_VemoEditPresetOutcome RunEditPresetDialog(int resource_id,
                                                           CQB_VemoCutMaterialPreset& preset,
                                                           CQB_VemoCutter& cutter,

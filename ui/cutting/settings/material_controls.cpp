@@ -14,6 +14,7 @@
 #include "document/instance/app_folders.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/cutting/dialogs/add_preset_dialogs.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 
 namespace {
@@ -62,7 +63,11 @@ void store_from_one(CQB_ControlDropList& list, std::int32_t& value) {
 
 CQB_VemoCutSettingsMaterialControls4::CQB_VemoCutSettingsMaterialControls4(
     CQB_Dialog* host, CQB_VemoDocument* document, CQB_VemoCutter* cutter)
-    : host_(host), document_(document), cutter_(cutter) {
+    : add_preset_dialog(tarnix::ui::add_preset_dialog_factory()),
+      add_blade_preset_dialog(tarnix::ui::add_blade_preset_dialog_factory()),
+      host_(host),
+      document_(document),
+      cutter_(cutter) {
     if (cutter_ != nullptr) {
         feature_word1 = cutter_->GetFeatureMask();
         feature_word2 = cutter_->GetFeatureMask2();

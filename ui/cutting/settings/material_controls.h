@@ -268,7 +268,8 @@ public:
     std::int32_t tool_index = 0;
     std::vector<std::intptr_t> host_data;
     bool suppress_writes = false;
-    // Without them the add buttons do nothing.
+    // The "Add Preset" and "Add Blade Preset" dialogs unless a host or a test sets others;
+    // emptied, the add buttons do nothing.
     CQB_VemoAddPresetDialogFactory add_preset_dialog;
     CQB_VemoAddBladePresetDialogFactory add_blade_preset_dialog;
     bool show_tool_list = true;

@@ -16,7 +16,9 @@
 #include "cutting/catalogue/tool_data.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/add_preset_dialogs.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/cutting/settings/material_controls_window.h"
 
@@ -58,69 +60,47 @@ std::unique_ptr<CQB_VemoMaterialControlsWindow>& script_window() {
     return window;
 }
 
-// Ends at once, as the person would have ended the dialog; the record is the dialog's until then.
-template <class Record>
-class AnsweredDialog : public CQB_Dialog {
+// The real dialog, answered as soon as it shows: the name typed and OK pressed, or Cancel pressed
+// for an empty name. A refused name leaves it open with its message.
+template <class Dialog>
+class AnsweredDialog : public Dialog {
 public:
-    using Accept = std::function<bool(std::unique_ptr<Record>)>;
-    AnsweredDialog(std::unique_ptr<Record> record, Accept accept)
-        : record_(std::move(record)), accept_(std::move(accept)) {}
-    ::win::INT_PTR DoModal(void*, ::win::LPCWSTR, ::win::HWND, int, ClosedHandler handler) override {
-        if (handler) {
-            ClosedEvent().Subscribe(std::move(handler));
+    template <class... Args>
+    explicit AnsweredDialog(std::wstring name, Args&&... args)
+        : Dialog(std::forward<Args>(args)...), name_(std::move(name)) {}
+    bool OnInitDialog() override {
+        const bool shown = Dialog::OnInitDialog();
+        const ::win::HWND hwnd = this->GetHwnd();
+        if (!name_.empty()) {
+            ::win::SetWindowTextW(::win::GetDlgItem(hwnd, Dialog::kName), name_.c_str());
         }
-        const bool accepted = record_ != nullptr && accept_(std::move(record_));
-        const ::win::INT_PTR result = accepted ? ::win::IDOK : ::win::IDCANCEL;
-        EndDialog(result);
-        return result;
+        ::win::PostMessageW(hwnd, ::win::WM_COMMAND, name_.empty() ? ::win::IDCANCEL : ::win::IDOK,
+                            0);
+        return shown;
     }
 
 private:
-    std::unique_ptr<Record> record_;
-    Accept accept_;
+    std::wstring name_;
 };
 
 }  // namespace
 
 CQB_VemoAddPresetDialogFactory answered_add_preset_dialog(const std::wstring& name) {
-    using Preset = CQB_VemoCutMaterialPreset;
-    return [name](CQB_VemoDocument*, CQB_VemoCutter*, CQB_VemoCutMaterialPresetManager* presets,
-                  std::unique_ptr<Preset> preset, std::uint32_t) -> std::unique_ptr<CQB_Dialog> {
-        return std::make_unique<AnsweredDialog<Preset>>(
-            std::move(preset), [name, presets](std::unique_ptr<Preset> record) {
-                using Manager = CQB_VemoCutMaterialPresetManager;
-                if (name.empty() || presets == nullptr) {
-                    return false;
-                }
-                record->name.Set(name.c_str());
-                if (!presets->AddUserPreset(std::move(record),
-                                            Manager::kSetModified | Manager::kPassToChildren)) {
-                    return false;
-                }
-                presets->RefreshLists();
-                presets->Select(presets->GetLastAddedUserPreset());
-                return true;
-            });
+    return [name](CQB_VemoDocument* document, CQB_VemoCutter* cutter,
+                  CQB_VemoCutMaterialPresetManager* presets,
+                  std::unique_ptr<CQB_VemoCutMaterialPreset> preset,
+                  std::uint32_t offered) -> std::unique_ptr<CQB_Dialog> {
+        return std::make_unique<AnsweredDialog<CQB_VemoCutAddPreset4Dialog>>(
+            name, document, cutter, presets, std::move(preset), offered);
     };
 }
 
 CQB_VemoAddBladePresetDialogFactory answered_add_blade_preset_dialog(const std::wstring& name) {
-    using Preset = CQB_VemoBladePreset;
-    return [name](CQB_VemoDocument*, CQB_VemoCutter*, CQB_VemoBladePresetManager* blades,
-                  std::unique_ptr<Preset> preset) -> std::unique_ptr<CQB_Dialog> {
-        return std::make_unique<AnsweredDialog<Preset>>(
-            std::move(preset), [name, blades](std::unique_ptr<Preset> record) {
-                if (name.empty() || blades == nullptr) {
-                    return false;
-                }
-                record->name.Set(name.c_str());
-                Preset* added = record.get();
-                if (!blades->AddUserPreset(std::move(record))) {
-                    return false;
-                }
-                blades->SetCurrentPreset(added);
-                return true;
-            });
+    return [name](CQB_VemoDocument* document, CQB_VemoCutter* cutter,
+                  CQB_VemoBladePresetManager* blades,
+                  std::unique_ptr<CQB_VemoBladePreset> preset) -> std::unique_ptr<CQB_Dialog> {
+        return std::make_unique<AnsweredDialog<CQB_VemoCutAddBladePreset4Dialog>>(
+            name, document, cutter, blades, std::move(preset));
     };
 }
 
@@ -149,17 +129,17 @@ bool apply_material_setting(Controls& controls, const std::string& setting, std:
     }
     // The preset buttons, with the add dialogs answered by the name given.
     if (name == "add-preset" || name == "add-holder") {
-        if (value.empty()) {
-            return fail("needs a name");
-        }
+        // Without a name the dialog waits for the script's next steps, as for a person.
         CQB_WString text;
         text.SetUtf8(value.c_str());
         const std::wstring wide = text.ToStdWString();
         const bool holder = name == "add-holder";
         if (holder) {
-            controls.add_blade_preset_dialog = answered_add_blade_preset_dialog(wide);
+            controls.add_blade_preset_dialog = wide.empty() ? add_blade_preset_dialog_factory()
+                                                            : answered_add_blade_preset_dialog(wide);
         } else {
-            controls.add_preset_dialog = answered_add_preset_dialog(wide);
+            controls.add_preset_dialog =
+                wide.empty() ? add_preset_dialog_factory() : answered_add_preset_dialog(wide);
         }
         const bool added = holder ? controls.OnAddBladePresetButton() : controls.OnAddPresetButton();
         return added || fail("nothing selected to start from");

@@ -13,16 +13,17 @@ class CQB_VemoMaterialControlsWindow;
 
 namespace tarnix::ui {
 
-// Stand-ins for the "Add Preset" and "Add Blade Preset" dialogs that answer at once: with a name
-// the record joins the manager's user presets under it and becomes current and the dialog ends
-// with OK; with an empty name (or a name the manager refuses) it ends with Cancel.
+// The "Add Preset" and "Add Blade Preset" dialogs answered as soon as they show: the name typed
+// and OK pressed (the dialog then checks, adds or asks as for a person), or, for an empty name,
+// Cancel pressed.
 CQB_VemoAddPresetDialogFactory answered_add_preset_dialog(const std::wstring& name);
 CQB_VemoAddBladePresetDialogFactory answered_add_blade_preset_dialog(const std::wstring& name);
 
 // One setting through the controls: tool=N and line=cut|draw (the tool shown), passes=N,
 // quality=N, holder=N, offset=MM, overcut=MM, start-depth=N, end-depth=N, plunge=N, lift=N,
 // cut-speed=N, up-speed=N (N as the lists count, from 1; quality, holder and preset from 0);
-// add-preset=NAME and add-holder=NAME (the add buttons, their dialogs ended with OK under NAME),
+// add-preset=NAME and add-holder=NAME (the add buttons, their dialogs answered with NAME and OK;
+// with no NAME the dialog stays open for the steps that follow),
 // delete-preset and delete-holder (the delete buttons). False, with the reason, for an unknown
 // name, a value that is no number or an entry the list does not have.
 bool apply_material_setting(CQB_VemoCutSettingsMaterialControls4& controls,

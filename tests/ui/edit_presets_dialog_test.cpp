@@ -1,0 +1,110 @@
+// The edit presets dialog for a material-preset group, run from its resources through the UI
+// harness: the preset it opens on, what OK applies and Cancel leaves, the depth machines'
+// resource, and the model's own records staying as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cutting/catalogue/material_preset.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/framework/framework_fixture.h"
+#include "tests/support/test_cutter.h"
+#include "ui/cutting/dialogs/edit_presets_dialog.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+using Block = CQB_VemoCutSettingsMaterialControls4;
+using Dialog = CQB_VemoEditMaterialPresetDialog;
+using MaterialPreset = CQB_VemoCutMaterialPreset;
+
+class EditPresetsDialogTest : public FrameworkTest {
+protected:
+    EditPresetsDialogTest() : cutter_(7, L"co", L"Cutter", {L"M"}) { prepare(cutter_); }
+
+    static void prepare(TestCutter& cutter) {
+        TestModelSettings* model = cutter.test_model();
+        model->tool_count = 1;
+        model->feature_mask = Block::kMaterialPresets | Block::kSpeedRow | Block::kForceRow;
+        model->GetToolDataManager().BuildToolData();
+        CQB_VemoCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
+        for (const auto& [name, speed] : {std::pair{L"Vinyl", 4}, std::pair{L"Card", 8}}) {
+            presets->AddBuiltInPreset(
+                std::make_unique<MaterialPreset>(name, speed, 5, MaterialPreset::kKindCut), false);
+        }
+        presets->RefreshLists();
+        model->GetCutToolData(0)->speed = 2;
+    }
+
+    // Opens the dialog for the group; `act` works on it and ends it.
+    INT_PTR run(TestCutter& cutter, CQB_VemoCutMaterialPresetEntry& group,
+                const std::function<void(Dialog&, HWND)>& act) {
+        CQB_VemoEditPresetTarget target;
+        target.entry = &group;
+        Dialog dialog(nullptr, nullptr, &cutter, &target);
+        ui_.when_active([&](HWND hwnd) { act(dialog, hwnd); });
+        return dialog.Run(HWND());
+    }
+    static std::wstring selected(CQB_ControlDropList& list) {
+        const int at = list.GetSelection();
+        return at >= 0 ? list.GetItemText(at) : std::wstring();
+    }
+
+    TestCutter cutter_;
+};
+
+TEST_F(EditPresetsDialogTest, OkAppliesTheChosenPresetToTheGroupAndCancelNothing) {
+    CQB_VemoCutMaterialPresetEntry group(nullptr);
+    group.CopyFrom(*cutter_.test_model()->GetMaterialPresetManager()->GetBuiltInAt(0));
+    std::wstring opened_on;
+    EXPECT_EQ(run(cutter_, group,
+                  [&](Dialog& d, HWND hwnd) {
+                      opened_on = selected(d.PresetList());
+                      d.PresetList().SetSelection(1);
+                      d.OnCommand(Block::kPresetList, CBN_SELCHANGE);
+                      SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+                  }),
+              IDCANCEL);
+    EXPECT_EQ(opened_on, L"Vinyl");
+    EXPECT_EQ(group.name.ToStdWString(), L"Vinyl");
+
+    EXPECT_EQ(run(cutter_, group,
+                  [&](Dialog& d, HWND hwnd) {
+                      d.PresetList().SetSelection(1);
+                      d.OnCommand(Block::kPresetList, CBN_SELCHANGE);
+                      SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+                  }),
+              IDOK);
+    EXPECT_EQ(group.name.ToStdWString(), L"Card");
+    EXPECT_EQ(group.speed, 8);
+    EXPECT_EQ(cutter_.test_model()->GetCutToolData(0)->speed, 2) << "the model's record stays";
+}
+
+TEST_F(EditPresetsDialogTest, TheDepthMachinesResourceHasListsAndNoSliders) {
+    TestCutter depth(Dialog::kMaker61, L"blockco", L"Block Cutter", {L"B1"});
+    prepare(depth);
+    depth.test_model()->feature_mask2 = Block::kDepthRows | Block::kCutSpeedListRow;
+    EXPECT_EQ(Dialog::ResourceFor(&depth), Dialog::kResourceMaker61);
+    EXPECT_EQ(Dialog::ResourceFor(&cutter_), Dialog::kResource);
+    CQB_VemoCutMaterialPresetEntry group(nullptr);
+    group.name.Set(L"Card");
+    bool sliders = true;
+    bool lists = false;
+    run(depth, group, [&](Dialog&, HWND hwnd) {
+        sliders = GetDlgItem(hwnd, Block::kSpeedSlider) != HWND() ||
+                  GetDlgItem(hwnd, Block::kForceSlider) != HWND();
+        lists = IsWindowVisible(GetDlgItem(hwnd, Block::kStartDepthList)) &&
+                IsWindowVisible(GetDlgItem(hwnd, Block::kCutSpeedList));
+        SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(sliders);
+    EXPECT_TRUE(lists);
+}
+
+}  // namespace
+}  // namespace tarnix::test
