@@ -21,6 +21,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/support/ui/message_box_answers.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -96,11 +97,6 @@ public:
     bool welcome = false;
 };
 
-struct SeenBox {
-    std::string caption;
-    std::string text;
-};
-
 class OpenProjects : public DocumentTest {
 protected:
     void SetUp() override {
@@ -132,32 +128,13 @@ protected:
         EXPECT_TRUE(writer.Save(path, &document, 0)) << at;
         return path;
     }
-    void answer_boxes(std::vector<int> buttons) {
-        buttons_ = std::move(buttons);
-        arm();
-    }
-    void arm() {
-        ui_.when_active([this](HWND box) {
-            if (message_box_text(box).empty() || buttons_.empty() ||
-                !GetDlgItem(box, buttons_.front())) {
-                arm();
-                return;
-            }
-            seen_.push_back({utf8(window_text(box)), utf8(message_box_text(box))});
-            const int button = buttons_.front();
-            buttons_.erase(buttons_.begin());
-            if (!buttons_.empty()) {
-                arm();
-            }
-            ui_.click(GetDlgItem(box, button));
-        });
-    }
+    void answer_boxes(std::vector<int> buttons) { answers_.answer(std::move(buttons)); }
     std::size_t open_count() const { return test_document_list()->documents.size(); }
 
     UiHarness ui_;
+    MessageBoxAnswers answers_{ui_};
+    std::vector<SeenBox>& seen_ = answers_.seen;
     std::unique_ptr<OpenWorkspace> workspace_;
-    std::vector<int> buttons_;
-    std::vector<SeenBox> seen_;
 };
 
 TEST_F(OpenProjects, AProjectReadsIntoANewCurrentDesign) {

@@ -121,6 +121,19 @@ void remember_mat_of(const CQB_VemoDocument& document) {
     }
 }
 
+// One new empty page in place of all the document's pages.
+void empty_document(CQB_VemoDocument& document) {
+    document.project_info.Clear();
+    document.next_page_id = 1;
+    document.next_page_number = 1;
+    document.tool_data = CQB_VemoToolData();
+    document.current_page = nullptr;
+    document.DeleteAllPages();
+    document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
+    document.current_page = document.pages.back().get();
+    ++g_change_counter;
+}
+
 }  // namespace
 
 std::unique_ptr<CQB_VemoPlyx> CQB_VemoWorkspaceUI::MakeProjectReader(const CQB_FilePath& path) {
@@ -233,9 +246,9 @@ bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t fl
 
 bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t flags) {
     const std::unique_ptr<CQB_VemoPlyx> owned(reader);
-    CQB_VemoDocument* document = reader->data.document;
+    CQB_VemoDocument* document = reader != nullptr ? reader->data.document : nullptr;
     if (document == nullptr) {
-        return true;
+        return false;
     }
     if (document->pages.empty()) {
         document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
@@ -410,15 +423,7 @@ bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
 bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t flags) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if ((flags & 1) != 0 && document != nullptr) {
-        document->project_info.Clear();
-        document->next_page_id = 1;
-        document->next_page_number = 1;
-        document->tool_data = CQB_VemoToolData();
-        document->current_page = nullptr;
-        document->DeleteAllPages();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
-        document->current_page = document->pages.back().get();
-        ++g_change_counter;
+        empty_document(*document);
         document->GetUndoManager().Clear();
     }
     RefreshProperties();
@@ -471,13 +476,7 @@ bool CQB_VemoWorkspaceUI::ResetCurrentDocument() {
     document->changed_since_save = false;
     document->cutter_value = 0;
     SelectTool(0);
-    document->project_info.Clear();
-    document->tool_data = CQB_VemoToolData();
-    document->current_page = nullptr;
-    document->DeleteAllPages();
-    document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
-    document->current_page = document->pages.back().get();
-    ++g_change_counter;
+    empty_document(*document);
     if (CQB_VemoFontCache* lists = font_lists()) {
         lists->ClearDocumentFonts();
     }
