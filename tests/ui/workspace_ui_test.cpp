@@ -347,7 +347,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.OnRequiredFilesAnswer(0, nullptr, 0u);
     w.OnRevertAnswer(0);
     w.OnMissingDocumentAnswer(0);
-    w.OnCloudProjectDownloaded(path, false);
     w.OpenProjectWork(nullptr);
     w.OpenProjectDone(nullptr);
     w.SaveProjectWork(nullptr);
