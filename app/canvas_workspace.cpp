@@ -1,6 +1,7 @@
 // The program's main window: the design the canvas shows, the about box and the close.
 #include "app/canvas_workspace.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/settings/app_settings.h"
@@ -49,8 +50,7 @@ bool CanvasWorkspace::Open() {
     }
     tarnix::ui::RebuildWorkspaceMenu(GetMenuObject(kWorkspaceMenuObject),
                                      GetAppSettings().window_layouts);
-    // Until the title follows the current project.
-    SetWindowTitle(L"Tarnix");
+    RefreshWindowTitle(nullptr);
     ShowCurrentDocument();
     // Another process or a second start hands files over through it.
     OpenHandoverSocket();
@@ -92,30 +92,16 @@ void CanvasWorkspace::ShowCurrentDocument() {
 }
 
 bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
-    CQB_VemoDataList* documents = GetDataList();
-    if ((flags & ~(kOpenAskFirst | kOpenForRevert)) != 0 || !documents) {
-        return false;
+    const bool opened = CQB_VemoWorkspaceDialog5::OpenProject(path, flags);
+    const CQB_VemoDocument* current = GetCurrentDocument();
+    if (current != nullptr &&
+        std::find(opened_.begin(), opened_.end(), current->id) == opened_.end()) {
+        opened_.push_back(current->id);
     }
-    auto document = std::make_unique<CQB_VemoDocument>();
-    CQB_VemoPlyxReader reader;
-    if (!reader.Load(path, document.get(), 0) || document->pages.empty()) {
-        return false;
+    if (opened) {
+        ShowCurrentDocument();
     }
-    if (!document->current_page) {
-        document->current_page = document->pages.front().get();
-    }
-    CQB_VemoDocument* raw = document.get();
-    if (!documents->AddDocument(std::move(document), 0)) {
-        return false;
-    }
-    opened_.push_back(raw->id);
-    raw->SetPathAndTitle(path);
-    raw->MarkSaved();
-    documents->SetCurrentDocument(raw);
-    ShowCurrentDocument();
-    AddRecentProject(path);
-    StoreRecentProjects();
-    return true;
+    return opened;
 }
 
 int CanvasWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {

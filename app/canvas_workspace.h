@@ -25,9 +25,7 @@ public:
     // The canvas takes the current design's mat, fitted to the window, and its tool.
     void ShowCurrentDocument();
 
-    // Reads the project into a new design that becomes current (flags 0, or the ask-first and
-    // revert flags); opening into the current design is left to the file commands. False, with
-    // the list as it was, when the file cannot be read.
+    // The opened design takes the canvas; the window removes it when it goes.
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
     // The closed design's successor (or none) takes the canvas.
     bool CloseCurrentDocument() override;

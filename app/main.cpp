@@ -1005,6 +1005,21 @@ bool run_script_step() {
         } else {
             std::cerr << "tarnix: menu-text: no such item\n";
         }
+    } else if (verb == "open-project" && main) {
+        // "open-project FLAGS PATH": the workspace reads the project as a chosen file would.
+        std::uint32_t flags = 0;
+        std::string path;
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        if (!(line >> flags) || !std::getline(line >> std::ws, path) || !canvas ||
+            !canvas->workspace) {
+            std::cerr << "tarnix: open-project needs flags and a path\n";
+        } else if (!canvas->workspace->OpenProject(script_path(path), flags)) {
+            std::cerr << "tarnix: open-project: " << path << " not opened\n";
+        }
+    } else if (verb == "window-title" && main) {
+        wchar_t text[512] = {};
+        GetWindowTextW(main, text, 512);
+        std::cout << "tarnix: title " << CQB_WString(text).ToUtf8StdString() << "\n";
     } else if (verb == "png-active" || verb == "png-item-active") {
         // "png-item-active ID PATH": only control ID of the active window.
         int id = 0;

@@ -30,6 +30,8 @@ class CutMaterialPreset;
 enum CQB_VemoPlyxError : std::int32_t {
     kPlyxOk = 0,
     kPlyxUnreadable = 1,
+    // Read, but the project needs store designs the user lacks (`required_designs`).
+    kPlyxDesignsMissing = 3,
     kPlyxPreviewNotWritten = 6,
     kPlyxNotCreated = 7,
     // Reported by callers for an extension without a writer.
@@ -96,6 +98,8 @@ public:
     std::uint32_t write_mode = 0;
     std::uint32_t read_mode = 0;
     std::int32_t project_id = 0;
+    // The store designs the project needs, by design id.
+    std::vector<std::int32_t> required_designs;
     std::map<std::int32_t, CQB_VemoObject*> object_ids;
     std::set<std::wstring> missing_fonts;
     CQB_VemoMissingImageMap missing_images;

@@ -143,8 +143,10 @@ Window find_window(Display* d, Window under, const std::string& title, int depth
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
+        // The title goes on with the current design's name.
+        const std::optional<std::string> shown = title_of(d, children[i]);
         if (XGetWindowAttributes(d, children[i], &attributes) &&
-            attributes.map_state == IsViewable && title_of(d, children[i]) == title) {
+            attributes.map_state == IsViewable && shown && shown->rfind(title, 0) == 0) {
             found = children[i];
         } else {
             found = find_window(d, children[i], title, depth + 1);

@@ -310,8 +310,15 @@ TEST_F(CloseHandler, TheFileMenuCarriesTheRecentProjectsPopup) {
     wchar_t text[64] = {};
     GetMenuStringW(popup, 0, text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), L"/p/New.plyx5");
-    // A project that cannot be opened leaves the list, the popup and the file.
+    // A project that cannot be opened leaves the list, the popup and the file, once its error
+    // is shown.
+    std::wstring shown;
+    ui_.when_active([&](HWND box) {
+        shown = message_box_text(box);
+        ui_.key(VK_RETURN);
+    });
     EXPECT_TRUE(window_->OnCommand(5000, nullptr));
+    EXPECT_EQ(shown, L"Invalid project file");
     EXPECT_EQ(GetMenuItemCount(popup), 1);
     CQB_VemoRecentProjects read;
     ASSERT_TRUE(read.LoadXmlFrom(RecentProjectsFilePath()));

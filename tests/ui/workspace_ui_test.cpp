@@ -80,9 +80,9 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.DeleteSelectedObjects()) << "DeleteSelectedObjects";
     EXPECT_FALSE(w.DeleteTextGlyph(false)) << "DeleteTextGlyph";
     w.SelectTool(0);
-    EXPECT_FALSE(w.ActivateCurrentDocument(0u)) << "ActivateCurrentDocument";
+    // Without a document the welcome page would show.
+    EXPECT_TRUE(w.ActivateCurrentDocument(0u)) << "ActivateCurrentDocument";
     EXPECT_FALSE(w.ResetCurrentDocument()) << "ResetCurrentDocument";
-    EXPECT_FALSE(w.OpenProjectRequest(path, 0u)) << "OpenProjectRequest";
     EXPECT_FALSE(w.SaveProjectTo(path, 0u)) << "SaveProjectTo";
     w.RefreshWindowTitle(nullptr);
     EXPECT_EQ(w.GetCanvas(), nullptr) << "GetCanvas";
@@ -329,12 +329,10 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.ContinuePendingAction();
     w.OnSaveChangesAnswer(0);
     EXPECT_FALSE(w.AskSaveChanges(0, nullptr, 0u)) << "AskSaveChanges";
-    EXPECT_FALSE(w.OpenProject(path, 0u)) << "OpenProject";
     EXPECT_FALSE(w.FinishOpenProject(nullptr, 0u)) << "FinishOpenProject";
     w.OnRequiredFilesAnswer(0, nullptr, 0u);
     w.OnRevertAnswer(0);
     w.OnMissingDocumentAnswer(0);
-    w.OnCloudProjectDownloaded(path, false);
     w.OpenProjectWork(nullptr);
     w.OpenProjectDone(nullptr);
     w.SaveProjectWork(nullptr);

@@ -9,3 +9,5 @@ CQB_WString& CustomMatSizeName();
 // The cutter maker's web shop, opened from its menu item. The maker has not given its address
 // yet: a reserved placeholder until it does.
 inline constexpr const wchar_t* kMakerWebShopAddress = L"https://www.example.com/shop";
+// The store's base address, which the page of the designs a project needs starts with.
+inline constexpr const wchar_t* kStoreBaseAddress = L"https://store.example.com";

@@ -311,24 +311,6 @@ bool CQB_VemoWorkspaceUI::OpenProjectRequest(const CQB_FilePath& path, std::uint
     return true;
 }
 
-bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (document == nullptr || documents_ == nullptr) {
-        return false;
-    }
-    if (!documents_->RemoveDocument(document->id)) {
-        return false;
-    }
-    ActivateCurrentDocument(2);
-    RefreshWindowTitle(nullptr);
-    RefreshMenuStates();
-    RebuildWindowMenu();
-    RefreshProjectBar();
-    InvalidatePageBar();
-    RedrawCanvas(1);
-    return true;
-}
-
 bool CQB_VemoWorkspaceUI::SaveProjectTo(const CQB_FilePath& path, std::uint32_t flags) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document == nullptr) {
@@ -447,6 +429,7 @@ void CQB_VemoWorkspaceUI::SaveProjectDone(CQB_DialogWorkerThreadParams* params) 
     }
     document->MarkSaved();
     document->SetPathAndTitle(*path);
+    ForgetReadCopy(document->id);
     AddRecentProject(*path);
     RefreshWindowTitle(nullptr);
     StoreRecentProjects();

@@ -416,6 +416,8 @@ public:
     void ApplyMatSize(double long_side, double short_side, std::uint32_t flags);
     using CQB_VemoWorkspaceUI::ApplyMatSize;
     void SetMaterialSize(std::int32_t width, std::int32_t height, bool redraw);
+    void ShowDocumentOnCanvas(bool zoom_to_fit) override;
+    void RefreshProjectBar() override;
     void UpdateOrientationChecks(std::int32_t orientation);
     void OnRulerUnits(int command_id) override;
     void ApplyRulerUnits();

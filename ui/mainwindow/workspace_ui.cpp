@@ -267,16 +267,6 @@ bool CQB_VemoWorkspaceUI::DropLibraryItems(void*, std::intptr_t, std::intptr_t) 
 
 void CQB_VemoWorkspaceUI::SelectTool(int) {}
 
-bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ResetCurrentDocument() {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::RefreshWindowTitle(const CQB_WString*) {}
-
 CQB_VemoControlMatUI* CQB_VemoWorkspaceUI::GetCanvas() {
     return nullptr;
 }
@@ -365,13 +355,6 @@ bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
-    if (!recent_projects_.GetList().Add(path)) {
-        return false;
-    }
-    recent_projects_.Rebuild();
-    RebuildWindowMenu();
-    return true;
 }
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
@@ -722,18 +705,6 @@ void CQB_VemoWorkspaceUI::RebuildCustomMatMenu() {
 
 void CQB_VemoWorkspaceUI::OnProjectWritten(const CQB_FilePath&, bool) {}
 
-bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx*, std::uint32_t) {
-    return false;
-}
-
-void CQB_VemoWorkspaceUI::OnRequiredFilesAnswer(int, CQB_VemoPlyx*, std::uint32_t) {}
-
-void CQB_VemoWorkspaceUI::OnMissingDocumentAnswer(int) {}
-
 void CQB_VemoWorkspaceUI::OpenProjectWork(CQB_DialogWorkerThreadParams*) {}
 
 void CQB_VemoWorkspaceUI::OpenProjectDone(CQB_DialogWorkerThreadParams*) {}
@@ -767,8 +738,6 @@ bool CQB_VemoWorkspaceUI::ReloadRecentProjects() {
 }
 
 void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
-
-void CQB_VemoWorkspaceUI::RebuildWindowMenu() {}
 
 void CQB_VemoWorkspaceUI::ApplySettings(bool) {
     tarnix::ui::apply_snap_settings(GetAppSettings());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -673,6 +674,35 @@ public:
     virtual bool FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t flags);
     virtual void OnRequiredFilesAnswer(int answer, CQB_VemoPlyx* reader, std::uint32_t flags);
     virtual void OnRevertAnswer(int answer);
+    // Open flags beside kOpenAskFirst and kOpenForRevert.
+    static constexpr std::uint32_t kOpenCopy = 1;
+    static constexpr std::uint32_t kOpenIntoCurrent = 2;
+    static constexpr std::uint32_t kOpenIntoCurrentAlone = 8;
+    static constexpr unsigned kOpenAgainCaption = 1134;
+    static constexpr unsigned kOpenAgainText = 1135;
+    static constexpr unsigned kInvalidProjectString = 138;
+    static constexpr unsigned kUnreadableProjectString = 140;
+    static constexpr unsigned kRequiredFilesString = 482;
+    static constexpr unsigned kRequiredFilesType = 564;
+    static constexpr unsigned kWindowTitleString = 1045;
+    static constexpr int kAnswerRelocate = 1;
+    static constexpr int kAnswerIgnoreAll = 7;
+    // A project reader for the file (a test's stand-in reads what it likes).
+    virtual std::unique_ptr<CQB_VemoPlyx> MakeProjectReader(const CQB_FilePath& path);
+    // The picture and font questions of an open: 1 with the located file or the replacement
+    // font's face name, 7 to ask no more, anything else to go on. Without their dialogs every
+    // question is passed over.
+    virtual int AskMissingImage(const CQB_WString& shown, CQB_FilePath& located);
+    virtual int AskMissingFont(const CQB_WString& name, CQB_WString& replacement);
+    // Where the required-designs page would be shown; this class shows nothing.
+    virtual void ShowWebPage(const CQB_WString& address);
+    // The canvas takes the current document's mat and material (`zoom_to_fit`, else the stored
+    // view); nothing in this class.
+    virtual void ShowDocumentOnCanvas(bool zoom_to_fit);
+    const CQB_WString& GetWindowTitleText() const { return window_title_; }
+    // The copy a flag-1 open read, deleted once its document is closed or saved elsewhere.
+    const CQB_FilePath* GetReadCopy(std::int32_t document_id) const;
+    void ForgetReadCopy(std::int32_t document_id);
     virtual void OnMissingDocumentAnswer(int answer);
     virtual void OnCloudProjectDownloaded(const CQB_FilePath& path, bool failed);
     virtual void OpenProjectWork(CQB_DialogWorkerThreadParams* params);
@@ -931,6 +961,8 @@ private:
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
     CQB_VemoRecentProjectsMenu recent_projects_;
     CQB_FilePath pending_cloud_project_;
+    CQB_WString window_title_;
+    std::map<std::int32_t, CQB_FilePath> read_copies_;
     int page_menu_items_ = 0;
     std::array<CQB_WString, 2> menu_texts_;
     std::array<CQB_TraceParams, 2> trace_params_;

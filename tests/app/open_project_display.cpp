@@ -1,0 +1,81 @@
+// Opening and switching designs in the running program: two projects opened beside the start's
+// design are listed in the Window menu with the current one checked, its item brings a design
+// forward, the title follows, and closing designs takes them off the menu.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+
+namespace tarnix::test {
+namespace {
+
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The Window menu's design items of a menu-states file, "ID on [checked] TITLE" a line.
+std::string design_items(const std::string& states) {
+    std::istringstream lines(states);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("40", 0) == 0 && line.size() > 4 && line[4] == ' ') {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+TEST(OpenProjectRun, TheWindowMenuAndTitleFollowTheCurrentDesign) {
+    char pattern[] = "/tmp/tarnix_open_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string d = dir.string();
+    const std::string data = TARNIX_SOURCE_DIR "/tests/data/project/";
+    std::ofstream(dir / "run.script") << "open-project 0 " << data << "objects.plyx5\n"
+                                      << "open-project 0 " << data << "three_pages.plyx5\n"
+                                      << "window-title\n"
+                                      << "menu-states " << d << "/two.menu\n"
+                                      << "command 4001\n"
+                                      << "window-title\n"
+                                      << "menu-states " << d << "/switched.menu\n"
+                                      << "command 57602\n"
+                                      << "command 57602\n"
+                                      << "menu-states " << d << "/closed.menu\n"
+                                      << "close\n";
+    const std::string command =
+        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" +
+        d + "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
+        TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0' '" + TARNIX_APP_PATH +
+        "' --headless --nosplash --script '" + d + "/run.script' > '" + d + "/run.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "run.txt");
+    const std::string out = read_all(dir / "run.txt");
+    const std::string prefix = "tarnix: title Tarnix - Vivev Design and Vinyl Cutting Software "
+                               "from ZORVEL: ";
+    EXPECT_NE(out.find(prefix + "three_pages\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(prefix + "objects\n"), std::string::npos) << out;
+    const std::string two = design_items(read_all(dir / "two.menu"));
+    EXPECT_NE(two.find("4001 on objects\n"), std::string::npos) << two;
+    EXPECT_NE(two.find("4002 on checked three_pages\n"), std::string::npos) << two;
+    const std::string switched = design_items(read_all(dir / "switched.menu"));
+    EXPECT_NE(switched.find("4001 on checked objects\n"), std::string::npos) << switched;
+    // Two of the three designs are closed: one item is left.
+    const std::string closed = design_items(read_all(dir / "closed.menu"));
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), '\n'), 1) << closed;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarnix::test

@@ -1,0 +1,382 @@
+// Opening projects into a new or the current design, the questions about what a project lacks,
+// closing and switching designs, the window title and the Window menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
+#include "document/undo/undo_action.h"
+#include "formats/project/plyx.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/ui/message_box_answers.h"
+#include "tests/support/ui_harness.h"
+#include "tests/ui/main_window_test.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ::win;
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+std::string utf8(const CQB_WString& text) {
+    return text.ToUtf8StdString();
+}
+
+// A step that changes nothing; the history only counts it.
+class StepAction : public CQB_UndoAction {
+public:
+    bool Undo() override { return true; }
+    bool Redo() override { return true; }
+    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
+    void SnapshotPageBefore(std::uint32_t) override {}
+    void SnapshotPageAfter(std::uint32_t) override {}
+};
+
+// Stands in for the project reader: `fill` does what a read would and answers the result.
+class FakeReader : public CQB_VemoPlyx {
+public:
+    using Fill = std::function<bool(CQB_VemoPlyx& reader, CQB_VemoDocument& document,
+                                    std::uint32_t flags)>;
+    explicit FakeReader(Fill fill) : fill_(std::move(fill)) {}
+    bool Load(const CQB_FilePath&, CQB_VemoDocument* document, std::uint32_t flags) override {
+        return fill_(*this, *document, flags);
+    }
+
+private:
+    Fill fill_;
+};
+
+// The questions and pages that have no dialog yet, answered and recorded.
+class OpenWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+    std::unique_ptr<CQB_VemoPlyx> MakeProjectReader(const CQB_FilePath& path) override {
+        if (fill) {
+            return std::make_unique<FakeReader>(fill);
+        }
+        return CQB_VemoWorkspaceUI::MakeProjectReader(path);
+    }
+    int AskMissingImage(const CQB_WString& shown, CQB_FilePath&) override {
+        images.push_back(utf8(shown));
+        return image_answer;
+    }
+    int AskMissingFont(const CQB_WString& name, CQB_WString&) override {
+        fonts.push_back(utf8(name));
+        return IDCANCEL;
+    }
+    void ShowWebPage(const CQB_WString& address) override { pages.push_back(utf8(address)); }
+    bool ShowWelcomePage(bool show) override {
+        welcome = show;
+        return true;
+    }
+
+    FakeReader::Fill fill;
+    int image_answer = IDCANCEL;
+    std::vector<std::string> images;
+    std::vector<std::string> fonts;
+    std::vector<std::string> pages;
+    bool welcome = false;
+};
+
+class OpenProjects : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        empty_test_document_list();
+        workspace_ = std::make_unique<OpenWorkspace>(test_document_list());
+    }
+    void TearDown() override {
+        ui_.pump();
+        workspace_.reset();
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+
+    CQB_VemoDocument* add_design(const char* title) {
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        document->current_page = document->pages.back().get();
+        document->title.SetUtf8(title);
+        return add_current_test_document(std::move(document));
+    }
+    // A real project file of one empty page.
+    CQB_FilePath write_project(const std::string& at) {
+        CQB_VemoDocument document;
+        document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
+        document.current_page = document.pages.back().get();
+        const CQB_FilePath path(CQB_WString(at.c_str()).c_str());
+        CQB_VemoPlyxWriter writer;
+        EXPECT_TRUE(writer.Save(path, &document, 0)) << at;
+        return path;
+    }
+    void answer_boxes(std::vector<int> buttons) { answers_.answer(std::move(buttons)); }
+    std::size_t open_count() const { return test_document_list()->documents.size(); }
+
+    UiHarness ui_;
+    MessageBoxAnswers answers_{ui_};
+    std::vector<SeenBox>& seen_ = answers_.seen;
+    std::unique_ptr<OpenWorkspace> workspace_;
+};
+
+TEST_F(OpenProjects, AProjectReadsIntoANewCurrentDesign) {
+    CQB_VemoDocument* before = add_design("Before");
+    const CQB_FilePath path = write_project(temp_.at("first.tx5"));
+    ASSERT_TRUE(workspace_->OpenProject(path, 0));
+    ASSERT_EQ(open_count(), 2u);
+    CQB_VemoDocument* opened = workspace_->GetCurrentDocument();
+    ASSERT_NE(opened, before);
+    EXPECT_EQ(utf8(opened->title), "first");
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_EQ(utf8(workspace_->GetWindowTitleText()),
+              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL: first");
+    const CQB_VemoRecentProjects& recent = workspace_->GetRecentProjectsMenu().GetList();
+    ASSERT_GE(recent.size(), 1u);
+    EXPECT_TRUE(workspace_->welcome == false);
+}
+
+TEST_F(OpenProjects, AnOpenProjectIsBroughtForwardOrReloaded) {
+    const CQB_FilePath path = write_project(temp_.at("twice.tx5"));
+    ASSERT_TRUE(workspace_->OpenProject(path, 0));
+    CQB_VemoDocument* first = workspace_->GetCurrentDocument();
+    add_design("Other");
+
+    // Nothing recorded: only brought forward.
+    EXPECT_TRUE(workspace_->OpenProject(path, 0));
+    EXPECT_EQ(workspace_->GetCurrentDocument(), first);
+    EXPECT_EQ(open_count(), 2u);
+    EXPECT_TRUE(seen_.empty());
+
+    // Recorded actions, also after a save: asked, and Yes reads the file again.
+    first->GetUndoManager().AddAction(std::make_unique<StepAction>());
+    first->MarkSaved();
+    add_design("Third");
+    answer_boxes({IDYES});
+    EXPECT_TRUE(workspace_->OpenProject(path, 0));
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].caption, "Project already open");
+    EXPECT_EQ(seen_[0].text,
+              "This project is already open. Would you like to revert this project to the last "
+              "saved version?");
+    EXPECT_EQ(open_count(), 3u);
+    CQB_VemoDocument* reread = workspace_->GetCurrentDocument();
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(utf8(reread->title), "twice");
+    EXPECT_EQ(reread->GetUndoManager().GetPosition(), 0);
+}
+
+TEST_F(OpenProjects, ImageQuestionsStopAtIgnoreAllFontQuestionsStill) {
+    add_design("Before");
+    workspace_->fill = [](CQB_VemoPlyx& reader, CQB_VemoDocument&, std::uint32_t) {
+        // A text of the project brought its font in.
+        auto known = std::make_unique<CQB_VemoFont>();
+        known->faceName.Set(L"Known Face");
+        EXPECT_NE(g_font_lists, nullptr);
+        if (g_font_lists != nullptr) {
+            g_font_lists->documentFonts.push_back(std::move(known));
+        }
+        for (const wchar_t* name : {L"a.png", L"b.png", L"c.png"}) {
+            reader.data.missing_images[name] = std::make_unique<CQB_VemoPlyxMissingImage>();
+        }
+        reader.data.missing_fonts = {L"Gone One", L"Gone Two", L"Known Face", L""};
+        return true;
+    };
+    workspace_->image_answer = CQB_VemoWorkspaceUI::kAnswerIgnoreAll;
+    const CQB_FilePath path = write_project(temp_.at("lacking.tx5"));
+    ASSERT_TRUE(workspace_->OpenProject(path, 0));
+    EXPECT_EQ(workspace_->images, std::vector<std::string>{"a.png"});
+    EXPECT_EQ(workspace_->fonts, (std::vector<std::string>{"Gone One", "Gone Two"}));
+    EXPECT_EQ(open_count(), 2u);
+}
+
+TEST_F(OpenProjects, AMaterialLargerThanTheMatIsCutDownUnlessASideFallsBelowAUnit) {
+    struct Case {
+        std::int32_t width, height, want_width, want_height;
+    };
+    for (const Case c : {Case{30000, 30000, 12000, 12000}, Case{30000, 500, 30000, 500}}) {
+        workspace_->fill = [c](CQB_VemoPlyx&, CQB_VemoDocument& document, std::uint32_t) {
+            document.mat_width = 12000;
+            document.mat_height = 12000;
+            document.material_width = c.width;
+            document.material_height = c.height;
+            return true;
+        };
+        const CQB_FilePath path =
+            write_project(temp_.at("material" + std::to_string(c.height) + ".tx5"));
+        ASSERT_TRUE(workspace_->OpenProject(path, 0));
+        const CQB_VemoDocument* document = workspace_->GetCurrentDocument();
+        EXPECT_EQ(document->material_width, c.want_width) << c.height;
+        EXPECT_EQ(document->material_height, c.want_height) << c.height;
+    }
+}
+
+TEST_F(OpenProjects, IntoTheCurrentDesignKeepsItsPathAndTitle) {
+    CQB_VemoDocument* current = add_design("Kept");
+    current->file_path.SetPath(temp_.wat("kept.tx5").c_str());
+    const CQB_FilePath path = write_project(temp_.at("merged.tx5"));
+    struct Case {
+        std::uint32_t open_flags, read_flags;
+    };
+    for (const Case c : {Case{2, 1}, Case{2 | 8, 9}}) {
+        std::uint32_t seen = 0xFFFF;
+        workspace_->fill = [&seen](CQB_VemoPlyx&, CQB_VemoDocument&, std::uint32_t flags) {
+            seen = flags;
+            return true;
+        };
+        ASSERT_TRUE(workspace_->OpenProject(path, c.open_flags));
+        // Without a cutter the reader also keeps texts without glyphs.
+        EXPECT_EQ(seen & ~0x10u, c.read_flags);
+        EXPECT_EQ(workspace_->GetCurrentDocument(), current);
+        EXPECT_EQ(utf8(current->title), "Kept");
+        EXPECT_EQ(fs::path(current->file_path.GetPathUtf8()).filename(), "kept.tx5");
+        EXPECT_EQ(open_count(), 1u);
+    }
+}
+
+TEST_F(OpenProjects, MissingStoreDesignsOfferTheirPageAndTheProjectOpensAnyway) {
+    add_design("Before");
+    workspace_->fill = [](CQB_VemoPlyx& reader, CQB_VemoDocument&, std::uint32_t) {
+        reader.last_error = kPlyxDesignsMissing;
+        reader.data.project_id = 7;
+        reader.data.required_designs = {11, 12};
+        return false;
+    };
+    const CQB_FilePath path = write_project(temp_.at("needs.tx5"));
+    answer_boxes({IDYES});
+    EXPECT_TRUE(workspace_->OpenProject(path, 0));
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].text,
+              "You do not have all files required for this project. Would you like to view the "
+              "required files?");
+    EXPECT_EQ(workspace_->pages,
+              std::vector<std::string>{"https://store.example.com/projects/"
+                                       "project_requirements.php?p=7&d=2&d1=11&d2=12"});
+    EXPECT_EQ(open_count(), 2u);
+    EXPECT_EQ(utf8(workspace_->GetCurrentDocument()->title), "needs");
+}
+
+TEST_F(OpenProjects, AMissingOrCorruptFileLeavesThePreviousDesignCurrent) {
+    CQB_VemoDocument* before = add_design("Before");
+    temp_.write("corrupt.tx5", "<not a project");
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{temp_.at("absent.tx5"), "Invalid project file"},
+          Case{temp_.at("corrupt.tx5"),
+               "Unable to read the project file. The project file may be invalid or corrupt."}}) {
+        seen_.clear();
+        answer_boxes({IDOK});
+        EXPECT_FALSE(workspace_->OpenProject(CQB_FilePath(CQB_WString(c.path.c_str()).c_str()), 0));
+        ASSERT_EQ(seen_.size(), 1u) << c.path;
+        EXPECT_EQ(seen_[0].caption, "Error");
+        EXPECT_EQ(seen_[0].text, c.text);
+        EXPECT_EQ(workspace_->GetCurrentDocument(), before);
+        EXPECT_EQ(open_count(), 1u);
+    }
+}
+
+TEST_F(OpenProjects, ClosingTheLastDesignShowsTheWelcomePageAndKeepsItsSizes) {
+    CQB_VemoDocument* document = add_design("Last");
+    document->mat_width = 24000;
+    document->mat_height = 12000;
+    document->material_width = 11500;
+    document->material_height = 10250;
+    document->orientation = CQB_VemoDocument::kHorizontal;
+    document->units = 2;
+    EXPECT_TRUE(workspace_->CloseCurrentDocument());
+    EXPECT_EQ(open_count(), 0u);
+    EXPECT_TRUE(workspace_->welcome);
+    const CQB_AppSettings& settings = GetAppSettings();
+    EXPECT_EQ(settings.last_mat_xu, 2400);
+    EXPECT_EQ(settings.last_mat_yu, 1200);
+    EXPECT_EQ(settings.last_material_wu, 11500);
+    EXPECT_EQ(settings.last_material_hu, 10250);
+    EXPECT_TRUE(settings.last_mat_orientation);
+    EXPECT_EQ(settings.last_mat_units, 2);
+    EXPECT_EQ(utf8(workspace_->GetWindowTitleText()),
+              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL: ");
+}
+
+TEST_F(OpenProjects, ACopyReadWithFlagOneIsDeletedOnlyFromTheProgramsFoldersOnceClosed) {
+    CQB_FilePath temp;
+    ASSERT_TRUE(temp.SetToTempFolder());
+    const std::string restored = temp.GetPathUtf8() + "/restored.tx5";
+    const CQB_FilePath inside = write_project(restored);
+    const CQB_FilePath outside = write_project(temp_.at("elsewhere.tx5"));
+
+    ASSERT_TRUE(workspace_->OpenProject(inside, CQB_VemoWorkspaceUI::kOpenCopy));
+    CQB_VemoDocument* copy = workspace_->GetCurrentDocument();
+    EXPECT_EQ(utf8(copy->title), "Untitled");
+    EXPECT_TRUE(copy->file_path.IsEmpty());
+    EXPECT_TRUE(copy->IsModified());
+    // A stop before the user saves keeps the file.
+    EXPECT_TRUE(fs::exists(restored));
+
+    ASSERT_TRUE(workspace_->OpenProject(outside, CQB_VemoWorkspaceUI::kOpenCopy));
+    EXPECT_TRUE(workspace_->CloseCurrentDocument());
+    EXPECT_TRUE(fs::exists(temp_.at("elsewhere.tx5"))) << "never a file of the user's";
+
+    EXPECT_TRUE(workspace_->CloseCurrentDocument());
+    EXPECT_FALSE(fs::exists(restored));
+}
+
+// The window's own title and Window menu.
+class OpenProjectWindow : public MainWindowTest {};
+
+TEST_F(OpenProjectWindow, TheWindowMenuListsTheDesignsAndChecksTheCurrentOne) {
+    document_->title.Set(L"a");
+    window_->ActivateCurrentDocument(2);
+    EXPECT_EQ(utf8(window_text(window_->GetHwnd())),
+              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL: a");
+
+    auto second = std::make_unique<CQB_VemoDocument>();
+    second->pages.push_back(std::make_unique<CQB_VemoPage>(second.get()));
+    second->current_page = second->pages.back().get();
+    second->title.Set(L"b");
+    add_current_test_document(std::move(second));
+    window_->ActivateCurrentDocument(2);
+
+    const HMENU menu = window_->GetMenuObject(kWindowMenuObject)->GetHandle();
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), 4000u);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 4001u);
+    EXPECT_EQ(GetMenuState(menu, 4001, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu, 4000, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    // The menu item makes its design current.
+    window_->OnDocumentCommand(4000);
+    EXPECT_EQ(window_->GetCurrentDocument(), document_);
+    EXPECT_EQ(GetMenuState(menu, 4000, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+
+    EXPECT_TRUE(window_->CloseCurrentDocument());
+    EXPECT_TRUE(window_->CloseCurrentDocument());
+    EXPECT_EQ(window_->GetCurrentDocument(), nullptr);
+    const int left = GetMenuItemCount(menu);
+    ASSERT_GT(left, 0);
+    EXPECT_LT(GetMenuItemID(menu, left - 1), 4000u) << "no design items are left";
+    document_ = nullptr;
+}
+
+}  // namespace
+}  // namespace tarnix::test
