@@ -104,7 +104,6 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.CreateDuplicateDialog(), nullptr) << "CreateDuplicateDialog";
     EXPECT_EQ(w.CreatePenColorDialog(), nullptr) << "CreatePenColorDialog";
     EXPECT_EQ(w.CreateChooseFileUI(nullptr), nullptr) << "CreateChooseFileUI";
-    EXPECT_EQ(w.CreateSaveFileUI(), nullptr) << "CreateSaveFileUI";
     EXPECT_EQ(w.CreateChooseFolderUI(nullptr), nullptr) << "CreateChooseFolderUI";
     EXPECT_EQ(w.CreateCutterManagerDialog(), nullptr) << "CreateCutterManagerDialog";
     EXPECT_FALSE(w.ReadProjectPreview(path, image)) << "ReadProjectPreview";
@@ -589,11 +588,12 @@ TEST_F(WorkspaceUi, ImportsAPlotFileOntoTheCurrentPageOrLeavesItAlone) {
     const auto& top = fake.page().GetRoot()->children;
     const std::size_t before = top.size();
     EXPECT_FALSE(fake.ImportPlotFile(CQB_FilePath(empty.c_str())));
-    EXPECT_FALSE(fake.called("AddObjectToPage 0x40 0 0"));
+    EXPECT_FALSE(fake.called("AddObjectToPage 0x10 0 0"));
     EXPECT_EQ(top.size(), before);
     EXPECT_TRUE(fake.history().empty());
     ASSERT_TRUE(fake.ImportPlotFile(CQB_FilePath(good.c_str())));
-    EXPECT_EQ(fake.count("AddObjectToPage 0x40 0 0"), 1);
+    // Placed where the file puts it.
+    EXPECT_EQ(fake.count("AddObjectToPage 0x10 0 0"), 1);
     ASSERT_EQ(top.size(), before + 1);
     ASSERT_EQ(fake.history().size(), 1u);
     EXPECT_EQ(top.back()->name.ToStdWString(), L"good.plt");

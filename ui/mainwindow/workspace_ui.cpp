@@ -356,10 +356,6 @@ CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOpti
     return nullptr;
 }
 
-CQB_VemoSaveFileUI* CQB_VemoWorkspaceUI::CreateSaveFileUI() {
-    return nullptr;
-}
-
 CQB_VemoChooseFolderUI* CQB_VemoWorkspaceUI::CreateChooseFolderUI(CQB_FileDialogOptions*) {
     return nullptr;
 }
@@ -391,17 +387,6 @@ int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath&) {
 
 CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
-}
-
-bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
-    CQB_VemoObjectImporterPlt importer;
-    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, 0);
-    if (object == nullptr || !AddObjectToPage(object.get(), 0x40, 0, 0)) {
-        return false;
-    }
-    // The page owns it now.
-    (void)object.release();
-    return true;
 }
 
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
@@ -442,10 +427,6 @@ bool CQB_VemoWorkspaceUI::AddRecentProject(const CQB_FilePath& path) {
 }
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileExport(int) {
     return false;
 }
 
@@ -706,10 +687,6 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
 }
 
 void CQB_VemoWorkspaceUI::OnLibrary() {}
-
-void CQB_VemoWorkspaceUI::OnTraceImage() {}
-
-void CQB_VemoWorkspaceUI::OnPlaceImage() {}
 
 void CQB_VemoWorkspaceUI::OnShowOutlinesOnly() {}
 
