@@ -53,58 +53,58 @@ std::string name_of(const CQB_FilePath& path) {
 class OpenerWorkspace : public FakeWorkspace {
 public:
     bool OpenProjectRequest(const CQB_FilePath& path, std::uint32_t flags) override {
-        record("OpenProjectRequest " + name_of(path) + " " + std::to_string(flags));
+        calls.push_back("OpenProjectRequest " + name_of(path) + " " + std::to_string(flags));
         return true;
     }
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t) override {
-        record("ImportSvgFile " + name_of(path));
+        calls.push_back("ImportSvgFile " + name_of(path));
         return 0;
     }
     int ImportPdfFile(const CQB_FilePath& path) override {
-        record("ImportPdfFile " + name_of(path));
+        calls.push_back("ImportPdfFile " + name_of(path));
         return 0;
     }
     int ImportDxfFile(const CQB_FilePath& path) override {
-        record("ImportDxfFile " + name_of(path));
+        calls.push_back("ImportDxfFile " + name_of(path));
         return 0;
     }
     int ImportMtcFile(const CQB_FilePath& path) override {
-        record("ImportMtcFile " + name_of(path));
+        calls.push_back("ImportMtcFile " + name_of(path));
         return 0;
     }
     bool ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
                             std::uint32_t flags) override {
-        record("ImportFileOnWorker " + name_of(path) + " " + filter.ToUtf8StdString() + " " +
+        calls.push_back("ImportFileOnWorker " + name_of(path) + " " + filter.ToUtf8StdString() + " " +
                std::to_string(flags));
         return true;
     }
     void ImportImageFile(const CQB_FilePath& path) override {
-        record("ImportImageFile " + name_of(path));
+        calls.push_back("ImportImageFile " + name_of(path));
     }
     void PlaceDesignFile(const CQB_FilePath& path) override {
-        record("PlaceDesignFile " + name_of(path));
+        calls.push_back("PlaceDesignFile " + name_of(path));
     }
     bool OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) override {
         if (!route_only) {
             return CQB_VemoWorkspaceUI::OpenTracedPng(path, print_and_cut);
         }
-        record("OpenTracedPng " + name_of(path) + (print_and_cut ? " 1" : " 0"));
+        calls.push_back("OpenTracedPng " + name_of(path) + (print_and_cut ? " 1" : " 0"));
         return true;
     }
     bool ImportPlotFile(const CQB_FilePath& path) override {
         if (!route_only) {
             return CQB_VemoWorkspaceUI::ImportPlotFile(path);
         }
-        record("ImportPlotFile " + name_of(path));
+        calls.push_back("ImportPlotFile " + name_of(path));
         return true;
     }
-    void ShowHint(int hint) override { record("ShowHint " + std::to_string(hint)); }
+    void ShowHint(int hint) override { calls.push_back("ShowHint " + std::to_string(hint)); }
     bool LoadFontFile(const CQB_FilePath& path) override {
-        record("LoadFontFile " + name_of(path));
+        calls.push_back("LoadFontFile " + name_of(path));
         return true;
     }
     bool OnExportFileChosen(const CQB_FileDialogResult& result) override {
-        record("OnExportFileChosen " + name_of(result.first_path));
+        calls.push_back("OnExportFileChosen " + name_of(result.first_path));
         return true;
     }
     void ShowDesignFolderInLibrary(const CQB_FilePath& folder, int site) override {
