@@ -246,7 +246,8 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     EXPECT_EQ(utf8(requests_.back().title), "Choose an image");
     const std::vector<std::string> images = offered();
     ASSERT_EQ(images.size(), 7u);
-    EXPECT_EQ(images[0], "All Images *.bmp *.gif *.jpg *.png *.tiff");
+    // The file-type table widens "*.jpg" and "*.tiff" with their other spellings.
+    EXPECT_EQ(images[0], "All Images *.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff");
     EXPECT_EQ(images[6], "All Files (*.*) *.*");
     EXPECT_EQ(routed().back(), "ImportImageFile picture.gif");
 
@@ -286,7 +287,7 @@ TEST_F(FileOpeners, SaveFileUiAddsProjectAndExportTypes) {
         }
     }
     EXPECT_EQ(patterns, (std::vector<std::wstring>{L"*.svg", L"*.bmp", L"*.gif", L"*.jpg",
-                                                   L"*.png", L"*.tiff"}));
+                                                   L"*.jpeg", L"*.png", L"*.tif", L"*.tiff"}));
 }
 
 TEST_F(FileOpeners, OpenProjectByPathOpensAsNewOrNot) {
