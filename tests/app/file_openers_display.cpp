@@ -47,8 +47,8 @@ TEST(FileOpenersRun, ImportTracesAPngAndPlacesAPlotFile) {
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
-    // The picture and its outline, then the plot file's drawing.
-    EXPECT_NE(out.find("page objects: 3\n"), std::string::npos) << out;
+    // The group of the picture and its outline, then the plot file's drawing.
+    EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
     cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
     cairo_surface_t* traced = cairo_image_surface_create_from_png((at + "traced.png").c_str());
     ASSERT_EQ(cairo_surface_status(before), CAIRO_STATUS_SUCCESS);
