@@ -138,7 +138,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.EnableObjectMenus(false, nullptr);
     w.EnablePasteItems(false);
     EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
-    EXPECT_FALSE(w.OnFileExport(0)) << "OnFileExport";
+    EXPECT_TRUE(w.OnFileExport(0)) << "OnFileExport: the dialog was shown";
     EXPECT_FALSE(w.OnExportFileChosen(result)) << "OnExportFileChosen";
     EXPECT_FALSE(w.ExportByExtension(path)) << "ExportByExtension";
     EXPECT_FALSE(w.ExportSvg(path)) << "ExportSvg";
