@@ -343,7 +343,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "distort-corner", "distort-envelope",
                                          "draw-stroke", "eraser-inverse",
                                          "text-at", "text-report", "drag-tool",
-                                         "import-file", "delete-selected"};
+                                         "import-file", "drop-file", "delete-selected"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -454,14 +454,16 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         }
     } else if (verb == "pen-path-report") {
         std::cout << "tarnix: " << tarnix::app::pen_path_report(*canvas) << "\n";
-    } else if (verb == "import-file" || verb == "delete-selected") {
-        // As File > Import with the file chosen (routed by its kind, read on the worker), or the
-        // Delete command; then how many objects the page holds.
+    } else if (verb == "import-file" || verb == "drop-file" || verb == "delete-selected") {
+        // As File > Import with the file chosen (routed by its extension), a file dropped on the
+        // window, or the Delete command; then how many objects the page holds.
         CQB_VemoWorkspaceUI* workspace = canvas->workspace;
-        if (verb == "import-file") {
+        if (verb != "delete-selected") {
             std::string path;
             std::getline(line >> std::ws, path);
-            if (workspace) {
+            if (workspace && verb == "import-file") {
+                workspace->OnImportFileChosen(script_path(path));
+            } else if (workspace) {
                 workspace->OnDropFile(script_path(path), 0, 0);
             }
         } else if (workspace) {

@@ -178,6 +178,7 @@ bool CQB_FileDialog::run_file(HWND owner) {
     const std::wstring default_extension =
         (flags & kFileDialogDefaultExtension) ? options_->default_extension.c_str() : L"";
     const std::wstring initial_name = (flags & kFileDialogInitialName) ? options_->initial_name.c_str() : L"";
+    const std::wstring title = (flags & kFileDialogTitle) ? options_->title.c_str() : L"";
     const bool multiple = (flags & kFileDialogMultiple) != 0;
     std::size_t buffer_size = std::max(kFileBufferChars, initial_name.size() + 2);
     if (multiple) {
@@ -194,6 +195,7 @@ bool CQB_FileDialog::run_file(HWND owner) {
     request.nMaxFile = static_cast<DWORD>(buffer.size());
     request.lpstrInitialDir = initial_folder.empty() ? nullptr : initial_folder.c_str();
     request.lpstrDefExt = default_extension.c_str();
+    request.lpstrTitle = title.empty() ? nullptr : title.c_str();
     request.lCustData = reinterpret_cast<LPARAM>(this);
     request.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
     if (multiple) {

@@ -82,12 +82,16 @@ public:
         calls.push_back("job " + name_of(path) + " " + filter.ToUtf8StdString());
         return true;
     }
-    void OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) override {
+    bool OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) override {
         calls.push_back("traced " + name_of(path) + (print_and_cut ? " print-and-cut" : ""));
+        return true;
     }
     void ImportImageFile(const CQB_FilePath& path) override { record("image", path); }
     void PlaceDesignFile(const CQB_FilePath& path) override { record("design", path); }
-    void ImportDesignArchive(const CQB_FilePath& path) override { record("archive", path); }
+    bool ImportDesignArchive(const CQB_FilePath& path) override {
+        record("archive", path);
+        return true;
+    }
     CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry&) override {
         return new CQB_VemoObject();
     }

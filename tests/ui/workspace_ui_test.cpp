@@ -125,7 +125,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     w.EnableObjectMenus(false, nullptr);
     w.EnablePasteItems(false);
     EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
-    EXPECT_FALSE(w.OnFileExport(0)) << "OnFileExport";
+    EXPECT_TRUE(w.OnFileExport(0)) << "OnFileExport: the dialog was shown";
     EXPECT_FALSE(w.OnExportFileChosen(result)) << "OnExportFileChosen";
     EXPECT_FALSE(w.ExportByExtension(path)) << "ExportByExtension";
     EXPECT_FALSE(w.ExportSvg(path)) << "ExportSvg";
@@ -573,11 +573,12 @@ TEST_F(WorkspaceUi, ImportsAPlotFileOntoTheCurrentPageOrLeavesItAlone) {
     const auto& top = fake.page().GetRoot()->children;
     const std::size_t before = top.size();
     EXPECT_FALSE(fake.ImportPlotFile(CQB_FilePath(empty.c_str())));
-    EXPECT_FALSE(fake.called("AddObjectToPage 0x40 0 0"));
+    EXPECT_FALSE(fake.called("AddObjectToPage 0x10 0 0"));
     EXPECT_EQ(top.size(), before);
     EXPECT_TRUE(fake.history().empty());
     ASSERT_TRUE(fake.ImportPlotFile(CQB_FilePath(good.c_str())));
-    EXPECT_EQ(fake.count("AddObjectToPage 0x40 0 0"), 1);
+    // Placed where the file puts it.
+    EXPECT_EQ(fake.count("AddObjectToPage 0x10 0 0"), 1);
     ASSERT_EQ(top.size(), before + 1);
     ASSERT_EQ(fake.history().size(), 1u);
     EXPECT_EQ(top.back()->name.ToStdWString(), L"good.plt");

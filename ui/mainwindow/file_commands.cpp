@@ -170,9 +170,11 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
 void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->flags = kFileDialogFilters;
-    const wchar_t* const patterns[] = {L"*.tx5",   L"*.tx6",   L"*.plyx5", L"*.plyx6", L"*.tx4",
-                                       L"*.plyx4", L"*.plyx3", L"*.plyx2", L"*.plyx"};
-    options->filters.AddType(L"Projects", std::size(patterns), patterns);
+    // Other editions' projects come in through Import.
+    const wchar_t* const patterns[] = {L"*.tx5", L"*.tx4"};
+    options->filters.AddType(L"All Projects", std::size(patterns), patterns);
+    options->filters.AddTypeForPattern(L"*.tx5");
+    options->filters.AddTypeForPattern(L"*.tx4");
     CQB_FileDialog dialog(1);
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {

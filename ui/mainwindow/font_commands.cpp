@@ -62,6 +62,9 @@ void CQB_VemoWorkspaceUI::ChooseFontFile() {
     options->flags = kFileDialogFilters;
     const wchar_t* const patterns[] = {L"*.ttf", L"*.otf", L"*.opf"};
     options->filters.AddType(L"Font Files (*.ttf, *.otf, *.opf)", std::size(patterns), patterns);
+    options->filters.AddTypeForPattern(L"*.ttf");
+    options->filters.AddTypeForPattern(L"*.otf");
+    options->filters.AddAllFiles();
     CQB_FileDialog dialog(1);
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {

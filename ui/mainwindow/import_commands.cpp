@@ -277,18 +277,3 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
 void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams* params) {
     ImportFileDone(params);
 }
-
-void CQB_VemoWorkspaceUI::OnImport() {
-    auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters;
-    const wchar_t* const patterns[] = {L"*.svg", L"*.svgz", L"*.pdf", L"*.ai",  L"*.eps",
-                                       L"*.dxf", L"*.plt",  L"*.pes", L"*.dst", L"*.jpg",
-                                       L"*.png", L"*.bmp",  L"*.gif", L"*.tif"};
-    options->filters.AddType(L"Importable files", std::size(patterns), patterns);
-    CQB_FileDialog dialog(1);
-    if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
-        dialog.Result()->success) {
-        // The main window routes the file by its kind, as for a dropped file.
-        OnDropFile(CQB_FilePath(dialog.Result()->first_path), 0, 0);
-    }
-}

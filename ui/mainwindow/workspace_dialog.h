@@ -323,12 +323,7 @@ public:
     virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry) {
         return nullptr;
     }
-    // What the drop table reaches that later work fills.
-    virtual void OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) {}
-    virtual void ImportImageFile(const CQB_FilePath& path) {}
-    virtual void PlaceDesignFile(const CQB_FilePath& path) {}
-    virtual void ImportDesignArchive(const CQB_FilePath& path) {}
-    // The order file for download manager 0 or 1.
+    // The order file for download manager 0 or 1; later work fills it.
     virtual void OpenOrderFile(int manager, const CQB_FilePath& path) {}
 
     // The launchers of the dialogs the commands build: each runs its dialog modally from its
@@ -464,7 +459,7 @@ public:
     // A tool chosen during the preview ends it: the processed objects are forgotten.
     void LeavePreviewMode(bool destroy_window) override;
     void EnablePreviewBars(bool enable) override;
-    virtual void ShowHint(int hint_id);
+    void ShowHint(int hint_id) override;
     // After every change of the page's selection: the empty texts of an all-text selection go
     // as one "Delete text" step, the selected texts' attributes become the current ones, and the
     // panels and menus follow.

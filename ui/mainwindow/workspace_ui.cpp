@@ -320,17 +320,6 @@ CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
 }
 
-bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
-    CQB_VemoObjectImporterPlt importer;
-    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, 0);
-    if (object == nullptr || !AddObjectToPage(object.get(), 0x40, 0, 0)) {
-        return false;
-    }
-    // The page owns it now.
-    (void)object.release();
-    return true;
-}
-
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
     return false;
 }
@@ -358,10 +347,6 @@ bool CQB_VemoWorkspaceUI::StartLibrarySync() {
 }
 
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::OnFileExport(int) {
     return false;
 }
 
@@ -527,10 +512,6 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
 }
 
 void CQB_VemoWorkspaceUI::OnLibrary() {}
-
-void CQB_VemoWorkspaceUI::OnTraceImage() {}
-
-void CQB_VemoWorkspaceUI::OnPlaceImage() {}
 
 void CQB_VemoWorkspaceUI::OnShowOutlinesOnly() {}
 

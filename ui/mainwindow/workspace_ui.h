@@ -298,7 +298,7 @@ public:
     virtual CQB_VemoDuplicateDialog* CreateDuplicateDialog();
     virtual CQB_VemoPenColorDialog* CreatePenColorDialog();
     virtual CQB_VemoChooseFileUI* CreateChooseFileUI(CQB_FileDialogOptions* options);
-    virtual CQB_VemoSaveFileUI* CreateSaveFileUI();
+    virtual std::unique_ptr<CQB_VemoSaveFileUI> CreateSaveFileUI();
     virtual CQB_VemoChooseFolderUI* CreateChooseFolderUI(CQB_FileDialogOptions* options);
     virtual CQB_VemoCutterManagerDialog* CreateCutterManagerDialog();
     virtual bool ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image);
@@ -328,6 +328,23 @@ public:
     // Reads a plot file and places what it holds on the current page as one undoable step; false,
     // with the page as it was, when nothing could be read or placed.
     virtual bool ImportPlotFile(const CQB_FilePath& path);
+    // The Import command's completion: the chosen file's extension (any case) picks the reader
+    // or opener; an extension the table does not list does nothing.
+    virtual void OnImportFileChosen(const CQB_FilePath& path);
+    // A project by path; as new it opens with flags 10, else 0. Always true.
+    virtual bool OpenProjectByPath(const CQB_FilePath& path, bool as_new);
+    // A PNG traced along its opaque pixels: with print-and-cut the picture ("Print") and its
+    // outline ("Cut") as one group, else only the outline filled black. False, after the error
+    // box, when the picture cannot be read or traced.
+    virtual bool OpenTracedPng(const CQB_FilePath& path, bool print_and_cut);
+    virtual void ImportImageFile(const CQB_FilePath& path);
+    virtual void PlaceDesignFile(const CQB_FilePath& path) {}
+    // A design site's ZIP archive extracted into that site's download folder and shown in the
+    // library; false, with nothing written, for an empty or refused archive or no site word.
+    virtual bool ImportDesignArchive(const CQB_FilePath& path);
+    // The design library loads a folder extracted from site 0 or 1's archive and turns to that
+    // site's page; the library is not built yet.
+    virtual void ShowDesignFolderInLibrary(const CQB_FilePath& folder, int site) {}
     virtual bool ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
                                     std::uint32_t import_flags);
     virtual int PlaceFileOnWorker(const CQB_FilePath& path);
@@ -374,7 +391,9 @@ public:
     virtual bool OnFileSave();
     virtual bool OnFileSaveAs();
     virtual bool OnFileRevert();
-    virtual bool OnFileExport(int unused);
+    // The export dialog starting at filter `filter_index` (0: the first); false when it could
+    // not be shown.
+    virtual bool OnFileExport(int filter_index);
     virtual bool OnExportFileChosen(const CQB_FileDialogResult& result);
     virtual bool ExportByExtension(const CQB_FilePath& path);
     virtual bool ExportSvg(const CQB_FilePath& path);
@@ -552,8 +571,17 @@ public:
 
     // View toggles.
     virtual void OnLibrary();
+    // File > Import: the importable files, then the import table for the chosen one.
     virtual void OnImport();
+    // A hint in the properties panel's hint section; the panel-less workspace has none.
+    virtual void ShowHint(int hint_id) {}
+    // File > Trace Image: the trace dialog, modal; until it exists a chosen picture is traced
+    // as an outline filled black.
     virtual void OnTraceImage();
+    virtual std::unique_ptr<CQB_Dialog> CreateTraceDialog() { return {}; }
+    static constexpr int kTraceDialogResource = 748;
+    static constexpr int kTraceDialogNumber = 2964;
+    // File > Place Image: a picture placed whole, through the worker.
     virtual void OnPlaceImage();
     virtual void OnShowOutlinesOnly();
     virtual void OnShowGrid();

@@ -1,0 +1,388 @@
+// The File menu's import, place, trace and export commands, the import table that routes a
+// chosen file by its extension, and the openers that take a path: a project, a PNG traced for
+// print and cut, a design site's archive and a plot file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/draw/image.h"
+#include "core/files/file_path.h"
+#include "core/files/zip_archive.h"
+#include "core/text/wstring.h"
+#include "document/fills/image_object.h"
+#include "document/instance/app_folders.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "formats/foreign/hpgl/plt_importer.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/dialogs/message_box.h"
+#include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/save_file_ui.h"
+#include "ui/mainwindow/traced_png.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace {
+
+constexpr unsigned kErrorCaption = 133;
+constexpr unsigned kChooseImageTitle = 600;
+// Placement flags: a traced picture in the visible area; a plot file where it puts itself.
+constexpr std::uint32_t kTracedPlacement = 80;
+constexpr std::uint32_t kPlotPlacement = 16;
+// A project chosen in the Import dialog opens as a new document.
+constexpr std::uint32_t kOpenAsNew = 10;
+
+// What a row of the import table does with the chosen file.
+enum class ImportAction {
+    kProject, kPdf, kJob, kSvg, kTracedPng, kDesign, kNothing, kPlot, kDxf, kImage, kMtc
+};
+
+struct ImportRow {
+    const wchar_t* extension;
+    ImportAction action;
+    // The importer's pattern for kJob.
+    const wchar_t* pattern;
+};
+
+// First match wins. The "tx" projects are not here: they open through Open Project.
+constexpr ImportRow kImportTable[] = {
+    {L"plyx2", ImportAction::kProject, nullptr}, {L"plyx3", ImportAction::kProject, nullptr},
+    {L"plyx4", ImportAction::kProject, nullptr}, {L"plyx5", ImportAction::kProject, nullptr},
+    {L"plyx6", ImportAction::kProject, nullptr}, {L"plyx", ImportAction::kProject, nullptr},
+    {L"pdf", ImportAction::kPdf, nullptr},
+    {L"wpc", ImportAction::kJob, L"*.wpc"},      {L"svg", ImportAction::kSvg, nullptr},
+    {L"svgz", ImportAction::kSvg, nullptr},      {L"ai", ImportAction::kJob, L"*.ai"},
+    {L"eps", ImportAction::kJob, L"*.eps"},      {L"png", ImportAction::kTracedPng, nullptr},
+    {L"vemo", ImportAction::kDesign, nullptr},   {L"mds", ImportAction::kNothing, nullptr},
+    {L"gsd", ImportAction::kJob, L"*.gsd"},      {L"fcm", ImportAction::kJob, L"*.fcm"},
+    {L"plt", ImportAction::kPlot, nullptr},      {L"dxf", ImportAction::kDxf, nullptr},
+    {L"bmp", ImportAction::kImage, nullptr},     {L"gif", ImportAction::kImage, nullptr},
+    {L"jpg", ImportAction::kImage, nullptr},     {L"jpeg", ImportAction::kImage, nullptr},
+    {L"tiff", ImportAction::kImage, nullptr},    {L"tif", ImportAction::kImage, nullptr},
+    {L"pes", ImportAction::kJob, L"*.pes"},      {L"pec", ImportAction::kJob, L"*.pes"},
+    {L"jef", ImportAction::kJob, L"*.jef"},      {L"dst", ImportAction::kJob, L"*.dst"},
+    {L"exp", ImportAction::kJob, L"*.exp"},      {L"sew", ImportAction::kJob, L"*.sew"},
+    {L"vip", ImportAction::kJob, L"*.vip"},      {L"hus", ImportAction::kJob, L"*.hus"},
+    {L"xxx", ImportAction::kJob, L"*.xxx"},      {L"mtc", ImportAction::kMtc, nullptr},
+};
+
+// The two design sites, found by a word in the archive's name or its entries' top folders.
+constexpr const wchar_t* kSiteWords[] = {L"svgcuts", L"3dsvg"};
+constexpr CQB_VemoAppFolders::Member kSiteFolders[] = {CQB_VemoAppFolders::kStoreOneDownloads,
+                                                       CQB_VemoAppFolders::kStoreTwoDownloads};
+
+std::wstring lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) {
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    });
+    return text;
+}
+
+const ImportRow* import_row(const CQB_FilePath& path) {
+    const std::wstring extension = lower(path.GetExtension());
+    for (const ImportRow& row : kImportTable) {
+        if (extension == row.extension) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Each pattern's own type from the file-type table, in order.
+void add_types(CQB_FileTypeFilterList& filters, std::initializer_list<const wchar_t*> patterns) {
+    for (const wchar_t* pattern : patterns) {
+        filters.AddTypeForPattern(pattern);
+    }
+}
+
+// The site whose word the text holds (the first site's word wins), or -1.
+int site_of(const std::wstring& text) {
+    const std::wstring lowered = lower(text);
+    for (int site = 0; site < static_cast<int>(std::size(kSiteWords)); ++site) {
+        if (lowered.find(kSiteWords[site]) != std::wstring::npos) {
+            return site;
+        }
+    }
+    return -1;
+}
+
+std::wstring first_component(const std::wstring& name) {
+    return name.substr(0, name.find_first_of(L"/\\"));
+}
+
+// A folder name from an archive may only name one folder inside the site folder.
+bool is_plain_name(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"/\\") == std::wstring::npos;
+}
+
+}  // namespace
+
+std::optional<CQB_FileDialogResult> ChooseFile(int mode,
+                                               std::unique_ptr<CQB_FileDialogOptions> options,
+                                               ::win::HWND owner) {
+    CQB_FileDialog dialog(mode);
+    if (!dialog.Run(std::move(options), owner, {}) || dialog.Result() == nullptr ||
+        !dialog.Result()->success) {
+        return std::nullopt;
+    }
+    return *dialog.Result();
+}
+
+CQB_VemoSaveFileUI::CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace)
+    : options_(std::make_unique<CQB_FileDialogOptions>()), workspace_(workspace) {}
+
+CQB_VemoSaveFileUI::~CQB_VemoSaveFileUI() = default;
+
+bool CQB_VemoSaveFileUI::AddProjectFilters() {
+    options_->flags |= kFileDialogFilters;
+    options_->filters.AddTypeForPattern(L"*.tx5");
+    return true;
+}
+
+bool CQB_VemoSaveFileUI::AddExportFilters() {
+    options_->flags |= kFileDialogFilters;
+    add_types(options_->filters, {L"*.svg", L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
+    return true;
+}
+
+std::unique_ptr<CQB_FileDialogOptions> CQB_VemoSaveFileUI::TakeOptions() {
+    return std::exchange(options_, std::make_unique<CQB_FileDialogOptions>());
+}
+
+std::unique_ptr<CQB_VemoSaveFileUI> CQB_VemoWorkspaceUI::CreateSaveFileUI() {
+    return std::make_unique<CQB_VemoSaveFileUI>(this);
+}
+
+void CQB_VemoWorkspaceUI::OnImport() {
+    ShowHint(10);
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->FinishTool();
+    }
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters;
+    std::vector<std::wstring> wildcards;
+    for (const ImportRow& row : kImportTable) {
+        if (row.action != ImportAction::kNothing) {
+            wildcards.push_back(std::wstring(L"*.") + row.extension);
+        }
+    }
+    std::vector<const wchar_t*> texts;
+    for (const std::wstring& wildcard : wildcards) {
+        texts.push_back(wildcard.c_str());
+    }
+    options->filters.AddType(L"Importable files", texts.size(), texts.data());
+    options->filters.AddAllFiles();
+    if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
+        OnImportFileChosen(chosen->first_path);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnImportFileChosen(const CQB_FilePath& path) {
+    const ImportRow* row = import_row(path);
+    if (row == nullptr) {
+        return;
+    }
+    switch (row->action) {
+        case ImportAction::kProject:
+            OpenProjectByPath(path, true);
+            break;
+        case ImportAction::kPdf:
+            ImportPdfFile(path);
+            break;
+        case ImportAction::kJob:
+            ImportFileOnWorker(path, CQB_WString(row->pattern), 0);
+            break;
+        case ImportAction::kSvg:
+            ImportSvgFile(path, 0);
+            break;
+        case ImportAction::kTracedPng:
+            OpenTracedPng(path, true);
+            break;
+        case ImportAction::kDesign:
+            PlaceDesignFile(path);
+            break;
+        case ImportAction::kPlot:
+            ImportPlotFile(path);
+            break;
+        case ImportAction::kDxf:
+            ImportDxfFile(path);
+            break;
+        case ImportAction::kImage:
+            ImportImageFile(path);
+            break;
+        case ImportAction::kMtc:
+            ImportMtcFile(path);
+            break;
+        case ImportAction::kNothing:
+            break;
+    }
+}
+
+bool CQB_VemoWorkspaceUI::OpenProjectByPath(const CQB_FilePath& path, bool as_new) {
+    OpenProjectRequest(path, as_new ? kOpenAsNew : 0);
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::ImportImageFile(const CQB_FilePath& path) {
+    PlaceFileOnWorker(path);
+}
+
+bool CQB_VemoWorkspaceUI::ImportPlotFile(const CQB_FilePath& path) {
+    CQB_VemoObjectImporterPlt importer;
+    std::unique_ptr<CQB_VemoObject> object = importer.ImportFile(path, 0);
+    if (object == nullptr || !AddObjectToPage(object.get(), kPlotPlacement, 0, 0)) {
+        return false;
+    }
+    // The page owns it now.
+    (void)object.release();
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) {
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    CQB_Image picture;
+    CQB_Image mask;
+    std::unique_ptr<CQB_VemoObjectShape> outline;
+    if (image->LoadFromFile(path, nullptr) && image->LoadSourceBitmap(picture) &&
+        tarnix::ui::MakeTracedPngMask(picture, mask)) {
+        outline = tarnix::ui::TraceMaskOutline(mask, image->dpi_x, image->dpi_y);
+    }
+    if (!outline) {
+        ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kImportFailedString);
+        return false;
+    }
+    // The outline lies on the picture wherever the picture was put.
+    image->UpdateBounds();
+    const auto& box = image->GetBounds();
+    outline->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
+    CQB_Color black;
+    black.SetRgb(0, 0, 0);
+    outline->stroke_color = black;
+    std::unique_ptr<CQB_VemoObject> placed;
+    if (print_and_cut) {
+        outline->fill_type = kFillNone;
+        outline->stroke_type = kStrokeNone;
+        outline->name.Set(L"Cut");
+        outline->SetCutDrawType(kPrintCutCut);
+        auto group = std::make_unique<CQB_VemoObjectGroup>();
+        group->name.Assign(image->name);
+        image->name.Set(L"Print");
+        image->SetCutDrawType(kPrintCutPrint);
+        group->AdoptChild(std::move(image));
+        group->AdoptChild(std::move(outline));
+        group->UpdateBounds();
+        placed = std::move(group);
+    } else {
+        outline->fill_type = kFillColor;
+        outline->stroke_type = kStrokeColor;
+        outline->fill_color = black;
+        outline->name.Assign(image->name);
+        placed = std::move(outline);
+    }
+    if (!AddObjectToPage(placed.get(), kTracedPlacement, 0, 0)) {
+        return false;
+    }
+    // The page owns it now.
+    (void)placed.release();
+    return true;
+}
+
+bool CQB_VemoWorkspaceUI::ImportDesignArchive(const CQB_FilePath& path) {
+    CQB_ZipEntryList entries;
+    ListZipEntries(path, entries);
+    if (entries.names.empty()) {
+        return false;
+    }
+    CQB_WString file_name;
+    path.GetFileNameTo(file_name, 0);
+    int site = site_of(file_name.c_str());
+    for (std::size_t i = 0; site < 0 && i < entries.names.size(); ++i) {
+        if (entries.names[i]) {
+            site = site_of(first_component(entries.names[i]->c_str()));
+        }
+    }
+    const CQB_VemoAppFolders* folders = GetAppFolders();
+    if (site < 0 || folders == nullptr || folders->paths[kSiteFolders[site]].IsEmpty()) {
+        return false;
+    }
+    const CQB_FilePath& site_folder = folders->paths[kSiteFolders[site]];
+    ::mkdir(site_folder.GetPathUtf8().c_str(), 0755);
+    CQB_WString top;
+    std::wstring design_name;
+    CQB_FilePath destination;
+    bool made_folder = false;
+    if (entries.GetCommonTopFolder(&top) && is_plain_name(top.c_str())) {
+        design_name = top.c_str();
+        destination.Assign(site_folder);
+    } else {
+        // A top folder that is no plain name could point outside the site folder.
+        design_name = file_name.c_str();
+        destination.SetInFolder(site_folder, design_name.c_str());
+        made_folder = ::mkdir(destination.GetPathUtf8().c_str(), 0755) == 0;
+    }
+    if (design_name.empty() || !UnzipArchive(path, destination, true)) {
+        // A refused archive leaves nothing behind, not even its empty folder.
+        if (made_folder) {
+            ::rmdir(destination.GetPathUtf8().c_str());
+        }
+        return false;
+    }
+    CQB_FilePath design_folder;
+    design_folder.SetInFolder(site_folder, design_name.c_str());
+    ShowDesignFolderInLibrary(design_folder, site);
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::OnPlaceImage() {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters | kFileDialogTitle;
+    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"};
+    options->filters.AddType(L"All Images", std::size(patterns), patterns);
+    add_types(options->filters, {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
+    options->filters.AddAllFiles();
+    options->title = CQB_WString(kChooseImageTitle);
+    if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
+        ImportImageFile(chosen->first_path);
+    }
+}
+
+void CQB_VemoWorkspaceUI::OnTraceImage() {
+    if (std::unique_ptr<CQB_Dialog> dialog = CreateTraceDialog()) {
+        dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(kTraceDialogResource), GetWindowHandle(),
+                        kTraceDialogNumber);
+        return;
+    }
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters | kFileDialogTitle;
+    const wchar_t* const patterns[] = {L"*.png", L"*.bmp", L"*.gif", L"*.jpg", L"*.tiff"};
+    options->filters.AddType(L"All Images", std::size(patterns), patterns);
+    options->filters.AddAllFiles();
+    options->title = CQB_WString(kChooseImageTitle);
+    if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
+        OpenTracedPng(chosen->first_path, false);
+    }
+}
+
+bool CQB_VemoWorkspaceUI::OnFileExport(int filter_index) {
+    std::unique_ptr<CQB_VemoSaveFileUI> save = CreateSaveFileUI();
+    if (!save) {
+        return false;
+    }
+    save->AddExportFilters();
+    save->Options().filter_index = filter_index;
+    if (auto chosen = ChooseFile(0, save->TakeOptions(), GetWindowHandle())) {
+        OnExportFileChosen(*chosen);
+    }
+    return true;
+}
