@@ -73,13 +73,13 @@ struct Boxes {
 class PrintCommands : public MainWindowTest {
 protected:
     void SetUp() override {
+        MainWindowTest::SetUp();
         const char* server = std::getenv("TARNIX_TEST_CUPS_SERVER");
         if (server == nullptr) {
             GTEST_SKIP() << "no print daemon (run through ctest)";
         }
         folder_ = std::filesystem::path(server).parent_path().string() + "/pages";
         platform::set_print_server(folder_ + "/cups.sock");
-        MainWindowTest::SetUp();
         for (const char* queue : {"letterpdf", "My-PDF-Printer", "Epilog-Laser"}) {
             std::ofstream(queue_file(queue), std::ios::trunc).close();
         }
