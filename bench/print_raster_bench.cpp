@@ -9,8 +9,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,22 +23,12 @@
 #include "operations/object_services.h"
 #include "platform/gdi/cairo_bridge.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/resident_memory.h"
 #include "ui/mainwindow/print_job.h"
 
 namespace {
 
 constexpr double kInch = 96.0;
-
-long status_kb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stol(line.substr(key.size()));
-        }
-    }
-    return 0;
-}
 
 struct Sheet {
     Sheet() {
@@ -95,17 +86,16 @@ struct PdfPaper {
 void BM_RasterPath(benchmark::State& state) {
     const int dpi = static_cast<int>(state.range(0));
     Sheet& s = sheet();
-    long peak = 0;
+    std::int64_t peak = 0;
     for (auto _ : state) {
-        const long before = status_kb("VmRSS:");
-        std::ofstream("/proc/self/clear_refs") << "5";
+        tarnix::test::PeakResidentGrowth memory;
         {
             PdfPaper paper("/dev/null", dpi);
             tarnix::ui::PrintRasterPage(s.document, *s.page, s.at(dpi), paper.dc);
         }
-        peak = std::max(peak, status_kb("VmHWM:") - before);
+        peak = std::max(peak, memory.Growth());
     }
-    state.counters["peak_MB"] = peak / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
 }
 
 void BM_PdftoppmReference(benchmark::State& state) {

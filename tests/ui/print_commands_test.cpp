@@ -27,6 +27,7 @@
 #include "platform/print/raw_print_queue.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/print_job.h"
@@ -278,31 +279,17 @@ TEST_F(PrintCommands, APdfQueuePrintsARasterPageAndAnEngraverVectors) {
     EXPECT_EQ(window_->GetLastPrintFlags() & tu::kPrintRaster, 0u);
 }
 
-// Kilobytes of a /proc/self/status line ("VmRSS:", "VmHWM:").
-long status_kb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stol(line.substr(key.size()));
-        }
-    }
-    return -1;
-}
-
 TEST_F(PrintCommands, TheRasterPathsMemoryFollowsTheBandNotThePage) {
     add_red_square(1, 1);
     add_red_square(5, 8);
     answer(L"My-PDF-Printer");
-    const long before = status_kb("VmRSS:");
-    // The peak is measured from here (a whole Letter page at 600 dpi would be 134 MB).
-    std::ofstream("/proc/self/clear_refs") << "5";
+    // A whole Letter page at 600 dpi would be 134 MB.
+    PeakResidentGrowth memory;
     ASSERT_TRUE(window_->OnPrintCommand());
-    const long peak = status_kb("VmHWM:");
+    const std::int64_t growth = memory.Growth();
     EXPECT_TRUE(window_->GetPrintJobHolder().Join());
     EXPECT_TRUE(window_->GetLastPrintWasRaster());
-    ASSERT_GT(before, 0);
-    EXPECT_LT(peak - before, 64 * 1024) << "kB above the resident size before printing";
+    EXPECT_LT(growth, 64 << 20) << "bytes above the resident size before printing";
 }
 
 TEST_F(PrintCommands, TheJobIsNamedAfterTheProject) {
