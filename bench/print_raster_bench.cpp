@@ -114,7 +114,7 @@ void BM_PdftoppmReference(benchmark::State& state) {
         p.with_images = true;
         printer.PrintDocument(s.document, s.page, p, 0, paper.dc);
     }
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile -ppm '" + pdf +
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf +
                                 "' '" + folder + "/out'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {

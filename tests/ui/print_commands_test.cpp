@@ -158,7 +158,7 @@ protected:
     // The pixel of the PDF's first page at (x, y) inches, rendered at 150 dots per inch.
     std::array<int, 3> pixel_at(const std::string& pdf, double x, double y) const {
         const std::string base = temp_.at("page");
-        run("pdftoppm -r 150 -singlefile -ppm '" + save(pdf) + "' '" + base + "'");
+        run("pdftoppm -r 150 -singlefile '" + save(pdf) + "' '" + base + "'");
         std::ifstream in(base + ".ppm", std::ios::binary);
         std::string magic;
         int w = 0, h = 0, max = 0;
@@ -197,6 +197,14 @@ protected:
     bool start_states_[3] = {};
     int pages_offered_ = 0;
 };
+
+// Within the rounding of a renderer's colour conversion.
+bool is_red(const std::array<int, 3>& c) {
+    return c[0] > 240 && c[1] < 16 && c[2] < 16;
+}
+bool is_white(const std::array<int, 3>& c) {
+    return c[0] > 240 && c[1] > 240 && c[2] > 240;
+}
 
 TEST(PrintRules, ThePrinterNameChoosesTheRasterFlag) {
     const struct {
@@ -262,15 +270,15 @@ TEST_F(PrintCommands, APdfQueuePrintsARasterPageAndAnEngraverVectors) {
     EXPECT_EQ(window_->GetLastPrintFlags(), tu::kPrintFull | tu::kPrintRaster);
     EXPECT_TRUE(window_->GetLastPrintWasRaster());
     EXPECT_NE(run("pdfimages -list '" + save(pdf) + "'").find("image"), std::string::npos);
-    EXPECT_EQ(pixel_at(pdf, 1.5, 1.5), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(pixel_at(pdf, 3, 3), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_TRUE(is_red(pixel_at(pdf, 1.5, 1.5)));
+    EXPECT_TRUE(is_white(pixel_at(pdf, 3, 3)));
 
     pdf = print_to("Epilog-Laser");
     EXPECT_FALSE(window_->GetLastPrintWasRaster());
     const std::string info = run("pdfinfo '" + save(pdf) + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("Page size:\\s+612 x 792 pts"))) << info;
-    EXPECT_EQ(pixel_at(pdf, 1.5, 1.5), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_TRUE(is_red(pixel_at(pdf, 1.5, 1.5)));
 
     // A canvas design on the page sends even the engraver through the raster path.
     document_->current_page->canvas_object = std::make_unique<CQB_VemoObjectCanvas>();
