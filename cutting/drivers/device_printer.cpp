@@ -92,6 +92,7 @@ bool CQB_VemoDevicePrinter::PrintDocument(CQB_VemoDocument& document, CQB_VemoPa
     }
     PreparePage(document, *page, p);
     DrawPreparedPage(ctx, document, p);
+    ReleasePreparedPage();
     ++page_count_;
     ctx.Release();
     return true;
@@ -132,6 +133,13 @@ bool CQB_VemoDevicePrinter::PreparePage(CQB_VemoDocument& document, CQB_VemoPage
         }
     }
     return true;
+}
+
+void CQB_VemoDevicePrinter::ReleasePreparedPage() {
+    prepared_objects_.clear();
+    prepared_canvas_ = nullptr;
+    prepared_marks_ = false;
+    prepared_.reset();
 }
 
 void CQB_VemoDevicePrinter::DrawPreparedPage(CQB_DrawContext& ctx, const CQB_VemoDocument& document,

@@ -71,6 +71,9 @@ public:
     void DrawPreparedPage(CQB_DrawContext& ctx, const CQB_VemoDocument& document,
                           const tarnix::cutting::PrintParameters& parameters);
 
+    // The prepared page's processed objects go; call it while the page still exists.
+    void ReleasePreparedPage();
+
     // An object and its children: clip paths and masks (the last child) applied.
     static void DrawObjectTree(CQB_VemoObject& object, CQB_DrawContext& ctx, std::uint32_t flags);
 

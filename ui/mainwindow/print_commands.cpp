@@ -98,6 +98,7 @@ void tarnix::ui::PrintRasterPage(CQB_VemoDocument& document, CQB_VemoPage& page,
     }
     band.Release();
     paper.Release();
+    renderer.ReleasePreparedPage();
 }
 
 std::uint32_t CQB_VemoWorkspaceUI::GetPrintFlags(CQB_VemoDocument*,
