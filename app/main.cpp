@@ -81,6 +81,7 @@
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/mainwindow/print_job.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/dialogs/cut_order_script.h"
@@ -942,6 +943,39 @@ void answer_next_file_dialog(const std::string& answer) {
     });
 }
 
+// The scripted user of the next print dialog: it chooses `queue` and ticks the boxes whose names
+// `boxes` holds ("outlines", "marks", "selection"), clearing the others.
+void answer_next_print_dialog(const std::string& queue, const std::string& boxes) {
+    auto* headless = dynamic_cast<tarnix::platform::HeadlessBackend*>(&tarnix::platform::backend());
+    if (!headless) {
+        std::cerr << "tarnix: print needs --headless\n";
+        return;
+    }
+    auto used = std::make_shared<bool>(false);
+    CQB_WString name;
+    name.SetUtf8(queue.c_str());
+    const std::wstring chosen = name.c_str();
+    using Request = tarnix::platform::PrintDialogRequest;
+    using Answer = tarnix::platform::PrintDialogAnswer;
+    headless->set_print_responder([used, chosen, boxes](const Request& q, Answer& a) {
+        if (*used) {
+            return false;
+        }
+        *used = true;
+        const std::pair<int, const char*> items[] = {
+            {CQB_VemoPrintDialog::kOutlinesOnlyBox, "outlines"},
+            {CQB_VemoPrintDialog::kRegistrationMarksBox, "marks"},
+            {CQB_VemoPrintDialog::kSelectionOnlyBox, "selection"}};
+        for (const auto& [id, word] : items) {
+            const bool tick = boxes.find(word) != std::string::npos;
+            SendMessageW(GetDlgItem(q.custom_tab, id), BM_SETCHECK,
+                         tick ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        a.printer = chosen;
+        return true;
+    });
+}
+
 // The catalogue's maker of a company key (e.g. "zorvel"), or null.
 CQB_VemoCutter* catalogue_maker(const std::string& company) {
     CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
@@ -1256,6 +1290,26 @@ bool run_script_step() {
             std::cout << report << "\n";
         } else {
             std::cerr << "tarnix: mat: " << error << "\n";
+        }
+    } else if (verb == "print") {
+        // "print QUEUE [outlines] [marks] [selection]": File > Print answered with QUEUE and the
+        // named boxes; waits until the document is handed over and reports the job.
+        std::string queue;
+        std::string boxes;
+        line >> queue;
+        std::getline(line >> std::ws, boxes);
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        auto* window =
+            canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
+        if (!window) {
+            std::cerr << "tarnix: print: the main window has no workspace\n";
+        } else {
+            answer_next_print_dialog(queue, boxes);
+            SendMessageW(main, WM_COMMAND, 57607, 0);  // File > Print
+            window->GetPrintJobHolder().Join();
+            std::cout << "tarnix: printed flags " << window->GetLastPrintFlags() << " "
+                      << (window->GetLastPrintWasRaster() ? "raster" : "vector") << " title "
+                      << CQB_WString(window->GetLastPrintTitle().c_str()).ToUtf8StdString() << "\n";
         }
     } else if (verb == "menu-states") {
         std::string path;

@@ -111,6 +111,21 @@ bool CQB_Printer::GetDefault() {
     return UpdateProperties();
 }
 
+void CQB_Printer::KeepDevice(HGLOBAL mode, HGLOBAL names) {
+    if (device_mode) {
+        GlobalFree(device_mode);
+    }
+    if (device_names) {
+        GlobalFree(device_names);
+    }
+    device_mode = DuplicateGlobalMemory(mode);
+    device_names = DuplicateGlobalMemory(names);
+    const std::wstring chosen = tarnix::platform::devmode_name(device_mode);
+    if (!chosen.empty()) {
+        name.Set(chosen.c_str());
+    }
+}
+
 bool CQB_Printer::ShowPrintDialog(HWND owner) {
     PRINTDLGW request;
     request.hwndOwner = owner;
@@ -128,18 +143,7 @@ bool CQB_Printer::ShowPrintDialog(HWND owner) {
             read_caps(request.hDC, true, nullptr, nullptr);
             DeleteDC(request.hDC);
         }
-        if (device_mode) {
-            GlobalFree(device_mode);
-        }
-        if (device_names) {
-            GlobalFree(device_names);
-        }
-        device_mode = DuplicateGlobalMemory(request.hDevMode);
-        device_names = DuplicateGlobalMemory(request.hDevNames);
-        const std::wstring chosen = tarnix::platform::devmode_name(device_mode);
-        if (!chosen.empty()) {
-            name.Set(chosen.c_str());
-        }
+        KeepDevice(request.hDevMode, request.hDevNames);
     }
     if (request.hDevMode) {
         GlobalFree(request.hDevMode);

@@ -19,6 +19,8 @@ public:
     bool GetDefault();
     // The print set-up dialog; true when the user confirmed it.
     bool ShowPrintDialog(::win::HWND owner);
+    // Copies of a confirmed dialog's device mode and names; the name follows the device mode.
+    void KeepDevice(::win::HGLOBAL mode, ::win::HGLOBAL names);
     // Opens the named printer and refreshes resolution, page size and margins; true when its
     // device context could be created.
     bool UpdateProperties();

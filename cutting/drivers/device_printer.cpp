@@ -53,6 +53,7 @@ void collect_print_sources(CQB_VemoObject& object, CQB_VemoCutObjectProcessor::O
 
 }  // namespace
 
+CQB_VemoDevicePrinter::CQB_VemoDevicePrinter() = default;
 CQB_VemoDevicePrinter::~CQB_VemoDevicePrinter() = default;
 
 bool CQB_VemoDevicePrinter::BeginPrint(win::HWND window, std::int32_t,
@@ -89,7 +90,64 @@ bool CQB_VemoDevicePrinter::PrintDocument(CQB_VemoDocument& document, CQB_VemoPa
     if (!ctx.CreateSurface(1, 1, 3, printer_dc) || ctx.cr == nullptr) {
         return false;
     }
+    PreparePage(document, *page, p);
+    DrawPreparedPage(ctx, document, p);
+    ReleasePreparedPage();
+    ++page_count_;
+    ctx.Release();
+    return true;
+}
+
+bool CQB_VemoDevicePrinter::PreparePage(CQB_VemoDocument& document, CQB_VemoPage& page,
+                                        const tarnix::cutting::PrintParameters& p) {
+    prepared_ = std::make_unique<CQB_VemoCutObjectProcessor>();
+    prepared_objects_.clear();
+    if (CQB_VemoObject* root = page.GetRoot()) {
+        CQB_VemoCutObjectProcessor::ObjectList sources;
+        collect_print_sources(*root, sources);
+        prepared_->SetSourceObjects(sources);
+    }
+    CQB_VemoCutObjectProcessorOptions options;
+    options.left = 0;
+    options.right = 12;
+    options.top = 0;
+    options.bottom = 12;
+    options.simplify_threshold = 0.2;
+    options.simplify = 0;
+    options.weld = 1;
+    options.crop = 0;
+    options.dash = 1;
+    options.include_images = p.with_images ? 1 : 0;
+    prepared_->Process(options);
+    std::uint32_t collect = CQB_VemoCutObjectProcessor::kSkipPrintCutCut;
+    if (p.selection_only) {
+        collect |= CQB_VemoCutObjectProcessor::kSelectedOnly;
+    }
+    prepared_->CollectOutputObjects(prepared_objects_, collect);
+    prepared_canvas_ = p.with_images ? page.canvas_object.get() : nullptr;
+    prepared_marks_ = false;
+    if (p.print_marks) {
+        if (CQB_VemoRegMarksBase* marks = current_reg_marks()) {
+            marks->BuildMarks(document, page);
+            prepared_marks_ = true;
+        }
+    }
+    return true;
+}
+
+void CQB_VemoDevicePrinter::ReleasePreparedPage() {
+    prepared_objects_.clear();
+    prepared_canvas_ = nullptr;
+    prepared_marks_ = false;
+    prepared_.reset();
+}
+
+void CQB_VemoDevicePrinter::DrawPreparedPage(CQB_DrawContext& ctx, const CQB_VemoDocument& document,
+                                             const tarnix::cutting::PrintParameters& p) {
     cairo_t* cr = ctx.cr;
+    if (cr == nullptr || p.dots_per_inch_x <= 0 || p.dots_per_inch_y <= 0) {
+        return;
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     const double k = kInternalUnitsPerInch;
     const double fx = p.dots_per_inch_x / k;
@@ -107,43 +165,18 @@ bool CQB_VemoDevicePrinter::PrintDocument(CQB_VemoDocument& document, CQB_VemoPa
     cairo_scale(cr, fx, fy);
     cairo_translate(cr, -p.physical_offset_x / fx, -p.physical_offset_y / fy);
 
-    CQB_VemoCutObjectProcessor processor;
-    if (CQB_VemoObject* root = page->GetRoot()) {
-        CQB_VemoCutObjectProcessor::ObjectList sources;
-        collect_print_sources(*root, sources);
-        processor.SetSourceObjects(sources);
+    if (prepared_canvas_ != nullptr) {
+        prepared_canvas_->Draw(ctx, tarnix::cutting::kPrintRenderFlags, nullptr, nullptr);
     }
-    CQB_VemoCutObjectProcessorOptions options;
-    options.left = 0;
-    options.right = 12;
-    options.top = 0;
-    options.bottom = 12;
-    options.simplify_threshold = 0.2;
-    options.simplify = 0;
-    options.weld = 1;
-    options.crop = 0;
-    options.dash = 1;
-    options.include_images = 0;
-    processor.Process(options);
-    CQB_VemoCutObjectProcessor::ObjectList objects;
-    std::uint32_t collect = CQB_VemoCutObjectProcessor::kSkipPrintCutCut;
-    if (p.selection_only) {
-        collect |= CQB_VemoCutObjectProcessor::kSelectedOnly;
-    }
-    processor.CollectOutputObjects(objects, collect);
     const std::uint32_t flags =
         p.outline ? tarnix::cutting::kPrintOutlineRenderFlags : tarnix::cutting::kPrintRenderFlags;
-    for (CQB_VemoObject* object : objects) {
+    for (CQB_VemoObject* object : prepared_objects_) {
         DrawObjectTree(*object, ctx, flags);
     }
-    if (p.print_marks) {
+    if (prepared_marks_) {
         if (CQB_VemoRegMarksBase* marks = current_reg_marks()) {
-            marks->BuildMarks(document, *page);
             marks->DrawForPrint(ctx);
         }
     }
     cairo_restore(cr);
-    ++page_count_;
-    ctx.Release();
-    return true;
 }

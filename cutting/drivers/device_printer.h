@@ -8,6 +8,8 @@
 
 #include "platform/gdi/win_types.h"
 
+class CQB_VemoCutObjectProcessor;
+
 class CQB_DrawContext;
 class CQB_VemoDocument;
 class CQB_VemoObject;
@@ -28,6 +30,8 @@ struct PrintParameters {
     bool outline = false;
     bool print_marks = false;
     bool selection_only = false;
+    // The raster path also draws images and the page's canvas design.
+    bool with_images = false;
 };
 
 // The print progress window's part the driver uses.
@@ -45,7 +49,7 @@ inline constexpr std::uint32_t kPrintOutlineRenderFlags = 0x80801;
 
 class CQB_VemoDevicePrinter {
 public:
-    CQB_VemoDevicePrinter() = default;
+    CQB_VemoDevicePrinter();
     CQB_VemoDevicePrinter(const CQB_VemoDevicePrinter&) = delete;
     CQB_VemoDevicePrinter& operator=(const CQB_VemoDevicePrinter&) = delete;
     virtual ~CQB_VemoDevicePrinter();
@@ -59,6 +63,17 @@ public:
                                const tarnix::cutting::PrintParameters& parameters,
                                std::int32_t unused, win::HDC printer_dc);
 
+    // The page's printed objects and marks, ready for DrawPreparedPage; false without a page.
+    bool PreparePage(CQB_VemoDocument& document, CQB_VemoPage& page,
+                     const tarnix::cutting::PrintParameters& parameters);
+    // The prepared page on `ctx`, whose origin is the device's pixel (physical offset x, y) of
+    // the sheet; a band renderer passes its band's top row as the y offset.
+    void DrawPreparedPage(CQB_DrawContext& ctx, const CQB_VemoDocument& document,
+                          const tarnix::cutting::PrintParameters& parameters);
+
+    // The prepared page's processed objects go; call it while the page still exists.
+    void ReleasePreparedPage();
+
     // An object and its children: clip paths and masks (the last child) applied.
     static void DrawObjectTree(CQB_VemoObject& object, CQB_DrawContext& ctx, std::uint32_t flags);
 
@@ -69,4 +84,8 @@ private:
     tarnix::cutting::PrintProgress* progress_ = nullptr;
     std::int32_t page_count_ = 0;
     std::vector<std::unique_ptr<CQB_VemoObject>> print_objects_;
+    std::unique_ptr<CQB_VemoCutObjectProcessor> prepared_;
+    std::vector<CQB_VemoObject*> prepared_objects_;
+    CQB_VemoObject* prepared_canvas_ = nullptr;
+    bool prepared_marks_ = false;
 };

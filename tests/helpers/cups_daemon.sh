@@ -4,7 +4,9 @@
 #                              jobs are appended to the file DIR/fakecutter.out, a second daemon on
 #                              DIR/empty/cups.sock with no queue at all, and a third on
 #                              DIR/pages/cups.sock whose default queue "letterpdf" is a page
-#                              printer (letter media, no margins) writing to DIR/pages/letterpdf.out
+#                              printer (letter media, no margins) writing to DIR/pages/letterpdf.out,
+#                              with two more page printers of the same kind, "My-PDF-Printer" and
+#                              "Epilog-Laser", writing to DIR/pages/<name>.out
 #   cups_daemon.sh stop DIR    stops both and removes DIR
 # Neither daemon listens on a network port or browses the network.
 set -eu
@@ -108,14 +110,20 @@ start)
     write_config "$dir/empty"
     write_config "$dir/pages"
     : >"$dir/fakecutter.out"
-    : >"$dir/pages/letterpdf.out"
-    chmod 666 "$dir/fakecutter.out" "$dir/pages/letterpdf.out"
+    for queue in letterpdf My-PDF-Printer Epilog-Laser; do
+        : >"$dir/pages/$queue.out"
+        chmod 666 "$dir/pages/$queue.out"
+    done
+    : >"$dir/fakecutter.out"
+    chmod 666 "$dir/fakecutter.out"
     start_daemon "$dir"
     start_daemon "$dir/empty"
     start_daemon "$dir/pages"
     CUPS_SERVER="$dir/cups.sock" /usr/sbin/lpadmin -p fakecutter -E -v "tofile:$dir/fakecutter.out"
-    CUPS_SERVER="$dir/pages/cups.sock" /usr/sbin/lpadmin -p letterpdf -E \
-        -v "tofile:$dir/pages/letterpdf.out" -o media-default=na_letter_8.5x11in
+    for queue in letterpdf My-PDF-Printer Epilog-Laser; do
+        CUPS_SERVER="$dir/pages/cups.sock" /usr/sbin/lpadmin -p "$queue" -E \
+            -v "tofile:$dir/pages/$queue.out" -o media-default=na_letter_8.5x11in
+    done
     CUPS_SERVER="$dir/pages/cups.sock" /usr/sbin/lpadmin -d letterpdf
     ;;
 stop)

@@ -87,6 +87,8 @@ bool CQB_VemoWorkspaceDialog::OnClose() {
     if (IsMatJobRunning()) {
         return true;
     }
+    // A printed document still being handed to the spooler is finished (or given up) first.
+    print_job_.Join();
     AskSaveChanges(kPendingExit, nullptr, 0);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/layers_host.h"
+#include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/properties_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/bars/panel_bars.h"
@@ -386,12 +387,24 @@ public:
     virtual void ShowSideBarEntry() {}
     virtual void OpenSupportPage() {}
     virtual void InstallDriver() {}
-    virtual void OnPrintSetupCommand() {}
+    // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
+    virtual void OnPrintSetupCommand();
     virtual void OnPathDetailsCommand() {}
     // The Delete command: the Delete key to the canvas's active tool (nodes, characters or
     // objects, as the tool deletes).
     virtual void DeleteSelectedNodes();
-    virtual void OnPrintCommand() {}
+    // Print (57607): `document` (the current one when null) through PrintDocument with flags 0.
+    virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr);
+    // The print dialog and the marks check; false while a print is still being finished.
+    virtual bool PrintDocument(CQB_VemoDocument* document, std::uint32_t flags);
+    // Draws the page on the request's DC and hands the request to the finishing thread; false
+    // only without a request.
+    virtual bool RunPrintJob(std::unique_ptr<CQB_VemoPrintRequest> request, std::uint32_t flags);
+    tarnix::ui::PrintJobHolder& GetPrintJobHolder() { return print_job_; }
+    // The flags the last print job drew its page with.
+    std::uint32_t GetLastPrintFlags() const { return last_print_flags_; }
+    bool GetLastPrintWasRaster() const { return last_print_raster_; }
+    const std::wstring& GetLastPrintTitle() const { return last_print_title_; }
 
     // The mat, orientation, material and ruler-unit commands of the Cutter and View menus (and
     // the canvas's context menu). Without a current document each does nothing.
@@ -553,6 +566,11 @@ private:
     CQB_VemoLineFillDefaults line_fill_;
     bool outlines_only_ = false;
     bool old_font_scan_ = false;
+    CQB_VemoDocument* print_document_ = nullptr;
+    std::uint32_t last_print_flags_ = 0;
+    bool last_print_raster_ = false;
+    std::wstring last_print_title_;
+    tarnix::ui::PrintJobHolder print_job_;
     std::int32_t trace_mode_ = 0;
 };
 

@@ -43,6 +43,7 @@ class CQB_LogFile;
 class CQB_MediaImporterRegistry;
 class CQB_Menu;
 class CQB_Printer;
+struct CQB_VemoPrintRequest;
 class CQB_UndoAction_Vemo;
 class CQB_VemoControlMatUI;
 class CQB_VemoControlPageBar;
@@ -125,6 +126,10 @@ public:
     CQB_VemoDataList* GetDataList() const { return documents_; }
     // The printer page of the document list; null without a list.
     virtual CQB_Printer* GetPrinter();
+    // The print dialog's boxes as print flags: 1 outlines only or 2 full, +16 selection only,
+    // +8 registration marks when the active cutter model has a mark layout.
+    virtual std::uint32_t GetPrintFlags(CQB_VemoDocument* document,
+                                        const CQB_VemoPrintRequest& request);
 
     // The receive state of the companion app's connections; the start-up binds it to the server.
     tarnix::cutting::LocalNetworkJobs& GetNetworkJobs() { return network_jobs_; }
