@@ -23,6 +23,16 @@ std::string utf8(const std::wstring& text) {
     return CQB_WString(text.c_str()).ToUtf8StdString();
 }
 
+// The section's control bound to a window; buttons and lists keep no link in their window.
+CQB_Control* control_of(const CQB_VemoFooterSectionUI& section, HWND window) {
+    for (CQB_Control* control : section.Controls()) {
+        if (control && window && control->GetHwnd() == window) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool write_tool_options(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
@@ -38,7 +48,7 @@ bool write_tool_options(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
         << "\nvisible " << (window && IsWindowVisible(window) ? 1 : 0) << "\n";
     for (HWND child = window ? GetWindow(window, GW_CHILD) : HWND(); child;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        CQB_Control* control = CQB_Control::FromHandle(child);
+        CQB_Control* control = control_of(*section, child);
         const int item = GetDlgCtrlID(child);
         if (auto* box = dynamic_cast<CQB_ControlEditBox*>(control)) {
             out << "edit " << item << " " << utf8(box->GetText()) << "\n";
@@ -59,7 +69,7 @@ bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::strin
     CQB_VemoFooterUI* footer = workspace.GetFooter();
     CQB_VemoFooterSectionUI* section = footer ? footer->GetCurrentSection() : nullptr;
     const HWND field = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
-    CQB_Control* control = CQB_Control::FromHandle(field);
+    CQB_Control* control = section ? control_of(*section, field) : nullptr;
     // Lists take an index, check boxes 0 or 1, sliders a position; buttons are pressed.
     const int number = std::atoi(text.c_str());
     if (auto* list = dynamic_cast<CQB_ControlDropList*>(control)) {
