@@ -158,6 +158,15 @@ void CQB_ControlCheckBox::SetCheck(bool checked) {
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+int CQB_ControlCheckBox::GetCheckState() const {
+    return static_cast<int>(SendMessageW(hwnd_, BM_GETCHECK, 0, 0));
+}
+
+void CQB_ControlCheckBox::SetCheckState(int state) {
+    const bool known = state == kChecked || state == kIndeterminate;
+    SendMessageW(hwnd_, BM_SETCHECK, known ? static_cast<WPARAM>(state) : BST_UNCHECKED, 0);
+}
+
 bool CQB_ControlStaticText::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
                                            const wchar_t* text) {
     return create_child(dialog, item_id, rect, L"STATIC", text, SS_LEFT);

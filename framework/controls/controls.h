@@ -76,6 +76,12 @@ public:
                         const wchar_t* text) override;
     bool GetCheck() const;
     void SetCheck(bool checked);
+    // Three-state boxes: 0 clear, 1 ticked, 2 indeterminate.
+    static constexpr int kUnchecked = 0;
+    static constexpr int kChecked = 1;
+    static constexpr int kIndeterminate = 2;
+    int GetCheckState() const;
+    void SetCheckState(int state);
 };
 
 class CQB_ControlStaticText : public CQB_Control {

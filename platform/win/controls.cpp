@@ -154,7 +154,9 @@ void paint_button(HWND hwnd) {
         if (radio) {
             Ellipse(p.dc, mark.left, mark.top, mark.right, mark.bottom);
         } else {
-            FillRect(p.dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
+            // An indeterminate box shows a grey mark.
+            const bool mixed = (st & kChecked) == BST_INDETERMINATE;
+            FillRect(p.dc, &mark, GetSysColorBrush(mixed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         }
     }
     SelectObject(p.dc, old_brush);
@@ -173,6 +175,12 @@ void click(HWND hwnd) {
     unsigned st = get_state(hwnd);
     if (type == BS_AUTOCHECKBOX) {
         set_state(hwnd, (st & ~kChecked) | ((st & kChecked) ? 0 : BST_CHECKED));
+    } else if (type == BS_AUTO3STATE) {
+        // Clear, ticked, indeterminate, clear again.
+        const unsigned next = (st & kChecked) == BST_UNCHECKED ? BST_CHECKED
+                              : (st & kChecked) == BST_CHECKED ? BST_INDETERMINATE
+                                                               : BST_UNCHECKED;
+        set_state(hwnd, (st & ~kChecked) | next);
     } else if (type == BS_AUTORADIOBUTTON) {
         HWND parent = GetParent(hwnd);
         // Unchecks the other radio buttons of the group.
