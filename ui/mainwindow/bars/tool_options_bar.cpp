@@ -5,6 +5,7 @@
 #include "document/objects/object.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/bars/view_zoom.h"
 
 namespace {
 
@@ -71,12 +72,5 @@ void CQB_VemoToolOptionsBar::RedrawCanvas() {
 }
 
 void CQB_VemoToolOptionsBar::ZoomAboutCentre(double zoom) {
-    CQB_VemoControlMatUI* canvas = workspace_ ? workspace_->GetCanvas() : nullptr;
-    if (!canvas) {
-        return;
-    }
-    double x = 0;
-    double y = 0;
-    canvas->GetVisibleCenter(&x, &y);
-    workspace_->SetZoom(zoom, x, y);
+    tarnix::ui::ZoomAboutViewCentre(workspace_, zoom);
 }
