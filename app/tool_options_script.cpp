@@ -1,11 +1,13 @@
 // Script steps of the tool options bar.
 #include "app/tool_options_script.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
+#include "framework/controls/view_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -19,6 +21,16 @@ namespace {
 
 std::string utf8(const std::wstring& text) {
     return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+// The section's control bound to a window; buttons and lists keep no link in their window.
+CQB_Control* control_of(const CQB_VemoFooterSectionUI& section, HWND window) {
+    for (CQB_Control* control : section.Controls()) {
+        if (control && window && control->GetHwnd() == window) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ bool write_tool_options(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
         << "\nvisible " << (window && IsWindowVisible(window) ? 1 : 0) << "\n";
     for (HWND child = window ? GetWindow(window, GW_CHILD) : HWND(); child;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        CQB_Control* control = CQB_Control::FromHandle(child);
+        CQB_Control* control = control_of(*section, child);
         const int item = GetDlgCtrlID(child);
         if (auto* box = dynamic_cast<CQB_ControlEditBox*>(control)) {
             out << "edit " << item << " " << utf8(box->GetText()) << "\n";
@@ -44,6 +56,10 @@ bool write_tool_options(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
             out << "list " << item << " " << list->GetSelection() << "\n";
         } else if (auto* check = dynamic_cast<CQB_ControlCheckBox*>(control)) {
             out << "check " << item << " " << (check->GetCheck() ? 1 : 0) << "\n";
+        } else if (auto* slider = dynamic_cast<CQB_ControlSlider*>(control)) {
+            out << "slider " << item << " " << slider->GetPos() << "\n";
+        } else if (auto* readout = dynamic_cast<CQB_ControlStaticText*>(control)) {
+            out << "text " << item << " " << utf8(readout->GetText()) << "\n";
         }
     }
     return static_cast<bool>(out);
@@ -53,7 +69,25 @@ bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::strin
     CQB_VemoFooterUI* footer = workspace.GetFooter();
     CQB_VemoFooterSectionUI* section = footer ? footer->GetCurrentSection() : nullptr;
     const HWND field = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
-    if (!dynamic_cast<CQB_ControlEditBox*>(CQB_Control::FromHandle(field))) {
+    CQB_Control* control = section ? control_of(*section, field) : nullptr;
+    // Lists take an index, check boxes 0 or 1, sliders a position; buttons are pressed.
+    const int number = std::atoi(text.c_str());
+    if (auto* list = dynamic_cast<CQB_ControlDropList*>(control)) {
+        list->SetSelection(number);
+        return section->OnCommand(item, nullptr);
+    }
+    if (auto* check = dynamic_cast<CQB_ControlCheckBox*>(control)) {
+        check->SetCheck(number != 0);
+        return section->OnCommand(item, nullptr);
+    }
+    if (auto* slider = dynamic_cast<CQB_ControlSlider*>(control)) {
+        slider->SetPos(number);
+        return section->OnCommand(item, nullptr);
+    }
+    if (dynamic_cast<CQB_ControlButton*>(control)) {
+        return section->OnCommand(item, nullptr);
+    }
+    if (!dynamic_cast<CQB_ControlEditBox*>(control)) {
         return false;
     }
     CQB_WString wide;

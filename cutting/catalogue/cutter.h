@@ -73,6 +73,9 @@ public:
     virtual void SetCurrentModel(std::int32_t index) { current_model_ = index; }
     virtual std::int32_t GetCurrentModel() const { return current_model_; }
     virtual std::int32_t GetMakerId() const { return maker_id_; }
+    // The maker's second identifier: 24 with maker id 36 is the cutter that offers the scan
+    // command; 0 for makers that have none.
+    std::int32_t GetSecondId() const { return second_id_; }
     // A new driver for this maker, owned by the caller: the plain HPGL driver; the families
     // answer their dialects.
     virtual std::unique_ptr<CQB_VemoDevice> CreateDevice();
@@ -186,6 +189,7 @@ public:
 
 protected:
     void SetMakerId(std::int32_t id) { maker_id_ = id; }
+    void SetSecondId(std::int32_t id) { second_id_ = id; }
     void SetDisplayName(const wchar_t* name) { display_name_.Set(name); }
     void SetCompanyKey(const wchar_t* key) { company_key_.Set(key); }
 
@@ -194,6 +198,7 @@ private:
     double y_resolution() const;
 
     std::int32_t maker_id_ = 0;
+    std::int32_t second_id_ = 0;
     std::int32_t current_model_ = 0;
     bool prefs_loaded_ = false;
     CQB_WString display_name_;

@@ -154,6 +154,11 @@ public:
     // The choice lists of the cut windows.
     virtual void ClearChoiceList(tarnix::cutting::ChoiceListSink& list);
     virtual void GetToolList(std::vector<std::int32_t>& tools) const;
+    // The cut line types the model offers, in list order: cut, draw, print-and-cut cut,
+    // print-and-cut print and colour layer key cut (0, 1, 3, 4, 5), for every model.
+    void GetCutModes(std::vector<std::int32_t>& modes) const { GetToolList(modes); }
+    // The names of the model's tools, as the cut windows' tool head list shows them.
+    void FillToolList(tarnix::cutting::ChoiceListSink& list) { FillToolHeadList(list); }
     virtual void FillMaterialPresetList(tarnix::cutting::ChoiceListSink& list);
     virtual void FillBladePresetList(tarnix::cutting::ChoiceListSink& list);
     virtual void FillBladeOffsetList(tarnix::cutting::ChoiceListSink& list) {}

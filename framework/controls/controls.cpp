@@ -163,7 +163,8 @@ unsigned CQB_ControlCheckBox::GetCheckState() const {
 }
 
 void CQB_ControlCheckBox::SetCheckState(unsigned state) {
-    SendMessageW(hwnd_, BM_SETCHECK, state, 0);
+    const bool known = state == kChecked || state == kIndeterminate;
+    SendMessageW(hwnd_, BM_SETCHECK, known ? static_cast<WPARAM>(state) : BST_UNCHECKED, 0);
 }
 
 bool CQB_ControlStaticText::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,

@@ -76,9 +76,12 @@ public:
                         const wchar_t* text) override;
     bool GetCheck() const;
     void SetCheck(bool checked);
-    // A three-state box (BS_AUTO3STATE) also shows "mixed": the states are BST_UNCHECKED,
-    // BST_CHECKED and BST_INDETERMINATE.
+    // Three-state boxes (BS_AUTO3STATE) also show "mixed".
+    static constexpr unsigned kUnchecked = 0;
+    static constexpr unsigned kChecked = 1;
+    static constexpr unsigned kIndeterminate = 2;
     unsigned GetCheckState() const;
+    // An unknown state clears the box.
     void SetCheckState(unsigned state);
 };
 

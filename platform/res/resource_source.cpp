@@ -58,6 +58,8 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"BS_3STATE", 0x5},
         {"BS_AUTO3STATE", 0x6},
         {"BS_RADIOBUTTON", 0x4},
+        {"BS_3STATE", 0x5},
+        {"BS_AUTO3STATE", 0x6},
         {"BS_GROUPBOX", 0x7},
         {"BS_AUTORADIOBUTTON", 0x9},
         {"BS_OWNERDRAW", 0xB},

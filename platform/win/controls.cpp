@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/button_states.h"
+#include "platform/win/win_defs.h"
 #include "platform/win/detail/control_paint.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -160,7 +160,9 @@ void paint_button(HWND hwnd) {
         if (radio) {
             Ellipse(p.dc, mark.left, mark.top, mark.right, mark.bottom);
         } else {
-            FillRect(p.dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
+            // An indeterminate box shows a grey mark.
+            const bool mixed = (st & kChecked) == BST_INDETERMINATE;
+            FillRect(p.dc, &mark, GetSysColorBrush(mixed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         }
     }
     SelectObject(p.dc, old_brush);
@@ -180,8 +182,11 @@ void click(HWND hwnd) {
     if (type == BS_AUTOCHECKBOX) {
         set_state(hwnd, (st & ~kChecked) | ((st & kChecked) ? 0 : BST_CHECKED));
     } else if (type == BS_AUTO3STATE) {
-        // Unticked, ticked, mixed, and round again.
-        set_state(hwnd, (st & ~kChecked) | (((st & kChecked) + 1) % 3));
+        // Clear, ticked, indeterminate, clear again.
+        const unsigned next = (st & kChecked) == BST_UNCHECKED ? BST_CHECKED
+                              : (st & kChecked) == BST_CHECKED ? BST_INDETERMINATE
+                                                               : BST_UNCHECKED;
+        set_state(hwnd, (st & ~kChecked) | next);
     } else if (type == BS_AUTORADIOBUTTON) {
         HWND parent = GetParent(hwnd);
         // Unchecks the other radio buttons of the group.

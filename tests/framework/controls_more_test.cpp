@@ -577,3 +577,36 @@ TEST(SegmentedView, OwnsItsIconAndDestroysItWithItself) {
 
 }  // namespace
 }  // namespace tarnix::test
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+// An automatic three-state box goes clear, ticked, indeterminate and clear again under clicks;
+// a two-state box only ever reports ticked or clear.
+TEST_F(ControlsMore, ThreeStateCheckBoxesCycleUnderClicks) {
+    CQB_ControlCheckBox check;
+    ASSERT_TRUE(check.CreateWithText(&host_, 72, RECT{0, 30, 80, 44}, L"Weld"));
+    SendMessageW(check.GetHwnd(), BM_SETSTYLE, BS_AUTO3STATE, TRUE);
+    EXPECT_EQ(check.GetCheckState(), CQB_ControlCheckBox::kUnchecked);
+    for (unsigned expected : {CQB_ControlCheckBox::kChecked, CQB_ControlCheckBox::kIndeterminate,
+                         CQB_ControlCheckBox::kUnchecked, CQB_ControlCheckBox::kChecked}) {
+        ui_.click(check.GetHwnd());
+        EXPECT_EQ(check.GetCheckState(), expected);
+    }
+    check.SetCheckState(CQB_ControlCheckBox::kIndeterminate);
+    EXPECT_EQ(check.GetCheckState(), CQB_ControlCheckBox::kIndeterminate);
+    EXPECT_FALSE(check.GetCheck()) << "indeterminate is not ticked";
+    check.SetCheckState(7u);
+    EXPECT_EQ(check.GetCheckState(), CQB_ControlCheckBox::kUnchecked) << "unknown states clear";
+
+    SendMessageW(check.GetHwnd(), BM_SETSTYLE, BS_AUTOCHECKBOX, TRUE);
+    for (unsigned expected : {CQB_ControlCheckBox::kChecked, CQB_ControlCheckBox::kUnchecked}) {
+        ui_.click(check.GetHwnd());
+        EXPECT_EQ(check.GetCheckState(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace tarnix::test

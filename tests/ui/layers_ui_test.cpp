@@ -17,7 +17,7 @@
 #include "document/page/page.h"
 #include "formats/project/undo_codec.h"
 #include "framework/dialogs/dialog.h"
-#include "platform/win/button_states.h"
+#include "platform/win/win_defs.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"

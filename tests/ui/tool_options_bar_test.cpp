@@ -32,7 +32,11 @@
 #include "tests/support/ui/recording_tool.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/panels/tooloptions/footer_sections.h"
+#include "ui/panels/tooloptions/tool_sections.h"
 
 namespace tarnix::test {
 namespace {
@@ -615,6 +619,278 @@ TEST(ToolOptionRules, LengthUnitsFollowTheDocument) {
         EXPECT_EQ(unit.box_unit, c.box_unit) << c.units;
         EXPECT_EQ(unit.factor, c.factor) << c.units;
     }
+}
+
+}  // namespace
+}  // namespace tarnix::test
+
+// ---- the editing and measuring tools' sections ------------------------------------------------
+
+namespace tarnix::test {
+namespace {
+
+class ToolSections : public ToolOptionsBar {
+protected:
+    void SetUp() override {
+        ToolOptionsBar::SetUp();
+        const CQB_AppSettings& s = GetAppSettings();
+        grip_mode_ = s.grip_mode;
+        dropper_sample_ = s.dropper_sample;
+        crop_selection_ = s.crop_selection;
+    }
+    void TearDown() override {
+        CQB_AppSettings& s = GetAppSettings();
+        s.grip_mode = grip_mode_;
+        s.dropper_sample = dropper_sample_;
+        s.crop_selection = crop_selection_;
+        ToolOptionsBar::TearDown();
+    }
+    // Chooses an item of a list as a person does: the list reports the change to the section.
+    void pick(CQB_ControlDropList& list, int index) {
+        list.SetSelection(index);
+        SendMessageW(GetParent(list.GetHwnd()), WM_COMMAND,
+                     MAKEWPARAM(GetDlgCtrlID(list.GetHwnd()), CBN_SELCHANGE),
+                     static_cast<LPARAM>(list.GetHwnd().value));
+        ui_.pump();
+    }
+    void press(CQB_ControlButton& button) {
+        button.Click();
+        ui_.pump();
+    }
+    std::vector<std::string> history() {
+        std::vector<std::string> names;
+        CQB_UndoManager_Vemo& undo = document_->GetUndoManager();
+        for (std::size_t i = 0; i < undo.GetCount(); ++i) {
+            names.push_back(undo.GetAction(i)->name.ToUtf8StdString());
+        }
+        return names;
+    }
+    // An open path of three straight segments on the page; its nodes are corners.
+    CQB_VemoObject* add_path() {
+        auto made = std::make_unique<CQB_VemoObject>();
+        made->kind = kKindShape;
+        made->path_list.MoveTo(96, 96, 0);
+        made->path_list.LineTo(192, 96);
+        made->path_list.LineTo(192, 192);
+        made->path_list.LineTo(288, 192);
+        made->path_list.FinishOpenSubPath(0);
+        made->UpdateBounds();
+        CQB_VemoObject* raw = made.get();
+        EXPECT_TRUE(document_->current_page->AddObject(made.release(), 0, nullptr));
+        return raw;
+    }
+
+    std::int32_t grip_mode_ = 0;
+    std::int32_t dropper_sample_ = 0;
+    bool crop_selection_ = false;
+};
+
+TEST_F(ToolSections, EveryToolOfTheseSectionsShowsItsOwn) {
+    struct Case {
+        int kind;
+        Footer::Slot slot;
+        int dialog;
+    };
+    const Case cases[] = {
+        {kFooterArrow, Footer::kArrow, 775},     {kFooterArrowNode, Footer::kArrowNode, 776},
+        {kFooterZoom, Footer::kZoom, 777},       {kFooterDraw, Footer::kDraw, 782},
+        {kFooterRuler, Footer::kRuler, 804},     {kFooterCrop, Footer::kCrop, 815},
+        {kFooterEyeDropper, Footer::kEyeDropper, 816},
+    };
+    for (const Case& c : cases) {
+        footer().ShowSection(c.kind);
+        CQB_VemoFooterSectionUI* section = footer().GetSection(c.slot);
+        ASSERT_TRUE(section) << c.kind;
+        EXPECT_EQ(footer().GetCurrentSection(), section) << c.kind;
+        EXPECT_EQ(section->DialogNumber(), c.dialog) << c.kind;
+        EXPECT_TRUE(IsWindowVisible(section->GetHwnd())) << c.kind;
+    }
+    // The join buttons show their icons in the order corner, cusp, smooth, symmetric.
+    footer().ShowSection(kFooterArrowNode);
+    auto& node = shown<CQB_VemoFooterSectionUI_ToolArrowNode>();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(node.Button(i).IconId(), 786u + i) << i;
+    }
+}
+
+TEST_F(ToolSections, HandlesListSetsTheGripModeAndTheCanvasAtOnce) {
+    GetAppSettings().grip_mode = 0;
+    footer().ShowSection(kFooterArrow);
+    auto& arrow = shown<CQB_VemoFooterSectionUI4_ToolArrow>();
+    std::wstring text;
+    ASSERT_EQ(arrow.Handles().GetCount(), 2);
+    EXPECT_EQ(arrow.Handles().GetSelection(), 0);
+    CQB_VemoControlMatUI* canvas = window_->GetCanvas();
+    for (int mode : {1, 0, 1}) {
+        pick(arrow.Handles(), mode);
+        arrow.Handles().GetSelection(&text);
+        EXPECT_EQ(text, mode ? L"Advanced" : L"Basic");
+        EXPECT_EQ(GetAppSettings().grip_mode, mode);
+        EXPECT_EQ(canvas->handleMode, mode);
+    }
+    // No item chosen: the mode stays.
+    arrow.Handles().SetSelection(-1);
+    arrow.SetHandlesMode();
+    EXPECT_EQ(GetAppSettings().grip_mode, 1);
+    // Shown again, the list follows the stored mode.
+    GetAppSettings().grip_mode = 0;
+    footer().ShowSection(kFooterNone);
+    footer().ShowSection(kFooterArrow);
+    EXPECT_EQ(arrow.Handles().GetSelection(), 0);
+}
+
+TEST_F(ToolSections, EyedropperAndCropStoreTheirOptions) {
+    footer().ShowSection(kFooterEyeDropper);
+    auto& dropper = shown<CQB_VemoFooterSectionUI_ToolEyeDropper>();
+    std::wstring text;
+    const std::wstring items[] = {L"Fill and Stroke", L"Fill", L"Stroke"};
+    for (int index : {2, 1, 0}) {
+        pick(dropper.Sample(), index);
+        dropper.Sample().GetSelection(&text);
+        EXPECT_EQ(text, items[index]);
+        EXPECT_EQ(GetAppSettings().dropper_sample, index);
+    }
+
+    GetAppSettings().crop_selection = true;
+    footer().ShowSection(kFooterCrop);
+    auto& crop = shown<CQB_VemoFooterSectionUI_ToolCrop>();
+    EXPECT_TRUE(crop.SelectionOnly().GetCheck());
+    for (bool on : {false, true}) {
+        SendMessageW(crop.SelectionOnly().GetHwnd(), BM_CLICK, 0, 0);
+        ui_.pump();
+        EXPECT_EQ(crop.SelectionOnly().GetCheck(), on);
+        EXPECT_EQ(GetAppSettings().crop_selection, on);
+    }
+}
+
+TEST_F(ToolSections, RulerReadoutsInTheDocumentsUnit) {
+    document_->units = CQB_VemoDocument::kMillimetres;
+    footer().ShowSection(kFooterRuler);
+    auto& ruler = shown<CQB_VemoFooterSectionUI_ToolRuler>();
+    // The tool's measurement reaches the section through the main window.
+    window_->ShowMeasure(1, 1, 4, 5);
+    const wchar_t* expected[] = {L"25.40, 25.40 mm", L"76.20 x 101.60 mm", L"127.00 mm",
+                                 L"53.13"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ruler.Readout(i).GetText(), expected[i]) << i;
+    }
+    // Shown again, it starts empty.
+    footer().ShowSection(kFooterNone);
+    footer().ShowSection(kFooterRuler);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ruler.Readout(i).GetText(), L"") << i;
+    }
+}
+
+TEST_F(ToolSections, ZoomFieldSliderAndTheCanvasLimits) {
+    footer().ShowSection(kFooterZoom);
+    auto& zoom = shown<CQB_VemoFooterSectionUI_ToolZoom>();
+    struct Case {
+        const wchar_t* typed;
+        double zoom;
+        const wchar_t* shown;
+        int slider;
+    };
+    // 0 (and an empty field) keep the zoom; past the slider the canvas's maximum holds.
+    const Case cases[] = {
+        {L"50", 0.5, L"50 %", 50},
+        {L"0", 0.5, L"50 %", 50},
+        {L"", 0.5, L"50 %", 50},
+        {L"100000", 99.99, L"9999 %", 1000},
+        {L"1", 0.02, L"2 %", 10},
+        {L"250", 2.5, L"250 %", 250},
+    };
+    for (const Case& c : cases) {
+        type_into(zoom.Percent(), c.typed, VK_TAB);
+        EXPECT_DOUBLE_EQ(document_->zoom, c.zoom) << c.typed;
+        EXPECT_EQ(zoom.Percent().GetText(), c.shown) << c.typed;
+        EXPECT_EQ(zoom.Slider().GetPos(), c.slider) << c.typed;
+    }
+    // The slider zooms and writes the percentage.
+    zoom.Slider().SetPos(120);
+    zoom.OnSliderMoved();
+    EXPECT_DOUBLE_EQ(document_->zoom, 1.2);
+    EXPECT_EQ(zoom.Percent().GetText(), L"120 %");
+}
+
+TEST_F(ToolSections, ZoomInFromTheBarAndFromTheMenuAgreeAndBothUpdateTheBar) {
+    footer().ShowSection(kFooterZoom);
+    auto& zoom = shown<CQB_VemoFooterSectionUI_ToolZoom>();
+    document_->zoom = 1.0;
+    press(zoom.Button(0));
+    const double from_bar = document_->zoom;
+    EXPECT_DOUBLE_EQ(from_bar, 1.1);
+    EXPECT_EQ(zoom.Percent().GetText(), L"110 %");
+    EXPECT_EQ(zoom.Slider().GetPos(), 110);
+
+    document_->zoom = 1.0;
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, MAKEWPARAM(32875, 0), 0);
+    ui_.pump();
+    EXPECT_DOUBLE_EQ(document_->zoom, from_bar);
+    EXPECT_EQ(zoom.Percent().GetText(), L"110 %");
+    EXPECT_EQ(zoom.Slider().GetPos(), 110);
+
+    // Zoom Out from the bar, as the menu's.
+    press(zoom.Button(1));
+    EXPECT_EQ(zoom.Percent().GetText(), L"100 %");
+}
+
+TEST_F(ToolSections, PenJoinButtonsWhileDrawingChangeTheLastNodeWithoutAStep) {
+    footer().ShowSection(kFooterDraw);
+    auto& pen = shown<CQB_VemoFooterSectionUI_ToolDraw>();
+    CQB_VemoObject* path = add_path();
+    CQB_VemoSubPath* drawing = path->path_list.subPaths.front().get();
+    path->path_list.openSubPath = drawing;
+    drawing->penNode = drawing->nodes[1].get();
+    document_->tool_data.drawing_object = path;
+    const std::size_t steps = history().size();
+    // Smooth, symmetric, cusp, corner: the buttons in their order of modes.
+    for (int position : {2, 3, 1, 0}) {
+        press(pen.Button(position));
+        EXPECT_EQ(drawing->penNode->joinType, CQB_VemoFooterSectionUI_NodeJoins::kModes[position])
+            << position;
+    }
+    EXPECT_EQ(history().size(), steps);
+    path->path_list.openSubPath = nullptr;
+    drawing->penNode = nullptr;
+    document_->tool_data.drawing_object = nullptr;
+}
+
+TEST_F(ToolSections, PenJoinButtonsUnderTheLentNodeToolMakeOneDrawPathStep) {
+    footer().ShowSection(kFooterDraw);
+    auto& pen = shown<CQB_VemoFooterSectionUI_ToolDraw>();
+    CQB_VemoObject* path = add_path();
+    CQB_VemoSubPath* sub_path = path->path_list.subPaths.front().get();
+    CQB_VemoSelectionList& selection = document_->current_page->selection;
+    CQB_VemoPathNode* first = sub_path->nodes[0].get();
+    CQB_VemoPathNode* chosen[2] = {sub_path->nodes[1].get(), sub_path->nodes[2].get()};
+    for (CQB_VemoPathNode* node : chosen) {
+        selection.nodes.AddNode(path, node, sub_path, 1);
+    }
+    document_->tool_data.node_object = path;
+    const int first_join = first->joinType;
+    CQB_VemoControlMatUI* canvas = window_->GetCanvas();
+    const std::vector<std::int32_t> kept = canvas->toolStack;
+
+    // Without the node tool lent over the pen, nothing happens.
+    canvas->toolStack = {5};
+    press(pen.Button(2));
+    EXPECT_TRUE(history().empty());
+
+    canvas->toolStack = {5, 1};
+    press(pen.Button(2));
+    EXPECT_EQ(history(), std::vector<std::string>{"Draw path"});
+    EXPECT_EQ(chosen[0]->joinType, kJoinSmooth);
+    EXPECT_EQ(chosen[1]->joinType, kJoinSmooth);
+    EXPECT_EQ(first->joinType, first_join) << "not selected";
+    // With no node selected no node changes: no step.
+    selection.nodes.entries.clear();
+    press(pen.Button(3));
+    EXPECT_EQ(history().size(), 1u);
+
+    canvas->toolStack = kept;
+    document_->tool_data.node_object = nullptr;
+    selection.nodes.entries.clear();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/win/menu.h"
 #include "ui/canvas/tools/view_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/tooloptions/tool_sections.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ void CQB_VemoWorkspaceUI::ShowMeasure(double x1, double y1, double x2, double y2
     const std::wstring line = L"X/Y: " + texts.position + L"   W x H: " + texts.extent +
                               L"   Distance: " + texts.distance + L"   Angle: " + texts.angle;
     SetStatusText(line.c_str());
+    CQB_VemoFooterUI* footer = GetFooter();
+    if (auto* ruler = footer ? dynamic_cast<CQB_VemoFooterSectionUI_ToolRuler*>(
+                                   footer->GetSection(CQB_VemoFooterUI::kRuler))
+                             : nullptr) {
+        ruler->ShowMeasurement(x1, y1, x2, y2);
+    }
 }
 
 // Inches for unit 0, millimetres for 1, centimetres for 2.

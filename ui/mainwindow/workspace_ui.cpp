@@ -31,6 +31,7 @@
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
+#include "ui/panels/tooloptions/option_rules.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -599,7 +600,7 @@ void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
         return;
     }
     // A factor outside the range keeps the document's, which is applied again all the same.
-    if (zoom > 0.01 && zoom < 100) {
+    if (tarnix::ui::ZoomAccepted(zoom)) {
         document->zoom = zoom;
     }
     canvas->ZoomAt(document->zoom, x, y);

@@ -10,6 +10,7 @@
 #include "ui/canvas/drag_math.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/workspace_dialog.h"
+#include "ui/panels/tooloptions/tool_sections.h"
 
 using namespace ::win;
 
@@ -120,6 +121,12 @@ void CQB_VemoWorkspaceDialog::SetZoom(double zoom, double x, double y) {
     if (CQB_VemoStatusBarUI* bar = GetStatusBarUI()) {
         const CQB_VemoDocument* document = GetCurrentDocument();
         bar->ShowZoom(document ? document->zoom : 1.0);
+    }
+    CQB_VemoFooterUI* footer = GetFooter();
+    if (auto* zoom = footer ? dynamic_cast<CQB_VemoFooterSectionUI_ToolZoom*>(
+                                  footer->GetSection(CQB_VemoFooterUI::kZoom))
+                            : nullptr) {
+        zoom->RefreshZoom();
     }
 }
 

@@ -323,6 +323,9 @@ TEST(CutterSettings, ToolsAndCurrentTool) {
     std::vector<std::int32_t> tools{9};
     s.GetToolList(tools);
     EXPECT_EQ(tools, (std::vector<std::int32_t>{0, 1, 3, 4, 5}));
+    std::vector<std::int32_t> modes{2};
+    s.GetCutModes(modes);
+    EXPECT_EQ(modes, tools) << "the cut line types are the tool list's";
 }
 
 TEST(CutterSettings, EditSnapshotOfThisClassKeepsChanges) {

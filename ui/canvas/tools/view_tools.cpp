@@ -465,48 +465,6 @@ void CQB_VemoToolUI_SelectLasso::FinishLasso() {
 
 namespace tarnix::ui {
 
-namespace {
-
-const wchar_t* unit_text(int unit) {
-    switch (unit) {
-        case 1: return L"mm";
-        case 2: return L"cm";
-        default: return L"in.";
-    }
-}
-
-double unit_factor(int unit) {
-    switch (unit) {
-        case 1: return 25.4;
-        case 2: return 2.54;
-        default: return 1.0;
-    }
-}
-
-std::wstring printed(const wchar_t* format, double a, double b, const wchar_t* unit) {
-    wchar_t text[96];
-    std::swprintf(text, std::size(text), format, a, b, unit);
-    return text;
-}
-
-}  // namespace
-
-MeasureTexts format_measure(double x1, double y1, double x2, double y2, int unit) {
-    const double k = unit_factor(unit);
-    const wchar_t* u = unit_text(unit);
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    MeasureTexts texts;
-    texts.position = printed(L"%.2f, %.2f %ls", x1 * k, y1 * k, u);
-    texts.extent = printed(L"%.2f x %.2f %ls", std::fabs(dx) * k, std::fabs(dy) * k, u);
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%.2f %ls", std::hypot(dx, dy) * k, u);
-    texts.distance = text;
-    std::swprintf(text, std::size(text), L"%.2f", std::atan2(dy, dx) * 180 / std::numbers::pi);
-    texts.angle = text;
-    return texts;
-}
-
 void snap_to_45(double x0, double y0, double* x, double* y) {
     const double dx = *x - x0;
     const double dy = *y - y0;

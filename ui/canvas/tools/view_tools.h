@@ -9,6 +9,7 @@
 
 #include "document/objects/freehand.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/panels/tooloptions/option_rules.h"
 
 class CQB_VemoPage;
 class CQB_VemoSubPath;
@@ -86,16 +87,6 @@ private:
 };
 
 namespace tarnix::ui {
-
-// The ruler's readout for a line between two points in inches, in the document unit (0 inch,
-// 1 mm, 2 cm): the start, the extent, the length and the angle in degrees (clockwise on screen).
-struct MeasureTexts {
-    std::wstring position;
-    std::wstring extent;
-    std::wstring distance;
-    std::wstring angle;
-};
-MeasureTexts format_measure(double x1, double y1, double x2, double y2, int unit);
 
 // The end of a ruler line with Shift: turned to the nearest multiple of 45 degrees about the
 // start, keeping its length.

@@ -8,7 +8,7 @@
 #include "document/page/page.h"
 #include "document/undo/selection_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
-#include "platform/win/button_states.h"
+#include "platform/win/win_defs.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"

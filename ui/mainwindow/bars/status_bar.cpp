@@ -15,6 +15,7 @@
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/bars/quick_bar.h"
+#include "ui/mainwindow/bars/view_zoom.h"
 
 using namespace ::win;
 namespace model = tarnix::ui;
@@ -161,14 +162,7 @@ bool CQB_VemoStatusBarUI::Create() {
 }
 
 void CQB_VemoStatusBarUI::zoom_about_centre(double factor) {
-    CQB_VemoControlMatUI* canvas = workspace_ ? workspace_->GetCanvas() : nullptr;
-    if (!canvas) {
-        return;
-    }
-    double x = 0;
-    double y = 0;
-    canvas->GetVisibleCenter(&x, &y);
-    workspace_->SetZoom(factor, x, y);
+    tarnix::ui::ZoomAboutViewCentre(workspace_, factor);
 }
 
 void CQB_VemoStatusBarUI::ApplyListChoice() {

@@ -5,6 +5,14 @@
 #include "document/objects/object.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/bars/view_zoom.h"
+
+namespace {
+
+// The canvas's handle mode while a rotation is dragged.
+constexpr int kRotateHandles = 2;
+
+}  // namespace
 
 CQB_VemoToolOptionsBar::CQB_VemoToolOptionsBar(CQB_VemoWorkspaceUI* workspace)
     : workspace_(workspace) {}
@@ -38,4 +46,31 @@ bool CQB_VemoToolOptionsBar::RecordUndoStep(
 
 bool CQB_VemoToolOptionsBar::ForwardCommand(int command_id, ::win::MSG* msg) {
     return workspace_ && workspace_->OnCommand(command_id, msg);
+}
+
+void CQB_VemoToolOptionsBar::SetHandlesStyle(int style) {
+    CQB_VemoControlMatUI* canvas = workspace_ ? workspace_->GetCanvas() : nullptr;
+    if (!canvas) {
+        return;
+    }
+    // A rotation drag keeps its handles until it ends.
+    if (canvas->handleMode != kRotateHandles) {
+        canvas->handleMode = style == 1 ? 1 : 0;
+    }
+    workspace_->RedrawCanvas(0);
+}
+
+int CQB_VemoToolOptionsBar::ToolStackDepth() {
+    CQB_VemoControlMatUI* canvas = workspace_ ? workspace_->GetCanvas() : nullptr;
+    return canvas ? static_cast<int>(canvas->toolStack.size()) : 0;
+}
+
+void CQB_VemoToolOptionsBar::RedrawCanvas() {
+    if (workspace_) {
+        workspace_->RedrawCanvas(0);
+    }
+}
+
+void CQB_VemoToolOptionsBar::ZoomAboutCentre(double zoom) {
+    tarnix::ui::ZoomAboutViewCentre(workspace_, zoom);
 }

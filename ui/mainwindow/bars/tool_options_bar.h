@@ -28,6 +28,10 @@ public:
     bool RecordUndoStep(const CQB_WString& name,
                         const std::function<bool(CQB_UndoAction_Vemo& action)>& change) override;
     bool ForwardCommand(int command_id, ::win::MSG* msg) override;
+    void SetHandlesStyle(int style) override;
+    int ToolStackDepth() override;
+    void RedrawCanvas() override;
+    void ZoomAboutCentre(double zoom) override;
 
     CQB_VemoFooterUI4& GetFooter() { return footer_; }
 

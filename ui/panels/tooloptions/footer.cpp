@@ -10,6 +10,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/panels/tooloptions/footer_sections.h"
+#include "ui/panels/tooloptions/tool_sections.h"
 
 using namespace ::win;
 
@@ -170,6 +171,11 @@ bool CQB_VemoFooterUI::InitAllControls() {
 
 void CQB_VemoFooterUI::CreateSections() {
     sections_[kEmpty] = std::make_unique<CQB_VemoFooterSectionUI>(this);
+    sections_[kArrowNode] = std::make_unique<CQB_VemoFooterSectionUI_ToolArrowNode>(this);
+    sections_[kZoom] = std::make_unique<CQB_VemoFooterSectionUI_ToolZoom>(this);
+    sections_[kRuler] = std::make_unique<CQB_VemoFooterSectionUI_ToolRuler>(this);
+    sections_[kCrop] = std::make_unique<CQB_VemoFooterSectionUI_ToolCrop>(this);
+    sections_[kEyeDropper] = std::make_unique<CQB_VemoFooterSectionUI_ToolEyeDropper>(this);
     sections_[kFreehand] = std::make_unique<CQB_VemoFooterSectionUI_ToolFreehand>(this);
     sections_[kBrush] = std::make_unique<CQB_VemoFooterSectionUI_ToolBrush>(this);
     sections_[kErase] = std::make_unique<CQB_VemoFooterSectionUI_ToolErase>(this);
@@ -184,6 +190,8 @@ void CQB_VemoFooterUI::CreateSections() {
 
 void CQB_VemoFooterUI4::CreateSections() {
     CQB_VemoFooterUI::CreateSections();
+    sections_[kArrow] = std::make_unique<CQB_VemoFooterSectionUI4_ToolArrow>(this);
+    sections_[kDraw] = std::make_unique<CQB_VemoFooterSectionUI_ToolDraw>(this);
 }
 
 bool CQB_VemoFooterUI::OnInitDialog() {

@@ -33,6 +33,14 @@ public:
                                 const std::function<bool(CQB_UndoAction_Vemo& action)>& change) = 0;
     // A command that reached the bar's own window.
     virtual bool ForwardCommand(int command_id, ::win::MSG* msg) = 0;
+    // The canvas's selection handles in the basic (0) or advanced (1) style, redrawn at once.
+    virtual void SetHandlesStyle(int style) = 0;
+    // How many tools the canvas has stacked: two while a tool is lent over another.
+    virtual int ToolStackDepth() = 0;
+    virtual void RedrawCanvas() = 0;
+    // The document's zoom to `zoom` about the canvas's zoom centre; a factor the canvas does not
+    // take keeps the zoom.
+    virtual void ZoomAboutCentre(double zoom) = 0;
 };
 
 // Section kinds of CQB_VemoFooterUI::ShowSection.
@@ -163,8 +171,7 @@ private:
     CQB_VemoFooterHost* host_;
 };
 
-// The bar the main window makes; it builds all sections the base does, the pen's included once
-// it has a class.
+// The bar the main window makes: the base's sections, its own selection section and the pen's.
 class CQB_VemoFooterUI4 : public CQB_VemoFooterUI {
 public:
     using CQB_VemoFooterUI::CQB_VemoFooterUI;
