@@ -97,11 +97,11 @@ protected:
         window_->SetCurrentGlyphAttributes(attributes);
         section_->Refresh(nullptr);
     }
-    Attributes selected_attributes() {
-        Attributes attributes;
-        document::CollectGlyphAttributes(page().selection, attributes);
-        attributes.glyphs.clear();
-        return attributes;
+    // Read again on each call.
+    const Attributes& selected_attributes() {
+        document::CollectGlyphAttributes(page().selection, selected_);
+        selected_.glyphs.clear();
+        return selected_;
     }
     std::string box_text(int item) {
         return CQB_WString(section_->Box(item)->GetText().c_str()).ToUtf8StdString();
@@ -124,6 +124,7 @@ protected:
     CQB_VemoFontCache fonts_;
     CQB_VemoFontCache* saved_lists_ = nullptr;
     Attributes saved_;
+    Attributes selected_;
     Section* section_ = nullptr;
 };
 
@@ -147,7 +148,7 @@ TEST_F(TextSection, MixedFontsShowTheMarkerAndAChosenFontGoesToEveryText) {
     EXPECT_FALSE(section_->MarkerShown());
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetSelection(), 1);
-    const Attributes after = selected_attributes();
+    const Attributes& after = selected_attributes();
     EXPECT_FALSE(after.mixed[Attributes::kMixedFont]);
     EXPECT_EQ(std::wstring(after.font.faceName.c_str()), font(1).faceName.c_str());
     EXPECT_EQ(last_step(), "Select font");
@@ -259,11 +260,8 @@ TEST_F(TextSection, TheSizeIsKeptAboveItsFloorAndAppliedOnlyToTexts) {
 }
 
 TEST_F(TextSection, SpacingBoxesChangeNothingWithoutTexts) {
-    const Attributes before = [] {
-        Attributes a;
-        a.Assign(CurrentGlyphAttributes());
-        return a;
-    }();
+    Attributes before;
+    before.Assign(CurrentGlyphAttributes());
     const std::pair<int, const wchar_t*> typed[] = {{Section::kWidthBox, L"150"},
                                                     {Section::kTrackingBox, L"120"},
                                                     {Section::kLeadingBox, L"0.5"},
@@ -286,7 +284,7 @@ TEST_F(TextSection, SpacingBoxesChangeNothingWithoutTexts) {
         type(typed[i].first, typed[i].second);
         EXPECT_EQ(last_step(), names[i]);
     }
-    const Attributes applied = selected_attributes();
+    const Attributes& applied = selected_attributes();
     EXPECT_NEAR(applied.widthFactor, 1.5, 1e-9);
     EXPECT_NEAR(applied.tracking, 1.2, 1e-9);
     EXPECT_NEAR(now.lineSpacing, 0.5, 1e-9);
@@ -321,7 +319,7 @@ TEST_F(TextSection, AnAngleFollowsTheRotationKindAndATypedAngleWinsOverMixed) {
     ASSERT_TRUE(CurrentGlyphAttributes().mixed[Attributes::kMixedRotation]);
     EXPECT_EQ(box_text(Section::kAngleBox), "");
     type(Section::kAngleBox, L"15");
-    const Attributes applied = selected_attributes();
+    const Attributes& applied = selected_attributes();
     EXPECT_FALSE(applied.mixed[Attributes::kMixedRotation]);
     EXPECT_NEAR(applied.rotation, 15, 1e-9);
 }

@@ -557,6 +557,14 @@ void Section::SelectFont(const CQB_VemoFont* font, bool apply) {
     CQB_VemoTextWorkspace* w = workspace();
     CQB_VemoFontCache* lists = w ? w->GetFontLists() : nullptr;
     int index = lists ? lists->IndexOf(font, view) : -1;
+    // The lists hold plain faces: a bold or italic font shows as its face.
+    if (index < 0 && lists && (font->bold || font->italic)) {
+        CQB_VemoFont plain;
+        plain.Assign(*font);
+        plain.bold = 0;
+        plain.italic = 0;
+        index = lists->IndexOf(&plain, view);
+    }
     if (index < 0 && fonts && !fonts->empty()) {
         index = 0;
     }
