@@ -38,6 +38,12 @@ constexpr int kUndo = 57643;
 class TextSection : public MainWindowTest {
 protected:
     void SetUp() override {
+        saved_.Assign(CurrentGlyphAttributes());
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Two font files only, whatever the window listed at its start.
         saved_lists_ = g_font_lists;
         g_font_lists = &fonts_;
         for (const wchar_t* file : {text_test::kDejaVuSans, text_test::kLiberationSans}) {
@@ -45,25 +51,19 @@ protected:
             ASSERT_TRUE(font->CreateFromFile(CQB_FilePath(file)));
             fonts_.availableFonts.push_back(std::move(font));
         }
-        fonts_.SortFontListAndRemoveDuplicates(fonts_.availableFonts);
-        Attributes& current = CurrentGlyphAttributes();
-        saved_.Assign(current);
-        current.font.Assign(*fonts_.availableFonts[0]);
-        MainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+        CurrentGlyphAttributes().font.Assign(*fonts_.availableFonts[0]);
         document_->units = 0;
         section_ = window_->GetTextSection();
         ASSERT_TRUE(section_);
         ASSERT_TRUE(section_->GetHwnd());
         section_->ShowFontsOfView(Section::kViewAll);
+        section_->Refresh(nullptr);
     }
     void TearDown() override {
+        g_font_lists = saved_lists_;
         MainWindowTest::TearDown();
         CurrentGlyphAttributes().Assign(saved_);
         CurrentGlyphAttributes().glyphs.clear();
-        g_font_lists = saved_lists_;
     }
 
     CQB_VemoPage& page() { return *document_->current_page; }
@@ -314,6 +314,8 @@ TEST_F(TextSection, AnAngleFollowsTheRotationKindAndATypedAngleWinsOverMixed) {
     type(Section::kAngleBox, L"5");
     page().selection.Clear();
     page().selection.Add(other, false, true);
+    CurrentGlyphAttributes().rotation = 0;
+    CurrentGlyphAttributes().skew = 0;
     add_text(0, L"ef");
     selection_changed();
     ASSERT_TRUE(CurrentGlyphAttributes().mixed[Attributes::kMixedRotation]);
@@ -331,6 +333,7 @@ TEST_F(TextSection, MixedSizingsShowTheMixedEntryWhichChangesNothing) {
     selection_changed();
     choose(section_->SizingList(), 1);
     EXPECT_EQ(selected_attributes().sizeMode, 1);
+    CurrentGlyphAttributes().sizeMode = 0;
     add_text(0, L"cd");
     selection_changed();
     ASSERT_TRUE(CurrentGlyphAttributes().mixed[Attributes::kMixedSizeMode]);
