@@ -26,6 +26,7 @@
 #include "app/distort_script.h"
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
+#include "app/text_section_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -1385,6 +1386,33 @@ bool run_script_step() {
         }
         if (!done) {
             std::cerr << "tarnix: " << verb << ": no Position and size item or file\n";
+        }
+    } else if (verb == "text-section" || verb == "text-section-type" ||
+               verb == "text-section-press") {
+        // As the Position and size verbs, for the Text section.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        int value = 0;
+        std::string rest;
+        if (verb != "text-section" && !(line >> item)) {
+            std::cerr << "tarnix: " << verb << " needs an item\n";
+            return true;
+        }
+        if (verb == "text-section-press") {
+            line >> value;
+        }
+        std::getline(line >> std::ws, rest);
+        bool done = workspace != nullptr;
+        if (done && verb == "text-section") {
+            done = tarnix::app::write_text_section(*workspace, script_path(rest));
+        } else if (done && verb == "text-section-type") {
+            done = tarnix::app::type_text_section(*workspace, item, rest);
+        } else if (done) {
+            done = tarnix::app::press_text_section(*workspace, item, value);
+        }
+        if (!done) {
+            std::cerr << "tarnix: " << verb << ": no Text section item or file\n";
         }
     } else if (verb == "history") {
         std::string path;

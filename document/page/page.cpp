@@ -295,7 +295,7 @@ std::unique_ptr<CQB_VemoObjectGroupText> CQB_VemoPage::new_text_for(
         }
         default: {
             auto text = std::make_unique<CQB_VemoObjectGroupText>();
-            text->SetJustification(g_text_default_justification);
+            text->SetJustification(CurrentGlyphAttributes().justification);
             return text;
         }
     }

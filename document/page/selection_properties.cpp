@@ -777,10 +777,14 @@ void SetTextLineSpacing(CQB_VemoSelectionList& selection, double spacing, UndoAc
     }
 }
 
-void SetTextJustification(CQB_VemoSelectionList& selection, int value) {
+void SetTextJustification(CQB_VemoSelectionList& selection, int value, UndoAction* undo) {
     std::vector<CQB_VemoObjectGroupText*> texts;
     CollectTexts(selection, texts, kCollectStraight | kCollectArched);
     for (CQB_VemoObjectGroupText* text : texts) {
+        if (text->GetJustification() == value) {
+            continue;
+        }
+        add_edit_text_item(text, undo);
         text->SetJustification(value);
     }
 }

@@ -140,7 +140,8 @@ void SetTextSkew(CQB_VemoSelectionList& selection, double angle, bool all, UndoA
 void SetTextRotateType(CQB_VemoSelectionList& selection, std::uint32_t type, bool all,
                        UndoAction* undo);
 void SetTextLineSpacing(CQB_VemoSelectionList& selection, double spacing, UndoAction* undo);
-void SetTextJustification(CQB_VemoSelectionList& selection, int value);
+void SetTextJustification(CQB_VemoSelectionList& selection, int value,
+                          UndoAction* undo = nullptr);
 void SetTextJustifyOptions(CQB_VemoSelectionList& selection,
                            const CQB_VemoTextJustifyOptions& options);
 void CollectGlyphAttributes(const CQB_VemoSelectionList& selection,

@@ -3,7 +3,6 @@
 
 #include "document/text/text_object.h"
 
-std::int32_t g_text_default_justification = 0;
 std::int32_t g_arch_default_kind = 0;
 double g_arch_default_radius = kNewArchRadius;
 bool g_pending_font_choice = false;

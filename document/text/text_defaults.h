@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-// The justification of the current text attributes (0 left).
-extern std::int32_t g_text_default_justification;
 // The side of the circle a new arched text takes (0 over the top, 1 along the bottom).
 extern std::int32_t g_arch_default_kind;
 // Radius, in inches, of a new arched text at start.

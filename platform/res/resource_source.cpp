@@ -89,6 +89,8 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"ES_READONLY", 0x800},
         {"ES_WANTRETURN", 0x1000},
         {"CBS_DROPDOWNLIST", 0x3},
+        {"CBS_OWNERDRAWFIXED", 0x10},
+        {"CBS_HASSTRINGS", 0x200},
         {"PBS_SMOOTH", 0x1},
         {"PBS_MARQUEE", 0x8},
         {"SBS_HORZ", 0x0},

@@ -5,6 +5,7 @@
 #include "platform/win/detail/control_paint.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 
 namespace tarnix::platform::win_detail {
@@ -21,6 +22,8 @@ struct ComboData : ControlData {
     int hot = -1;  // the item under the pointer while the list is open
     int selection_at_open = -1;
     int dropped_width = 0;  // 0: as wide as the box
+    int list_item_height = 0;  // 0: the font's; an owner-drawn box asks its parent at first
+    int top = 0;               // the first row the open list shows
 };
 
 int item_height(HWND hwnd) {
@@ -34,6 +37,42 @@ int item_height(HWND hwnd) {
     }
     ReleaseDC(hwnd, dc);
     return std::max(1, static_cast<int>(ext.cy) + 2);
+}
+
+// An owner-drawn box (CBS_OWNERDRAWFIXED) has its parent draw each row and the selection field.
+bool draws_items(HWND combo) {
+    return (style_of(combo) & CBS_OWNERDRAWFIXED) != 0;
+}
+
+// The height of the open list's rows: set by CB_SETITEMHEIGHT, else measured by the parent of an
+// owner-drawn box, else the font's.
+int list_item_height(HWND combo, ComboData& data) {
+    if (data.list_item_height <= 0 && draws_items(combo)) {
+        MEASUREITEMSTRUCT measure;
+        measure.CtlType = ODT_COMBOBOX;
+        measure.CtlID = static_cast<UINT>(GetDlgCtrlID(combo));
+        measure.itemHeight = static_cast<UINT>(item_height(combo));
+        if (HWND parent = GetParent(combo)) {
+            SendMessageW(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+        }
+        data.list_item_height = std::clamp(static_cast<int>(measure.itemHeight), 1, 255);
+    }
+    return data.list_item_height > 0 ? data.list_item_height : item_height(combo);
+}
+
+int visible_rows(const ComboData& data) {
+    return std::clamp(data.model.count(), 1, kMaxVisibleItems);
+}
+
+// Scrolls the open list so that `row` is in view.
+void show_row(ComboData& data, int row) {
+    const int rows = visible_rows(data);
+    if (row < data.top) {
+        data.top = row;
+    } else if (row >= data.top + rows) {
+        data.top = row - rows + 1;
+    }
+    data.top = std::clamp(data.top, 0, std::max(0, data.model.count() - rows));
 }
 
 HWND combo_of_popup(HWND popup) {
@@ -72,8 +111,8 @@ void open_popup(HWND combo) {
     notify_parent(combo, CBN_DROPDOWN);
     RECT r;
     GetWindowRect(combo, &r);
-    int h = item_height(combo);
-    int rows = std::clamp(data->model.count(), 1, kMaxVisibleItems);
+    int h = list_item_height(combo, *data);
+    int rows = visible_rows(*data);
     HWND top = GetAncestor(combo, GA_ROOT);
     HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"ComboLBox", L"",
                                  WS_POPUP | WS_BORDER, r.left, r.bottom,
@@ -87,14 +126,15 @@ void open_popup(HWND combo) {
     data->popup = popup;
     data->hot = data->model.selection();
     data->selection_at_open = data->model.selection();
+    data->top = 0;
+    show_row(*data, std::max(0, data->hot));
+    // The box hears of its list before it shows, so that a keeper of the box can move it.
+    HDC dc = GetDC(popup);
+    SendMessageW(combo, WM_CTLCOLORLISTBOX, static_cast<WPARAM>(dc.value), handle_param(popup));
+    ReleaseDC(popup, dc);
     ShowWindow(popup, SW_SHOWNA);
     SetCapture(popup);
     InvalidateRect(combo, nullptr, TRUE);
-}
-
-// An owner-drawn box (CBS_OWNERDRAWFIXED) has its parent draw each row and the selection field.
-bool draws_items(HWND combo) {
-    return (style_of(combo) & CBS_OWNERDRAWFIXED) != 0;
 }
 
 void send_draw_item(HWND combo, const ComboData& data, HDC dc, const RECT& rect, int index,
@@ -161,10 +201,12 @@ void paint_popup(HWND popup) {
     if (!data) {
         return;
     }
-    int h = item_height(combo);
+    int h = list_item_height(combo, *data);
     const auto& items = data->model.items();
-    for (int i = 0; i < static_cast<int>(items.size()) && i < kMaxVisibleItems; ++i) {
-        RECT row{p.client.left, p.client.top + i * h, p.client.right, p.client.top + (i + 1) * h};
+    for (int i = data->top;
+         i < static_cast<int>(items.size()) && i < data->top + kMaxVisibleItems; ++i) {
+        const int y = p.client.top + (i - data->top) * h;
+        RECT row{p.client.left, y, p.client.right, y + h};
         if (draws_items(combo)) {
             send_draw_item(combo, *data, p.dc, row, i, i == data->hot ? ODS_SELECTED : 0);
             continue;
@@ -189,7 +231,8 @@ void choose(HWND hwnd, int index) {
         return;
     }
     if (data->popup) {
-        data->hot = index;
+        data->hot = std::min(index, data->model.count() - 1);
+        show_row(*data, data->hot);
         InvalidateRect(data->popup, nullptr, TRUE);
         return;
     }
@@ -296,6 +339,35 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return data->dropped_width;
         case CB_GETDROPPEDWIDTH:
             return data->dropped_width;
+        // Index -1 is the selection field, which keeps the font's height.
+        case CB_SETITEMHEIGHT:
+            if (static_cast<int>(static_cast<std::intptr_t>(wparam)) == -1) {
+                return 0;
+            }
+            if (lparam <= 0 || lparam > 255) {
+                return CB_ERR;
+            }
+            data->list_item_height = static_cast<int>(lparam);
+            return 0;
+        case CB_GETITEMHEIGHT:
+            return static_cast<int>(static_cast<std::intptr_t>(wparam)) == -1
+                       ? item_height(hwnd)
+                       : list_item_height(hwnd, *data);
+        case WM_CTLCOLORLISTBOX:
+            if (HWND parent = GetParent(hwnd)) {
+                return SendMessageW(parent, message, wparam, lparam);
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (data->popup) {
+                const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+                data->top -= notches * 3;
+                data->top = std::clamp(data->top, 0,
+                                       std::max(0, m.count() - visible_rows(*data)));
+                InvalidateRect(data->popup, nullptr, TRUE);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, message, wparam, lparam);
         case WM_GETTEXT: {
             const std::wstring* t = m.text(m.selection());
             auto* out = reinterpret_cast<wchar_t*>(lparam);
@@ -427,7 +499,7 @@ LRESULT combo_list_proc(HWND popup, UINT message, WPARAM wparam, LPARAM lparam) 
             GetClientRect(popup, &client);
             POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
             bool inside = PtInRect(&client, pt) != FALSE;
-            int row = pt.y / item_height(combo);
+            int row = data->top + pt.y / list_item_height(combo, *data);
             if (inside && row >= 0 && row < data->model.count() && data->hot != row) {
                 data->hot = row;
                 InvalidateRect(popup, nullptr, TRUE);

@@ -160,9 +160,7 @@ void paint_button(HWND hwnd) {
         if (radio) {
             Ellipse(p.dc, mark.left, mark.top, mark.right, mark.bottom);
         } else {
-            // An indeterminate box shows a grey mark.
-            const bool mixed = (st & kChecked) == BST_INDETERMINATE;
-            FillRect(p.dc, &mark, GetSysColorBrush(mixed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+            FillRect(p.dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
         }
     }
     SelectObject(p.dc, old_brush);

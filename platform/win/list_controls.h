@@ -72,6 +72,9 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+// The height of a combo box's list rows (index -1: its selection field).
+constexpr UINT CB_SETITEMHEIGHT = 0x0153;
+constexpr UINT CB_GETITEMHEIGHT = 0x0154;
 
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;

@@ -17,7 +17,9 @@
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/font_resources.h"
+#include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/text_section.h"
 
 namespace {
 
@@ -119,8 +121,40 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     return true;
 }
 
-void CQB_VemoWorkspaceUI::OnFontListChanged(int, int, bool) {
-    RefreshProperties();
+// The Text section follows its lists itself; a refresh would select the current font again.
+void CQB_VemoWorkspaceUI::OnFontListChanged(int list_number, int index, bool added) {
+    CQB_VemoPropertiesSectionUI4Text* section = GetTextSection();
+    if (section == nullptr || !section->GetHwnd()) {
+        RefreshProperties();
+        return;
+    }
+    switch (list_number) {
+        case CQB_VemoFontCache::kFavourites:
+            section->OnFavoritesChanged(index, added);
+            break;
+        case CQB_VemoFontCache::kDocument:
+            section->OnProjectFontsChanged(index, added);
+            break;
+        case CQB_VemoFontCache::kRecent:
+            section->OnFurtherFontsChanged(index, added);
+            break;
+        default:
+            // The view list follows, so that a choice reads the list it shows.
+            section->ViewList().SetSelection(CQB_VemoPropertiesSectionUI4Text::kViewAll);
+            section->ShowFontsOfView(CQB_VemoPropertiesSectionUI4Text::kViewAll);
+            break;
+    }
+}
+
+CQB_VemoPropertiesSectionUI4Text* CQB_VemoWorkspaceUI::GetTextSection() {
+    CQB_VemoPropertiesUI4* panel = GetPropertiesPanel();
+    return panel ? dynamic_cast<CQB_VemoPropertiesSectionUI4Text*>(
+                       panel->Section(CQB_VemoPropertiesUI4::kText))
+                 : nullptr;
+}
+
+void* CQB_VemoWorkspaceUI::GetFontPreviewContext() {
+    return GetPart(CQB_VemoWorkspacePartKind::kOnlineAccount0);
 }
 
 int CQB_VemoWorkspaceUI::AddUserFont(CQB_VemoFont* font) {

@@ -31,6 +31,7 @@
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/panels/properties/pos_size_workspace.h"
+#include "ui/panels/properties/text_workspace.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
@@ -64,6 +65,7 @@ class CQB_VemoPage;
 class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
 class CQB_VemoPropertiesSectionUI4PosSize;
+class CQB_VemoPropertiesSectionUI4Text;
 class CQB_VemoPropertiesUI4;
 class CQB_VemoPropSideBarUI;
 class CQB_VemoSelectionList;
@@ -105,7 +107,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::UndoFailureReporter,
                             public tarnix::document::AutosaveFailureReporter,
                             public tarnix::document::RecoveryHost,
-                            public CQB_VemoPosSizeWorkspace {
+                            public CQB_VemoPosSizeWorkspace,
+                            public CQB_VemoTextWorkspace {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -287,6 +290,9 @@ public:
     // client coordinates; a part without a window counts as an empty rectangle at 0.
     ::win::RECT GetPropertiesArea();
     virtual ::win::HWND GetSplitBarWindow() { return {}; }
+    CQB_VemoPropertiesSectionUI4Text* GetTextSection();
+    CQB_VemoFontCache* GetFontLists() override { return font_lists(); }
+    void* GetFontPreviewContext() override;
     virtual CQB_Menu* GetCutMenu();
     virtual ::win::HWND GetWindowHandle();
 

@@ -12,6 +12,7 @@
 #include "ui/panels/bars/panel_bars.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
+#include "ui/panels/properties/text_section.h"
 
 using namespace ::win;
 
@@ -19,8 +20,6 @@ const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4TarnixInf
     CQB_VemoPropSideBarUI_Entry::kTarnixInfo, 935, 5010, 100};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Document::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kDocument, 768, 5002, 220};
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Text::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kText, 773, 5004, 320};
 // Fill and stroke and Style share one dialog number.
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Appearance::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kAppearance, 769, 5001, 218};

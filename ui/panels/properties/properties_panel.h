@@ -177,7 +177,6 @@ protected:
     };
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4TarnixInfo)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Document)
-TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Text)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Appearance)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Style)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Hints)

@@ -1,0 +1,117 @@
+// Script steps of the Text section.
+#include "app/text_section_script.h"
+
+#include <fstream>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/text_section.h"
+
+using namespace ::win;
+using Section = CQB_VemoPropertiesSectionUI4Text;
+
+namespace tarnix::app {
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+    Section* section = workspace.GetTextSection();
+    return section && section->GetHwnd() ? section : nullptr;
+}
+
+CQB_ControlDropList* list_of(Section& section, int item) {
+    switch (item) {
+        case Section::kViewList:
+            return &section.ViewList();
+        case Section::kFontList:
+            return &section.FontList();
+        case Section::kSizingList:
+            return &section.SizingList();
+        case Section::kRotationKindList:
+            return &section.RotationKindList();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    Section* section = section_of(workspace);
+    if (!section) {
+        return false;
+    }
+    std::ofstream out(path.GetPathUtf8());
+    CQB_ControlDropList& fonts = section->FontList();
+    const HWND list = fonts.GetHwnd();
+    out << "view " << section->ShownView() << "\nfonts " << fonts.GetCount() << "\nfont "
+        << utf8(fonts.GetSelection() >= 0 ? fonts.GetItemText(fonts.GetSelection()) : L"")
+        << "\nmarker " << (section->MarkerShown() ? 1 : 0) << "\nentry "
+        << SendMessageW(list, CB_GETITEMHEIGHT, 0, 0) << " "
+        << SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0) << "\n";
+    const std::pair<const char*, int> boxes[] = {
+        {"size", Section::kSizeBox},     {"tracking", Section::kTrackingBox},
+        {"leading", Section::kLeadingBox}, {"offset", Section::kOffsetBox},
+        {"width", Section::kWidthBox},   {"angle", Section::kAngleBox},
+        {"y-angle", Section::kSkewAngleBox}};
+    for (const auto& [name, item] : boxes) {
+        out << name << " " << utf8(section->Box(item)->GetText()) << "\n";
+    }
+    out << "sizing " << section->SizingList().GetSelection() << " of "
+        << section->SizingList().GetCount() << "\nrotate "
+        << section->RotationKindList().GetSelection() << " of "
+        << section->RotationKindList().GetCount() << "\nbold "
+        << (section->BoldBox().GetCheck() ? 1 : 0) << "\nitalic "
+        << (section->ItalicBox().GetCheck() ? 1 : 0) << "\noptions "
+        << (IsWindowEnabled(section->Button(Section::kJustifyOptions)->GetHwnd()) ? 1 : 0)
+        << "\n";
+    return static_cast<bool>(out);
+}
+
+bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
+    Section* section = section_of(workspace);
+    CQB_ControlEditBox* box = section ? section->Box(item) : nullptr;
+    if (!box || !box->GetHwnd()) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box->GetHwnd(), wide.c_str());
+    section->OnControlNotify(0, box->GetHwnd());
+    return true;
+}
+
+bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
+    Section* section = section_of(workspace);
+    HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
+    if (!control) {
+        return false;
+    }
+    unsigned notification = BN_CLICKED;
+    if (CQB_ControlDropList* list = list_of(*section, item)) {
+        if (!list->SetSelection(value)) {
+            return false;
+        }
+        notification = CBN_SELCHANGE;
+    } else if (item == Section::kBoldBox || item == Section::kItalicBox) {
+        CQB_ControlCheckBox& box = item == Section::kBoldBox ? section->BoldBox()
+                                                              : section->ItalicBox();
+        box.SetCheck(!box.GetCheck());
+    } else if (!section->Button(item)) {
+        return false;
+    }
+    SendMessageW(section->GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
+                 handle_param(control));
+    return true;
+}
+
+}  // namespace tarnix::app
