@@ -28,6 +28,7 @@
 #include "tests/ui/main_window_test.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
+#include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -461,9 +462,8 @@ TEST_F(DialogFactories, TheOtherFactoriesBuildWithTheirArguments) {
     std::unique_ptr<CQB_VemoChooseFileUI> choose(w.CreateChooseFileUI(&options));
     ASSERT_NE(choose, nullptr);
     EXPECT_EQ(choose->GetOptions(), &options);
-    std::unique_ptr<CQB_VemoSaveFileUI> save(w.CreateSaveFileUI());
+    std::unique_ptr<CQB_VemoSaveFileUI> save = w.CreateSaveFileUI();
     ASSERT_NE(save, nullptr);
-    EXPECT_NE(save->GetOptions(), nullptr);
     std::unique_ptr<CQB_VemoChooseFolderUI> folder(w.CreateChooseFolderUI(&options));
     ASSERT_NE(folder, nullptr);
     EXPECT_FALSE(folder->GetResult().success);

@@ -94,10 +94,6 @@ CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOpti
     return new_dialog<CQB_VemoChooseFileUI>(options, this);
 }
 
-CQB_VemoSaveFileUI* CQB_VemoWorkspaceUI::CreateSaveFileUI() {
-    return new_dialog<CQB_VemoSaveFileUI>(this);
-}
-
 CQB_VemoChooseFolderUI* CQB_VemoWorkspaceUI::CreateChooseFolderUI(CQB_FileDialogOptions* options) {
     return new_dialog<CQB_VemoChooseFolderUI>(options, this);
 }

@@ -60,14 +60,6 @@ int ImageFxDialogResource(std::int32_t kind) {
 
 }  // namespace tarnix::ui
 
-CQB_VemoSaveFileUI::CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace)
-    : CQB_VemoChooseFileUI(nullptr, workspace),
-      own_options_(std::make_unique<CQB_FileDialogOptions>()) {
-    set_options(own_options_.get());
-}
-
-CQB_VemoSaveFileUI::~CQB_VemoSaveFileUI() = default;
-
 CQB_VemoChooseFolderUI::CQB_VemoChooseFolderUI(CQB_FileDialogOptions* options,
                                                CQB_VemoWorkspaceUI* workspace)
     : CQB_VemoChooseFileUI(options, workspace), result_(std::make_unique<CQB_FileDialogResult>()) {}

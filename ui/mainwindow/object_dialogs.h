@@ -114,21 +114,8 @@ public:
         : CQB_VemoCommandDialog(workspace), options_(options) {}
     CQB_FileDialogOptions* GetOptions() const { return options_; }
 
-protected:
-    void set_options(CQB_FileDialogOptions* options) { options_ = options; }
-
 private:
     CQB_FileDialogOptions* options_ = nullptr;
-};
-
-// Shows options of its own, made with it.
-class CQB_VemoSaveFileUI : public CQB_VemoChooseFileUI {
-public:
-    explicit CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace);
-    ~CQB_VemoSaveFileUI() override;
-
-private:
-    std::unique_ptr<CQB_FileDialogOptions> own_options_;
 };
 
 // Answers into a result record of its own.

@@ -345,8 +345,6 @@ bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
 }
 
-}
-
 bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
     return false;
 }
