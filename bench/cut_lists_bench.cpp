@@ -132,10 +132,10 @@ BENCHMARK(BM_RepaintCached)->Unit(benchmark::kMillisecond);
 void BM_RsvgThumbnail(benchmark::State& state) {
     Scene& s = scene();
     const std::string command =
-        "rsvg-convert -w 26 -o /dev/null '" + s.svg_path + "' > /dev/null 2>&1";
+        "rsvg-convert -w 26 '" + s.svg_path + "' > /dev/null 2>&1";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("rsvg-convert (librsvg2-bin) is missing");
+            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
             break;
         }
     }
