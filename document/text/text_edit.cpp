@@ -180,24 +180,25 @@ void CQB_VemoObjectGroupText::InsertGlyphs(
     move_text_entry(advances, 0);
 }
 
-bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
-                                                 tarnix::document::UndoAction* undo) {
-    if (!glyph) {
-        return false;
-    }
-    give_appearance(*glyph, true);
+int CQB_VemoObjectGroupText::begin_typing_at_caret(tarnix::document::UndoAction* undo) {
     clamp_caret();
     int start = 0, end = 0;
     GetSelectionRange(&start, &end);
     if (start != end) {
         delete_plain(0, undo, false);
     }
-    const int index = selectionCaret;
-    const CQB_VemoObjectGlyph* before = GlyphAt(index - 1);
-    int line = 1;
-    if (before != nullptr) {
-        line = before->line + (is_break(*before) ? 1 : 0);
+    const CQB_VemoObjectGlyph* before = GlyphAt(selectionCaret - 1);
+    return before != nullptr ? before->line + (is_break(*before) ? 1 : 0) : 1;
+}
+
+bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
+                                                 tarnix::document::UndoAction* undo) {
+    if (!glyph) {
+        return false;
     }
+    give_appearance(*glyph, true);
+    const int line = begin_typing_at_caret(undo);
+    const int index = selectionCaret;
     const double x = advance_before_on_line(*this, index, line);
     glyph->line = line;
     glyph->TranslateBy(x - glyph->PlacedX() / kUnits,
@@ -254,15 +255,8 @@ void CQB_VemoObjectGroupText::InsertGlyphsAtCaret(
     if (next == glyphs.size()) {
         return;
     }
-    clamp_caret();
-    int start = 0, end = 0;
-    GetSelectionRange(&start, &end);
-    if (start != end) {
-        delete_plain(0, undo, false);
-    }
+    const int first_line = begin_typing_at_caret(undo);
     const int index = selectionCaret;
-    const CQB_VemoObjectGlyph* before = GlyphAt(index - 1);
-    const int first_line = before != nullptr ? before->line + (is_break(*before) ? 1 : 0) : 1;
     int line = first_line;
     double x = advance_before_on_line(*this, index, line);
     // What the glyphs after the caret on its line move by, as each insertion would move them.

@@ -255,6 +255,8 @@ protected:
     // (`mode` bit 0 clear) or the one before it (`*stepped_back` set). False when there is none.
     bool caret_delete_range(int mode, int* start, int* end, bool* stepped_back);
     // The plain deletion: the caret range, the glyph at the caret or the one before it.
+    // Clears the selection (into `undo`) for typing at the caret; the caret's line.
+    int begin_typing_at_caret(tarnix::document::UndoAction* undo);
     bool delete_plain(int mode, tarnix::document::UndoAction* undo, bool single_line);
     // Runs a per-glyph change over the range, moving later glyphs of each line by the change of
     // advance; answers the first affected line (0 for none).
