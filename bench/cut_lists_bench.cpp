@@ -101,7 +101,7 @@ void BM_PaintAndScroll(benchmark::State& state) {
         state.ResumeTiming();
         paint_and_scroll(s.list);
     }
-    state.counters["thumbnails"] = (kShownRows + kScrollRows);
+    state.counters["rows_covered"] = kShownRows + kScrollRows;
 }
 BENCHMARK(BM_PaintAndScroll)->Unit(benchmark::kMillisecond);
 
