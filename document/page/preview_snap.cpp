@@ -580,32 +580,40 @@ int CQB_VemoSnapIndex::FindSnapForRect(const double box[4], std::uint32_t flags,
 int CQB_VemoSnapIndex::DrawSnapLines(const CQB_VemoSelectionList& selection,
                                      const CQB_VemoSnapResult& result, CQB_DrawContext& ctx,
                                      int dirty[4]) {
+    // A line reaches from its edge's own extent to the selection; with nothing selected it keeps
+    // its own extent instead of reaching the page origin.
     tarnix::geometry::Box b;
-    selection.GetBounds(&b, false);
+    const bool selected = selection.GetBounds(&b, false);
+    auto span = [selected](double from, double to, double low, double high) {
+        return selected ? std::array<double, 2>{std::min(from, low), std::max(to, high)}
+                        : std::array<double, 2>{from, to};
+    };
     std::vector<std::array<double, 4>> lines;
+    auto vertical = [&](const CQB_VemoSnapEdge& e, double low, double high) {
+        const auto [top, bottom] = span(e.from, e.to, low, high);
+        lines.push_back({double(e.pos), top, double(e.pos), bottom});
+    };
+    auto horizontal = [&](const CQB_VemoSnapEdge& e, double low, double high) {
+        const auto [left, right] = span(e.from, e.to, low, high);
+        lines.push_back({left, double(e.pos), right, double(e.pos)});
+    };
     for (const CQB_VemoSnapEdge* e : {result.x1, result.x2}) {
         if (e != nullptr) {
-            lines.push_back({double(e->pos), std::min<double>(e->from, b.y1), double(e->pos),
-                             std::max<double>(e->to, b.y2)});
+            vertical(*e, b.y1, b.y2);
         }
     }
     for (const CQB_VemoSnapEdge* e : {result.y1, result.y2}) {
         if (e != nullptr) {
-            lines.push_back({std::min<double>(e->from, b.x1), double(e->pos),
-                             std::max<double>(e->to, b.x2), double(e->pos)});
+            horizontal(*e, b.x1, b.x2);
         }
     }
     if (g_snap_to_centers) {
         const double cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
         if (result.x_center != nullptr) {
-            const auto* e = result.x_center;
-            lines.push_back({double(e->pos), std::min<double>(e->from, cy), double(e->pos),
-                             std::max<double>(e->to, cy)});
+            vertical(*result.x_center, cy, cy);
         }
         if (result.y_center != nullptr) {
-            const auto* e = result.y_center;
-            lines.push_back({std::min<double>(e->from, cx), double(e->pos),
-                             std::max<double>(e->to, cx), double(e->pos)});
+            horizontal(*result.y_center, cx, cx);
         }
     }
     if (lines.empty()) {

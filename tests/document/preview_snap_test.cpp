@@ -196,4 +196,14 @@ TEST(Snap, DrawSnapLinesSpansSelectionAndEdge) {
     EXPECT_EQ(dirty[1], 0);
     EXPECT_EQ(dirty[3], 288);  // the selection's bottom edge
     EXPECT_EQ(index.DrawSnapLines(page.selection, CQB_VemoSnapResult{}, ctx, dirty), 0);
+    // With nothing selected the line keeps its own extent (it reached the page origin).
+    page.selection.Clear();
+    CQB_VemoSnapEdge row{192, 48, 144, nullptr};  // y = 192 from x 48 to 144
+    result = CQB_VemoSnapResult{};
+    result.y1 = &row;
+    EXPECT_EQ(index.DrawSnapLines(page.selection, result, ctx, dirty), 1);
+    EXPECT_EQ(dirty[0], 48);
+    EXPECT_EQ(dirty[1], 192);
+    EXPECT_EQ(dirty[2], 144);
+    EXPECT_EQ(dirty[3], 192);
 }

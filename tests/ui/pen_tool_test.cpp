@@ -15,6 +15,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/page/preview_snap.h"
 #include "document/text/path_text.h"
 #include "document/undo/undo_manager.h"
 #include "formats/project/plyx_v5.h"
@@ -471,6 +472,55 @@ TEST_F(PenTool, HoverShowsWhatAPressWouldDo) {
     ASSERT_NE(s, nullptr);
     expect_at(s->LastNode(), node_at(5, 5), "pending end");
     EXPECT_EQ(history().size(), 2u) << "hovering changes nothing";
+}
+
+TEST_F(PenTool, HoverNearAGridLineShowsItsSnapLine) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.snap_grid = true;
+    settings.snap_guide = settings.snap_obj = false;
+    g_grid_spacing = 1.0;
+    ui::apply_snap_settings(settings);
+    struct Restore {
+        ~Restore() {
+            g_snap_to_grid = g_snap_to_guides = g_snap_to_centers = g_snap_into_groups = 0;
+        }
+    } restore;
+    // Blue ink on the screen buffer at (x, y) inches, one pixel either side.
+    auto blue_at = [this](double x, double y) {
+        double px = 0;
+        double py = 0;
+        canvas().DocumentToClient(x, y, &px, &py);
+        for (int dx = -1; dx <= 1; ++dx) {
+            const std::uint32_t rgb = CanvasHarness::pixel(
+                harness_->screen_buffer(), static_cast<int>(std::lround(px)) + dx,
+                static_cast<int>(std::lround(py)));
+            if ((rgb & 0xFF) > 0x80 && (rgb >> 16) < 0x80) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto hover = [this](double x, double y) {
+        settle();
+        harness_->move(at(x, y));
+    };
+    struct Case {
+        const char* name;
+        bool drawing;
+    };
+    for (const Case c : {Case{"no path drawn", false}, Case{"a path drawn", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.drawing) {
+            click(1, 1);
+        }
+        hover(2.01, 2.5);
+        EXPECT_TRUE(pen().snapLinesShown);
+        EXPECT_TRUE(blue_at(2, 2.2)) << "the grid line crosses the view";
+        hover(2.5, 2.5);
+        EXPECT_FALSE(pen().snapLinesShown);
+        EXPECT_FALSE(blue_at(2, 2.2)) << "the line goes when the pointer leaves it";
+    }
+    key(VK_ESCAPE);
 }
 
 TEST_F(PenTool, AltClickDeletesANode) {

@@ -2,6 +2,7 @@
 // path, nudges and the node tool lent under Ctrl.
 #include "ui/canvas/tools/pen_tool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -208,26 +209,35 @@ bool CQB_VemoToolUI_Draw::constrained() const {
     return canvas->IsShiftKeyDown() || GetAppSettings().draw_bez_constrain;
 }
 
-void CQB_VemoToolUI_Draw::prepare_point(double* x, double* y) const {
+bool CQB_VemoToolUI_Draw::snap_target(double x, double y, CQB_VemoSnapResult* snapped) const {
+    *snapped = CQB_VemoSnapResult{};
+    CQB_VemoPage* p = page();
+    if (!p || !any_snap_on()) {
+        return false;
+    }
+    const double at[2] = {x * kUnitsPerInch, y * kUnitsPerInch};
+    return p->snap_index.FindSnapForPoint(at, snapped) > 0;
+}
+
+void CQB_VemoToolUI_Draw::prepare_point(double* x, double* y, CQB_VemoSnapResult* snapped) const {
     CQB_VemoObject* path = PenPath();
     CQB_VemoSubPath* drawing = path ? path->path_list.openSubPath : nullptr;
     const CQB_VemoPathNode* active = drawing ? drawing->penNode : nullptr;
-    CQB_VemoPage* p = page();
-    if (p && any_snap_on()) {
-        const double at[2] = {*x * kUnitsPerInch, *y * kUnitsPerInch};
-        CQB_VemoSnapResult snap;
-        if (p->snap_index.FindSnapForPoint(at, &snap)) {
-            const CQB_VemoSnapEdge* vertical = snap.x1 ? snap.x1 : snap.x_center ? snap.x_center
-                                                                                : snap.x2;
-            const CQB_VemoSnapEdge* horizontal = snap.y1 ? snap.y1 : snap.y_center ? snap.y_center
-                                                                                  : snap.y2;
-            if (vertical) {
-                *x = vertical->pos / kUnitsPerInch;
-            }
-            if (horizontal) {
-                *y = horizontal->pos / kUnitsPerInch;
-            }
+    CQB_VemoSnapResult snap;
+    if (snap_target(*x, *y, &snap)) {
+        const CQB_VemoSnapEdge* vertical = snap.x1 ? snap.x1 : snap.x_center ? snap.x_center
+                                                                            : snap.x2;
+        const CQB_VemoSnapEdge* horizontal = snap.y1 ? snap.y1 : snap.y_center ? snap.y_center
+                                                                              : snap.y2;
+        if (vertical) {
+            *x = vertical->pos / kUnitsPerInch;
         }
+        if (horizontal) {
+            *y = horizontal->pos / kUnitsPerInch;
+        }
+    }
+    if (snapped) {
+        *snapped = snap;
     }
     if (!active || !constrained()) {
         return;
@@ -591,7 +601,8 @@ void CQB_VemoToolUI_Draw::hover(double x, double y) {
         hover_without_path(x, y);
         return;
     }
-    prepare_point(&x, &y);
+    CQB_VemoSnapResult snap;
+    prepare_point(&x, &y, &snap);
     CQB_VemoSubPath* drawing = path->path_list.openSubPath;
     const CQB_VemoPathNode* active = drawing ? drawing->penNode : nullptr;
     auto collapse = [&] {
@@ -632,7 +643,7 @@ void CQB_VemoToolUI_Draw::hover(double x, double y) {
         }
     }
     CQB_VemoPathNode* marked = path->FindNodeAt(x, y, CQB_VemoPathList::kSearchNoLastNode);
-    draw_preview(path, marked);
+    draw_preview(path, marked, &snap, x, y);
     canvas->penHoverNode = marked;
 }
 
@@ -643,6 +654,8 @@ void CQB_VemoToolUI_Draw::hover_without_path(double x, double y) {
     const bool alt = canvas->IsAltDown();
     CQB_VemoPathNode* node = nullptr;
     bool segment = false;
+    CQB_VemoSnapResult snap;
+    const bool snapping = snap_target(x, y, &snap);
     if (found) {
         node = found->FindNodeAt(x, y, CQB_VemoPathList::kSearchNoControls);
         if (node) {
@@ -676,6 +689,7 @@ void CQB_VemoToolUI_Draw::hover_without_path(double x, double y) {
             found->Draw(screen, kHoverDrawMode | DRAW_STROKE | DRAW_GIVEN_STROKE | DRAW_HAIRLINE,
                         &highlight, &found->layer_color);
             cairo_restore(screen.cr);
+            draw_snap_lines(screen, snapping ? &snap : nullptr, x, y);
             if (node) {
                 draw_marker(*canvas, *node, 5, kHoverMarker);
             }
@@ -683,19 +697,67 @@ void CQB_VemoToolUI_Draw::hover_without_path(double x, double y) {
         canvas->PresentScreen();
         return;
     }
-    if (canvas->penHoverObject) {
+    if (!found || canvas->penHoverObject) {
         canvas->SetCursorKind(kCursorPen, false);
+    }
+    if (canvas->penHoverObject || snapLinesShown || snapping) {
         canvas->documentLayer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
         canvas->DrawSelectionFrame(canvas->screenBuffer);
+        draw_snap_lines(canvas->screenBuffer, snapping ? &snap : nullptr, x, y);
         canvas->PresentScreen();
-    } else if (!found) {
-        canvas->SetCursorKind(kCursorPen, false);
     }
     canvas->penHoverObject = nullptr;
     canvas->penHoverNode = nullptr;
 }
 
-void CQB_VemoToolUI_Draw::draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* marked) {
+void CQB_VemoToolUI_Draw::draw_snap_lines(CQB_DrawContext& ctx, const CQB_VemoSnapResult* snapped,
+                                          double x, double y) {
+    snapLinesShown = false;
+    CQB_VemoPage* p = page();
+    if (!snapped || !p || !ctx.cr) {
+        return;
+    }
+    // Copies: the index's own edges are shared. Grid and guide lines have no extent of their own
+    // and cross the visible area; object edges are stretched to reach the point.
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    canvas->ClientToDocument(0, 0, &left, &top);
+    canvas->ClientToDocument(canvas->clientWidth, canvas->clientHeight, &right, &bottom);
+    auto reaching = [](const CQB_VemoSnapEdge* edge, double along, double low, double high,
+                       CQB_VemoSnapEdge* copy) {
+        if (!edge) {
+            return static_cast<CQB_VemoSnapEdge*>(nullptr);
+        }
+        auto units = [](double inches) {
+            return static_cast<std::int32_t>(std::clamp(inches * kUnitsPerInch, -2.0e9, 2.0e9));
+        };
+        *copy = *edge;
+        if (!copy->object) {
+            copy->from = units(low);
+            copy->to = units(high);
+        }
+        copy->from = std::min(copy->from, units(along));
+        copy->to = std::max(copy->to, units(along));
+        return copy;
+    };
+    CQB_VemoSnapEdge edges[6];
+    CQB_VemoSnapResult shown;
+    shown.x1 = reaching(snapped->x1, y, top, bottom, &edges[0]);
+    shown.x_center = reaching(snapped->x_center, y, top, bottom, &edges[1]);
+    shown.x2 = reaching(snapped->x2, y, top, bottom, &edges[2]);
+    shown.y1 = reaching(snapped->y1, x, left, right, &edges[3]);
+    shown.y_center = reaching(snapped->y_center, x, left, right, &edges[4]);
+    shown.y2 = reaching(snapped->y2, x, left, right, &edges[5]);
+    cairo_save(ctx.cr);
+    canvas->ApplyViewTransform(ctx);
+    snapLinesShown = p->snap_index.DrawSnapLines(p->selection, shown, ctx, nullptr) > 0;
+    cairo_restore(ctx.cr);
+}
+
+void CQB_VemoToolUI_Draw::draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* marked,
+                                       const CQB_VemoSnapResult* snapped, double x, double y) {
     CQB_DrawContext& screen = canvas->screenBuffer;
     if (!screen.cr) {
         return;
@@ -705,6 +767,7 @@ void CQB_VemoToolUI_Draw::draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* m
     canvas->ApplyViewTransform(screen);
     path->Draw(screen, kPreviewDrawMode, &path->layer_color, &path->layer_color);
     cairo_restore(screen.cr);
+    draw_snap_lines(screen, snapped, x, y);
     if (marked) {
         draw_marker(*canvas, *marked, 2, kPenMarker);
     }

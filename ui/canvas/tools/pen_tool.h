@@ -11,10 +11,12 @@
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/tool_ui.h"
 
+class CQB_DrawContext;
 class CQB_VemoDocument;
 class CQB_VemoObject;
 class CQB_VemoPage;
 struct CQB_VemoPathNode;
+struct CQB_VemoSnapResult;
 struct CQB_VemoSubPath;
 
 namespace tarnix::ui {
@@ -89,8 +91,15 @@ private:
     CQB_VemoPage* page() const;
     // The pointer in inches with the cursor's hot spot and `extra` pixels added.
     void pointer_inches(double* x, double* y, int extra_x = 0, int extra_y = 0) const;
-    // Snapping and the Shift or "draw_bez_constrain" rays, relative to the active node (inches).
-    void prepare_point(double* x, double* y) const;
+    // Snapping and the Shift or "draw_bez_constrain" rays, relative to the active node (inches);
+    // `snapped` receives the snap target found, if any.
+    void prepare_point(double* x, double* y, CQB_VemoSnapResult* snapped = nullptr) const;
+    // The snap target of a point for display alone (inches); false when snapping is off or none.
+    bool snap_target(double x, double y, CQB_VemoSnapResult* snapped) const;
+    // The target's lines on `ctx` under the view, reaching the point (inches); sets
+    // `snapLinesShown`.
+    void draw_snap_lines(CQB_DrawContext& ctx, const CQB_VemoSnapResult* snapped, double x,
+                         double y);
     bool constrained() const;
     // A press while a path is drawn; true when it was answered without placing a node.
     bool press_on_drawn_path(CQB_VemoObject* path, double x, double y);
@@ -108,6 +117,7 @@ private:
     // The pending end node and its control onto (x, y) in 1/96 inch.
     static void move_pending_end(CQB_VemoSubPath* drawing, double x, double y);
     // The document layer with the path in its preview look over it, presented.
-    void draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* marked);
+    void draw_preview(CQB_VemoObject* path, CQB_VemoPathNode* marked,
+                      const CQB_VemoSnapResult* snapped = nullptr, double x = 0, double y = 0);
     void repaint_all();
 };
