@@ -1,5 +1,6 @@
 // Font files and sizes in the running program: a scripted headless run loads a font file
-// through "Load Font File...", types a text, sets a size from the Size menu and undoes it.
+// through "Load Font File...", types a text, sets a size from the Size menu and undoes it; a
+// second one types a size into Font Size and opens Font Preview.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -59,6 +60,39 @@ TEST(FontCommandsRun, LoadsAFontFileAndSetsTheSizeOfATextUndoably) {
     EXPECT_NE(history.find("action Add text\naction Add text\naction Font size\n"),
               std::string::npos)
         << history;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FontCommandsRun, FontSizeTakesATypedSizeAndFontPreviewOpensOnTheText) {
+    char pattern[] = "/tmp/tarnix_font_dialogs_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        // 33019 Size > Other..., 33488 Font Preview; box 1205 is the size, 2 cancels.
+        script << "text-at 2 2 2 hi\n"
+               << "tool 0\n"
+               << "command 33019\n"
+               << "text-active 1205 2.5\n"
+               << "button-active 1\n"
+               << "font-report\n"
+               << "command 33488\n"
+               << "texts-active " << at << "preview.txt\n"
+               << "button-active 2\n"
+               << "history " << at << "history.txt\n"
+               << "close\n";
+    }
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("tarnix: fonts: size 2.5, glyph size 2.5"), std::string::npos) << out;
+    const std::string preview = read_text(dir / "preview.txt");
+    EXPECT_NE(preview.find("Font Preview"), std::string::npos) << preview;
+    EXPECT_NE(preview.find("Change font"), std::string::npos) << preview;
+    const std::string history = read_text(dir / "history.txt");
+    EXPECT_NE(history.find("action Font size\n"), std::string::npos) << history;
     std::filesystem::remove_all(dir);
 }
 

@@ -74,6 +74,7 @@ public:
 
     // The zoom of the dialog's slider (position / 100).
     void SetZoom(double zoom) { zoom_ = zoom; }
+    double Zoom() const { return zoom_; }
     void SetSelectionOnly(bool on) { selection_only_ = on; }
     void ClearPicked() { picked_.clear(); }
     // "Change font" of the dialog, enabled exactly when one font is picked (not owned).

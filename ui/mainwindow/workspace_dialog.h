@@ -365,8 +365,12 @@ public:
     // Starts closing the documents for exit, as closing the window does.
     virtual bool RequestExit();
     bool OnClose() override;
-    // The Font Size dialog; null until it exists.
-    virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog() { return {}; }
+    // The Font Size dialog.
+    virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
+    // The Missing Font dialog, once for each font a project names and this machine lacks.
+    int AskMissingFont(const CQB_WString& name, CQB_WString& replacement) override;
+    // Text > Font Preview: the selected text in every installed font.
+    void OnFontPreview() override;
     static constexpr int kFontSizeTemplate = 343;
     static constexpr int kFontSizeDialogNumber = 2122;
     // The window's own commands, reached through the dispatch; each is empty until the issue of

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "core/system/system_queries.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
@@ -19,6 +18,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/controls/drop_down_placement.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -50,7 +50,6 @@ constexpr unsigned kLeadingStepString = 9855;
 constexpr unsigned kAddFavoriteIcon = 285;
 constexpr unsigned kRemoveFavoriteIcon = 309;
 
-constexpr DWORD kPrimaryMonitorWhenNone = 1;
 constexpr int kSelectionTool = 0;
 constexpr int kNodeTool = 1;
 constexpr double kBoxLimit = 99999;
@@ -73,21 +72,6 @@ int justification_of_item(int item) {
         }
     }
     return -1;
-}
-
-// The work area of the monitor showing `window`; asked directly when no application installed
-// the provider.
-bool work_area_of(HWND window, CQB_WorkArea* area) {
-    if (GetMonitorWorkArea(*area,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.value)))) {
-        return true;
-    }
-    MONITORINFO info;
-    if (!GetMonitorInfoW(MonitorFromWindow(window, kPrimaryMonitorWhenNone), &info)) {
-        return false;
-    }
-    *area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
-    return true;
 }
 
 // The commits of the four spacing boxes, in their order.
@@ -474,14 +458,7 @@ LRESULT Section::KeepDropDownOnScreen(HWND hwnd, UINT message, WPARAM wparam, LP
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     if (message == WM_CTLCOLORLISTBOX && lparam) {
-        const HWND drop_down = handle_cast<HWND>(lparam);
-        RECT box;
-        CQB_WorkArea area;
-        if (GetWindowRect(drop_down, &box) && work_area_of(hwnd, &area) && box.right > area.right) {
-            const int shift = box.right - area.right;
-            SetWindowPos(drop_down, HWND(), box.left - shift, box.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        tarnix::ui::KeepDropDownInWorkArea(hwnd, handle_cast<HWND>(lparam));
     }
     return CallWindowProcW(section->font_list_proc_, hwnd, message, wparam, lparam);
 }
