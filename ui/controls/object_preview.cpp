@@ -523,3 +523,133 @@ void CQB_VemoControlTilePreview::PresentToWindow() {
         ReleaseDC(hwnd_, dc);
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Path preview
+
+CQB_VemoControlObjectPathPreview::CQB_VemoControlObjectPathPreview() {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlObjectPathPreview>(
+        tarnix::framework::solid_control_brush(), &registered);
+}
+
+CQB_VemoControlObjectPathPreview::~CQB_VemoControlObjectPathPreview() {
+    DetachObjects();
+    cached_.Release();
+    buffer_.Release();
+    CQB_Control::DetachWindow();
+}
+
+bool CQB_VemoControlObjectPathPreview::OnAttached() {
+    bind_user_data();
+    tarnix::framework::client_size(hwnd_, &width_, &height_);
+    buffer_.Fit(width_, height_);
+    cached_.Fit(width_, height_);
+    buffer_.Context().Clear(kWhite);
+    return true;
+}
+
+void CQB_VemoControlObjectPathPreview::PresentToWindow() {
+    if (!hwnd_) {
+        return;
+    }
+    if (HDC dc = GetDC(hwnd_)) {
+        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, width_, height_);
+        ReleaseDC(hwnd_, dc);
+    }
+}
+
+bool CQB_VemoControlObjectPathPreview::SetObjects(const tarnix::ui::PreviewObjects* objects) {
+    list_.objects.clear();
+    if (objects) {
+        list_.Collect(*objects, false);
+    }
+    objects_ = objects;
+    Relayout();
+    PresentToWindow();
+    return true;
+}
+
+void CQB_VemoControlObjectPathPreview::DetachObjects() {
+    objects_ = nullptr;
+    list_.objects.clear();
+}
+
+void CQB_VemoControlObjectPathPreview::DrawGrid() {
+    tarnix::ui::draw_preview_grid(buffer_.Cairo(), width_, height_);
+}
+
+void CQB_VemoControlObjectPathPreview::Render(std::int32_t options) {
+    if (!objects_ || !buffer_.Cairo()) {
+        return;
+    }
+    int rect[4];
+    tarnix::ui::preview_target_rect(width_, height_, rect);
+    last_flags_ = tarnix::ui::preview_draw_flags(options, 0x200);
+    list_.Draw(buffer_.Context(), rect, last_flags_);
+}
+
+void CQB_VemoControlObjectPathPreview::Relayout() {
+    int w = 0;
+    int h = 0;
+    tarnix::framework::client_size(hwnd_, &w, &h);
+    if (w > width_ || h > height_ || !buffer_.Cairo()) {
+        buffer_.Fit(w, h);
+        cached_.Fit(w, h);
+    }
+    width_ = w;
+    height_ = h;
+    cairo_t* cr = buffer_.Cairo();
+    if (!cr) {
+        return;
+    }
+    buffer_.Context().Clear(kWhite);
+    cairo_set_line_width(cr, 1);
+    DrawGrid();
+    Render(CQB_VemoControlObjectPreview::kShowNodes);
+    if (cairo_t* keep = cached_.Cairo()) {
+        cairo_surface_flush(buffer_.Context().surface);
+        cairo_save(keep);
+        cairo_set_source_surface(keep, buffer_.Context().surface, 0, 0);
+        cairo_paint(keep);
+        cairo_restore(keep);
+    }
+}
+
+void CQB_VemoControlObjectPathPreview::RelayoutAndPresent() {
+    Relayout();
+    PresentToWindow();
+}
+
+void CQB_VemoControlObjectPathPreview::HighlightItem(const CQB_VemoSubPath* item) {
+    cairo_t* cr = buffer_.Cairo();
+    if (!item || !cr) {
+        return;
+    }
+    if (cached_.Cairo()) {
+        cairo_surface_flush(cached_.Context().surface);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, cached_.Context().surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    int rect[4];
+    tarnix::ui::preview_target_rect(width_, height_, rect);
+    tarnix::document::DrawFittedSubPath(list_.objects, *item, kHighlight, buffer_.Context(),
+                                        rect);
+    PresentToWindow();
+}
+
+std::optional<LRESULT> CQB_VemoControlObjectPathPreview::OnWindowMessage(UINT message,
+                                                                         WPARAM wparam,
+                                                                         LPARAM lparam) {
+    if (message == WM_PAINT) {
+        tarnix::ui::paint_window(hwnd_, [this] { PresentToWindow(); });
+        return 0;
+    }
+    if (message == WM_LBUTTONDOWN &&
+        OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam)) {
+        return 0;
+    }
+    return std::nullopt;
+}

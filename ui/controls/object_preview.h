@@ -12,6 +12,7 @@
 
 class CQB_ControlScrollViewContent;
 class CQB_VemoObject;
+struct CQB_VemoSubPath;
 struct CQB_VemoTilingSettings;
 
 namespace tarnix::ui {
@@ -168,4 +169,46 @@ private:
     ::win::HCURSOR size_we_ = nullptr;
     ::win::HCURSOR size_ns_ = nullptr;
     CQB_VemoTileEditor* editor_;
+};
+
+// The Path Details dialog's preview: one path with its nodes, and the sub-path chosen in the
+// dialog's list drawn over it in red.
+class CQB_VemoControlObjectPathPreview : public CQB_Control {
+public:
+    static constexpr const wchar_t* kClassName = L"WNDCLASS_VEMO_OBJECT_PATH_PREVIEW";
+    static constexpr unsigned kFocusOn = 0;
+    static constexpr ::win::COLORREF kHighlight = ::win::RGB(255, 0, 0);
+
+    CQB_VemoControlObjectPathPreview();
+    ~CQB_VemoControlObjectPathPreview() override;
+
+    bool OnAttached() override;
+    virtual void PresentToWindow();
+    virtual bool OnButtonDown(int x, int y, ::win::WPARAM keys) { return false; }
+    // The caller's objects (not owned; null shows nothing), drawn and presented. Answers true.
+    virtual bool SetObjects(const tarnix::ui::PreviewObjects* objects);
+    virtual void DrawGrid();
+    virtual void Render(std::int32_t options);
+    // Draws again at the client size (the buffers grow with it) and keeps the drawing.
+    void Relayout();
+    void RelayoutAndPresent();
+    // The kept drawing with `item` over it in red; null is ignored.
+    void HighlightItem(const CQB_VemoSubPath* item);
+    // Forgets the objects: the dialog calls it before it frees them.
+    void DetachObjects();
+
+    std::uint32_t LastDrawFlags() const { return last_flags_; }
+    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
+
+    std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
+                                                  ::win::LPARAM lparam);
+
+private:
+    tarnix::ui::BackBuffer buffer_;
+    tarnix::ui::BackBuffer cached_;
+    int width_ = 0;
+    int height_ = 0;
+    CQB_VemoPreviewList list_;
+    const tarnix::ui::PreviewObjects* objects_ = nullptr;
+    std::uint32_t last_flags_ = 0;
 };

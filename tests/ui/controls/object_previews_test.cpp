@@ -100,6 +100,36 @@ TEST_F(ObjectPreviews, ADetachedPreviewPaintsNothingFreed) {
     EXPECT_EQ(w, 1);
 }
 
+// Pixels of the buffer that are clearly red.
+int red_pixels(tarnix::ui::BackBuffer& buffer) {
+    cairo_surface_flush(buffer.Context().surface);
+    int count = 0;
+    for (int y = 0; y < buffer.LaidOutHeight(); ++y) {
+        for (int x = 0; x < buffer.LaidOutWidth(); ++x) {
+            const std::uint32_t p = pixel_of(buffer.Context().surface, x, y);
+            count += (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+        }
+    }
+    return count;
+}
+
+TEST_F(ObjectPreviews, ThePathPreviewShowsNodesAndHighlightsTheChosenSubPath) {
+    CQB_VemoControlObjectPathPreview preview;
+    place(preview, RECT{0, 0, 160, 120}, 105);
+    auto shape = box_shape(0, 0, 2, 1);
+    tarnix::ui::PreviewObjects objects{shape.get()};
+    preview.SetObjects(&objects);
+    EXPECT_EQ(preview.LastDrawFlags(), 0x203C5u);
+    preview.HighlightItem(nullptr);
+    const int before = red_pixels(preview.Buffer());
+    ASSERT_FALSE(shape->path_list.subPaths.empty());
+    preview.HighlightItem(shape->path_list.subPaths.front().get());
+    EXPECT_GT(red_pixels(preview.Buffer()), before + 100);
+    preview.RelayoutAndPresent();
+    EXPECT_EQ(red_pixels(preview.Buffer()), before) << "a new layout drops the highlight";
+    preview.DetachObjects();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tile preview
 

@@ -1,0 +1,145 @@
+// A dialog's object preview: the preview list drawing a 50,000-node design (2,000 traced
+// outlines of 25 nodes) fitted into 400 x 300 with the object preview's options. The reference
+// is rsvg-convert drawing the same outlines, written as SVG, at the same size.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/draw/draw_context.h"
+#include "core/files/file_path.h"
+#include "core/svg/svg_document.h"
+#include "core/svg/svg_elements.h"
+#include "document/objects/object.h"
+#include "document/page/preview_snap.h"
+#include "geometry/path/sub_path.h"
+#include "ui/controls/object_preview.h"
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr int kPaths = 2000;
+constexpr int kNodes = 25;
+
+// A traced outline: a wavy closed polygon, in drawing units.
+std::vector<std::pair<double, double>> outline(int i) {
+    const double cx = 10 + std::fmod(i * 53.0, 560.0);
+    const double cy = 10 + std::fmod(i * 29.0, 400.0);
+    std::vector<std::pair<double, double>> points;
+    for (int k = 0; k < kNodes; ++k) {
+        const double a = 2 * M_PI * k / kNodes;
+        const double r = 6 + 2 * std::sin(5 * a + i);
+        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return points;
+}
+
+struct Scene {
+    std::vector<std::unique_ptr<CQB_VemoObject>> objects;
+    CQB_VemoPreviewList list;
+    CQB_DrawContext ctx;
+    int rect[4] = {};
+
+    Scene() {
+        for (int i = 0; i < kPaths; ++i) {
+            auto shape = std::make_unique<CQB_VemoObject>();
+            shape->kind = kKindShape;
+            shape->fill_type = kFillNone;
+            auto sub = std::make_unique<CQB_VemoSubPath>();
+            bool first = true;
+            for (const auto& [x, y] : outline(i)) {
+                first ? sub->MoveTo(x, y) : sub->LineTo(x, y);
+                first = false;
+            }
+            sub->closed = 1;
+            sub->UpdateBounds();
+            shape->path_list.AddSubPath(std::move(sub));
+            shape->UpdateBoundsFromPaths();
+            list.objects.push_back(shape.get());
+            objects.push_back(std::move(shape));
+        }
+        ctx.CreateSurface(kWidth, kHeight, 2);
+        tarnix::ui::preview_target_rect(kWidth, kHeight, rect);
+    }
+
+    std::string write_svg(const std::string& folder) const {
+        const std::string path = folder + "/design.svg";
+        svgtk::CQB_SvgHeader header;
+        header.flags = 0xF;
+        header.width = kWidth;
+        header.height = kHeight;
+        svgtk::CQB_SvgDocument doc;
+        if (!doc.Save(CQB_FilePath(std::wstring(path.begin(), path.end()).c_str()), header)) {
+            return {};
+        }
+        const double scale = list.scale;
+        doc.WriteRaw("<g transform=\"scale(" + std::to_string(scale) + ") translate(" +
+                     std::to_string(list.offset_x) + " " + std::to_string(list.offset_y) + ")\">");
+        svgtk::CQB_SvgGroup design;
+        for (int i = 0; i < kPaths; ++i) {
+            auto shape = std::make_unique<svgtk::CQB_SvgPath>();
+            auto style = std::make_unique<svgtk::CQB_SvgStyle>();
+            style->flags = svgtk::CQB_SvgStyle::kStroke | svgtk::CQB_SvgStyle::kStrokeWidth;
+            shape->SetStyle(std::move(style));
+            bool first = true;
+            for (const auto& [x, y] : outline(i)) {
+                if (first) {
+                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandMoveTo>(x, y));
+                } else {
+                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandLineTo>(x, y));
+                }
+                first = false;
+            }
+            shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandClosePath>());
+            design.AddChild(std::move(shape));
+        }
+        design.Write(doc);
+        doc.WriteRaw("</g>");
+        return doc.Close() ? path : std::string();
+    }
+};
+
+void BM_PreviewListDraw(benchmark::State& state) {
+    Scene scene;
+    const std::uint32_t flags = tarnix::ui::preview_draw_flags(0, 0x2200);
+    for (auto _ : state) {
+        scene.ctx.Clear(0xFFFFFF);
+        scene.list.Draw(scene.ctx, scene.rect, flags);
+    }
+    state.counters["nodes"] = kPaths * kNodes;
+}
+BENCHMARK(BM_PreviewListDraw)->Unit(benchmark::kMillisecond);
+
+void BM_RsvgConvert(benchmark::State& state) {
+    Scene scene;
+    scene.list.Draw(scene.ctx, scene.rect, tarnix::ui::preview_draw_flags(0, 0x2200));
+    char pattern[] = "/tmp/preview-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    const std::string folder = made ? made : "/tmp";
+    const std::string svg = scene.write_svg(folder);
+    if (svg.empty()) {
+        state.SkipWithError("the SVG could not be written");
+        return;
+    }
+    const std::string command = "rsvg-convert -w " + std::to_string(kWidth) + " -h " +
+                                std::to_string(kHeight) + " -o '" + folder + "/out.png' '" + svg +
+                                "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
+            break;
+        }
+    }
+    ::unlink((folder + "/out.png").c_str());
+    ::unlink(svg.c_str());
+    ::rmdir(folder.c_str());
+}
+BENCHMARK(BM_RsvgConvert)->Unit(benchmark::kMillisecond);
+
+}  // namespace
