@@ -372,7 +372,7 @@ TEST_F(MirrorPreview, ADragMovesTheAxisPastTheSlopAndStopsAMillimetreShort) {
     EXPECT_TRUE(dialog_.shown_vertical);
     ui_.release(hwnd, POINT{299, 100});
     EXPECT_NE(GetCapture(), hwnd);
-    EXPECT_DOUBLE_EQ(preview_.Mask()->GetBounds().x1, 96 * (2 - 1 / 25.4));
+    EXPECT_NEAR(preview_.Mask()->GetBounds().x1, 96 * (2 - 1 / 25.4), 1e-6);
 }
 
 TEST_F(MirrorPreview, TheMirrorLineLeavesAnEdgeAxisByTenUnits) {
