@@ -478,7 +478,7 @@ bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::s
         preview.SetObjects(&design, &box, 0);
         press(preview, 120, 80);
         dialog.mode = 4;
-        press(preview, 60, 80);
+        press(preview, 60, 50);
         report << "weed-preview horizontal " << box.horizontal_lines.size() << " vertical "
                << box.vertical_lines.size() << "\n";
         const bool saved = preview.Buffer().Context().SavePng(path);

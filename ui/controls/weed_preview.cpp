@@ -63,6 +63,12 @@ void CQB_VemoControlWeedPreview::Repaint() {
     PresentToWindow();
 }
 
+double CQB_VemoControlWeedPreview::pick_tolerance() const {
+    // A line exactly kPickDistance pixels away must not pick through rounding of the fit.
+    constexpr double kRounding = 1e-6;
+    return (kPickDistance - kRounding) / (list_.scale != 0 ? list_.scale : 1);
+}
+
 bool CQB_VemoControlWeedPreview::vertical_mode() const {
     return dialog_ && dialog_->WeedLineMode() > 3;
 }
@@ -145,7 +151,7 @@ bool CQB_VemoControlWeedPreview::OnButtonDown(int x, int y) {
         double px = 0;
         double py = 0;
         tarnix::ui::preview_page_point(list_, x, y, &px, &py);
-        if (CQB_VemoWeedLine* line = box_->FindLineNear(px, py, kPickDistance / list_.scale)) {
+        if (CQB_VemoWeedLine* line = box_->FindLineNear(px, py, pick_tolerance())) {
             box_->RemoveLine(line->horizontal() ? box_->horizontal_lines : box_->vertical_lines,
                              line);
         }
@@ -167,7 +173,7 @@ bool CQB_VemoControlWeedPreview::OnMouseMove(int x, int y) {
         double px = 0;
         double py = 0;
         tarnix::ui::preview_page_point(list_, x, y, &px, &py);
-        if (const CQB_VemoWeedLine* line = box_->FindLineNear(px, py, kPickDistance / list_.scale)) {
+        if (const CQB_VemoWeedLine* line = box_->FindLineNear(px, py, pick_tolerance())) {
             state_ = line->horizontal() ? kOverHorizontal : kOverVertical;
             SetCursor(state_ == kOverHorizontal ? size_ns_ : size_we_);
             return true;

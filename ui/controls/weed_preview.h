@@ -66,6 +66,8 @@ private:
     // Takes the client size, growing the buffer when the client grew.
     void follow_client_size();
     bool vertical_mode() const;
+    // The pick distance in internal units at the last fit.
+    double pick_tolerance() const;
 
     std::int32_t state_ = kIdle;
     tarnix::ui::BackBuffer buffer_;

@@ -2,6 +2,8 @@
 // previews, the weed preview, the symmetrical-mirror preview and the nesting preview.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -273,7 +275,7 @@ TEST_F(WeedPreview, PressAndReleaseOnALineReplacesItByOneOfTheMode) {
 TEST_F(ObjectPreviews, AWeedLineIsPickedWithinFivePixelsAtAnyScale) {
     // About 0.5 and 4 client pixels per internal unit.
     int id = 125;
-    for (double size : {3.6, 0.45}) {
+    for (double size : {2.78, 0.347}) {
         SCOPED_TRACE(size);
         FakeWeedDialog dialog;
         CQB_VemoControlWeedPreview preview(&dialog);
