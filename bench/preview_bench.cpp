@@ -5,19 +5,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/traced_outlines.h"
 #include "core/draw/draw_context.h"
 #include "core/files/file_path.h"
 #include "core/svg/svg_document.h"
 #include "core/svg/svg_elements.h"
 #include "document/objects/object.h"
 #include "document/page/preview_snap.h"
-#include "geometry/path/sub_path.h"
 #include "ui/controls/object_preview.h"
 
 namespace {
@@ -27,17 +26,8 @@ constexpr int kHeight = 300;
 constexpr int kPaths = 2000;
 constexpr int kNodes = 25;
 
-// A traced outline: a wavy closed polygon, in drawing units.
-std::vector<std::pair<double, double>> outline(int i) {
-    const double cx = 10 + std::fmod(i * 53.0, 560.0);
-    const double cy = 10 + std::fmod(i * 29.0, 400.0);
-    std::vector<std::pair<double, double>> points;
-    for (int k = 0; k < kNodes; ++k) {
-        const double a = 2 * M_PI * k / kNodes;
-        const double r = 6 + 2 * std::sin(5 * a + i);
-        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    return points;
+tarnix::bench::Outline outline(int i) {
+    return tarnix::bench::traced_outline(i, kNodes, 560.0, 400.0);
 }
 
 struct Scene {
@@ -48,19 +38,7 @@ struct Scene {
 
     Scene() {
         for (int i = 0; i < kPaths; ++i) {
-            auto shape = std::make_unique<CQB_VemoObject>();
-            shape->kind = kKindShape;
-            shape->fill_type = kFillNone;
-            auto sub = std::make_unique<CQB_VemoSubPath>();
-            bool first = true;
-            for (const auto& [x, y] : outline(i)) {
-                first ? sub->MoveTo(x, y) : sub->LineTo(x, y);
-                first = false;
-            }
-            sub->closed = 1;
-            sub->UpdateBounds();
-            shape->path_list.AddSubPath(std::move(sub));
-            shape->UpdateBoundsFromPaths();
+            auto shape = tarnix::bench::outline_object(outline(i));
             list.objects.push_back(shape.get());
             objects.push_back(std::move(shape));
         }
@@ -83,20 +61,7 @@ struct Scene {
                      std::to_string(list.offset_x) + " " + std::to_string(list.offset_y) + ")\">");
         svgtk::CQB_SvgGroup design;
         for (int i = 0; i < kPaths; ++i) {
-            auto shape = std::make_unique<svgtk::CQB_SvgPath>();
-            auto style = std::make_unique<svgtk::CQB_SvgStyle>();
-            style->flags = svgtk::CQB_SvgStyle::kStroke | svgtk::CQB_SvgStyle::kStrokeWidth;
-            shape->SetStyle(std::move(style));
-            bool first = true;
-            for (const auto& [x, y] : outline(i)) {
-                if (first) {
-                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandMoveTo>(x, y));
-                } else {
-                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandLineTo>(x, y));
-                }
-                first = false;
-            }
-            shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandClosePath>());
+            auto shape = tarnix::bench::outline_svg_path(outline(i));
             design.AddChild(std::move(shape));
         }
         design.Write(doc);

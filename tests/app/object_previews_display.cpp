@@ -9,14 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/app/scripted_run.h"
 #include "tests/support/golden_image.h"
-
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
 
 namespace tarnix::test {
 namespace {
@@ -35,17 +31,9 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
         }
         script << "close\n";
     }
-    const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
-                                "' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                (dir / "run.script").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command = scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream out_file(dir / "out.txt");
-    std::stringstream out;
-    out << out_file.rdbuf();
-    const std::string text = out.str();
+    const std::string text = read_text(dir / "out.txt");
 
     EXPECT_NE(text.find("tarnix: object-preview objects 1 flags 0x223c5 target 10 10 190 90"),
               std::string::npos)
