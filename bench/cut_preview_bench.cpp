@@ -134,26 +134,9 @@ BENCHMARK(BM_CutPreviewPan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 void BM_RsvgConvert(benchmark::State& state) {
     const int across = static_cast<int>(state.range(1));
     Scene scene(static_cast<int>(state.range(0)), across, copies_down(across));
-    char pattern[] = "/tmp/cut-preview-bench-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    const std::string folder = made ? made : "/tmp";
-    const std::string svg = scene.write_svg(folder);
-    if (svg.empty()) {
-        state.SkipWithError("the SVG could not be written");
-        return;
-    }
-    const std::string command = "rsvg-convert -w " + std::to_string(kWidth) + " -h " +
-                                std::to_string(kHeight) + " -o '" + folder + "/out.png' '" + svg +
-                                "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
-            break;
-        }
-    }
-    ::unlink((folder + "/out.png").c_str());
-    ::unlink(svg.c_str());
-    ::rmdir(folder.c_str());
+    tarnix::bench::time_rsvg_convert(state, kWidth, kHeight, [&scene](const std::string& folder) {
+        return scene.write_svg(folder);
+    });
 }
 BENCHMARK(BM_RsvgConvert)->ArgsProduct(kArgs)->Unit(benchmark::kMillisecond);
 

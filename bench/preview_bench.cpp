@@ -84,26 +84,9 @@ BENCHMARK(BM_PreviewListDraw)->Unit(benchmark::kMillisecond);
 void BM_RsvgConvert(benchmark::State& state) {
     Scene scene;
     scene.list.Draw(scene.ctx, scene.rect, tarnix::ui::preview_draw_flags(0, 0x2200));
-    char pattern[] = "/tmp/preview-bench-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    const std::string folder = made ? made : "/tmp";
-    const std::string svg = scene.write_svg(folder);
-    if (svg.empty()) {
-        state.SkipWithError("the SVG could not be written");
-        return;
-    }
-    const std::string command = "rsvg-convert -w " + std::to_string(kWidth) + " -h " +
-                                std::to_string(kHeight) + " -o '" + folder + "/out.png' '" + svg +
-                                "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
-            break;
-        }
-    }
-    ::unlink((folder + "/out.png").c_str());
-    ::unlink(svg.c_str());
-    ::rmdir(folder.c_str());
+    tarnix::bench::time_rsvg_convert(state, kWidth, kHeight, [&scene](const std::string& folder) {
+        return scene.write_svg(folder);
+    });
 }
 BENCHMARK(BM_RsvgConvert)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,15 @@
 // Traced outlines for the drawing benchmarks: wavy closed polygons, as design objects and as the
-// same paths written for an SVG reference.
+// same paths written for an SVG reference, and the timing of rsvg-convert drawing that SVG.
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +69,32 @@ inline std::unique_ptr<svgtk::CQB_SvgPath> outline_svg_path(const Outline& point
     }
     shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandClosePath>());
     return shape;
+}
+
+// Times rsvg-convert drawing, at width x height, the SVG file `write_svg` (folder) -> path writes
+// into a fresh folder; the folder is removed afterwards.
+template <class WriteSvg>
+void time_rsvg_convert(benchmark::State& state, int width, int height, WriteSvg write_svg) {
+    char pattern[] = "/tmp/tarnix-rsvg-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    const std::string folder = made ? made : "/tmp";
+    const std::string svg = write_svg(folder);
+    if (svg.empty()) {
+        state.SkipWithError("the SVG could not be written");
+        return;
+    }
+    const std::string command = "rsvg-convert -w " + std::to_string(width) + " -h " +
+                                std::to_string(height) + " -o '" + folder + "/out.png' '" + svg +
+                                "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
+            break;
+        }
+    }
+    ::unlink((folder + "/out.png").c_str());
+    ::unlink(svg.c_str());
+    ::rmdir(folder.c_str());
 }
 
 }  // namespace tarnix::bench
