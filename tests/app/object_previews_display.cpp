@@ -21,8 +21,8 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
     char pattern[] = "/tmp/tarnix_object_previews_run_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
-    const char* const kinds[] = {"object-preview", "tile-preview", "weed-preview",
-                                 "mirror-preview", "nest-preview"};
+    const char* const kinds[] = {"object-preview", "tile-preview", "weed-preview", "mirror-preview",
+                                 "nest-preview"};
     {
         std::ofstream script(dir / "run.script");
         for (const char* kind : kinds) {
@@ -40,8 +40,7 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
         << text;
     // The top-left tile of the 2 x 2 grid went at the click.
     EXPECT_NE(text.find("tarnix: tile-preview tiles 3"), std::string::npos) << text;
-    EXPECT_NE(text.find("tarnix: weed-preview horizontal 1 vertical 1"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("tarnix: weed-preview horizontal 1 vertical 1"), std::string::npos) << text;
     // The rectangle spans (1, 1) to (3, 2): the axes in its middle.
     EXPECT_NE(text.find("tarnix: mirror-preview axis 2.000 1.500 line 2.000 -9.000 2.000 12.000"),
               std::string::npos)
@@ -50,7 +49,8 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
     for (const char* kind : kinds) {
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kind) + ".png"))) << kind;
     }
-    cairo_surface_t* tiles = cairo_image_surface_create_from_png((dir / "tile-preview.png").c_str());
+    cairo_surface_t* tiles =
+        cairo_image_surface_create_from_png((dir / "tile-preview.png").c_str());
     EXPECT_TRUE(MatchesGolden(tiles, golden_path("tile_preview_run_240x160.png")));
     cairo_surface_destroy(tiles);
     std::filesystem::remove_all(dir);

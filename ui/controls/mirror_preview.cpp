@@ -270,8 +270,7 @@ void CQB_VemoControlObjectPreviewScrollable::display_point(int x, int y, double*
           (bounds_[1] - page_margin_y_);
 }
 
-std::optional<LRESULT> CQB_VemoControlObjectPreviewScrollable::OnWindowMessage(UINT message,
-                                                                               WPARAM,
+std::optional<LRESULT> CQB_VemoControlObjectPreviewScrollable::OnWindowMessage(UINT message, WPARAM,
                                                                                LPARAM lparam) {
     const int x = GET_X_LPARAM(lparam);
     const int y = GET_Y_LPARAM(lparam);

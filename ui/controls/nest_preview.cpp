@@ -228,8 +228,7 @@ void CQB_VemoControlFxNestPreview::DrawRulers(CQB_DrawContext& ctx, const RECT& 
     ctx.StrokeRect(RECT{rect.left, rect.top, rect.left + r, rect.bottom}, kBlack);
 }
 
-std::optional<LRESULT> CQB_VemoControlFxNestPreview::OnWindowMessage(UINT message, WPARAM,
-                                                                     LPARAM) {
+std::optional<LRESULT> CQB_VemoControlFxNestPreview::OnWindowMessage(UINT message, WPARAM, LPARAM) {
     if (message == WM_PAINT) {
         tarnix::ui::paint_window(hwnd_, [this] { present(); });
         return 0;

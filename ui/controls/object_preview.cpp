@@ -89,8 +89,8 @@ void preview_page_point(const CQB_VemoPreviewList& list, double x, double y, dou
     *page_y = (y / scale - list.offset_y) / kInternalUnitsPerInch;
 }
 
-bool zoom_scrolled_preview(CQB_ControlScrollViewContent& content, double* scale,
-                           std::int32_t kind, double step) {
+bool zoom_scrolled_preview(CQB_ControlScrollViewContent& content, double* scale, std::int32_t kind,
+                           double step) {
     constexpr double kMinScale = 0.1;
     const double old = *scale;
     if (kind == 3) {
@@ -158,8 +158,7 @@ bool CQB_VemoControlObjectPreview::Enable(bool enable) {
     return true;
 }
 
-bool CQB_VemoControlObjectPreview::CreateOwnWindow(HWND parent, int item_id,
-                                                   const CQB_Rect& rect) {
+bool CQB_VemoControlObjectPreview::CreateOwnWindow(HWND parent, int item_id, const CQB_Rect& rect) {
     return create_own_window(parent, item_id, rect, kClassName, WS_EX_CLIENTEDGE) && OnAttached();
 }
 
@@ -424,8 +423,8 @@ bool CQB_VemoControlTilePreview::OnMouseMove(int x, int y, WPARAM) {
     double px = 0;
     double py = 0;
     tarnix::ui::preview_page_point(list_, x, y, &px, &py);
-    if (std::unique_ptr<CQB_VemoTileEdge> edge = layout ? layout->FindEdgeAt(px, py, 0xFFFF)
-                                                        : nullptr) {
+    if (std::unique_ptr<CQB_VemoTileEdge> edge =
+            layout ? layout->FindEdgeAt(px, py, 0xFFFF) : nullptr) {
         state_ = edge->IsHorizontal() ? kOverHorizontal : kOverVertical;
         SetCursor(state_ == kOverHorizontal ? size_ns_ : size_we_);
     } else if (state_ != kIdle) {
@@ -635,8 +634,7 @@ void CQB_VemoControlObjectPathPreview::HighlightItem(const CQB_VemoSubPath* item
     }
     int rect[4];
     tarnix::ui::preview_target_rect(width_, height_, rect);
-    tarnix::document::DrawFittedSubPath(list_.objects, *item, kHighlight, buffer_.Context(),
-                                        rect);
+    tarnix::document::DrawFittedSubPath(list_.objects, *item, kHighlight, buffer_.Context(), rect);
     PresentToWindow();
 }
 

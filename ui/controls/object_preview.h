@@ -33,8 +33,8 @@ void preview_page_point(const CQB_VemoPreviewList& list, double x, double y, dou
                         double* page_y);
 // The zoom buttons of the scrolled previews: kind 3 adds the step to the scale, kind 4 takes it
 // off down to 0.1; the scroll position follows the new scale. False for another kind.
-bool zoom_scrolled_preview(CQB_ControlScrollViewContent& content, double* scale,
-                           std::int32_t kind, double step);
+bool zoom_scrolled_preview(CQB_ControlScrollViewContent& content, double* scale, std::int32_t kind,
+                           double step);
 // The 16-pixel grid of the previews, RGB(238, 238, 238), in one stroke.
 void draw_preview_grid(cairo_t* cr, int width, int height);
 
