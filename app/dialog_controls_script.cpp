@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "document/fills/line_style.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "document/objects/weed_box.h"
+#include "document/page/tiling.h"
 #include "document/page/page.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
@@ -32,6 +35,10 @@
 #include "ui/controls/gradient_bar.h"
 #include "ui/controls/image_fx_preview.h"
 #include "ui/controls/lattice_preview.h"
+#include "ui/controls/mirror_preview.h"
+#include "ui/controls/nest_preview.h"
+#include "ui/controls/object_preview.h"
+#include "ui/controls/weed_preview.h"
 #include "ui/controls/stone_list.h"
 #include "ui/controls/swatch_button.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -43,7 +50,7 @@ namespace tarnix::app {
 
 const char* const kDialogControlKinds =
     "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview "
-    "swatch";
+    "swatch object-preview tile-preview weed-preview mirror-preview nest-preview";
 
 namespace {
 
@@ -372,6 +379,146 @@ bool swatch_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& 
     return picture.SavePng(path);
 }
 
+// The selection, else a 2 x 1 in rectangle at (1, 1) kept in `fallback`.
+std::vector<CQB_VemoObject*> design_or_rectangle(CQB_VemoWorkspaceUI& workspace,
+                                                 std::unique_ptr<CQB_VemoObjectShape>* fallback) {
+    std::vector<CQB_VemoObject*> design = selected_objects(workspace);
+    if (design.empty()) {
+        *fallback = rectangle(1, 1, 2, 1);
+        design.push_back(fallback->get());
+    }
+    return design;
+}
+
+class ScriptTiling : public CQB_VemoTileEditor {
+public:
+    std::int32_t TileEditMode() const override { return kRemoveTile; }
+    CQB_VemoTilingSettings* TilingLayout() override { return &tiling; }
+    void UpdateTileFields() override {}
+    CQB_VemoTilingSettings tiling;
+};
+
+class ScriptWeeding : public CQB_VemoWeedLineSource {
+public:
+    std::int32_t WeedLineMode() const override { return mode; }
+    std::int32_t mode = 0;
+};
+
+class ScriptMedia : public CQB_VemoNestSheetSource {
+public:
+    explicit ScriptMedia(const CQB_VemoDocument* document) : document_(document) {}
+    bool GetNestMedia(std::int32_t* w, std::int32_t* h, std::int32_t* o) const override {
+        return document_ && document_->GetMediaSize(w, h, o);
+    }
+
+private:
+    const CQB_VemoDocument* document_;
+};
+
+// The design in the object preview with nodes shown; a 2 x 2 tiling over it with the top-left
+// tile removed by a click; its weeding box with a horizontal and a vertical line placed by
+// clicks; the mirror input with the mask right of the axis; the design on the media sheet.
+bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::string& kind,
+                        const CQB_FilePath& path, std::ostream& report) {
+    std::unique_ptr<CQB_VemoObjectShape> fallback;
+    std::vector<CQB_VemoObject*> design = design_or_rectangle(workspace, &fallback);
+    if (kind == "object-preview") {
+        CQB_VemoControlObjectPreview preview;
+        if (!host.place(preview, 200, 100)) {
+            return false;
+        }
+        preview.SetObjects(&design, CQB_VemoControlObjectPreview::kShowNodes);
+        const int* r = preview.LastTarget();
+        report << "object-preview objects " << preview.PreviewList().objects.size() << " flags 0x"
+               << std::hex << preview.LastDrawFlags() << std::dec << " target " << r[0] << " "
+               << r[1] << " " << r[2] << " " << r[3] << "\n";
+        const bool saved = preview.Buffer().Context().SavePng(path);
+        preview.DetachObjects();
+        return saved;
+    }
+    if (kind == "tile-preview") {
+        ScriptTiling editor;
+        double box[4] = {};
+        for (std::size_t i = 0; i < design.size(); ++i) {
+            const auto& b = design[i]->GetBounds();
+            box[0] = i ? std::min(box[0], b.x1) : b.x1;
+            box[1] = i ? std::min(box[1], b.y1) : b.y1;
+            box[2] = i ? std::max(box[2], b.x2) : b.x2;
+            box[3] = i ? std::max(box[3], b.y2) : b.y2;
+        }
+        editor.tiling.ClearTiles();
+        editor.tiling.AddTile(std::int32_t(box[0]), std::int32_t(box[1]), std::int32_t(box[2]),
+                              std::int32_t(box[3]));
+        editor.tiling.SetColEven(2);
+        editor.tiling.SetRowEven(2);
+        CQB_VemoControlTilePreview preview(&editor);
+        if (!host.place(preview, 240, 160)) {
+            return false;
+        }
+        preview.SetObjects(&design, 0);
+        preview.Redraw();
+        const CQB_VemoPreviewList& list = preview.PreviewList();
+        press(preview, int((box[0] + (box[2] - box[0]) / 4 + list.offset_x) * list.scale),
+              int((box[1] + (box[3] - box[1]) / 4 + list.offset_y) * list.scale));
+        report << "tile-preview tiles " << editor.tiling.tiles.size() << "\n";
+        const bool saved = preview.Buffer().Context().SavePng(path);
+        preview.DetachObjects();
+        return saved;
+    }
+    if (kind == "weed-preview") {
+        ScriptWeeding dialog;
+        CQB_VemoObjectWeedBox box;
+        if (!box.BuildAround(&design, 0.25, 0.25)) {
+            return false;
+        }
+        CQB_VemoControlWeedPreview preview(&dialog);
+        if (!host.place(preview, 240, 160)) {
+            return false;
+        }
+        preview.SetObjects(&design, &box, 0);
+        press(preview, 120, 80);
+        dialog.mode = 4;
+        press(preview, 60, 50);
+        report << "weed-preview horizontal " << box.horizontal_lines.size() << " vertical "
+               << box.vertical_lines.size() << "\n";
+        const bool saved = preview.Buffer().Context().SavePng(path);
+        preview.DetachObjects();
+        return saved;
+    }
+    if (kind == "mirror-preview") {
+        CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable preview(nullptr);
+        if (!host.place(preview, 240, 160)) {
+            return false;
+        }
+        preview.SetObjects(&design, 0);
+        double start[2];
+        double end[2];
+        preview.GetMirrorAxis(start, end);
+        char line[128];
+        std::snprintf(line, sizeof line, "mirror-preview axis %.3f %.3f line %.3f %.3f %.3f %.3f\n",
+                      preview.AxisX(), preview.AxisY(), start[0], start[1], end[0], end[1]);
+        report << line;
+        const bool saved = preview.Buffer().Context().SavePng(path);
+        preview.DetachObjects();
+        return saved;
+    }
+    ScriptMedia media(workspace.GetCurrentDocument());
+    CQB_VemoControlFxNestPreview preview(&media);
+    if (!host.place(preview, 300, 240)) {
+        return false;
+    }
+    preview.SetObjects(design);
+    preview.Render(0);
+    char line[128];
+    std::snprintf(line, sizeof line, "nest-preview sheet %.3f %.3f scale %.5f rulers %zu %zu\n",
+                  preview.SheetWidth(), preview.SheetHeight(), preview.Scale(),
+                  preview.TopRulerValues().size(), preview.LeftRulerValues().size());
+    report << line;
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.SetObjects({});
+    return saved;
+}
+
 }  // namespace
 
 bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const std::string& kind,
@@ -397,6 +544,9 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
         written = font_preview_png(workspace, host, path, out);
     } else if (kind == "swatch") {
         written = swatch_png(workspace, host, path, out);
+    } else if (kind == "object-preview" || kind == "tile-preview" || kind == "weed-preview" ||
+               kind == "mirror-preview" || kind == "nest-preview") {
+        written = object_preview_png(workspace, host, kind, path, out);
     } else {
         known = false;
     }

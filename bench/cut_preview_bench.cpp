@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/traced_outlines.h"
 #include "core/files/file_path.h"
 #include "core/svg/svg_document.h"
 #include "core/svg/svg_elements.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
-#include "geometry/path/sub_path.h"
 #include "ui/cutting/preview/cut_preview.h"
 
 namespace {
@@ -29,17 +29,9 @@ constexpr int kNodes = 24;
 // The design covers 2 x 2 in; copies repeat it at 2.1 in.
 constexpr double kDesignInches = 2.0;
 
-// A traced outline: a wavy closed polygon of kNodes nodes, in drawing units.
-std::vector<std::pair<double, double>> outline(int i) {
-    const double cx = 10 + std::fmod(i * 53.0, 172.0);
-    const double cy = 10 + std::fmod(i * 29.0, 172.0);
-    std::vector<std::pair<double, double>> points;
-    for (int k = 0; k < kNodes; ++k) {
-        const double a = 2 * M_PI * k / kNodes;
-        const double r = 6 + 2 * std::sin(5 * a + i);
-        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    return points;
+// A traced outline of kNodes nodes, in drawing units.
+tarnix::bench::Outline outline(int i) {
+    return tarnix::bench::traced_outline(i, kNodes, 172.0, 172.0);
 }
 
 struct Scene {
@@ -55,20 +47,8 @@ struct Scene {
     Scene(int path_count, int copies_across, int copies_down)
         : paths(path_count), across(copies_across), down(copies_down) {
         for (int i = 0; i < paths; ++i) {
-            auto shape = std::make_unique<CQB_VemoObject>();
-            shape->kind = kKindShape;
-            shape->fill_type = kFillNone;
+            auto shape = tarnix::bench::outline_object(outline(i));
             shape->stroke_color.SetRgb(0.8, 0.1, 0.1);
-            auto sub = std::make_unique<CQB_VemoSubPath>();
-            bool first = true;
-            for (const auto& [x, y] : outline(i)) {
-                first ? sub->MoveTo(x, y) : sub->LineTo(x, y);
-                first = false;
-            }
-            sub->closed = 1;
-            sub->UpdateBounds();
-            shape->path_list.AddSubPath(std::move(sub));
-            shape->UpdateBoundsFromPaths();
             data.AddObject(shape.get());
             objects.push_back(std::move(shape));
         }
@@ -101,20 +81,7 @@ struct Scene {
         svgtk::CQB_SvgGroup design;
         design.SetId(L"design");
         for (int i = 0; i < paths; ++i) {
-            auto shape = std::make_unique<svgtk::CQB_SvgPath>();
-            auto style = std::make_unique<svgtk::CQB_SvgStyle>();
-            style->flags = svgtk::CQB_SvgStyle::kStroke | svgtk::CQB_SvgStyle::kStrokeWidth;
-            shape->SetStyle(std::move(style));
-            bool first = true;
-            for (const auto& [x, y] : outline(i)) {
-                if (first) {
-                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandMoveTo>(x, y));
-                } else {
-                    shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandLineTo>(x, y));
-                }
-                first = false;
-            }
-            shape->AddCommand(std::make_unique<svgtk::CQB_SvgPathCommandClosePath>());
+            auto shape = tarnix::bench::outline_svg_path(outline(i));
             design.AddChild(std::move(shape));
         }
         design.Write(doc);
@@ -167,26 +134,9 @@ BENCHMARK(BM_CutPreviewPan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 void BM_RsvgConvert(benchmark::State& state) {
     const int across = static_cast<int>(state.range(1));
     Scene scene(static_cast<int>(state.range(0)), across, copies_down(across));
-    char pattern[] = "/tmp/cut-preview-bench-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    const std::string folder = made ? made : "/tmp";
-    const std::string svg = scene.write_svg(folder);
-    if (svg.empty()) {
-        state.SkipWithError("the SVG could not be written");
-        return;
-    }
-    const std::string command = "rsvg-convert -w " + std::to_string(kWidth) + " -h " +
-                                std::to_string(kHeight) + " -o '" + folder + "/out.png' '" + svg +
-                                "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("rsvg-convert (librsvg2-bin) failed");
-            break;
-        }
-    }
-    ::unlink((folder + "/out.png").c_str());
-    ::unlink(svg.c_str());
-    ::rmdir(folder.c_str());
+    tarnix::bench::time_rsvg_convert(state, kWidth, kHeight, [&scene](const std::string& folder) {
+        return scene.write_svg(folder);
+    });
 }
 BENCHMARK(BM_RsvgConvert)->ArgsProduct(kArgs)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "document/objects/object.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
+#include "ui/controls/object_preview.h"
 
 using namespace ::win;
 
@@ -110,44 +111,11 @@ void CQB_VemoControlLatticePreview::Present() {
 }
 
 void CQB_VemoControlLatticePreview::GetObjectsSize(double* width, double* height) const {
-    *width = 1;
-    *height = 1;
-    if (!objects_ || objects_->empty()) {
-        return;
-    }
-    if (objects_->size() == 1) {
-        objects_->front()->GetSize(width, height);
-        return;
-    }
-    bool first = true;
-    double box[4] = {};
-    for (const CQB_VemoObject* shape : *objects_) {
-        const auto& b = shape->GetBounds();
-        box[0] = first ? b.x1 : std::min(box[0], b.x1);
-        box[1] = first ? b.y1 : std::min(box[1], b.y1);
-        box[2] = first ? b.x2 : std::max(box[2], b.x2);
-        box[3] = first ? b.y2 : std::max(box[3], b.y2);
-        first = false;
-    }
-    *width = (box[2] - box[0]) / kInternalUnitsPerInch;
-    *height = (box[3] - box[1]) / kInternalUnitsPerInch;
+    tarnix::ui::preview_objects_size(objects_, width, height);
 }
 
 void CQB_VemoControlLatticePreview::GetObjectsOrigin(double* x, double* y) const {
-    *x = 0;
-    *y = 0;
-    if (!objects_ || objects_->empty()) {
-        return;
-    }
-    bool first = true;
-    for (const CQB_VemoObject* shape : *objects_) {
-        double sx = 0;
-        double sy = 0;
-        shape->GetPosition(&sx, &sy);
-        *x = first ? sx : std::min(*x, sx);
-        *y = first ? sy : std::min(*y, sy);
-        first = false;
-    }
+    tarnix::ui::preview_objects_origin(objects_, x, y);
 }
 
 void CQB_VemoControlLatticePreview::Render(bool inverse) {

@@ -1,0 +1,237 @@
+// The nesting preview.
+#include "ui/controls/nest_preview.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "document/objects/object.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "ui/controls/object_preview.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr COLORREF kField = RGB(119, 119, 119);
+constexpr COLORREF kRulerBand = RGB(221, 221, 221);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr std::uint32_t kObjectFlags = 7;
+
+// The object a container stands for in the preview: the first of its first two children that is
+// not an image (a traced image's outline rather than its picture).
+CQB_VemoObject* shown_object(CQB_VemoObject* object) {
+    if (!object->IsContainer()) {
+        return object;
+    }
+    const std::size_t n = std::min<std::size_t>(2, object->children.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        CQB_VemoObject* child = object->children[i].get();
+        if (child && child->kind != kKindImage) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CQB_VemoControlFxNestPreview::CQB_VemoControlFxNestPreview(CQB_VemoNestSheetSource* dialog)
+    : dialog_(dialog) {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlFxNestPreview>(
+        tarnix::framework::solid_control_brush(), &registered);
+    font_.SetSize(8);
+}
+
+CQB_VemoControlFxNestPreview::~CQB_VemoControlFxNestPreview() {
+    objects_.clear();
+    buffer_.Release();
+    CQB_Control::DetachWindow();
+}
+
+bool CQB_VemoControlFxNestPreview::OnAttached() {
+    bind_user_data();
+    tarnix::ui::add_double_clicks(hwnd_);
+    sheet_from_media();
+    // The first render fits the sheet to the width.
+    scale_ = 1.0;
+    return true;
+}
+
+void CQB_VemoControlFxNestPreview::GetContentSize(int* width, int* height) const {
+    *width = static_cast<int>((sheet_.right - sheet_.left) * scale_ + 2 * kMargin +
+                              scale_ * kInternalUnitsPerInch * left_offset_);
+    *height = static_cast<int>((sheet_.bottom - sheet_.top) * scale_ + 2 * kMargin +
+                               scale_ * kInternalUnitsPerInch * top_offset_);
+}
+
+void CQB_VemoControlFxNestPreview::SetScrollPosition(int x, int y) {
+    if (CQB_ControlScrollView* view = View()) {
+        view->UpdateScrollBars(x, y);
+    }
+    Render(0);
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
+void CQB_VemoControlFxNestPreview::present() {
+    if (!hwnd_) {
+        return;
+    }
+    if (HDC dc = GetDC(hwnd_)) {
+        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, buffer_w_, buffer_h_);
+        ReleaseDC(hwnd_, dc);
+    }
+}
+
+void CQB_VemoControlFxNestPreview::UpdateView(bool show) {
+    Render(0);
+    if (show) {
+        present();
+    }
+}
+
+void CQB_VemoControlFxNestPreview::Relayout() {
+    Render(kKeepScale);
+    Repaint();
+}
+
+void CQB_VemoControlFxNestPreview::SetSheet(double width, double height) {
+    sheet_w_ = width;
+    sheet_h_ = height;
+    origin_x_ = kMargin;
+    origin_y_ = kMargin;
+    const double u = kInternalUnitsPerInch;
+    sheet_.left = static_cast<int>(u * left_offset_);
+    sheet_.top = static_cast<int>(u * top_offset_);
+    sheet_.right = static_cast<int>(u * width) + sheet_.left;
+    sheet_.bottom = static_cast<int>(u * height) + sheet_.top;
+    content_ = RECT{0, 0, static_cast<int>(2 * kMargin + u * width),
+                    static_cast<int>(2 * kMargin + u * height)};
+}
+
+bool CQB_VemoControlFxNestPreview::sheet_from_media() {
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    std::int32_t orientation = 0;
+    if (!dialog_ || !dialog_->GetNestMedia(&w, &h, &orientation)) {
+        return false;
+    }
+    double width = w / 1000 + (w % 1000) / 1000.0;
+    double height = h / 1000 + (h % 1000) / 1000.0;
+    // Exchanged once, by the orientation alone.
+    if (orientation == CQB_VemoNestSheetSource::kLandscape) {
+        std::swap(width, height);
+    }
+    SetSheet(width, height);
+    return true;
+}
+
+void CQB_VemoControlFxNestPreview::Zoom(std::int32_t kind, double step) {
+    tarnix::ui::zoom_scrolled_preview(*this, &scale_, kind, step);
+}
+
+void CQB_VemoControlFxNestPreview::Render(std::int32_t flags) {
+    int scroll_x = 0;
+    int scroll_y = 0;
+    GetScrollPos(&scroll_x, &scroll_y);
+    int w = 0;
+    int h = 0;
+    tarnix::framework::client_size(hwnd_, &w, &h);
+    if (w != buffer_w_ || h != buffer_h_ || !buffer_.Cairo()) {
+        buffer_.Fit(w, h);
+        buffer_w_ = w;
+        buffer_h_ = h;
+        sheet_from_media();
+        if (!(flags & kKeepScale)) {
+            const double u = kInternalUnitsPerInch;
+            scale_ = (buffer_w_ - 2.0 * kMargin) / (u * sheet_w_ + u * left_offset_);
+        }
+    }
+    cairo_t* cr = buffer_.Cairo();
+    if (!cr || w <= 0 || h <= 0) {
+        return;
+    }
+    sheet_from_media();
+    CQB_DrawContext& dc = buffer_.Context();
+    dc.Clear(kField);
+
+    const double old_zoom = dc.zoom;
+    dc.zoom = scale_;
+    cairo_save(cr);
+    cairo_translate(cr, origin_x_ - scroll_x, origin_y_ - scroll_y);
+    cairo_scale(cr, scale_, scale_);
+    cairo_rectangle(cr, sheet_.left, sheet_.top, sheet_.right - sheet_.left,
+                    sheet_.bottom - sheet_.top);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_translate(cr, sheet_.left, sheet_.top);
+    cairo_set_line_width(cr, 1 / scale_);
+    for (CQB_VemoObject* object : objects_) {
+        if (CQB_VemoObject* shown = object ? shown_object(object) : nullptr) {
+            shown->Draw(dc, kObjectFlags, nullptr, nullptr);
+        }
+    }
+    cairo_restore(cr);
+    dc.zoom = old_zoom;
+    DrawRulers(dc, RECT{0, 0, w, h});
+}
+
+void CQB_VemoControlFxNestPreview::DrawRulers(CQB_DrawContext& ctx, const RECT& rect) {
+    cairo_t* cr = ctx.cr;
+    if (!cr) {
+        return;
+    }
+    int scroll_x = 0;
+    int scroll_y = 0;
+    GetScrollPos(&scroll_x, &scroll_y);
+    const int r = kRulerSize;
+    ctx.FillRect(RECT{rect.left, rect.top, rect.right, rect.top + r}, kRulerBand);
+    ctx.SelectFont(font_);
+    ctx.SetColor(kBlack);
+    cairo_set_line_width(cr, 1);
+    const double f = kInternalUnitsPerInch * scale_;
+    wchar_t label[16];
+    top_values_.clear();
+    for (int i = 0; i <= static_cast<int>(sheet_w_); ++i) {
+        const double t = kMargin - scroll_x + f * left_offset_ + i * f;
+        cairo_move_to(cr, t + 0.5, r);
+        cairo_line_to(cr, t + 0.5, r - 4);
+        std::swprintf(label, 16, L"%d", i);
+        ctx.DrawText(label, RECT{static_cast<int>(t - f / 2), 0, static_cast<int>(t + f / 2), 10},
+                     1);
+        top_values_.push_back(i);
+    }
+    cairo_stroke(cr);
+
+    ctx.FillRect(RECT{rect.left, rect.top, rect.left + r, rect.bottom}, kRulerBand);
+    ctx.SetColor(kBlack);
+    cairo_set_line_width(cr, 1);
+    left_values_.clear();
+    for (int j = 0; j <= static_cast<int>(sheet_h_); ++j) {
+        const double g = kMargin - scroll_y + f * top_offset_ + j * f;
+        std::swprintf(label, 16, L"%d", j);
+        ctx.DrawText(label, RECT{0, static_cast<int>(g) - 4, 10, static_cast<int>(g) + 4}, 2);
+        cairo_move_to(cr, r, g + 0.5);
+        cairo_line_to(cr, r - 4, g + 0.5);
+        left_values_.push_back(j);
+    }
+    cairo_stroke(cr);
+
+    ctx.FillRect(RECT{0, 0, r, r}, kRulerBand);
+    ctx.StrokeRect(RECT{rect.left, rect.top, rect.right, rect.top + r}, kBlack);
+    ctx.StrokeRect(RECT{rect.left, rect.top, rect.left + r, rect.bottom}, kBlack);
+}
+
+std::optional<LRESULT> CQB_VemoControlFxNestPreview::OnWindowMessage(UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT) {
+        tarnix::ui::paint_window(hwnd_, [this] { present(); });
+        return 0;
+    }
+    return std::nullopt;
+}
