@@ -61,6 +61,8 @@ public:
             job->objects.push_back(shapes.back().get());
             job->name.Set(spec.name);
             job->flags = spec.flags;
+            // Colour jobs of one colour would be sent as one.
+            job->color.SetRgb(0.2 * static_cast<double>(list->jobs.size() % 5), 0, 0);
             if (spec.material) {
                 job->material_preset = std::make_unique<CQB_VemoCutMaterialPreset>();
             }
@@ -660,6 +662,8 @@ TEST_F(CutWalk, ThePerJobWindowCutsWithItsValuesAndLeavesTheModelAsItWas) {
     driver_->real_window = true;
     TestModelSettings* model = rig_->cutter.test_model();
     model->feature_mask |= CQB_VemoCutSettingsMaterialControls4::kSpeedRow;
+    model->tool_count = 1;
+    model->GetToolDataManager().BuildToolData();
     model->GetCutToolData(0)->speed = 3;
     const std::int32_t speed = 3;
     const std::int32_t edited = 8;
@@ -683,7 +687,7 @@ TEST_F(CutWalk, ThePerJobWindowCutsWithItsValuesAndLeavesTheModelAsItWas) {
         answers = {[&](HWND hwnd) {
                        HWND slider = GetDlgItem(hwnd, CQB_VemoCutSettingsMaterialControls4::kSpeedSlider);
                        SendMessageW(slider, TBM_SETPOS, TRUE, edited);
-                       SendMessageW(hwnd, WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider));
+                       SendMessageW(hwnd, WM_HSCROLL, SB_THUMBPOSITION, handle_param(slider));
                        SendMessageW(hwnd, WM_COMMAND, kCutJobCut, 0);
                    },
                    [](HWND hwnd) { SendMessageW(hwnd, WM_COMMAND, kCutJobSkip, 0); }};
