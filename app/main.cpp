@@ -85,6 +85,7 @@
 #include "ui/mainwindow/print_job.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
+#include "ui/cutting/dialogs/cut_color_job_script.h"
 #include "ui/cutting/dialogs/cut_order_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -1516,6 +1517,13 @@ bool run_script_step() {
             SendMessageW(control, TBM_SETPOS, TRUE, position);
             SendMessageW(active, WM_HSCROLL, TB_THUMBPOSITION,
                          static_cast<LPARAM>(control.value));
+        }
+    } else if (verb == "cut-job-report") {
+        // "cut-job-report PATH": what the per-job window of a cut sent job by job shows.
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::ui::write_cut_job_report(GetActiveWindow(), script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: cut-job-report needs the per-job window active\n";
         }
     } else if (verb == "cut-order-report") {
         std::string path;

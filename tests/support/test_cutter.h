@@ -89,6 +89,8 @@ public:
     }
     ~TestCutter() override { ++deleted(); }
 
+    // The maker rules of the cut windows follow the id.
+    using CQB_VemoCutter::SetMakerId;
     std::int32_t GetOriginCorner() const override { return 0; }
     // Out-of-range indexes fall back to the first model, as the families do.
     CQB_VemoCutterSettings* GetModelSettings() const override {

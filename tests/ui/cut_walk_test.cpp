@@ -18,6 +18,7 @@
 #include "framework/dialogs/dialog.h"
 #include "operations/cut_transform.h"
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
@@ -27,6 +28,7 @@
 #include "tests/support/ui_harness.h"
 #include "tests/support/window_recorder.h"
 #include "ui/cutting/driver/cut_ui.h"
+#include "ui/cutting/settings/material_controls.h"
 
 namespace tarnix::test {
 namespace {
@@ -59,6 +61,8 @@ public:
             job->objects.push_back(shapes.back().get());
             job->name.Set(spec.name);
             job->flags = spec.flags;
+            // Colour jobs of one colour would be sent as one.
+            job->color.SetRgb(0.2 * static_cast<double>(list->jobs.size() % 5), 0, 0);
             if (spec.material) {
                 job->material_preset = std::make_unique<CQB_VemoCutMaterialPreset>();
             }
@@ -124,7 +128,10 @@ class WalkDriver : public CQB_VemoCutUI {
 public:
     using CQB_VemoCutUI::CQB_VemoCutUI;
 
-    std::unique_ptr<CQB_Dialog> MakeDialog(CQB_VemoCutDialogKind) override {
+    std::unique_ptr<CQB_Dialog> MakeDialog(CQB_VemoCutDialogKind kind) override {
+        if (real_window && kind == CQB_VemoCutDialogKind::kCutColorJob) {
+            return CQB_VemoCutUI::MakeDialog(kind);
+        }
         return std::make_unique<CQB_Dialog>();
     }
     std::shared_ptr<CQB_VemoDevice> CreateDevice() override { return make_device(); }
@@ -139,6 +146,9 @@ public:
         events.push_back("window " + std::to_string(index));
         if (on_window) {
             on_window();
+        }
+        if (real_window) {
+            return CQB_VemoCutUI::ShowCutJobDialog();
         }
         if (window_codes.empty()) {
             return kCutJobCut;
@@ -191,6 +201,8 @@ public:
     std::vector<int> codes;
     int wizards = 0;
     bool real_boxes = false;
+    // The per-job window itself, answered by the test.
+    bool real_window = false;
     bool finished_with_worker_running = false;
     HWND cancelling = HWND();
 };
@@ -642,6 +654,58 @@ TEST_F(CutWalk, ASecondWalkKeepsNothingOfTheFirst) {
     EXPECT_EQ(count_of(rig_->sent(), "IN;"), 1);
     EXPECT_EQ(rig_->model->after_cut_action, 3) << "the second walk's own snapshot";
     EXPECT_EQ(driver_->GetSendCount(), 0);
+    expect_ended();
+}
+
+TEST_F(CutWalk, ThePerJobWindowCutsWithItsValuesAndLeavesTheModelAsItWas) {
+    driver_->make_device = [this] { return device(CutPort::PseudoTerminal); };
+    driver_->real_window = true;
+    TestModelSettings* model = rig_->cutter.test_model();
+    model->feature_mask |= CQB_VemoCutSettingsMaterialControls4::kSpeedRow;
+    model->tool_count = 1;
+    model->GetToolDataManager().BuildToolData();
+    model->GetCutToolData(0)->speed = 3;
+    const std::int32_t speed = 3;
+    const std::int32_t edited = 8;
+    std::vector<std::wstring> counters;
+    std::vector<std::int32_t> first_job_speeds;
+    // The first job's window: a new speed on the slider, then Cut; the second: Skip Job.
+    std::deque<std::function<void(HWND)>> answers;
+    driver_->on_window = [&] {
+        if (driver_->GetJobList().jobs.size() == 2) {
+            first_job_speeds.push_back(driver_->GetJobList().jobs[0]->tool_data.speed);
+        }
+        ui_->when_active([&](HWND hwnd) {
+            counters.push_back(text_of(GetDlgItem(hwnd, 1498)));
+            if (!answers.empty()) {
+                answers.front()(hwnd);
+                answers.pop_front();
+            }
+        });
+    };
+    auto session = [&] {
+        answers = {[&](HWND hwnd) {
+                       HWND slider = GetDlgItem(hwnd, CQB_VemoCutSettingsMaterialControls4::kSpeedSlider);
+                       SendMessageW(slider, TBM_SETPOS, TRUE, edited);
+                       SendMessageW(hwnd, WM_HSCROLL, SB_THUMBPOSITION, handle_param(slider));
+                       SendMessageW(hwnd, WM_COMMAND, kCutJobCut, 0);
+                   },
+                   [](HWND hwnd) { SendMessageW(hwnd, WM_COMMAND, kCutJobSkip, 0); }};
+        cut({{L"Red", CQB_VemoCutJob::kColorJob}, {L"Blue", CQB_VemoCutJob::kColorJob}});
+    };
+    session();
+    EXPECT_EQ(counters, (std::vector<std::wstring>{L"Job (1 of 2):", L"Job (2 of 2):"}));
+    ASSERT_EQ(first_job_speeds.size(), 2u);
+    EXPECT_EQ(first_job_speeds[1], edited) << "Cut wrote the slider's value into the job";
+    EXPECT_EQ(count_of(rig_->received(), "IN;"), 1) << "the skipped job sends nothing";
+    EXPECT_EQ(model->GetCutToolData(0)->speed, speed);
+    expect_ended();
+
+    host_->sessions_ended = 0;
+    counters.clear();
+    session();
+    EXPECT_EQ(counters.size(), 2u);
+    EXPECT_EQ(model->GetCutToolData(0)->speed, speed) << "the second session alike";
     expect_ended();
 }
 

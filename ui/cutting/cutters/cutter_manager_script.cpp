@@ -17,12 +17,42 @@ using namespace ::win;
 
 namespace tarnix::ui {
 
+namespace {
+
+// The dialog's item, else the first of that id in a pane the dialog embeds.
+HWND find_dialog_item(HWND dialog, int item) {
+    if (!dialog) {
+        return HWND();
+    }
+    if (HWND direct = GetDlgItem(dialog, item)) {
+        return direct;
+    }
+    struct Search {
+        int item;
+        HWND found;
+    } search{item, HWND()};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(child) != wanted->item) {
+                return TRUE;
+            }
+            wanted->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
 bool choose_dialog_entry(HWND dialog, int item, int index) {
-    HWND list = dialog ? GetDlgItem(dialog, item) : HWND();
+    HWND list = find_dialog_item(dialog, item);
     if (!list || SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0) != index) {
         return false;
     }
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELCHANGE), handle_param(list));
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(item, CBN_SELCHANGE), handle_param(list));
     return true;
 }
 

@@ -9,7 +9,8 @@
 
 namespace tarnix::ui {
 
-// Selects entry `index` of the drop list and tells its dialog, as a choice in the list does.
+// Selects entry `index` of the drop list and tells its dialog, as a choice in the list does; a
+// list of a pane the dialog embeds is found there.
 bool choose_dialog_entry(::win::HWND dialog, int item, int index);
 // Selects row `index` of the list view and tells its dialog, as a click on the row does.
 bool click_dialog_row(::win::HWND dialog, int item, int index);

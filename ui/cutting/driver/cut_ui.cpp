@@ -1,5 +1,6 @@
 #include "ui/cutting/driver/cut_ui.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/dialogs/cut_color_job_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -751,7 +753,9 @@ int CQB_VemoCutUI::ShowCutJobDialog() {
     if (dialog == nullptr) {
         return kCutJobCut;
     }
-    return static_cast<int>(dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(975), ::win::HWND(), 975));
+    return static_cast<int>(dialog->DoModal(nullptr,
+                                            ::win::MAKEINTRESOURCEW(CQB_VemoCutColorJobDialog::kResource),
+                                            ::win::HWND(), CQB_VemoCutColorJobDialog::kResource));
 }
 
 void CQB_VemoCutUI::OnCutJobDialogClosed(int code) {
@@ -1071,6 +1075,13 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
                                                                     device_.get());
         window->driver = this;
         return window;
+    }
+    if (kind == CQB_VemoCutDialogKind::kCutColorJob) {
+        const auto at = std::find_if(job_list_.jobs.begin(), job_list_.jobs.end(),
+                                     [this](const auto& job) { return job.get() == current_job_; });
+        const auto index = static_cast<std::int32_t>(at - job_list_.jobs.begin());
+        return std::make_unique<CQB_VemoCutColorJobDialog4>(document_, device_.get(), &job_list_,
+                                                            index, ModelSettings());
     }
     if (kind == CQB_VemoCutDialogKind::kTestCut) {
         auto window = std::make_unique<CQB_VemoCutterTestCutDialog>(workspace_, cutter_, device_);

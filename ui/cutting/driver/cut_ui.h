@@ -350,7 +350,7 @@ protected:
     // The session's device; tests hand in one on their own port.
     virtual std::shared_ptr<CQB_VemoDevice> CreateDevice();
     void CommonTail();
-    // The per-job window's end code; with no window class yet the job is cut.
+    // The per-job window's end code; without a window the job is cut.
     virtual int ShowCutJobDialog();
     // An information box with caption and text from the string table, and its answer; buttons
     // other than OK carry the captions given (0: the box's own).

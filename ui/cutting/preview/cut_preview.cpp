@@ -17,6 +17,7 @@
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
+#include "geometry/kit/display_units.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "ui/controls/custom_control.h"
@@ -300,6 +301,67 @@ void CQB_VemoControlCutPreview::ZoomToFit() {
     }
 }
 
+void CQB_VemoControlCutPreview::OriginShift(const double box[4], double* tx, double* ty) const {
+    *tx = 0;
+    *ty = 0;
+    if (mode_ == 0 && cut_position() == CQB_VemoCutterSettings::kCutModeOrigin) {
+        cp::origin_alignment(orientation(), origin_corner_, cp::Bounds{box[0], box[1], box[2], box[3]},
+                             mat_rect.right - mat_rect.left, mat_rect.bottom - mat_rect.top, tx, ty);
+    }
+}
+
+void CQB_VemoControlCutPreview::ZoomBy(double step, double minimum) {
+    int x = 0;
+    int y = 0;
+    if (View()) {
+        View()->GetScrollPos(&x, &y);
+    }
+    const double old_zoom = zoom;
+    zoom = std::max(minimum, old_zoom + step);
+    ScrollTo(static_cast<int>(x * zoom / old_zoom), static_cast<int>(y * zoom / old_zoom));
+}
+
+void CQB_VemoControlCutPreview::ZoomToMat() {
+    if (!hwnd_) {
+        return;
+    }
+    ZoomToFit();
+    const double s = tarnix::geometry::display_unit_scale();
+    ScrollTo(static_cast<int>(s * lead_in_x * zoom), static_cast<int>(s * lead_in_y * zoom));
+}
+
+void CQB_VemoControlCutPreview::ZoomToObjects(bool as_placed) {
+    double box[4] = {0, 0, 0, 0};
+    if (data_ == nullptr || !data_->GetBounds(box)) {
+        zoom = 1.0;
+        Refresh(true);
+        return;
+    }
+    const double s = tarnix::geometry::display_unit_scale();
+    const double width = box[2] - box[0];
+    const double height = box[3] - box[1];
+    // An axis without extent has no ratio: the other one decides, and a point shows the mat.
+    double fitted = INFINITY;
+    if (width > 0) {
+        fitted = (context_.Width() - 2 * left_margin) / (width * s);
+    }
+    if (height > 0) {
+        fitted = std::min(fitted, (context_.Height() - 2 * top_margin) / (height * s));
+    }
+    if (!std::isfinite(fitted) || fitted <= 0) {
+        ZoomToMat();
+        return;
+    }
+    double tx = 0;
+    double ty = 0;
+    if (as_placed) {
+        OriginShift(box, &tx, &ty);
+    }
+    zoom = fitted;
+    ScrollTo(static_cast<int>(s * lead_in_x * zoom + static_cast<int>((s * box[0] + tx) * zoom)),
+             static_cast<int>(s * lead_in_y * zoom + static_cast<int>((s * box[1] + ty) * zoom)));
+}
+
 void CQB_VemoControlCutPreview::Update(int flags) {
     if (flags & kUpdateResize) {
         ResizeSurface(client_width(), client_height());
@@ -434,9 +496,8 @@ void CQB_VemoControlCutPreview::draw_objects_layer(double ox, double oy) {
     const cp::Bounds b{box[0], box[1], box[2], box[3]};
     double tx = 0;
     double ty = 0;
-    if (mode_ == 0 && any && cut_position() == CQB_VemoCutterSettings::kCutModeOrigin) {
-        cp::origin_alignment(orientation(), origin_corner_, b, mat_rect.right - mat_rect.left,
-                             mat_rect.bottom - mat_rect.top, &tx, &ty);
+    if (any) {
+        OriginShift(box, &tx, &ty);
     }
     cairo_save(cr);
     cairo_translate(cr, ox, oy);

@@ -83,6 +83,17 @@ public:
     // Host operations.
     void Update(int flags);
     void ScrollTo(int x, int y);
+    // The zoom grown by `step` (shrunk for a negative one), never below `minimum`; the scroll
+    // position follows the zoom.
+    void ZoomBy(double step, double minimum);
+    // The mat fitted and scrolled to its corner; nothing before the window exists.
+    void ZoomToMat();
+    // The objects fitted with the margins on each side, scrolled to their corner; `as_placed`
+    // takes them where the cut position "origin" moves them. Without objects the zoom is 1.0.
+    void ZoomToObjects(bool as_placed);
+    // How far (drawing units) the design with the box (inches: left, top, right, bottom) is
+    // drawn moved toward the origin corner: 0 unless in preview mode with cut position "origin".
+    void OriginShift(const double box[4], double* tx, double* ty) const;
     // A child window of the parent, owned by the control.
     bool CreateOwnWindow(::win::HWND parent, int item_id, const CQB_Rect& rect);
 

@@ -3,7 +3,6 @@
 #include "ui/cutting/settings/cut_settings_dialog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "core/settings/app_settings.h"
@@ -15,7 +14,6 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
-#include "geometry/kit/display_units.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -572,67 +570,20 @@ void Window::OnModelChanged() {
     }
 }
 
-void Window::scroll_to(int x, int y) {
-    preview_.ScrollTo(x, y);
-}
-
 void Window::ZoomIn() {
-    int x = 0;
-    int y = 0;
-    scroll_view_.GetScrollPos(&x, &y);
-    const double old_zoom = preview_.zoom;
-    preview_.zoom = old_zoom + kZoomStep;
-    scroll_to(static_cast<int>(x * preview_.zoom / old_zoom),
-              static_cast<int>(y * preview_.zoom / old_zoom));
+    preview_.ZoomBy(kZoomStep, kMinimumZoom);
 }
 
 void Window::ZoomOut() {
-    int x = 0;
-    int y = 0;
-    scroll_view_.GetScrollPos(&x, &y);
-    const double old_zoom = preview_.zoom;
-    preview_.zoom = std::max(kMinimumZoom, old_zoom - kZoomStep);
-    scroll_to(static_cast<int>(x * preview_.zoom / old_zoom),
-              static_cast<int>(y * preview_.zoom / old_zoom));
+    preview_.ZoomBy(-kZoomStep, kMinimumZoom);
 }
 
 void Window::ZoomToFit() {
-    if (!preview_.GetHwnd()) {
-        return;
-    }
-    preview_.ZoomToFit();
-    const double s = tarnix::geometry::display_unit_scale();
-    scroll_to(static_cast<int>(s * preview_.lead_in_x * preview_.zoom),
-              static_cast<int>(s * preview_.lead_in_y * preview_.zoom));
+    preview_.ZoomToMat();
 }
 
 void Window::ZoomToDesign() {
-    double box[4] = {0, 0, 0, 0};
-    if (!preview_data_.GetBounds(box)) {
-        preview_.zoom = 1.0;
-        preview_.Refresh(true);
-        return;
-    }
-    const double s = tarnix::geometry::display_unit_scale();
-    const double width = box[2] - box[0];
-    const double height = box[3] - box[1];
-    const double client_w = preview_.Surface().Width();
-    const double client_h = preview_.Surface().Height();
-    // An axis without extent has no ratio: the other one decides, and a point shows the mat.
-    double zoom = INFINITY;
-    if (width > 0) {
-        zoom = (client_w - 2 * preview_.left_margin) / (width * s);
-    }
-    if (height > 0) {
-        zoom = std::min(zoom, (client_h - 2 * preview_.top_margin) / (height * s));
-    }
-    if (!std::isfinite(zoom) || zoom <= 0) {
-        ZoomToFit();
-        return;
-    }
-    preview_.zoom = zoom;
-    scroll_to(static_cast<int>(s * preview_.lead_in_x * zoom + static_cast<int>(s * box[0] * zoom)),
-              static_cast<int>(s * preview_.lead_in_y * zoom + static_cast<int>(s * box[1] * zoom)));
+    preview_.ZoomToObjects(false);
 }
 
 void Window::OnScrollBarMoved() {

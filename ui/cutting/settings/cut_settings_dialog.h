@@ -210,5 +210,4 @@ protected:
 private:
     static bool jog_filter(void* user, int x, int y);
     std::uint32_t feature_word(int which) const;
-    void scroll_to(int x, int y);
 };
