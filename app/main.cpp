@@ -1004,6 +1004,16 @@ bool run_script_step() {
             PostMessageW(active, WM_COMMAND, IDNO, 0);
             return true;
         }
+        // A running cut is stopped from its window first: the main window stays while it runs.
+        if (auto* workspace =
+                dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
+            workspace != nullptr && workspace->IsCutRunning()) {
+            if (active && active != GetMainWindow()) {
+                PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            return false;
+        }
         if (HWND main = GetMainWindow()) {
             // The cut settings window's jobs point into the documents the main window frees.
             tarnix::ui::close_cut_settings();

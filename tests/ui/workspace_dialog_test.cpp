@@ -61,7 +61,13 @@ public:
     void OnSelectionChanged(CQB_VemoSelectionList*, int) override {
         calls.push_back("selection");
     }
+    bool IsCutRunning() const override { return cut_running; }
+    bool AskSaveChanges(int action, const CQB_FilePath*, std::uint32_t) override {
+        calls.push_back("ask " + std::to_string(action));
+        return true;
+    }
     std::vector<std::string> calls;
+    bool cut_running = false;
 };
 
 class WorkspaceWindow : public DocumentTest {
@@ -723,6 +729,17 @@ TEST_F(WorkspaceWindow, TheLanguageMenuKeepsTheChosenCodeForTheNextStart) {
         }
     }
     EXPECT_EQ(ui::LoadedLanguageLibrary(), L"");
+}
+
+TEST_F(WorkspaceWindow, ClosingWhileACutRunsKeepsTheDocuments) {
+    ASSERT_TRUE(open());
+    window_->cut_running = true;
+    SendMessageW(window_->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(window_->calls.empty()) << "nothing asked, nothing closed";
+    window_->cut_running = false;
+    SendMessageW(window_->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(window_->calls,
+              std::vector<std::string>{"ask " + std::to_string(CQB_VemoWorkspaceUI::kPendingExit)});
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ bool CQB_VemoWorkspaceDialog::RequestExit() {
 
 // Each open document is closed in turn, asking to save it first; a Cancel keeps the rest open.
 bool CQB_VemoWorkspaceDialog::OnClose() {
-    // A mat command still on the stack serves messages while it waits; the window stays.
-    if (IsMatJobRunning()) {
+    // A mat command still on the stack serves messages while it waits, and a running cut reads
+    // the documents closing would free: the window stays.
+    if (IsMatJobRunning() || IsCutRunning()) {
         return true;
     }
     // A printed document still being handed to the spooler is finished (or given up) first.
