@@ -20,6 +20,7 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/cutters/cutter_settings_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -1070,6 +1071,15 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
         auto window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace_, document_, &job_list_,
                                                                     device_.get());
         window->driver = this;
+        return window;
+    }
+    if (kind == CQB_VemoCutDialogKind::kCutterSettings ||
+        kind == CQB_VemoCutDialogKind::kCutterSettingsMaker36) {
+        const CQB_VemoCutterSettings* settings = ModelSettings();
+        auto window = std::make_unique<CQB_VemoCutterSettingsDialog>(
+            workspace_, cutter_, settings != nullptr ? settings->dialog_options : 0,
+            settings != nullptr ? settings->dialog_options2 : 0);
+        window->cutUi = this;
         return window;
     }
     if (kind == CQB_VemoCutDialogKind::kTestCut) {
