@@ -17,6 +17,7 @@
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
+#include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/cutters/cutter_settings_dialog.h"
 
 namespace tarnix::test {
@@ -89,10 +90,7 @@ protected:
         return static_cast<int>(SendMessageW(GetDlgItem(dialog, item), CB_GETCURSEL, 0, 0));
     }
     static void choose(HWND dialog, int item, int index) {
-        HWND list = GetDlgItem(dialog, item);
-        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
+        EXPECT_TRUE(cui::choose_dialog_entry(dialog, item, index)) << item;
     }
     bool prefs_written() { return temp_.exists("Prefs/Sizzix.dat"); }
 
@@ -193,7 +191,7 @@ TEST_F(CutterSettingsDialogTest, RefusedBoxesKeepTheWindowOpenAndStoreNothing) {
         EXPECT_EQ(refusals[0].text, c.message) << c.name;
         EXPECT_EQ(model_->x_resolution, 1016) << c.name << ": the valid X is not stored";
         EXPECT_EQ(model_->tool_surface_height, 300) << c.name;
-        if (c.item == Dialog::kOriginX) {
+        if (c.features == kSizzixRows) {
             EXPECT_EQ(origin_after, L"0.000") << "the stored origin is shown again";
             EXPECT_EQ(refusals[0].low, -40);
             EXPECT_EQ(refusals[0].high, 40);
@@ -243,7 +241,7 @@ TEST_F(CutterSettingsDialogTest, SlidersShowTheCuttersTextsAndTheMoveSpeedFollow
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, Dialog::kMoveSlider)));
         SendMessageW(GetDlgItem(d, Dialog::kScoringSlider), TBM_SETPOS, TRUE, 8);
         SendMessageW(d, WM_HSCROLL, TB_THUMBPOSITION,
-                     reinterpret_cast<LPARAM>(GetDlgItem(d, Dialog::kScoringSlider)));
+                     handle_param(GetDlgItem(d, Dialog::kScoringSlider)));
         EXPECT_EQ(text(d, Dialog::kScoringText), L"8");
     }, Dialog::kSave);
     EXPECT_EQ(model_->scoring_pressure, 8);
