@@ -15,6 +15,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
@@ -65,9 +66,10 @@ protected:
     // Opens the window from `resource` with the feature word, runs `steps` on it, then presses
     // `button` (none: the steps end it); answers the end code.
     INT_PTR run(int resource, std::uint32_t features, const std::function<void(HWND)>& steps,
-                int button = 0) {
-        model_->dialog_options = features;
-        RecordingDialog dialog(nullptr, &cutter_, features, 0);
+                int button = 0, CQB_VemoCutter* cutter = nullptr) {
+        cutter = cutter != nullptr ? cutter : &cutter_;
+        cutter->GetModelSettings()->dialog_options = features;
+        RecordingDialog dialog(nullptr, cutter, features, 0);
         ui_.when_active([&](HWND hwnd) {
             steps(hwnd);
             if (button != 0 && IsWindow(hwnd)) {
@@ -93,6 +95,18 @@ protected:
         EXPECT_TRUE(cui::choose_dialog_entry(dialog, item, index)) << item;
     }
     bool prefs_written() { return temp_.exists("Prefs/Sizzix.dat"); }
+
+public:
+    // HP-GL resolutions of 1000 typed into the window of `cutter`, which `button` then closes.
+    void run_on(CQB_VemoCutter& cutter, int button) {
+        run(589, cui::kShowResolution, [&](HWND d) {
+            choose(d, Dialog::kUnits, cui::kResolutionHpgl);
+            type(d, Dialog::kXResolution, L"1000");
+            type(d, Dialog::kYResolution, L"1000");
+        }, button, &cutter);
+    }
+
+protected:
 
     TestCutter cutter_{113, L"sizzix", L"Sizzix", {L"eclips"}};
     TestModelSettings* model_ = nullptr;
@@ -246,6 +260,24 @@ TEST_F(CutterSettingsDialogTest, SlidersShowTheCuttersTextsAndTheMoveSpeedFollow
     }, Dialog::kSave);
     EXPECT_EQ(model_->scoring_pressure, 8);
     EXPECT_TRUE(model_->use_move_speed);
+}
+
+// A one-inch line cut after the window closed with `button`, HP-GL resolutions of 1000 typed.
+std::string cut_after(CutterSettingsDialogTest& test, int button) {
+    CutRig rig;
+    rig.model->base_resolution = rig.model->x_resolution = rig.model->y_resolution = 1016;
+    test.run_on(rig.cutter, button);
+    CQB_VemoCutJob* job = rig.add_job(polyline({{1, 1}, {2, 1}}));
+    auto driver = rig.driver();
+    EXPECT_TRUE(rig.run(*driver, job));
+    return rig.received();
+}
+
+TEST_F(CutterSettingsDialogTest, ACutAfterSaveUsesTheNewResolutionsAndAfterCancelTheOld) {
+    const std::string saved = cut_after(*this, Dialog::kSave);
+    EXPECT_NE(saved.find("U1000,1000 D2000,1000"), std::string::npos) << saved;
+    const std::string cancelled = cut_after(*this, Dialog::kCancel);
+    EXPECT_NE(cancelled.find("U1016,1016 D2032,1016"), std::string::npos) << cancelled;
 }
 
 // A model with a registration-mark layout of its own.
