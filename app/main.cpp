@@ -1555,12 +1555,14 @@ bool run_script_step() {
         if (!done) {
             std::cerr << "tarnix: " << verb << " needs a list of the active window and an entry\n";
         }
-    } else if (verb == "cutters") {
-        // "cutters PATH": the user's cutter list, one maker a line.
+    } else if (verb == "cutters" || verb == "cutter-settings") {
+        // "cutters PATH": the user's cutter list, one maker a line; "cutter-settings PATH": the
+        // machine settings of the current cutter's model.
         std::string path;
         std::getline(line >> std::ws, path);
         std::ofstream out(script_path(path).GetPathUtf8());
-        out << tarnix::ui::user_cutters_report();
+        out << (verb == "cutters" ? tarnix::ui::user_cutters_report()
+                                  : tarnix::ui::current_model_settings_report());
         if (!out) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }

@@ -127,6 +127,11 @@ public:
     virtual std::int32_t MapValueB(std::int32_t value) const { return value; }
     virtual void FormatSpeed(std::int32_t value, CQB_WString& out) const;
     virtual void FormatPressure(std::int32_t value, CQB_WString& out) const;
+    // Force is the pressure the cut windows set: the same range and text.
+    void GetForceRange(std::int32_t& minimum, std::int32_t& maximum) const {
+        GetPressureRange(minimum, maximum);
+    }
+    void FormatForce(std::int32_t value, CQB_WString& out) const { FormatPressure(value, out); }
     virtual std::int32_t MapValueC(std::int32_t value) const { return value; }
     virtual std::int32_t MapValueD(std::int32_t value) const { return value; }
     virtual void GetValueFactors(double& a, double& b) const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/files/file_path.h"
 #include "cutting/catalogue/choice_list_sink.h"
@@ -84,12 +85,83 @@ std::int32_t pick(std::int32_t index, const std::int32_t (&values)[N], std::int3
                : otherwise;
 }
 
-// The model's tool records (every cut record, then every draw record), which record each holder
-// uses, the tool shown and the material custom entries, as they stood when the edit began.
-// Preset links in the copies are weak, so a preset deleted meanwhile is not brought back.
-class ToolDataSnapshot : public CQB_VemoCutterSettings::SAVE_STATE {
+// The model values the settings windows and every model's ResetDefaults change (the port
+// descriptors excepted: no edit window resets them).
+struct ModelValues {
+    std::int32_t work_value_a, work_value_b;
+    std::int64_t work_value_c;
+    std::int32_t overcut_mode;
+    std::uint32_t available_connections;
+    std::int32_t base_resolution, x_resolution, y_resolution;
+    std::int32_t blade_width_compensation, compensation_min_angle;
+    std::int32_t regmark_layout;
+    std::int32_t origin_offset_x, origin_offset_y, laser_offset_x, laser_offset_y;
+    std::int32_t second_tool_offset_x, second_tool_offset_y, tool_surface_height;
+    std::int32_t scoring_pressure, preview_speed, move_speed_value;
+    bool use_move_speed, use_simple_speed;
+    CQB_DeviceCommSettings comm_settings;
+    std::int32_t connection_kind;
+    CQB_VemoCutterSettings::CUTMODE_TYPE cut_mode;
+    std::int32_t curve_resolution, comm_speed, command_language;
+    bool use_software_speed, cut_selection_only, mirror_horizontal, mirror_vertical;
+    std::int32_t after_cut_action;
+    double after_cut_advance;
+    std::array<std::int32_t, 6> jog_values;
+};
+
+// Both directions through one list of members, so a value added to one cannot be missed by
+// the other.
+template <typename From, typename To>
+void copy_model_values(From& from, To& to) {
+    to.work_value_a = from.work_value_a;
+    to.work_value_b = from.work_value_b;
+    to.work_value_c = from.work_value_c;
+    to.overcut_mode = from.overcut_mode;
+    to.available_connections = from.available_connections;
+    to.base_resolution = from.base_resolution;
+    to.x_resolution = from.x_resolution;
+    to.y_resolution = from.y_resolution;
+    to.blade_width_compensation = from.blade_width_compensation;
+    to.compensation_min_angle = from.compensation_min_angle;
+    to.regmark_layout = from.regmark_layout;
+    to.origin_offset_x = from.origin_offset_x;
+    to.origin_offset_y = from.origin_offset_y;
+    to.laser_offset_x = from.laser_offset_x;
+    to.laser_offset_y = from.laser_offset_y;
+    to.second_tool_offset_x = from.second_tool_offset_x;
+    to.second_tool_offset_y = from.second_tool_offset_y;
+    to.tool_surface_height = from.tool_surface_height;
+    to.scoring_pressure = from.scoring_pressure;
+    to.preview_speed = from.preview_speed;
+    to.move_speed_value = from.move_speed_value;
+    to.use_move_speed = from.use_move_speed;
+    to.use_simple_speed = from.use_simple_speed;
+    to.comm_settings = from.comm_settings;
+    to.connection_kind = from.connection_kind;
+    to.cut_mode = from.cut_mode;
+    to.curve_resolution = from.curve_resolution;
+    to.comm_speed = from.comm_speed;
+    to.command_language = from.command_language;
+    to.use_software_speed = from.use_software_speed;
+    to.cut_selection_only = from.cut_selection_only;
+    to.mirror_horizontal = from.mirror_horizontal;
+    to.mirror_vertical = from.mirror_vertical;
+    to.after_cut_action = from.after_cut_action;
+    to.after_cut_advance = from.after_cut_advance;
+    to.jog_values = from.jog_values;
+}
+
+// The model's values and its registration-mark layout, then its tool records (every cut record,
+// then every draw record), which record each holder uses, the tool shown and the material custom
+// entries, as they stood when the edit began. Preset links in the copies are weak, so a preset
+// deleted meanwhile is not brought back.
+class ModelSnapshot : public CQB_VemoCutterSettings::SAVE_STATE {
 public:
     bool Save(CQB_VemoCutterSettings* settings) override {
+        copy_model_values(*settings, values_);
+        if (const CQB_VemoRegMarksBase* marks = settings->GetRegMarks()) {
+            marks_ = marks->GetEditValues();
+        }
         CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
         records_.clear();
         tools.ForEachTool([this](CQB_VemoCutterSettingsToolData& record, std::int32_t) {
@@ -104,6 +176,10 @@ public:
         return true;
     }
     bool Restore(CQB_VemoCutterSettings* settings) override {
+        copy_model_values(values_, *settings);
+        if (CQB_VemoRegMarksBase* marks = settings->GetRegMarks(); marks != nullptr && marks_) {
+            marks->RestoreEditValues(*marks_);
+        }
         CQB_VemoCutterSettingsToolDataManager& tools = settings->GetToolDataManager();
         std::size_t at = 0;
         tools.ForEachTool([this, &at](CQB_VemoCutterSettingsToolData& record, std::int32_t) {
@@ -124,6 +200,8 @@ public:
     }
 
 private:
+    ModelValues values_{};
+    std::optional<CQB_VemoRegMarksBase::EditValues> marks_;
     std::vector<std::unique_ptr<CQB_VemoCutterSettingsToolData>> records_;
     std::vector<std::int32_t> holder_kinds_;
     std::int32_t current_tool_ = 0;
@@ -648,7 +726,7 @@ bool CQB_VemoCutterSettings::SaveMaterialPresets(const wchar_t* folder) {
 }
 
 std::unique_ptr<CQB_VemoCutterSettings::SAVE_STATE> CQB_VemoCutterSettings::CreateEditSnapshot() {
-    return std::make_unique<ToolDataSnapshot>();
+    return std::make_unique<ModelSnapshot>();
 }
 
 bool CQB_VemoCutterSettings::BeginEdit() {

@@ -472,6 +472,32 @@ bool CQB_VemoRegMarksBase::SetLayoutKind(std::int32_t kind) {
     return true;
 }
 
+CQB_VemoRegMarksBase::EditValues CQB_VemoRegMarksBase::GetEditValues() const {
+    return {layout_kind_,    thickness_,       size_,           offset_,
+            offset_type_,    use_segments_x_,  use_segments_y_, segment_step_x_,
+            segment_step_y_, use_barcode_,     barcode_number_, sensitivity_,
+            shown_,          segment_sections_, tuning_,        options_};
+}
+
+void CQB_VemoRegMarksBase::RestoreEditValues(const EditValues& values) {
+    layout_kind_ = values.layout_kind;
+    thickness_ = values.thickness;
+    size_ = values.size;
+    offset_ = values.offset;
+    offset_type_ = values.offset_type;
+    use_segments_x_ = values.use_segments_x;
+    use_segments_y_ = values.use_segments_y;
+    segment_step_x_ = values.segment_step_x;
+    segment_step_y_ = values.segment_step_y;
+    use_barcode_ = values.use_barcode;
+    barcode_number_ = values.barcode_number;
+    sensitivity_ = values.sensitivity;
+    shown_ = values.shown;
+    segment_sections_ = values.segment_sections;
+    tuning_ = values.tuning;
+    options_ = values.options;
+}
+
 bool CQB_VemoRegMarksBase::WriteSettings(const wchar_t* prefix, CQB_PrefsManager& store) const {
     using tarnix::cutting::key_name;
     store.WriteDouble(key_name(prefix, L"_offset").c_str(), offset_);

@@ -143,6 +143,28 @@ public:
     bool IsChanged() const { return changed_ != 0; }
     void SetChanged(bool flag) { changed_ = flag ? 1 : 0; }
     void SetTopRightLabelOffset(double x, double y) { top_right_label_offset_ = {x, y}; }
+    // The values the cutter settings window and its "Set Defaults" change, for an edit that
+    // may be cancelled.
+    struct EditValues {
+        std::int32_t layout_kind = 1;
+        double thickness = 0.0;
+        double size = 0.0;
+        double offset = 0.0;
+        std::int32_t offset_type = kFromObjects;
+        std::uint8_t use_segments_x = 0;
+        std::uint8_t use_segments_y = 0;
+        double segment_step_x = 0.0;
+        double segment_step_y = 0.0;
+        std::uint8_t use_barcode = 0;
+        std::int32_t barcode_number = 0;
+        std::int32_t sensitivity = 0;
+        std::uint8_t shown = 0;
+        std::uint8_t segment_sections = 0;
+        std::array<double, 4> tuning{};
+        std::array<std::int32_t, 3> options{};
+    };
+    EditValues GetEditValues() const;
+    void RestoreEditValues(const EditValues& values);
     void SetDefaults(double thickness, double size, double offset);
     void SetDefaultSegmentSteps(double x, double y);
     void SetThicknessRange(double minimum, double maximum);

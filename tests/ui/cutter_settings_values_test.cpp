@@ -136,6 +136,16 @@ TEST_F(CutterSettingsValuesTest, BaudSurfaceHeightAndJog) {
     ASSERT_TRUE(StoreCutterSettingsValues(values, *model_, nullptr));
     EXPECT_EQ(model_->jog_values[2], 50);
     EXPECT_EQ(model_->jog_values[3], 0);
+
+    // Boxes left as loaded keep the stored steps: 50 and 300 show 0.049 and 0.295, which cut
+    // toward zero would store as 49 and 299.
+    model_->jog_values[2] = 50;
+    model_->jog_values[3] = 300;
+    values = load();
+    EXPECT_EQ(values.jog_normal, L"0.049");
+    ASSERT_TRUE(StoreCutterSettingsValues(values, *model_, nullptr));
+    EXPECT_EQ(model_->jog_values[2], 50);
+    EXPECT_EQ(model_->jog_values[3], 300);
 }
 
 TEST_F(CutterSettingsValuesTest, BladeOriginOutsideFortyMillimetresIsRefused) {

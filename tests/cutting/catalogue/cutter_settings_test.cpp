@@ -328,14 +328,15 @@ TEST(CutterSettings, ToolsAndCurrentTool) {
     EXPECT_EQ(modes, tools) << "the cut line types are the tool list's";
 }
 
-TEST(CutterSettings, EditSnapshotOfThisClassKeepsChanges) {
+TEST(CutterSettings, EditSnapshotBringsBackTheModelValues) {
     S s(nullptr, L"Example");
+    s.blade_width_compensation = 30;
     EXPECT_TRUE(s.BeginEdit());
     EXPECT_TRUE(s.HasEditSnapshot());
     s.blade_width_compensation = 99;
     s.RestoreEdit();
     EXPECT_FALSE(s.HasEditSnapshot());
-    EXPECT_EQ(s.blade_width_compensation, 99);
+    EXPECT_EQ(s.blade_width_compensation, 30);
     EXPECT_TRUE(s.BeginEdit());
     s.DiscardEdit();
     EXPECT_FALSE(s.HasEditSnapshot());

@@ -6,6 +6,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/cutter_settings.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
@@ -84,6 +85,21 @@ std::string user_cutters_report() {
         out << name.ToUtf8StdString() << " model " << maker->GetCurrentModel()
             << (maker == list->GetCurrentCutter() ? " current" : "") << "\n";
     }
+    return out.str();
+}
+
+std::string current_model_settings_report() {
+    CQB_VemoCutterRegistry* list = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    CQB_VemoCutter* cutter = list != nullptr ? list->GetCurrentCutter() : nullptr;
+    const CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
+    if (model == nullptr) {
+        return "none\n";
+    }
+    std::ostringstream out;
+    out << "options " << model->dialog_options << "\nresolution " << model->x_resolution << " "
+        << model->y_resolution << "\nbaud " << model->comm_settings.baudRate << "\njog "
+        << model->jog_values[2] << " " << model->jog_values[3] << "\nsurface "
+        << model->tool_surface_height << "\nscoring " << model->scoring_pressure << "\n";
     return out.str();
 }
 

@@ -17,5 +17,8 @@ bool click_dialog_row(::win::HWND dialog, int item, int index);
 // One line per cutter of the user's list, "NAME model N" with " current" for the current one;
 // "none" without cutters.
 std::string user_cutters_report();
+// The machine settings of the current cutter's model, one "name value" a line, as the cutter
+// settings window stores them; "none" without a current cutter.
+std::string current_model_settings_report();
 
 }  // namespace tarnix::ui

@@ -266,11 +266,16 @@ bool StoreCutterSettingsValues(CutterSettingsValues& values, CQB_VemoCutterSetti
         staged.origin_y = *y;
     }
     if (shows(values, kShowJog)) {
-        const auto jog = [&](const std::wstring& box) {
+        // Three decimals of an inch do not hold every device step: a box still showing the
+        // stored value keeps it, so opening and saving does not shorten the jog by a step.
+        const auto jog = [&](const std::wstring& box, std::int32_t stored) {
+            if (box == fixed(ResolutionFromDevice(stored, 0, base), 3)) {
+                return stored;
+            }
             return toward_zero(ResolutionToDevice(parse_number(box).value_or(0.0), 0, base));
         };
-        staged.jog_normal = jog(values.jog_normal);
-        staged.jog_fast = jog(values.jog_fast);
+        staged.jog_normal = jog(values.jog_normal, model.jog_values[2]);
+        staged.jog_fast = jog(values.jog_fast, model.jog_values[3]);
     }
 
     // Every value passed: the model takes them all.

@@ -21,6 +21,7 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/cutters/cutter_settings_dialog.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
@@ -1082,6 +1083,15 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
         const auto index = static_cast<std::int32_t>(at - job_list_.jobs.begin());
         return std::make_unique<CQB_VemoCutColorJobDialog4>(document_, device_.get(), &job_list_,
                                                             index, ModelSettings());
+    }
+    if (kind == CQB_VemoCutDialogKind::kCutterSettings ||
+        kind == CQB_VemoCutDialogKind::kCutterSettingsMaker36) {
+        const CQB_VemoCutterSettings* settings = ModelSettings();
+        auto window = std::make_unique<CQB_VemoCutterSettingsDialog>(
+            workspace_, cutter_, settings != nullptr ? settings->dialog_options : 0,
+            settings != nullptr ? settings->dialog_options2 : 0);
+        window->cutUi = this;
+        return window;
     }
     if (kind == CQB_VemoCutDialogKind::kTestCut) {
         auto window = std::make_unique<CQB_VemoCutterTestCutDialog>(workspace_, cutter_, device_);
