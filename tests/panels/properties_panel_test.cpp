@@ -17,6 +17,7 @@
 #include "tests/support/ui_harness.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/text_section.h"
+#include "ui/panels/properties/web_sections.h"
 
 namespace {
 
