@@ -6,11 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/app/scripted_run.h"
 #include "tests/support/temp_folder.h"
-
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
 
 namespace {
 
@@ -27,20 +24,15 @@ TEST(WebSectionsRun, HintsFollowTheToolAndTheInformationPageLeavesTheNameOut) {
                                 "/shown.txt\ntool 0\nweb-sections " + d +
                                 "/tool.txt\nhints-press 1404\nhints-press 1138\nweb-sections " + d +
                                 "/back.txt\nclose\n");
-    const std::string command = "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d +
-                                "/data' XDG_CONFIG_HOME='" + d +
-                                "/config' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                d + "/run.script' > '" + d + "/out.txt' 2>&1";
+    const std::string command = tarnix::test::scripted_run_command(d);
     ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("out.txt");
     EXPECT_FALSE(has(dir.read("out.txt"), "no Hints section")) << dir.read("out.txt");
 
     const std::string info =
         "info https://www.example.com/utility/tarnix/software?Version=5.030&Name=\n";
     const std::string start = dir.read("start.txt");
-    EXPECT_TRUE(has(start, "hint 0\nhints \n")) << "no browser before the first showing\n"
-                                                << start;
+    // The selection tool chosen at start is remembered; the browser waits for the first showing.
+    EXPECT_TRUE(has(start, "hint 1\nhints \n")) << start;
     EXPECT_TRUE(has(start, info)) << start;
 
     const std::string file = "hints file://" + pages + "/";

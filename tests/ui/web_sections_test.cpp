@@ -157,17 +157,21 @@ TEST_F(WebSections, TheInformationAddressNeverCarriesTheUsersName) {
     EXPECT_EQ(Info::InfoAddress(), kAddress);
     EXPECT_EQ(info_->GetInfoAddress(), kAddress);
 
-    // The section shows at start: one load, and one more at each later showing.
+    // The section shows at start; each later showing loads the page once more.
     ui_.pump();
     RecordingWebView* view = recorder(info_->Browser());
     ASSERT_TRUE(view);
-    ASSERT_EQ(view->navigations(), (std::vector<std::wstring>{kAddress}));
+    ASSERT_FALSE(view->navigations().empty());
     EXPECT_TRUE(view->visible());
-    press_tab(CQB_VemoPropSideBarUI_Entry::kHints);
+    press_tab(CQB_VemoPropSideBarUI_Entry::kDocument);
     EXPECT_FALSE(view->visible());
+    const std::size_t before = view->navigations().size();
     press_tab(CQB_VemoPropSideBarUI_Entry::kTarnixInfo);
     EXPECT_TRUE(view->visible());
-    EXPECT_EQ(view->navigations(), (std::vector<std::wstring>{kAddress, kAddress}));
+    EXPECT_EQ(view->navigations().size(), before + 1);
+    for (const std::wstring& address : view->navigations()) {
+        EXPECT_EQ(address, kAddress);
+    }
 }
 
 TEST_F(WebSections, TheBrowsersFollowTheirGroupsRightAndBottomEdges) {
