@@ -27,9 +27,9 @@ constexpr const wchar_t* kAddress =
     L"https://www.example.com/utility/tarnix/software?Version=5.030&Name=";
 
 std::wstring page(const char* name) {
-    return CQB_WebBrowserControl::FileAddress(CQB_WString(TARNIX_SOURCE_DIR "/tests/data/hints/")
-                                                  .ToStdWString() +
-                                              CQB_WString(name).ToStdWString());
+    return CQB_WebBrowserControl::FileAddress(
+        CQB_WString(TARNIX_SOURCE_DIR "/tests/data/hints/").ToStdWString() +
+        CQB_WString(name).ToStdWString());
 }
 
 RecordingWebView* recorder(CQB_VemoSectionBrowser& browser) {
@@ -49,9 +49,8 @@ protected:
         info_ = dynamic_cast<Info*>(panel->Section(CQB_VemoPropertiesUI4::kInfo));
         ASSERT_TRUE(hints_ && hints_->GetHwnd());
         ASSERT_TRUE(info_ && info_->GetHwnd());
-        hints_->SetHintFolder(CQB_FilePath(CQB_WString(TARNIX_SOURCE_DIR "/tests/data/hints")
-                                               .ToStdWString()
-                                               .c_str()));
+        hints_->SetHintFolder(CQB_FilePath(
+            CQB_WString(TARNIX_SOURCE_DIR "/tests/data/hints").ToStdWString().c_str()));
     }
 
     // The side bar's tab of a section kind pressed.
@@ -83,10 +82,15 @@ TEST_F(WebSections, HintPageNamesCarryOnlyTheLanguageTablesCodes) {
         const wchar_t* name;
     };
     const Case cases[] = {
-        {L"EN", L"weld.html"},     {L"en", L"weld_en.html"}, {L"", L"weld.html"},
-        {L"FR", L"weld_FR.html"},  {L"ZH-HANT", L"weld_ZH-HANT.html"},
+        {L"EN", L"weld.html"},
+        {L"en", L"weld_en.html"},
+        {L"", L"weld.html"},
+        {L"FR", L"weld_FR.html"},
+        {L"ZH-HANT", L"weld_ZH-HANT.html"},
         // Not in the table: no suffix, so a stored code never reaches the path.
-        {L"../x", L"weld.html"},   {L"XX", L"weld.html"},    {L"FR/..", L"weld.html"},
+        {L"../x", L"weld.html"},
+        {L"XX", L"weld.html"},
+        {L"FR/..", L"weld.html"},
     };
     for (const Case& c : cases) {
         GetAppSettings().lang_code = CQB_WString(c.code);

@@ -20,9 +20,8 @@ namespace {
 
 // Hint pages by id; the index page is home.
 constexpr const wchar_t* kHintPages[] = {
-    L"index",       L"select_objects", L"edit_shapes",       L"drawing",
-    L"add_text",    L"zoom_in",        L"zoom_out",          L"hand_tool",
-    L"transform_objects", L"weld",     L"import",            L"trace_image",
+    L"index",    L"select_objects", L"edit_shapes",       L"drawing", L"add_text", L"zoom_in",
+    L"zoom_out", L"hand_tool",      L"transform_objects", L"weld",    L"import",   L"trace_image",
 };
 constexpr const wchar_t* kHintFolder = L"Hints";
 
@@ -67,7 +66,8 @@ void CQB_VemoSectionBrowser::Layout(unsigned width, unsigned height) {
     }
     const CQB_DialogAnchorList::Anchor& a = *anchors_.Anchors().front();
     // A group smaller than the reference leaves the browser empty rather than inside out.
-    const int dx = std::max(static_cast<int>(width) - (reference_.right - reference_.left), -a.width);
+    const int dx =
+        std::max(static_cast<int>(width) - (reference_.right - reference_.left), -a.width);
     const int dy =
         std::max(static_cast<int>(height) - (reference_.bottom - reference_.top), -a.height);
     anchors_.Layout(dx, dy);
