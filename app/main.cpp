@@ -27,6 +27,7 @@
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
 #include "app/text_section_script.h"
+#include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -1424,6 +1425,29 @@ bool run_script_step() {
         }
         if (!done) {
             std::cerr << "tarnix: " << verb << ": no Text section item or file\n";
+        }
+    } else if (verb == "hints-folder" || verb == "hints-press" || verb == "web-sections") {
+        // "hints-folder DIR": the Hints section's pages from DIR; "hints-press ITEM": its home,
+        // back or forward button; "web-sections PATH": both web sections' pages as text.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        int item = 0;
+        std::string rest;
+        if (verb == "hints-press" && !(line >> item)) {
+            std::cerr << "tarnix: hints-press needs an item\n";
+            return true;
+        }
+        std::getline(line >> std::ws, rest);
+        bool done = workspace != nullptr;
+        if (done && verb == "hints-folder") {
+            done = tarnix::app::set_hints_folder(*workspace, script_path(rest));
+        } else if (done && verb == "hints-press") {
+            done = tarnix::app::press_hints_button(*workspace, item);
+        } else if (done) {
+            done = tarnix::app::write_web_sections(*workspace, script_path(rest));
+        }
+        if (!done) {
+            std::cerr << "tarnix: " << verb << ": no Hints section item, folder or file\n";
         }
     } else if (verb == "history") {
         std::string path;

@@ -36,6 +36,20 @@ bool is_ascii_space(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+struct LanguagePack {
+    const wchar_t* code;
+    const wchar_t* file;
+};
+
+// The language table, tested in this order; "EN" and every code not listed select no pack.
+constexpr LanguagePack kLanguagePacks[] = {
+    {L"FR", L"VEMO5_FR.dll"}, {L"DE", L"VEMO5_DE.dll"}, {L"ES", L"VEMO5_ES.dll"},
+    {L"IT", L"VEMO5_IT.dll"}, {L"JA", L"VEMO5_JA.dll"}, {L"NL", L"VEMO5_NL.dll"},
+    {L"NO", L"VEMO5_NO.dll"}, {L"PT", L"VEMO5_PT.dll"}, {L"RU", L"VEMO5_RU.dll"},
+    {L"ZH", L"VEMO5_ZH.dll"}, {L"ZH-HANS", L"VEMO5_ZH.dll"}, {L"ZH-HANT", L"VEMO5_ZH_HANT.dll"},
+};
+constexpr const wchar_t* kEnglishCode = L"EN";
+
 CQB_FilePath setup_folder() {
     CQB_FilePath maker;
     maker.SetInSpecialFolder(kMakerFolderName, kCsidlCommonDocuments, 1);
@@ -81,6 +95,25 @@ bool IsLanguageCode(const wchar_t* code) {
         }
     }
     return true;
+}
+
+std::wstring LanguagePackFileName(const std::wstring& code) {
+    for (const LanguagePack& pack : kLanguagePacks) {
+        if (code == pack.code) {
+            return pack.file;
+        }
+    }
+    return {};
+}
+
+bool IsLanguageTableCode(const std::wstring& code) {
+    std::wstring upper = code;
+    for (wchar_t& c : upper) {
+        if (c >= L'a' && c <= L'z') {
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        }
+    }
+    return upper == kEnglishCode || !LanguagePackFileName(upper).empty();
 }
 
 bool ReadLanguageCode(CQB_AppSettings& settings) {

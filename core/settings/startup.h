@@ -34,6 +34,11 @@ std::wstring SetupLanguageCodeFromBytes(const std::uint8_t* bytes, std::size_t s
 // A language code: letters, optionally "-" and a region of letters or digits. Anything else (a
 // path, a dot, a separator) is refused before it can reach a file name.
 bool IsLanguageCode(const wchar_t* code);
+// The language pack file of a code of the language table ("VEMO5_FR.dll"); empty for "EN" and any
+// code not in the table (the comparison is exact). Only these fixed names ever reach a path.
+std::wstring LanguagePackFileName(const std::wstring& code);
+// Whether the code, in upper or lower case, is one of the language table's ("EN" included).
+bool IsLanguageTableCode(const std::wstring& code);
 
 // "<name>_<code>.html" in the folder when that file exists, else "<name>.html".
 void GetLocalizedHintPagePath(const CQB_AppSettings& settings, const wchar_t* name,

@@ -17,6 +17,7 @@
 #include "tests/support/ui_harness.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/text_section.h"
+#include "ui/panels/properties/web_sections.h"
 
 namespace {
 
@@ -139,16 +140,19 @@ TEST_F(PropertiesPanel, SectionTableGivesKindsNumbersAndHeights) {
         int dialog_number;
         int height;
     };
-    const Case cases[] = {{Panel::kInfo, 2, 5010, 100},  {Panel::kDocument, 3, 5002, 220},
+    // Negative: the web sections take their dialog's height, in dialog units here.
+    const Case cases[] = {{Panel::kInfo, 2, 5010, -117}, {Panel::kDocument, 3, 5002, 220},
                           {Panel::kText, 7, 5004, 320},  {Panel::kAppearance, 5, 5001, 218},
                           {Panel::kStyle, 6, 5001, 218}, {Panel::kPosSize, 4, 5000, 270},
-                          {Panel::kHints, 9, 5007, 100}, {Panel::kLayers, 8, 5008, 100}};
+                          {Panel::kHints, 9, 5007, -112}, {Panel::kLayers, 8, 5008, 100}};
     for (const Case& c : cases) {
         CQB_VemoPropertiesSectionUI4* section = panel_->Section(c.slot);
         ASSERT_TRUE(section);
         EXPECT_EQ(section->GetTraits().kind, c.kind);
         EXPECT_EQ(section->DialogNumber(), c.dialog_number) << c.kind;
-        EXPECT_EQ(section->GetHeight(), c.height) << c.kind;
+        ::win::RECT units{0, 0, 0, -c.height};
+        ::win::MapDialogRect(section->GetHwnd(), &units);
+        EXPECT_EQ(section->GetHeight(), c.height > 0 ? c.height : units.bottom) << c.kind;
         EXPECT_TRUE(section->IsActive());
         EXPECT_TRUE(section->GetHwnd()) << c.kind;
         EXPECT_EQ(side_bar_.entries[c.kind]->section, section);

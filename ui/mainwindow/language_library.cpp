@@ -7,23 +7,11 @@
 
 #include "core/files/file_path.h"
 #include "core/files/program_folders.h"
+#include "core/settings/startup.h"
 #include "core/text/string_table.h"
 #include "core/text/wstring.h"
 
 namespace {
-
-struct LibraryName {
-    const wchar_t* code;
-    const wchar_t* file;
-};
-
-// Tested in this order; "EN" and every code not listed select no pack.
-constexpr LibraryName kLibraries[] = {
-    {L"FR", L"VEMO5_FR.dll"}, {L"DE", L"VEMO5_DE.dll"}, {L"ES", L"VEMO5_ES.dll"},
-    {L"IT", L"VEMO5_IT.dll"}, {L"JA", L"VEMO5_JA.dll"}, {L"NL", L"VEMO5_NL.dll"},
-    {L"NO", L"VEMO5_NO.dll"}, {L"PT", L"VEMO5_PT.dll"}, {L"RU", L"VEMO5_RU.dll"},
-    {L"ZH", L"VEMO5_ZH.dll"}, {L"ZH-HANS", L"VEMO5_ZH.dll"}, {L"ZH-HANT", L"VEMO5_ZH_HANT.dll"},
-};
 
 struct MenuLanguage {
     unsigned command;
@@ -70,12 +58,7 @@ bool LoadLanguageLibrary(const CQB_WString& code) {
 namespace tarnix::ui {
 
 std::wstring LanguageLibraryFileName(const std::wstring& code) {
-    for (const LibraryName& library : kLibraries) {
-        if (code == library.code) {
-            return library.file;
-        }
-    }
-    return {};
+    return LanguagePackFileName(code);
 }
 
 std::wstring LoadedLanguageLibrary() {

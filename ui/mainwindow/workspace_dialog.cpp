@@ -21,6 +21,7 @@
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/language_library.h"
 #include "ui/mainwindow/preview_mode.h"
+#include "ui/panels/properties/web_sections.h"
 
 using namespace ::win;
 
@@ -286,6 +287,10 @@ void CQB_VemoWorkspaceDialog::EnablePreviewBars(bool enable) {
 
 void CQB_VemoWorkspaceDialog::ShowHint(int hint_id) {
     shown_hint_ = hint_id;
+    if (auto* hints = dynamic_cast<CQB_VemoPropertiesSectionUI4Hints*>(
+            properties_panel_.Section(CQB_VemoPropertiesUI4::kHints))) {
+        hints->ShowHint(static_cast<std::uint32_t>(hint_id), false);
+    }
 }
 
 void CQB_VemoWorkspaceDialog::ShowToolOptionsPage(int page) {

@@ -13,11 +13,10 @@
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
 #include "ui/panels/properties/text_section.h"
+#include "ui/panels/properties/web_sections.h"
 
 using namespace ::win;
 
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4TarnixInfo::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kTarnixInfo, 935, 5010, 100};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Document::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kDocument, 768, 5002, 220};
 // Fill and stroke and Style share one dialog number.
@@ -27,8 +26,6 @@ const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Style::kT
     CQB_VemoPropSideBarUI_Entry::kStyle, 774, 5001, 218};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4PosSize::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kPosSize, 772, 5000, 270};
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Hints::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kHints, 770, 5007, 100};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Layers::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kLayers, 771, 5008, 100};
 
