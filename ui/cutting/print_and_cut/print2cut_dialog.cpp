@@ -30,6 +30,15 @@ namespace {
 constexpr const wchar_t* kPages[] = {L"intro", L"regmarkTL", L"regmarkTR", L"regmarkBL",
                                      L"regmarkBR"};
 
+// "Hints/<family>/<name>" in the program's folder.
+void set_hint_folder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
+    CQB_FilePath hints;
+    hints.SetInExeFolder(L"Hints");
+    CQB_FilePath family_folder;
+    family_folder.SetInFolder(hints, family);
+    folder.SetInFolder(family_folder, name);
+}
+
 }  // namespace
 
 CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace,
@@ -127,11 +136,7 @@ void CQB_VemoHpglPrint2CutDialog::move_to_sheet(MarkPoint sheet) {
 // ---- Set-up -----------------------------------------------------------------------------------
 
 void CQB_VemoHpglPrint2CutDialog::SetHintFolder() {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"hpgl");
-    hintFolder.SetInFolder(family, L"PrintCut");
+    set_hint_folder(hintFolder, L"hpgl", L"PrintCut");
 }
 
 void CQB_VemoHpglPrint2CutDialog::ResetSliderRanges() {
@@ -447,13 +452,23 @@ void CQB_VemoHpglPrint2CutDialog::OnHeadMoved(int& x, int& y, int code) {
 
 // ---- Marks ------------------------------------------------------------------------------------
 
-bool CQB_VemoHpglPrint2CutDialog::RecordMarkTL(int x, int y) {
+bool CQB_VemoHpglPrint2CutDialog::store_mark(int x, int y, Slot first, Slot other, int label) {
     const MarkPoint sheet = to_sheet(x, y);
-    label_point(0, sheet);
+    if (label >= 0) {
+        label_point(label, sheet);
+    }
     if (record_ == nullptr) {
+        return false;
+    }
+    record_->*(orientation() == 1 ? first : other) = sheet;
+    return true;
+}
+
+bool CQB_VemoHpglPrint2CutDialog::RecordMarkTL(int x, int y) {
+    using R = CQB_VemoPrint2CutMarkRecord;
+    if (!store_mark(x, y, &R::measuredTL, &R::measuredBL, 0)) {
         return true;
     }
-    (orientation() == 1 ? record_->measuredTL : record_->measuredBL) = sheet;
     if (mark_type() == kMarksBrTrTl && !four_corners()) {
         DeriveFourthMark();
         return ApplyMarks();
@@ -462,34 +477,24 @@ bool CQB_VemoHpglPrint2CutDialog::RecordMarkTL(int x, int y) {
 }
 
 void CQB_VemoHpglPrint2CutDialog::RecordMarkTR(int x, int y) {
-    const MarkPoint sheet = to_sheet(x, y);
-    label_point(1, sheet);
-    if (record_ != nullptr) {
-        (orientation() == 1 ? record_->measuredTR : record_->measuredTL) = sheet;
-    }
+    using R = CQB_VemoPrint2CutMarkRecord;
+    store_mark(x, y, &R::measuredTR, &R::measuredTL, 1);
 }
 
 bool CQB_VemoHpglPrint2CutDialog::RecordMarkBL(int x, int y) {
-    const MarkPoint sheet = to_sheet(x, y);
-    label_point(1, sheet);
-    if (record_ == nullptr) {
+    using R = CQB_VemoPrint2CutMarkRecord;
+    if (!store_mark(x, y, &R::measuredBL, &R::measuredBR, 1)) {
         return true;
     }
-    (orientation() == 1 ? record_->measuredBL : record_->measuredBR) = sheet;
     return four_corners() ? apply_corners(true, true) : true;
 }
 
 bool CQB_VemoHpglPrint2CutDialog::RecordMarkBR(int x, int y) {
-    const MarkPoint sheet = to_sheet(x, y);
-    if (record_ == nullptr) {
-        return true;
-    }
-    (orientation() == 1 ? record_->measuredBR : record_->measuredTR) = sheet;
-    if (four_corners()) {
-        return true;
-    }
-    label_point(2, sheet);
-    if (mark_type() == kMarksBrTrTl) {
+    using R = CQB_VemoPrint2CutMarkRecord;
+    // Four-corner mode leaves the label as it is.
+    const bool four = four_corners();
+    if (!store_mark(x, y, &R::measuredBR, &R::measuredTR, four ? -1 : 2) || four ||
+        mark_type() == kMarksBrTrTl) {
         return true;
     }
     DeriveFourthMark();
@@ -632,11 +637,7 @@ std::int32_t CQB_VemoZorvelPrint2CutDialog::mark_type() const {
 }
 
 void CQB_VemoZorvelPrint2CutDialog::SetHintFolder() {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"zorvel");
-    hintFolder.SetInFolder(family, L"PrintCut_QRange");
+    set_hint_folder(hintFolder, L"zorvel", L"PrintCut_QRange");
 }
 
 void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {

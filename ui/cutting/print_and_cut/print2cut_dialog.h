@@ -112,6 +112,10 @@ protected:
     // The device's connection for the document; the workspace reports a failure.
     bool open_device();
     void label_point(int which, tarnix::ui::MarkPoint sheet);
+    using Slot = tarnix::ui::MarkPoint CQB_VemoPrint2CutMarkRecord::*;
+    // The confirmed mark into the record's slot for the orientation (`first` in orientation 1),
+    // shown on label `label` unless it is negative; false without a record.
+    bool store_mark(int x, int y, Slot first, Slot other, int label);
     // The confirmed head position into the sheet frame.
     tarnix::ui::MarkPoint to_sheet(int x, int y);
     void move_to_sheet(tarnix::ui::MarkPoint sheet);
