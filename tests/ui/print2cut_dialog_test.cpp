@@ -433,11 +433,13 @@ TEST_F(Print2CutWizard, NothingToCutKeepsTheWizardOnItsStep) {
     EXPECT_EQ(marks_->computed, 0);
 }
 
-// The alignment the layout computes from the confirmed marks against OpenCV's affine transform of
-// the printed marks onto the measured ones: ten design points agree within one device unit.
-TEST_F(Print2CutWizard, TheAppliedAlignmentMatchesOpenCvsAffineTransform) {
+// The alignment the layout computes from the confirmed marks against OpenCV's transform of the
+// printed marks onto the measured ones (affine for three marks, perspective for four-corner
+// mode): ten design points agree within one device unit.
+TEST_F(Print2CutWizard, TheAppliedAlignmentMatchesOpenCvsTransform) {
     model_->regmark_layout = 1;
-    const MarkPoint printed[3] = {{1016, 1016}, {9144, 1016}, {9144, 9144}};
+    // In the order the wizard asks for them in four-corner mode: TL, TR, BR, BL.
+    const MarkPoint printed[4] = {{1016, 1016}, {9144, 1016}, {9144, 9144}, {1016, 9144}};
     // Turned by 1.5 degrees about the marks' centre, scaled 1.01 across and 0.995 along, shifted.
     const double turn = 1.5 * std::numbers::pi / 180;
     const MarkPoint centre{5080, 5080};
@@ -447,38 +449,48 @@ TEST_F(Print2CutWizard, TheAppliedAlignmentMatchesOpenCvsAffineTransform) {
         return MarkPoint{u * std::cos(turn) - v * std::sin(turn) + centre.x + 40,
                          u * std::sin(turn) + v * std::cos(turn) + centre.y - 25};
     };
-    run([&](RecordingWizard& w) {
-        const Print2CutFrame frame = w.Frame();
-        next();
-        for (const MarkPoint& p : printed) {
-            const MarkPoint head = tarnix::ui::sheet_to_head(frame, measured_of(p));
-            confirm_at(static_cast<int>(std::lround(head.x)), static_cast<int>(std::lround(head.y)));
+    for (const bool four : {false, true}) {
+        page_->regmark_kind = four ? 2 : 0;
+        record_ = CQB_VemoPrint2CutMarkRecord();
+        marks_->computed = 0;
+        const int count = four ? 4 : 3;
+        run([&](RecordingWizard& w) {
+            const Print2CutFrame frame = w.Frame();
+            next();
+            for (int i = 0; i < count; ++i) {
+                const MarkPoint head = tarnix::ui::sheet_to_head(frame, measured_of(printed[i]));
+                confirm_at(static_cast<int>(std::lround(head.x)),
+                           static_cast<int>(std::lround(head.y)));
+            }
+        });
+        ASSERT_TRUE(wizard_->ended) << four;
+        ASSERT_EQ(marks_->computed, 1) << four;
+        const MarkPoint measured[4] = {record_.measuredTL, record_.measuredTR, record_.measuredBR,
+                                       record_.measuredBL};
+        std::vector<cv::Point2f> from, to;
+        for (int i = 0; i < count; ++i) {
+            from.emplace_back(float(printed[i].x), float(printed[i].y));
+            to.emplace_back(float(measured[i].x), float(measured[i].y));
         }
-    });
-    ASSERT_TRUE(wizard_->ended);
-    ASSERT_EQ(marks_->computed, 1);
-    std::vector<cv::Point2f> from, to;
-    for (int i = 0; i < 3; ++i) {
-        from.emplace_back(float(printed[i].x), float(printed[i].y));
-    }
-    to.emplace_back(float(record_.measuredTL.x), float(record_.measuredTL.y));
-    to.emplace_back(float(record_.measuredTR.x), float(record_.measuredTR.y));
-    to.emplace_back(float(record_.measuredBR.x), float(record_.measuredBR.y));
-    const cv::Mat affine = cv::getAffineTransform(from, to);
-    for (int i = 0; i < 10; ++i) {
-        // Design points in internal units (96 an inch) spread over the marks' frame.
-        const double x = 96.0 * (1.2 + 0.73 * i);
-        const double y = 96.0 * (8.7 - 0.61 * i);
-        double dx = 0, dy = 0;
-        rig_->cutter.MapToDevice(x, y, &dx, &dy);
-        const double px = x / 96.0 * 1016, py = y / 96.0 * 1016;
-        const double ex = affine.at<double>(0, 0) * px + affine.at<double>(0, 1) * py +
-                          affine.at<double>(0, 2);
-        const double ey = affine.at<double>(1, 0) * px + affine.at<double>(1, 1) * py +
-                          affine.at<double>(1, 2);
-        EXPECT_NEAR(dx, ex, 1.0) << i;
-        EXPECT_NEAR(dy, ey, 1.0) << i;
+        const cv::Mat m =
+            four ? cv::getPerspectiveTransform(from, to) : cv::getAffineTransform(from, to);
+        for (int i = 0; i < 10; ++i) {
+            // Design points in internal units (96 an inch) spread over the marks' frame.
+            const double x = 96.0 * (1.2 + 0.73 * i);
+            const double y = 96.0 * (8.7 - 0.61 * i);
+            double dx = 0, dy = 0;
+            rig_->cutter.MapToDevice(x, y, &dx, &dy);
+            const double px = x / 96.0 * 1016, py = y / 96.0 * 1016;
+            const double w = four ? m.at<double>(2, 0) * px + m.at<double>(2, 1) * py +
+                                        m.at<double>(2, 2)
+                                  : 1.0;
+            const double ex =
+                (m.at<double>(0, 0) * px + m.at<double>(0, 1) * py + m.at<double>(0, 2)) / w;
+            const double ey =
+                (m.at<double>(1, 0) * px + m.at<double>(1, 1) * py + m.at<double>(1, 2)) / w;
+            EXPECT_NEAR(dx, ex, 1.0) << four << " " << i;
+            EXPECT_NEAR(dy, ey, 1.0) << four << " " << i;
+        }
     }
 }
-
 }  // namespace
