@@ -142,6 +142,9 @@ public:
     // Set by every change of a document's orientation; the print-and-cut windows clear it.
     bool IsChanged() const { return changed_ != 0; }
     void SetChanged(bool flag) { changed_ = flag ? 1 : 0; }
+    // Set while a print-and-cut wizard works with the layout's marks.
+    void SetInUse(bool flag) { in_use_ = flag ? 1 : 0; }
+    bool IsInUse() const { return in_use_ != 0; }
     void SetTopRightLabelOffset(double x, double y) { top_right_label_offset_ = {x, y}; }
     // The values the cutter settings window and its "Set Defaults" change, for an edit that
     // may be cancelled.
@@ -257,4 +260,5 @@ protected:
     std::uint8_t built_ = 0;
     std::int32_t last_option_ = 31;
     std::uint8_t changed_ = 0;
+    std::uint8_t in_use_ = 0;
 };

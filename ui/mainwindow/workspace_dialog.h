@@ -398,7 +398,7 @@ public:
     // objects, as the tool deletes).
     virtual void DeleteSelectedNodes();
     // Print (57607): `document` (the current one when null) through PrintDocument with flags 0.
-    virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr);
+    bool OnPrintCommand(CQB_VemoDocument* document = nullptr) override;
     // The print dialog and the marks check; false while a print is still being finished.
     virtual bool PrintDocument(CQB_VemoDocument* document, std::uint32_t flags);
     // Draws the page on the request's DC and hands the request to the finishing thread; false

@@ -24,6 +24,7 @@
 #include "ui/cutting/cutters/cutter_settings_dialog.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
+#include "ui/cutting/print_and_cut/print2cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -1092,6 +1093,20 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
             settings != nullptr ? settings->dialog_options2 : 0);
         window->cutUi = this;
         return window;
+    }
+    if (kind == CQB_VemoCutDialogKind::kGenericPrintAndCut ||
+        kind == CQB_VemoCutDialogKind::kEditionPrintAndCut) {
+        std::unique_ptr<CQB_VemoHpglPrint2CutDialog> wizard;
+        if (kind == CQB_VemoCutDialogKind::kEditionPrintAndCut) {
+            wizard = std::make_unique<CQB_VemoZorvelPrint2CutDialog>(
+                workspace_, document_, &job_list_, device_.get(), mark_record_.get());
+        } else {
+            wizard = std::make_unique<CQB_VemoPlotterGenericPrint2CutDialog>(
+                workspace_, document_, &job_list_, device_.get(), mark_record_.get());
+            wizard->feature_word1 |= kGenericPrintAndCutFeatures;
+        }
+        wizard->driver = this;
+        return wizard;
     }
     if (kind == CQB_VemoCutDialogKind::kTestCut) {
         auto window = std::make_unique<CQB_VemoCutterTestCutDialog>(workspace_, cutter_, device_);

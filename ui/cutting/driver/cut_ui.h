@@ -13,6 +13,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "ui/cutting/print_and_cut/print2cut_frames.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/mainwindow/workspace_parts.h"
 
@@ -123,12 +124,6 @@ struct CQB_VemoCutStepTable {
 };
 
 CQB_VemoCutStepTable CutStepsForMaker(std::int32_t maker);
-
-// Handed to the print-and-cut wizards; `reuse` marks a job that ended with the device's
-// return-after-job flag.
-struct CQB_VemoPrint2CutMarkRecord {
-    std::int32_t reuse = 0;
-};
 
 // Session flags.
 inline constexpr std::uint32_t kCutFlagPrintAndCut = 0x1;

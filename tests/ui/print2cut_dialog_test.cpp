@@ -1,0 +1,496 @@
+// The manual print-and-cut wizard run modally from its resource through the UI harness: the HP-GL
+// driver on a pseudo-terminal takes every laser move, the test places the head and confirms with
+// Next; and the frame transforms and mark geometry on their own.
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cutting/marks/reg_marks.h"
+#include "document/page/page.h"
+#include "operations/cut_transform.h"
+#include "platform/win/dialog.h"
+#include "platform/win/input.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/cut_host_workspace.h"
+#include "tests/support/cut_rig.h"
+#include "tests/support/jog_helpers.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
+#include "ui/cutting/print_and_cut/print2cut_dialog.h"
+
+using namespace ::win;
+using namespace tarnix::test;
+using tarnix::ui::MarkPoint;
+using tarnix::ui::Print2CutFrame;
+using Wizard = CQB_VemoHpglPrint2CutDialog;
+using Pad = CQB_VemoControlBladeMoverHpgl;
+
+namespace {
+
+// ---- Frames and geometry ----------------------------------------------------------------------
+
+TEST(Print2CutFrames, HeadToSheetToHeadIsTheIdentityOnBothAxes) {
+    // A 12 x 11 in sheet on a model with 1016 steps an inch across and 1000 along.
+    for (const std::int32_t orientation : {0, 1}) {
+        const Print2CutFrame frame{orientation, 12 * 1016.0, 12 * 1000.0, 11 * 1016.0, 11 * 1000.0};
+        for (const MarkPoint head : {MarkPoint{0, 0}, MarkPoint{1016, 3000}, MarkPoint{9000, 250},
+                                     MarkPoint{-40, 11000}}) {
+            const MarkPoint back =
+                tarnix::ui::sheet_to_head(frame, tarnix::ui::head_to_sheet(frame, head));
+            EXPECT_NEAR(back.x, head.x, 1) << orientation;
+            EXPECT_NEAR(back.y, head.y, 1) << orientation;
+        }
+    }
+}
+
+TEST(Print2CutFrames, MarksMustBeApartAndSpanATriangle) {
+    struct Case {
+        std::vector<MarkPoint> marks;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {8128, 0}, {8128, 8128}}, true},
+        // 0.05 in apart.
+        {{{0, 0}, {51, 0}, {8128, 8128}}, false},
+        // In a line.
+        {{{0, 0}, {4064, 4064}, {8128, 8128}}, false},
+        // A sliver of 0.005 square inches.
+        {{{0, 0}, {1016, 0}, {2032, 10}}, false},
+        {{{0, 0}, {8128, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::ui::marks_span_triangle(c.marks, 1016, 1016), c.accepted)
+            << c.marks.size() << " " << c.marks[1].x;
+    }
+}
+
+TEST(Print2CutFrames, TheMissingCornerCompletesTheParallelogram) {
+    CQB_VemoPrint2CutMarkRecord r;
+    r.measuredTL = {100, 200};
+    r.measuredTR = {8200, 260};
+    r.measuredBR = {8150, 8300};
+    tarnix::ui::derive_fourth_mark(r, 1);
+    EXPECT_DOUBLE_EQ(r.measuredBL.x, 8150 - (8200 - 100));
+    EXPECT_DOUBLE_EQ(r.measuredBL.y, 8300 - (260 - 200));
+    CQB_VemoPrint2CutMarkRecord t;
+    t.measuredTL = {100, 200};
+    t.measuredBL = {60, 8250};
+    t.measuredBR = {8150, 8300};
+    tarnix::ui::derive_top_right_mark(t, 1);
+    EXPECT_DOUBLE_EQ(t.measuredTR.x, 100 + (8150 - 60));
+    EXPECT_DOUBLE_EQ(t.measuredTR.y, 200 + (8300 - 8250));
+}
+
+// ---- The wizard -------------------------------------------------------------------------------
+
+// A layout whose printed corners the test sets; counts the alignments computed.
+class PrintedMarks : public CQB_VemoRegMarks {
+public:
+    using CQB_VemoRegMarks::CQB_VemoRegMarks;
+    void print_at(Corner corner, double x, double y) { printed_[corner] = {x, y}; }
+    void ComputeRegistration(const CQB_VemoDocument& document) override {
+        ++computed;
+        CQB_VemoRegMarks::ComputeRegistration(document);
+    }
+    int computed = 0;
+};
+
+class MarkedModel : public TestModelSettings {
+public:
+    using TestModelSettings::TestModelSettings;
+    CQB_VemoRegMarksBase* GetRegMarks() override { return marks; }
+    PrintedMarks* marks = nullptr;
+};
+
+class RecordingWizard : public CQB_VemoPlotterGenericPrint2CutDialog {
+public:
+    using CQB_VemoPlotterGenericPrint2CutDialog::CQB_VemoPlotterGenericPrint2CutDialog;
+    void ShowStep(int step) override {
+        steps.push_back(step);
+        CQB_VemoPlotterGenericPrint2CutDialog::ShowStep(step);
+    }
+    void ShowErrorBox(unsigned caption_id, unsigned text_id) override {
+        errors.push_back(text_id);
+    }
+    void Finish(int code) override {
+        ended = true;
+        CQB_VemoPlotterGenericPrint2CutDialog::Finish(code);
+    }
+    bool ended = false;
+    std::vector<int> steps;
+    std::vector<unsigned> errors;
+};
+
+using Moves = std::vector<std::pair<int, int>>;
+
+class Print2CutWizard : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        resources_ = std::make_unique<ScopedProgramResources>();
+        ASSERT_TRUE(*resources_) << resources_->error;
+        ui_ = std::make_unique<UiHarness>();
+        rig_ = std::make_unique<CutRig>();
+        host_ = std::make_unique<CutHostWorkspace>();
+        model_ = std::make_unique<MarkedModel>(&rig_->cutter, L"M1");
+        marks_ = std::make_unique<PrintedMarks>(&rig_->cutter);
+        model_->marks = marks_.get();
+        model_->allow_negative = true;
+        model_->GetToolDataManager().BuildToolData();
+        rig_->cutter.settings = model_.get();
+        rig_->model = model_.get();
+        marks_->print_at(PrintedMarks::kTopLeft, 1016, 1016);
+        marks_->print_at(PrintedMarks::kTopRight, 9144, 1016);
+        marks_->print_at(PrintedMarks::kBottomLeft, 1016, 9144);
+        marks_->print_at(PrintedMarks::kBottomRight, 9144, 9144);
+        rig_->document.orientation = 1;
+        page_ = std::make_unique<CQB_VemoPage>(&rig_->document);
+        rig_->document.current_page = page_.get();
+        ResetCutTransform();
+        SetMediaRotation(0, 12, 12);
+        device_ = rig_->driver(CutPort::PseudoTerminal);
+        ASSERT_TRUE(rig_->pty->ok);
+    }
+    void TearDown() override {
+        wizard_.reset();
+        device_.reset();
+        host_.reset();
+        rig_->document.current_page = nullptr;
+        page_.reset();
+        rig_.reset();
+        ui_.reset();
+        resources_.reset();
+        ResetCutTransform();
+        SetMediaRotation(0, 0, 0);
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+
+    // Runs the wizard; `drive` acts while it is open and may end it. Answers the end code.
+    INT_PTR run(const std::function<void(RecordingWizard&)>& drive,
+                CQB_VemoCutJobList* jobs = nullptr) {
+        wizard_ = std::make_unique<RecordingWizard>(host_.get(), &rig_->document, jobs,
+                                                    device_.get(), &record_);
+        ui_->when_active([this, drive](HWND hwnd) {
+            drive(*wizard_);
+            if (!wizard_->ended) {
+                SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        return wizard_->DoModal(nullptr, MAKEINTRESOURCEW(Wizard::kDialogId), HWND(),
+                                Wizard::kHelp);
+    }
+    void next() { SendMessageW(wizard_->GetHwnd(), WM_COMMAND, Wizard::kNext, 0); }
+    // The laser driven onto a mark, then Next.
+    void confirm_at(int x, int y) {
+        device_->MoveHeadTo(x, y);
+        next();
+    }
+    Moves moves() { return pen_up_moves(rig_->pty->drain(100)); }
+    static MarkPoint sheet(const Print2CutFrame& frame, int x, int y) {
+        return tarnix::ui::head_to_sheet(frame, {double(x), double(y)});
+    }
+    std::wstring next_text() { return window_text(wizard_->NextButton().GetHwnd()); }
+
+    std::unique_ptr<ScopedProgramResources> resources_;
+    std::unique_ptr<UiHarness> ui_;
+    std::unique_ptr<CutRig> rig_;
+    std::unique_ptr<CutHostWorkspace> host_;
+    std::unique_ptr<MarkedModel> model_;
+    std::unique_ptr<PrintedMarks> marks_;
+    std::unique_ptr<CQB_VemoDeviceHpgl> device_;
+    std::unique_ptr<RecordingWizard> wizard_;
+    std::unique_ptr<CQB_VemoPage> page_;
+    CQB_VemoPrint2CutMarkRecord record_;
+};
+
+void expect_point(MarkPoint actual, MarkPoint expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+}
+
+TEST_F(Print2CutWizard, TypeOneTakesThreeMarksAndAppliesThem) {
+    model_->regmark_layout = 1;
+    Print2CutFrame frame;
+    Moves first_move;
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        EXPECT_EQ(w.GetStep(), 0);
+        EXPECT_TRUE(marks_->IsInUse());
+        EXPECT_EQ(window_text(w.MarkLabel(0).GetHwnd()), L"N/A");
+        frame = w.Frame();
+        next();
+        ASSERT_EQ(w.GetStep(), 1);
+        EXPECT_EQ(w.GetPad()->padMode, Pad::kModeTarget);
+        first_move = moves();
+        // Pad moves and the centre button never record a mark.
+        w.GetPad()->OnKey(VK_LEFT, 0);
+        int x = device_->headX, y = device_->headY;
+        w.OnHeadMoved(x, y, Pad::kMoveCentre);
+        EXPECT_EQ(w.GetStep(), 1);
+        EXPECT_EQ(window_text(w.MarkLabel(0).GetHwnd()), L"N/A");
+        confirm_at(1016, 1000);
+        EXPECT_EQ(w.GetStep(), 2);
+        confirm_at(1100, 9100);
+        EXPECT_EQ(w.GetStep(), 4);
+        EXPECT_EQ(next_text(), L"Cut");
+        EXPECT_EQ(w.GetPad()->padMode, Pad::kModeBlade);
+        confirm_at(9150, 9120);
+    });
+    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 2, 4}));
+    // The first target in the sheet frame, mapped to the head: (8128, 8128).
+    ASSERT_FALSE(first_move.empty());
+    EXPECT_EQ(first_move.back(), (std::pair<int, int>{8128, 8128}));
+    expect_point(record_.measuredTL, sheet(frame, 1016, 1000), "TL");
+    expect_point(record_.measuredTR, sheet(frame, 1100, 9100), "TR");
+    expect_point(record_.measuredBR, sheet(frame, 9150, 9120), "BR");
+    expect_point(record_.measuredBL,
+                 {record_.measuredBR.x - (record_.measuredTR.x - record_.measuredTL.x),
+                  record_.measuredBR.y - (record_.measuredTR.y - record_.measuredTL.y)},
+                 "BL derived");
+    expect_point(marks_->GetMeasuredTopRight(), record_.measuredTR, "layout TR");
+    expect_point(marks_->GetMeasuredBottomRight(), record_.measuredBR, "layout BR");
+    EXPECT_EQ(marks_->computed, 1);
+    EXPECT_TRUE(device_->connectionOpen) << "the device stays open for the cut";
+}
+
+TEST_F(Print2CutWizard, TypeThirteenStartsBottomRightFromTheOrigin) {
+    model_->regmark_layout = 13;
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        next();
+        ASSERT_EQ(w.GetStep(), 4);
+        EXPECT_EQ(moves().back(), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(next_text(), L"Next");
+        confirm_at(9150, 9120);
+        EXPECT_EQ(w.GetStep(), 2);
+        confirm_at(1100, 9100);
+        EXPECT_EQ(w.GetStep(), 1);
+        EXPECT_EQ(next_text(), L"Cut");
+        confirm_at(1016, 1000);
+    });
+    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 4, 2, 1}));
+    expect_point(record_.measuredBL,
+                 {record_.measuredBR.x - (record_.measuredTR.x - record_.measuredTL.x),
+                  record_.measuredBR.y - (record_.measuredTR.y - record_.measuredTL.y)},
+                 "BL derived");
+    EXPECT_EQ(marks_->computed, 1);
+}
+
+TEST_F(Print2CutWizard, TypeTwoFinishesAtBottomRightWithTheTopRightDerived) {
+    model_->regmark_layout = 2;
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        next();
+        confirm_at(1016, 1000);
+        EXPECT_EQ(w.GetStep(), 3);
+        confirm_at(9100, 1050);
+        EXPECT_EQ(w.GetStep(), 4);
+        confirm_at(9150, 9120);
+    });
+    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 3, 4}));
+    expect_point(record_.measuredTR,
+                 {record_.measuredTL.x + (record_.measuredBR.x - record_.measuredBL.x),
+                  record_.measuredTL.y + (record_.measuredBR.y - record_.measuredBL.y)},
+                 "TR derived");
+    expect_point(marks_->GetMeasuredBottomLeft(), record_.measuredBL, "layout BL");
+    EXPECT_EQ(marks_->computed, 1);
+}
+
+TEST_F(Print2CutWizard, FourCornerModeTakesEveryCorner) {
+    model_->regmark_layout = 1;
+    page_->regmark_kind = 2;
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        next();
+        confirm_at(1016, 1000);
+        confirm_at(1100, 9100);
+        EXPECT_EQ(w.GetStep(), 4);
+        confirm_at(9150, 9120);
+        EXPECT_EQ(w.GetStep(), 3);
+        EXPECT_EQ(marks_->computed, 0);
+        confirm_at(9100, 1050);
+    });
+    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 2, 4, 3}));
+    EXPECT_EQ(marks_->computed, 1);
+    expect_point(marks_->GetMeasuredBottomLeft(), record_.measuredBL, "layout BL");
+    expect_point(marks_->GetMeasuredTopRight(), record_.measuredTR, "layout TR");
+}
+
+TEST_F(Print2CutWizard, TheOtherOrientationStoresIntoTheTurnedCorners) {
+    model_->regmark_layout = 1;
+    rig_->document.orientation = 0;
+    Print2CutFrame frame;
+    Moves first_move;
+    run([&](RecordingWizard& w) {
+        frame = w.Frame();
+        next();
+        first_move = moves();
+        confirm_at(1016, 1000);
+        confirm_at(1100, 9100);
+    });
+    expect_point(record_.measuredBL, sheet(frame, 1016, 1000), "TL step");
+    expect_point(record_.measuredTL, sheet(frame, 1100, 9100), "TR step");
+    // The second column's first target: (X(S·Mw) − (TR.x − BL.x), BL.y − TL.y).
+    const MarkPoint target{12192.0 - 8128, 8128};
+    const MarkPoint head = tarnix::ui::sheet_to_head(frame, target);
+    ASSERT_FALSE(first_move.empty());
+    EXPECT_EQ(first_move.back(), (std::pair<int, int>{int(head.x), int(head.y)}));
+}
+
+TEST_F(Print2CutWizard, StoredMarksAreUsedAgainFromTheLastStep) {
+    model_->regmark_layout = 1;
+    record_.reuse = 1;
+    record_.measuredTL = {1016, 1016};
+    record_.measuredTR = {9144, 1030};
+    record_.measuredBR = {9100, 9144};
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        EXPECT_EQ(w.GetStep(), 4);
+        EXPECT_EQ(next_text(), L"Cut");
+        EXPECT_EQ(window_text(w.MarkLabel(0).GetHwnd()), L"1.00, 1.00");
+        EXPECT_EQ(window_text(w.MarkLabel(1).GetHwnd()), L"9.00, 1.01");
+        EXPECT_EQ(window_text(w.MarkLabel(2).GetHwnd()), L"8.96, 9.00");
+        // The head goes to the stored mark through the frame.
+        const MarkPoint head = tarnix::ui::sheet_to_head(w.Frame(), {9100, 9144});
+        EXPECT_EQ(moves().back(), (std::pair<int, int>{int(head.x), int(head.y)}));
+        confirm_at(3048, 3000);
+    });
+    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_TRUE(wizard_->steps.empty());
+    EXPECT_EQ(marks_->computed, 1);
+}
+
+TEST_F(Print2CutWizard, CancelAndCalibrateCloseTheDevice) {
+    model_->regmark_layout = 1;
+    const INT_PTR cancelled = run([&](RecordingWizard& w) {
+        next();
+        ASSERT_TRUE(w.IsCutterOpen());
+        moves();
+        SendMessageW(w.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(cancelled, Wizard::kEndCancelled);
+    EXPECT_EQ(moves(), (Moves{{0, 0}})) << "the job ends with the head back home";
+    EXPECT_FALSE(marks_->IsInUse());
+    EXPECT_FALSE(device_->connectionOpen);
+
+    const INT_PTR calibrate = run([&](RecordingWizard& w) {
+        next();
+        SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kCalibrateLaser, 0);
+    });
+    EXPECT_EQ(calibrate, Wizard::kEndCalibrate);
+    EXPECT_FALSE(device_->connectionOpen);
+}
+
+TEST_F(Print2CutWizard, ADeviceThatDoesNotOpenIsReportedAtTheIntro) {
+    rig_->wire.present = false;
+    device_ = rig_->driver(CutPort::Recording);
+    run([&](RecordingWizard& w) {
+        next();
+        EXPECT_EQ(w.GetStep(), 0);
+    });
+    ASSERT_EQ(host_->device_reports.size(), 1u);
+    EXPECT_EQ(host_->device_reports[0].maker, rig_->cutter.GetMakerId());
+    EXPECT_EQ(host_->device_reports[0].status, tarnix::cutting::kCutCutterNotFound);
+}
+
+TEST_F(Print2CutWizard, MarksTooCloseTogetherAreRefused) {
+    model_->regmark_layout = 1;
+    run([&](RecordingWizard& w) {
+        next();
+        confirm_at(1016, 1000);
+        confirm_at(1100, 9100);
+        // 0.05 in from the top-right mark.
+        confirm_at(1151, 9100);
+        EXPECT_EQ(w.GetStep(), 4);
+    });
+    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{Wizard::kMarksFailedText}));
+    EXPECT_EQ(marks_->computed, 0);
+}
+
+TEST_F(Print2CutWizard, NothingToCutKeepsTheWizardOnItsStep) {
+    model_->regmark_layout = 1;
+    CQB_VemoCutJobList empty;
+    run(
+        [&](RecordingWizard& w) {
+            next();
+            confirm_at(1016, 1000);
+            confirm_at(1100, 9100);
+            w.errors.clear();
+            confirm_at(9150, 9120);
+            EXPECT_EQ(w.GetStep(), 4);
+        },
+        &empty);
+    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{Wizard::kNoShapesText}));
+    EXPECT_EQ(marks_->computed, 0);
+}
+
+// The alignment the layout computes from the confirmed marks against OpenCV's transform of the
+// printed marks onto the measured ones (affine for three marks, perspective for four-corner
+// mode): ten design points agree within one device unit.
+TEST_F(Print2CutWizard, TheAppliedAlignmentMatchesOpenCvsTransform) {
+    model_->regmark_layout = 1;
+    // In the order the wizard asks for them in four-corner mode: TL, TR, BR, BL.
+    const MarkPoint printed[4] = {{1016, 1016}, {9144, 1016}, {9144, 9144}, {1016, 9144}};
+    // Turned by 1.5 degrees about the marks' centre, scaled 1.01 across and 0.995 along, shifted.
+    const double turn = 1.5 * std::numbers::pi / 180;
+    const MarkPoint centre{5080, 5080};
+    auto measured_of = [&](MarkPoint p) {
+        const double u = (p.x - centre.x) * 1.01;
+        const double v = (p.y - centre.y) * 0.995;
+        return MarkPoint{u * std::cos(turn) - v * std::sin(turn) + centre.x + 40,
+                         u * std::sin(turn) + v * std::cos(turn) + centre.y - 25};
+    };
+    for (const bool four : {false, true}) {
+        page_->regmark_kind = four ? 2 : 0;
+        record_ = CQB_VemoPrint2CutMarkRecord();
+        marks_->computed = 0;
+        const int count = four ? 4 : 3;
+        run([&](RecordingWizard& w) {
+            const Print2CutFrame frame = w.Frame();
+            next();
+            for (int i = 0; i < count; ++i) {
+                const MarkPoint head = tarnix::ui::sheet_to_head(frame, measured_of(printed[i]));
+                confirm_at(static_cast<int>(std::lround(head.x)),
+                           static_cast<int>(std::lround(head.y)));
+            }
+        });
+        ASSERT_TRUE(wizard_->ended) << four;
+        ASSERT_EQ(marks_->computed, 1) << four;
+        const MarkPoint measured[4] = {record_.measuredTL, record_.measuredTR, record_.measuredBR,
+                                       record_.measuredBL};
+        std::vector<cv::Point2f> from, to;
+        for (int i = 0; i < count; ++i) {
+            from.emplace_back(float(printed[i].x), float(printed[i].y));
+            to.emplace_back(float(measured[i].x), float(measured[i].y));
+        }
+        const cv::Mat m =
+            four ? cv::getPerspectiveTransform(from, to) : cv::getAffineTransform(from, to);
+        for (int i = 0; i < 10; ++i) {
+            // Design points in internal units (96 an inch) spread over the marks' frame.
+            const double x = 96.0 * (1.2 + 0.73 * i);
+            const double y = 96.0 * (8.7 - 0.61 * i);
+            double dx = 0, dy = 0;
+            rig_->cutter.MapToDevice(x, y, &dx, &dy);
+            const double px = x / 96.0 * 1016, py = y / 96.0 * 1016;
+            const double w = four ? m.at<double>(2, 0) * px + m.at<double>(2, 1) * py +
+                                        m.at<double>(2, 2)
+                                  : 1.0;
+            const double ex =
+                (m.at<double>(0, 0) * px + m.at<double>(0, 1) * py + m.at<double>(0, 2)) / w;
+            const double ey =
+                (m.at<double>(1, 0) * px + m.at<double>(1, 1) * py + m.at<double>(1, 2)) / w;
+            EXPECT_NEAR(dx, ex, 1.0) << four << " " << i;
+            EXPECT_NEAR(dy, ey, 1.0) << four << " " << i;
+        }
+    }
+}
+}  // namespace
