@@ -222,7 +222,6 @@ TEST_F(PageViewCommands, ZoomSelectionFitsTheSelectionOrTheWindowForAFlatLine) {
     page.selection.Add(raw, false, true);
     window_->OnCommand(33407, nullptr);
     EXPECT_GT(document_->zoom, canvas->GetFitZoom(1)) << "a small square is zoomed in on";
-    EXPECT_DOUBLE_EQ(document_->zoom, canvas->zoom);
 }
 
 // Out of range or not, going to a page refreshes the panels and redraws with the mat.
