@@ -1492,6 +1492,34 @@ bool run_script_step() {
         } else {
             PostMessageW(main, WM_COMMAND, id, 0);
         }
+    } else if (verb == "pages") {
+        // "pages duplicate | move FROM TO | go N | report": the page bar's requests, and the
+        // current design's pages with the current one in brackets.
+        std::string step;
+        int from = 0;
+        int to = 0;
+        line >> step;
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
+        if (!document) {
+            std::cerr << "tarnix: pages: no design\n";
+        } else if (step == "duplicate") {
+            workspace->DuplicatePage();
+        } else if (step == "move" && line >> from >> to) {
+            workspace->MovePage(from, to);
+        } else if (step == "go" && line >> from) {
+            workspace->GoToPage(from);
+        } else if (step == "report") {
+            std::cout << "tarnix: pages";
+            for (const auto& page : document->pages) {
+                const std::string name = page->name.ToUtf8StdString();
+                std::cout << " " << (page.get() == document->current_page ? "[" + name + "]" : name);
+            }
+            std::cout << " modified " << document->IsModified() << "\n";
+        } else {
+            std::cerr << "tarnix: pages needs duplicate, move FROM TO, go N or report\n";
+        }
     } else if (verb == "file-answer") {
         std::string path;
         std::getline(line >> std::ws, path);

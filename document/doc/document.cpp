@@ -255,6 +255,15 @@ bool CQB_VemoDocument::DeletePageWithUndo(CQB_VemoPage* page,
     return true;
 }
 
+bool CQB_VemoDocument::MovePage(std::int32_t from, std::int32_t to) {
+    if (from < 0 || from >= static_cast<std::int32_t>(pages.size())) {
+        return false;
+    }
+    const CQB_VemoPage* moving = pages[static_cast<std::size_t>(from)].get();
+    MovePointerInVector(pages, from, to);
+    return pages[static_cast<std::size_t>(from)].get() != moving;
+}
+
 void CQB_VemoDocument::DeleteAllPages() {
     current_page = nullptr;
     pages.clear();

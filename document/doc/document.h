@@ -126,6 +126,9 @@ public:
     // Removes the page, recording a page-deleted item (and, for the last page, a page-added
     // item for the fresh page that replaces it) in the action. False when it is not listed.
     bool DeletePageWithUndo(CQB_VemoPage* page, tarnix::document::UndoAction* action);
+    // The page at `from` ends just before the one that stood at `to` (last for the count); true
+    // only when the order changed.
+    bool MovePage(std::int32_t from, std::int32_t to);
 
     // Media sizes: each side from 1000 to the largest media width or length (thousandths);
     // false and nothing changed otherwise. The material takes the mat size.

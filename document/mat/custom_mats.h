@@ -15,7 +15,7 @@ public:
     static constexpr std::int32_t kMillimetres = 2;
 
     std::int32_t unit = kInches;
-    // Thousandths of the unit.
+    // Thousandths of an inch, whatever the unit the user entered them in.
     std::int32_t width = 12000;
     std::int32_t height = 12000;
     CQB_WString name;

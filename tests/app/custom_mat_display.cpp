@@ -38,7 +38,7 @@ TEST(CustomMatRun, APresetFromTheDialogIsAppliedAndListed) {
     }
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("mat 20000x10000 orientation "), std::string::npos) << out;
-    EXPECT_NE(out.find("tarnix: menu 6900 Poster\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: menu 6900 Poster (508.00 x 254.00 mm)\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -85,7 +85,7 @@ protected:
             SendMessageW(GetDlgItem(dialog, MatDialog::kList), LVM_GETITEMCOUNT, 0, 0));
     }
     void click(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
-    // The custom items of the Mat Size menu, by name.
+    // The custom items of the Mat Size menu, by label.
     std::vector<std::wstring> custom_items() const {
         std::vector<std::wstring> names;
         HMENU menu = window_->GetMenuObject(kMatSizeMenuObject)->GetHandle();
@@ -191,7 +191,7 @@ TEST_F(CustomSizeDialogs, PresetsAreNamedReplacedAfterAskingAndListedInTheMenu) 
     document_->units = CQB_VemoDocument::kInches;
     customs_->Append(preset(L"Big", 20000, 10000, ui::kMatMillimetres));
     window_->RebuildCustomMatMenu();
-    EXPECT_EQ(custom_items(), std::vector<std::wstring>{L"Big"});
+    EXPECT_EQ(custom_items(), std::vector<std::wstring>{L"Big (508.00 x 254.00 mm)"});
 
     // An empty name is refused; a name taken in other letters is asked about: No keeps the
     // dialog open, Yes replaces the entry's size and unit and applies the size.
@@ -233,7 +233,8 @@ TEST_F(CustomSizeDialogs, PresetsAreNamedReplacedAfterAskingAndListedInTheMenu) 
         click(dialog, IDOK);
     });
     EXPECT_TRUE(command(ui::kCustomMatSizeItem));
-    EXPECT_EQ(custom_items(), (std::vector<std::wstring>{L"Big", L"Small"}));
+    EXPECT_EQ(custom_items(), (std::vector<std::wstring>{L"Big (15.00 x 10.00\")",
+                                                     L"Small (6.00 x 5.00\")"}));
     EXPECT_EQ(document_->mat_width, 6000);
 }
 

@@ -262,6 +262,7 @@ public:
     void OnSnapToObjectBounds() override;
     void OnSnapToObjectCenter() override;
     void OnSnapToSubLayers() override;
+    void OnSnapToGuidelines() override;
     // The Snap To check marks from the settings; centres and sub-layers only with objects on.
     void UpdateSnapChecks();
     // The zoom about a document point; the status bar shows it.

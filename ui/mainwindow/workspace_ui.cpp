@@ -437,34 +437,6 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
 }
 
 
-void CQB_VemoWorkspaceUI::OnSendLayerToPage() {}
-
-void CQB_VemoWorkspaceUI::OnAddPage() {}
-
-void CQB_VemoWorkspaceUI::OnDeletePage() {}
-
-void CQB_VemoWorkspaceUI::DeletePageConfirmed(int) {}
-
-void CQB_VemoWorkspaceUI::OnPageProperties() {}
-
-void CQB_VemoWorkspaceUI::GoToPage(int) {}
-
-void CQB_VemoWorkspaceUI::MovePage(int, int) {}
-
-void CQB_VemoWorkspaceUI::DuplicatePage() {}
-
-void CQB_VemoWorkspaceUI::PageToNewDocument() {}
-
-void CQB_VemoWorkspaceUI::SwitchDocument(int) {}
-
-void CQB_VemoWorkspaceUI::MoveDocument(int, int) {}
-
-void CQB_VemoWorkspaceUI::RebuildPagesMenu() {}
-
-void CQB_VemoWorkspaceUI::RebuildMatSizeMenu() {}
-
-void CQB_VemoWorkspaceUI::SaveViewCenter() {}
-
 bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoPage* page = document ? document->current_page : nullptr;
@@ -561,20 +533,6 @@ void CQB_VemoWorkspaceUI::OnSnapToGuidelines() {
     toggle_snap(&CQB_AppSettingsValues::snap_guide);
 }
 
-void CQB_VemoWorkspaceUI::OnShowGuidelines(bool) {}
-
-void CQB_VemoWorkspaceUI::OnLockGuidelines(bool) {}
-
-void CQB_VemoWorkspaceUI::OnClearGuidelines() {}
-
-void CQB_VemoWorkspaceUI::OnEditGuidelines() {}
-
-void CQB_VemoWorkspaceUI::ToggleRegMarks() {}
-
-void CQB_VemoWorkspaceUI::TogglePrintMargins() {}
-
-void CQB_VemoWorkspaceUI::RefreshTemplateName() {}
-
 namespace {
 
 constexpr double kZoomStep = 0.1;
@@ -636,9 +594,27 @@ void CQB_VemoWorkspaceUI::OnFitToWindow(int) {
     }
 }
 
-void CQB_VemoWorkspaceUI::OnZoomSelection() {}
-
-void CQB_VemoWorkspaceUI::RedrawCanvasWithMat() {}
+void CQB_VemoWorkspaceUI::OnZoomSelection() {
+    constexpr double kSelectionMargin = 48;
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoControlMatUI* canvas = GetCanvas();
+    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    if (!canvas || !page) {
+        return;
+    }
+    tarnix::geometry::Box box;
+    // A line without height or width has no area to fit: the whole mat is shown instead.
+    if (!page->selection.GetBounds(&box, false) || box.x2 - box.x1 == 0 || box.y2 - box.y1 == 0) {
+        OnFitToWindow(0);
+        return;
+    }
+    box.x1 -= kSelectionMargin;
+    box.y1 -= kSelectionMargin;
+    box.x2 += kSelectionMargin;
+    box.y2 += kSelectionMargin;
+    SetZoom(canvas->ZoomToRect(box), (box.x1 + box.x2) / 2 / CQB_VemoControlMatUI::kPixelsPerInch,
+            (box.y1 + box.y2) / 2 / CQB_VemoControlMatUI::kPixelsPerInch);
+}
 
 void CQB_VemoWorkspaceUI::SetCurrentFont(CQB_VemoFont* font) {
     if (font) {

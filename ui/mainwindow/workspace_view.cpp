@@ -20,6 +20,7 @@ constexpr unsigned kSnapGridItem = 33456;
 constexpr unsigned kSnapBoundsItem = 33453;
 constexpr unsigned kSnapCentersItem = 33454;
 constexpr unsigned kSnapSubLayersItem = 33455;
+constexpr unsigned kSnapGuidesItem = 33601;
 
 }  // namespace
 
@@ -98,12 +99,18 @@ void CQB_VemoWorkspaceDialog::OnSnapToSubLayers() {
     UpdateSnapChecks();
 }
 
+void CQB_VemoWorkspaceDialog::OnSnapToGuidelines() {
+    CQB_VemoWorkspaceUI::OnSnapToGuidelines();
+    UpdateSnapChecks();
+}
+
 void CQB_VemoWorkspaceDialog::UpdateSnapChecks() {
     const CQB_AppSettings& settings = GetAppSettings();
     check_view_item(kSnapGridItem, settings.snap_grid);
     check_view_item(kSnapBoundsItem, settings.snap_obj);
     check_view_item(kSnapCentersItem, settings.snap_objc);
     check_view_item(kSnapSubLayersItem, settings.snap_objl);
+    check_view_item(kSnapGuidesItem, settings.snap_guide);
     HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU();
     if (!bar) {
         return;
