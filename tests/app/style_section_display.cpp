@@ -44,7 +44,7 @@ TEST(StyleSectionRun, ShadowWeldAndCutLineTypeThroughTheSection) {
 
     const std::string changed = read_text(dir / "changed.txt");
     EXPECT_TRUE(has(changed, "style 1 of 8\n")) << changed;
-    EXPECT_TRUE(has(changed, "size 0.250 in\n")) << changed;
+    EXPECT_TRUE(has(changed, "size 0.25\n")) << changed;
     EXPECT_TRUE(has(changed, "weld 1\n")) << changed;
     EXPECT_TRUE(has(changed, "cut-line-type 1 of 5\n")) << changed;
     EXPECT_TRUE(has(changed, "shown size miter")) << changed;

@@ -97,6 +97,9 @@ TEST_F(EditPresetsDialogTest, CancelAfterAddingAPresetKeepsThePresetAndLeavesThe
     std::wstring shown_after_add;
     EXPECT_EQ(run(cutter_, group,
                   [&](Dialog& d, HWND hwnd) {
+                      // Values of its own: a preset is shown by what it holds.
+                      d.SpeedSlider().SetPos(9);
+                      d.OnSliderMoved(d.SpeedSlider().GetHwnd());
                       d.add_preset_dialog = ui::answered_add_preset_dialog(L"Felt");
                       d.OnCommand(Block::kAddPreset, BN_CLICKED);
                       shown_after_add = selected(d.PresetList());
