@@ -301,6 +301,13 @@ TEST_F(StyleSection, TheToolRowFollowsTheModelAndAToolChangeIsNamedForIt) {
     EXPECT_TRUE(marker_selected(tools, 2));
     section_->OnCommand(Section::kToolList, nullptr);
     EXPECT_EQ(steps(), before + 1);
+
+    // Back to one tool: the row hides and its entries go.
+    cutter_.test_model()->tool_count = 1;
+    window_->RefreshCutWithItem();
+    select_only({shape});
+    EXPECT_FALSE(shown(tools));
+    EXPECT_EQ(tools.GetCount(), 0);
 }
 
 TEST_F(StyleSection, ClippingIsOfferedForTwoObjectsOrAGroupOfTwo) {

@@ -416,8 +416,13 @@ void Section::ShowStyleMixed(bool mixed) {
     show_marker(style_list_, kStyleCount, mixed);
 }
 
+// A model of one tool lists none, so its marker follows no real entry.
+int Section::tool_entries() const {
+    return tool_count_ >= 2 ? tool_count_ : 0;
+}
+
 void Section::ShowToolMixed(bool mixed) {
-    show_marker(tool_list_, tool_count_, mixed);
+    show_marker(tool_list_, tool_entries(), mixed);
 }
 
 void Section::ShowPresetMixed(bool mixed) {
@@ -739,6 +744,8 @@ void Section::OnCutterChanged() {
             tarnix::ui::DropListChoiceSink sink(tool_list_);
             model->FillToolList(sink);
             tool_list_.SetSelection(0);
+        } else {
+            tool_list_.ResetContent();
         }
         tool_label_.Show(tools);
         tool_list_.Show(tools);
@@ -862,7 +869,7 @@ void Section::Refresh(CQB_VemoPropContainerView*) {
     std::uint32_t tool = 0;
     const bool tool_mixed = tarnix::document::GetCommonTool(*s, &tool) == 2;
     ShowToolMixed(tool_mixed);
-    tool_list_.SetSelection(tool_mixed ? tool_count_ : static_cast<int>(tool));
+    tool_list_.SetSelection(tool_mixed ? tool_entries() : static_cast<int>(tool));
 
     std::uint32_t clip = 0;
     switch (tarnix::document::GetCommonClipMode(*s, &clip)) {

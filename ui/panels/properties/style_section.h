@@ -109,6 +109,7 @@ private:
     bool attach(CQB_Control& control, int item);
     // Shows or hides the size and miter rows for a style and shadow type.
     void show_shadow_rows(std::uint32_t style, std::uint32_t shadow_type);
+    int tool_entries() const;
     // The marker of a list after `real` entries.
     static void show_marker(CQB_ControlDropList& list, int real, bool mixed);
     // The preset entry to select for the selection's common preset and cut mode.
