@@ -26,6 +26,7 @@
 #include "app/distort_script.h"
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
+#include "app/style_section_script.h"
 #include "app/text_section_script.h"
 #include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
@@ -1400,31 +1401,38 @@ bool run_script_step() {
             std::cerr << "tarnix: " << verb << ": no Position and size item or file\n";
         }
     } else if (verb == "text-section" || verb == "text-section-type" ||
-               verb == "text-section-press") {
-        // As the Position and size verbs, for the Text section.
+               verb == "text-section-press" || verb == "style-section" ||
+               verb == "style-section-type" || verb == "style-section-press") {
+        // As the Position and size verbs, for the Text and Style sections.
+        const bool style = verb.rfind("style-", 0) == 0;
+        const std::string base = style ? "style-section" : "text-section";
         CQB_VemoControlMatUI* canvas = main_canvas(main);
         CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
         int item = 0;
         int value = 0;
         std::string rest;
-        if (verb != "text-section" && !(line >> item)) {
+        if (verb != base && !(line >> item)) {
             std::cerr << "tarnix: " << verb << " needs an item\n";
             return true;
         }
-        if (verb == "text-section-press") {
+        if (verb == base + "-press") {
             line >> value;
         }
         std::getline(line >> std::ws, rest);
         bool done = workspace != nullptr;
-        if (done && verb == "text-section") {
-            done = tarnix::app::write_text_section(*workspace, script_path(rest));
-        } else if (done && verb == "text-section-type") {
-            done = tarnix::app::type_text_section(*workspace, item, rest);
+        if (done && verb == base) {
+            done = style ? tarnix::app::write_style_section(*workspace, script_path(rest))
+                         : tarnix::app::write_text_section(*workspace, script_path(rest));
+        } else if (done && verb == base + "-type") {
+            done = style ? tarnix::app::type_style_section(*workspace, item, rest)
+                         : tarnix::app::type_text_section(*workspace, item, rest);
         } else if (done) {
-            done = tarnix::app::press_text_section(*workspace, item, value);
+            done = style ? tarnix::app::press_style_section(*workspace, item, value)
+                         : tarnix::app::press_text_section(*workspace, item, value);
         }
         if (!done) {
-            std::cerr << "tarnix: " << verb << ": no Text section item or file\n";
+            std::cerr << "tarnix: " << verb << ": no " << (style ? "Style" : "Text")
+                      << " section item or file\n";
         }
     } else if (verb == "hints-folder" || verb == "hints-press" || verb == "web-sections") {
         // "hints-folder DIR": the Hints section's pages from DIR; "hints-press ITEM": its home,

@@ -16,6 +16,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/panels/properties/pos_size_section.h"
+#include "ui/panels/properties/style_section.h"
 #include "ui/panels/properties/text_section.h"
 #include "ui/panels/properties/web_sections.h"
 

@@ -12,7 +12,10 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/presets_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
+#include "ui/cutting/settings/material_controls_script.h"
 #include "ui/cutting/dialogs/edit_presets_dialog.h"
 
 namespace tarnix::test {
@@ -83,6 +86,30 @@ TEST_F(EditPresetsDialogTest, OkAppliesTheChosenPresetToTheGroupAndCancelNothing
     EXPECT_EQ(group.name.ToStdWString(), L"Card");
     EXPECT_EQ(group.speed, 8);
     EXPECT_EQ(cutter_.test_model()->GetCutToolData(0)->speed, 2) << "the model's record stays";
+}
+
+TEST_F(EditPresetsDialogTest, CancelAfterAddingAPresetKeepsThePresetAndLeavesTheGroup) {
+    TempFolder temp;
+    PresetsFolder folder(temp.wpath());
+    CQB_VemoCutMaterialPresetManager* presets = cutter_.test_model()->GetMaterialPresetManager();
+    CQB_VemoCutMaterialPresetEntry group(nullptr);
+    group.CopyFrom(*presets->GetBuiltInAt(0));
+    std::wstring shown_after_add;
+    EXPECT_EQ(run(cutter_, group,
+                  [&](Dialog& d, HWND hwnd) {
+                      // Values of its own: a preset is shown by what it holds.
+                      d.SpeedSlider().SetPos(9);
+                      d.OnSliderMoved(d.SpeedSlider().GetHwnd());
+                      d.add_preset_dialog = ui::answered_add_preset_dialog(L"Felt");
+                      d.OnCommand(Block::kAddPreset, BN_CLICKED);
+                      shown_after_add = selected(d.PresetList());
+                      SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+                  }),
+              IDCANCEL);
+    EXPECT_EQ(shown_after_add, L"Felt");
+    EXPECT_NE(presets->FindUserByName(L"Felt", nullptr), nullptr) << "the added preset stays";
+    EXPECT_EQ(group.name.ToStdWString(), L"Vinyl");
+    EXPECT_EQ(group.speed, 4);
 }
 
 TEST_F(EditPresetsDialogTest, TheDepthMachinesResourceHasListsAndNoSliders) {

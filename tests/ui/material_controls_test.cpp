@@ -22,6 +22,7 @@
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/presets_folder.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/cutting/settings/material_controls_window.h"
@@ -971,21 +972,6 @@ TEST_F(MaterialControlsTest, ATypedBladeOffsetKeepsOrChangesTheHolder) {
         EXPECT_FALSE(w.OnValueBoxChanged(w.PresetList().GetHwnd()));
     });
 }
-
-// The presets folder of the application folders pointed at a test's folder for one test.
-class PresetsFolder {
-public:
-    explicit PresetsFolder(const std::wstring& path)
-        : saved_(GetAppFolders()->paths[CQB_VemoAppFolders::kPresets]) {
-        GetAppFolders()->paths[CQB_VemoAppFolders::kPresets].SetPath(path.c_str());
-    }
-    ~PresetsFolder() { GetAppFolders()->paths[CQB_VemoAppFolders::kPresets] = saved_; }
-    PresetsFolder(const PresetsFolder&) = delete;
-    PresetsFolder& operator=(const PresetsFolder&) = delete;
-
-private:
-    CQB_FilePath saved_;
-};
 
 TEST_F(MaterialControlsTest, AddingAndDeletingAUserPresetWritesThePresetFile) {
     build_tools(1);

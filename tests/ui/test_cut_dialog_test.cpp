@@ -12,6 +12,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 
@@ -38,6 +39,19 @@ private:
     TestModelSettings* model_;
 };
 
+// A test cut that answers false with the given error code.
+class FailingDevice : public RecordingDevice {
+public:
+    FailingDevice(CQB_VemoCutter* cutter, std::int32_t code) : RecordingDevice(cutter), code_(code) {}
+    bool RunTestCut(CQB_VemoDocument*) override {
+        errorCode = code_;
+        return false;
+    }
+
+private:
+    std::int32_t code_;
+};
+
 class TestCutDialogTest : public FrameworkTest {
 protected:
     TestCutDialogTest() : cutter_(36, L"dav", L"Dav", {L"D1"}) {
@@ -53,8 +67,9 @@ protected:
 
     // Opens the dialog, sets the speed slider to `speed`, presses Test Cut, then ends with
     // `button`; answers the end code.
-    INT_PTR run(std::shared_ptr<CQB_VemoDevice> device, std::int32_t speed, int button) {
-        Dialog dialog(nullptr, &cutter_, std::move(device));
+    INT_PTR run(std::shared_ptr<CQB_VemoDevice> device, std::int32_t speed, int button,
+                CQB_VemoWorkspaceUI* workspace = nullptr) {
+        Dialog dialog(workspace, &cutter_, std::move(device));
         ui_.when_active([&](HWND hwnd) {
             dialog.SpeedSlider().SetPos(speed);
             dialog.OnSliderMoved(dialog.SpeedSlider().GetHwnd());
@@ -94,6 +109,25 @@ TEST_F(TestCutDialogTest, WithoutADeviceTheTestCutOnlyStoresTheValues) {
     EXPECT_EQ(run(nullptr, 8, IDCANCEL), Dialog::kCancelled);
     EXPECT_EQ(speed_while_open, 8);
     EXPECT_EQ(tool_->speed, 5);
+}
+
+TEST_F(TestCutDialogTest, AFailedTestCutWithAnErrorCodeIsReportedToTheWorkspace) {
+    struct Case {
+        std::int32_t code;
+        std::vector<CutHostWorkspace::Report> reports;
+    };
+    const Case cases[] = {{cutting::kCutNoMat, {{36, cutting::kCutNoMat}}},
+                          {cutting::kCutOk, {}}};
+    for (const Case& c : cases) {
+        CutHostWorkspace host;
+        EXPECT_EQ(run(std::make_shared<FailingDevice>(&cutter_, c.code), 7, IDCANCEL, &host),
+                  Dialog::kCancelled);
+        EXPECT_EQ(host.device_reports, c.reports) << c.code;
+    }
+    // A test cut that succeeds reports nothing.
+    CutHostWorkspace host;
+    run(std::make_shared<TestCutDevice>(&cutter_, model_), 7, IDCANCEL, &host);
+    EXPECT_TRUE(host.device_reports.empty());
 }
 
 TEST_F(TestCutDialogTest, TheEditSnapshotBringsBackToolRecordsAndCustomEntries) {

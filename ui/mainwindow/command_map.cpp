@@ -368,8 +368,6 @@ CQB_VemoLayersUI* CQB_VemoWorkspaceUI::GetLayersUI() {
     return layers_ui_.get();
 }
 
-void CQB_VemoWorkspaceUI::RefreshStyleSection() {}
-
 void CQB_VemoWorkspaceUI::OpenMakerWebShop() {
     OpenAddressOutside(kMakerWebShopAddress);
 }

@@ -271,6 +271,9 @@ void CQB_VemoWorkspaceUI::RefreshCutWithItem() {
         text += keys_of(menu, kCutWithItem);
         GetMenuObject(kCutterMenuObject)->SetItemText(text.c_str(), kCutWithItem, false);
     }
+    if (CQB_VemoPropertiesUI4* panel = GetPropertiesPanel()) {
+        panel->NotifyCutterChanged();
+    }
     RedrawCanvas(1);
     RefreshProperties();
 }

@@ -202,6 +202,7 @@ public:
     CQB_Control* GetPropertiesSideBar() { return &prop_side_bar_; }
     CQB_Control* GetPropertiesView() { return &prop_view_; }
     CQB_VemoPropertiesUI4* GetPropertiesPanel() override { return &properties_panel_; }
+    CQB_Menu* GetCutMenu() override { return GetMenuObject(kCutterMenuObject); }
     CQB_VemoPropertiesSectionUI4* GetLayersSection() override;
     void RefreshLayersPanel(bool scroll_to_top) override;
     // The Layers list, once its section's window is made; null before.

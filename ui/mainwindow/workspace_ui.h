@@ -31,6 +31,7 @@
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/panels/properties/pos_size_workspace.h"
+#include "ui/panels/properties/style_workspace.h"
 #include "ui/panels/properties/text_workspace.h"
 
 class CQB_DrawContext;
@@ -65,6 +66,7 @@ class CQB_VemoPage;
 class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
 class CQB_VemoPropertiesSectionUI4PosSize;
+class CQB_VemoPropertiesSectionUI4Style;
 class CQB_VemoPropertiesSectionUI4Text;
 class CQB_VemoPropertiesUI4;
 class CQB_VemoPropSideBarUI;
@@ -108,7 +110,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::AutosaveFailureReporter,
                             public tarnix::document::RecoveryHost,
                             public CQB_VemoPosSizeWorkspace,
-                            public CQB_VemoTextWorkspace {
+                            public CQB_VemoTextWorkspace,
+                            public CQB_VemoStyleWorkspace {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -291,6 +294,10 @@ public:
     ::win::RECT GetPropertiesArea();
     virtual ::win::HWND GetSplitBarWindow() { return {}; }
     CQB_VemoPropertiesSectionUI4Text* GetTextSection();
+    CQB_VemoPropertiesSectionUI4Style* GetStyleSection();
+    // The edit presets dialog over the selection for the active cutter; true when it ended
+    // with OK.
+    bool RunEditPresetDialog(CQB_VemoSelectionList* selection) override;
     CQB_VemoFontCache* GetFontLists() override { return font_lists(); }
     void* GetFontPreviewContext() override;
     virtual CQB_Menu* GetCutMenu();

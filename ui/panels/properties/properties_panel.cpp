@@ -12,6 +12,7 @@
 #include "ui/panels/bars/panel_bars.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
+#include "ui/panels/properties/style_section.h"
 #include "ui/panels/properties/text_section.h"
 #include "ui/panels/properties/web_sections.h"
 
@@ -19,11 +20,9 @@ using namespace ::win;
 
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Document::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kDocument, 768, 5002, 220};
-// Fill and stroke and Style share one dialog number.
+// Fill and stroke shares its dialog number with Style.
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Appearance::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kAppearance, 769, 5001, 218};
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Style::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kStyle, 774, 5001, 218};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4PosSize::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kPosSize, 772, 5000, 270};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Layers::kTraits = {

@@ -167,8 +167,8 @@ protected:
     ::win::HWND tooltip_window_{};
 };
 
-// The sections without controls of their own yet; Position and size, Text, Hints and the edition
-// information have their own headers.
+// The sections without controls of their own yet; Position and size, Text, Style, Hints and the
+// edition information have their own headers.
 #define TARNIX_PROPERTIES_SECTION(NAME)                       \
     class NAME : public CQB_VemoPropertiesSectionUI4 {        \
     public:                                                   \
@@ -178,7 +178,6 @@ protected:
     };
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Document)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Appearance)
-TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Style)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Layers)
 #undef TARNIX_PROPERTIES_SECTION
 

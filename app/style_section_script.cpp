@@ -1,0 +1,121 @@
+// Script steps of the Style section.
+#include "app/style_section_script.h"
+
+#include <fstream>
+
+#include "core/files/file_path.h"
+#include "core/text/wstring.h"
+#include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/style_section.h"
+
+using namespace ::win;
+using Section = CQB_VemoPropertiesSectionUI4Style;
+
+namespace tarnix::app {
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+    Section* section = workspace.GetStyleSection();
+    return section && section->GetHwnd() ? section : nullptr;
+}
+
+CQB_ControlDropList* list_of(Section& section, int item) {
+    switch (item) {
+        case Section::kStyleList:
+            return &section.StyleList();
+        case Section::kCutLineTypeList:
+            return &section.CutLineTypeList();
+        case Section::kToolList:
+            return &section.ToolList();
+        case Section::kClippingList:
+            return &section.ClippingList();
+        case Section::kPresetList:
+            return &section.PresetList();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    Section* section = section_of(workspace);
+    if (!section) {
+        return false;
+    }
+    std::ofstream out(path.GetPathUtf8());
+    const std::pair<const char*, int> lists[] = {{"style", Section::kStyleList},
+                                                 {"cut-line-type", Section::kCutLineTypeList},
+                                                 {"tool", Section::kToolList},
+                                                 {"clipping", Section::kClippingList},
+                                                 {"preset", Section::kPresetList}};
+    for (const auto& [name, item] : lists) {
+        CQB_ControlDropList* list = list_of(*section, item);
+        out << name << " " << list->GetSelection() << " of " << list->GetCount() << "\n";
+    }
+    out << "size " << utf8(section->SizeBox().GetText()) << "\nmiter "
+        << utf8(section->MiterBox().GetText()) << "\nweld " << section->WeldBox().GetCheckState()
+        << "\nshown";
+    const std::pair<const char*, int> rows[] = {{"size", Section::kSizeBox},
+                                                {"miter", Section::kMiterBox},
+                                                {"tool", Section::kToolList},
+                                                {"preset", Section::kPresetList}};
+    for (const auto& [name, item] : rows) {
+        if (section->Control(item)->HasVisibleStyle()) {
+            out << " " << name;
+        }
+    }
+    out << "\nenabled " << (section->StyleList().IsEnabled() ? 1 : 0) << "\ncut-line-types\n";
+    CQB_ControlDropList& types = section->CutLineTypeList();
+    for (int i = 0; i < types.GetCount(); ++i) {
+        out << utf8(types.GetItemText(i)) << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
+bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
+    Section* section = section_of(workspace);
+    CQB_Control* box = section && (item == Section::kSizeBox || item == Section::kMiterBox)
+                           ? section->Control(item)
+                           : nullptr;
+    if (!box || !box->GetHwnd()) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box->GetHwnd(), wide.c_str());
+    section->OnControlNotify(0, box->GetHwnd());
+    return true;
+}
+
+bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
+    Section* section = section_of(workspace);
+    HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
+    if (!control) {
+        return false;
+    }
+    if (CQB_ControlDropList* list = list_of(*section, item)) {
+        if (!list->SetSelection(value)) {
+            return false;
+        }
+        SendMessageW(section->GetHwnd(), WM_COMMAND,
+                     MAKEWPARAM(item, static_cast<int>(CBN_SELCHANGE)), handle_param(control));
+        return true;
+    }
+    if (item != Section::kWeldBox && item != Section::kEditPresetsButton) {
+        return false;
+    }
+    SendMessageW(control, BM_CLICK, 0, 0);
+    return true;
+}
+
+}  // namespace tarnix::app
