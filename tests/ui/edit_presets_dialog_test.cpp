@@ -8,6 +8,8 @@
 #include <string>
 
 #include "cutting/catalogue/material_preset.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -131,6 +133,75 @@ TEST_F(EditPresetsDialogTest, TheDepthMachinesResourceHasListsAndNoSliders) {
     });
     EXPECT_FALSE(sliders);
     EXPECT_TRUE(lists);
+}
+
+// Two objects of a page, selected, of the given cut or draw type and with no preset.
+struct SelectedObjects {
+    explicit SelectedObjects(std::uint32_t type) {
+        for (int i = 0; i < 2; ++i) {
+            auto made = std::make_unique<CQB_VemoObject>();
+            made->SetCutDrawType(type);
+            objects[i] = made.get();
+            page.AddObject(made.release(), 0, nullptr);
+            page.selection.Add(objects[i], false, true);
+        }
+    }
+    CQB_VemoPage page{nullptr};
+    CQB_VemoObject* objects[2] = {};
+};
+
+TEST_F(EditPresetsDialogTest, ASelectionOpensOnItsKindsPresetAndOkGivesEveryObjectTheValues) {
+    auto run_on = [&](TestCutter& cutter, CQB_VemoSelectionList& selection,
+                      const std::function<void(Dialog&, HWND)>& act) {
+        CQB_VemoEditPresetTarget target;
+        target.selection = &selection;
+        Dialog dialog(nullptr, nullptr, &cutter, &target);
+        ui_.when_active([&](HWND hwnd) { act(dialog, hwnd); });
+        return dialog.Run(HWND());
+    };
+    constexpr std::uint32_t kCut = 0;
+    constexpr std::uint32_t kDraw = 1;
+    // Draw objects without a draw preset: the model's first draw preset, else the custom entry.
+    {
+        SelectedObjects drawn(kDraw);
+        std::wstring opened_on;
+        run_on(cutter_, drawn.page.selection, [&](Dialog& d, HWND hwnd) {
+            opened_on = selected(d.PresetList());
+            SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(opened_on, L"< Custom Draw Preset >");
+        TestCutter pens(8, L"penco", L"Pen Cutter", {L"P"});
+        prepare(pens);
+        CQB_VemoCutMaterialPresetManager* presets =
+            pens.test_model()->GetMaterialPresetManager();
+        presets->AddBuiltInPreset(
+            std::make_unique<MaterialPreset>(L"Fine Pen", 3, 2, MaterialPreset::kKindDraw), false);
+        presets->RefreshLists();
+        run_on(pens, drawn.page.selection, [&](Dialog& d, HWND hwnd) {
+            opened_on = selected(d.PresetList());
+            SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(opened_on, L"Fine Pen");
+        EXPECT_EQ(drawn.objects[0]->GetMaterialPreset(), nullptr) << "Cancel applies nothing";
+    }
+    // Cut objects: the speed slider moved, OK: the custom cut entry with that speed on each.
+    SelectedObjects cut(kCut);
+    EXPECT_EQ(run_on(cutter_, cut.page.selection,
+                     [&](Dialog& d, HWND hwnd) {
+                         d.SpeedSlider().SetPos(9);
+                         d.OnSliderMoved(d.SpeedSlider().GetHwnd());
+                         SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+                     }),
+              IDOK);
+    for (CQB_VemoObject* object : cut.objects) {
+        const auto* preset = object->GetMaterialPreset();
+        ASSERT_NE(preset, nullptr);
+        const auto* values = dynamic_cast<const MaterialPreset*>(preset);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->name.ToStdWString(), L"< Custom Cut Preset >");
+        EXPECT_EQ(values->speed, 9);
+    }
+    EXPECT_EQ(cutter_.test_model()->GetCutToolData(0)->speed, 2) << "the model's record stays";
 }
 
 }  // namespace
