@@ -37,15 +37,6 @@ constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
-// WM_PRINT: the window paints itself (its client area, and with PRF_CHILDREN its children)
-// into the memory device context in wparam; lparam holds the PRF_* flags.
-constexpr UINT WM_PRINT = 0x0317;
-constexpr UINT PRF_CHECKVISIBLE = 0x0001;
-constexpr UINT PRF_NONCLIENT = 0x0002;
-constexpr UINT PRF_CLIENT = 0x0004;
-constexpr UINT PRF_ERASEBKGND = 0x0008;
-constexpr UINT PRF_CHILDREN = 0x0010;
-constexpr UINT PRF_OWNED = 0x0020;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYFIRST = 0x0100;

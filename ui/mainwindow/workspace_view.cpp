@@ -163,6 +163,7 @@ bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
         return false;
     }
     anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
+    LayoutWelcomePage();
     UpdateScrollBars();
     RECT side{};
     if (prop_side_bar_.GetHwnd() && prop_side_bar_.GetRectInParent(&side)) {
@@ -176,6 +177,40 @@ bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
         }
     }
     return false;
+}
+
+void CQB_VemoWorkspaceDialog::ShowWorkspaceBars(bool show) {
+    const HWND panels[] = {project_bar_ ? project_bar_->GetHwnd() : HWND(),
+                           canvas_.GetHwnd(),
+                           GetCanvasScrollBar(0).GetHwnd(),
+                           GetCanvasScrollBar(1).GetHwnd(),
+                           page_bar_.GetHwnd(),
+                           split_bar_.GetHwnd(),
+                           prop_side_bar_.GetHwnd(),
+                           prop_view_.GetHwnd()};
+    for (HWND panel : panels) {
+        if (panel) {
+            EnableWindow(panel, show ? TRUE : FALSE);
+        }
+    }
+    if (show) {
+        for (HWND bar : welcome_hidden_bars_) {
+            if (IsWindow(bar)) {
+                ShowWindow(bar, SW_SHOW);
+            }
+        }
+        welcome_hidden_bars_.clear();
+        return;
+    }
+    // A bar the user had hidden is left alone, so it stays hidden afterwards.
+    for (CQB_VemoWorkspaceBar* bar :
+         {quick_bar_.get(), tool_palette_.get(), tool_options_bar_.get(), status_bar_.get()}) {
+        const HWND window = bar ? bar->GetBarWindow() : HWND();
+        if (window && (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE)) {
+            ShowWindow(window, SW_HIDE);
+            welcome_hidden_bars_.push_back(window);
+        }
+    }
 }
 
 bool CQB_VemoWorkspaceDialog::OnSplitBarMoved(int d) {
