@@ -604,6 +604,9 @@ bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool show) {
                                           welcome_overlay_->GetHwnd(),
                                           CQB_VemoWelcomeUI::kDialogNumber);
             HideFloatingWindows();
+        } else {
+            // Shown again: the recent projects may have changed meanwhile.
+            welcome_page_->FillControls();
         }
         ShowWindow(welcome_overlay_->GetHwnd(), SW_SHOW);
         ShowWindow(welcome_page_->GetHwnd(), SW_SHOW);

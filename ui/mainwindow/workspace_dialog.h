@@ -245,8 +245,8 @@ public:
 
     // A zero width or height (minimised) changes nothing.
     bool OnSize(unsigned width, unsigned height) override;
-    // The quick bar, tool palette, tool options bar and status bar hidden (those shown), the
-    // canvas, its scroll bars, the page and project bars and the properties disabled; and back.
+    // The canvas, its scroll bars, the page and project bars and the properties disabled, and
+    // every bar and panel that shows hidden; and back.
     void ShowWorkspaceBars(bool show) override;
     // The split bar moved `d` pixels left (negative: right): the canvas column narrows by d.
     bool OnSplitBarMoved(int d);
@@ -519,7 +519,7 @@ protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette_;
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> status_bar_;
-    // The bars the welcome page hid, shown again when it goes.
+    // The bars and panels the welcome page hid, shown again when it goes.
     std::vector<::win::HWND> welcome_hidden_bars_;
     std::wstring status_text_;
     int shown_hint_ = 0;

@@ -202,14 +202,15 @@ void CQB_VemoWorkspaceDialog::ShowWorkspaceBars(bool show) {
         welcome_hidden_bars_.clear();
         return;
     }
-    // A bar the user had hidden is left alone, so it stays hidden afterwards.
-    for (CQB_VemoWorkspaceBar* bar :
-         {quick_bar_.get(), tool_palette_.get(), tool_options_bar_.get(), status_bar_.get()}) {
-        const HWND window = bar ? bar->GetBarWindow() : HWND();
-        if (window && (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE)) {
-            ShowWindow(window, SW_HIDE);
-            welcome_hidden_bars_.push_back(window);
+    // Every bar and panel that shows goes (the canvas too, which would paint over the overlay);
+    // one the user had hidden is left alone, so it stays hidden afterwards.
+    for (HWND child = GetWindow(GetHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) {
+            welcome_hidden_bars_.push_back(child);
         }
+    }
+    for (HWND child : welcome_hidden_bars_) {
+        ShowWindow(child, SW_HIDE);
     }
 }
 
