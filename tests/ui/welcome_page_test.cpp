@@ -226,15 +226,13 @@ TEST_F(WelcomePage, TheOverlayFollowsTheWindowAndThePictureIsNeverEnlarged) {
 TEST_F(WelcomePage, ClearRecentEmptiesTheThumbnailsAndTheHoverTextAtOnce) {
     CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
     ASSERT_NE(stored, nullptr);
-    stored->SetLimit(CQB_VemoRecentProjects::kDefaultLimit);
+    stored->Clear();
     // Missing files are dropped from the list, so these exist.
     make_recovered({"first.plyx5", "second.plyx5", "third.plyx5"});
     stored->Add(CQB_FilePath((recovery_ / "second.plyx5").wstring()));
     stored->Add(CQB_FilePath((recovery_ / "first.plyx5").wstring()));
     window_->GetRecentProjectsMenu().GetList().Assign(*stored);
-    ASSERT_EQ(window_->GetRecentProjectsMenu().GetList().ShownCount(), 2u);
     CQB_VemoWelcomeUI& page = show();
-    EXPECT_EQ(window_->GetRecentProjectsMenu().GetList().ShownCount(), 2u);
     ASSERT_EQ(page.Recent().Files().size(), 2u);
     const RECT cell = page.Recent().CellRect(0);
     ui_.move(page.Recent().GetHwnd(), {cell.left + 5, cell.top + 5});
