@@ -56,6 +56,12 @@ bool CanvasWorkspace::Open() {
     OpenHandoverSocket();
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
+    // The start-up laid the welcome page before the window showed: laid again, its still is of
+    // the shown window and the recovered projects are offered over it.
+    if (GetWelcomePage()) {
+        ShowWelcomePage(false);
+        ShowWelcomePage(true);
+    }
     return true;
 }
 
@@ -134,10 +140,6 @@ std::unique_ptr<CQB_VemoWorkspaceBar> CanvasWorkspace::MakeStartupBar(StartupBar
 
 bool CanvasWorkspace::FinishStartup() {
     const bool done = CQB_VemoWorkspaceDialog5::FinishStartup();
-    CQB_VemoDataList* documents = GetDataList();
-    if (documents && !documents->GetCurrentDocument()) {
-        add_empty_document();
-    }
     SetStatusText(CQB_WString(tarnix::ui::kReadyString).c_str());
     return done;
 }
@@ -166,6 +168,7 @@ bool CanvasWorkspace::OnFileNew() {
     }
     ShowCurrentDocument();
     RefreshWindowTitle(nullptr);
+    ShowWelcomePage(false);
     return true;
 }
 

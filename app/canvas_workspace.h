@@ -37,8 +37,7 @@ public:
 protected:
     // The quick bar, the tool palette, the tool options bar and the status bar.
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
-    // Until the welcome page and the New command exist, a start without a design opens one
-    // new empty design, so the canvas shows a mat; the status bar says "Ready".
+    // The status bar says "Ready".
     bool FinishStartup() override;
     // "Manage My Cutters", for its menu command and for a cut command without a cutter.
     std::unique_ptr<CQB_Dialog> NewCutterManagerDialog() override;

@@ -85,6 +85,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/print_job.h"
+#include "ui/mainwindow/welcome_page.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/dialogs/cut_color_job_script.h"
@@ -103,6 +104,7 @@ using namespace ::win;
 struct Script {
     std::vector<std::string> steps;
     std::size_t next = 0;
+    bool started = false;
 };
 Script g_script;
 
@@ -988,6 +990,58 @@ CQB_VemoCutter* catalogue_maker(const std::string& company) {
     return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
 }
 
+// The welcome page's steps: "welcome" (a report: shown or not, the overlay's size and a
+// sample of its dimmed still, the recent thumbnails and the hover text), "welcome-click ID" (a
+// button of the page), "press-thumb INDEX" (a press on thumbnail INDEX of the active Recovered
+// Projects window, else of the page's recent projects).
+void run_welcome_step(const std::string& verb, std::istringstream& line, HWND main) {
+    auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+    CQB_VemoWelcomeUI* page = workspace ? workspace->GetWelcomePage() : nullptr;
+    if (verb == "welcome") {
+        CQB_VemoTransparentBgUI* overlay = workspace ? workspace->GetWelcomeOverlay() : nullptr;
+        RECT area{};
+        if (overlay) {
+            GetClientRect(overlay->GetHwnd(), &area);
+        }
+        std::cout << "tarnix: welcome " << (page ? "shown" : "hidden") << " overlay "
+                  << area.right << "x" << area.bottom;
+        if (page) {
+            std::cout << " recent " << page->Recent().Files().size() << " hover \""
+                      << CQB_WString(page->HoverText().GetText().c_str()).ToUtf8StdString()
+                      << "\"";
+        }
+        std::cout << "\n";
+        return;
+    }
+    int value = 0;
+    if (!(line >> value)) {
+        std::cerr << "tarnix: " << verb << " needs a number\n";
+        return;
+    }
+    if (verb == "welcome-click") {
+        HWND button = page ? GetDlgItem(page->GetHwnd(), value) : HWND();
+        if (!button) {
+            std::cerr << "tarnix: welcome-click needs a button of the welcome page\n";
+            return;
+        }
+        // Posted: Recovered Projects runs modally and the script goes on inside it.
+        PostMessageW(page->GetHwnd(), WM_COMMAND, static_cast<WPARAM>(value),
+                     static_cast<LPARAM>(button.value));
+        return;
+    }
+    auto* recovered = dynamic_cast<CQB_VemoRecoveredDocsUI*>(CQB_Dialog::FromHandle(GetActiveWindow()));
+    CQB_VemoControlProjectThumbs* thumbs =
+        recovered ? static_cast<CQB_VemoControlProjectThumbs*>(&recovered->Thumbs())
+                  : page ? &page->Recent() : nullptr;
+    if (!thumbs || !thumbs->GetHwnd() || value < 0) {
+        std::cerr << "tarnix: press-thumb needs the thumbnails of a window\n";
+        return;
+    }
+    const RECT cell = thumbs->CellRect(value);
+    PostMessageW(thumbs->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(cell.left + 10, cell.top + 10));
+}
+
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
@@ -1023,6 +1077,17 @@ bool run_script_step() {
             return true;
         }
         return false;
+    }
+    if (!g_script.started) {
+        g_script.started = true;
+        // Scripts work on a new empty project unless they begin on the welcome page.
+        auto* workspace =
+            dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
+        if (workspace && workspace->GetWelcomePage() &&
+            g_script.steps.front().rfind("welcome", 0) != 0) {
+            workspace->OnCommand(CQB_VemoWelcomeUI::kNewProjectCommand, nullptr);
+            return true;
+        }
     }
     std::istringstream line(g_script.steps[g_script.next++]);
     std::string verb;
@@ -1066,6 +1131,8 @@ bool run_script_step() {
         } else if (!canvas->workspace->OpenProject(script_path(path), flags)) {
             std::cerr << "tarnix: open-project: " << path << " not opened\n";
         }
+    } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb") {
+        run_welcome_step(verb, line, main);
     } else if (verb == "window-title" && main) {
         wchar_t text[512] = {};
         GetWindowTextW(main, text, 512);

@@ -118,6 +118,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_PRINT:
+            print_window(hwnd, handle_cast<HDC>(static_cast<LPARAM>(wparam)), lparam);
+            return 0;
         case WM_ERASEBKGND:
             fill_background(hwnd, handle_cast<HDC>(static_cast<LPARAM>(wparam)));
             return 1;

@@ -227,6 +227,39 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
     }
 }
 
+void print_window(HWND hwnd, HDC dc, LPARAM flags) {
+    if (!dc || !(flags & PRF_CLIENT)) {
+        return;
+    }
+    {
+        Lock lock(state().mutex);
+        Window* w = find(hwnd);
+        if (!w || ((flags & PRF_CHECKVISIBLE) && !(w->style & WS_VISIBLE))) {
+            return;
+        }
+        // Backgrounds are always erased: most windows paint over what their class brush laid.
+        invalidate(hwnd, nullptr, true, (flags & PRF_CHILDREN) != 0);
+    }
+    ::win::UpdateWindow(hwnd);
+    // What was painted now sits on the top-level's surface: copy the client area from there.
+    Lock lock(state().mutex);
+    Placement p;
+    Window* w = find(hwnd);
+    if (!w || !placement_of(hwnd, &p)) {
+        return;
+    }
+    Window* t = find(p.top);
+    ensure_surface(*t);
+    RECT client = client_rect_in_window(*w);
+    HDC source = tarnix::platform::create_dc_for_surface(t->surface, p.origin.x, p.origin.y,
+                                                         &client);
+    if (source) {
+        ::win::BitBlt(dc, 0, 0, client.right - client.left, client.bottom - client.top, source,
+               client.left, client.top, SRCCOPY);
+        ::win::DeleteDC(source);
+    }
+}
+
 HDC window_bars_dc(HWND hwnd) {
     Lock lock(state().mutex);
     Placement p;

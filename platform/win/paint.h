@@ -14,6 +14,16 @@ struct PAINTSTRUCT {
     RECT rcPaint;
 };
 
+// WM_PRINT: the window paints itself (its client area, and with PRF_CHILDREN its children)
+// into the memory device context in wparam; lparam holds the PRF_* flags.
+constexpr UINT WM_PRINT = 0x0317;
+constexpr UINT PRF_CHECKVISIBLE = 0x0001;
+constexpr UINT PRF_NONCLIENT = 0x0002;
+constexpr UINT PRF_CLIENT = 0x0004;
+constexpr UINT PRF_ERASEBKGND = 0x0008;
+constexpr UINT PRF_CHILDREN = 0x0010;
+constexpr UINT PRF_OWNED = 0x0020;
+
 constexpr UINT RDW_INVALIDATE = 0x0001;
 constexpr UINT RDW_ERASE = 0x0004;
 constexpr UINT RDW_ALLCHILDREN = 0x0080;

@@ -315,7 +315,9 @@ TEST(AppDisplay, MainWindowShowsAndItsCloseEndsTheProgram) {
                "/tests/data/display/lsan_gtk.supp"
                ":print_suppressions=0",
                1);
-        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, static_cast<char*>(nullptr));
+        // With a project named, the window shows its mat rather than the welcome page.
+        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(app, 0);

@@ -4,6 +4,7 @@
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/support/ui_harness.h"
 #include "tests/support/window_recorder.h"
@@ -413,6 +414,61 @@ TEST(WinWindow, MaximizedWindowsFillTheirMonitorsWorkAreaAndRestore) {
     GetWindowRect(child, &r);
     EXPECT_EQ(r.right - r.left, 50);
     EXPECT_FALSE(IsZoomed(child));
+}
+
+// WM_PRINT paints the window and its children into a memory DC, each in its place; a window
+// partly outside its parent is cut at the parent's edge, and without PRF_CLIENT nothing is drawn.
+TEST(WinWindow, PrintPaintsTheClientAreaAndChildrenIntoAMemoryDc) {
+    UiHarness ui;
+    const HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    for (auto [name, brush] : {std::pair{L"TestPrintGreen", green}, std::pair{L"TestPrintBlue", blue}}) {
+        WNDCLASSEXW wc;
+        wc.lpszClassName = name;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hbrBackground = brush;
+        RegisterClassExW(&wc);
+    }
+    HWND top = CreateWindowExW(0, L"TestPrintGreen", L"", WS_POPUP | WS_VISIBLE, 30, 40, 80, 60,
+                               nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, L"TestPrintBlue", L"", WS_CHILD | WS_VISIBLE, 60, 10, 40, 20, top, nullptr,
+                    nullptr, nullptr);
+    ui.pump();
+
+    struct Case {
+        const char* name;
+        LPARAM flags;
+        COLORREF at_10_10;  // the parent
+        COLORREF at_70_20;  // the child
+    };
+    const Case cases[] = {
+        {"client and children", PRF_CLIENT | PRF_CHILDREN | PRF_OWNED, RGB(0, 200, 0),
+         RGB(0, 0, 255)},
+        {"no client", PRF_CHILDREN, RGB(0, 0, 0), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 80;
+        info.bmiHeader.biHeight = 60;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        HDC dc = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_TRUE(bitmap);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(top, WM_PRINT, static_cast<WPARAM>(dc.value), c.flags);
+        EXPECT_EQ(GetPixel(dc, 10, 10), c.at_10_10);
+        EXPECT_EQ(GetPixel(dc, 70, 20), c.at_70_20);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    DestroyWindow(top);
+    DeleteObject(green);
+    DeleteObject(blue);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_TRUE(w.AddRecentProject(path)) << "AddRecentProject";
     w.EnableObjectMenus(false, nullptr);
     w.EnablePasteItems(false);
-    EXPECT_FALSE(w.ShowWelcomePage(false)) << "ShowWelcomePage";
+    EXPECT_TRUE(w.ShowWelcomePage(false)) << "ShowWelcomePage: nothing to hide";
     EXPECT_TRUE(w.OnFileExport(0)) << "OnFileExport: the dialog was shown";
     EXPECT_FALSE(w.OnExportFileChosen(result)) << "OnExportFileChosen";
     EXPECT_FALSE(w.ExportByExtension(path)) << "ExportByExtension";

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's own pictures: the splash picture (498), the about picture (1281), the
-properties side bar's tab pictures (753 to 760, 879, 935), the nine pictures of the blade jog
-pad (451 to 459) and the panel headers' float/dock marks (icons 956, 957).
+welcome page's picture (468), the properties side bar's tab pictures (753 to 760, 879, 935),
+the nine pictures of the blade jog pad (451 to 459) and the panel headers' float/dock marks
+(icons 956, 957).
 
 Run from the checkout: python3 tools/pictures/make_pictures.py resources/pictures resources/icons
 Pure Python (zlib only) so that it runs anywhere; the outputs are checked in.
@@ -294,6 +295,9 @@ def main():
     # The about box: scaled to the client width, the version at the top left.
     with open(folder + "/1281.png", "wb") as f:
         f.write(png(picture(600, 320, 60, 210, 10)))
+    # The welcome page's picture, 41 x 38 dialog units at the usual font.
+    with open(folder + "/468.png", "wb") as f:
+        f.write(png(picture(82, 76, 20, 56, 2)))
     # The side bar: the shown tab's plate and one icon per section.
     with open(folder + "/758.png", "wb") as f:
         f.write(png(active_tab()))

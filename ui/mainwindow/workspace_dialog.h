@@ -246,6 +246,9 @@ public:
 
     // A zero width or height (minimised) changes nothing.
     bool OnSize(unsigned width, unsigned height) override;
+    // The canvas, its scroll bars, the page and project bars and the properties disabled, and
+    // every bar and panel that shows hidden; and back.
+    void ShowWorkspaceBars(bool show) override;
     // The split bar moved `d` pixels left (negative: right): the canvas column narrows by d.
     bool OnSplitBarMoved(int d);
     void ResizePropertiesPanel(int delta) override { OnSplitBarMoved(delta); }
@@ -522,6 +525,8 @@ protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_palette_;
     std::unique_ptr<CQB_VemoWorkspaceBar> tool_options_bar_;
     std::unique_ptr<CQB_VemoWorkspaceBar> status_bar_;
+    // The bars and panels the welcome page hid, shown again when it goes.
+    std::vector<::win::HWND> welcome_hidden_bars_;
     std::wstring status_text_;
     int shown_hint_ = 0;
     int options_page_ = 0;

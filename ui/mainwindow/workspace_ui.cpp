@@ -32,6 +32,7 @@
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
+#include "ui/mainwindow/welcome_page.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
 
@@ -342,10 +343,6 @@ bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
 }
 
 bool CQB_VemoWorkspaceUI::StartLibrarySync() {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool) {
     return false;
 }
 

@@ -101,6 +101,9 @@ bool IsAppQuitting();
 void ResetAppQuitting();
 }  // namespace tarnix::ui
 
+class CQB_VemoTransparentBgUI;
+class CQB_VemoWelcomeUI;
+
 class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::cutting::CutterWorkspaceView,
                             public tarnix::cutting::PairingCodeDisplay,
@@ -398,8 +401,13 @@ public:
     virtual void EnableObjectMenus(bool enable, CQB_VemoSelectionList* selection);
     virtual void EnablePasteItems(bool enable);
 
-    // Welcome page.
+    // Welcome page: shown, it lays a dimmed still of the window over the client area, hides the
+    // bars and panels and puts the page in the middle; hidden, it undoes all of that. True.
     virtual bool ShowWelcomePage(bool show);
+    CQB_VemoWelcomeUI* GetWelcomePage() const { return welcome_page_.get(); }
+    CQB_VemoTransparentBgUI* GetWelcomeOverlay() const { return welcome_overlay_.get(); }
+    // Keeps the overlay over the client area and the page centred on it.
+    void LayoutWelcomePage();
 
     // File, export and login commands.
     virtual bool OnFileNew();
@@ -962,9 +970,14 @@ protected:
     // One step line of the start-up log, with a time line before it when `timed`; nothing
     // without a start-up log.
     void LogStartupStep(const char* name, bool timed);
+    // While the welcome page shows: hides the bars and disables the panels (false), then shows
+    // and enables again what it changed (true). Nothing in the base.
+    virtual void ShowWorkspaceBars(bool show) {}
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
+    std::unique_ptr<CQB_VemoTransparentBgUI> welcome_overlay_;
+    std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
     std::unique_ptr<CQB_VemoLayersUI> layers_ui_;
     void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for the save question to be settled.

@@ -170,6 +170,7 @@ bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
         return false;
     }
     anchors_.LayoutIncremental(static_cast<int>(width), static_cast<int>(height));
+    LayoutWelcomePage();
     UpdateScrollBars();
     RECT side{};
     if (prop_side_bar_.GetHwnd() && prop_side_bar_.GetRectInParent(&side)) {
@@ -183,6 +184,41 @@ bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
         }
     }
     return false;
+}
+
+void CQB_VemoWorkspaceDialog::ShowWorkspaceBars(bool show) {
+    const HWND panels[] = {project_bar_ ? project_bar_->GetHwnd() : HWND(),
+                           canvas_.GetHwnd(),
+                           GetCanvasScrollBar(0).GetHwnd(),
+                           GetCanvasScrollBar(1).GetHwnd(),
+                           page_bar_.GetHwnd(),
+                           split_bar_.GetHwnd(),
+                           prop_side_bar_.GetHwnd(),
+                           prop_view_.GetHwnd()};
+    for (HWND panel : panels) {
+        if (panel) {
+            EnableWindow(panel, show ? TRUE : FALSE);
+        }
+    }
+    if (show) {
+        for (HWND bar : welcome_hidden_bars_) {
+            if (IsWindow(bar)) {
+                ShowWindow(bar, SW_SHOW);
+            }
+        }
+        welcome_hidden_bars_.clear();
+        return;
+    }
+    // Every bar and panel that shows goes (the canvas too, which would paint over the overlay);
+    // one the user had hidden is left alone, so it stays hidden afterwards.
+    for (HWND child = GetWindow(GetHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) {
+            welcome_hidden_bars_.push_back(child);
+        }
+    }
+    for (HWND child : welcome_hidden_bars_) {
+        ShowWindow(child, SW_HIDE);
+    }
 }
 
 bool CQB_VemoWorkspaceDialog::OnSplitBarMoved(int d) {

@@ -221,6 +221,9 @@ bool find_paint_window(ThreadQueue& queue, HWND filter, HWND* out);
 void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
 void release_surface(Window& w);
 void ensure_surface(Window& w);
+// WM_PRINT's default: the client area (and with PRF_CHILDREN the children) painted anew and
+// copied into dc.
+void print_window(HWND hwnd, HDC dc, LPARAM flags);
 
 // Activation (runs on the window's thread).
 void activate(HWND hwnd, bool mouse);

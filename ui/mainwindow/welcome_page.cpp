@@ -1,0 +1,661 @@
+// The welcome page, its overlay, the Recovered Projects window and the thumbnail grids.
+#include "ui/mainwindow/welcome_page.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/draw/image.h"
+#include "document/doc/document.h"
+#include "document/instance/app_folders.h"
+#include "document/page/page.h"
+#include "formats/project/plyx.h"
+#include "framework/dialogs/message_box.h"
+#include "platform/gdi/gdi.h"
+#include "platform/sys/trash.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/cutting/controller/blade_mover.h"
+#include "ui/mainwindow/recent_projects.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr COLORREF kThumbsBackground = RGB(255, 255, 255);
+constexpr COLORREF kCellFrame = RGB(200, 200, 200);
+constexpr COLORREF kHoverFrame = RGB(31, 122, 140);
+
+void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
+    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
+        dialog.AddControl(&control);
+    }
+}
+
+// The picture as a cairo surface (premultiplied), or null for a depth it cannot take.
+cairo_surface_t* picture_surface(const CQB_Image& image) {
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    const int depth = image.bits_per_pixel / 8;
+    if (!image.pixels || w < 1 || h < 1 || (depth != 3 && depth != 4) ||
+        image.byte_size < static_cast<std::size_t>(w) * h * depth) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::uint8_t* in = image.pixels.get();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(stride) * y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = in + (static_cast<std::size_t>(y) * w + x) * depth;
+            const std::uint32_t a = depth == 4 ? p[3] : 255;
+            row[x] = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// Shrunk to fit the box (never enlarged), centred in it.
+void draw_picture(cairo_t* cr, const CQB_Image& image, const RECT& box) {
+    cairo_surface_t* surface = picture_surface(image);
+    if (!surface) {
+        return;
+    }
+    const double bw = box.right - box.left;
+    const double bh = box.bottom - box.top;
+    const double scale = std::min({1.0, bw / image.width, bh / image.height});
+    const double dw = image.width * scale;
+    const double dh = image.height * scale;
+    cairo_save(cr);
+    cairo_translate(cr, box.left + (bw - dw) / 2, box.top + (bh - dh) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+bool is_recovered_project(const CQB_FilePath& path) {
+    std::wstring extension = path.GetExtension();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return extension.rfind(L"plyx", 0) == 0;
+}
+
+// To the desktop's trash; deleted outright only where there is no trash to take it.
+bool remove_to_trash(const CQB_FilePath& path) {
+    if (path.DeleteToRecycleBin()) {
+        return true;
+    }
+    return tarnix::platform::home_trash_folder().empty() && path.DeleteFile();
+}
+
+}  // namespace
+
+// ---- Thumbnails -------------------------------------------------------------------------------
+
+CQB_VemoControlWelcomeRecentThumbs::CQB_VemoControlWelcomeRecentThumbs() {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlWelcomeRecentThumbs>(HBRUSH(), &registered);
+}
+
+CQB_VemoControlRecoveredDocsThumbs::CQB_VemoControlRecoveredDocsThumbs() {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlRecoveredDocsThumbs>(HBRUSH(), &registered);
+}
+
+CQB_VemoControlProjectThumbs::~CQB_VemoControlProjectThumbs() {
+    buffer_.Release();
+    CQB_Control::DetachWindow();
+}
+
+bool CQB_VemoControlProjectThumbs::OnAttached() {
+    bind_user_data();
+    buffer_.FitWindow(hwnd_);
+    render();
+    return true;
+}
+
+int CQB_VemoControlProjectThumbs::Columns() const {
+    int w = 0;
+    int h = 0;
+    tarnix::framework::client_size(hwnd_, &w, &h);
+    return std::max(1, (w - kMargin) / kCell);
+}
+
+void CQB_VemoControlProjectThumbs::GetContentSize(int* width, int* height) const {
+    int w = 0;
+    int h = 0;
+    tarnix::framework::client_size(hwnd_, &w, &h);
+    const int count = static_cast<int>(files_.size());
+    const int rows = (count + Columns() - 1) / Columns();
+    *width = w;
+    *height = count > 0 ? kMargin + rows * kCell : 0;
+}
+
+RECT CQB_VemoControlProjectThumbs::CellRect(int index) const {
+    const int columns = Columns();
+    const int left = kMargin + index % columns * kCell;
+    const int top = kMargin + index / columns * kCell - GetScrollRow();
+    return RECT{left, top, left + kPicture, top + kPicture};
+}
+
+int CQB_VemoControlProjectThumbs::IndexAt(int x, int y) const {
+    const int columns = Columns();
+    const int in_x = x - kMargin;
+    const int in_y = y + GetScrollRow() - kMargin;
+    if (in_x < 0 || in_y < 0 || in_x / kCell >= columns) {
+        return -1;
+    }
+    const long long index = static_cast<long long>(in_y / kCell) * columns + in_x / kCell;
+    return index < static_cast<long long>(files_.size()) ? static_cast<int>(index) : -1;
+}
+
+void CQB_VemoControlProjectThumbs::SetFiles(const std::vector<CQB_FilePath>& files) {
+    files_.Clear();
+    for (const CQB_FilePath& path : files) {
+        files_.Add(path);
+    }
+    Reload();
+}
+
+void CQB_VemoControlProjectThumbs::read_pictures() {
+    pictures_.clear();
+    CQB_VemoPlyx reader;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        auto picture = std::make_unique<CQB_Image>();
+        if (!reader.ReadPreviewImage(files_[i], *picture)) {
+            picture.reset();
+        }
+        pictures_.push_back(std::move(picture));
+    }
+}
+
+void CQB_VemoControlProjectThumbs::Reload() {
+    read_pictures();
+    hovered_ = -1;
+    Refresh();
+}
+
+void CQB_VemoControlProjectThumbs::Refresh() {
+    if (View()) {
+        int x = 0;
+        int y = 0;
+        GetScrollPos(&x, &y);
+        View()->UpdateScrollBars(x, y);
+    } else {
+        UpdateView(true);
+    }
+}
+
+void CQB_VemoControlProjectThumbs::UpdateView(bool present_now) {
+    render();
+    if (present_now) {
+        present();
+    }
+}
+
+void CQB_VemoControlProjectThumbs::render() {
+    if (hwnd_) {
+        buffer_.FitWindow(hwnd_);
+    }
+    CQB_DrawContext& dc = buffer_.Context();
+    if (!dc.cr) {
+        return;
+    }
+    dc.Clear(kThumbsBackground);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        const RECT cell = CellRect(static_cast<int>(i));
+        if (cell.bottom < 0 || cell.top > buffer_.LaidOutHeight()) {
+            continue;
+        }
+        if (i < pictures_.size() && pictures_[i]) {
+            draw_picture(dc.cr, *pictures_[i], cell);
+        }
+        dc.StrokeRect(cell, static_cast<int>(i) == hovered_ ? kHoverFrame : kCellFrame);
+    }
+}
+
+void CQB_VemoControlProjectThumbs::present() {
+    if (hwnd_) {
+        buffer_.Present(hwnd_);
+    }
+}
+
+void CQB_VemoControlProjectThumbs::OnMouseMove(int x, int y) {
+    if (!active_) {
+        return;
+    }
+    const int index = IndexAt(x, y);
+    if (index == hovered_) {
+        return;
+    }
+    hovered_ = index;
+    if (on_hover_) {
+        on_hover_(index >= 0 ? files_[static_cast<std::size_t>(index)].GetFileName() : L"");
+    }
+    UpdateView(true);
+}
+
+void CQB_VemoControlProjectThumbs::OnButtonDown(int x, int y) {
+    const int index = IndexAt(x, y);
+    if (!active_ || index < 0 || !on_press_) {
+        return;
+    }
+    // The handler may close the window that owns this control: it gets its own copy.
+    const CQB_FilePath path(files_[static_cast<std::size_t>(index)]);
+    on_press_(path);
+}
+
+std::optional<LRESULT> CQB_VemoControlProjectThumbs::OnWindowMessage(UINT message, WPARAM,
+                                                                     LPARAM lparam) {
+    switch (message) {
+        case WM_PAINT:
+            tarnix::ui::paint_window(hwnd_, [this] { UpdateView(true); });
+            return 0;
+        case WM_SIZE:
+            UpdateView(true);
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+            return 0;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// ---- Overlay ----------------------------------------------------------------------------------
+
+CQB_VemoTransparentBgUI::~CQB_VemoTransparentBgUI() {
+    image_.DetachWindow();
+}
+
+bool CQB_VemoTransparentBgUI::OnInitDialog() {
+    bind(*this, image_, kImage);
+    if (HWND image = image_.GetHwnd()) {
+        SetWindowLongPtrW(image, GWL_STYLE, GetWindowLongPtrW(image, GWL_STYLE) | WS_CLIPSIBLINGS);
+    }
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    image_.SetRect(client);
+    CQB_Color black;
+    black.model = CQB_Color::kModelRgb;
+    black.alpha = 1.0;
+    image_.SetBackground(black);
+    image_.FillBackground(true);
+    return true;
+}
+
+bool CQB_VemoTransparentBgUI::OnSize(unsigned width, unsigned height) {
+    if (image_.GetHwnd()) {
+        image_.SetRect(RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)});
+        image_.LayoutToClient();
+        InvalidateRect(image_.GetHwnd(), nullptr, TRUE);
+    }
+    return false;
+}
+
+// ---- Welcome page -----------------------------------------------------------------------------
+
+CQB_VemoWelcomeUI::CQB_VemoWelcomeUI(CQB_VemoWorkspaceUI* workspace) : workspace_(workspace) {
+    recent_.SetHoverHandler([this](const std::wstring& text) { ShowHoverText(text); });
+    recent_.SetPressHandler([this](const CQB_FilePath& path) { OpenProject(path, 0); });
+}
+
+bool CQB_VemoWelcomeUI::BindControls() {
+    bind(*this, recent_, kRecent);
+    bind(*this, picture_, kPicture);
+    bind(*this, hover_, kHoverText);
+    bind(*this, new_project_, kNewProject);
+    bind(*this, open_project_, kOpenProject);
+    bind(*this, recovered_, kRecoveredProjects);
+    return true;
+}
+
+bool CQB_VemoWelcomeUI::OnInitDialog() {
+    BindControls();
+    FillControls();
+    return true;
+}
+
+void CQB_VemoWelcomeUI::FillControls() {
+    ShowHoverText(L"");
+    CQB_ImagePng picture;
+    if (LoadGfxxPicture(picture, kPictureId)) {
+        picture_.SetImage(picture, 0);
+    }
+    load_recent();
+}
+
+void CQB_VemoWelcomeUI::load_recent() {
+    std::vector<CQB_FilePath> files;
+    if (workspace_) {
+        const CQB_VemoRecentProjects& list = workspace_->GetRecentProjectsMenu().GetList();
+        for (std::size_t i = 0; i < list.ShownCount(); ++i) {
+            if (const CQB_FilePath* path = list.At(i); path && !path->IsEmpty()) {
+                files.push_back(*path);
+            }
+        }
+    }
+    recent_.SetFiles(files);
+}
+
+void CQB_VemoWelcomeUI::ShowHoverText(const std::wstring& text) {
+    hover_.SetText(text.c_str());
+    if (hover_.GetHwnd()) {
+        InvalidateRect(hover_.GetHwnd(), nullptr, TRUE);
+    }
+}
+
+bool CQB_VemoWelcomeUI::OpenProject(const CQB_FilePath& path, std::uint32_t) {
+    return workspace_ && workspace_->OpenProjectRequest(path, 0);
+}
+
+void CQB_VemoWelcomeUI::ShowRecoveredProjects() {
+    if (!workspace_) {
+        return;
+    }
+    auto window = std::make_unique<CQB_VemoRecoveredDocsUI>(workspace_);
+    window->DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoRecoveredDocsUI::kResource),
+                    workspace_->GetWindowHandle(), CQB_VemoRecoveredDocsUI::kDialogNumber);
+}
+
+bool CQB_VemoWelcomeUI::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case kNewProject:
+        case kOpenProject:
+            if (workspace_) {
+                workspace_->OnCommand(
+                    command_id == kNewProject ? kNewProjectCommand : kOpenProjectCommand, nullptr);
+            }
+            return true;
+        case kRecoveredProjects:
+            ShowRecoveredProjects();
+            return true;
+        case kClearRecent:
+            if (workspace_) {
+                workspace_->ClearRecentProjects();
+            }
+            load_recent();
+            ShowHoverText(L"");
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- Recovered Projects -----------------------------------------------------------------------
+
+CQB_VemoRecoveredDocsUI::CQB_VemoRecoveredDocsUI(CQB_VemoWorkspaceUI* workspace)
+    : workspace_(workspace) {
+    thumbs_.AttachToScrollView(&view_);
+    thumbs_.SetHoverHandler([this](const std::wstring& text) { ShowHoverText(text); });
+    thumbs_.SetPressHandler([this](const CQB_FilePath& path) {
+        EndDialog(IDOK);
+        if (workspace_) {
+            workspace_->OpenProjectRequest(path, CQB_VemoWorkspaceUI::kOpenCopy);
+        }
+    });
+}
+
+std::vector<CQB_FilePath> CQB_VemoRecoveredDocsUI::RecoveredFiles() {
+    std::vector<CQB_FilePath> files;
+    CQB_VemoAppFolders* folders = GetAppFolders();
+    if (!folders) {
+        return files;
+    }
+    CQB_FilePathList listed;
+    folders->paths[CQB_VemoAppFolders::kRecovery].ListFolder(listed);
+    SortFilePathsByName(listed, 0, listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (is_recovered_project(listed[i])) {
+            files.push_back(listed[i]);
+        }
+    }
+    return files;
+}
+
+bool CQB_VemoRecoveredDocsUI::BindControls() {
+    bind(*this, bar_, kScrollBar);
+    view_.SetScrollBars(nullptr, &bar_);
+    bar_.PositionEvent().Subscribe([this](long) { thumbs_.UpdateView(true); });
+    bind(*this, thumbs_, kThumbs);
+    bind(*this, hover_, kHoverText);
+    bind(*this, remove_all_, kRemoveAll);
+    return true;
+}
+
+void CQB_VemoRecoveredDocsUI::FillControls() {
+    ShowHoverText(L"");
+    thumbs_.SetFiles(RecoveredFiles());
+}
+
+bool CQB_VemoRecoveredDocsUI::OnInitDialog() {
+    BindControls();
+    FillControls();
+    GetClientRect(GetHwnd(), &initial_client_);
+    anchors_.Add(&thumbs_, false, false, true, true);
+    anchors_.Add(&remove_all_, false, true, false, false);
+    anchors_.Add(&bar_, true, false, false, true);
+    return true;
+}
+
+bool CQB_VemoRecoveredDocsUI::OnSize(unsigned width, unsigned height) {
+    const int dx = std::max(0, static_cast<int>(width) - (initial_client_.right - initial_client_.left));
+    const int dy =
+        std::max(0, static_cast<int>(height) - (initial_client_.bottom - initial_client_.top));
+    anchors_.Layout(dx, dy);
+    thumbs_.Refresh();
+    return false;
+}
+
+void CQB_VemoRecoveredDocsUI::ShowHoverText(const std::wstring& text) {
+    hover_.SetText(text.c_str());
+    if (hover_.GetHwnd()) {
+        InvalidateRect(hover_.GetHwnd(), nullptr, TRUE);
+    }
+}
+
+void CQB_VemoRecoveredDocsUI::remove_all() {
+    CQB_FilePathList& files = thumbs_.Files();
+    std::vector<CQB_FilePath> kept;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!remover(files[i])) {
+            kept.push_back(files[i]);
+        }
+    }
+    thumbs_.SetFiles(kept);
+    if (kept.empty()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    // The window stays open on the files that are left.
+    ShowErrorBoxRes(GetHwnd(), kRemoveCaption, kRemoveFailed, static_cast<int>(kept.size()));
+}
+
+bool CQB_VemoRecoveredDocsUI::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case IDOK:
+            // Projects open by a press on their thumbnails; Enter does nothing.
+            return true;
+        case IDCANCEL:
+            EndDialog(IDCANCEL);
+            return true;
+        case kRemoveAll: {
+            if (thumbs_.Files().empty()) {
+                EndDialog(IDCANCEL);
+                return true;
+            }
+            struct {
+                std::int32_t answer = IDNO;
+            } record;
+            CQB_MessageBox::ShowRes(
+                new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, {},
+                                   &record),
+                kRemoveCaption, kRemoveQuestion);
+            if (record.answer != IDYES) {
+                return true;
+            }
+            remove_all();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// The default way Remove All takes a file away.
+std::function<bool(const CQB_FilePath&)> CQB_VemoRecoveredDocsUI::DefaultRemover() {
+    return remove_to_trash;
+}
+
+// ---- Showing and hiding -----------------------------------------------------------------------
+
+namespace {
+
+// The main window's client area painted into a 24-bit bottom-up DIB section of its size; null
+// when the window has no area.
+HBITMAP capture_client(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0) {
+        return HBITMAP();
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(((width * 24 - 1) / 32 * 4 + 4) * height);
+    HDC memory = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SendMessageW(window, WM_PRINT, static_cast<WPARAM>(memory.value),
+                     PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+        SelectObject(memory, old);
+    }
+    DeleteDC(memory);
+    return bitmap;
+}
+
+}  // namespace
+
+bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool show) {
+    if (!show && !welcome_page_ && !welcome_overlay_) {
+        return true;
+    }
+    const bool enable = !show;
+    EnableFileMenu(enable);
+    EnableEditMenu(enable);
+    CQB_VemoDocument* document = GetCurrentDocument();
+    CQB_VemoSelectionList* selection =
+        document && document->current_page ? &document->current_page->selection : nullptr;
+    EnablePageMenu(enable);
+    EnablePathMenu(enable);
+    EnableTextMenu(enable);
+    EnableViewMenu(enable);
+    EnableCutterMenu(enable);
+    EnableWindowMenu(enable);
+    EnableObjectMenus(enable, selection);
+    RefreshUndoRedoItems();
+
+    const HWND main = GetWindowHandle();
+    if (show) {
+        if (!main) {
+            return true;
+        }
+        const bool first = welcome_overlay_ == nullptr;
+        // The still is taken before the bars go, so it shows the window as it last looked.
+        HBITMAP still = first ? capture_client(main) : HBITMAP();
+        if (first && !welcome_page_) {
+            ShowWorkspaceBars(false);
+        }
+        if (first) {
+            welcome_overlay_ = std::make_unique<CQB_VemoTransparentBgUI>(this);
+            welcome_overlay_->CreateModeless(nullptr,
+                                             MAKEINTRESOURCEW(CQB_VemoTransparentBgUI::kResource),
+                                             main, 0);
+            welcome_overlay_->Image().SetDimmedBitmap(still);
+        }
+        if (still) {
+            DeleteObject(still);
+        }
+        if (!welcome_page_) {
+            welcome_page_ = std::make_unique<CQB_VemoWelcomeUI>(this);
+            welcome_page_->CreateModeless(nullptr, MAKEINTRESOURCEW(CQB_VemoWelcomeUI::kResource),
+                                          welcome_overlay_->GetHwnd(),
+                                          CQB_VemoWelcomeUI::kDialogNumber);
+            HideFloatingWindows();
+        } else {
+            // Shown again: the recent projects may have changed meanwhile.
+            welcome_page_->FillControls();
+        }
+        ShowWindow(welcome_overlay_->GetHwnd(), SW_SHOW);
+        ShowWindow(welcome_page_->GetHwnd(), SW_SHOW);
+        LayoutWelcomePage();
+        // Before the window shows the count waits for the page to be laid again.
+        if (recovered_documents_ > 0 && IsWindowVisible(main)) {
+            recovered_documents_ = 0;
+            welcome_page_->ShowRecoveredProjects();
+        }
+        return true;
+    }
+    const bool was_shown = welcome_page_ != nullptr;
+    if (welcome_page_) {
+        welcome_page_->Recent().SetActive(false);
+        ShowWindow(welcome_page_->GetHwnd(), SW_HIDE);
+        welcome_page_->DestroyOwnWindow();
+        welcome_page_.reset();
+    }
+    if (welcome_overlay_) {
+        ShowWindow(welcome_overlay_->GetHwnd(), SW_HIDE);
+        welcome_overlay_->DestroyOwnWindow();
+        welcome_overlay_.reset();
+    }
+    ShowWorkspaceBars(true);
+    // The menus' own rules decide what the document allows.
+    RefreshMenuStates();
+    if (was_shown) {
+        ShowFloatingWindows();
+    }
+    if (main) {
+        BringWindowToTop(main);
+    }
+    if (CQB_VemoControlMatUI* canvas = GetCanvas(); canvas && canvas->GetHwnd()) {
+        SetFocus(canvas->GetHwnd());
+    }
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::LayoutWelcomePage() {
+    const HWND main = GetWindowHandle();
+    if (!welcome_overlay_ || !welcome_overlay_->GetHwnd() || !main) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(main, &client);
+    welcome_overlay_->SetPlacement(&client, 0);
+    SetWindowPos(welcome_overlay_->GetHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (welcome_page_ && welcome_page_->GetHwnd()) {
+        welcome_page_->CenterOnWindow(welcome_overlay_->GetHwnd());
+        SetWindowPos(welcome_page_->GetHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+}
