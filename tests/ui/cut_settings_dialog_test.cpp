@@ -919,18 +919,48 @@ TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
     EXPECT_EQ(seen->user_data, static_cast<void*>(nullptr));
 }
 
+// The enable and disable messages a window is sent, in order (the UI thread's record, so it
+// does not depend on when another thread looks).
+class EnableRecorder {
+public:
+    explicit EnableRecorder(HWND window) : window_(window) {
+        recorder_ = this;
+        previous_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+    }
+    ~EnableRecorder() {
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        recorder_ = nullptr;
+    }
+    std::vector<bool> states;
+
+private:
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_ENABLE && recorder_ != nullptr) {
+            recorder_->states.push_back(wparam != FALSE);
+        }
+        return CallWindowProcW(recorder_ != nullptr ? recorder_->previous_ : nullptr, hwnd,
+                               message, wparam, lparam);
+    }
+    static inline EnableRecorder* recorder_ = nullptr;
+    HWND window_;
+    WNDPROC previous_ = nullptr;
+};
+
 TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
-    std::atomic<HWND> button{HWND()};
-    std::atomic<bool> disabled_meanwhile{false};
-    LoopbackListener listener([&] { disabled_meanwhile = !IsWindowEnabled(button.load()); });
+    LoopbackListener listener;
     ASSERT_TRUE(listener.ok);
     real_driver(0x20 | 0x2, pk::kTcp);
     open();
-    button = pane().TestConnectionButton().GetHwnd();
     pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
-    EXPECT_TRUE(pane().TestConnection());
+    std::vector<bool> states;
+    {
+        EnableRecorder button(pane().TestConnectionButton().GetHwnd());
+        EXPECT_TRUE(pane().TestConnection());
+        states = button.states;
+    }
     EXPECT_EQ(listener.wait(), "IN;PA;PU;U0,500 U0,0 !PG;");
-    EXPECT_TRUE(disabled_meanwhile);
+    EXPECT_EQ(states, (std::vector<bool>{false, true})) << "greyed while the test runs";
     EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
 }
 
