@@ -401,7 +401,8 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
     RefreshWindowTitle(nullptr);
     RefreshMenuStates();
     RedrawCanvas(0);
-    if (!recovery_found_) {
+    // The welcome page stands in for a design: a window that already shows one keeps it.
+    if (!recovery_found_ && GetCurrentDocument() == nullptr) {
         mark("Welcome");
         ShowWelcomePage(true);
     }
