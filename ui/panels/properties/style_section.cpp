@@ -478,7 +478,10 @@ void Section::CommitShadowSize() {
     if (!s || size_.ShowsUnknownValue() || !size_.GetDouble(&value)) {
         return;
     }
-    const double inches = value / factor_;
+    // The box shows the document's unit even if no unit change reached this section yet.
+    const CQB_VemoDocument* d = document();
+    const double factor = d ? tarnix::ui::LengthUnitOf(d->units).factor : factor_;
+    const double inches = value / factor;
     const bool changed = record(
         kShadowSizeStep,
         [s](tarnix::document::UndoAction* action) {
