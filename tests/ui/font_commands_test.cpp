@@ -14,6 +14,7 @@
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/appearance_style.h"
 #include "document/page/page.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
@@ -176,6 +177,33 @@ TEST_F(FontCommands, TheFirstGlyphOfANewTextStandsBelowTheTopByTheWholeSize) {
     }
     // The new text's font joined the document fonts, with its notice.
     EXPECT_EQ(workspace_->notices, std::vector<std::string>{"2 0 +"});
+}
+
+TEST_F(FontCommands, ANewTextTakesTheDefaultFillAndStrokeAndAnOldOneKeepsItsOwn) {
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    style.SetFillColor(CQB_Color::FromColorRef(0x0000FF));
+    style.stroke_type = 0;
+    for (const bool run : {false, true}) {
+        page().selection.Clear();
+        if (run) {
+            ASSERT_TRUE(workspace_->UpdateGlyphs(CQB_WString(L"ab")));
+        } else {
+            ASSERT_TRUE(workspace_->AddGlyph(U'A', 2));
+        }
+        ASSERT_NE(text(), nullptr);
+        CQB_Color fill;
+        text()->GetFillColor(&fill);
+        EXPECT_EQ(fill.ToColorRef(), 0x0000FFu) << run;
+        std::uint32_t stroke = 1;
+        text()->GetStrokeType(&stroke);
+        EXPECT_EQ(stroke, 0u) << run;
+        // Typing on into a text the user coloured keeps that colour.
+        text()->SetFillColor(CQB_Color::FromColorRef(0x00FF00));
+        ASSERT_TRUE(workspace_->AddGlyph(U'B', 2));
+        text()->GetFillColor(&fill);
+        EXPECT_EQ(fill.ToColorRef(), 0x00FF00u) << run;
+    }
+    style.Reset();
 }
 
 TEST_F(FontCommands, UpdateGlyphsReplacesOnlyTheChangedMiddleInOneStep) {

@@ -9,6 +9,7 @@
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/appearance_style.h"
 #include "document/page/page.h"
 #include "document/page/selection_properties.h"
 #include "document/text/font_cache.h"
@@ -99,6 +100,16 @@ void common_ends(const std::wstring& old_text, const std::wstring& new_text, std
     *suffix = s;
 }
 
+// A text made by typing takes the fill and stroke set for new objects. A text that existed
+// keeps its own: typing into it must not undo the colours the user gave it.
+void give_new_text_default_appearance(CQB_VemoPage& page) {
+    if (CQB_VemoObject* text = page.selection.GetSingleText()) {
+        const CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+        style.ApplyFillTo(*text);
+        style.ApplyStrokeTo(*text);
+    }
+}
+
 }  // namespace
 
 bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_id,
@@ -114,10 +125,14 @@ bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_i
         return false;
     }
     AddDocumentFont(&glyph->font);
+    const bool new_text = page->selection.GetSingleText() == nullptr;
     if (!page->AddObject(glyph.get(), CQB_VemoPage::kAddLayerColor, &action)) {
         return false;
     }
     glyph.release();
+    if (new_text) {
+        give_new_text_default_appearance(*page);
+    }
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
         canvas->BeginTextEditing();
     }
@@ -140,8 +155,12 @@ bool CQB_VemoWorkspaceUI::insert_typed_run(std::wstring_view characters, int too
             glyphs.push_back(std::move(glyph));
         }
     }
+    const bool new_text = page->selection.GetSingleText() == nullptr;
     if (page->AddGlyphs(std::move(glyphs), CQB_VemoPage::kAddLayerColor, &action) == 0) {
         return false;
+    }
+    if (new_text) {
+        give_new_text_default_appearance(*page);
     }
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
         canvas->BeginTextEditing();
