@@ -523,7 +523,7 @@ TEST_F(Print2CutWizard, TheSoftwareSpeedBoxFollowsTheModelAndIsStoredOnValidatio
             EXPECT_TRUE(w.SoftwareSpeedBox().GetCheck());
             EXPECT_TRUE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
             SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
-            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kSoftwareSpeedForce, LPARAM(box));
+            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kSoftwareSpeedForce, 0);
             EXPECT_FALSE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
             EXPECT_FALSE(IsWindowEnabled(w.ForceSlider().GetHwnd()));
             // Calibrate runs the validation, which stores the box.
