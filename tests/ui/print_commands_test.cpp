@@ -32,6 +32,7 @@
 #include "platform/print/raw_print_queue.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
@@ -439,12 +440,27 @@ std::vector<cv::Point2d> ink_centres(const std::string& image, int dpi) {
     return centres;
 }
 
+// A model whose mark layout the test hands in: the page printer draws the current cutter's marks.
+class LayoutModel : public TestModelSettings {
+public:
+    using TestModelSettings::TestModelSettings;
+    CQB_VemoRegMarksBase* GetRegMarks() override { return layout; }
+    CQB_VemoRegMarksBase* layout = nullptr;
+};
+
 // What the print-and-cut wizard's "Print..." prints (the current document with the cutter's
 // marks): the mark centres that OpenCV finds on the rendered page stand at the layout's corners
 // within half a mark thickness, and the corner the layout leaves out carries no mark.
 TEST_F(PrintCommands, PrintedMarksStandAtTheLayoutCorners) {
     constexpr int kDpi = 300;
+    // The layout keeps its corners in device units: 1016 an inch without a cutter's model.
+    constexpr double kMarkUnits = 1016;
     CQB_VemoRegMarks layout(nullptr);
+    CutRig rig;
+    LayoutModel model(&rig.cutter, L"M1");
+    model.layout = &layout;
+    rig.cutter.settings = &model;
+    rig.model = &model;
     // The window must not keep the layout past the test.
     struct Forget {
         FakeCutterQueries& queries;
@@ -478,7 +494,7 @@ TEST_F(PrintCommands, PrintedMarksStandAtTheLayoutCorners) {
                                   CQB_VemoRegMarksBase::kBottomLeft,
                                   CQB_VemoRegMarksBase::kBottomRight}) {
             const CQB_VemoRegMarksBase::MarkPoint at = layout.GetPrintedPosition(corner);
-            const cv::Point2d expected(at.x / kInch, at.y / kInch);
+            const cv::Point2d expected(at.x / kMarkUnits, at.y / kMarkUnits);
             double nearest = 1e9;
             for (const cv::Point2d& c : centres) {
                 nearest = std::min(nearest, cv::norm(c - expected));
