@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -12,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "cutting/catalogue/material_preset.h"
 #include "cutting/marks/reg_marks.h"
+#include "document/instance/app_folders.h"
 #include "document/page/page.h"
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
@@ -23,6 +26,7 @@
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/jog_helpers.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/cutting/print_and_cut/print2cut_dialog.h"
@@ -180,6 +184,9 @@ protected:
                 CQB_VemoCutJobList* jobs = nullptr) {
         wizard_ = std::make_unique<RecordingWizard>(host_.get(), &rig_->document, jobs,
                                                     device_.get(), &record_);
+        if (prepare_) {
+            prepare_(*wizard_);
+        }
         ui_->when_active([this, drive](HWND hwnd) {
             drive(*wizard_);
             if (!wizard_->ended) {
@@ -211,6 +218,8 @@ protected:
     std::unique_ptr<RecordingWizard> wizard_;
     std::unique_ptr<CQB_VemoPage> page_;
     CQB_VemoPrint2CutMarkRecord record_;
+    // Runs on the wizard before its window opens (the driver's feature bits, say).
+    std::function<void(RecordingWizard&)> prepare_;
 };
 
 void expect_point(MarkPoint actual, MarkPoint expected, const char* what) {
@@ -493,4 +502,124 @@ TEST_F(Print2CutWizard, TheAppliedAlignmentMatchesOpenCvsTransform) {
         }
     }
 }
+
+TEST_F(Print2CutWizard, TheSoftwareSpeedBoxFollowsTheModelAndIsStoredOnValidation) {
+    for (const bool feature : {false, true}) {
+        SCOPED_TRACE(feature);
+        model_->use_software_speed = true;
+        prepare_ = [feature](RecordingWizard& w) {
+            if (feature) {
+                w.feature_word1 |= Wizard::kSoftwareSpeedFeature;
+            }
+        };
+        const INT_PTR code = run([&](RecordingWizard& w) {
+            const HWND box = w.SoftwareSpeedBox().GetHwnd();
+            if (!feature) {
+                EXPECT_FALSE(box != nullptr && IsWindowVisible(box));
+                return;
+            }
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(IsWindowVisible(box));
+            EXPECT_TRUE(w.SoftwareSpeedBox().GetCheck());
+            EXPECT_TRUE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
+            SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kSoftwareSpeedForce, 0);
+            EXPECT_FALSE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
+            EXPECT_FALSE(IsWindowEnabled(w.ForceSlider().GetHwnd()));
+            // Calibrate runs the validation, which stores the box.
+            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kCalibrateLaser, 0);
+        });
+        EXPECT_EQ(code, feature ? Wizard::kEndCalibrate : Wizard::kEndCancelled);
+        EXPECT_EQ(model_->use_software_speed, !feature);
+    }
+}
+
+TEST_F(Print2CutWizard, AppliedPresetValuesGoStraightToTheSlidersAndLabels) {
+    run([&](RecordingWizard& w) {
+        const std::int32_t speed = w.speed_maximum, force = w.force_maximum;
+        CQB_VemoCutMaterialPreset preset(L"Card", speed, force, 0);
+        w.ApplyPresetValues(&preset);
+        CQB_WString speed_text, force_text;
+        rig_->cutter.FormatSpeed(speed, speed_text);
+        rig_->cutter.FormatForce(force, force_text);
+        EXPECT_EQ(window_text(w.SpeedValue().GetHwnd()), std::wstring(speed_text.c_str()));
+        EXPECT_EQ(window_text(w.ForceValue().GetHwnd()), std::wstring(force_text.c_str()));
+        EXPECT_EQ(w.SpeedSlider().GetPos(), speed);
+        EXPECT_EQ(w.ForceSlider().GetPos(), force);
+    });
+}
+
+// The library data folder of the test, with or without the marker that keeps the camera off.
+class DataFolder {
+public:
+    explicit DataFolder(bool camera_disabled) : folders_(FindAppFolders(0)) {
+        saved_ = folders_->paths[CQB_VemoAppFolders::kData].GetPath();
+        folders_->paths[CQB_VemoAppFolders::kData].SetPath(temp_.wpath());
+        if (camera_disabled) {
+            std::ofstream(temp_.at("camera_disable.txt")) << "1";
+        }
+    }
+    ~DataFolder() { folders_->paths[CQB_VemoAppFolders::kData].SetPath(saved_); }
+    const TempFolder& temp() const { return temp_; }
+
+private:
+    TempFolder temp_;
+    CQB_VemoAppFolders* folders_;
+    std::wstring saved_;
+};
+
+TEST_F(Print2CutWizard, TheCameraControlFollowsTheMarkerFileAndTheModel) {
+    GetAppFolders();
+    ASSERT_NE(FindAppFolders(0), nullptr);
+    struct Case {
+        bool disabled;
+        bool has_camera;
+        bool made;
+        bool shown;
+    };
+    for (const Case c : {Case{true, true, false, false}, Case{false, false, true, false},
+                         Case{false, true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.disabled << c.has_camera);
+        DataFolder data(c.disabled);
+        model_->has_camera = c.has_camera;
+        model_->camera_name = L"Cutter Camera";
+        bool made = false;
+        prepare_ = [&](RecordingWizard& w) {
+            made = w.GetCamera() != nullptr;
+            if (made) {
+                // No video devices here: the wizard carries on without a picture.
+                w.GetCamera()->device_folder = data.temp().at("");
+            }
+        };
+        const INT_PTR code = run([&](RecordingWizard& w) {
+            CQB_VemoControlHpglPrint2CutCamera* camera = w.GetCamera();
+            EXPECT_EQ(camera != nullptr, c.shown);
+            if (camera != nullptr) {
+                EXPECT_TRUE(IsWindowVisible(camera->GetHwnd()));
+                EXPECT_FALSE(camera->Camera().IsRunning());
+            }
+            next();
+            EXPECT_EQ(w.GetStep(), 1);
+        });
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(code, Wizard::kEndCancelled);
+    }
+}
+
+TEST(Print2CutCamera, NodesThatAreNoCaptureDevicesAreNotListed) {
+    TempFolder folder;
+    for (const char* leaf : {"video0", "video12", "videox", "media0"}) {
+        std::ofstream(folder.at(leaf)) << "not a device";
+    }
+    EXPECT_TRUE(CQB_WebCamera::ListDeviceNames(folder.at("")).empty());
+    CQB_WebCamera camera;
+    EXPECT_FALSE(camera.SelectDeviceByName(L"", folder.at("")));
+    EXPECT_FALSE(camera.BuildGraph());
+    EXPECT_FALSE(camera.RenderPreview());
+    EXPECT_FALSE(camera.Run());
+    EXPECT_TRUE(camera.Stop());
+    CQB_WebCamera::Frame frame;
+    EXPECT_FALSE(camera.GrabFrame(frame));
+}
+
 }  // namespace

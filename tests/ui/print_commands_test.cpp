@@ -2,7 +2,10 @@
 // printers write their PDF to files: the option boxes and flags, the vector and raster paths,
 // the registration-mark fit check, and the finishing thread.
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +18,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "cutting/marks/reg_marks.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/objects/canvas_object.h"
 #include "document/objects/object_root.h"
@@ -27,6 +32,7 @@
 #include "platform/print/raw_print_queue.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
@@ -411,4 +417,98 @@ TEST_F(PrintCommands, PrintSetupKeepsThePrinterAndRedrawsTheCanvas) {
 }
 
 }  // namespace
+
+// The ink blobs of a page rendered at `dpi`: their centres in inches.
+std::vector<cv::Point2d> ink_centres(const std::string& image, int dpi) {
+    const cv::Mat page = cv::imread(image, cv::IMREAD_GRAYSCALE);
+    std::vector<cv::Point2d> centres;
+    if (page.empty()) {
+        return centres;
+    }
+    cv::Mat ink;
+    cv::threshold(page, ink, 128, 255, cv::THRESH_BINARY_INV);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(ink.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    for (const std::vector<cv::Point>& contour : contours) {
+        const cv::Rect box = cv::boundingRect(contour);
+        const cv::Moments m = cv::moments(ink(box), true);
+        if (m.m00 > 0) {
+            centres.emplace_back((box.x + m.m10 / m.m00 + 0.5) / dpi,
+                                 (box.y + m.m01 / m.m00 + 0.5) / dpi);
+        }
+    }
+    return centres;
+}
+
+// A model whose mark layout the test hands in: the page printer draws the current cutter's marks.
+class LayoutModel : public TestModelSettings {
+public:
+    using TestModelSettings::TestModelSettings;
+    CQB_VemoRegMarksBase* GetRegMarks() override { return layout; }
+    CQB_VemoRegMarksBase* layout = nullptr;
+};
+
+// What the print-and-cut wizard's "Print..." prints (the current document with the cutter's
+// marks): the mark centres that OpenCV finds on the rendered page stand at the layout's corners
+// within half a mark thickness, and the corner the layout leaves out carries no mark.
+TEST_F(PrintCommands, PrintedMarksStandAtTheLayoutCorners) {
+    constexpr int kDpi = 300;
+    // The layout keeps its corners in device units: 1016 an inch without a cutter's model.
+    constexpr double kMarkUnits = 1016;
+    CQB_VemoRegMarks layout(nullptr);
+    CutRig rig;
+    LayoutModel model(&rig.cutter, L"M1");
+    model.layout = &layout;
+    rig.cutter.settings = &model;
+    rig.model = &model;
+    // The window must not keep the layout past the test.
+    struct Forget {
+        FakeCutterQueries& queries;
+        ~Forget() { queries.layout = nullptr; }
+    } forget{queries_};
+    layout.ApplyDefaults();
+    layout.SetNumberMarks(false);
+    layout.SetShown(true);
+    use_cutter();
+    queries_.layout = &layout;
+    for (const double x : {1.0, 2.75}) {
+        SCOPED_TRACE(x);
+        add_red_square(x, 2);
+        add_red_square(x + 3, 6.5);
+        answer(L"letterpdf");
+        std::ofstream(queue_file("letterpdf"), std::ios::trunc).close();
+        ASSERT_TRUE(window_->OnPrintCommand(nullptr));
+        ASSERT_TRUE(window_->GetPrintJobHolder().Join());
+        ASSERT_NE(window_->GetLastPrintFlags() & tu::kPrintRegMarks, 0u);
+        const std::string pdf = printed("letterpdf", platform::last_printed_document_size());
+        ASSERT_FALSE(pdf.empty());
+        const std::string base = temp_.at("marks");
+        std::filesystem::remove(base + ".pgm");
+        run("pdftoppm -r " + std::to_string(kDpi) + " -gray -singlefile '" + save(pdf) + "' '" +
+            base + "'");
+        const std::vector<cv::Point2d> centres = ink_centres(base + ".pgm", kDpi);
+        ASSERT_FALSE(centres.empty()) << "pdftoppm (poppler-utils) rendered no page";
+        const double tolerance = layout.GetThickness() / 25.4 / 2;
+        int marks = 0;
+        for (const auto corner : {CQB_VemoRegMarksBase::kTopLeft, CQB_VemoRegMarksBase::kTopRight,
+                                  CQB_VemoRegMarksBase::kBottomLeft,
+                                  CQB_VemoRegMarksBase::kBottomRight}) {
+            const CQB_VemoRegMarksBase::MarkPoint at = layout.GetPrintedPosition(corner);
+            const cv::Point2d expected(at.x / kMarkUnits, at.y / kMarkUnits);
+            double nearest = 1e9;
+            for (const cv::Point2d& c : centres) {
+                nearest = std::min(nearest, cv::norm(c - expected));
+            }
+            if (layout.GetMark(corner) == nullptr) {
+                EXPECT_GT(nearest, 0.05) << "corner " << corner << " has no mark";
+                continue;
+            }
+            ++marks;
+            EXPECT_LT(nearest, tolerance) << "corner " << corner << " at " << expected;
+        }
+        EXPECT_EQ(marks, 3);
+        document_->current_page->GetRoot()->RemoveAllChildren(true);
+    }
+}
+
 }  // namespace tarnix::test

@@ -9,10 +9,12 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/catalogue/material_preset.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
+#include "document/instance/app_folders.h"
 #include "document/page/page.h"
 #include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
@@ -39,6 +41,18 @@ void set_hint_folder(CQB_FilePath& folder, const wchar_t* family, const wchar_t*
     folder.SetInFolder(family_folder, name);
 }
 
+// The marker file in the library data folder (the folder of the mats database).
+bool camera_disabled() {
+    const CQB_VemoAppFolders* folders = FindAppFolders(0);
+    if (folders == nullptr || folders->paths[CQB_VemoAppFolders::kData].IsEmpty()) {
+        return false;
+    }
+    CQB_FilePath marker;
+    marker.SetInFolder(folders->paths[CQB_VemoAppFolders::kData],
+                       CQB_VemoHpglPrint2CutDialog::kCameraDisableFile);
+    return marker.Exists();
+}
+
 }  // namespace
 
 CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace,
@@ -55,10 +69,15 @@ CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* wo
     if (CQB_VemoCutter* cutter = GetCutter()) {
         marks_ = cutter->GetRegMarks();
     }
+    CQB_VemoControlHpglPrint2CutCamera::RegisterClass();
+    if (!camera_disabled()) {
+        camera_ = std::make_unique<CQB_VemoControlHpglPrint2CutCamera>(workspace, this);
+    }
     ResetSliderRanges();
 }
 
 CQB_VemoHpglPrint2CutDialog::~CQB_VemoHpglPrint2CutDialog() {
+    camera_.reset();
     // The window goes before the block's controls do.
     DestroyOwnWindow();
 }
@@ -156,12 +175,51 @@ void CQB_VemoHpglPrint2CutDialog::UpdateSpeedLabel() {
     speed_.value.SetText(text.c_str());
 }
 
+void CQB_VemoHpglPrint2CutDialog::set_up_camera() {
+    const CQB_VemoCutter* cutter = GetCutter();
+    const CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
+    if (camera_ == nullptr || model == nullptr || !model->HasCamera()) {
+        camera_.reset();
+        return;
+    }
+    camera_->AttachToDialogItem(kCamera, GetHwnd(), DialogNumber());
+    camera_->Show(true);
+    // Without the camera the wizard runs on without a picture.
+    if (camera_->SelectCamera(model->GetCameraName().c_str())) {
+        camera_->StartCamera();
+    }
+}
+
+void CQB_VemoHpglPrint2CutDialog::OnSoftwareSpeedForce() {
+    // Without the software values the cutter's own panel settings apply.
+    EnableSliders(software_speed_.GetCheck());
+}
+
+void CQB_VemoHpglPrint2CutDialog::ApplyPresetValues(CQB_VemoCutMaterialPreset* preset) {
+    CQB_VemoCutter* cutter = GetCutter();
+    if (preset == nullptr || cutter == nullptr) {
+        return;
+    }
+    CQB_WString text;
+    cutter->FormatSpeed(preset->speed, text);
+    speed_.value.SetText(text.c_str());
+    speed_.slider.SetPos(preset->speed);
+    cutter->FormatForce(preset->pressure, text);
+    force_.value.SetText(text.c_str());
+    force_.slider.SetPos(preset->pressure);
+}
+
 bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
     const HWND hwnd = GetHwnd();
     const int number = DialogNumber();
     BindControls();
+    set_up_camera();
     PrepareControls();
     UpdateSpeedLabel();
+    if (has_software_speed()) {
+        software_speed_.AttachToDialogItem(kSoftwareSpeedForce, hwnd, number);
+        software_speed_.Show(true);
+    }
     if (marks_ != nullptr) {
         marks_->SetInUse(true);
     }
@@ -182,6 +240,11 @@ bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
     print_.AttachToDialogItem(kPrint, hwnd, number);
     calibrate_.AttachToDialogItem(kCalibrateLaser, hwnd, number);
     LoadValues();
+    if (has_software_speed()) {
+        const CQB_VemoCutterSettings* m = model();
+        software_speed_.SetCheck(m != nullptr && m->use_software_speed);
+        OnSoftwareSpeedForce();
+    }
     if (record_ == nullptr || record_->reuse == 0) {
         for (CQB_ControlStaticText& label : labels_) {
             label.SetTextFromResource(kNotAvailableString);
@@ -320,6 +383,11 @@ bool CQB_VemoHpglPrint2CutDialog::ConnectCutter() {
 bool CQB_VemoHpglPrint2CutDialog::Validate() {
     if (!StoreValues()) {
         return false;
+    }
+    if (has_software_speed()) {
+        if (CQB_VemoCutterSettings* m = model()) {
+            m->use_software_speed = software_speed_.GetCheck();
+        }
     }
     if (jobs_ == nullptr) {
         return true;
@@ -550,6 +618,9 @@ bool CQB_VemoHpglPrint2CutDialog::apply_corners(bool top_right, bool bottom_left
 // ---- Ending -----------------------------------------------------------------------------------
 
 void CQB_VemoHpglPrint2CutDialog::Finish(int code) {
+    if (camera_ != nullptr) {
+        camera_->StopCamera();
+    }
     StopPollTimer();
     if (code != kEndCut && device_ != nullptr) {
         if (cutterOpen) {
@@ -601,6 +672,9 @@ bool CQB_VemoHpglPrint2CutDialog::OnCommand(int command_id, MSG* msg) {
             return true;
         case IDCANCEL:
             OnCancel();
+            return true;
+        case kSoftwareSpeedForce:
+            OnSoftwareSpeedForce();
             return true;
         case kCalibrateLaser:
             OnCalibrate();

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/controls/controls.h"
 #include "ui/cutting/controller/controller_dialog.h"
+#include "ui/cutting/print_and_cut/print2cut_camera.h"
 #include "ui/cutting/print_and_cut/print2cut_frames.h"
 #include "ui/cutting/settings/material_controls.h"
 
@@ -30,6 +32,9 @@ public:
     static constexpr int kPrev = 1450;
     static constexpr int kNext = 1451;
     static constexpr int kPrint = 1452;
+    static constexpr int kCamera = 2439;
+    // In the library data folder, this file keeps the camera control from being made.
+    static constexpr const wchar_t* kCameraDisableFile = L"camera_disable.txt";
     // End codes.
     static constexpr int kEndCut = 1;
     static constexpr int kEndCancelled = 2;
@@ -40,6 +45,9 @@ public:
     static constexpr unsigned kErrorCaption = 133;
     static constexpr unsigned kNoShapesText = 415;
     static constexpr unsigned kMarksFailedText = 3310;
+    // Material-controls feature bit of the software speed and force box (the cut job driver adds
+    // it for the generic wizard, with the general controls' meaning of the same bit).
+    static constexpr std::uint32_t kSoftwareSpeedFeature = 0x1000;
 
     CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
                                 CQB_VemoCutJobList* jobs, CQB_VemoDevice* device,
@@ -89,6 +97,10 @@ public:
     virtual void StepBy(int delta);
     virtual void ResetSliderRanges();
     virtual void UpdateSpeedLabel();
+    virtual void OnSoftwareSpeedForce();
+    // A material preset's speed and force go straight to the sliders, shown through the cutter's
+    // formatters.
+    void ApplyPresetValues(CQB_VemoCutMaterialPreset* preset) override;
     // The OK validation: material values, the job list and its rebuild.
     virtual bool Validate();
     // The error box; tests record it.
@@ -97,6 +109,11 @@ public:
     int GetStep() const { return step_; }
     bool IsCutterOpen() const { return cutterOpen; }
     CQB_ControlStaticText& MarkLabel(int which) { return labels_[which]; }
+    CQB_ControlCheckBox& SoftwareSpeedBox() { return software_speed_; }
+    CQB_ControlStaticText& SpeedValue() { return speed_.value; }
+    CQB_ControlStaticText& ForceValue() { return force_.value; }
+    // Null when none was made or the model has no camera.
+    CQB_VemoControlHpglPrint2CutCamera* GetCamera() const { return camera_.get(); }
     CQB_ControlButton& PrevButton() { return prev_; }
     CQB_ControlButton& NextButton() { return next_; }
     CQB_VemoRegMarksBase* GetRegMarks() const { return marks_; }
@@ -108,6 +125,7 @@ public:
 protected:
     virtual std::int32_t mark_type() const;
     bool four_corners() const;
+    bool has_software_speed() const { return (feature_word1 & kSoftwareSpeedFeature) != 0; }
     std::int32_t orientation() const;
     // The device's connection for the document; the workspace reports a failure.
     bool open_device();
@@ -122,6 +140,8 @@ protected:
     void set_next_text(unsigned id);
     void enable_buttons(bool enable);
     void set_pad(bool enabled, int mode);
+    // Attached, named and started when the model has a camera; otherwise deleted.
+    void set_up_camera();
     // Hands every corner to the layout and computes the alignment.
     bool apply_corners(bool top_right, bool bottom_left);
 
@@ -137,6 +157,7 @@ protected:
     CQB_ControlButton next_;
     CQB_ControlButton print_;
     CQB_ControlButton calibrate_;
+    std::unique_ptr<CQB_VemoControlHpglPrint2CutCamera> camera_;
 };
 
 // Every maker that offers manual print and cut, other than the edition's own family.
