@@ -18,6 +18,7 @@
 
 #include "core/draw/memory_canvas.h"
 #include "core/system/debug_log.h"
+#include "document/doc/data_list.h"
 #include "document/instance/app_folders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
@@ -422,13 +423,14 @@ TEST_F(WelcomePage, AProjectRestoredAtStartComesUpOverThePageOnceTheWindowShows)
         bool page_shown = false;
     };
     std::vector<Seen> seen;
+    ShowWindow(window_->GetHwnd(), SW_SHOW);
+    ui_.pump();
     ui_.when_active([&](HWND active) {
         CQB_VemoWelcomeUI* page = window_->GetWelcomePage();
         seen.push_back({window_text(active), GetWindow(active, GW_OWNER),
                         page && IsWindowVisible(page->GetHwnd())});
         click_in(active, IDCANCEL);
     });
-    ShowWindow(window_->GetHwnd(), SW_SHOW);
     window_->ShowWelcomePageAgain();
     ui_.pump();
     ASSERT_EQ(seen.size(), 1u);
