@@ -475,11 +475,18 @@ TEST_F(WelcomePage, EachStepOfShowingAndHidingIsNamedInTheStartUpLog) {
     }
     expected.insert(expected.end(), menus.begin(), menus.end());
     expected.push_back("welcome done");
-    // The lines with handles vary; their place is checked by their start.
+    // The lines with handles vary; their place is checked by their start. The dialogs' own
+    // creation lines are not the page's.
     std::istringstream text(temp_.read("startup.log"));
     std::vector<std::string> lines;
     std::vector<std::string> handles;
     for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("InitDlg", 0) == 0) {
+            continue;
+        }
         if (line.rfind("dib ", 0) == 0 || line.rfind("delete ", 0) == 0) {
             handles.push_back(line.substr(0, line.find_last_of(' ')));
         } else if (line.rfind("bmp ", 0) == 0) {
