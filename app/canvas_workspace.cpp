@@ -56,12 +56,7 @@ bool CanvasWorkspace::Open() {
     OpenHandoverSocket();
     ShowWindow(GetHwnd(), SW_SHOW);
     SetForegroundWindow(GetHwnd());
-    // The start-up laid the welcome page before the window showed: laid again, its still is of
-    // the shown window and the recovered projects are offered over it.
-    if (GetWelcomePage()) {
-        ShowWelcomePage(false);
-        ShowWelcomePage(true);
-    }
+    ShowWelcomePageAgain();
     return true;
 }
 

@@ -8,8 +8,15 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "document/doc/document.h"
+#include "document/page/page.h"
+#include "document/undo/autosave.h"
+#include "document/undo/undo_manager.h"
 
 namespace tarnix::test {
 
@@ -22,6 +29,28 @@ inline pid_t ended_process_id() {
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
+}
+
+// A document folder an ended run left behind: a one-page document's autosave, or an index no
+// reader takes. False when the autosave could not be written.
+inline bool write_recovery_record(const std::string& folder, bool readable) {
+    std::filesystem::create_directories(folder);
+    if (!readable) {
+        std::ofstream(folder + "/_vemoauto_0") << "not an autosave";
+        return true;
+    }
+    CQB_VemoDocument document;
+    document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
+    document.current_page = document.pages.front().get();
+    CQB_VemoAutosave& autosave = document.GetUndoManager().GetAutosave();
+    if (!autosave.WriteIndex(document, CQB_VemoAutosave::kWriteAllPages)) {
+        return false;
+    }
+    const std::filesystem::path written = autosave.GetIndexPath().GetPathUtf8();
+    for (const auto& entry : std::filesystem::directory_iterator(written.parent_path())) {
+        std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+    }
+    return true;
 }
 
 // 7 March 2025, 09:05:02: recovered projects are named "2025_03_07_09_05_02".

@@ -72,24 +72,8 @@ protected:
         DocumentTest::TearDown();
     }
 
-    // A document folder of the ended run: a one-page document's autosave, or an index no reader
-    // takes.
     void make_record(pid_t pid, const std::string& name, bool readable) {
-        const std::string folder = in_root(std::to_string(pid) + "/" + name);
-        fs::create_directories(folder);
-        if (!readable) {
-            std::ofstream(folder + "/_vemoauto_0") << "not an autosave";
-            return;
-        }
-        CQB_VemoDocument document;
-        document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
-        document.current_page = document.pages.front().get();
-        CQB_VemoAutosave& autosave = document.GetUndoManager().GetAutosave();
-        ASSERT_TRUE(autosave.WriteIndex(document, CQB_VemoAutosave::kWriteAllPages));
-        const fs::path written = autosave.GetIndexPath().GetPathUtf8();
-        for (const auto& entry : fs::directory_iterator(written.parent_path())) {
-            fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
-        }
+        ASSERT_TRUE(write_recovery_record(in_root(std::to_string(pid) + "/" + name), readable));
     }
     std::vector<std::string> recovered() const {
         return file_names_in(temp_.at("user/Recovery"));

@@ -1,6 +1,7 @@
 // The welcome page over the dimmed still of the main window, and the Recovered Projects window
 // over a temporary crash-recovery folder: what each button, key and press does, how the windows
 // follow a resize, and Remove All's question and report.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,16 +11,21 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/draw/memory_canvas.h"
+#include "core/system/debug_log.h"
+#include "document/doc/data_list.h"
 #include "document/instance/app_folders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "tests/document/recovery_support.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/recent_projects.h"
@@ -111,8 +117,9 @@ protected:
         return dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoRecoveredDocsUI::kResource),
                               window_->GetHwnd(), CQB_VemoRecoveredDocsUI::kDialogNumber);
     }
-    static void click(CQB_Dialog& dialog, int item) {
-        SendMessageW(GetDlgItem(dialog.GetHwnd(), item), BM_CLICK, 0, 0);
+    static void click(CQB_Dialog& dialog, int item) { click_in(dialog.GetHwnd(), item); }
+    static void click_in(HWND window, int item) {
+        SendMessageW(GetDlgItem(window, item), BM_CLICK, 0, 0);
     }
     static void press(CQB_VemoControlProjectThumbs& thumbs, int cell_index) {
         const RECT cell = thumbs.CellRect(cell_index);
@@ -134,6 +141,17 @@ protected:
 };
 
 TEST_F(WelcomePage, ShownOverTheDimmedStillAndHiddenBackToTheCanvas) {
+    auto shown_children = [&] {
+        std::vector<HWND> children;
+        for (HWND c = GetWindow(window_->GetHwnd(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (IsWindowVisible(c)) {
+                children.push_back(c);
+            }
+        }
+        return children;
+    };
+    const std::vector<HWND> bars = shown_children();
+    ASSERT_FALSE(bars.empty());
     CQB_VemoWelcomeUI& page = show();
     CQB_VemoTransparentBgUI* overlay = window_->GetWelcomeOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -145,6 +163,8 @@ TEST_F(WelcomePage, ShownOverTheDimmedStillAndHiddenBackToTheCanvas) {
     EXPECT_NEAR((page_rect.left + page_rect.right) / 2, client.right / 2, 1);
     EXPECT_NEAR((page_rect.top + page_rect.bottom) / 2, client.bottom / 2, 1);
     EXPECT_FALSE(IsWindowEnabled(window_->GetCanvas()->GetHwnd()));
+    EXPECT_EQ(shown_children(), std::vector<HWND>{overlay->GetHwnd()})
+        << "every bar and panel is hidden under the overlay";
 
     CQB_MemoryCanvas* still = overlay->Image().ImageCanvas();
     ASSERT_TRUE(still && still->record);
@@ -159,6 +179,7 @@ TEST_F(WelcomePage, ShownOverTheDimmedStillAndHiddenBackToTheCanvas) {
     EXPECT_EQ(window_->GetWelcomePage(), nullptr);
     EXPECT_EQ(window_->GetWelcomeOverlay(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(window_->GetCanvas()->GetHwnd()));
+    EXPECT_EQ(shown_children(), bars) << "the bars and panels show again";
     EXPECT_EQ(GetFocus(), window_->GetCanvas()->GetHwnd());
 }
 
@@ -381,6 +402,138 @@ TEST_F(WelcomePage, RecoveredProjectsKeepsItsControlsOnTheEdgesWhenResized) {
                                remove.bottom + c.moved_y}));
         }
     });
+}
+
+TEST_F(WelcomePage, AProjectRestoredAtStartComesUpOverThePageOnceTheWindowShows) {
+    // The start-up: the window not shown yet, no design open, one record of a run that crashed.
+    ShowWindow(window_->GetHwnd(), SW_HIDE);
+    window_->GetDataList()->SetCurrentDocument(nullptr);
+    ASSERT_TRUE(write_recovery_record(in_root(std::to_string(ended_process_id()) + "/1"), true));
+    MessageBoxAnswers answers(ui_);
+    answers.answer({IDYES});
+    EXPECT_TRUE(window_->CheckRecovery());
+    ui_.pump();
+    EXPECT_EQ(window_->GetRecoveredDocumentCount(), 1);
+    ASSERT_NE(window_->GetWelcomePage(), nullptr) << "without a design the page is laid";
+    EXPECT_EQ(left_in_recovery().size(), 1u);
+
+    struct Seen {
+        std::wstring caption;
+        HWND owner;
+        bool page_shown = false;
+    };
+    std::vector<Seen> seen;
+    ShowWindow(window_->GetHwnd(), SW_SHOW);
+    ui_.pump();
+    ui_.when_active([&](HWND active) {
+        CQB_VemoWelcomeUI* page = window_->GetWelcomePage();
+        seen.push_back({window_text(active), GetWindow(active, GW_OWNER),
+                        page && IsWindowVisible(page->GetHwnd())});
+        click_in(active, IDCANCEL);
+    });
+    window_->ShowWelcomePageAgain();
+    ui_.pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, L"Recovered Projects");
+    EXPECT_EQ(seen[0].owner, window_->GetHwnd());
+    EXPECT_TRUE(seen[0].page_shown) << "the window comes up over the page";
+    // Cancel leaves the page; laid again later, the window does not come back.
+    ASSERT_NE(window_->GetWelcomePage(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window_->GetWelcomePage()->GetHwnd()));
+    EXPECT_EQ(window_->GetRecoveredDocumentCount(), 0);
+    window_->ShowWelcomePageAgain();
+    ui_.pump();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(left_in_recovery().size(), 1u) << "Cancel removes nothing";
+}
+
+TEST_F(WelcomePage, EachStepOfShowingAndHidingIsNamedInTheStartUpLog) {
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("startup.log"))));
+    SetStartupLog(&log);
+    show();
+    window_->ShowWelcomePage(false);
+    SetStartupLog(nullptr);
+    RECT client{};
+    GetClientRect(window_->GetHwnd(), &client);
+    const std::string size = std::to_string(client.right) + "," + std::to_string(client.bottom);
+    const std::vector<std::string> menus = {"File menu",   "Edit menu",   "data",
+                                            "page menu",   "path menu",   "text menu",
+                                            "view menu",   "cutter menu", "window menu",
+                                            "object menu", "undo menu"};
+    std::vector<std::string> expected = menus;
+    for (const char* line :
+         {"select", "capture", "toolbar", "project bar", "mat", "page bar", "tools", "footer",
+          "statusbar", "prop", "prop bar", "props", "parent", "transbg", "set image", "select"}) {
+        expected.push_back(line);
+    }
+    expected.push_back("bounds 0,0, " + std::to_string(client.right) + ", " +
+                       std::to_string(client.bottom));
+    for (const char* line :
+         {"transshow", "create welcome", "load", "show", "save", "recover", "welcome done"}) {
+        expected.push_back(line);
+    }
+    expected.insert(expected.end(), menus.begin(), menus.end());
+    expected.push_back("welcome done");
+    // The lines with handles vary; their place is checked by their start. The dialogs' own
+    // creation lines are not the page's.
+    std::istringstream text(temp_.read("startup.log"));
+    std::vector<std::string> lines;
+    std::vector<std::string> handles;
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("InitDlg", 0) == 0) {
+            continue;
+        }
+        if (line.rfind("dib ", 0) == 0 || line.rfind("delete ", 0) == 0) {
+            handles.push_back(line.substr(0, line.find_last_of(' ')));
+        } else if (line.rfind("bmp ", 0) == 0) {
+            EXPECT_EQ(line, "bmp " + size);
+        } else {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(handles, (std::vector<std::string>{"dib", "delete", "delete 2"}));
+}
+
+TEST_F(WelcomePage, TheStillIsTheShownWindowWithEveryChannelDimmed) {
+    // What the window showed, read from its backing surface before the page came.
+    platform::paint_pending();
+    cairo_surface_t* surface = platform::backing_surface(window_->GetHwnd());
+    ASSERT_NE(surface, nullptr);
+    cairo_surface_flush(surface);
+    RECT client{};
+    GetClientRect(window_->GetHwnd(), &client);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    ASSERT_GE(cairo_image_surface_get_width(surface), client.right);
+    ASSERT_GE(cairo_image_surface_get_height(surface), client.bottom);
+    const std::vector<unsigned char> shown(data, data + static_cast<std::size_t>(stride) *
+                                                           cairo_image_surface_get_height(surface));
+
+    show();
+    CQB_MemoryCanvas* still = window_->GetWelcomeOverlay()->Image().ImageCanvas();
+    ASSERT_TRUE(still && still->record);
+    ASSERT_EQ(still->width, client.right);
+    ASSERT_EQ(still->height, client.bottom);
+    int brightest = 0;
+    int wrong = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const unsigned char* px = &shown[static_cast<std::size_t>(stride) * y + x * 4];
+            const std::array<int, 3> expected{px[0] * 25 / 255, px[1] * 25 / 255,
+                                              px[2] * 25 / 255};
+            brightest = std::max({brightest, int(px[0]), int(px[1]), int(px[2])});
+            if (canvas_pixel(*still, x, y) != expected && wrong++ < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(brightest, 200) << "a window of light bars, so the dimming shows";
 }
 
 }  // namespace

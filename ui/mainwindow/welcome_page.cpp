@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
+#include <optional>
 
 #include "core/draw/image.h"
+#include "core/system/debug_log.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/page/page.h"
@@ -526,35 +529,73 @@ std::function<bool(const CQB_FilePath&)> CQB_VemoRecoveredDocsUI::DefaultRemover
 
 namespace {
 
-// The main window's client area painted into a 24-bit bottom-up DIB section of its size; null
-// when the window has no area.
-HBITMAP capture_client(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) {
-        return HBITMAP();
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(((width * 24 - 1) / 32 * 4 + 4) * height);
-    HDC memory = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        SendMessageW(window, WM_PRINT, static_cast<WPARAM>(memory.value),
+// The main window's client area painted into a 24-bit bottom-up DIB section of its size, kept
+// selected into a memory context until `Release`; no bitmap when the window has no area. Each
+// step is named in the start-up log (when open) first.
+class WindowStill {
+public:
+    explicit WindowStill(HWND window) {
+        CQB_LogFile* log = GetStartupLog();
+        memory_ = CreateCompatibleDC(nullptr);
+        RECT client{};
+        GetClientRect(window, &client);
+        const int width = client.right - client.left;
+        const int height = client.bottom - client.top;
+        LogMessage(log, "bmp %d,%d", width, height);
+        if (width <= 0 || height <= 0) {
+            return;
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biSizeImage = static_cast<DWORD>(((width * 24 - 1) / 32 * 4 + 4) * height);
+        const HDC screen = GetDC(window);
+        LogMessage(log, "dib %llx", static_cast<unsigned long long>(screen.value));
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ReleaseDC(window, screen);
+        if (!bitmap_) {
+            return;
+        }
+        LogMessage(log, "select");
+        old_ = SelectObject(memory_, bitmap_);
+        LogMessage(log, "capture");
+        SendMessageW(window, WM_PRINT, static_cast<WPARAM>(memory_.value),
                      PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
-        SelectObject(memory, old);
     }
-    DeleteDC(memory);
-    return bitmap;
-}
+    WindowStill(const WindowStill&) = delete;
+    WindowStill& operator=(const WindowStill&) = delete;
+    ~WindowStill() { Release(); }
+
+    HBITMAP Bitmap() const { return bitmap_; }
+    // Deselects the picture, deletes the context and the picture.
+    void Release() {
+        CQB_LogFile* log = GetStartupLog();
+        if (bitmap_) {
+            LogMessage(log, "select");
+            SelectObject(memory_, old_);
+        }
+        if (memory_) {
+            LogMessage(log, "delete %llx", static_cast<unsigned long long>(memory_.value));
+            DeleteDC(memory_);
+            memory_ = HDC();
+        }
+        if (bitmap_) {
+            LogMessage(log, "delete 2 %llx",
+                       static_cast<unsigned long long>(HGDIOBJ(bitmap_).value));
+            DeleteObject(bitmap_);
+            bitmap_ = HBITMAP();
+        }
+    }
+
+private:
+    HDC memory_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
 
 }  // namespace
 
@@ -562,60 +603,40 @@ bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool show) {
     if (!show && !welcome_page_ && !welcome_overlay_) {
         return true;
     }
+    // Each step is named in the start-up log first, so a start that stops here says where.
+    auto step = [this](const char* name) { LogStartupStep(name, false); };
     const bool enable = !show;
+    step("File menu");
     EnableFileMenu(enable);
+    step("Edit menu");
     EnableEditMenu(enable);
+    step("data");
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoSelectionList* selection =
         document && document->current_page ? &document->current_page->selection : nullptr;
+    step("page menu");
     EnablePageMenu(enable);
+    step("path menu");
     EnablePathMenu(enable);
+    step("text menu");
     EnableTextMenu(enable);
+    step("view menu");
     EnableViewMenu(enable);
+    step("cutter menu");
     EnableCutterMenu(enable);
+    step("window menu");
     EnableWindowMenu(enable);
+    step("object menu");
     EnableObjectMenus(enable, selection);
+    step("undo menu");
     RefreshUndoRedoItems();
 
     const HWND main = GetWindowHandle();
     if (show) {
-        if (!main) {
-            return true;
+        if (main) {
+            show_welcome_windows(main);
         }
-        const bool first = welcome_overlay_ == nullptr;
-        // The still is taken before the bars go, so it shows the window as it last looked.
-        HBITMAP still = first ? capture_client(main) : HBITMAP();
-        if (first && !welcome_page_) {
-            ShowWorkspaceBars(false);
-        }
-        if (first) {
-            welcome_overlay_ = std::make_unique<CQB_VemoTransparentBgUI>(this);
-            welcome_overlay_->CreateModeless(nullptr,
-                                             MAKEINTRESOURCEW(CQB_VemoTransparentBgUI::kResource),
-                                             main, 0);
-            welcome_overlay_->Image().SetDimmedBitmap(still);
-        }
-        if (still) {
-            DeleteObject(still);
-        }
-        if (!welcome_page_) {
-            welcome_page_ = std::make_unique<CQB_VemoWelcomeUI>(this);
-            welcome_page_->CreateModeless(nullptr, MAKEINTRESOURCEW(CQB_VemoWelcomeUI::kResource),
-                                          welcome_overlay_->GetHwnd(),
-                                          CQB_VemoWelcomeUI::kDialogNumber);
-            HideFloatingWindows();
-        } else {
-            // Shown again: the recent projects may have changed meanwhile.
-            welcome_page_->FillControls();
-        }
-        ShowWindow(welcome_overlay_->GetHwnd(), SW_SHOW);
-        ShowWindow(welcome_page_->GetHwnd(), SW_SHOW);
-        LayoutWelcomePage();
-        // Before the window shows the count waits for the page to be laid again.
-        if (recovered_documents_ > 0 && IsWindowVisible(main)) {
-            recovered_documents_ = 0;
-            welcome_page_->ShowRecoveredProjects();
-        }
+        step("welcome done");
         return true;
     }
     const bool was_shown = welcome_page_ != nullptr;
@@ -642,7 +663,69 @@ bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool show) {
     if (CQB_VemoControlMatUI* canvas = GetCanvas(); canvas && canvas->GetHwnd()) {
         SetFocus(canvas->GetHwnd());
     }
+    step("welcome done");
     return true;
+}
+
+void CQB_VemoWorkspaceUI::show_welcome_windows(HWND main) {
+    auto step = [this](const char* name) { LogStartupStep(name, false); };
+    const bool first = welcome_overlay_ == nullptr;
+    // The still is taken before the bars go, so it shows the window as it last looked; showing
+    // again keeps the first one.
+    std::optional<WindowStill> still;
+    if (first) {
+        still.emplace(main);
+        if (!welcome_page_) {
+            ShowWorkspaceBars(false);
+        }
+        step("transbg");
+        welcome_overlay_ = std::make_unique<CQB_VemoTransparentBgUI>(this);
+        welcome_overlay_->CreateModeless(nullptr,
+                                         MAKEINTRESOURCEW(CQB_VemoTransparentBgUI::kResource),
+                                         main, 0);
+        step("set image");
+        welcome_overlay_->Image().SetDimmedBitmap(still->Bitmap());
+        still->Release();
+    }
+    RECT client{};
+    GetClientRect(main, &client);
+    LogMessage(GetStartupLog(), "bounds %d,%d, %d, %d", 0, 0, client.right, client.bottom);
+    step("transshow");
+    ShowWindow(welcome_overlay_->GetHwnd(), SW_SHOW);
+    const bool made = welcome_page_ == nullptr;
+    if (made) {
+        step("create welcome");
+        welcome_page_ = std::make_unique<CQB_VemoWelcomeUI>(this);
+        step("load");
+        welcome_page_->CreateModeless(nullptr, MAKEINTRESOURCEW(CQB_VemoWelcomeUI::kResource),
+                                      welcome_overlay_->GetHwnd(),
+                                      CQB_VemoWelcomeUI::kDialogNumber);
+    } else {
+        // Shown again: the recent projects may have changed meanwhile.
+        welcome_page_->FillControls();
+    }
+    step("show");
+    ShowWindow(welcome_page_->GetHwnd(), SW_SHOW);
+    LayoutWelcomePage();
+    if (made) {
+        step("save");
+        HideFloatingWindows();
+    }
+    step("recover");
+    // Before the window shows the count waits, so the window comes up over the shown page.
+    if (recovered_documents_ > 0 && IsWindowVisible(main)) {
+        step("recover show");
+        recovered_documents_ = 0;
+        welcome_page_->ShowRecoveredProjects();
+    }
+}
+
+void CQB_VemoWorkspaceUI::ShowWelcomePageAgain() {
+    if (!welcome_page_) {
+        return;
+    }
+    ShowWelcomePage(false);
+    ShowWelcomePage(true);
 }
 
 void CQB_VemoWorkspaceUI::LayoutWelcomePage() {

@@ -408,6 +408,9 @@ public:
     CQB_VemoTransparentBgUI* GetWelcomeOverlay() const { return welcome_overlay_.get(); }
     // Keeps the overlay over the client area and the page centred on it.
     void LayoutWelcomePage();
+    // Once the main window shows: a page laid before lays itself again over a still of the shown
+    // window, and projects restored at start-up are offered over it.
+    void ShowWelcomePageAgain();
 
     // File, export and login commands.
     virtual bool OnFileNew();
@@ -976,6 +979,8 @@ protected:
 
 private:
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
+    // The showing half of `ShowWelcomePage`, once the menus are grey.
+    void show_welcome_windows(::win::HWND main);
     std::unique_ptr<CQB_VemoTransparentBgUI> welcome_overlay_;
     std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
     std::unique_ptr<CQB_VemoLayersUI> layers_ui_;

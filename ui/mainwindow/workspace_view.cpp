@@ -1,5 +1,6 @@
 // The main window's View switches, the canvas area's sizing and split bar, and the status texts.
 #include <algorithm>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
@@ -187,20 +188,20 @@ bool CQB_VemoWorkspaceDialog::OnSize(unsigned width, unsigned height) {
 }
 
 void CQB_VemoWorkspaceDialog::ShowWorkspaceBars(bool show) {
-    const HWND panels[] = {project_bar_ ? project_bar_->GetHwnd() : HWND(),
-                           canvas_.GetHwnd(),
-                           GetCanvasScrollBar(0).GetHwnd(),
-                           GetCanvasScrollBar(1).GetHwnd(),
-                           page_bar_.GetHwnd(),
-                           split_bar_.GetHwnd(),
-                           prop_side_bar_.GetHwnd(),
-                           prop_view_.GetHwnd()};
-    for (HWND panel : panels) {
-        if (panel) {
-            EnableWindow(panel, show ? TRUE : FALSE);
-        }
-    }
     if (show) {
+        const HWND panels[] = {project_bar_ ? project_bar_->GetHwnd() : HWND(),
+                               canvas_.GetHwnd(),
+                               GetCanvasScrollBar(0).GetHwnd(),
+                               GetCanvasScrollBar(1).GetHwnd(),
+                               page_bar_.GetHwnd(),
+                               split_bar_.GetHwnd(),
+                               prop_side_bar_.GetHwnd(),
+                               prop_view_.GetHwnd()};
+        for (HWND panel : panels) {
+            if (panel) {
+                EnableWindow(panel, TRUE);
+            }
+        }
         for (HWND bar : welcome_hidden_bars_) {
             if (IsWindow(bar)) {
                 ShowWindow(bar, SW_SHOW);
@@ -209,15 +210,54 @@ void CQB_VemoWorkspaceDialog::ShowWorkspaceBars(bool show) {
         welcome_hidden_bars_.clear();
         return;
     }
-    // Every bar and panel that shows goes (the canvas too, which would paint over the overlay);
-    // one the user had hidden is left alone, so it stays hidden afterwards.
-    for (HWND child = GetWindow(GetHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) {
-            welcome_hidden_bars_.push_back(child);
+    // Each step is named in the start-up log first, so a start that stops here says where.
+    auto step = [this](const char* name) { LogStartupStep(name, false); };
+    // A bar the user had hidden is left alone, so it stays hidden afterwards.
+    auto hide = [this](HWND window) {
+        if (window && (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE)) {
+            welcome_hidden_bars_.push_back(window);
+            ShowWindow(window, SW_HIDE);
         }
+    };
+    auto disable = [](HWND window) {
+        if (window) {
+            EnableWindow(window, FALSE);
+        }
+    };
+    auto bar_window = [](const CQB_VemoWorkspaceBar* bar) {
+        return bar ? bar->GetBarWindow() : HWND();
+    };
+    step("toolbar");
+    hide(bar_window(quick_bar_.get()));
+    step("project bar");
+    disable(project_bar_ ? project_bar_->GetHwnd() : HWND());
+    step("mat");
+    disable(canvas_.GetHwnd());
+    disable(GetCanvasScrollBar(0).GetHwnd());
+    disable(GetCanvasScrollBar(1).GetHwnd());
+    step("page bar");
+    disable(page_bar_.GetHwnd());
+    step("tools");
+    hide(bar_window(tool_palette_.get()));
+    step("footer");
+    hide(bar_window(tool_options_bar_.get()));
+    step("statusbar");
+    hide(bar_window(status_bar_.get()));
+    step("prop");
+    disable(split_bar_.GetHwnd());
+    step("prop bar");
+    disable(prop_side_bar_.GetHwnd());
+    step("props");
+    step("parent");
+    disable(prop_view_.GetHwnd());
+    // Every other child that shows goes too: the canvas and panels do not clip their siblings
+    // and would paint over the overlay.
+    std::vector<HWND> rest;
+    for (HWND child = GetWindow(GetHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        rest.push_back(child);
     }
-    for (HWND child : welcome_hidden_bars_) {
-        ShowWindow(child, SW_HIDE);
+    for (HWND child : rest) {
+        hide(child);
     }
 }
 
