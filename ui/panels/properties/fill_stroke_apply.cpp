@@ -285,10 +285,12 @@ void FillStrokeEditor::OnLineStyleChosen() {
         CQB_VemoSelectionList& selection = page->selection;
         std::unique_ptr<CQB_UndoAction_Vemo> action = begin(kLineStyleStep, kStrokeProperty,
                                                              selection);
+        // The dash setter counts no change itself.
+        bool changed = false;
         for (CQB_VemoObject* object : selection.objects) {
+            changed = changed || object->dash_style != style;
             object->SetDash(style);
         }
-        const bool changed = g_change_counter != 0;
         g_change_counter = 0;
         if (changed && action) {
             action->Finish();
