@@ -1,6 +1,7 @@
 // The main window as the workspace of the sections that edit the selection's appearance.
 #pragma once
 
+#include "document/undo/undo_action_vemo.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/appearance_workspace.h"
 
