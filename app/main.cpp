@@ -27,6 +27,7 @@
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
 #include "app/style_section_script.h"
+#include "app/fill_stroke_script.h"
 #include "app/text_section_script.h"
 #include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
@@ -1500,6 +1501,20 @@ bool run_script_step() {
         if (!done) {
             std::cerr << "tarnix: " << verb << ": no " << (style ? "Style" : "Text")
                       << " section item or file\n";
+        }
+    } else if (verb == "fill-stroke") {
+        // "fill-stroke ACTION [VALUE]": one Fill and stroke change on the selection, reported.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        std::string action;
+        std::string rest;
+        line >> action;
+        std::getline(line >> std::ws, rest);
+        std::ostringstream report;
+        if (!workspace || !tarnix::app::run_fill_stroke_step(*workspace, action, rest, report)) {
+            std::cerr << "tarnix: fill-stroke: no such change or no main window\n";
+        } else {
+            std::cout << "tarnix: " << report.str();
         }
     } else if (verb == "hints-folder" || verb == "hints-press" || verb == "web-sections") {
         // "hints-folder DIR": the Hints section's pages from DIR; "hints-press ITEM": its home,

@@ -59,11 +59,6 @@ void check_one(std::array<bool, 3>& buttons, std::uint32_t value) {
     buttons[value] = true;
 }
 
-// The pattern's picture, when it can be loaded.
-bool load_pattern_picture(CQB_VemoPatternFill& pattern, CQB_Image& picture) {
-    return pattern.StoreImageFile(pattern.thumbnail_path, picture, false);
-}
-
 // Every object answers and all answers agree.
 template <class T, class Read>
 bool common_value(const CQB_VemoSelectionList& selection, Read read, T* value) {
@@ -83,6 +78,10 @@ bool common_value(const CQB_VemoSelectionList& selection, Read read, T* value) {
 }
 
 }  // namespace
+
+bool LoadPatternPicture(CQB_VemoPatternFill& pattern, CQB_Image& picture) {
+    return pattern.StoreImageFile(pattern.thumbnail_path, picture, false);
+}
 
 int OpacityPercent(double opacity) {
     if (!std::isfinite(opacity)) {
@@ -160,7 +159,7 @@ void FillStrokeDisplay::show_fill_swatch_of_style(const CQB_VemoAppearanceStyle&
         break;
     case 2: {
         CQB_Image picture;
-        if (style.pattern && load_pattern_picture(*style.pattern, picture)) {
+        if (style.pattern && LoadPatternPicture(*style.pattern, picture)) {
             fill_.SetKind(2);
             fill_.SetMixed(false);
             fill_.SetPattern(picture);
@@ -246,7 +245,7 @@ void FillStrokeDisplay::ReadFill(CQB_VemoSelectionList& selection) {
             CQB_VemoPatternFill* pattern = nullptr;
             const int pattern_status = GetCommonPattern(selection, &pattern);
             CQB_Image picture;
-            if (pattern && load_pattern_picture(*pattern, picture)) {
+            if (pattern && LoadPatternPicture(*pattern, picture)) {
                 fill_.SetKind(2);
                 fill_.SetMixed(pattern_status == 2);
                 fill_.SetPattern(picture);

@@ -12,6 +12,8 @@ class CQB_VemoControlStrokeButton4;
 class CQB_VemoPage;
 class CQB_VemoSelectionList;
 class CQB_VemoAppearanceStyle;
+class CQB_Image;
+struct CQB_VemoPatternFill;
 struct CQB_VemoLineStyleSet;
 
 namespace tarnix::ui {
@@ -67,6 +69,9 @@ private:
     CQB_VemoControlStrokeButton4& stroke_;
     FillStrokeShown shown_;
 };
+
+// The pattern's picture, when it can be loaded.
+bool LoadPatternPicture(CQB_VemoPatternFill& pattern, CQB_Image& picture);
 
 // The selected objects of a selection, a layer counting the objects inside it.
 int CountSelectedObjects(const CQB_VemoSelectionList& selection);
