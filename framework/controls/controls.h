@@ -201,10 +201,6 @@ public:
     TQB_Event<CQB_ControlEditBox*>& EditEvent() { return edit_event_; }
     int FilterKind() const { return filter_kind_; }
     CQB_ControlLittleArrows* Spin() const { return spin_.get(); }
-    // The arrows' range and step as AttachSpin set them.
-    double SpinMinimum() const { return spin_min_; }
-    double SpinMaximum() const { return spin_max_; }
-    double SpinStepSize() const { return spin_step_; }
 
 protected:
     // The leading number of the text in the C locale; false for an empty text.

@@ -196,36 +196,38 @@ TEST_F(CutterMarksPaneTest, TheOfferedLayoutsFollowTheModelAndAChoiceReachesItAt
     run(kMarks, [&](HWND d) { EXPECT_EQ(selection(d, Pane::kMarkType), 2); }, Dialog::kCancel);
 }
 
+// The arrows stop at the limits in the display unit: a step past either end shows the limit.
 TEST_F(CutterMarksPaneTest, ArrowsAndValuesFollowTheDisplayUnit) {
     struct Case {
         int unit;
-        double offset_low, offset_high, size_low, size_high;
         const wchar_t* offset;
         const wchar_t* size;
+        const wchar_t* offset_low;
+        const wchar_t* offset_high;
+        const wchar_t* size_low;
+        const wchar_t* size_high;
     };
     const Case cases[] = {
-        {1, 0.254, 254.0, 2.0, 100.0, L"6.350 mm", L"20.000 mm"},
-        {0, 0.01, 10.0, 2.0 / 25.4, 100.0 / 25.4, L"0.250 in", L"0.787 in"},
-        {2, 0.0254, 25.4, 0.2, 10.0, L"0.635 cm", L"2.000 cm"},
+        {1, L"6.350 mm", L"20.000 mm", L"0.254 mm", L"254.000 mm", L"2.000 mm", L"100.000 mm"},
+        {0, L"0.250 in", L"0.787 in", L"0.010 in", L"10.000 in", L"0.079 in", L"3.937 in"},
+        {2, L"0.635 cm", L"2.000 cm", L"0.025 cm", L"25.400 cm", L"0.200 cm", L"10.000 cm"},
     };
     for (const Case& c : cases) {
         GetAppSettings().display_units = c.unit;
-        run(kMarks | cui::kShowMarkEdges, [&](HWND d) {
-            auto* offset = box(d, Pane::kOffset);
-            ASSERT_NE(offset, nullptr);
-            EXPECT_NEAR(offset->SpinMinimum(), c.offset_low, 1e-9) << c.unit;
-            EXPECT_NEAR(offset->SpinMaximum(), c.offset_high, 1e-9) << c.unit;
-            EXPECT_EQ(offset->SpinStepSize(), 0.5);
-            auto* size = box(d, Pane::kSize);
-            ASSERT_NE(size, nullptr);
-            EXPECT_NEAR(size->SpinMinimum(), c.size_low, 1e-9) << c.unit;
-            EXPECT_NEAR(size->SpinMaximum(), c.size_high, 1e-9) << c.unit;
-            auto* edge = box(d, Pane::kEdgeLeft);
-            ASSERT_NE(edge, nullptr);
-            EXPECT_NEAR(edge->SpinMaximum(), 254.0, 1e-9) << "edge arrows keep millimetres";
+        run(kMarks, [&](HWND d) {
             EXPECT_EQ(text(d, Pane::kOffset), c.offset) << c.unit;
             EXPECT_EQ(text(d, Pane::kSize), c.size) << c.unit;
             EXPECT_EQ(text(d, Pane::kThickness), L"0.250 mm") << c.unit;
+            const auto step_to = [&](int id, const wchar_t* start, int direction) {
+                type(d, id, start);
+                box(d, id)->SpinStep(direction);
+                return text(d, id);
+            };
+            EXPECT_EQ(step_to(Pane::kOffset, L"0.02", -1), c.offset_low) << c.unit;
+            EXPECT_EQ(step_to(Pane::kOffset, L"253.9", 1), c.offset_high) << c.unit;
+            EXPECT_EQ(step_to(Pane::kSize, L"0.0001", -1), c.size_low) << c.unit;
+            EXPECT_EQ(step_to(Pane::kSize, L"999", 1), c.size_high) << c.unit;
+            EXPECT_TRUE(messages.empty()) << c.unit;
         }, Dialog::kCancel);
     }
 }

@@ -51,6 +51,20 @@ bool set_edge(Marks& marks, int edge, double inches) {
     }
 }
 
+// Values are shown with three decimals, so a limit such as 0.0254 cm shows as 0.025 cm: a value
+// within half the last shown decimal (`half_step`, in the layout's unit) of a limit is the limit.
+double snap_to_limits(double value, double low, double high, double half_step) {
+    if (value < low && low - value <= half_step) {
+        return low;
+    }
+    if (value > high && value - high <= half_step) {
+        return high;
+    }
+    return value;
+}
+
+constexpr double kHalfShownStep = 0.0005;
+
 }  // namespace
 
 CQB_VemoCutterMarksPane::CQB_VemoCutterMarksPane(CQB_VemoCutterSettings* settings,
@@ -363,7 +377,9 @@ void CQB_VemoCutterMarksPane::barcode_error() {
 
 bool CQB_VemoCutterMarksPane::apply_offset(CQB_VemoRegMarksBase& marks,
                                            CQB_ControlEditBoxMeasure& box, double shown) {
-    const double inches = ui::OffsetStored(shown, units_);
+    const double inches =
+        snap_to_limits(ui::OffsetStored(shown, units_), marks.GetOffsetMin(), marks.GetOffsetMax(),
+                       ui::OffsetStored(kHalfShownStep, units_));
     int edge = 0;
     for (CQB_ControlEditBoxMeasure* edge_box : edge_boxes()) {
         if (edge_box == &box) {
@@ -387,7 +403,9 @@ bool CQB_VemoCutterMarksPane::apply_offset(CQB_VemoRegMarksBase& marks,
 }
 
 bool CQB_VemoCutterMarksPane::apply_size(CQB_VemoRegMarksBase& marks, double shown) {
-    if (marks.SetSize(ui::LengthStored(shown, units_))) {
+    if (marks.SetSize(snap_to_limits(ui::LengthStored(shown, units_), marks.GetSizeMin(),
+                                     marks.GetSizeMax(),
+                                     ui::LengthStored(kHalfShownStep, units_)))) {
         return true;
     }
     error(kSizeRangeText, ui::LengthShown(marks.GetSizeMin(), units_),
@@ -397,7 +415,8 @@ bool CQB_VemoCutterMarksPane::apply_size(CQB_VemoRegMarksBase& marks, double sho
 }
 
 bool CQB_VemoCutterMarksPane::apply_thickness(CQB_VemoRegMarksBase& marks, double shown) {
-    if (marks.SetThickness(shown)) {
+    if (marks.SetThickness(snap_to_limits(shown, marks.GetThicknessMin(), marks.GetThicknessMax(),
+                                          kHalfShownStep))) {
         return true;
     }
     error(kThicknessRangeText, marks.GetThicknessMin(), marks.GetThicknessMax());
