@@ -5,12 +5,14 @@
 
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/settings/app_settings.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/instance/app_folders.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -39,7 +41,7 @@ TEST(CutterMarkLayouts, MarkTypesAndLayoutIdsFollowEachOther) {
         const std::vector<std::uint32_t> offered = cui::OfferedMarkLayouts(id | 0x200);
         const int at = cui::MarkTypeToListIndex(offered, i);
         EXPECT_EQ(offered[static_cast<std::size_t>(at)], id) << i;
-        EXPECT_EQ(cui::ListIndexToMarkType(offered, at), i) << i;
+        EXPECT_EQ(cui::ListIndexToMarkType(offered, at).value_or(-1), i) << i;
     }
     const std::vector<std::uint32_t> pair = cui::OfferedMarkLayouts(0x4002);
     EXPECT_EQ(pair, (std::vector<std::uint32_t>{0x2, 0x4000}));
@@ -82,7 +84,7 @@ public:
     MarkedCutter() : TestCutter(36, L"dav", L"DAV", {L"D1"}) {}
     CQB_VemoCutterSettings* GetModelSettings() const override { return model.get(); }
     std::unique_ptr<MarkedModel> model = std::make_unique<MarkedModel>(
-        const_cast<MarkedCutter*>(this), L"D1");
+        this, L"D1");
 };
 
 struct Message {

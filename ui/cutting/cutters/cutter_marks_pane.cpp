@@ -1,5 +1,8 @@
 #include "ui/cutting/cutters/cutter_marks_pane.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_settings.h"
@@ -8,6 +11,7 @@
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -94,8 +98,8 @@ void CQB_VemoCutterMarksPane::Bind(CQB_Dialog& dialog, int log_number) {
              {&offset_label_, kOffsetLabel}, {&placement_, kPlacement}, {&offset_, kOffset}}) {
         bind(dialog, *control, item, log_number);
     }
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&size_label_), &size_, &thickness_label_,
-                                 &thickness_, &placement_, &offset_}) {
+    for (CQB_Control* control : std::initializer_list<CQB_Control*>{
+             &size_label_, &size_, &thickness_label_, &thickness_, &placement_, &offset_}) {
         show(*control, shows_marks());
     }
     if (!shows_marks()) {
@@ -165,8 +169,8 @@ void CQB_VemoCutterMarksPane::Init(const CQB_VemoDocument* document) {
                 }
             }
         }
-        for (Box* box : {static_cast<Box*>(&offset_), &size_, &thickness_, &edge_left_, &edge_top_,
-                         &edge_bottom_}) {
+        for (Box* box : std::initializer_list<Box*>{&offset_, &size_, &thickness_, &edge_left_,
+                                                    &edge_top_, &edge_bottom_}) {
             box->SetInputFilter(Box::kFilterUnsignedDecimal);
             box->SetSpinDecimals(kDecimals);
         }
@@ -196,8 +200,9 @@ void CQB_VemoCutterMarksPane::Init(const CQB_VemoDocument* document) {
     } else {
         show_not_available();
     }
-    for (Box* box : {static_cast<Box*>(&offset_), &size_, &thickness_, &edge_left_, &edge_top_,
-                     &edge_bottom_, &step_x_, &step_y_, &sensitivity_}) {
+    for (Box* box : std::initializer_list<Box*>{&offset_, &size_, &thickness_, &edge_left_,
+                                                &edge_top_, &edge_bottom_, &step_x_, &step_y_,
+                                                &sensitivity_}) {
         ::win::HWND window = box->GetHwnd();
         box->EditEvent().Subscribe([this, window](CQB_ControlEditBox*) { OnControlNotify(window); });
     }
@@ -317,9 +322,9 @@ void CQB_VemoCutterMarksPane::Load() {
         }
     } else if (shows_marks()) {
         show_not_available();
-        for (CQB_Control* control :
-             {static_cast<CQB_Control*>(&offset_), &size_, &thickness_, &edge_left_, &edge_top_,
-              &edge_bottom_, &placement_, &offset_label_, &size_label_, &thickness_label_}) {
+        for (CQB_Control* control : std::initializer_list<CQB_Control*>{
+                 &offset_, &size_, &thickness_, &edge_left_, &edge_top_, &edge_bottom_,
+                 &placement_, &offset_label_, &size_label_, &thickness_label_}) {
             show(*control, false);
         }
         placement_.SetSelection(0);
