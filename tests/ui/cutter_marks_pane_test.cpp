@@ -261,9 +261,12 @@ TEST_F(CutterMarksPaneTest, ALeftBoxIsCheckedAtOnceWhileSaveSkipsEmptyValues) {
 
     messages.clear();
     const INT_PTR code = run(kMarks, [&](HWND d) {
+        // A new type shows the layout's values again, over what was typed before it.
+        type(d, Pane::kSize, L"50");
+        choose(d, 0);
+        EXPECT_EQ(text(d, Pane::kSize), L"20.000 mm");
         type(d, Pane::kOffset, L"0");
         type(d, Pane::kSize, L"25.4");
-        choose(d, 0);
     }, Dialog::kSave);
     EXPECT_EQ(code, Dialog::kSaved);
     EXPECT_TRUE(messages.empty()) << "an offset of 0 is skipped at Save";

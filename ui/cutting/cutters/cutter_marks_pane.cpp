@@ -359,25 +359,19 @@ void CQB_VemoCutterMarksPane::Load() {
     }
 }
 
-void CQB_VemoCutterMarksPane::error(unsigned text, double low, double high) {
-    CQB_WString message;
-    message.Format(CQB_WString(text).c_str(), low, high);
+void CQB_VemoCutterMarksPane::show_error(const CQB_WString& text) {
     if (error_sink_) {
-        error_sink_(kInvalidInputCaption, message.c_str());
+        error_sink_(kInvalidInputCaption, text.c_str());
         return;
     }
-    ::win::MessageBoxW(nullptr, message.c_str(), CQB_WString(kInvalidInputCaption).c_str(),
+    ::win::MessageBoxW(nullptr, text.c_str(), CQB_WString(kInvalidInputCaption).c_str(),
                        ::win::MB_OK | ::win::MB_ICONERROR);
 }
 
-void CQB_VemoCutterMarksPane::barcode_error() {
-    const CQB_WString message(kBadBarcodeText);
-    if (error_sink_) {
-        error_sink_(kInvalidInputCaption, message.c_str());
-        return;
-    }
-    ::win::MessageBoxW(nullptr, message.c_str(), CQB_WString(kInvalidInputCaption).c_str(),
-                       ::win::MB_OK | ::win::MB_ICONERROR);
+void CQB_VemoCutterMarksPane::error(unsigned text, double low, double high) {
+    CQB_WString message;
+    message.Format(CQB_WString(text).c_str(), low, high);
+    show_error(message);
 }
 
 bool CQB_VemoCutterMarksPane::apply_offset(CQB_VemoRegMarksBase& marks,
@@ -434,7 +428,7 @@ bool CQB_VemoCutterMarksPane::apply_number(CQB_VemoRegMarksBase& marks) {
         return true;
     }
     // The typed number stays for the user to mend.
-    barcode_error();
+    show_error(CQB_WString(kBadBarcodeText));
     return false;
 }
 

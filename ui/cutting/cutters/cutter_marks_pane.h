@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "platform/win/win_types.h"
 #include "ui/cutting/cutters/cutter_marks_values.h"
@@ -104,8 +105,9 @@ private:
     void show_steps(CQB_VemoRegMarksBase& marks);
     void set_ranges(CQB_VemoRegMarksBase& marks, bool in_mm);
     void caption_barcode(CQB_VemoRegMarksBase& marks);
+    void show_error(const CQB_WString& text);
+    // A range message with its two limits.
     void error(unsigned text, double low, double high);
-    void barcode_error();
     // Each passes a shown value to the layout and answers whether it took it; a refusal shows the
     // error box and the layout's value again.
     bool apply_offset(CQB_VemoRegMarksBase& marks, CQB_ControlEditBoxMeasure& box, double shown);
