@@ -475,8 +475,9 @@ bool CQB_VemoRegMarksBase::SetLayoutKind(std::int32_t kind) {
 CQB_VemoRegMarksBase::EditValues CQB_VemoRegMarksBase::GetEditValues() const {
     return {layout_kind_,    thickness_,       size_,           offset_,
             offset_type_,    use_segments_x_,  use_segments_y_, segment_step_x_,
-            segment_step_y_, use_barcode_,     barcode_number_, sensitivity_,
-            shown_,          segment_sections_, tuning_,        options_};
+            segment_step_y_, use_barcode_,     barcode_number_, barcode_text_,
+            sensitivity_,    shown_,           segment_sections_, tuning_,
+            options_};
 }
 
 void CQB_VemoRegMarksBase::RestoreEditValues(const EditValues& values) {
@@ -491,6 +492,7 @@ void CQB_VemoRegMarksBase::RestoreEditValues(const EditValues& values) {
     segment_step_y_ = values.segment_step_y;
     use_barcode_ = values.use_barcode;
     barcode_number_ = values.barcode_number;
+    barcode_text_.Assign(values.barcode_text);
     sensitivity_ = values.sensitivity;
     shown_ = values.shown;
     segment_sections_ = values.segment_sections;

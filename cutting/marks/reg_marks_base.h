@@ -48,6 +48,10 @@ public:
     enum OffsetType : std::int32_t { kFromObjects = 0, kFromPrintableArea = 1, kFromPage = 2 };
     enum Edge : int { kEdgeTop = 0, kEdgeBottom = 1, kEdgeLeft = 2, kEdgeRight = 3 };
     static constexpr int kAttachedCount = 8;
+    // Bits of the parts a layout uses; the offset bit covers the placement too.
+    static constexpr std::uint32_t kShowsSize = 0x2;
+    static constexpr std::uint32_t kShowsThickness = 0x4;
+    static constexpr std::uint32_t kShowsOffset = 0x8;
 
     explicit CQB_VemoRegMarksBase(CQB_VemoCutter* cutter);
     CQB_VemoRegMarksBase(const CQB_VemoRegMarksBase&) = delete;
@@ -93,6 +97,8 @@ public:
     // Always true; only a different text sets the changed flag.
     virtual bool SetBarcodeText(const CQB_WString& text);
     virtual const CQB_WString& GetBarcodeText() const { return barcode_text_; }
+    // 1 for numbers of 1 to 8 digits, 2 for 3 to 12; 0 when the layout names no range.
+    virtual std::int32_t GetBarcodeKind() const { return 0; }
     virtual double GetTuningValue1() const { return tuning_[0]; }
     virtual double GetTuningValue2() const { return tuning_[1]; }
     virtual double GetTuningValue3() const { return tuning_[2]; }
@@ -134,6 +140,16 @@ public:
     double GetSegmentStepX() const { return segment_step_x_; }
     double GetSegmentStepY() const { return segment_step_y_; }
     std::int32_t GetScanOption() const { return scan_option_; }
+    // The limits the setters check: offset in inches, size and thickness in millimetres.
+    double GetOffsetMin() const { return offset_min_; }
+    double GetOffsetMax() const { return offset_max_; }
+    double GetSizeMin() const { return size_min_; }
+    double GetSizeMax() const { return size_max_; }
+    double GetThicknessMin() const { return thickness_min_; }
+    double GetThicknessMax() const { return thickness_max_; }
+    // Which settings the layout uses: kShowsSize, kShowsThickness, kShowsOffset.
+    std::uint32_t GetPartsShown() const { return parts_shown_; }
+    void SetPartsShown(std::uint32_t parts) { parts_shown_ = parts; }
     bool GetBarcodeTextChanged() const { return barcode_text_changed_ != 0; }
     void SetBarcodeTextChanged(bool flag) { barcode_text_changed_ = flag ? 1 : 0; }
     bool GetNumberMarks() const { return number_marks_ != 0; }
@@ -160,6 +176,7 @@ public:
         double segment_step_y = 0.0;
         std::uint8_t use_barcode = 0;
         std::int32_t barcode_number = 0;
+        CQB_WString barcode_text;
         std::int32_t sensitivity = 0;
         std::uint8_t shown = 0;
         std::uint8_t segment_sections = 0;
@@ -261,4 +278,5 @@ protected:
     std::int32_t last_option_ = 31;
     std::uint8_t changed_ = 0;
     std::uint8_t in_use_ = 0;
+    std::uint32_t parts_shown_ = kShowsSize | kShowsThickness | kShowsOffset;
 };

@@ -29,6 +29,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "ui/cutting/cutters/cutter_manager_script.h"
+#include "ui/cutting/cutters/cutter_settings_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_dialog.h"
 
 using namespace ::win;
@@ -293,6 +295,35 @@ TEST_F(Print2CutWizard, TypeThirteenStartsBottomRightFromTheOrigin) {
                   record_.measuredBR.y - (record_.measuredTR.y - record_.measuredTL.y)},
                  "BL derived");
     EXPECT_EQ(marks_->computed, 1);
+}
+
+// The expert layout chosen in "Cutter Settings" and saved makes the wizard start bottom right.
+TEST_F(Print2CutWizard, TheExpertLayoutSavedInCutterSettingsStartsBottomRight) {
+    model_->regmark_layout = 1;
+    model_->model_mode = 0x4002;
+    TempFolder prefs;
+    const CQB_FilePath saved_prefs = GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs];
+    prefs.mkdir("Prefs");
+    GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs].SetPath(prefs.wat("Prefs"));
+    {
+        CQB_VemoCutterSettingsDialog settings(nullptr, &rig_->cutter, 0x8, 0);
+        ui_->when_active([](HWND hwnd) {
+            EXPECT_TRUE(tarnix::ui::choose_dialog_entry(hwnd, 1825, 1));
+            SendMessageW(hwnd, WM_COMMAND, CQB_VemoCutterSettingsDialog::kSave, 0);
+        });
+        EXPECT_EQ(settings.DoModal(nullptr, MAKEINTRESOURCEW(589), HWND(),
+                                   CQB_VemoCutterSettingsDialog::kLogNumber),
+                  CQB_VemoCutterSettingsDialog::kSaved);
+    }
+    GetAppFolders()->paths[CQB_VemoAppFolders::kPrefs] = saved_prefs;
+    EXPECT_EQ(model_->regmark_layout, 13);
+    const INT_PTR code = run([&](RecordingWizard& w) {
+        next();
+        EXPECT_EQ(w.GetStep(), 4);
+    });
+    EXPECT_EQ(code, Wizard::kEndCancelled);
+    ASSERT_GE(wizard_->steps.size(), 2u);
+    EXPECT_EQ(wizard_->steps[1], 4);
 }
 
 TEST_F(Print2CutWizard, TypeTwoFinishesAtBottomRightWithTheTopRightDerived) {

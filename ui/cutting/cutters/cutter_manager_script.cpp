@@ -7,6 +7,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
@@ -100,6 +101,11 @@ std::string current_model_settings_report() {
         << model->y_resolution << "\nbaud " << model->comm_settings.baudRate << "\njog "
         << model->jog_values[2] << " " << model->jog_values[3] << "\nsurface "
         << model->tool_surface_height << "\nscoring " << model->scoring_pressure << "\n";
+    if (const CQB_VemoRegMarksBase* marks = cutter->GetRegMarks()) {
+        out << "marks " << model->regmark_layout << " " << marks->GetOffset() << " "
+            << marks->GetSize() << " " << marks->GetThickness() << " " << marks->GetOffsetType()
+            << " " << (marks->GetUseBarcode() ? 1 : 0) << "\n";
+    }
     return out.str();
 }
 

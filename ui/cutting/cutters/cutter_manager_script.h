@@ -18,7 +18,8 @@ bool click_dialog_row(::win::HWND dialog, int item, int index);
 // "none" without cutters.
 std::string user_cutters_report();
 // The machine settings of the current cutter's model, one "name value" a line, as the cutter
-// settings window stores them; "none" without a current cutter.
+// settings window stores them, and "marks TYPE OFFSET SIZE THICKNESS PLACEMENT BARCODE" of its
+// mark layout; "none" without a current cutter.
 std::string current_model_settings_report();
 
 }  // namespace tarnix::ui

@@ -49,7 +49,8 @@ CQB_VemoCutterSettingsDialog::CQB_VemoCutterSettingsDialog(CQB_VemoWorkspaceUI* 
       cutter_(cutter),
       settings_(cutter != nullptr ? cutter->GetModelSettings() : nullptr),
       features_(features),
-      features2_(features2) {
+      features2_(features2),
+      marks_(settings_, features, features2) {
     values_.units = units_of(workspace);
     if (settings_ != nullptr) {
         settings_->BeginEdit();
@@ -150,6 +151,7 @@ bool CQB_VemoCutterSettingsDialog::BindControls() {
     show_bound({&baud_label_, &baud_, &language_label_, &language_, &step_size_label_,
                 &step_size_, &jog_group_, &jog_normal_label_, &jog_fast_label_, &jog_normal_,
                 &jog_fast_, &jog_normal_hint_, &jog_fast_hint_});
+    marks_.Bind(*this, kLogNumber);
     return true;
 }
 
@@ -216,6 +218,7 @@ bool CQB_VemoCutterSettingsDialog::InitControls() {
                 &overcut_label_, &overcut_, &overcut_unit_, &tool_offset_x_label_,
                 &tool_offset_x_, &tool_offset_y_label_, &tool_offset_y_, &update_firmware_,
                 &surface_height_label_, &surface_height_});
+    marks_.Init(workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr);
     return true;
 }
 
@@ -235,6 +238,7 @@ void CQB_VemoCutterSettingsDialog::LoadValues() {
         settings_->SelectLanguage(sink);
     }
     show_values();
+    marks_.Load();
 }
 
 // The values into their boxes, lists, sliders and checks.
@@ -287,6 +291,10 @@ void CQB_VemoCutterSettingsDialog::read_boxes() {
 bool CQB_VemoCutterSettingsDialog::StoreValues() {
     if (settings_ == nullptr) {
         return true;
+    }
+    // A refused mark leaves the machine values as they were.
+    if (!marks_.Store(workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr)) {
+        return false;
     }
     read_boxes();
     CutterSettingsRefusal refusal;
@@ -410,6 +418,10 @@ bool CQB_VemoCutterSettingsDialog::OnCommand(int command_id, ::win::MSG* msg) {
         case kSimpleSpeed:
             return true;
         default:
-            return false;
+            return marks_.OnCommand(command_id, code);
     }
+}
+
+bool CQB_VemoCutterSettingsDialog::OnControlNotify(std::uintptr_t, ::win::HWND control) {
+    return marks_.OnControlNotify(control);
 }

@@ -8,6 +8,7 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/cutting/cutters/cutter_marks_pane.h"
 #include "ui/cutting/cutters/cutter_settings_values.h"
 
 class CQB_VemoCutUI;
@@ -97,6 +98,7 @@ public:
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     virtual void EndWithResult(int code);
 
     void OnUnitsChanged();
@@ -106,6 +108,8 @@ public:
 
     int GetResolutionUnits() const { return values_.units; }
     CQB_VemoCutterSettings* GetSettings() const { return settings_; }
+    CQB_VemoCutterMarksPane& Marks() { return marks_; }
+    std::uint32_t GetFeatures() const { return features_; }
 
     CQB_VemoCutUI* cutUi = nullptr;
 
@@ -130,6 +134,7 @@ private:
     std::uint32_t features2_;
     tarnix::ui::CutterSettingsValues values_;
     bool saved_ = false;
+    CQB_VemoCutterMarksPane marks_;
 
     CQB_ControlDropList units_;
     CQB_ControlEditBox x_resolution_;

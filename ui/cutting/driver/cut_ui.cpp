@@ -22,6 +22,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/cutting/cutters/cutter_settings_dialog.h"
+#include "ui/cutting/cutters/cutter_settings_dialog_dav.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_dialog.h"
@@ -1088,9 +1089,16 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
     if (kind == CQB_VemoCutDialogKind::kCutterSettings ||
         kind == CQB_VemoCutDialogKind::kCutterSettingsMaker36) {
         const CQB_VemoCutterSettings* settings = ModelSettings();
-        auto window = std::make_unique<CQB_VemoCutterSettingsDialog>(
-            workspace_, cutter_, settings != nullptr ? settings->dialog_options : 0,
-            settings != nullptr ? settings->dialog_options2 : 0);
+        const std::uint32_t features = settings != nullptr ? settings->dialog_options : 0;
+        const std::uint32_t features2 = settings != nullptr ? settings->dialog_options2 : 0;
+        std::unique_ptr<CQB_VemoCutterSettingsDialog> window;
+        if (kind == CQB_VemoCutDialogKind::kCutterSettingsMaker36) {
+            window = std::make_unique<CQB_VemoCutterSettingsDialog_Dav>(workspace_, cutter_,
+                                                                        features, features2);
+        } else {
+            window = std::make_unique<CQB_VemoCutterSettingsDialog>(workspace_, cutter_, features,
+                                                                    features2);
+        }
         window->cutUi = this;
         return window;
     }
