@@ -51,7 +51,7 @@ protected:
     DocumentSection() : cutter_(kSmallMaker, L"co", L"Cutter", {L"M0", L"M1", L"M2"}) {}
     void SetUp() override {
         kept_edition_ = edition_kind;
-        kept_settings_ = GetAppSettings();
+        kept_settings_ = kept_settings();
         MainWindowTest::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -80,7 +80,13 @@ protected:
         core::settings_services().cutter_catalog = saved_catalog_;
         MainWindowTest::TearDown();
         edition_kind = kept_edition_;
-        GetAppSettings() = kept_settings_;
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.show_grid = kept_settings_.show_grid;
+        settings.outlines_only = kept_settings_.outlines_only;
+        settings.doc_show_reg_marks = kept_settings_.doc_show_reg_marks;
+        settings.user_grid_hdistance = kept_settings_.user_grid_hdistance;
+        settings.user_grid_hsubdivisions = kept_settings_.user_grid_hsubdivisions;
+        settings.workspace_alpha_fill = kept_settings_.workspace_alpha_fill;
     }
     std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
         return std::make_unique<RecordingWindow>(test_document_list());
@@ -100,7 +106,7 @@ protected:
     }
     void add_custom(const wchar_t* name, std::int32_t width, std::int32_t height) {
         auto entry = std::make_unique<CQB_VemoCustomMatSize>();
-        entry->name = name;
+        entry->name = CQB_WString(name);
         entry->width = width;
         entry->height = height;
         customs_->Append(std::move(entry));
@@ -147,7 +153,18 @@ protected:
     CQB_VemoCustomMatList* customs_ = nullptr;
     std::size_t kept_customs_ = 0;
     std::int32_t kept_edition_ = 0;
-    CQB_AppSettings kept_settings_;
+    // The settings the tests change.
+    struct KeptSettings {
+        bool show_grid, outlines_only, doc_show_reg_marks;
+        double user_grid_hdistance;
+        std::int32_t user_grid_hsubdivisions, workspace_alpha_fill;
+    };
+    static KeptSettings kept_settings() {
+        const CQB_AppSettings& s = GetAppSettings();
+        return {s.show_grid,           s.outlines_only,           s.doc_show_reg_marks,
+                s.user_grid_hdistance, s.user_grid_hsubdivisions, s.workspace_alpha_fill};
+    }
+    KeptSettings kept_settings_{};
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
     int boxes_ = 0;
 };
