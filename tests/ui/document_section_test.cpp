@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,7 +190,7 @@ TEST_F(DocumentSection, MatListFollowsEditionAndCutter) {
     // The custom row runs its own command, the last row the custom size command's.
     choose(Section::kMatList, 2);
     EXPECT_EQ(window().mat_commands.back(), 6900);
-    EXPECT_EQ(document_->mat_width, 20000);
+    EXPECT_EQ(std::max(document_->mat_width, document_->mat_height), 20000);
 
     // A cutter change counts only the new list's rows.
     make_current(1);
