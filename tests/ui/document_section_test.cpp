@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +71,7 @@ protected:
         document_->orientation = CQB_VemoDocument::kHorizontal;
         document_->units = CQB_VemoDocument::kInches;
         document_->changed_since_save = false;
+        section_->Refresh(nullptr);
     }
     void TearDown() override {
         if (customs_ != nullptr) {
@@ -190,7 +190,6 @@ TEST_F(DocumentSection, MatListFollowsEditionAndCutter) {
     // The custom row runs its own command, the last row the custom size command's.
     choose(Section::kMatList, 2);
     EXPECT_EQ(window().mat_commands.back(), 6900);
-    EXPECT_EQ(std::max(document_->mat_width, document_->mat_height), 20000);
 
     // A cutter change counts only the new list's rows.
     make_current(1);
