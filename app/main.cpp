@@ -26,6 +26,7 @@
 #include "app/distort_script.h"
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
+#include "app/document_section_script.h"
 #include "app/style_section_script.h"
 #include "app/fill_stroke_script.h"
 #include "app/text_section_script.h"
@@ -1470,10 +1471,15 @@ bool run_script_step() {
         }
     } else if (verb == "text-section" || verb == "text-section-type" ||
                verb == "text-section-press" || verb == "style-section" ||
-               verb == "style-section-type" || verb == "style-section-press") {
-        // As the Position and size verbs, for the Text and Style sections.
+               verb == "style-section-type" || verb == "style-section-press" ||
+               verb == "document-section" || verb == "document-section-type" ||
+               verb == "document-section-press") {
+        // As the Position and size verbs, for the Text, Style and Document sections.
         const bool style = verb.rfind("style-", 0) == 0;
-        const std::string base = style ? "style-section" : "text-section";
+        const bool doc = verb.rfind("document-", 0) == 0;
+        const std::string base = style ? "style-section"
+                                 : doc ? "document-section"
+                                       : "text-section";
         CQB_VemoControlMatUI* canvas = main_canvas(main);
         CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
         int item = 0;
@@ -1488,7 +1494,15 @@ bool run_script_step() {
         }
         std::getline(line >> std::ws, rest);
         bool done = workspace != nullptr;
-        if (done && verb == base) {
+        if (done && doc) {
+            if (verb == base) {
+                done = tarnix::app::write_document_section(*workspace, script_path(rest));
+            } else if (verb == base + "-type") {
+                done = tarnix::app::type_document_section(*workspace, item, rest);
+            } else {
+                done = tarnix::app::press_document_section(*workspace, item, value);
+            }
+        } else if (done && verb == base) {
             done = style ? tarnix::app::write_style_section(*workspace, script_path(rest))
                          : tarnix::app::write_text_section(*workspace, script_path(rest));
         } else if (done && verb == base + "-type") {
@@ -1499,8 +1513,8 @@ bool run_script_step() {
                          : tarnix::app::press_text_section(*workspace, item, value);
         }
         if (!done) {
-            std::cerr << "tarnix: " << verb << ": no " << (style ? "Style" : "Text")
-                      << " section item or file\n";
+            std::cerr << "tarnix: " << verb << ": no "
+                      << (style ? "Style" : doc ? "Document" : "Text") << " section item or file\n";
         }
     } else if (verb == "fill-stroke") {
         // "fill-stroke ACTION [VALUE]": one Fill and stroke change on the selection, reported.

@@ -90,6 +90,8 @@ struct Entry {
     CQB_Color V::*color = nullptr;
     const CodeList* codes = nullptr;
     Step step = Step::kNone;
+    // Zero and below are refused on load: a grid step of nothing.
+    bool positive = false;
 };
 
 constexpr Entry flag(const wchar_t* n, bool V::*m) {
@@ -115,6 +117,10 @@ constexpr Entry code(const wchar_t* n, std::int32_t V::*m, const CodeList& c) {
 }
 constexpr Entry step(const wchar_t* n, Step s) {
     return {n, Kind::kStep, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, s};
+}
+constexpr Entry positive(Entry e) {
+    e.positive = true;
+    return e;
 }
 
 #define F(x) flag(L"" #x, &V::x)
@@ -142,8 +148,8 @@ const Entry kEntries[] = {
     F(show_grid),
     F(show_guidelines),
     F(show_mat_cake_circles),
-    R(user_grid_hdistance),
-    I(user_grid_hsubdivisions),
+    positive(R(user_grid_hdistance)),
+    positive(I(user_grid_hsubdivisions)),
     F(outlines_only),
     F(print_outlines_only),
     F(doc_show_print_margins),
@@ -853,13 +859,18 @@ void load_entry(CQB_PrefsManager& prefs, CQB_AppSettings& s, const Entry& e) {
         case Kind::kFlag:
             prefs.ReadBool(e.name, s.*e.flag);
             break;
-        case Kind::kInt:
-            prefs.ReadDword(e.name, s.*e.integer);
+        case Kind::kInt: {
+            std::int32_t value = 0;
+            if (prefs.ReadDword(e.name, value) && (!e.positive || value > 0)) {
+                s.*e.integer = value;
+            }
             break;
+        }
         case Kind::kReal: {
             // Not-a-number and infinities are damage, not settings.
             double value = 0;
-            if (prefs.ReadDouble(e.name, value) && std::isfinite(value)) {
+            if (prefs.ReadDouble(e.name, value) && std::isfinite(value) &&
+                (!e.positive || value > 0)) {
                 s.*e.real = value;
             }
             break;

@@ -2,6 +2,8 @@
 #include "document/mat/custom_mats.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "core/settings/prefs_manager.h"
@@ -132,4 +134,23 @@ void InstallCustomMatHooks() {
     services.find_free_custom_mat_list = []() -> CQB_VemoCustomMatListUI* {
         return FindFreeCustomMatList();
     };
+}
+
+CQB_WString CQB_VemoCustomMatSize::Label() const {
+    // The sides are kept in thousandths of an inch whatever unit the user chose.
+    double factor = 1;
+    const wchar_t* unit_text = L"\"";
+    if (unit == kCentimetres) {
+        factor = 2.54;
+        unit_text = L" cm";
+    } else if (unit == kMillimetres) {
+        factor = 25.4;
+        unit_text = L" mm";
+    }
+    wchar_t sides[128];
+    std::swprintf(sides, std::size(sides), L" (%.2f x %.2f%ls)", width / 1000.0 * factor,
+                  height / 1000.0 * factor, unit_text);
+    CQB_WString label(name.c_str());
+    label.Append(sides);
+    return label;
 }

@@ -19,6 +19,10 @@ public:
     std::int32_t width = 12000;
     std::int32_t height = 12000;
     CQB_WString name;
+
+    // The menu and list text: the name and both sides in its own unit ("Poster (50.80 x 25.40
+    // cm)"); an unknown unit is shown in inches.
+    CQB_WString Label() const;
 };
 
 class CQB_VemoCustomMatList : public CQB_VemoCustomMatListUI {

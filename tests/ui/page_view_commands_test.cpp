@@ -278,7 +278,7 @@ TEST(CustomMatLabels, EachUnitShowsTheSidesInIt) {
         entry.width = c.width;
         entry.height = c.height;
         entry.name = CQB_WString(L"Mat");
-        EXPECT_EQ(ui::CustomMatLabel(entry).ToUtf8StdString(), c.label) << c.unit;
+        EXPECT_EQ(entry.Label().ToUtf8StdString(), c.label) << c.unit;
     }
 }
 

@@ -63,6 +63,19 @@ void CQB_VemoWorkspaceDialog::OnMatSizeCommand(unsigned command_id) {
     }
 }
 
+void CQB_VemoWorkspaceDialog::SetMatSizeByCommand(int command_id) {
+    OnMatSizeCommand(static_cast<unsigned>(command_id));
+}
+
+void CQB_VemoWorkspaceDialog::SetMatOrientation(std::int32_t orientation) {
+    OnMatOrientationCommand(orientation == CQB_VemoDocument::kVertical ? tarnix::ui::kPortraitItem
+                                                                     : tarnix::ui::kLandscapeItem);
+}
+
+void CQB_VemoWorkspaceDialog::SetDocumentUnits(int units) {
+    OnRulerUnits(static_cast<int>(tarnix::ui::RulerUnitsCommand(units)));
+}
+
 void CQB_VemoWorkspaceDialog::RunCustomMatSizeDialog() {
     if (GetCurrentDocument() != nullptr) {
         CQB_VemoCustomMatSizeDialog(this).Run(GetHwnd());
@@ -86,6 +99,7 @@ void CQB_VemoWorkspaceDialog::SetMatSize(std::int32_t short_side, std::int32_t l
     canvas_.SetMaterialSize(inches(document->material_width), inches(document->material_height), 0);
     ApplyMatSize(inches(document->mat_width), inches(document->mat_height), changed ? 3u : 1u);
     FillMaterialSizeMenu(nullptr);
+    RefreshDocumentSection();
     RefreshPropertiesPanel();
 }
 
@@ -133,6 +147,7 @@ void CQB_VemoWorkspaceDialog::OnMatOrientationCommand(unsigned command_id) {
         MarkActiveRegMarksChanged();
         document->orientation = orientation;
         document->UpdateCutArea();
+        MarkDocumentChanged(document);
     }
     UpdateOrientationChecks(orientation);
     RefreshDocumentSection();
@@ -162,6 +177,7 @@ void CQB_VemoWorkspaceDialog::OnRotateObjectsAnswer(int answer, std::int32_t ori
     } else {
         document->SetOrientation(orientation, false);
     }
+    MarkDocumentChanged(document);
     UpdateOrientationChecks(orientation);
     RefreshDocumentSection();
 }
@@ -224,7 +240,10 @@ void CQB_VemoWorkspaceDialog::OnRulerUnits(int command_id) {
     if (document == nullptr || units < 0) {
         return;
     }
-    document->units = units;
+    if (document->units != units) {
+        document->units = units;
+        MarkDocumentChanged(document);
+    }
     ApplyRulerUnits();
 }
 
@@ -237,6 +256,7 @@ void CQB_VemoWorkspaceDialog::ApplyRulerUnits() {
                         document->orientation == CQB_VemoDocument::kVertical ? 6u : 5u);
     FillRulerUnitsMenu(nullptr);
     UpdateSnapChecks();
+    properties_panel_.NotifyUnitsChanged();
     RefreshPropertiesPanel();
 }
 

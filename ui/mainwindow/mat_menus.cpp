@@ -2,8 +2,6 @@
 #include "ui/mainwindow/mat_menus.h"
 
 #include <algorithm>
-#include <cwchar>
-#include <iterator>
 
 #include "document/mat/custom_mats.h"
 #include "framework/controls/menu.h"
@@ -52,25 +50,6 @@ unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
     return kCustomMatSizeItem;
 }
 
-CQB_WString CustomMatLabel(const CQB_VemoCustomMatSize& entry) {
-    // The sides are kept in thousandths of an inch whatever unit the user chose.
-    double factor = 1;
-    const wchar_t* unit = L"\"";
-    if (entry.unit == CQB_VemoCustomMatSize::kCentimetres) {
-        factor = 2.54;
-        unit = L" cm";
-    } else if (entry.unit == CQB_VemoCustomMatSize::kMillimetres) {
-        factor = 25.4;
-        unit = L" mm";
-    }
-    wchar_t sides[128];
-    std::swprintf(sides, std::size(sides), L" (%.2f x %.2f%ls)", entry.width / 1000.0 * factor,
-                  entry.height / 1000.0 * factor, unit);
-    CQB_WString label(entry.name.c_str());
-    label.Append(sides);
-    return label;
-}
-
 void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs) {
     const ::win::HMENU handle = menu != nullptr ? menu->GetHandle() : ::win::HMENU();
     if (!handle) {
@@ -91,7 +70,7 @@ void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs)
         const CQB_VemoCustomMatSize* entry = customs->entries[i].get();
         menu->InsertItem(position + static_cast<int>(i),
                          kFirstCustomMatItem + static_cast<unsigned>(i),
-                         entry != nullptr ? CustomMatLabel(*entry).c_str() : L"");
+                         entry != nullptr ? entry->Label().c_str() : L"");
     }
 }
 

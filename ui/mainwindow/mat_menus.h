@@ -50,9 +50,6 @@ const MaterialSizeRow* FindMaterialSizeRow(unsigned command);
 // of that size named `custom_name` (ignoring case; 6900 + its index), else "Custom...".
 unsigned MatSizeCheckItem(std::int32_t short_side, std::int32_t long_side,
                           const CQB_VemoCustomMatList* customs, const CQB_WString& custom_name);
-// A custom size's menu text: its name and both sides in its own unit ("Poster (50.80 x 25.40
-// cm)"); an unknown unit is shown in inches.
-CQB_WString CustomMatLabel(const CQB_VemoCustomMatSize& entry);
 // Puts the list's custom sizes (6900 + index, by label) just above "Custom..." in a Mat Size
 // menu, in place of the ones it held.
 void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs);

@@ -274,8 +274,8 @@ public:
     // A size above 0 becomes the text size; the panel is refreshed in any case.
     void SetTextSize(double size);
     virtual void RefreshPropertiesPanel();
-    // The properties panel's document section; the panel is not in this window yet.
-    virtual void RefreshDocumentSection() {}
+    // The properties panel's Document section reloads from the document and the settings.
+    virtual void RefreshDocumentSection();
     double GetTextSize() const { return text_size_; }
     int GetPanelRefreshCount() const { return panel_refreshes_; }
 
@@ -422,6 +422,10 @@ public:
     // 33195 landscape, 33196 portrait. With objects on the current page the user is asked
     // whether they turn with the mat; the same orientation only refreshes the check marks.
     virtual void OnMatOrientationCommand(unsigned command_id);
+    // The Document section's choices, through the menus' own commands.
+    void SetMatSizeByCommand(int command_id) override;
+    void SetMatOrientation(std::int32_t orientation) override;
+    void SetDocumentUnits(int units) override;
     // The answer to "Rotate Objects?": Yes turns every object of every page as one undo step
     // that also restores the orientation; No turns the mat only; Cancel changes nothing.
     void OnRotateObjectsAnswer(int answer, std::int32_t orientation);

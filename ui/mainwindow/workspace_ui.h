@@ -30,6 +30,7 @@
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
+#include "ui/panels/properties/document_workspace.h"
 #include "ui/panels/properties/pos_size_workspace.h"
 #include "ui/panels/properties/style_workspace.h"
 #include "ui/panels/properties/text_workspace.h"
@@ -66,6 +67,7 @@ class CQB_VemoPage;
 class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
 class CQB_VemoPropertiesSectionUI4PosSize;
+class CQB_VemoPropertiesSectionUI4Document;
 class CQB_VemoPropertiesSectionUI4Style;
 class CQB_VemoPropertiesSectionUI4Text;
 class CQB_VemoPropertiesUI4;
@@ -114,7 +116,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::document::RecoveryHost,
                             public CQB_VemoPosSizeWorkspace,
                             public CQB_VemoTextWorkspace,
-                            public CQB_VemoStyleWorkspace {
+                            public CQB_VemoStyleWorkspace,
+                            public CQB_VemoDocumentWorkspace {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -298,6 +301,7 @@ public:
     virtual ::win::HWND GetSplitBarWindow() { return {}; }
     CQB_VemoPropertiesSectionUI4Text* GetTextSection();
     CQB_VemoPropertiesSectionUI4Style* GetStyleSection();
+    CQB_VemoPropertiesSectionUI4Document* GetDocumentSection();
     // The edit presets dialog over the selection for the active cutter; true when it ended
     // with OK.
     bool RunEditPresetDialog(CQB_VemoSelectionList* selection) override;

@@ -150,6 +150,14 @@ void CQB_VemoWorkspaceDialog::RefreshProperties() {
     properties_panel_.RefreshAll();
 }
 
+void CQB_VemoWorkspaceDialog::RefreshDocumentSection() {
+    CQB_VemoPropertiesSectionUI4* section =
+        properties_panel_.Section(CQB_VemoPropertiesUI4::kDocument);
+    if (section != nullptr && section->GetHwnd()) {
+        section->Refresh(nullptr);
+    }
+}
+
 void CQB_VemoWorkspaceDialog::RefreshPropertiesPanel() {
     ++panel_refreshes_;
     prop_view_.Repaint();

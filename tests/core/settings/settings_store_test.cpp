@@ -259,6 +259,27 @@ TEST_F(SettingsStoreTest, OlderAndOddValuesLoadAsTheLoaderSays) {
     EXPECT_EQ(saved[L"w0_matwu"].bytes, dword(1654).bytes);
 }
 
+// A grid of no step (or a negative one) is refused; the defaults stay.
+TEST_F(SettingsStoreTest, GridValuesAtOrBelowZeroAreRefused) {
+    const struct {
+        double spacing;
+        std::int32_t subdivisions;
+    } cases[] = {{0.0, 0}, {-2.0, -3}, {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& c : cases) {
+        store({{L"user_grid_hdistance", real(c.spacing)},
+               {L"user_grid_hsubdivisions", dword(static_cast<std::uint32_t>(c.subdivisions))}});
+        CQB_AppSettings record;
+        ASSERT_TRUE(LoadAppSettings(record));
+        EXPECT_DOUBLE_EQ(record.user_grid_hdistance, 6.0) << c.spacing;
+        EXPECT_EQ(record.user_grid_hsubdivisions, 6) << c.subdivisions;
+    }
+    store({{L"user_grid_hdistance", real(0.5)}, {L"user_grid_hsubdivisions", dword(4)}});
+    CQB_AppSettings record;
+    ASSERT_TRUE(LoadAppSettings(record));
+    EXPECT_DOUBLE_EQ(record.user_grid_hdistance, 0.5);
+    EXPECT_EQ(record.user_grid_hsubdivisions, 4);
+}
+
 TEST_F(SettingsStoreTest, NewerMatSizesWinOverOlderOnes) {
     store({{L"last_mat_x", dword(12)},
            {L"last_mat_y", dword(24)},

@@ -10,6 +10,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/document_section.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
 #include "ui/panels/properties/style_section.h"
@@ -18,8 +19,6 @@
 
 using namespace ::win;
 
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Document::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kDocument, 768, 5002, 220};
 // Fill and stroke shares its dialog number with Style.
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Appearance::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kAppearance, 769, 5001, 218};

@@ -1,0 +1,120 @@
+// Script steps of the Document section.
+#include "app/document_section_script.h"
+
+#include <fstream>
+
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/text/color.h"
+#include "core/text/wstring.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/document_section.h"
+
+using namespace ::win;
+using Section = CQB_VemoPropertiesSectionUI4Document;
+
+namespace tarnix::app {
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+    Section* section = workspace.GetDocumentSection();
+    return section && section->GetHwnd() ? section : nullptr;
+}
+
+CQB_ControlDropList* list_of(Section& section, int item) {
+    const bool list = item == Section::kMatList || item == Section::kOrientationList ||
+                      item == Section::kUnitsList;
+    return list ? static_cast<CQB_ControlDropList*>(section.Control(item)) : nullptr;
+}
+
+int checked(Section& section, int item) {
+    return static_cast<CQB_ControlCheckBox*>(section.Control(item))->GetCheck() ? 1 : 0;
+}
+
+}  // namespace
+
+bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    Section* section = section_of(workspace);
+    if (!section) {
+        return false;
+    }
+    std::ofstream out(path.GetPathUtf8());
+    CQB_ControlDropList& mats = section->MatList();
+    out << "mat " << mats.GetSelection() << " of " << mats.GetCount() << "\norientation "
+        << list_of(*section, Section::kOrientationList)->GetSelection() << "\nunits "
+        << list_of(*section, Section::kUnitsList)->GetSelection() << "\ngrid "
+        << checked(*section, Section::kGridBox) << " "
+        << utf8(section->GridSpacingBox().GetText()) << " "
+        << utf8(section->SubdivisionsBox().GetText()) << "\nalpha "
+        << section->AlphaSlider().GetPos();
+    const std::pair<const char*, int> boxes[] = {{"outlines", Section::kOutlinesBox},
+                                                 {"reg-marks", Section::kRegMarksBox},
+                                                 {"print-margins", Section::kPrintMarginsBox},
+                                                 {"page-color", Section::kPageColorBox},
+                                                 {"guidelines", Section::kGuidelinesBox}};
+    for (const auto& [name, item] : boxes) {
+        out << "\n" << name << " " << checked(*section, item);
+    }
+    out << "\nmats\n";
+    for (int i = 0; i < mats.GetCount(); ++i) {
+        out << utf8(mats.GetItemText(i)) << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
+bool type_document_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
+    Section* section = section_of(workspace);
+    CQB_Control* box =
+        section && (item == Section::kGridSpacingBox || item == Section::kSubdivisionsBox)
+            ? section->Control(item)
+            : nullptr;
+    if (!box || !box->GetHwnd()) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box->GetHwnd(), wide.c_str());
+    section->OnControlNotify(0, box->GetHwnd());
+    return true;
+}
+
+bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
+    Section* section = section_of(workspace);
+    CQB_Control* control = section ? section->Control(item) : nullptr;
+    if (!control || !control->GetHwnd()) {
+        return false;
+    }
+    if (CQB_ControlDropList* list = list_of(*section, item)) {
+        if (!list->SetSelection(value)) {
+            return false;
+        }
+        SendMessageW(section->GetHwnd(), WM_COMMAND,
+                     MAKEWPARAM(item, static_cast<int>(CBN_SELCHANGE)),
+                     handle_param(control->GetHwnd()));
+        return true;
+    }
+    if (item == Section::kPageColorButton) {
+        // VALUE is the colour as 0x00BBGGRR, as the picker would leave it.
+        section->PageColorButton().SetColor(
+            CQB_Color::FromColorRef(static_cast<std::uint32_t>(value)), true);
+        section->ChoosePageColor();
+        return true;
+    }
+    if (item == Section::kAlphaSlider) {
+        section->AlphaSlider().SetPos(value);
+        section->OnAlphaChanged();
+        return true;
+    }
+    SendMessageW(control->GetHwnd(), BM_CLICK, 0, 0);
+    return true;
+}
+
+}  // namespace tarnix::app
