@@ -100,6 +100,7 @@ std::string current_model_settings_report() {
         << model->y_resolution << "\nbaud " << model->comm_settings.baudRate << "\njog "
         << model->jog_values[2] << " " << model->jog_values[3] << "\nsurface "
         << model->tool_surface_height << "\nscoring " << model->scoring_pressure << "\n";
+    out << "laser " << model->laser_offset_x << " " << model->laser_offset_y << "\n";
     return out.str();
 }
 
