@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cutting/catalogue/cutter_settings.h"
+#include "cutting/links/comm_settings.h"
 #include "document/doc/document.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -21,6 +23,7 @@
 #include "tests/support/test_cutter.h"
 #include "ui/cutting/controller/calibrate_dialog.h"
 #include "ui/cutting/controller/calibrate_edit_dialog.h"
+#include "ui/cutting/controller/firmware_update_dialog.h"
 #include "ui/cutting/controller/set_origin_dialog.h"
 
 namespace tarnix::test {
@@ -36,6 +39,16 @@ class Recorded : public Dialog {
 public:
     using Dialog::Dialog;
     void ShowErrorBox(unsigned caption_id, unsigned text_id) override {
+        boxes.emplace_back(caption_id, text_id);
+    }
+    std::vector<std::pair<unsigned, unsigned>> boxes;
+};
+
+template <>
+class Recorded<CQB_VemoHpglFirmwareUpdateDialog> : public CQB_VemoHpglFirmwareUpdateDialog {
+public:
+    using CQB_VemoHpglFirmwareUpdateDialog::CQB_VemoHpglFirmwareUpdateDialog;
+    void ShowBox(unsigned caption_id, unsigned text_id, unsigned) override {
         boxes.emplace_back(caption_id, text_id);
     }
     std::vector<std::pair<unsigned, unsigned>> boxes;
@@ -101,8 +114,7 @@ protected:
         }
     }
     static void command(HWND dialog, int id, WORD code = 0) {
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, code),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, code), 0);
     }
     static void type(HWND dialog, const wchar_t* x, const wchar_t* y) {
         SetWindowTextW(GetDlgItem(dialog, Values::kXBox), x);
@@ -362,7 +374,7 @@ TEST_F(CutterControlDialogs, ReplaceToolPresentsTheHolderThenAddsTheTool) {
         EXPECT_EQ(device_->calls,
                   (std::vector<std::string>{"SelectToolHolder " + std::to_string(side),
                                             "PrepareToolChange 2000 0", "AddTool"}));
-        EXPECT_EQ(moves(), Moves{{0, 0}}) << "the head goes home";
+        EXPECT_EQ(moves(), (Moves{{0, 0}})) << "the head goes home";
         EXPECT_FALSE(device_->connectionOpen);
     }
 }
@@ -507,6 +519,92 @@ TEST_F(CutterControlDialogs, ThePollTimerAsksTheCutterEveryTwoSeconds) {
                                         command(d, IDCANCEL);
                                     }});
     EXPECT_EQ(polls, 3);
+}
+
+// ---- Firmware update --------------------------------------------------------------------------
+
+using Firmware = CQB_VemoHpglFirmwareUpdateDialog;
+
+// Notes the connection values the transfer ran with; may fail or throw.
+class FirmwareDevice : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    bool SendFirmware() override {
+        const CQB_DeviceCommSettings& comm = GetModelSettings()->comm_settings;
+        during = {comm.readTotalTimeoutConstant, comm.flowControl, comm.reservedE, comm.reservedF};
+        calls.emplace_back("SendFirmware");
+        if (throws) {
+            throw std::runtime_error("port gone");
+        }
+        return send_firmware_answer;
+    }
+    std::vector<std::uint32_t> during;
+    bool throws = false;
+};
+
+std::vector<std::uint32_t> comm_values(const CQB_DeviceCommSettings& comm) {
+    return {comm.readTotalTimeoutConstant, comm.flowControl, comm.reservedE, comm.reservedF};
+}
+
+TEST_F(CutterControlDialogs, AFirmwareFileTheCutterRefusesLeavesUpdateDisabled) {
+    auto plain = rig_.driver(CutPort::Recording);
+    Recorded<Firmware> dialog(&host_, &rig_.cutter, plain.get(), &host_.document());
+    bool update_enabled = true;
+    run(dialog, Firmware::kResource, {[&](HWND d) {
+            dialog.OnFileChosen(CQB_FilePath(rig_.temp.wat("cutter.bin")));
+            update_enabled = IsWindowEnabled(GetDlgItem(d, Firmware::kUpdate)) != FALSE;
+            command(d, IDCANCEL);
+        }});
+    EXPECT_FALSE(update_enabled);
+    EXPECT_EQ(dialog.boxes, (std::vector<std::pair<unsigned, unsigned>>{
+                                {Firmware::kErrorCaption, Firmware::kInvalidFileText}}));
+}
+
+TEST_F(CutterControlDialogs, FirmwareTransfersRestoreTheConnectionValuesOnEveryPath) {
+    struct Case {
+        bool answer;
+        bool throws;
+        INT_PTR end;
+        std::pair<unsigned, unsigned> box;
+    };
+    const Case cases[] = {
+        {true, false, Firmware::kUpdated, {Firmware::kOkCaption, Firmware::kCompleteText}},
+        {false, false, Firmware::kCancelled, {Firmware::kErrorCaption, Firmware::kFailedText}},
+        {true, true, Firmware::kCancelled, {Firmware::kErrorCaption, Firmware::kFailedText}},
+    };
+    CQB_DeviceCommSettings& comm = rig_.model->comm_settings;
+    comm.readTotalTimeoutConstant = 500;
+    comm.flowControl = CQB_DeviceCommSettings::kXonXoff;
+    comm.reservedE = comm.reservedF = 1;
+    const std::vector<std::uint32_t> before = comm_values(comm);
+    for (const Case& c : cases) {
+        FirmwareDevice device(&rig_.cutter,
+                              std::make_unique<WireConnection>(rig_.factory, rig_.wire));
+        device.SetSleeper(&rig_.sleeper);
+        device.send_firmware_answer = c.answer;
+        device.throws = c.throws;
+        Recorded<Firmware> dialog(&host_, &rig_.cutter, &device, &host_.document());
+        bool open_after = false;
+        const INT_PTR end = run(dialog, Firmware::kResource,
+                                {[&](HWND d) {
+                                     dialog.OnFileChosen(CQB_FilePath(rig_.temp.wat("cutter.bin")));
+                                     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, Firmware::kUpdate)));
+                                     command(d, Firmware::kUpdate);
+                                 },
+                                 [&](HWND d) {
+                                     open_after = IsWindow(d) && IsWindowVisible(d);
+                                     if (open_after) {
+                                         command(d, IDCANCEL);
+                                     }
+                                 }});
+        EXPECT_EQ(end, c.end) << c.answer << c.throws;
+        EXPECT_EQ(open_after, c.end != Firmware::kUpdated);
+        ASSERT_EQ(dialog.boxes.size(), 1u);
+        EXPECT_EQ(dialog.boxes[0], c.box);
+        EXPECT_EQ(device.during, (std::vector<std::uint32_t>{10, 0, 1, 0}));
+        EXPECT_EQ(comm_values(comm), before) << c.answer << c.throws;
+        EXPECT_FALSE(device.connectionOpen);
+    }
 }
 
 }  // namespace

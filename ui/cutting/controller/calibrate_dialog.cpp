@@ -11,6 +11,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/drivers/device_hpgl.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"

@@ -12,6 +12,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/drivers/cutter_device.h"
 #include "document/doc/document.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"

@@ -10,6 +10,8 @@
 #include "document/doc/document.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "ui/cutting/controller/firmware_update_dialog.h"
+#include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -412,4 +414,12 @@ bool CQB_VemoCutterSettingsDialog::OnCommand(int command_id, ::win::MSG* msg) {
         default:
             return false;
     }
+}
+
+void CQB_VemoCutterSettingsDialog::OnUpdateFirmware() {
+    using Firmware = CQB_VemoHpglFirmwareUpdateDialog;
+    Firmware dialog(workspace_, cutter_, cutUi != nullptr ? cutUi->GetDevice() : nullptr,
+                    workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr);
+    dialog.DoModal(nullptr, ::win::MAKEINTRESOURCEW(Firmware::kResource), GetHwnd(),
+                   Firmware::kResource);
 }
