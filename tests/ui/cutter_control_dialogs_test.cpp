@@ -510,8 +510,9 @@ TEST_F(CutterControlDialogs, EditValuesSendsTheHeadHomeAndEndsWithItsCode) {
 TEST_F(CutterControlDialogs, ThePollTimerAsksTheCutterEveryTwoSeconds) {
     Wizard wizard(&host_, device_.get());
     int polls = 0;
-    run(wizard, Wizard::kResource, {[&](HWND d) { command(d, Wizard::kNext); },
-                                    [&](HWND) { ui_.advance(6000); },
+    const auto two_seconds = [&](HWND) { ui_.advance(Wizard::kPollPeriodMs); };
+    run(wizard, Wizard::kResource, {[&](HWND d) { command(d, Wizard::kNext); }, two_seconds,
+                                    two_seconds, two_seconds,
                                     [&](HWND d) {
                                         polls = static_cast<int>(std::count(
                                             device_->calls.begin(), device_->calls.end(),

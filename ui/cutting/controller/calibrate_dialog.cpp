@@ -29,11 +29,7 @@ bool CQB_VemoHpglCalibrateDialog::SetUpControls() {
     next_.AttachToDialogItem(kNext, hwnd, 0);
     edit_values_.AttachToDialogItem(kEditValues, hwnd, 0);
     hintBrowser_.AttachToDialogItem(kHintItem, hwnd, 0);
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"hpgl");
-    hintFolder.SetInFolder(family, L"Calibrate");
+    MakeHintFolder(hintFolder, L"hpgl", L"Calibrate");
     step_ = kStepIntro;
     GoToStep(kStepIntro);
     return true;

@@ -16,6 +16,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "ui/cutting/controller/controller_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -58,14 +59,6 @@ using namespace tarnix::ui;
 
 constexpr const wchar_t* kUnitNames[] = {L"inch", L"mm", L"HP-GL"};
 
-void set_hint_folder(CQB_FilePath& folder, const wchar_t* name) {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"hpgl");
-    folder.SetInFolder(family, name);
-}
-
 std::int32_t maker_of(const CQB_VemoCutter* cutter) {
     return cutter != nullptr ? cutter->GetMakerId() : 0;
 }
@@ -85,7 +78,7 @@ bool CQB_VemoCalibrateValuesDialog::OnInitDialog() {
     InitControls();
     unit_ = StartUnit();
     LoadValues();
-    set_hint_folder(hintFolder, HintFolderName());
+    MakeHintFolder(hintFolder, L"hpgl", HintFolderName());
     CQB_FilePath page;
     GetLocalizedHintPagePath(GetAppSettings(), HintPageName(), hintFolder, page);
     hint_.NavigateToFile(page.GetPath().c_str());

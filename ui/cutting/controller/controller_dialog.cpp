@@ -41,6 +41,14 @@ constexpr int kCodeOfGroup[4] = {0, Pad::kKeyShift, Pad::kKeyControl,
 
 }  // namespace
 
+void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
+    CQB_FilePath hints;
+    hints.SetInExeFolder(L"Hints");
+    CQB_FilePath family_folder;
+    family_folder.SetInFolder(hints, family);
+    folder.SetInFolder(family_folder, name);
+}
+
 CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase(CQB_VemoWorkspaceUI* workspace,
                                                                    CQB_VemoDevice* device)
     : workspace_(workspace), device_(device) {

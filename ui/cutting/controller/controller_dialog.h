@@ -14,6 +14,9 @@
 class CQB_VemoDevice;
 class CQB_VemoWorkspaceUI;
 
+// The program folder's "Hints", then family, then name.
+void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name);
+
 class CQB_VemoHpglControllerDialogBase : public CQB_Dialog {
 public:
     static constexpr int kHintItem = 1457;

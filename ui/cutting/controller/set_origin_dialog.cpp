@@ -21,14 +21,6 @@ using Pad = CQB_VemoControlBladeMoverHpgl;
 
 namespace {
 
-void set_hint_folder(CQB_FilePath& folder, const wchar_t* name) {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"hpgl");
-    folder.SetInFolder(family, name);
-}
-
 // Makers whose end-of-job value for a kept head is 0; the devices here treat 0 and 512 alike.
 bool keeps_head_with_zero(std::int32_t maker) {
     return maker == 60 || maker == 62;
@@ -125,7 +117,7 @@ bool CQB_VemoHpglSetOriginDialog::SetUpControls() {
     ok_.AttachToDialogItem(::win::IDOK, hwnd, 0);
     hintBrowser_.AttachToDialogItem(kHintItem, hwnd, 0);
 
-    set_hint_folder(hintFolder, L"SetOrigin");
+    MakeHintFolder(hintFolder, L"hpgl", L"SetOrigin");
     const CQB_VemoCutterSettings* model = ModelSettings();
     if (model != nullptr) {
         y_readout_.SetDouble(model->origin_value_y);
@@ -241,7 +233,7 @@ void CQB_VemoHpglSetOriginDialog::end_now() {
 bool CQB_VemoHpglReplaceToolDialog::SetUpControls() {
     ok_.AttachToDialogItem(::win::IDOK, GetHwnd(), 0);
     hintBrowser_.AttachToDialogItem(kHintItem, GetHwnd(), 0);
-    set_hint_folder(hintFolder, L"ReplaceTool");
+    MakeHintFolder(hintFolder, L"hpgl", L"ReplaceTool");
     const CQB_VemoCutterSettings* model = ModelSettings();
     side_ = model != nullptr ? model->tool_holder_side : 0;
     ShowHintPage(side_ == 1 ? L"intro_right" : L"intro_left");

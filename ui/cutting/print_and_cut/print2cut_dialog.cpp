@@ -30,15 +30,6 @@ namespace {
 constexpr const wchar_t* kPages[] = {L"intro", L"regmarkTL", L"regmarkTR", L"regmarkBL",
                                      L"regmarkBR"};
 
-// "Hints/<family>/<name>" in the program's folder.
-void set_hint_folder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family_folder;
-    family_folder.SetInFolder(hints, family);
-    folder.SetInFolder(family_folder, name);
-}
-
 }  // namespace
 
 CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace,
@@ -136,7 +127,7 @@ void CQB_VemoHpglPrint2CutDialog::move_to_sheet(MarkPoint sheet) {
 // ---- Set-up -----------------------------------------------------------------------------------
 
 void CQB_VemoHpglPrint2CutDialog::SetHintFolder() {
-    set_hint_folder(hintFolder, L"hpgl", L"PrintCut");
+    MakeHintFolder(hintFolder, L"hpgl", L"PrintCut");
 }
 
 void CQB_VemoHpglPrint2CutDialog::ResetSliderRanges() {
@@ -637,7 +628,7 @@ std::int32_t CQB_VemoZorvelPrint2CutDialog::mark_type() const {
 }
 
 void CQB_VemoZorvelPrint2CutDialog::SetHintFolder() {
-    set_hint_folder(hintFolder, L"zorvel", L"PrintCut_QRange");
+    MakeHintFolder(hintFolder, L"zorvel", L"PrintCut_QRange");
 }
 
 void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
