@@ -35,17 +35,6 @@ bool CQB_VemoHpglCalibrateDialog::SetUpControls() {
     return true;
 }
 
-void CQB_VemoHpglCalibrateDialog::SetPad(bool enabled, int mode) {
-    if (!pad_) {
-        return;
-    }
-    pad_->SetEnabled(enabled);
-    if (pad_->padMode != mode) {
-        pad_->padMode = mode;
-        pad_->Redraw();
-    }
-}
-
 void CQB_VemoHpglCalibrateDialog::EnsureDeviceOpen() {
     if (deviceOpen || device_ == nullptr) {
         return;

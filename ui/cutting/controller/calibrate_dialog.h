@@ -61,7 +61,6 @@ public:
 
 protected:
     CQB_VemoCutterSettings* ModelSettings() const;
-    void SetPad(bool enabled, int mode);
 
     CQB_ControlButton next_;
     CQB_ControlButton previous_;

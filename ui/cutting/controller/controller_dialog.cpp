@@ -252,6 +252,17 @@ void CQB_VemoHpglControllerDialogBase::StopPollTimer() {
     }
 }
 
+void CQB_VemoHpglControllerDialogBase::SetPad(bool enabled, int mode) {
+    if (!pad_) {
+        return;
+    }
+    pad_->SetEnabled(enabled);
+    if (pad_->padMode != mode) {
+        pad_->padMode = mode;
+        pad_->Redraw();
+    }
+}
+
 void CQB_VemoHpglControllerDialogBase::ShowHintPage(const wchar_t* name) {
     CQB_FilePath page;
     GetLocalizedHintPagePath(GetAppSettings(), name, hintFolder, page);

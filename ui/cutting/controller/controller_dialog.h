@@ -73,6 +73,9 @@ public:
     static ::win::LRESULT JogKeyHookProc(int code, ::win::WPARAM wparam, ::win::LPARAM lparam);
 
 protected:
+    // The pad's enabled state, and its mode with a redraw when that changes.
+    void SetPad(bool enabled, int mode);
+
     bool pollTimerRunning = false;
     std::unique_ptr<CQB_VemoControlBladeMoverHpgl> pad_;
     CQB_ControlStaticText spareText_;

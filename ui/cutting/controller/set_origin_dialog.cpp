@@ -60,17 +60,6 @@ void CQB_VemoHpglDirectControlDialog::EnsureDeviceOpen() {
     deviceOpen = true;
 }
 
-void CQB_VemoHpglDirectControlDialog::SetPad(bool enabled, int mode) {
-    if (!pad_) {
-        return;
-    }
-    pad_->SetEnabled(enabled);
-    if (pad_->padMode != mode) {
-        pad_->padMode = mode;
-        pad_->Redraw();
-    }
-}
-
 bool CQB_VemoHpglDirectControlDialog::ConnectOrReport() {
     CQB_VemoDocument* document = workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr;
     if (device_ != nullptr && device_->Connect(document, nullptr)) {

@@ -30,7 +30,6 @@ protected:
     // Connects and opens the device, the pad live in target mode; or the not-found window, with
     // the pad and OK disabled.
     bool ConnectOrReport();
-    void SetPad(bool enabled, int mode);
     // Ends the device's job with the flags, when this dialog opened it, and closes the device.
     void ReleaseDevice(std::uint32_t end_flags);
     CQB_VemoCutterSettings* ModelSettings() const;

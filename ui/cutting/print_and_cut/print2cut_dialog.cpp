@@ -193,7 +193,7 @@ bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
     }
     // Mapped like every other move, to where the bottom-right step stores its mark.
     move_to_sheet(orient == 1 ? record_->measuredBR : record_->measuredTR);
-    set_pad(true, Pad::kModeBlade);
+    SetPad(true, Pad::kModeBlade);
     set_next_text(kCutString);
     return true;
 }
@@ -218,17 +218,6 @@ void CQB_VemoHpglPrint2CutDialog::enable_buttons(bool enable) {
     next_.Enable(enable);
 }
 
-void CQB_VemoHpglPrint2CutDialog::set_pad(bool enabled, int mode) {
-    if (!pad_) {
-        return;
-    }
-    pad_->SetEnabled(enabled);
-    if (pad_->padMode != mode) {
-        pad_->padMode = mode;
-        pad_->Redraw();
-    }
-}
-
 void CQB_VemoHpglPrint2CutDialog::ShowErrorBox(unsigned caption_id, unsigned text_id) {
     std::wstring caption;
     std::wstring text;
@@ -245,7 +234,7 @@ void CQB_VemoHpglPrint2CutDialog::ShowStep(int step) {
     if (step == kStepIntro) {
         prev_.Enable(false);
         next_.Enable(true);
-        set_pad(false, Pad::kModePlain);
+        SetPad(false, Pad::kModePlain);
         return;
     }
     enable_buttons(true);
@@ -253,7 +242,7 @@ void CQB_VemoHpglPrint2CutDialog::ShowStep(int step) {
     const bool reversed = type == kMarksBrTrTl;
     // The last mark of the order reads "Cut" and shows the blade centre.
     const bool last = (step == kStepTopLeft && reversed) || (step == kStepBottomRight && !reversed);
-    set_pad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
+    SetPad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
     set_next_text(last ? kCutString : kNextString);
     if (record_ == nullptr) {
         return;
@@ -670,7 +659,7 @@ void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
                        : MarkPoint{r.measuredTL.x + (r.layoutTR.x - r.layoutBL.x), r.measuredTL.y};
     }
     const bool last = step == kStepBottomRight;
-    set_pad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
+    SetPad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
     set_next_text(last ? kCutString : kNextString);
     move_to_sheet(target);
 }
@@ -678,7 +667,7 @@ void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
 void CQB_VemoZorvelPrint2CutDialog::OnSettled() {
     settling_ = false;
     set_next_text(kNextString);
-    set_pad(true, Pad::kModeTarget);
+    SetPad(true, Pad::kModeTarget);
     enable_buttons(true);
 }
 

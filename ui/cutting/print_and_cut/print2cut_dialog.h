@@ -121,7 +121,6 @@ protected:
     void move_to_sheet(tarnix::ui::MarkPoint sheet);
     void set_next_text(unsigned id);
     void enable_buttons(bool enable);
-    void set_pad(bool enabled, int mode);
     // Hands every corner to the layout and computes the alignment.
     bool apply_corners(bool top_right, bool bottom_left);
 
