@@ -91,20 +91,29 @@ TEST(CalibrateValueTest, ShownAndReadInEachUnit) {
 
 class CutterControlDialogs : public FrameworkTest {
 protected:
-    CutterControlDialogs() {
-        rig_.model->x_resolution = rig_.model->y_resolution = 1016;
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        rig_ = std::make_unique<CutRig>();
+        host_ = std::make_unique<CutHostWorkspace>();
+        rig_->model->x_resolution = rig_->model->y_resolution = 1016;
         device_ = std::make_unique<RecordingDevice>(
-            &rig_.cutter, std::make_unique<WireConnection>(rig_.factory, rig_.wire));
-        device_->SetSleeper(&rig_.sleeper);
+            &rig_->cutter, std::make_unique<WireConnection>(rig_->factory, rig_->wire));
+        device_->SetSleeper(&rig_->sleeper);
         cutting::LaserOffset() = {};
     }
-    ~CutterControlDialogs() override { cutting::LaserOffset() = {}; }
+    void TearDown() override {
+        cutting::LaserOffset() = {};
+        device_.reset();
+        host_.reset();
+        rig_.reset();
+        FrameworkTest::TearDown();
+    }
 
     // Runs the dialog from its resource with the steps, each once the one before was handled.
     INT_PTR run(CQB_Dialog& dialog, int resource, std::vector<std::function<void(HWND)>> steps) {
         auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
         ui_.when_active([this, shared](HWND active) { step(shared, 0, active); });
-        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), host_.GetHwnd(), resource);
+        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), host_->GetHwnd(), resource);
     }
     void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
               HWND dialog) {
@@ -120,18 +129,18 @@ protected:
         SetWindowTextW(GetDlgItem(dialog, Values::kXBox), x);
         SetWindowTextW(GetDlgItem(dialog, Values::kYBox), y);
     }
-    Moves moves() const { return pen_up_moves(rig_.sent()); }
+    Moves moves() const { return pen_up_moves(rig_->sent()); }
 
-    CutRig rig_;
-    CutHostWorkspace host_;
+    std::unique_ptr<CutRig> rig_;
+    std::unique_ptr<CutHostWorkspace> host_;
     std::unique_ptr<RecordingDevice> device_;
 };
 
 TEST_F(CutterControlDialogs, LaserValuesShowTheOffsetInTheUnitAndStoreItOnSave) {
-    rig_.model->laser_offset_x = 508;
-    rig_.model->laser_offset_y = -254;
-    host_.document().units = CQB_VemoDocument::kMillimetres;
-    Recorded<CQB_VemoHpglCalibrateEditDialog> dialog(&host_, &rig_.cutter, device_.get());
+    rig_->model->laser_offset_x = 508;
+    rig_->model->laser_offset_y = -254;
+    host_->document().units = CQB_VemoDocument::kMillimetres;
+    Recorded<CQB_VemoHpglCalibrateEditDialog> dialog(host_.get(), &rig_->cutter, device_.get());
     std::vector<std::wstring> shown;
     const INT_PTR end = run(dialog, Values::kResource,
                             {[&](HWND d) {
@@ -143,14 +152,14 @@ TEST_F(CutterControlDialogs, LaserValuesShowTheOffsetInTheUnitAndStoreItOnSave) 
                                  SendMessageW(GetDlgItem(d, Values::kUnitList), CB_SETCURSEL, 2, 0);
                                  command(d, Values::kUnitList, CBN_SELCHANGE);
                                  shown.push_back(item_text(d, Values::kXBox));
-                                 EXPECT_EQ(rig_.model->laser_offset_x, 508) << "nothing before Save";
+                                 EXPECT_EQ(rig_->model->laser_offset_x, 508) << "nothing before Save";
                                  type(d, L"20000", L"-20000");
                                  command(d, IDOK);
                              }});
     EXPECT_EQ(end, Values::kSaved);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"12.700", L"-6.350", L"0.500", L"508"}));
-    EXPECT_EQ(rig_.model->laser_offset_x, 20000);
-    EXPECT_EQ(rig_.model->laser_offset_y, -20000);
+    EXPECT_EQ(rig_->model->laser_offset_x, 20000);
+    EXPECT_EQ(rig_->model->laser_offset_y, -20000);
     EXPECT_EQ(cutting::LaserOffset().x, 20000);
     EXPECT_EQ(cutting::LaserOffset().y, -20000);
     EXPECT_TRUE(dialog.boxes.empty());
@@ -169,9 +178,9 @@ TEST_F(CutterControlDialogs, ValuesOutOfRangeOrNotNumbersAreRefusedXFirst) {
         {true, L"4000", L"-4001", Values::kInvalidY},
     };
     for (const Case& c : cases) {
-        rig_.model->laser_offset_x = rig_.model->laser_offset_y = 7;
-        Recorded<CQB_VemoHpglCalibrateEditDialog> laser(&host_, &rig_.cutter, device_.get());
-        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> sensor(&host_, &rig_.cutter,
+        rig_->model->laser_offset_x = rig_->model->laser_offset_y = 7;
+        Recorded<CQB_VemoHpglCalibrateEditDialog> laser(host_.get(), &rig_->cutter, device_.get());
+        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> sensor(host_.get(), &rig_->cutter,
                                                                      device_.get());
         CQB_Dialog& dialog = c.sensor ? static_cast<CQB_Dialog&>(sensor) : laser;
         bool open_after_save = false;
@@ -193,17 +202,17 @@ TEST_F(CutterControlDialogs, ValuesOutOfRangeOrNotNumbersAreRefusedXFirst) {
         EXPECT_EQ(boxes, (std::vector<std::pair<unsigned, unsigned>>{{Values::kInvalidCaption,
                                                                       c.text}}))
             << c.x;
-        EXPECT_EQ(rig_.model->laser_offset_x, 7) << c.x;
+        EXPECT_EQ(rig_->model->laser_offset_x, 7) << c.x;
         EXPECT_TRUE(device_->calls.empty()) << c.x;
     }
 }
 
 TEST_F(CutterControlDialogs, MarkSensorSaveHandsTheOffsetToTheCutterOrKeepsItForLater) {
     for (const bool present : {true, false}) {
-        rig_.wire.present = present;
+        rig_->wire.present = present;
         device_->calls.clear();
-        host_.device_reports.clear();
-        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(&host_, &rig_.cutter,
+        host_->device_reports.clear();
+        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(host_.get(), &rig_->cutter,
                                                                      device_.get());
         const INT_PTR end = run(dialog, Values::kResource, {[&](HWND d) {
                                     EXPECT_EQ(dialog.GetUnit(), ui::kCalibrateInch);
@@ -211,26 +220,26 @@ TEST_F(CutterControlDialogs, MarkSensorSaveHandsTheOffsetToTheCutterOrKeepsItFor
                                     command(d, IDOK);
                                 }});
         EXPECT_EQ(end, Values::kSaved);
-        EXPECT_EQ(rig_.model->laser_offset_x, 508) << present;
-        EXPECT_EQ(rig_.model->laser_offset_y, -254) << present;
+        EXPECT_EQ(rig_->model->laser_offset_x, 508) << present;
+        EXPECT_EQ(rig_->model->laser_offset_y, -254) << present;
         EXPECT_EQ(cutting::LaserOffset().x, 0) << "the sensor leaves the laser offset alone";
         if (present) {
             EXPECT_EQ(device_->calls,
                       std::vector<std::string>{"ApplyMarkOffset 508.000000 -254.000000"});
             EXPECT_FALSE(device_->connectionOpen) << "closed after the hand-over";
-            EXPECT_TRUE(host_.device_reports.empty());
+            EXPECT_TRUE(host_->device_reports.empty());
         } else {
             EXPECT_TRUE(device_->calls.empty());
-            ASSERT_EQ(host_.device_reports.size(), 1u);
-            EXPECT_EQ(host_.device_reports[0].status, cutting::kCutCutterNotFound);
+            ASSERT_EQ(host_->device_reports.size(), 1u);
+            EXPECT_EQ(host_->device_reports[0].status, cutting::kCutCutterNotFound);
         }
     }
 }
 
 TEST_F(CutterControlDialogs, SetDefaultsShowsTheModelDefaultAndStoresNothingUntilSave) {
-    rig_.model->laser_offset_x = 300;
-    rig_.model->laser_offset_y = 400;
-    Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(&host_, &rig_.cutter, nullptr);
+    rig_->model->laser_offset_x = 300;
+    rig_->model->laser_offset_y = 400;
+    Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(host_.get(), &rig_->cutter, nullptr);
     std::wstring shown;
     run(dialog, Values::kResource, {[&](HWND d) {
             command(d, Values::kSetDefaults);
@@ -238,8 +247,8 @@ TEST_F(CutterControlDialogs, SetDefaultsShowsTheModelDefaultAndStoresNothingUnti
             command(d, IDCANCEL);
         }});
     EXPECT_EQ(shown, L"0.000");
-    EXPECT_EQ(rig_.model->laser_offset_x, 300);
-    EXPECT_EQ(rig_.model->laser_offset_y, 400);
+    EXPECT_EQ(rig_->model->laser_offset_x, 300);
+    EXPECT_EQ(rig_->model->laser_offset_y, 400);
 }
 
 TEST(CalibrateHintPageTest, ThePageFollowsTheMaker) {
@@ -260,8 +269,8 @@ TEST(CalibrateHintPageTest, ThePageFollowsTheMaker) {
 using SetOrigin = CQB_VemoHpglSetOriginDialog;
 
 TEST_F(CutterControlDialogs, SetOriginReadoutsFollowTheHeadInTheDisplayUnit) {
-    host_.document().units = CQB_VemoDocument::kMillimetres;
-    SetOrigin dialog(&host_, device_.get());
+    host_->document().units = CQB_VemoDocument::kMillimetres;
+    SetOrigin dialog(host_.get(), device_.get());
     std::wstring x_text;
     run(dialog, SetOrigin::kResource, {[&](HWND d) {
             int x = 1016;
@@ -276,12 +285,12 @@ TEST_F(CutterControlDialogs, SetOriginReadoutsFollowTheHeadInTheDisplayUnit) {
 }
 
 TEST_F(CutterControlDialogs, SetOriginOkKeepsTheHeadAndCancelSendsItHome) {
-    rig_.model->origin_by_laser = true;
-    rig_.model->laser_offset_x = 80;
-    rig_.model->laser_offset_y = -50;
+    rig_->model->origin_by_laser = true;
+    rig_->model->laser_offset_x = 80;
+    rig_->model->laser_offset_y = -50;
     for (const int button : {IDOK, IDCANCEL}) {
-        rig_.wire.writes.clear();
-        SetOrigin dialog(&host_, device_.get());
+        rig_->wire.writes.clear();
+        SetOrigin dialog(host_.get(), device_.get());
         bool open_during_wait = false;
         const INT_PTR end = run(dialog, SetOrigin::kResource,
                                 {[&](HWND d) {
@@ -303,8 +312,8 @@ TEST_F(CutterControlDialogs, SetOriginOkKeepsTheHeadAndCancelSendsItHome) {
 }
 
 TEST_F(CutterControlDialogs, SetOriginWithoutACutterLeavesOnlyCancel) {
-    rig_.wire.present = false;
-    SetOrigin dialog(&host_, device_.get());
+    rig_->wire.present = false;
+    SetOrigin dialog(host_.get(), device_.get());
     bool ok_enabled = true;
     bool pad_enabled = true;
     const INT_PTR end = run(dialog, SetOrigin::kResource,
@@ -319,7 +328,7 @@ TEST_F(CutterControlDialogs, SetOriginWithoutACutterLeavesOnlyCancel) {
                              },
                              [&](HWND) { ui_.advance(SetOrigin::kFinishWaitMs); }});
     EXPECT_EQ(end, IDCANCEL);
-    EXPECT_EQ(host_.not_found, std::vector<int>{SetOrigin::kNotFoundValue});
+    EXPECT_EQ(host_->not_found, std::vector<int>{SetOrigin::kNotFoundValue});
     EXPECT_FALSE(ok_enabled);
     EXPECT_FALSE(pad_enabled);
     EXPECT_TRUE(moves().empty());
@@ -327,9 +336,9 @@ TEST_F(CutterControlDialogs, SetOriginWithoutACutterLeavesOnlyCancel) {
 
 TEST_F(CutterControlDialogs, OriginResetShownAndAskedOnOpenAndOnReset) {
     for (const std::uint32_t flags : {SetOrigin::kModelFlagOriginReset, 0u}) {
-        rig_.model->model_flags = flags;
+        rig_->model->model_flags = flags;
         device_->calls.clear();
-        SetOrigin dialog(&host_, device_.get());
+        SetOrigin dialog(host_.get(), device_.get());
         bool shown = false;
         run(dialog, SetOrigin::kResource,
             {[&](HWND d) {
@@ -354,10 +363,10 @@ using ReplaceTool = CQB_VemoHpglReplaceToolDialog;
 
 TEST_F(CutterControlDialogs, ReplaceToolPresentsTheHolderThenAddsTheTool) {
     for (const int side : {1, 0}) {
-        rig_.model->tool_holder_side = side;
+        rig_->model->tool_holder_side = side;
         device_->calls.clear();
-        rig_.wire.writes.clear();
-        ReplaceTool dialog(&host_, device_.get());
+        rig_->wire.writes.clear();
+        ReplaceTool dialog(host_.get(), device_.get());
         std::wstring first_ok;
         std::wstring second_ok;
         const INT_PTR end = run(dialog, ReplaceTool::kResource,
@@ -380,8 +389,8 @@ TEST_F(CutterControlDialogs, ReplaceToolPresentsTheHolderThenAddsTheTool) {
 }
 
 TEST_F(CutterControlDialogs, ReplaceToolWithoutACutterCallsNothing) {
-    rig_.wire.present = false;
-    ReplaceTool dialog(&host_, device_.get());
+    rig_->wire.present = false;
+    ReplaceTool dialog(host_.get(), device_.get());
     bool ok_enabled = true;
     const INT_PTR end = run(dialog, ReplaceTool::kResource, {[&](HWND d) {
                                 ok_enabled = IsWindowEnabled(GetDlgItem(d, IDOK)) != FALSE;
@@ -389,7 +398,7 @@ TEST_F(CutterControlDialogs, ReplaceToolWithoutACutterCallsNothing) {
                             }});
     EXPECT_EQ(end, IDCANCEL);
     EXPECT_FALSE(ok_enabled);
-    EXPECT_EQ(host_.not_found, std::vector<int>{ReplaceTool::kNotFoundValue});
+    EXPECT_EQ(host_->not_found, std::vector<int>{ReplaceTool::kNotFoundValue});
     EXPECT_TRUE(device_->calls.empty());
 }
 
@@ -418,10 +427,10 @@ TEST_F(CutterControlDialogs, TheWizardStoresTheOffsetBetweenBladeAndPointer) {
         std::int32_t x, y;
     };
     for (const Case& c : {Case{false, 80, -50}, Case{true, 80, 50}}) {
-        rig_.wire.writes.clear();
+        rig_->wire.writes.clear();
         cutting::LaserOffset() = {};
-        Recorded<CQB_VemoPlotterGenericCalibrateDialog> generic(&host_, device_.get());
-        Recorded<CQB_VemoFoisonCalibrateDialog> absolute(&host_, device_.get());
+        Recorded<CQB_VemoPlotterGenericCalibrateDialog> generic(host_.get(), device_.get());
+        Recorded<CQB_VemoFoisonCalibrateDialog> absolute(host_.get(), device_.get());
         Wizard& wizard = c.absolute ? static_cast<Wizard&>(absolute) : generic;
         const INT_PTR end = run(wizard, Wizard::kResource,
                                 {[&](HWND d) {
@@ -437,8 +446,8 @@ TEST_F(CutterControlDialogs, TheWizardStoresTheOffsetBetweenBladeAndPointer) {
                                      command(d, Wizard::kNext);
                                  }});
         EXPECT_EQ(end, 1);
-        EXPECT_EQ(rig_.model->laser_offset_x, c.x) << c.absolute;
-        EXPECT_EQ(rig_.model->laser_offset_y, c.y) << c.absolute;
+        EXPECT_EQ(rig_->model->laser_offset_x, c.x) << c.absolute;
+        EXPECT_EQ(rig_->model->laser_offset_y, c.y) << c.absolute;
         EXPECT_EQ(cutting::LaserOffset().x, c.x);
         EXPECT_EQ(cutting::LaserOffset().y, c.y);
         EXPECT_EQ(moves().back(), (std::pair<int, int>{0, 0})) << "the head goes home";
@@ -447,7 +456,7 @@ TEST_F(CutterControlDialogs, TheWizardStoresTheOffsetBetweenBladeAndPointer) {
 }
 
 TEST_F(CutterControlDialogs, PreviousOnTheLaserStepKeepsTheBladePosition) {
-    Wizard wizard(&host_, device_.get());
+    Wizard wizard(host_.get(), device_.get());
     run(wizard, Wizard::kResource, {[&](HWND d) {
             command(d, Wizard::kNext);
             device_->MoveHeadTo(5000, 3000);
@@ -467,10 +476,10 @@ TEST_F(CutterControlDialogs, ACrossThatCannotBeCutKeepsTheWizardOnTheBladeStep) 
     };
     for (const Case& c : {Case{cutting::kCutNoMat, Wizard::kNoMatCaption},
                           Case{cutting::kCutFailed, Wizard::kNoAnswerCaption}}) {
-        NoCrossDevice device(&rig_.cutter, std::make_unique<WireConnection>(rig_.factory, rig_.wire),
+        NoCrossDevice device(&rig_->cutter, std::make_unique<WireConnection>(rig_->factory, rig_->wire),
                              c.status);
-        device.SetSleeper(&rig_.sleeper);
-        Recorded<Wizard> wizard(&host_, &device);
+        device.SetSleeper(&rig_->sleeper);
+        Recorded<Wizard> wizard(host_.get(), &device);
         run(wizard, Wizard::kResource, {[&](HWND d) {
                 command(d, Wizard::kNext);
                 command(d, Wizard::kNext);
@@ -484,19 +493,19 @@ TEST_F(CutterControlDialogs, ACrossThatCannotBeCutKeepsTheWizardOnTheBladeStep) 
 }
 
 TEST_F(CutterControlDialogs, TheWizardStaysOnTheIntroWhenTheCutterDoesNotAnswer) {
-    rig_.wire.present = false;
-    Wizard wizard(&host_, device_.get());
+    rig_->wire.present = false;
+    Wizard wizard(host_.get(), device_.get());
     run(wizard, Wizard::kResource, {[&](HWND d) {
             command(d, Wizard::kNext);
             EXPECT_EQ(wizard.GetStep(), Wizard::kStepIntro);
             command(d, IDCANCEL);
         }});
-    ASSERT_EQ(host_.device_reports.size(), 1u);
-    EXPECT_EQ(host_.device_reports[0].status, cutting::kCutCutterNotFound);
+    ASSERT_EQ(host_->device_reports.size(), 1u);
+    EXPECT_EQ(host_->device_reports[0].status, cutting::kCutCutterNotFound);
 }
 
 TEST_F(CutterControlDialogs, EditValuesSendsTheHeadHomeAndEndsWithItsCode) {
-    Wizard wizard(&host_, device_.get());
+    Wizard wizard(host_.get(), device_.get());
     const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
                                 command(d, Wizard::kNext);
                                 device_->MoveHeadTo(700, 800);
@@ -508,7 +517,7 @@ TEST_F(CutterControlDialogs, EditValuesSendsTheHeadHomeAndEndsWithItsCode) {
 }
 
 TEST_F(CutterControlDialogs, ThePollTimerAsksTheCutterEveryTwoSeconds) {
-    Wizard wizard(&host_, device_.get());
+    Wizard wizard(host_.get(), device_.get());
     int polls = 0;
     const auto two_seconds = [&](HWND) { ui_.advance(Wizard::kPollPeriodMs); };
     run(wizard, Wizard::kResource, {[&](HWND d) { command(d, Wizard::kNext); }, two_seconds,
@@ -548,11 +557,11 @@ std::vector<std::uint32_t> comm_values(const CQB_DeviceCommSettings& comm) {
 }
 
 TEST_F(CutterControlDialogs, AFirmwareFileTheCutterRefusesLeavesUpdateDisabled) {
-    auto plain = rig_.driver(CutPort::Recording);
-    Recorded<Firmware> dialog(&host_, &rig_.cutter, plain.get(), &host_.document());
+    auto plain = rig_->driver(CutPort::Recording);
+    Recorded<Firmware> dialog(host_.get(), &rig_->cutter, plain.get(), &host_->document());
     bool update_enabled = true;
     run(dialog, Firmware::kResource, {[&](HWND d) {
-            dialog.OnFileChosen(CQB_FilePath(rig_.temp.wat("cutter.bin")));
+            dialog.OnFileChosen(CQB_FilePath(rig_->temp.wat("cutter.bin")));
             update_enabled = IsWindowEnabled(GetDlgItem(d, Firmware::kUpdate)) != FALSE;
             command(d, IDCANCEL);
         }});
@@ -573,22 +582,22 @@ TEST_F(CutterControlDialogs, FirmwareTransfersRestoreTheConnectionValuesOnEveryP
         {false, false, Firmware::kCancelled, {Firmware::kErrorCaption, Firmware::kFailedText}},
         {true, true, Firmware::kCancelled, {Firmware::kErrorCaption, Firmware::kFailedText}},
     };
-    CQB_DeviceCommSettings& comm = rig_.model->comm_settings;
+    CQB_DeviceCommSettings& comm = rig_->model->comm_settings;
     comm.readTotalTimeoutConstant = 500;
     comm.flowControl = CQB_DeviceCommSettings::kXonXoff;
     comm.reservedE = comm.reservedF = 1;
     const std::vector<std::uint32_t> before = comm_values(comm);
     for (const Case& c : cases) {
-        FirmwareDevice device(&rig_.cutter,
-                              std::make_unique<WireConnection>(rig_.factory, rig_.wire));
-        device.SetSleeper(&rig_.sleeper);
+        FirmwareDevice device(&rig_->cutter,
+                              std::make_unique<WireConnection>(rig_->factory, rig_->wire));
+        device.SetSleeper(&rig_->sleeper);
         device.send_firmware_answer = c.answer;
         device.throws = c.throws;
-        Recorded<Firmware> dialog(&host_, &rig_.cutter, &device, &host_.document());
+        Recorded<Firmware> dialog(host_.get(), &rig_->cutter, &device, &host_->document());
         bool open_after = false;
         const INT_PTR end = run(dialog, Firmware::kResource,
                                 {[&](HWND d) {
-                                     dialog.OnFileChosen(CQB_FilePath(rig_.temp.wat("cutter.bin")));
+                                     dialog.OnFileChosen(CQB_FilePath(rig_->temp.wat("cutter.bin")));
                                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, Firmware::kUpdate)));
                                      command(d, Firmware::kUpdate);
                                  },
