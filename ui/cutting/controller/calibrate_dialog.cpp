@@ -167,18 +167,8 @@ void CQB_VemoHpglCalibrateDialog::OnPrevious() {
 }
 
 void CQB_VemoHpglCalibrateDialog::OnEditValues() {
-    StopPollTimer();
-    ReleaseJogKeys();
-    if (device_ != nullptr) {
-        if (deviceOpen) {
-            device_->EndControl(1);
-            deviceOpen = false;
-        }
-        device_->Close();
-    }
-    finished_ = true;
     step_ = kStepIntro;
-    EndDialog(kEditValues);
+    FinishCalibration(kEditValues);
 }
 
 void CQB_VemoHpglCalibrateDialog::FinishCalibration(int code) {
