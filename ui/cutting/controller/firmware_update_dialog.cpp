@@ -114,9 +114,10 @@ bool CQB_VemoHpglFirmwareUpdateDialog::TransferFirmware() {
     if (!device_->Connect(document_, nullptr)) {
         return false;
     }
-    const bool sent = device_->SendFirmware();
-    device_->Close();
-    return sent;
+    // Let go of the port whether the transfer ends or throws.
+    const std::unique_ptr<CQB_VemoDevice, void (*)(CQB_VemoDevice*)> connected(
+        device_, [](CQB_VemoDevice* device) { device->Close(); });
+    return device_->SendFirmware();
 }
 
 void CQB_VemoHpglFirmwareUpdateDialog::OnUpdate() {
