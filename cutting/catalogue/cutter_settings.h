@@ -334,6 +334,8 @@ public:
     bool origin_by_laser = false;
     double origin_value_x = 0.0;
     double origin_value_y = 0.0;
+    // Bit 0x800000: the model can reset its origin.
+    std::uint32_t model_flags = 0;
     // 0 left, 1 right.
     std::int32_t tool_holder_side = 0;
 

@@ -90,6 +90,9 @@ public:
     int RunCalibrateDialog(std::unique_ptr<CQB_Dialog> dialog) override {
         return run_host_dialog(std::move(dialog), kCalibrate, kCalibrate);
     }
+    int RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog> dialog) override {
+        return run_host_dialog(std::move(dialog), kCalibrate, kCalibrate);
+    }
     int RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog> dialog) override {
         return run_host_dialog(std::move(dialog), kCalibrationValues, kCalibrationValues);
     }

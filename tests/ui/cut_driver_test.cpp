@@ -158,6 +158,9 @@ public:
     int RunTestCutDialog(std::unique_ptr<CQB_Dialog> d) override { return answer(std::move(d)); }
     int RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog> d) override { return answer(std::move(d)); }
     int RunCalibrateDialog(std::unique_ptr<CQB_Dialog> d) override { return answer(std::move(d)); }
+    int RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog> d) override {
+        return answer(std::move(d));
+    }
     int RunCalibrationValuesDialog(std::unique_ptr<CQB_Dialog> d) override {
         return answer(std::move(d));
     }

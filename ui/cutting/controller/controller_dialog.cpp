@@ -41,6 +41,14 @@ constexpr int kCodeOfGroup[4] = {0, Pad::kKeyShift, Pad::kKeyControl,
 
 }  // namespace
 
+void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
+    CQB_FilePath hints;
+    hints.SetInExeFolder(L"Hints");
+    CQB_FilePath family_folder;
+    family_folder.SetInFolder(hints, family);
+    folder.SetInFolder(family_folder, name);
+}
+
 CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase(CQB_VemoWorkspaceUI* workspace,
                                                                    CQB_VemoDevice* device)
     : workspace_(workspace), device_(device) {
@@ -241,6 +249,17 @@ void CQB_VemoHpglControllerDialogBase::StartPollTimer() {
 void CQB_VemoHpglControllerDialogBase::StopPollTimer() {
     if (pollTimerRunning && GetHwnd()) {
         KillTimer(GetHwnd(), kPollTimerId);
+    }
+}
+
+void CQB_VemoHpglControllerDialogBase::SetPad(bool enabled, int mode) {
+    if (!pad_) {
+        return;
+    }
+    pad_->SetEnabled(enabled);
+    if (pad_->padMode != mode) {
+        pad_->padMode = mode;
+        pad_->Redraw();
     }
 }
 

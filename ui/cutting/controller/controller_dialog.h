@@ -14,6 +14,9 @@
 class CQB_VemoDevice;
 class CQB_VemoWorkspaceUI;
 
+// The program folder's "Hints", then family, then name.
+void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name);
+
 class CQB_VemoHpglControllerDialogBase : public CQB_Dialog {
 public:
     static constexpr int kHintItem = 1457;
@@ -70,6 +73,9 @@ public:
     static ::win::LRESULT JogKeyHookProc(int code, ::win::WPARAM wparam, ::win::LPARAM lparam);
 
 protected:
+    // The pad's enabled state, and its mode with a redraw when that changes.
+    void SetPad(bool enabled, int mode);
+
     bool pollTimerRunning = false;
     std::unique_ptr<CQB_VemoControlBladeMoverHpgl> pad_;
     CQB_ControlStaticText spareText_;

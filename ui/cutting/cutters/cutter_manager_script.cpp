@@ -106,6 +106,7 @@ std::string current_model_settings_report() {
             << marks->GetSize() << " " << marks->GetThickness() << " " << marks->GetOffsetType()
             << " " << (marks->GetUseBarcode() ? 1 : 0) << "\n";
     }
+    out << "laser " << model->laser_offset_x << " " << model->laser_offset_y << "\n";
     return out.str();
 }
 

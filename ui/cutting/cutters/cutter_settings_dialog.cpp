@@ -10,6 +10,8 @@
 #include "document/doc/document.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "ui/cutting/controller/firmware_update_dialog.h"
+#include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -424,4 +426,12 @@ bool CQB_VemoCutterSettingsDialog::OnCommand(int command_id, ::win::MSG* msg) {
 
 bool CQB_VemoCutterSettingsDialog::OnControlNotify(std::uintptr_t, ::win::HWND control) {
     return marks_.OnControlNotify(control);
+}
+
+void CQB_VemoCutterSettingsDialog::OnUpdateFirmware() {
+    using Firmware = CQB_VemoHpglFirmwareUpdateDialog;
+    Firmware dialog(workspace_, cutter_, cutUi != nullptr ? cutUi->GetDevice() : nullptr,
+                    workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr);
+    dialog.DoModal(nullptr, ::win::MAKEINTRESOURCEW(Firmware::kResource), GetHwnd(),
+                   Firmware::kResource);
 }

@@ -117,7 +117,8 @@ protected:
     // The error box of a refused value; shown without an owner window.
     virtual void ShowRefusal(const tarnix::ui::CutterSettingsRefusal& refusal);
     // The firmware window is another window's; nothing here.
-    virtual void OnUpdateFirmware() {}
+    // The firmware window for the session's device, over this one.
+    virtual void OnUpdateFirmware();
 
 private:
     bool shows(std::uint32_t bit) const { return (features_ & bit) != 0; }

@@ -21,6 +21,9 @@
 #include "operations/cut_transform.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/cutting/controller/calibrate_dialog.h"
+#include "ui/cutting/controller/calibrate_edit_dialog.h"
+#include "ui/cutting/controller/set_origin_dialog.h"
 #include "ui/cutting/cutters/cutter_settings_dialog.h"
 #include "ui/cutting/cutters/cutter_settings_dialog_dav.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
@@ -1116,6 +1119,44 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
         wizard->driver = this;
         return wizard;
     }
+    if (kind == CQB_VemoCutDialogKind::kCalibrationValues ||
+        kind == CQB_VemoCutDialogKind::kMarkSensorValues) {
+        std::unique_ptr<CQB_VemoCalibrateValuesDialog> window;
+        if (kind == CQB_VemoCutDialogKind::kCalibrationValues) {
+            window = std::make_unique<CQB_VemoHpglCalibrateEditDialog>(workspace_, cutter_,
+                                                                       device_.get());
+        } else {
+            window = std::make_unique<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog>(
+                workspace_, cutter_, device_.get());
+        }
+        window->driver = this;
+        return window;
+    }
+    if (kind == CQB_VemoCutDialogKind::kCalibrateAbsolute ||
+        kind == CQB_VemoCutDialogKind::kCalibrateEdition ||
+        kind == CQB_VemoCutDialogKind::kCalibrateGeneric) {
+        std::unique_ptr<CQB_VemoHpglCalibrateDialog> wizard;
+        if (kind == CQB_VemoCutDialogKind::kCalibrateAbsolute) {
+            wizard = std::make_unique<CQB_VemoFoisonCalibrateDialog>(workspace_, device_.get());
+        } else if (kind == CQB_VemoCutDialogKind::kCalibrateEdition) {
+            wizard = std::make_unique<CQB_VemoZorvelCalibrateDialog>(workspace_, device_.get());
+        } else {
+            wizard = std::make_unique<CQB_VemoPlotterGenericCalibrateDialog>(workspace_,
+                                                                             device_.get());
+        }
+        wizard->driver = this;
+        return wizard;
+    }
+    if (kind == CQB_VemoCutDialogKind::kSetOrigin || kind == CQB_VemoCutDialogKind::kReplaceTool) {
+        std::unique_ptr<CQB_VemoHpglDirectControlDialog> window;
+        if (kind == CQB_VemoCutDialogKind::kSetOrigin) {
+            window = std::make_unique<CQB_VemoHpglSetOriginDialog>(workspace_, device_.get());
+        } else {
+            window = std::make_unique<CQB_VemoHpglReplaceToolDialog>(workspace_, device_.get());
+        }
+        window->driver = this;
+        return window;
+    }
     if (kind == CQB_VemoCutDialogKind::kTestCut) {
         auto window = std::make_unique<CQB_VemoCutterTestCutDialog>(workspace_, cutter_, device_);
         window->driver = this;
@@ -1196,7 +1237,8 @@ bool CQB_VemoCutUI::RunOp(CQB_VemoCutStepOp op) {
             return ShowDialog(CreateAutoPrintAndCutDialog(), &W::RunPrintAndCutDialog,
                               &U::OnPrintAndCutClosed);
         case O::kShowCalibrate:
-            return ShowDialog(CreateCalibrateDialog(), &W::RunCalibrateDialog, &U::OnCalibrateClosed);
+            return ShowDialog(CreateCalibrateDialog(), &W::RunLaserCalibrationDialog,
+                              &U::OnCalibrateClosed);
         case O::kShowCalibrateEdit:
             return ShowDialog(CreateCalibrateEditDialog(), &W::RunCalibrationValuesDialog,
                               &U::OnCalibrateEditClosed);
@@ -1208,10 +1250,10 @@ bool CQB_VemoCutUI::RunOp(CQB_VemoCutStepOp op) {
                               &U::OnAutoMarkCalibrateClosed);
         case O::kShowSetOrigin:
             return ShowDialog(MakeDialog(CQB_VemoCutDialogKind::kSetOrigin), &W::RunSetOriginDialog,
-                              nullptr);
+                              &U::OnSetOriginClosed);
         case O::kShowReplaceTool:
             return ShowDialog(MakeDialog(CQB_VemoCutDialogKind::kReplaceTool),
-                              &W::RunReplaceToolDialog, nullptr);
+                              &W::RunReplaceToolDialog, &U::OnReplaceToolClosed);
         case O::kBuildAndStartJobs:
             BuildAndStartJobs();
             return true;

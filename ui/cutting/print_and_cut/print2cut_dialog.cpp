@@ -32,15 +32,6 @@ namespace {
 constexpr const wchar_t* kPages[] = {L"intro", L"regmarkTL", L"regmarkTR", L"regmarkBL",
                                      L"regmarkBR"};
 
-// "Hints/<family>/<name>" in the program's folder.
-void set_hint_folder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family_folder;
-    family_folder.SetInFolder(hints, family);
-    folder.SetInFolder(family_folder, name);
-}
-
 // The marker file in the library data folder (the folder of the mats database).
 bool camera_disabled() {
     const CQB_VemoAppFolders* folders = FindAppFolders(0);
@@ -155,7 +146,7 @@ void CQB_VemoHpglPrint2CutDialog::move_to_sheet(MarkPoint sheet) {
 // ---- Set-up -----------------------------------------------------------------------------------
 
 void CQB_VemoHpglPrint2CutDialog::SetHintFolder() {
-    set_hint_folder(hintFolder, L"hpgl", L"PrintCut");
+    MakeHintFolder(hintFolder, L"hpgl", L"PrintCut");
 }
 
 void CQB_VemoHpglPrint2CutDialog::ResetSliderRanges() {
@@ -265,7 +256,7 @@ bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
     }
     // Mapped like every other move, to where the bottom-right step stores its mark.
     move_to_sheet(orient == 1 ? record_->measuredBR : record_->measuredTR);
-    set_pad(true, Pad::kModeBlade);
+    SetPad(true, Pad::kModeBlade);
     set_next_text(kCutString);
     return true;
 }
@@ -290,17 +281,6 @@ void CQB_VemoHpglPrint2CutDialog::enable_buttons(bool enable) {
     next_.Enable(enable);
 }
 
-void CQB_VemoHpglPrint2CutDialog::set_pad(bool enabled, int mode) {
-    if (!pad_) {
-        return;
-    }
-    pad_->SetEnabled(enabled);
-    if (pad_->padMode != mode) {
-        pad_->padMode = mode;
-        pad_->Redraw();
-    }
-}
-
 void CQB_VemoHpglPrint2CutDialog::ShowErrorBox(unsigned caption_id, unsigned text_id) {
     std::wstring caption;
     std::wstring text;
@@ -317,7 +297,7 @@ void CQB_VemoHpglPrint2CutDialog::ShowStep(int step) {
     if (step == kStepIntro) {
         prev_.Enable(false);
         next_.Enable(true);
-        set_pad(false, Pad::kModePlain);
+        SetPad(false, Pad::kModePlain);
         return;
     }
     enable_buttons(true);
@@ -325,7 +305,7 @@ void CQB_VemoHpglPrint2CutDialog::ShowStep(int step) {
     const bool reversed = type == kMarksBrTrTl;
     // The last mark of the order reads "Cut" and shows the blade centre.
     const bool last = (step == kStepTopLeft && reversed) || (step == kStepBottomRight && !reversed);
-    set_pad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
+    SetPad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
     set_next_text(last ? kCutString : kNextString);
     if (record_ == nullptr) {
         return;
@@ -711,7 +691,7 @@ std::int32_t CQB_VemoZorvelPrint2CutDialog::mark_type() const {
 }
 
 void CQB_VemoZorvelPrint2CutDialog::SetHintFolder() {
-    set_hint_folder(hintFolder, L"zorvel", L"PrintCut_QRange");
+    MakeHintFolder(hintFolder, L"zorvel", L"PrintCut_QRange");
 }
 
 void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
@@ -753,7 +733,7 @@ void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
                        : MarkPoint{r.measuredTL.x + (r.layoutTR.x - r.layoutBL.x), r.measuredTL.y};
     }
     const bool last = step == kStepBottomRight;
-    set_pad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
+    SetPad(true, last ? Pad::kModeBlade : Pad::kModeTarget);
     set_next_text(last ? kCutString : kNextString);
     move_to_sheet(target);
 }
@@ -761,7 +741,7 @@ void CQB_VemoZorvelPrint2CutDialog::ShowStep(int step) {
 void CQB_VemoZorvelPrint2CutDialog::OnSettled() {
     settling_ = false;
     set_next_text(kNextString);
-    set_pad(true, Pad::kModeTarget);
+    SetPad(true, Pad::kModeTarget);
     enable_buttons(true);
 }
 

@@ -139,7 +139,6 @@ protected:
     void move_to_sheet(tarnix::ui::MarkPoint sheet);
     void set_next_text(unsigned id);
     void enable_buttons(bool enable);
-    void set_pad(bool enabled, int mode);
     // Attached, named and started when the model has a camera; otherwise deleted.
     void set_up_camera();
     // Hands every corner to the layout and computes the alignment.
