@@ -632,8 +632,12 @@ public:
     virtual void ToggleRegMarks();
     virtual void TogglePrintMargins();
     virtual void RefreshTemplateName();
-    // The document's zoom about a document point in inches.
+    // The document's zoom about a document point in inches; a factor taken is also the one
+    // new designs start from.
     virtual void SetZoom(double zoom, double x, double y);
+    // A new design with one page at the zoom set last; not yet in the document list.
+    static std::unique_ptr<CQB_VemoDocument> MakeNewDocument();
+    static double LastZoom() { return last_zoom_; }
     virtual void OnZoomIn();
     virtual void OnZoomOut();
     virtual void OnActualSize();
@@ -975,6 +979,7 @@ protected:
     virtual void ShowWorkspaceBars(bool show) {}
 
 private:
+    static inline double last_zoom_ = 1.0;
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
     std::unique_ptr<CQB_VemoTransparentBgUI> welcome_overlay_;
     std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
