@@ -149,7 +149,8 @@ void CQB_VemoWorkspaceUI::PageToNewDocument() {
     document->zoom = source_document->zoom;
     if (documents->AddDocument(std::move(document), CQB_VemoDataList::kAddUntitledName)) {
         MarkDocumentChanged(documents->GetCurrentDocument());
-        ActivateCurrentDocument(1);
+        // Flag 0: the new design keeps the copied page.
+        ActivateCurrentDocument(0);
     }
 }
 
