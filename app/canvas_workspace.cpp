@@ -144,9 +144,7 @@ bool CanvasWorkspace::add_empty_document() {
     if (!documents) {
         return false;
     }
-    auto document = std::make_unique<CQB_VemoDocument>();
-    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-    document->current_page = document->pages.back().get();
+    std::unique_ptr<CQB_VemoDocument> document = MakeNewDocument();
     documents->NextUntitledName(document->title);
     CQB_VemoDocument* raw = document.get();
     if (!documents->AddDocument(std::move(document), 0)) {

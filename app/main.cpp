@@ -1597,8 +1597,10 @@ bool run_script_step() {
             PostMessageW(main, WM_COMMAND, id, 0);
         }
     } else if (verb == "pages") {
-        // "pages duplicate | move FROM TO | go N | report": the page bar's requests, and the
-        // current design's pages with the current one in brackets.
+        // "pages duplicate | move FROM TO | go N | new-document | report | objects | guides":
+        // the page bar's requests, the current page as a new design, and the current design's
+        // pages with the current one in brackets, their object counts, or the current page's
+        // guide lines.
         std::string step;
         int from = 0;
         int to = 0;
@@ -1614,6 +1616,25 @@ bool run_script_step() {
             workspace->MovePage(from, to);
         } else if (step == "go" && line >> from) {
             workspace->GoToPage(from);
+        } else if (step == "new-document") {
+            workspace->PageToNewDocument();
+        } else if (step == "objects") {
+            std::cout << "tarnix: page objects";
+            for (const auto& page : document->pages) {
+                std::cout << " " << page->name.ToUtf8StdString() << ":"
+                          << page->GetRoot()->CountLeafObjects(nullptr);
+            }
+            std::cout << "\n";
+        } else if (step == "guides" && document->current_page) {
+            std::cout << "tarnix: guides";
+            const CQB_VemoGuidelineList& guides = *document->current_page->guides;
+            for (const auto* list : {&guides.horizontal, &guides.vertical}) {
+                for (const auto& guide : *list) {
+                    std::cout << " " << (guide->orientation == 0 ? "h" : "v") << guide->x << ","
+                              << guide->y;
+                }
+            }
+            std::cout << "\n";
         } else if (step == "report") {
             std::cout << "tarnix: pages";
             for (const auto& page : document->pages) {
@@ -1622,7 +1643,8 @@ bool run_script_step() {
             }
             std::cout << " modified " << document->IsModified() << "\n";
         } else {
-            std::cerr << "tarnix: pages needs duplicate, move FROM TO, go N or report\n";
+            std::cerr << "tarnix: pages needs duplicate, move FROM TO, go N, new-document, report, "
+                         "objects or guides\n";
         }
     } else if (verb == "file-answer") {
         std::string path;

@@ -89,16 +89,25 @@ void CQB_VemoDocument::CountPageName() {
     ++next_page_number;
 }
 
-std::uint32_t CQB_VemoDocument::TakePageColor() {
+std::uint32_t CQB_VemoDocument::PeekPageColor() const {
     if (g_page_color_count <= 0) {
         return 0x00FFFFFF;
     }
     const std::int32_t count = std::min(g_page_color_count, kPageColorTableSize);
-    if (page_color_index < 0 || page_color_index >= count) {
-        page_color_index = 0;
+    const std::int32_t index = page_color_index < 0 || page_color_index >= count ? 0
+                                                                                 : page_color_index;
+    return g_page_color_table[index];
+}
+
+std::uint32_t CQB_VemoDocument::TakePageColor() {
+    const std::uint32_t color = PeekPageColor();
+    if (g_page_color_count > 0) {
+        const std::int32_t count = std::min(g_page_color_count, kPageColorTableSize);
+        if (page_color_index < 0 || page_color_index >= count) {
+            page_color_index = 0;
+        }
+        page_color_index = page_color_index + 1 >= count ? 0 : page_color_index + 1;
     }
-    const std::uint32_t color = g_page_color_table[page_color_index];
-    page_color_index = page_color_index + 1 >= count ? 0 : page_color_index + 1;
     return color;
 }
 

@@ -81,6 +81,8 @@ public:
     void DefaultPageName(CQB_WString& out) const override;
     void CountPageName() override;
     std::uint32_t TakePageColor() override;
+    // The colour TakePageColor hands out next, without taking it.
+    std::uint32_t PeekPageColor() const;
     void GetTextInsertionPoint(double* x, double* y) const override;
     void SetTextInsertionPoint(double x, double y) override;
 

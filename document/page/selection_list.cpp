@@ -7,6 +7,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
+#include "document/page/copy_list.h"
 #include "document/page/page.h"
 #include "document/text/text_object.h"
 #include "geometry/path/sub_path.h"
@@ -544,4 +545,20 @@ void CQB_VemoSelectionList::SelectNodesInRect(double x, double y, double width, 
             }
         }
     }
+}
+
+bool CQB_VemoSelectionList::SendToPage(CQB_VemoPage* target, bool keep,
+                                       tarnix::document::UndoAction* undo) {
+    if (objects.empty() || page == nullptr || target == nullptr || target == page) {
+        return false;
+    }
+    CQB_VemoObjectCopyList copies;
+    copies.CopySelection(this);
+    // The copies keep their names with " (0)" after them.
+    copies.paste_number = 0;
+    copies.PasteInto(target, false, undo, nullptr);
+    if (!keep) {
+        page->DeleteObjects(nullptr, undo);
+    }
+    return true;
 }

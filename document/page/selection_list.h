@@ -104,6 +104,10 @@ public:
     void SetDragging(std::int32_t value);
     void DrawSelected(CQB_DrawContext& ctx, std::uint32_t flags);
     bool RemoveEmptyTexts(CQB_VemoPage* on_page, tarnix::document::UndoAction* undo);
+    // Copies of the selected objects, their groups' transforms applied, go to `target` and are
+    // selected there; unless `keep`, the originals leave this page. Every change is an item of
+    // `undo`. False with nothing selected or no page.
+    bool SendToPage(CQB_VemoPage* target, bool keep, tarnix::document::UndoAction* undo);
     // The caret flag cleared and no selected text left marked as being edited.
     void EndTextEditing();
     void SelectAllNodes();

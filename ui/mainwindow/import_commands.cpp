@@ -88,10 +88,7 @@ int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath& path, std::uint32_t i
     CQB_VemoDataList* documents = GetDataList();
     if (documents != nullptr && documents->GetCurrentDocument() == nullptr) {
         // A new design needs a page to take the import and a name to show.
-        auto document = std::make_unique<CQB_VemoDocument>();
-        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-        document->current_page = document->pages.back().get();
-        if (documents->AddDocument(std::move(document), CQB_VemoDataList::kAddUntitledName)) {
+        if (documents->AddDocument(MakeNewDocument(), CQB_VemoDataList::kAddUntitledName)) {
             ActivateCurrentDocument(1);
         }
     }

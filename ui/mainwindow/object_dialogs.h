@@ -73,7 +73,6 @@ private:
     }
 
 TARNIX_COMMAND_DIALOG(CQB_VemoStoreDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoPageDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectMoveDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectRotateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectScaleDialog);

@@ -11,7 +11,7 @@
 #include "platform/win/menu.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/object_dialogs.h"
+#include "ui/dialogs/pages/page_dialog.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using tarnix::ui::current_page;
@@ -34,6 +34,10 @@ void stop_caret(CQB_VemoWorkspaceUI& workspace) {
 }  // namespace
 
 void CQB_VemoWorkspaceUI::OnAddPage() {
+    // Without a design there is nothing to add a page to.
+    if (GetCurrentDocument() == nullptr) {
+        return;
+    }
     end_tool_edit(*this);
     RunPageDialog(std::unique_ptr<CQB_Dialog>(CreatePageDialog(nullptr)));
 }
@@ -46,10 +50,6 @@ void CQB_VemoWorkspaceUI::OnPageProperties() {
     end_tool_edit(*this);
     RunPageDialog(std::unique_ptr<CQB_Dialog>(CreatePageDialog(page)));
 }
-
-// The Send Layer To Page dialog has no window yet; with fewer than two pages there is nowhere to
-// send a layer in any case.
-void CQB_VemoWorkspaceUI::OnSendLayerToPage() {}
 
 void CQB_VemoWorkspaceUI::OnDeletePage() {
     const CQB_VemoPage* page = current_page(*this);
@@ -129,7 +129,30 @@ void CQB_VemoWorkspaceUI::DuplicatePage() {
     GoToPage(static_cast<int>(document->pages.size()) - 1);
 }
 
-void CQB_VemoWorkspaceUI::PageToNewDocument() {}
+// The current page's design in a new document of the same media, cut area and zoom.
+void CQB_VemoWorkspaceUI::PageToNewDocument() {
+    CQB_VemoDocument* source_document = GetCurrentDocument();
+    const CQB_VemoPage* source = current_page(*this);
+    CQB_VemoDataList* documents = GetDataList();
+    if (source == nullptr || documents == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoDocument> document = MakeNewDocument();
+    CQB_VemoPage* page = document->current_page;
+    page->CopyObjectsFrom(source);
+    page->name = source->name;
+    document->SetMediaSizeThousandths(source_document->mat_width, source_document->mat_height);
+    document->cut_left = source_document->cut_left;
+    document->cut_right = source_document->cut_right;
+    document->cut_top = source_document->cut_top;
+    document->cut_bottom = source_document->cut_bottom;
+    document->zoom = source_document->zoom;
+    if (documents->AddDocument(std::move(document), CQB_VemoDataList::kAddUntitledName)) {
+        MarkDocumentChanged(documents->GetCurrentDocument());
+        // Flag 0: the new design keeps the copied page.
+        ActivateCurrentDocument(0);
+    }
+}
 
 void CQB_VemoWorkspaceUI::SwitchDocument(int index) {
     SaveViewCenter();

@@ -62,8 +62,6 @@ void CQB_VemoWorkspaceUI::OnClearGuidelines() {
                    });
 }
 
-void CQB_VemoWorkspaceUI::OnEditGuidelines() {}
-
 void CQB_VemoWorkspaceUI::ToggleRegMarks() {
     CQB_AppSettings& settings = GetAppSettings();
     settings.doc_show_reg_marks = !settings.doc_show_reg_marks;

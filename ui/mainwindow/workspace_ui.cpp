@@ -555,8 +555,17 @@ void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
     // A factor outside the range keeps the document's, which is applied again all the same.
     if (tarnix::ui::ZoomAccepted(zoom)) {
         document->zoom = zoom;
+        last_zoom_ = zoom;
     }
     canvas->ZoomAt(document->zoom, x, y);
+}
+
+std::unique_ptr<CQB_VemoDocument> CQB_VemoWorkspaceUI::MakeNewDocument() {
+    auto document = std::make_unique<CQB_VemoDocument>();
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+    document->current_page = document->pages.back().get();
+    document->zoom = last_zoom_;
+    return document;
 }
 
 void CQB_VemoWorkspaceUI::OnZoomIn() {
@@ -706,7 +715,6 @@ void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunPathOffsetDialog(std::unique_ptr<CQB_Dialog>) {}
 
-void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}
 

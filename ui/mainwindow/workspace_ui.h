@@ -639,8 +639,12 @@ public:
     virtual void ToggleRegMarks();
     virtual void TogglePrintMargins();
     virtual void RefreshTemplateName();
-    // The document's zoom about a document point in inches.
+    // The document's zoom about a document point in inches; a factor taken is also the one
+    // new designs start from.
     virtual void SetZoom(double zoom, double x, double y);
+    // A new design with one page at the zoom set last; not yet in the document list.
+    static std::unique_ptr<CQB_VemoDocument> MakeNewDocument();
+    static double LastZoom() { return last_zoom_; }
     virtual void OnZoomIn();
     virtual void OnZoomOut();
     virtual void OnActualSize();
@@ -982,6 +986,7 @@ protected:
     virtual void ShowWorkspaceBars(bool show) {}
 
 private:
+    static inline double last_zoom_ = 1.0;
     using Part = std::unique_ptr<CQB_VemoWorkspacePart>;
     // The showing half of `ShowWelcomePage`, once the menus are grey.
     void show_welcome_windows(::win::HWND main);

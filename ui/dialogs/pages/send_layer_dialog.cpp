@@ -1,0 +1,109 @@
+// Send Layer To Page, and the main window's command that runs it.
+#include "ui/dialogs/pages/send_layer_dialog.h"
+
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "platform/win/message.h"
+#include "platform/win/win_defs.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kSendLayerUndo = 768;
+constexpr const wchar_t* kSeveralObjects = L"-----";
+
+}  // namespace
+
+CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace)
+    : workspace_(workspace) {
+    tarnix::ui::end_tool_edit(workspace_);
+    g_change_counter = 0;
+    action_ = workspace_.BeginUndoAction(CQB_WString(kSendLayerUndo), 0);
+    if (action_) {
+        action_->SnapshotPageBefore(0);
+    }
+}
+
+CQB_VemoSendLayerDialog::~CQB_VemoSendLayerDialog() = default;
+
+INT_PTR CQB_VemoSendLayerDialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+}
+
+bool CQB_VemoSendLayerDialog::BindControls() {
+    const HWND dialog = GetHwnd();
+    return layer_name_.AttachToDialogItem(kLayerName, dialog, kDialogNumber) &&
+           page_list_.AttachToDialogItem(kPageList, dialog, kDialogNumber) &&
+           make_copy_.AttachToDialogItem(kMakeCopy, dialog, kDialogNumber);
+}
+
+bool CQB_VemoSendLayerDialog::OnInitDialog() {
+    BindControls();
+    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
+    CQB_VemoPage* current = document != nullptr ? document->current_page : nullptr;
+    const bool one = current != nullptr && current->selection.objects.size() == 1;
+    layer_name_.SetText(one ? current->selection.objects.front()->name.c_str() : kSeveralObjects);
+    page_list_.ResetContent();
+    targets_.clear();
+    if (document != nullptr) {
+        for (const auto& page : document->pages) {
+            if (page.get() != current) {
+                targets_.push_back(page.get());
+                page_list_.AddString(page->name.c_str());
+            }
+        }
+    }
+    page_list_.SetSelection(0);
+    return true;
+}
+
+bool CQB_VemoSendLayerDialog::SendToPage() {
+    const int entry = page_list_.GetSelection();
+    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
+    CQB_VemoPage* current = document != nullptr ? document->current_page : nullptr;
+    if (entry < 0 || static_cast<std::size_t>(entry) >= targets_.size() || current == nullptr ||
+        !action_) {
+        return false;
+    }
+    const bool keep = make_copy_.GetCheck();
+    if (!current->selection.SendToPage(targets_[static_cast<std::size_t>(entry)], keep,
+                                       action_.get())) {
+        return false;
+    }
+    action_->Finish();
+    action_->SnapshotPageAfter(0);
+    workspace_.AddUndoAction(std::move(action_));
+    if (!keep) {
+        workspace_.OnSelectionChanged(&current->selection, 0);
+        workspace_.RedrawCanvas(0);
+    }
+    return true;
+}
+
+bool CQB_VemoSendLayerDialog::OnCommand(int command_id, MSG*) {
+    if (command_id == IDOK) {
+        SendToPage();
+        EndDialog(IDOK);
+        return true;
+    }
+    if (command_id == IDCANCEL) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
+void CQB_VemoWorkspaceUI::OnSendLayerToPage() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->pages.size() < 2) {
+        return;
+    }
+    CQB_VemoSendLayerDialog dialog(*this);
+    dialog.Run(GetWindowHandle());
+}
