@@ -169,6 +169,7 @@ bool CQB_VemoTileEdge::IsValid() const {
 
 void CQB_VemoTilingSettings::drop_tiles() {
     edge.reset();
+    current_ = nullptr;
     tiles.clear();
 }
 
