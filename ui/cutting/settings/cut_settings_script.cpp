@@ -208,6 +208,21 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
     return true;
 }
 
+namespace {
+
+// A press in the middle of a list's row at x, moved to y and released there.
+void press_list_row(::win::HWND list, int row_height, int row, int x, int to_y) {
+    const int y = row * row_height + row_height / 2;
+    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
+    if (to_y != y) {
+        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
+                            ::win::MAKELPARAM(x, to_y));
+    }
+    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
+}
+
+}  // namespace
+
 bool select_cut_settings_tab(int index) {
     ScriptWindow& held = script_window();
     if (held.window == nullptr || index < 0 ||
@@ -225,14 +240,7 @@ bool press_cut_color_row(int row, int x, int to_y) {
     if (pane == nullptr || row < 0 || row >= pane->List().RowCount()) {
         return false;
     }
-    const ::win::HWND list = pane->List().GetHwnd();
-    const int y = row * CQB_VemoControlCutColors::kRowHeight + CQB_VemoControlCutColors::kRowHeight / 2;
-    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
-    if (to_y != y) {
-        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
-                            ::win::MAKELPARAM(x, to_y));
-    }
-    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
+    press_list_row(pane->List().GetHwnd(), CQB_VemoControlCutColors::kRowHeight, row, x, to_y);
     return true;
 }
 
@@ -284,15 +292,7 @@ bool press_cut_tile_row(int row, int x, int to_y) {
     if (pane == nullptr || row < 0 || row >= pane->List().RowCount()) {
         return false;
     }
-    constexpr int kRow = CQB_VemoControlCutTiles::kRowHeight;
-    const ::win::HWND list = pane->List().GetHwnd();
-    const int y = row * kRow + kRow / 2;
-    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
-    if (to_y != y) {
-        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
-                            ::win::MAKELPARAM(x, to_y));
-    }
-    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
+    press_list_row(pane->List().GetHwnd(), CQB_VemoControlCutTiles::kRowHeight, row, x, to_y);
     return true;
 }
 

@@ -20,15 +20,8 @@ using CopiesPane = CQB_VemoCutSettings2Pane_Weed;
 
 namespace {
 
-int notification_of(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
-}
-
-void bind(CQB_Dialog& pane, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, pane.GetHwnd(), pane.DialogNumber())) {
-        pane.AddControl(&control);
-    }
-}
+using tarnix::ui::bind_pane_control;
+using tarnix::ui::command_notification;
 
 std::wstring widen(const char* text) {
     return std::wstring(text, text + std::char_traits<char>::length(text));
@@ -59,12 +52,12 @@ bool TilesPane::OnInitDialog() {
 }
 
 bool TilesPane::BindControls() {
-    bind(*this, cut_tiles_, kCutTiles);
-    bind(*this, check_all_, kCheckAll);
+    bind_pane_control(*this, cut_tiles_, kCutTiles);
+    bind_pane_control(*this, check_all_, kCheckAll);
     scrolling_.SetUp(*this, kScrollBar, kList, list_);
     list_.SetScrollBar(&scrolling_.Bar());
-    bind(*this, preview_, kPreview);
-    bind(*this, edit_, kEditTiles);
+    bind_pane_control(*this, preview_, kPreview);
+    bind_pane_control(*this, edit_, kEditTiles);
     preview_.TileEvent().Subscribe([this](CQB_VemoTilingData_Tile*) {
         list_.CancelDrag();
         list_.Redraw();
@@ -115,7 +108,7 @@ void TilesPane::show_tiles(bool on) {
 }
 
 bool TilesPane::OnCommand(int command_id, MSG* msg) {
-    if (notification_of(msg) != BN_CLICKED) {
+    if (command_notification(msg) != BN_CLICKED) {
         return command_id == kCutTiles || command_id == kCheckAll || command_id == kEditTiles;
     }
     switch (command_id) {
@@ -230,18 +223,18 @@ bool CopiesPane::OnInitDialog() {
 }
 
 bool CopiesPane::BindControls() {
-    bind(*this, cut_copies_, kCutCopies);
-    bind(*this, layout_size_, kLayoutSize);
-    bind(*this, copy_count_, kCopyCount);
-    bind(*this, grid_size_, kGridSize);
-    bind(*this, match_, kMatchWorkspace);
-    bind(*this, width_, kWidth);
-    bind(*this, length_, kLength);
-    bind(*this, auto_fit_, kAutoFit);
-    bind(*this, columns_, kColumns);
-    bind(*this, column_spacing_, kColumnSpacing);
-    bind(*this, rows_, kRows);
-    bind(*this, row_spacing_, kRowSpacing);
+    bind_pane_control(*this, cut_copies_, kCutCopies);
+    bind_pane_control(*this, layout_size_, kLayoutSize);
+    bind_pane_control(*this, copy_count_, kCopyCount);
+    bind_pane_control(*this, grid_size_, kGridSize);
+    bind_pane_control(*this, match_, kMatchWorkspace);
+    bind_pane_control(*this, width_, kWidth);
+    bind_pane_control(*this, length_, kLength);
+    bind_pane_control(*this, auto_fit_, kAutoFit);
+    bind_pane_control(*this, columns_, kColumns);
+    bind_pane_control(*this, column_spacing_, kColumnSpacing);
+    bind_pane_control(*this, rows_, kRows);
+    bind_pane_control(*this, row_spacing_, kRowSpacing);
     return true;
 }
 
@@ -578,7 +571,7 @@ bool CopiesPane::OnCommand(int command_id, MSG* msg) {
     if (command_id != kCutCopies && command_id != kMatchWorkspace && command_id != kAutoFit) {
         return false;
     }
-    if (notification_of(msg) != BN_CLICKED) {
+    if (command_notification(msg) != BN_CLICKED) {
         return true;
     }
     switch (command_id) {
