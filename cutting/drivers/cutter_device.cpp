@@ -437,7 +437,7 @@ void CQB_VemoDevice::LayoutCopies() {
     copyStepX = truncate_device(std::fabs(x2 - x1) + spacing_down);
     copyStepY = truncate_device(std::fabs(y2 - y1) + spacing_across);
     // Copies are bounded: each multiplies the commands sent.
-    constexpr std::int32_t kMaxCopies = CQB_VemoCutJobList::kMaxCopiesPerSide;
+    constexpr std::int32_t kMaxCopies = 1000;
     const std::int32_t across = std::clamp(jobList->copies_across, 1, kMaxCopies);
     const std::int32_t down = std::clamp(jobList->copies_down, 1, kMaxCopies);
     if (progress != nullptr) {

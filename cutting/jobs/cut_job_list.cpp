@@ -380,29 +380,24 @@ void CQB_VemoCutJobList::ComputeLayoutSize(double* width, double* height) const 
     *height = ((rotated != 0 ? w : h) + spacing_down) * copies_down;
 }
 
-bool CQB_VemoCutJobList::GetLayoutExtent(double* width, double* height) const {
-    double w = 0;
-    double h = 0;
-    const bool any = enabled_size(&w, &h);
-    *width = w / CQB_VemoCutter::kInternalUnitsPerInch;
-    *height = h / CQB_VemoCutter::kInternalUnitsPerInch;
-    return any;
-}
-
 void CQB_VemoCutJobList::FitCopiesToMaterial() {
     double w = 0;
     double h = 0;
-    GetLayoutExtent(&w, &h);
+    enabled_size(&w, &h);
+    // The bounds are internal units; the material is in inches.
+    w /= CQB_VemoCutter::kInternalUnitsPerInch;
+    h /= CQB_VemoCutter::kInternalUnitsPerInch;
     const double across = (rotated != 0 ? h : w) + spacing_across;
     const double down = (rotated != 0 ? w : h) + spacing_down;
-    // A zero step would fit without end: one copy then. The device lays out at most
-    // kMaxCopiesPerSide a side, so a fitted count never goes past it either.
+    // A zero step would fit without end: one copy then. The device lays out at most 1000 a
+    // side, so a fitted count never goes past that either.
+    static constexpr double kMaxCopiesPerSide = 1000;
     auto fit = [](double length, double step) {
         if (!(step > 0)) {
             return std::int32_t{1};
         }
         return static_cast<std::int32_t>(
-            std::clamp(std::floor(length / step), 1.0, double(kMaxCopiesPerSide)));
+            std::clamp(std::floor(length / step), 1.0, kMaxCopiesPerSide));
     };
     copies_across = fit(material_width, across);
     copies_down = fit(material_height, down);

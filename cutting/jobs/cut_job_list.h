@@ -34,8 +34,6 @@ struct CQB_VemoCutJobOptions {
 class CQB_VemoCutJobList {
 public:
     using JobVector = std::vector<std::unique_ptr<CQB_VemoCutJob>>;
-    // Copies laid out along one side at most.
-    static constexpr std::int32_t kMaxCopiesPerSide = 1000;
 
     CQB_VemoCutJobList();
     CQB_VemoCutJobList(const CQB_VemoCutJobList&) = delete;
@@ -69,9 +67,6 @@ public:
     bool GetBounds(tarnix::geometry::Box& box) const;
     void GetPixelBounds(std::int32_t rect[4]) const;
     void ComputeLayoutSize(double* width, double* height) const;
-    // Width and height, in inches, of the enabled colour groups' objects; false without any.
-    bool GetLayoutExtent(double* width, double* height) const;
-    // Columns and rows of the layout that fit the material, each 1 to kMaxCopiesPerSide.
     void FitCopiesToMaterial();
 
     // Steps of BuildJobs.

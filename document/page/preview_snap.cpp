@@ -279,12 +279,6 @@ void CQB_VemoPreviewList::DrawTileGrid(CQB_DrawContext& ctx) {
         cairo_set_source_rgb(cr, 1, 0, 0);
         cairo_stroke(cr);
     }
-    if (const CQB_VemoTilingData_Tile* current = tiling->CurrentTile()) {
-        cairo_rectangle(cr, current->l, current->t, current->r - current->l,
-                        current->b - current->t);
-        cairo_set_source_rgb(cr, 0, 1, 0);
-        cairo_stroke(cr);
-    }
     if (has_media) {
         cairo_rectangle(cr, media[0], media[1], media[2] - media[0], media[3] - media[1]);
         cairo_set_source_rgb(cr, 0, 1, 0);

@@ -169,7 +169,6 @@ bool CQB_VemoTileEdge::IsValid() const {
 
 void CQB_VemoTilingSettings::drop_tiles() {
     edge.reset();
-    current_ = nullptr;
     tiles.clear();
 }
 

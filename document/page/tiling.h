@@ -114,10 +114,6 @@ struct CQB_VemoTilingSettings {
     bool SplitTileAtX(double x, double y);
     bool MoveTile(std::int32_t from, std::int32_t to);
     void ReplaceWithSingleTile(const std::int32_t rect[4]);
-    // The tile the cut window's list marks; null when none is, or when it is no longer one of
-    // these tiles.
-    CQB_VemoTilingData_Tile* CurrentTile() const { return owns(current_) ? current_ : nullptr; }
-    void SetCurrentTile(CQB_VemoTilingData_Tile* tile) { current_ = tile; }
 
     std::vector<std::unique_ptr<CQB_VemoTilingData_Tile>> tiles;
     std::unique_ptr<CQB_VemoTileEdge> edge;
@@ -134,7 +130,6 @@ struct CQB_VemoTilingSettings {
     bool row_overlap = false;
 
 private:
-    CQB_VemoTilingData_Tile* current_ = nullptr;
     // A usable grid value taken, the grid recomputed when it changed; false when unusable.
     template <typename T>
     bool set_grid_value(T& field, T value, bool usable) {

@@ -234,14 +234,14 @@ TEST_F(CutExtraPanes, TheCheckColumnTogglesAndBeyondItADragBegins) {
         ui_->click(hwnd, POINT{x, kRow + 40});
         ui_->pump();
         EXPECT_NE(second->active, before) << x;
-        EXPECT_EQ(tiling().CurrentTile(), second) << x;
+        EXPECT_EQ(list().GetCurrentRow(), second) << x;
         EXPECT_EQ(list().GetDragState(), CQB_VemoControlCutTiles::kIdle) << x;
     }
     ui_->advance(1000);
     ui_->press(hwnd, POINT{21, 40});
     ui_->pump();
     EXPECT_EQ(list().GetDragState(), CQB_VemoControlCutTiles::kArmed);
-    EXPECT_EQ(tiling().CurrentTile(), tiling().tiles[0].get());
+    EXPECT_EQ(list().GetCurrentRow(), tiling().tiles[0].get());
     EXPECT_TRUE(tiling().tiles[0]->active);
     ui_->release(hwnd, POINT{21, 40});
     ui_->pump();
@@ -249,7 +249,7 @@ TEST_F(CutExtraPanes, TheCheckColumnTogglesAndBeyondItADragBegins) {
     ui_->advance(1000);
     ui_->click(hwnd, POINT{100, 2 * kRow + 10});
     ui_->pump();
-    EXPECT_EQ(tiling().CurrentTile(), nullptr);
+    EXPECT_EQ(list().GetCurrentRow(), nullptr);
 }
 
 TEST_F(CutExtraPanes, DropsReorderTilesButNotOnTheirOwnLines) {
@@ -266,18 +266,21 @@ TEST_F(CutExtraPanes, DropsReorderTilesButNotOnTheirOwnLines) {
     EXPECT_EQ(order(), (std::vector<Tile*>{start[1], start[0]}));
 }
 
-TEST_F(CutExtraPanes, AFirstRowPastTheEndScrollsBackAScreen) {
+TEST_F(CutExtraPanes, RemovingTilesBelowTheFirstVisibleRowScrollsBack) {
     GetAppSettings().cuttiles = true;
     open();
     show_tab(kTilesTab);
     tiling().SetColEven(12);
     list().SetTiling(&tiling(), {}, &tiles().Preview());
     ASSERT_EQ(list().RowCount(), 12);
-    const int page = (list().VisibleHeight() + kRow - 1) / kRow;
-    ASSERT_LT(page, 12);
-    list().View()->SetScrollPos(0, 14);
+    list().SetScrollPosition(0, 12);
+    const int first = list().GetScrollRow();
+    ASSERT_GT(first, 2);
+    // Two tiles left: the first visible row lies past them.
+    tiling().SetColEven(2);
     list().Redraw();
-    EXPECT_EQ(list().GetScrollRow(), 14 - page);
+    EXPECT_EQ(list().GetScrollRow(), 0);
+    EXPECT_EQ(list().RowCount(), 2);
 }
 
 TEST_F(CutExtraPanes, PreviewClicksToggleTilesBordersIncluded) {

@@ -45,6 +45,35 @@ bool CQB_VemoControlCutTilePreview::OnAttached() {
     return CQB_VemoControlTilePreview::OnAttached();
 }
 
+const CQB_VemoTilingData_Tile* CQB_VemoControlCutTilePreview::CurrentTile() const {
+    if (tiling_ == nullptr || current_ == nullptr) {
+        return nullptr;
+    }
+    for (const auto& tile : tiling_->tiles) {
+        if (tile.get() == current_) {
+            return current_;
+        }
+    }
+    return nullptr;
+}
+
+void CQB_VemoControlCutTilePreview::DrawOverlay() {
+    CQB_VemoControlTilePreview::DrawOverlay();
+    const CQB_VemoTilingData_Tile* current = CurrentTile();
+    cairo_t* cr = buffer_.Cairo();
+    if (current == nullptr || cr == nullptr) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_scale(cr, list_.scale, list_.scale);
+    cairo_translate(cr, list_.offset_x, list_.offset_y);
+    cairo_rectangle(cr, current->l, current->t, current->r - current->l, current->b - current->t);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 bool CQB_VemoControlCutTilePreview::OnButtonDown(int x, int y, WPARAM) {
     if (!IsPreviewEnabled()) {
         return false;
@@ -75,7 +104,10 @@ void CQB_VemoControlCutTiles::SetTiling(CQB_VemoTilingSettings* tiling,
     tiling_ = tiling;
     layers_ = std::move(layers);
     preview_ = preview;
-    current_ = tiling != nullptr ? tiling->CurrentTile() : nullptr;
+    current_ = nullptr;
+    if (preview_ != nullptr) {
+        preview_->SetCurrentTile(nullptr);
+    }
     drag_state_ = kIdle;
     reset_scrolling();
 }
@@ -96,10 +128,8 @@ bool CQB_VemoControlCutTiles::move_row(int from, int to) {
 }
 
 void CQB_VemoControlCutTiles::on_press(Group* row) {
-    if (tiling_ != nullptr) {
-        tiling_->SetCurrentTile(row);
-    }
-    if (preview_ != nullptr && row != nullptr) {
+    if (preview_ != nullptr) {
+        preview_->SetCurrentTile(row);
         preview_->RedrawTiles();
     }
 }

@@ -34,6 +34,11 @@ public:
     void RedrawTiles() { Redraw(); }
     // Binds the current page's tiling again (the page's tiles may have been rebuilt).
     void BindTiling();
+    // The tiles and the current tile outlined in green.
+    void DrawOverlay() override;
+    // The tile the list marks; null when none is or it is no longer one of the tiling's.
+    void SetCurrentTile(const CQB_VemoTilingData_Tile* tile) { current_ = tile; }
+    const CQB_VemoTilingData_Tile* CurrentTile() const;
 
     TQB_Event<CQB_VemoTilingData_Tile*>& TileEvent() { return tile_event_; }
     CQB_VemoTilingSettings* Tiling() const { return tiling_; }
@@ -45,6 +50,7 @@ private:
 
     CQB_VemoDocument* document_;
     CQB_VemoTilingSettings* tiling_ = nullptr;
+    const CQB_VemoTilingData_Tile* current_ = nullptr;
     TQB_Event<CQB_VemoTilingData_Tile*> tile_event_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/settings/app_settings.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "document/doc/document.h"
+#include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "platform/win/message.h"
@@ -161,7 +162,29 @@ bool TilesPane::OnMessage(MSG* msg) {
 
 CQB_VemoCopiesLayout CQB_VemoCopiesLayout::Of(const CQB_VemoCutJobList& jobs) {
     CQB_VemoCopiesLayout layout;
-    jobs.GetLayoutExtent(&layout.extent_x, &layout.extent_y);
+    // The enabled colour groups' objects, as the job list lays them out.
+    tarnix::geometry::Box box;
+    bool any = false;
+    for (const auto& group : jobs.color_groups.groups) {
+        if (group == nullptr || group->enabled == 0) {
+            continue;
+        }
+        for (const CQB_VemoObject* object : group->objects) {
+            if (object == nullptr) {
+                continue;
+            }
+            if (any) {
+                box.widen(object->GetBounds());
+            } else {
+                box = object->GetBounds();
+                any = true;
+            }
+        }
+    }
+    if (any) {
+        layout.extent_x = (box.x2 - box.x1) / kInternalUnitsPerInch;
+        layout.extent_y = (box.y2 - box.y1) / kInternalUnitsPerInch;
+    }
     const bool rotated = jobs.rotated != 0;
     layout.width = rotated ? layout.extent_y : layout.extent_x;
     layout.height = rotated ? layout.extent_x : layout.extent_y;
