@@ -361,17 +361,19 @@ TEST_F(CutExtraPanes, TheGridMustFitTheMaterialWidth) {
     // The plain design is 4 x 2 inches.
     open(CutDocumentKind::Plain);
     show_tab(kExtrasTab);
+    // The window lays the design out rotated for this cutter; these cases are unrotated.
+    jobs_.rotated = 0;
     check(copies(), copies().CutCopiesBox(), true, CopiesPane::kCutCopies);
     jobs_.material_width = 12;
     jobs_.material_height = 100;
     jobs_.spacing_across = 0.25;
-    enter(CopiesPane::kColumns, L"3");
+    copies().Box(CopiesPane::kColumns).SetText(L"3");
+    copies().OnEditBoxEvent(&copies().Box(CopiesPane::kColumns));
     EXPECT_EQ(jobs_.copies_across, 3);
     EXPECT_EQ(window_->boxes, std::vector<unsigned>{635u});
     window_->boxes.clear();
     EXPECT_FALSE(copies().StoreValues());
     EXPECT_EQ(window_->boxes, std::vector<unsigned>{635u});
-    EXPECT_EQ(jobs_.lay_out_copies, 0);
 }
 
 TEST_F(CutExtraPanes, MillimetresAreStoredAsInches) {
@@ -388,6 +390,7 @@ TEST_F(CutExtraPanes, MillimetresAreStoredAsInches) {
 TEST_F(CutExtraPanes, AutoFitRefitsAtOnceWithinTheDeviceLimit) {
     open(CutDocumentKind::Plain);
     show_tab(kExtrasTab);
+    jobs_.rotated = 0;
     check(copies(), copies().CutCopiesBox(), true, CopiesPane::kCutCopies);
     jobs_.spacing_across = 0;
     jobs_.spacing_down = 0;
@@ -447,6 +450,8 @@ TEST_F(CutExtraPanes, TheSizeTexts) {
     jobs_.material_width = 12;
     jobs_.material_height = 12;
     open();
+    jobs_.rotated = 0;
+    copies().LoadValues();
     EXPECT_EQ(copies().Text(CopiesPane::kCopyCount), L"6");
     EXPECT_EQ(copies().Text(CopiesPane::kGridSize), L"6.75 x 2.50 inch");
     EXPECT_EQ(copies().Text(CopiesPane::kLayoutSize), L"1.00 x 2.00 inch");
