@@ -1288,6 +1288,26 @@ bool run_script_step() {
         if (!tarnix::ui::press_cut_color_row(row, x, to_y)) {
             std::cerr << "tarnix: cut-color-row: no row " << row << "\n";
         }
+    } else if (verb == "cut-tile-row") {
+        // "cut-tile-row ROW X [TO_Y]": a press on the tile list's row at X, released at TO_Y.
+        int row = -1;
+        int x = 100;
+        int to_y = -1;
+        line >> row >> x;
+        if (!(line >> to_y)) {
+            to_y = row * 80 + 40;
+        }
+        if (!tarnix::ui::press_cut_tile_row(row, x, to_y)) {
+            std::cerr << "tarnix: cut-tile-row: no row " << row << "\n";
+        }
+    } else if (verb == "cut-copies") {
+        // "cut-copies NAME VALUE": a box or value of the Extras tab.
+        std::string name;
+        std::string value;
+        line >> name >> value;
+        if (!tarnix::ui::set_cut_copies(name, value)) {
+            std::cerr << "tarnix: cut-copies: " << name << " refused\n";
+        }
     } else if (verb == "cut-settings-port") {
         // "cut-settings-port TYPE [ADDRESS|INDEX]": the connection type and port of the window.
         int type = -1;

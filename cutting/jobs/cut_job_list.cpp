@@ -3,6 +3,7 @@
 #include "cutting/jobs/cut_job_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/files/file_path.h"
@@ -383,16 +384,23 @@ void CQB_VemoCutJobList::FitCopiesToMaterial() {
     double w = 0;
     double h = 0;
     enabled_size(&w, &h);
+    // The bounds are internal units; the material is in inches.
+    w /= CQB_VemoCutter::kInternalUnitsPerInch;
+    h /= CQB_VemoCutter::kInternalUnitsPerInch;
     const double across = (rotated != 0 ? h : w) + spacing_across;
     const double down = (rotated != 0 ? w : h) + spacing_down;
-    // A zero step would fit without end; keep one copy then, and a sane cap.
-    constexpr double kMaxCopies = 10000;
-    copies_across = across > 0 ? static_cast<std::int32_t>(
-                                     std::clamp(material_width / across, 0.0, kMaxCopies))
-                               : 1;
-    copies_down = down > 0 ? static_cast<std::int32_t>(
-                                 std::clamp(material_height / down, 0.0, kMaxCopies))
-                           : 1;
+    // A zero step would fit without end: one copy then. The device lays out at most 1000 a
+    // side, so a fitted count never goes past that either.
+    static constexpr double kMaxCopiesPerSide = 1000;
+    auto fit = [](double length, double step) {
+        if (!(step > 0)) {
+            return std::int32_t{1};
+        }
+        return static_cast<std::int32_t>(
+            std::clamp(std::floor(length / step), 1.0, kMaxCopiesPerSide));
+    };
+    copies_across = fit(material_width, across);
+    copies_down = fit(material_height, down);
 }
 
 std::unique_ptr<CQB_VemoCutterSettingsToolData> CreateToolDataForObject(

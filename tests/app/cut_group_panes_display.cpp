@@ -33,7 +33,7 @@ TEST(CutGroupPanesRun, ScriptedColourTabTogglesItsRowAndRefusesTheCut) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::string open = tarnix::test::read_text(dir / "open.txt");
-    for (const char* line : {"tabs 3\n", "tab 2\n", ":1\n",
+    for (const char* line : {"tabs 5\n", "tab 2\n", ":1\n",
                              "color-jobs Cut each color separately (Separate jobs)|Cut all colors "
                              "(Single job)\n",
                              "layer-jobs Separate jobs"}) {

@@ -35,7 +35,7 @@ TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
     const std::string open = tarnix::test::read_text(dir / "open.txt");
     for (const char* line : {"shown cut 1\n", "shown print-and-cut 1\n", "shown save-to-file 1\n",
                              "shown set-origin 0\n", "shown cut-order 1\n", "shown jog-pad 0\n",
-                             "tabs 3\n", "cut-modes WYSIWYG|Origin Point|Center Point\n",
+                             "tabs 5\n", "cut-modes WYSIWYG|Origin Point|Center Point\n",
                              "end-code 0\n"}) {
         EXPECT_NE(open.find(line), std::string::npos) << line << open;
     }

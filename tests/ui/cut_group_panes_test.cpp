@@ -198,10 +198,10 @@ constexpr std::uint32_t kBlueRef = 0xFF0000;  // COLORREF of blue
 
 TEST_F(CutGroupPanes, TheTabsInOrderWithTheirLists) {
     open();
-    ASSERT_EQ(window_->GetPanes().size(), 3u);
+    ASSERT_EQ(window_->GetPanes().size(), 5u);
     EXPECT_EQ(window_->IndexOfPane(window_->GetLayersPane()), 1);
     EXPECT_EQ(window_->IndexOfPane(window_->GetCutByColorPane()), 2);
-    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 5);
     EXPECT_EQ(color_list().RowCount(), 2);
     EXPECT_EQ(colors().JobModeList().GetCount(), 2);
     EXPECT_EQ(colors().ColorKindList().GetItemText(1), L"Stroke color");

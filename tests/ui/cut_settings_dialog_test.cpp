@@ -598,11 +598,11 @@ TEST_F(CutSettingsWindow, ThePageCountBoxStoresIntoTheModel) {
     EXPECT_EQ(model()->pages, 7);
 }
 
-TEST_F(CutSettingsWindow, GeneralLayersAndCutByColorAreTheTabs) {
+TEST_F(CutSettingsWindow, GeneralLayersCutByColorTilesAndExtrasAreTheTabs) {
     open();
-    ASSERT_EQ(window_->GetPanes().size(), 3u);
+    ASSERT_EQ(window_->GetPanes().size(), 5u);
     EXPECT_EQ(window_->IndexOfPane(window_->GetGeneralPane()), 0);
-    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(window_->GetTab().GetHwnd(), TCM_GETITEMCOUNT, 0, 0), 5);
     EXPECT_EQ(window_->GetTab().GetSelection(), 0);
 }
 

@@ -222,12 +222,20 @@ TEST(CutJobList, LayoutSizeAndFittedCopies) {
     EXPECT_NEAR(w, 3.3, 1e-9);
     EXPECT_NEAR(h, 4.2, 1e-9);
 
+    // Fitting works in inches: the bounds are internal units, 96 an inch.
+    object->bounds = box(0, 0, 192, 96);
     list.rotated = 0;
     list.material_width = 12;
     list.material_height = 12;
     list.FitCopiesToMaterial();
     EXPECT_EQ(list.copies_across, 5);
     EXPECT_EQ(list.copies_down, 10);
+    // The device lays out at most 1000 a side, and a material too small still holds one.
+    list.material_width = 1e9;
+    list.material_height = 0.5;
+    list.FitCopiesToMaterial();
+    EXPECT_EQ(list.copies_across, 1000);
+    EXPECT_EQ(list.copies_down, 1);
 
     // Nothing to lay out and no spacing must not divide by zero.
     List empty;

@@ -12,6 +12,7 @@
 #include "cutting/jobs/cut_job.h"
 #include "document/fills/image_object.h"
 #include "document/page/preview_snap.h"
+#include "document/page/tiling.h"
 #include "platform/sys/code_page.h"
 #include "ui/controls/custom_control.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
@@ -99,8 +100,9 @@ void draw_image_swatch(CQB_DrawContext& dc, const CQB_VemoCutByColor::ColorGroup
 // ---- The shared list ---------------------------------------------------------------------------
 
 template <class Group>
-CQB_VemoCutGroupList<Group>::CQB_VemoCutGroupList(CQB_VemoCutSettings2Dialog* owner, int left_cell)
-    : owner_(owner), left_cell_(left_cell) {
+CQB_VemoCutGroupList<Group>::CQB_VemoCutGroupList(CQB_VemoCutSettings2Dialog* owner, int left_cell,
+                                                  int row_height, int content_width)
+    : owner_(owner), left_cell_(left_cell), row_height_(row_height), content_width_(content_width) {
     font_.SetSize(kFontPixels);
 }
 
@@ -117,20 +119,20 @@ bool CQB_VemoCutGroupList<Group>::OnAttached() {
     bind_user_data();
     tarnix::ui::add_double_clicks(hwnd_);
     if (View() != nullptr) {
-        View()->SetVerticalUnit(kRowHeight);
+        View()->SetVerticalUnit(row_height_);
     }
     if (check_icon_.icon == nullptr) {
         check_icon_.icon =
             LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(kCheckIcon));
     }
-    image_.CreateSurface(kContentWidth, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);
-    overlay_.CreateSurface(kContentWidth, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);
+    image_.CreateSurface(content_width_, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);
+    overlay_.CreateSurface(content_width_, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);
     return true;
 }
 
 template <class Group>
 void CQB_VemoCutGroupList<Group>::GetContentSize(int* width, int* height) const {
-    *width = kContentWidth;
+    *width = content_width_;
     *height = RowCount();
 }
 
@@ -173,8 +175,8 @@ int CQB_VemoCutGroupList<Group>::VisibleHeight() const {
 
 template <class Group>
 int CQB_VemoCutGroupList<Group>::ScrollRange() const {
-    const int overflow = RowCount() * kRowHeight - VisibleHeight();
-    return overflow > 0 ? (overflow + kRowHeight - 1) / kRowHeight : 0;
+    const int overflow = RowCount() * row_height_ - VisibleHeight();
+    return overflow > 0 ? (overflow + row_height_ - 1) / row_height_ : 0;
 }
 
 template <class Group>
@@ -213,17 +215,23 @@ void CQB_VemoCutGroupList<Group>::Redraw() {
     const int count = RowCount();
     int first = GetScrollRow();
     const int visible = VisibleHeight();
-    const int page = std::max(1, (visible + kRowHeight - 1) / kRowHeight);
+    const int page = std::max(1, (visible + row_height_ - 1) / row_height_);
     if (first >= count && first > 0) {
         first = std::max(0, first - page);
         if (View() != nullptr) {
             View()->SetScrollPos(0, first);
         }
     }
-    // The image grows to the visible rows, never shrinks.
-    if (visible > image_.Height()) {
-        image_.CreateSurface(kContentWidth, visible, tarnix::ui::BackBuffer::kDibKind);
-        overlay_.CreateSurface(kContentWidth, visible, tarnix::ui::BackBuffer::kDibKind);
+    // The image grows to the visible rows and the client's width, never shrinks.
+    RECT client{};
+    if (hwnd_) {
+        ::win::GetClientRect(hwnd_, &client);
+    }
+    const int width = std::max({content_width_, image_.Width(), int(client.right - client.left)});
+    if (visible > image_.Height() || width > image_.Width()) {
+        const int height = std::max(visible, image_.Height());
+        image_.CreateSurface(width, height, tarnix::ui::BackBuffer::kDibKind);
+        overlay_.CreateSurface(width, height, tarnix::ui::BackBuffer::kDibKind);
     }
     if (image_.cr == nullptr) {
         return;
@@ -232,7 +240,7 @@ void CQB_VemoCutGroupList<Group>::Redraw() {
     image_.Clear(kBackground);
     for (int i = first; i < count && i - first < page; ++i) {
         const Group& group = *rows_[std::size_t(i)];
-        const int top = (i - first) * kRowHeight;
+        const int top = (i - first) * row_height_;
         draw_row_frame(group, top);
         draw_content(group, top);
     }
@@ -245,16 +253,16 @@ void CQB_VemoCutGroupList<Group>::Redraw() {
 template <class Group>
 void CQB_VemoCutGroupList<Group>::draw_row_frame(const Group& group, int top) {
     CQB_DrawContext& dc = image_;
-    const int bottom = top + kRowHeight - 1;
-    dc.FillRect(RECT{0, top, kContentWidth, top + kRowHeight},
-                &group == current_ ? kCurrentRow : kRow);
-    line(dc, 0, bottom, kContentWidth, bottom, kRowBottom);
+    const int bottom = top + row_height_ - 1;
+    const int width = std::max(content_width_, dc.Width());
+    dc.FillRect(RECT{0, top, width, top + row_height_}, &group == current_ ? kCurrentRow : kRow);
+    line(dc, 0, bottom, width, bottom, kRowBottom);
     line(dc, 0, top, 0, bottom, kWhite);
     line(dc, 0, top, left_cell_ - 1, top, kWhite);
     line(dc, left_cell_ - 1, top, left_cell_ - 1, bottom, kCellShadow);
     line(dc, 0, bottom - 1, left_cell_ - 1, bottom - 1, kCellShadow);
     line(dc, left_cell_, top, left_cell_, bottom, kBlack);
-    const int centre = top + kRowHeight / 2;
+    const int centre = top + row_height_ / 2;
     const int mark = (kCheckLeft + kCheckRight) / 2;
     line(dc, mark - 1, centre, mark + 1, centre, kBlack);
     line(dc, mark, centre - 1, mark, centre + 1, kBlack);
@@ -289,7 +297,7 @@ void CQB_VemoCutGroupList<Group>::draw_thumbnail(const void* group,
                                                  const std::vector<CQB_VemoObject*>& objects,
                                                  int left, int top) {
     const RECT box{left, top + kThumbnailMargin, left + kThumbnailSize,
-                   top + kRowHeight - kThumbnailMargin};
+                   top + row_height_ - kThumbnailMargin};
     if (!cache_thumbnails_) {
         paint_thumbnail(image_, objects, box);
         return;
@@ -327,7 +335,7 @@ void CQB_VemoCutGroupList<Group>::OnButtonDown(int x, int y) {
     if (hwnd_) {
         SetFocus(hwnd_);
     }
-    const int index = GetScrollRow() + y / kRowHeight;
+    const int index = GetScrollRow() + y / row_height_;
     Group* row = y >= 0 ? RowAt(index) : nullptr;
     on_press(row);
     current_ = row;
@@ -361,14 +369,14 @@ void CQB_VemoCutGroupList<Group>::OnMouseMove(int x, int y) {
         return;
     }
     const int first = GetScrollRow();
-    int target = y / kRowHeight + (y % kRowHeight > kRowHeight / 2 ? 1 : 0) + first;
+    int target = y / row_height_ + (y % row_height_ > row_height_ / 2 ? 1 : 0) + first;
     target_row_ = std::clamp(target, 0, RowCount());
     if (overlay_.cr == nullptr || image_.surface == nullptr) {
         return;
     }
     image_.DrawOnto(nullptr, overlay_, nullptr);
-    const int at = (target_row_ - first) * kRowHeight;
-    line(overlay_, 0, at, kContentWidth, at, kBlack);
+    const int at = (target_row_ - first) * row_height_;
+    line(overlay_, 0, at, overlay_.Width(), at, kBlack);
     present(overlay_);
 }
 
@@ -415,6 +423,7 @@ std::optional<LRESULT> CQB_VemoCutGroupList<Group>::OnWindowMessage(UINT message
 
 template class CQB_VemoCutGroupList<CQB_VemoCutByColor::ColorGroup>;
 template class CQB_VemoCutGroupList<CQB_VemoCutByMaterialPreset::Entry>;
+template class CQB_VemoCutGroupList<CQB_VemoTilingData_Tile>;
 
 // ---- The colour list ---------------------------------------------------------------------------
 

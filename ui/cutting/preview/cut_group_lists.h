@@ -38,7 +38,8 @@ public:
     static constexpr ::win::COLORREF kRow = ::win::RGB(200, 200, 200);
     enum DragState : int { kIdle = 0, kArmed = 1, kDragging = 2 };
 
-    CQB_VemoCutGroupList(CQB_VemoCutSettings2Dialog* owner, int left_cell);
+    CQB_VemoCutGroupList(CQB_VemoCutSettings2Dialog* owner, int left_cell,
+                         int row_height = kRowHeight, int content_width = kContentWidth);
     ~CQB_VemoCutGroupList() override;
     CQB_VemoCutGroupList(const CQB_VemoCutGroupList&) = delete;
     CQB_VemoCutGroupList& operator=(const CQB_VemoCutGroupList&) = delete;
@@ -97,7 +98,8 @@ protected:
 
     // Sets the bar's range and scrolls to the top, which redraws.
     void reset_scrolling();
-    void refresh_owner();
+    // After a toggle or a drop: the window's cut preview collects the groups again.
+    virtual void refresh_owner();
     void present(CQB_DrawContext& source);
     void draw_row_frame(const Group& group, int top);
     // `group` keys the cache; the picture depends on the objects alone.
@@ -115,6 +117,8 @@ protected:
     int target_row_ = 0;
     ::win::POINT down_{};
     int left_cell_;
+    int row_height_;
+    int content_width_;
     CQB_DrawContext image_;
     CQB_DrawContext overlay_;
     CQB_IconRecord check_icon_{};

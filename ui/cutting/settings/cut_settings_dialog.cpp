@@ -12,6 +12,7 @@
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "document/page/page.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
 #include "platform/win/common_controls.h"
@@ -20,6 +21,7 @@
 #include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/dialogs/cut_order_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
+#include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -217,11 +219,20 @@ bool Window::CreatePanes() {
                CQB_VemoCutSettings2Pane_CutByColor::kLogNumber)) {
         by_color_.reset();
     }
-    // Tiles and Extras come with their panes.
+    tiles_ = std::make_unique<CQB_VemoCutSettings2Pane_Tiles>(this);
+    if (!embed(*tiles_, CQB_VemoCutSettings2Pane_Tiles::kDialogId,
+               CQB_VemoCutSettings2Pane_Tiles::kLogNumber)) {
+        tiles_.reset();
+    }
+    extras_ = std::make_unique<CQB_VemoCutSettings2Pane_Weed>(this);
+    if (!embed(*extras_, CQB_VemoCutSettings2Pane_Weed::kDialogId,
+               CQB_VemoCutSettings2Pane_Weed::kLogNumber)) {
+        extras_.reset();
+    }
     const std::pair<CQB_Dialog*, unsigned> tabs[] = {
-        {general_.get(), kGeneralTab},
-        {layers_.get(), kLayersTab},
-        {by_color_.get(), kCutByColorTab},
+        {general_.get(), kGeneralTab},   {layers_.get(), kLayersTab},
+        {by_color_.get(), kCutByColorTab}, {tiles_.get(), kTilesTab},
+        {extras_.get(), kExtrasTab},
     };
     for (const auto& [pane, caption] : tabs) {
         if (pane != nullptr) {
@@ -267,8 +278,12 @@ void Window::LoadValues() {
     if (layers_ != nullptr) {
         layers_->LoadValues();
     }
-    if (by_color_ != nullptr) {
-        by_color_->LoadValues();
+    for (CQB_Dialog* pane : {static_cast<CQB_Dialog*>(by_color_.get()),
+                             static_cast<CQB_Dialog*>(tiles_.get()),
+                             static_cast<CQB_Dialog*>(extras_.get())}) {
+        if (pane != nullptr) {
+            pane->LoadValues();
+        }
     }
     preview_.SetData(&preview_data_, true);
     ZoomToFit();
@@ -285,8 +300,12 @@ bool Window::StoreValues() {
     if (layers_ != nullptr && !layers_->StoreValues()) {
         return false;
     }
-    if (by_color_ != nullptr && !by_color_->StoreValues()) {
-        return false;
+    for (CQB_Dialog* pane : {static_cast<CQB_Dialog*>(by_color_.get()),
+                             static_cast<CQB_Dialog*>(tiles_.get()),
+                             static_cast<CQB_Dialog*>(extras_.get())}) {
+        if (pane != nullptr && !pane->StoreValues()) {
+            return false;
+        }
     }
     if (jobs_ == nullptr) {
         return true;
@@ -301,11 +320,20 @@ bool Window::StoreValues() {
     // The driver keeps to the selection by the list's flag.
     jobs_->selected_only = m != nullptr && m->cut_selection_only ? 1 : 0;
     CQB_VemoCutter* cutter = device_ != nullptr ? device_->cutter : nullptr;
-    if (jobs_->BuildJobs(options, cutter) <= 0 || !jobs_->HasCutObjects()) {
+    if (jobs_->BuildJobs(options, cutter) <= 0 || !jobs_->HasCutObjects() || !any_tile_to_cut()) {
         ShowErrorBox(133, 415);
         return false;
     }
     return true;
+}
+
+bool Window::any_tile_to_cut() const {
+    if (jobs_ == nullptr || jobs_->tiles_on == 0 || document_ == nullptr ||
+        document_->current_page == nullptr) {
+        return true;
+    }
+    const auto& tiles = document_->current_page->tiling.tiles;
+    return std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->active; });
 }
 
 // ---- Ending ------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ class CQB_VemoCutJobList;
 class CQB_VemoCutSettings2Pane_CutByColor;
 class CQB_VemoCutSettings2Pane_General4;
 class CQB_VemoCutSettings2Pane_Layers;
+class CQB_VemoCutSettings2Pane_Tiles;
+class CQB_VemoCutSettings2Pane_Weed;
 class CQB_VemoCutUI;
 class CQB_VemoDevice;
 class CQB_VemoDocument;
@@ -154,6 +156,8 @@ public:
     CQB_VemoCutSettings2Pane_General4* GetGeneralPane() const { return general_.get(); }
     CQB_VemoCutSettings2Pane_Layers* GetLayersPane() const { return layers_.get(); }
     CQB_VemoCutSettings2Pane_CutByColor* GetCutByColorPane() const { return by_color_.get(); }
+    CQB_VemoCutSettings2Pane_Tiles* GetTilesPane() const { return tiles_.get(); }
+    CQB_VemoCutSettings2Pane_Weed* GetExtrasPane() const { return extras_.get(); }
     const std::vector<CQB_Dialog*>& GetPanes() const { return panes_; }
     CQB_ControlTab& GetTab() { return tab_; }
     CQB_VemoControlCutPreview& GetPreview() { return preview_; }
@@ -175,6 +179,8 @@ protected:
     std::unique_ptr<CQB_VemoCutSettings2Pane_General4> general_;
     std::unique_ptr<CQB_VemoCutSettings2Pane_Layers> layers_;
     std::unique_ptr<CQB_VemoCutSettings2Pane_CutByColor> by_color_;
+    std::unique_ptr<CQB_VemoCutSettings2Pane_Tiles> tiles_;
+    std::unique_ptr<CQB_VemoCutSettings2Pane_Weed> extras_;
     std::vector<CQB_Dialog*> panes_;
     CQB_ControlTab tab_;
     CQB_WebBrowserControl hint_browser_;
@@ -209,5 +215,7 @@ protected:
 
 private:
     static bool jog_filter(void* user, int x, int y);
+    // With tiled cutting on, whether any tile of the page is switched on.
+    bool any_tile_to_cut() const;
     std::uint32_t feature_word(int which) const;
 };

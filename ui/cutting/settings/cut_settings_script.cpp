@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
+#include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -133,6 +134,23 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
         out << "layer-groups " << layer_rows(pane->List()) << "\n";
         out << "layer-jobs " << entries(pane->JobModeList()) << "\n";
     }
+    if (CQB_VemoCutSettings2Pane_Tiles* pane = window.GetTilesPane()) {
+        // One letter a tile in list order: 1 switched on, 0 off.
+        std::string flags;
+        if (const CQB_VemoTilingSettings* tiling = pane->List().GetTiling()) {
+            for (const auto& tile : tiling->tiles) {
+                flags += tile->active ? '1' : '0';
+            }
+        }
+        out << "cut-tiles " << (pane->CutTilesBox().GetCheck() ? 1 : 0) << " tiles " << flags
+            << "\n";
+    }
+    if (CQB_VemoCutSettings2Pane_Weed* pane = window.GetExtrasPane()) {
+        using P = CQB_VemoCutSettings2Pane_Weed;
+        out << "copies " << (pane->CutCopiesBox().GetCheck() ? 1 : 0) << " total "
+            << utf8(pane->Text(P::kCopyCount)) << " grid " << utf8(pane->Text(P::kGridSize))
+            << "\n";
+    }
     char zoom[32];
     std::snprintf(zoom, sizeof zoom, "%.2f", window.GetPreview().zoom);
     out << "zoom " << zoom << "\n";
@@ -190,6 +208,21 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
     return true;
 }
 
+namespace {
+
+// A press in the middle of a list's row at x, moved to y and released there.
+void press_list_row(::win::HWND list, int row_height, int row, int x, int to_y) {
+    const int y = row * row_height + row_height / 2;
+    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
+    if (to_y != y) {
+        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
+                            ::win::MAKELPARAM(x, to_y));
+    }
+    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
+}
+
+}  // namespace
+
 bool select_cut_settings_tab(int index) {
     ScriptWindow& held = script_window();
     if (held.window == nullptr || index < 0 ||
@@ -207,14 +240,7 @@ bool press_cut_color_row(int row, int x, int to_y) {
     if (pane == nullptr || row < 0 || row >= pane->List().RowCount()) {
         return false;
     }
-    const ::win::HWND list = pane->List().GetHwnd();
-    const int y = row * CQB_VemoControlCutColors::kRowHeight + CQB_VemoControlCutColors::kRowHeight / 2;
-    ::win::SendMessageW(list, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
-    if (to_y != y) {
-        ::win::SendMessageW(list, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON,
-                            ::win::MAKELPARAM(x, to_y));
-    }
-    ::win::SendMessageW(list, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, to_y));
+    press_list_row(pane->List().GetHwnd(), CQB_VemoControlCutColors::kRowHeight, row, x, to_y);
     return true;
 }
 
@@ -257,6 +283,60 @@ bool write_cut_settings_report(const std::string& path) {
     std::ofstream file(path);
     file << cut_settings_report(*held.window);
     return static_cast<bool>(file);
+}
+
+bool press_cut_tile_row(int row, int x, int to_y) {
+    ScriptWindow& held = script_window();
+    CQB_VemoCutSettings2Pane_Tiles* pane =
+        held.window != nullptr ? held.window->GetTilesPane() : nullptr;
+    if (pane == nullptr || row < 0 || row >= pane->List().RowCount()) {
+        return false;
+    }
+    press_list_row(pane->List().GetHwnd(), CQB_VemoControlCutTiles::kRowHeight, row, x, to_y);
+    return true;
+}
+
+bool set_cut_copies(const std::string& name, const std::string& value) {
+    ScriptWindow& held = script_window();
+    CQB_VemoCutSettings2Pane_Weed* pane =
+        held.window != nullptr ? held.window->GetExtrasPane() : nullptr;
+    if (pane == nullptr) {
+        return false;
+    }
+    using P = CQB_VemoCutSettings2Pane_Weed;
+    const struct {
+        const char* name;
+        int item;
+        CQB_ControlCheckBox* box;
+    } checks[] = {{"on", P::kCutCopies, &pane->CutCopiesBox()},
+                  {"match", P::kMatchWorkspace, &pane->MatchBox()},
+                  {"autofit", P::kAutoFit, &pane->AutoFitBox()}};
+    for (const auto& c : checks) {
+        if (name == c.name) {
+            c.box->SetCheck(value != "0");
+            ::win::SendMessageW(pane->GetHwnd(), ::win::WM_COMMAND,
+                                ::win::MAKEWPARAM(c.item, ::win::BN_CLICKED),
+                                ::win::handle_param(c.box->GetHwnd()));
+            return true;
+        }
+    }
+    const struct {
+        const char* name;
+        P::Item item;
+    } boxes[] = {{"width", P::kWidth},         {"length", P::kLength},
+                 {"columns", P::kColumns},     {"rows", P::kRows},
+                 {"column-spacing", P::kColumnSpacing}, {"row-spacing", P::kRowSpacing}};
+    for (const auto& b : boxes) {
+        if (name == b.name) {
+            CQB_WString text;
+            text.SetUtf8(value.c_str());
+            CQB_ControlEditBox& box = pane->Box(b.item);
+            box.SetText(text.c_str());
+            pane->OnEditBoxEvent(&box);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tarnix::ui

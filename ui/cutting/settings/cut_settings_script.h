@@ -34,5 +34,11 @@ bool select_cut_settings_tab(int index);
 // The colour list under the mouse: a press on row ROW at x, moved to y (list client
 // coordinates) and released there; a press that does not move is a click.
 bool press_cut_color_row(int row, int x, int to_y);
+// The same on the Tiles tab's tile list.
+bool press_cut_tile_row(int row, int x, int to_y);
+// The Extras tab: NAME "on", "match" or "autofit" checks its box (VALUE 0 clears it); "width",
+// "length", "columns", "rows", "column-spacing" or "row-spacing" takes VALUE as typed and left.
+// False when no window is open or the name is unknown.
+bool set_cut_copies(const std::string& name, const std::string& value);
 
 }  // namespace tarnix::ui

@@ -24,13 +24,11 @@ using Entry = CQB_VemoCutByMaterialPreset::Entry;
 namespace {
 
 int notification_of(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
+    return tarnix::ui::command_notification(msg);
 }
 
 void bind(CQB_Dialog& pane, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, pane.GetHwnd(), pane.DialogNumber())) {
-        pane.AddControl(&control);
-    }
+    tarnix::ui::bind_pane_control(pane, control, item);
 }
 
 CQB_VemoCutter* device_cutter(const CQB_VemoCutSettings2Dialog* window) {
@@ -46,6 +44,16 @@ CQB_VemoCutterSettings* device_model(const CQB_VemoCutSettings2Dialog* window) {
 }  // namespace
 
 namespace tarnix::ui {
+
+void bind_pane_control(CQB_Dialog& pane, CQB_Control& control, int item) {
+    if (control.AttachToDialogItem(item, pane.GetHwnd(), pane.DialogNumber())) {
+        pane.AddControl(&control);
+    }
+}
+
+int command_notification(const MSG* msg) {
+    return msg != nullptr ? HIWORD(msg->wParam) : 0;
+}
 
 void GroupListScrolling::SetUp(CQB_Dialog& pane, int bar_item, int list_item,
                                CQB_ControlScrollViewContent& list) {
