@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "platform/win/clock.h"
 #include "platform/win/detail/state.h"
@@ -244,6 +245,13 @@ WPARAM key_flags(const ThreadQueue& q) {
     return f;
 }
 
+// A group box only frames its siblings: a click on the controls inside it must reach them,
+// whichever of them lies higher.
+bool passes_hits_through(const Window& w) {
+    return w.cls && wcscasecmp(w.cls->name.c_str(), L"Button") == 0 &&
+           (w.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 // The window under a point of the top-level's client area; disabled windows are found too,
 // so that they swallow the input.
 HWND hit_test(HWND top, POINT screen) {
@@ -267,7 +275,7 @@ HWND hit_test(HWND top, POINT screen) {
         for (HWND c : fw->children) {
             Window* cw = find(c);
             if (cw && (cw->style & WS_VISIBLE) && x >= cw->rect.left && x < cw->rect.right &&
-                y >= cw->rect.top && y < cw->rect.bottom) {
+                y >= cw->rect.top && y < cw->rect.bottom && !passes_hits_through(*cw)) {
                 next = c;
                 break;
             }

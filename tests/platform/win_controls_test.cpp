@@ -75,6 +75,25 @@ TEST(WinControls, EditBoxSelectionClipboardAndNotifications) {
     DestroyWindow(parent);
 }
 
+TEST(WinControls, AClickInsideAGroupBoxReachesTheButtonItFrames) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    // Made first, the frame lies above the button, as a dialog resource lays them out.
+    HWND frame = CreateWindowExW(0, L"BUTTON", L"Guideline", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                                 10, 10, 200, 150, parent, HMENU(std::uint64_t{7}), nullptr,
+                                 nullptr);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"Add", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                  40, 100, 60, 24, parent, HMENU(std::uint64_t{8}), nullptr,
+                                  nullptr);
+    recorded().clear();
+    ui.click(button);
+    EXPECT_EQ(codes_from(button), std::vector<WORD>{BN_CLICKED});
+    recorded().clear();
+    ui.click(frame);
+    EXPECT_TRUE(codes_from(frame).empty()) << "the frame itself takes no click";
+    DestroyWindow(parent);
+}
+
 // What an owner-drawn box's parent was asked to draw: item, state and whether it was a combo row.
 struct DrawnRow {
     UINT type;

@@ -109,8 +109,7 @@ TEST_F(PageDialogs, AddPageProposesTheNextNameAndAddsOneUndoableWhitePage) {
     EXPECT_EQ(document_->pages.size(), 1u);
 }
 
-// The error box nested in the dialog is not yet answered under the harness.
-TEST_F(PageDialogs, DISABLED_RenamingIsNoUndoStepAndAnEmptyNameKeepsTheDialogOpen) {
+TEST_F(PageDialogs, RenamingIsNoUndoStepAndAnEmptyNameKeepsTheDialogOpen) {
     document_->pages[0]->name = CQB_WString(L"First");
     // The same name: nothing changes.
     run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
@@ -119,10 +118,11 @@ TEST_F(PageDialogs, DISABLED_RenamingIsNoUndoStepAndAnEmptyNameKeepsTheDialogOpe
 
     // An empty name shows the error and stays; then a new name is taken outside the history.
     bool still_open = false;
-    answers_.answer({IDOK});
     run_steps({
         [&](HWND dialog) {
             SetWindowTextW(item(dialog, CQB_VemoPageDialog::kName), L"");
+            // Armed here: the dialog's own label would pass for a message box's text.
+            answers_.answer({IDOK});
             ui_.click(item(dialog, IDOK));
         },
         [&](HWND dialog) {
@@ -226,8 +226,7 @@ protected:
     }
 };
 
-// Its Add clicks do not yet reach the dialog under the harness (nothing is added).
-TEST_F(GuidelinesDialogTest, DISABLED_AddedLinesAreStoredInInchesAndShownInTheDocumentsUnit) {
+TEST_F(GuidelinesDialogTest, AddedLinesAreStoredInInchesAndShownInTheDocumentsUnit) {
     document_->units = CQB_VemoDocument::kMillimetres;
     std::string horizontal;
     std::string vertical;
