@@ -1,6 +1,7 @@
 // Opening and switching designs in the running program: two projects opened beside the start's
 // design are listed in the Window menu with the current one checked, its item brings a design
-// forward, the title follows, and closing designs takes them off the menu.
+// forward, the title follows, and closing designs takes them off the menu. A project whose
+// pictures are gone asks for each: one is relocated through the chooser, the other ignored.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -56,14 +57,15 @@ TEST(OpenProjectRun, TheWindowMenuAndTitleFollowTheCurrentDesign) {
                                       << "menu-states " << d << "/closed.menu\n"
                                       << "close\n";
     const std::string command =
-        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" +
-        d + "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
+        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" + d +
+        "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
         TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0' '" + TARNIX_APP_PATH +
         "' --headless --nosplash --script '" + d + "/run.script' > '" + d + "/run.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "run.txt");
     const std::string out = read_all(dir / "run.txt");
-    const std::string prefix = "tarnix: title Tarnix - Vivev Design and Vinyl Cutting Software "
-                               "from ZORVEL: ";
+    const std::string prefix =
+        "tarnix: title Tarnix - Vivev Design and Vinyl Cutting Software "
+        "from ZORVEL: ";
     EXPECT_NE(out.find(prefix + "three_pages\n"), std::string::npos) << out;
     EXPECT_NE(out.find(prefix + "objects\n"), std::string::npos) << out;
     const std::string two = design_items(read_all(dir / "two.menu"));
@@ -74,6 +76,53 @@ TEST(OpenProjectRun, TheWindowMenuAndTitleFollowTheCurrentDesign) {
     // Two of the three designs are closed: one item is left.
     const std::string closed = design_items(read_all(dir / "closed.menu"));
     EXPECT_EQ(std::count(closed.begin(), closed.end(), '\n'), 1) << closed;
+    std::filesystem::remove_all(dir);
+}
+
+std::string run_script(const std::filesystem::path& dir) {
+    const std::string d = dir.string();
+    const std::string command =
+        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" + d +
+        "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
+        TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0' '" + TARNIX_APP_PATH +
+        "' --headless --nosplash --script '" + d + "/run.script' > '" + d + "/run.txt' 2>&1";
+    const int status = std::system(command.c_str());
+    return status == 0 ? read_all(dir / "run.txt")
+                       : "exit " + std::to_string(status) + "\n" + read_all(dir / "run.txt");
+}
+
+TEST(OpenProjectRun, MissingPicturesAreAskedForOneByOne) {
+    char pattern[] = "/tmp/tarnix_missing_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string d = dir.string();
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/pictures/small.png",
+                               dir / "found.png");
+    std::ofstream(dir / "lacking.tx5")
+        << "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+           "<korrand version_major=\"5\" version_minor=\"30\" product=\"tarnix2\">\n"
+           "<vemo5_data><pages current=\"0\"><page id=\"1\"><objects>\n"
+           "<image img_src2=\"/gone/a.png\" img_w=\"10\" img_h=\"10\" />\n"
+           "<image img_src2=\"/gone/b.png\" img_w=\"10\" img_h=\"10\" />\n"
+           "</objects></page></pages></vemo5_data>\n</korrand>\n</xml>\n";
+    std::ofstream(dir / "run.script") << "file-answer " << d << "/lacking.tx5\n"
+                                      << "command 57601\n"
+                                      << "texts-active " << d << "/first.txt\n"
+                                      << "file-answer " << d << "/found.png\n"
+                                      << "click-active 2436\n"
+                                      << "texts-active " << d << "/second.txt\n"
+                                      << "button-active 2\n"
+                                      << "window-title\n"
+                                      << "close\n";
+    const std::string out = run_script(dir);
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    const std::string first = read_all(dir / "first.txt");
+    EXPECT_NE(first.find("Image Missing"), std::string::npos) << first;
+    EXPECT_NE(first.find("a.png"), std::string::npos) << first;
+    const std::string second = read_all(dir / "second.txt");
+    EXPECT_NE(second.find("b.png"), std::string::npos) << second;
+    EXPECT_EQ(second.find("a.png"), std::string::npos) << second;
+    EXPECT_NE(out.find("Software from ZORVEL: lacking\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -280,7 +280,8 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
         }
         CQB_WString shown(name.c_str());
         const CQB_VemoObject* first = image->objects.empty() ? nullptr : image->objects.front();
-        if (first != nullptr && !first->name.Equals(name.c_str(), true)) {
+        // An unnamed object adds nothing; "a.png ()" would only puzzle.
+        if (first != nullptr && !first->name.IsEmpty() && !first->name.Equals(name.c_str(), true)) {
             shown.Append(L" (");
             shown.Append(first->name.c_str());
             shown.Append(L")");

@@ -1,0 +1,98 @@
+#include "ui/dialogs/image_missing_dialog.h"
+
+#include <iterator>
+#include <memory>
+
+#include "framework/dialogs/file_dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/win_defs.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+using namespace ::win;
+
+namespace {
+
+void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
+    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
+        dialog.AddControl(&control);
+    }
+}
+
+}  // namespace
+
+CQB_VemoImageMissingDialog::CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace,
+                                                       const CQB_WString& missing)
+    : workspace_(workspace), missing_(missing) {}
+
+INT_PTR CQB_VemoImageMissingDialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+}
+
+bool CQB_VemoImageMissingDialog::OnInitDialog() {
+    BindControls();
+    LoadValues();
+    return true;
+}
+
+bool CQB_VemoImageMissingDialog::BindControls() {
+    bind(*this, path_, kPathText);
+    bind(*this, relocate_, kRelocate);
+    return true;
+}
+
+void CQB_VemoImageMissingDialog::LoadValues() {
+    if (HWND text = path_.GetHwnd()) {
+        SetWindowTextW(text, missing_.c_str());
+        UpdateWindow(text);
+    }
+}
+
+bool CQB_VemoImageMissingDialog::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case IDCANCEL:
+            EndDialog(kAnswerIgnore);
+            break;
+        case kIgnoreAllButton:
+            EndDialog(kAnswerIgnoreAll);
+            break;
+        case kRelocate:
+            Relocate();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void CQB_VemoImageMissingDialog::Relocate() {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters | kFileDialogTitle;
+    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png"};
+    options->filters.AddType(L"All Images", std::size(patterns), patterns);
+    for (const wchar_t* pattern : patterns) {
+        options->filters.AddTypeForPattern(pattern);
+    }
+    options->filters.AddAllFiles();
+    options->title = CQB_WString(static_cast<unsigned>(kChooserTitle));
+    CQB_FileOpenDialog chooser;
+    chooser.Run(std::move(options), GetHwnd(),
+                [this](CQB_FileDialog* done) { OnRelocateChosen(done); });
+}
+
+void CQB_VemoImageMissingDialog::OnRelocateChosen(CQB_FileDialog* chooser) {
+    const CQB_FileDialogResult* result = chooser != nullptr ? chooser->Result() : nullptr;
+    if (result != nullptr && result->success && !result->first_path.IsEmpty()) {
+        chosen_ = result->first_path;
+        EndDialog(kAnswerRelocated);
+    }
+}
+
+int CQB_VemoWorkspaceDialog::AskMissingImage(const CQB_WString& shown, CQB_FilePath& located) {
+    CQB_VemoImageMissingDialog dialog(this, shown);
+    const INT_PTR answer = dialog.Run(GetHwnd());
+    if (answer == CQB_VemoImageMissingDialog::kAnswerRelocated) {
+        located = dialog.Chosen();
+    }
+    return static_cast<int>(answer);
+}
