@@ -378,5 +378,37 @@ TEST_F(OpenProjectWindow, TheWindowMenuListsTheDesignsAndChecksTheCurrentOne) {
     document_ = nullptr;
 }
 
+TEST_F(OpenProjectWindow, ADesignBroughtBackShowsTheViewItWasLeftWith) {
+    GetAppSettings().auto_scale_mat_to_fit_window = true;
+    document_->title.Set(L"a");
+    window_->ActivateCurrentDocument(2);
+    CQB_VemoControlMatUI* canvas = window_->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    window_->SetZoom(3.0, 5.0, 4.0);
+    double x = 0;
+    double y = 0;
+    canvas->GetVisibleCenter(&x, &y);
+    window_->SaveViewCenter();  // as opening or making another design does first
+
+    auto second = std::make_unique<CQB_VemoDocument>();
+    second->pages.push_back(std::make_unique<CQB_VemoPage>(second.get()));
+    second->current_page = second->pages.back().get();
+    second->title.Set(L"b");
+    add_current_test_document(std::move(second));
+    window_->ActivateCurrentDocument(0);  // shown as a new design is: fitted
+    window_->OnDocumentCommand(4000);  // back to a: stored when left, shown again
+    EXPECT_DOUBLE_EQ(canvas->zoom, 3.0);
+    double back_x = 0;
+    double back_y = 0;
+    canvas->GetVisibleCenter(&back_x, &back_y);
+    EXPECT_NEAR(back_x, x, 0.05);
+    EXPECT_NEAR(back_y, y, 0.05);
+
+    window_->OnDocumentCommand(4001);  // b: the fit it was left with
+    const double shown = canvas->zoom;  // read first: asking for the fit sets the zoom
+    EXPECT_DOUBLE_EQ(shown, canvas->GetFitZoom(1));
+    EXPECT_TRUE(window_->CloseCurrentDocument());
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -306,6 +306,7 @@ bool CQB_VemoWorkspaceUI::OnDocumentCommand(unsigned command_id) {
         return false;
     }
     if (CQB_VemoDocument* document = documents->documents[static_cast<std::size_t>(n)].get()) {
+        SaveViewCenter();
         documents->SetCurrentDocument(document);
         ActivateCurrentDocument(2);
     }

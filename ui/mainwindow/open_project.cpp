@@ -32,6 +32,7 @@
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
+#include "ui/panels/tooloptions/option_rules.h"
 
 namespace {
 
@@ -572,8 +573,11 @@ void CQB_VemoWorkspaceDialog::ShowDocumentOnCanvas(bool zoom_to_fit) {
     UpdateOrientationChecks(document->orientation);
     UpdateScrollBars();
     SetScrollPosition(0, 0);
-    // The view of each design is not kept yet: a switch fits the mat like an open.
-    if (zoom_to_fit || GetAppSettings().auto_scale_mat_to_fit_window) {
+    const bool auto_fit = GetAppSettings().auto_scale_mat_to_fit_window;
+    if (auto_fit && !zoom_to_fit && tarnix::ui::ZoomAccepted(document->zoom)) {
+        // A design brought back forward shows the view it was left with.
+        SetZoom(document->zoom, document->view_x, document->view_y);
+    } else if (zoom_to_fit || auto_fit) {
         OnFitToWindow(0);
     }
     RedrawCanvas(1);

@@ -10,6 +10,7 @@
 #include "framework/dialogs/message_box.h"
 #include "platform/win/menu.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -180,6 +181,9 @@ void CQB_VemoWorkspaceUI::SaveViewCenter() {
     CQB_VemoControlMatUI* canvas = GetCanvas();
     if (document != nullptr && canvas != nullptr) {
         canvas->GetVisibleCenter(&document->view_x, &document->view_y);
+        if (tarnix::ui::ZoomAccepted(canvas->zoom)) {
+            document->zoom = canvas->zoom;
+        }
     }
 }
 
