@@ -24,6 +24,7 @@
 #include "document/page/preview_snap.h"
 #include "geometry/kit/display_units.h"
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/serial/serial_ports.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -678,6 +679,14 @@ TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
 
 namespace {
 
+class ListedPorts : public tarnix::platform::SerialPortSource {
+public:
+    ListedPorts() { tarnix::platform::set_serial_port_source(this); }
+    ~ListedPorts() override { tarnix::platform::set_serial_port_source(nullptr); }
+    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
+    std::vector<tarnix::platform::SerialPortEntry> ports;
+};
+
 // The walk of a real cut: the cut settings window and the per-job windows run modally from their
 // resources, the HP-GL driver writes to the rig's pseudo-terminal. A test acts in the settings
 // window; every per-job window is answered Cut.
@@ -694,7 +703,10 @@ public:
         return made;
     }
     std::shared_ptr<CQB_VemoDevice> CreateDevice() override {
-        return rig_.driver(CutPort::PseudoTerminal);
+        std::shared_ptr<CQB_VemoDevice> made = rig_.driver(CutPort::PseudoTerminal);
+        // The settings window's port list keeps the model's port only when it lists it.
+        ports_.ports = {{rig_.pty->slave, rig_.pty->slave, "pty\\0", "Pseudo terminal", false}};
+        return made;
     }
     int ShowCutJobDialog() override {
         ++job_windows;
@@ -708,6 +720,7 @@ public:
 private:
     CutRig& rig_;
     UiHarness& ui_;
+    ListedPorts ports_;
 };
 
 // The larger side (whole inches) of the points each job's cut strokes reach, in the order the

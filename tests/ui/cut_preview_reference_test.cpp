@@ -2,8 +2,9 @@
 // a file is drawn by hp2xx at 96 dpi and compared with the preview's objects at zoom 1 (filled
 // coverage by intersection over union, and the bounding box in device units). With cut position
 // "center" the driver centres the design on the head, which has no place on the mat, while the
-// preview draws it where it is, as with "wysiwyg": there the plot must be centred on the origin,
-// and, moved onto the preview's centre, agree with it in outline and size.
+// preview draws it where it is, as with "wysiwyg": there the plot must be centred on the head (an
+// origin offset stands for it), and, moved onto the preview's centre, agree with it in outline
+// and size.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -30,6 +31,8 @@ namespace {
 constexpr int kMat = 1152;  // 12 in at 96 pixels an inch
 constexpr double kDeviceUnits = 1016.0;
 constexpr double kPixelsPerDeviceUnit = 96.0 / kDeviceUnits;
+// Where a centred cut puts the design's centre: 3 in from the origin on both axes.
+constexpr std::int32_t kHeadUnits = 3048;
 
 // A mat-sized mask, row by row.
 using Mask = std::vector<unsigned char>;
@@ -204,6 +207,11 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
             rig.list.spacing_down = 0.5;
             rig.list.material_width = rig.list.material_height = 12;
         }
+        if (c.mode == CQB_VemoCutterSettings::kCutModeCenter) {
+            // The head, in device units, far enough in that the centred design stays on the mat.
+            rig.model->origin_offset_x = kHeadUnits;
+            rig.model->origin_offset_y = kHeadUnits;
+        }
         // An L: mirrors and copies show in its outline.
         CQB_VemoCutJob* job = rig.add_job(
             polyline({{5, 5}, {7, 5}, {7, 6}, {6, 6}, {6, 5.5}, {5, 5.5}, {5, 5}}));
@@ -213,8 +221,8 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
         ASSERT_LT(plot.left, plot.right) << rig.received();
         const bool centred = c.mode == CQB_VemoCutterSettings::kCutModeCenter;
         if (centred) {
-            EXPECT_NEAR(plot.centre_x(), 0, 1.0) << "the driver centres the design on the head";
-            EXPECT_NEAR(plot.centre_y(), 0, 1.0);
+            EXPECT_NEAR(plot.centre_x(), kHeadUnits, 1.0) << "the driver centres the design on the head";
+            EXPECT_NEAR(plot.centre_y(), kHeadUnits, 1.0);
         }
 
         CQB_VemoControlCutPreviewData data;
