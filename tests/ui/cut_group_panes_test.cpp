@@ -24,7 +24,6 @@
 #include "document/page/preview_snap.h"
 #include "geometry/kit/display_units.h"
 #include "platform/backend_headless/headless_backend.h"
-#include "platform/serial/serial_ports.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -33,6 +32,7 @@
 #include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/listed_serial_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
@@ -679,14 +679,6 @@ TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
 
 namespace {
 
-class ListedPorts : public tarnix::platform::SerialPortSource {
-public:
-    ListedPorts() { tarnix::platform::set_serial_port_source(this); }
-    ~ListedPorts() override { tarnix::platform::set_serial_port_source(nullptr); }
-    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
-    std::vector<tarnix::platform::SerialPortEntry> ports;
-};
-
 // The walk of a real cut: the cut settings window and the per-job windows run modally from their
 // resources, the HP-GL driver writes to the rig's pseudo-terminal. A test acts in the settings
 // window; every per-job window is answered Cut.
@@ -720,7 +712,7 @@ public:
 private:
     CutRig& rig_;
     UiHarness& ui_;
-    ListedPorts ports_;
+    ListedSerialPorts ports_;
 };
 
 // The larger side (whole inches) of the points each job's cut strokes reach, in the order the
