@@ -6,6 +6,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -19,6 +23,7 @@
 #include "document/fills/image_object.h"
 #include "document/page/preview_snap.h"
 #include "geometry/kit/display_units.h"
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -26,10 +31,13 @@
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
+#include "tests/support/cut_rig.h"
+#include "tests/support/listed_serial_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/group_panes.h"
 
@@ -666,3 +674,195 @@ TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
     EXPECT_EQ(list_pixels(list.ListImage(), rows), swapped);
     first.objects = own;
 }
+
+// ---- The list order reaching a real cut ----------------------------------------------------------
+
+namespace {
+
+// The walk of a real cut: the cut settings window and the per-job windows run modally from their
+// resources, the HP-GL driver writes to the rig's pseudo-terminal. A test acts in the settings
+// window; every per-job window is answered Cut.
+class OrderWalkDriver : public CQB_VemoCutUI {
+public:
+    OrderWalkDriver(CutHostWorkspace* host, CutRig& rig, UiHarness& ui)
+        : CQB_VemoCutUI(host), rig_(rig), ui_(ui) {}
+
+    std::unique_ptr<CQB_Dialog> MakeDialog(CQB_VemoCutDialogKind kind) override {
+        std::unique_ptr<CQB_Dialog> made = CQB_VemoCutUI::MakeDialog(kind);
+        if (kind == CQB_VemoCutDialogKind::kCutSettings) {
+            settings = dynamic_cast<Window*>(made.get());
+        }
+        return made;
+    }
+    std::shared_ptr<CQB_VemoDevice> CreateDevice() override {
+        std::shared_ptr<CQB_VemoDevice> made = rig_.driver(CutPort::PseudoTerminal);
+        // The settings window's port list keeps the model's port only when it lists it.
+        ports_.ports = {{rig_.pty->slave, rig_.pty->slave, "pty\\0", "Pseudo terminal", false}};
+        return made;
+    }
+    int ShowCutJobDialog() override {
+        ++job_windows;
+        ui_.when_active([](HWND hwnd) { SendMessageW(hwnd, WM_COMMAND, kCutJobCut, 0); });
+        return CQB_VemoCutUI::ShowCutJobDialog();
+    }
+
+    Window* settings = nullptr;
+    int job_windows = 0;
+
+private:
+    CutRig& rig_;
+    UiHarness& ui_;
+    ListedSerialPorts ports_;
+};
+
+// The larger side (whole inches) of the points each job's cut strokes reach, in the order the
+// jobs arrived; every job starts with its own initialisation.
+std::vector<int> job_sizes(const std::string& stream) {
+    std::vector<int> sizes;
+    std::size_t at = stream.find("IN;");
+    while (at != std::string::npos) {
+        const std::size_t next = stream.find("IN;", at + 3);
+        const std::string job = stream.substr(at, next == std::string::npos ? next : next - at);
+        long x1 = LONG_MAX, y1 = LONG_MAX, x2 = LONG_MIN, y2 = LONG_MIN;
+        for (std::size_t d = job.find('D'); d != std::string::npos; d = job.find('D', d + 1)) {
+            long x = 0, y = 0;
+            if (std::sscanf(job.c_str() + d + 1, "%ld,%ld", &x, &y) == 2) {
+                x1 = std::min(x1, x), x2 = std::max(x2, x);
+                y1 = std::min(y1, y), y2 = std::max(y2, y);
+            }
+        }
+        if (x1 <= x2) {
+            sizes.push_back(static_cast<int>(std::lround(std::max(x2 - x1, y2 - y1) / 1016.0)));
+        }
+        at = next;
+    }
+    return sizes;
+}
+
+class CutGroupOrderWalk : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        resources_ = std::make_unique<ScopedProgramResources>();
+        ASSERT_TRUE(*resources_) << resources_->error;
+        ui_ = std::make_unique<UiHarness>();
+        // The modal loops wait in real time for the worker's posts.
+        ui_->backend().set_grace_ms(10000);
+        rig_ = std::make_unique<CutRig>();
+        host_ = std::make_unique<CutHostWorkspace>();
+        driver_ = std::make_unique<OrderWalkDriver>(host_.get(), *rig_, *ui_);
+        CQB_AppSettings& s = GetAppSettings();
+        saved_ = Saved{s.show_cut_data_sent_window, s.cutcolor_j, s.cutcolor_c, s.cutmpreset,
+                       s.cutmpreset_j};
+        s.show_cut_data_sent_window = false;
+        s.cutcolor_c = 0;
+    }
+    void TearDown() override {
+        driver_.reset();
+        host_.reset();
+        rig_.reset();
+        CQB_AppSettings& s = GetAppSettings();
+        s.show_cut_data_sent_window = saved_.sent_window;
+        s.cutcolor_j = saved_.color_j;
+        s.cutcolor_c = saved_.color_c;
+        s.cutmpreset = saved_.preset;
+        s.cutmpreset_j = saved_.preset_j;
+        ui_.reset();
+        resources_.reset();
+        empty_test_document_list();
+        DocumentTest::TearDown();
+    }
+
+    // The rig's design in the host's document.
+    void fill(CutDocumentKind kind, const CQB_VemoCutMaterialPreset* first = nullptr,
+              const CQB_VemoCutMaterialPreset* second = nullptr) {
+        CQB_VemoDocument& document = host_->document();
+        document.current_page = nullptr;
+        document.pages.clear();
+        fill_cut_document(document, kind, first, second);
+    }
+
+    // A cut from the settings window: `act` runs there once its tab shows, then Cut is clicked;
+    // answers the job sizes in the order the pseudo-terminal received them.
+    std::vector<int> cut(int tab, const std::function<void(Window&)>& act) {
+        ui_->when_active([this, tab, act](HWND) {
+            Window* window = driver_->settings;
+            if (window == nullptr) {
+                ADD_FAILURE() << "no cut settings window";
+                return;
+            }
+            window->GetTab().SelectTab(tab);
+            act(*window);
+            ui_->when_idle([this, window] {
+                ui_->click(GetDlgItem(window->GetHwnd(), Window::kCut));
+            });
+        });
+        EXPECT_TRUE(driver_->StartCut(&rig_->cutter, 0));
+        return job_sizes(rig_->received());
+    }
+    // A drag of the list's second row above its first.
+    void second_row_up(HWND list, int x) {
+        ui_->press(list, POINT{x, kRow + 16});
+        ui_->move(list, POINT{x, 12});
+        ui_->move(list, POINT{x, 4});
+        ui_->release(list, POINT{x, 4});
+    }
+
+    std::unique_ptr<ScopedProgramResources> resources_;
+    std::unique_ptr<UiHarness> ui_;
+    std::unique_ptr<CutRig> rig_;
+    std::unique_ptr<CutHostWorkspace> host_;
+    std::unique_ptr<OrderWalkDriver> driver_;
+    struct Saved {
+        decltype(CQB_AppSettings::show_cut_data_sent_window) sent_window;
+        decltype(CQB_AppSettings::cutcolor_j) color_j;
+        decltype(CQB_AppSettings::cutcolor_c) color_c;
+        decltype(CQB_AppSettings::cutmpreset) preset;
+        decltype(CQB_AppSettings::cutmpreset_j) preset_j;
+    } saved_{};
+};
+
+// Red square 2 in, blue circle 1 in.
+constexpr int kRedSize = 2;
+constexpr int kBlueSize = 1;
+
+TEST_F(CutGroupOrderWalk, TheDraggedColourOrderReachesThePseudoTerminal) {
+    GetAppSettings().cutcolor_j = 1;
+    GetAppSettings().cutmpreset = false;
+    fill(CutDocumentKind::Plain);
+    const std::vector<int> listed = cut(2, [](Window&) {});
+    EXPECT_EQ(listed, (std::vector<int>{kRedSize, kBlueSize})) << "the list's own order first";
+    EXPECT_EQ(driver_->job_windows, 2);
+
+    driver_->job_windows = 0;
+    const std::vector<int> dragged = cut(2, [this](Window& window) {
+        second_row_up(window.GetCutByColorPane()->List().GetHwnd(), 100);
+    });
+    EXPECT_EQ(dragged, (std::vector<int>{kBlueSize, kRedSize}));
+    EXPECT_EQ(driver_->job_windows, 2);
+}
+
+TEST_F(CutGroupOrderWalk, AColourSwitchedOffSendsNothing) {
+    GetAppSettings().cutcolor_j = 1;
+    GetAppSettings().cutmpreset = false;
+    fill(CutDocumentKind::Plain);
+    const std::vector<int> sizes = cut(2, [this](Window& window) {
+        ui_->click(window.GetCutByColorPane()->List().GetHwnd(), POINT{4, 16});
+    });
+    EXPECT_EQ(sizes, std::vector<int>{kBlueSize});
+}
+
+TEST_F(CutGroupOrderWalk, TheDraggedLayerOrderReachesThePseudoTerminal) {
+    CQB_VemoCutMaterialPreset vinyl(L"Vinyl", 10, 20, CQB_VemoCutMaterialPreset::kKindCut);
+    CQB_VemoCutMaterialPreset card(L"Card", 5, 40, CQB_VemoCutMaterialPreset::kKindCut);
+    // Vinyl on the red square's layer, Card on the blue circle's; Card is listed first.
+    fill(CutDocumentKind::TwoPresets, &vinyl, &card);
+    GetAppSettings().cutmpreset = true;
+    GetAppSettings().cutmpreset_j = 1;
+    const std::vector<int> sizes = cut(1, [this](Window& window) {
+        second_row_up(window.GetLayersPane()->List().GetHwnd(), 200);
+    });
+    EXPECT_EQ(sizes, (std::vector<int>{kRedSize, kBlueSize}));
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 // The cut preview against what the HP-GL driver cuts: the same design cut through the cut rig to
 // a file is drawn by hp2xx at 96 dpi and compared with the preview's objects at zoom 1 (filled
-// coverage by intersection over union, and the bounding box in device units). Cut position
-// "center" is left out: the driver centres the design on the head, which has no place on the mat,
-// and the preview draws it where it is, as with "wysiwyg".
+// coverage by intersection over union, and the bounding box in device units). With cut position
+// "center" the driver centres the design on the head, which has no place on the mat, while the
+// preview draws it where it is, as with "wysiwyg": there the plot must be centred on the head (an
+// origin offset stands for it), and, moved onto the preview's centre, agree with it in outline
+// and size.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -29,6 +31,8 @@ namespace {
 constexpr int kMat = 1152;  // 12 in at 96 pixels an inch
 constexpr double kDeviceUnits = 1016.0;
 constexpr double kPixelsPerDeviceUnit = 96.0 / kDeviceUnits;
+// Where a centred cut puts the design's centre: 3 in from the origin on both axes.
+constexpr std::int32_t kHeadUnits = 3048;
 
 // A mat-sized mask, row by row.
 using Mask = std::vector<unsigned char>;
@@ -79,23 +83,28 @@ double intersection_over_union(const Mask& a, const Mask& b) {
     return either ? double(both) / double(either) : 0;
 }
 
-// The driver's pen moves as plain HP-GL for hp2xx ("U x,y" and "D x,y" become PU and PD), and
-// the box of the points cut (each cut line with the move that starts it), in device units.
+// The driver's pen moves as plain HP-GL for hp2xx ("U x,y" and "D x,y" become PU and PD), moved
+// by whole device units (dx, dy), and the box of the points cut (each cut line with the move that
+// starts it), in device units.
 struct Plot {
     std::string hpgl = "IN;SP1;";
     double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    double centre_x() const { return (left + right) / 2; }
+    double centre_y() const { return (top + bottom) / 2; }
 };
 
-Plot plain_hpgl(const std::string& stream) {
+Plot plain_hpgl(const std::string& stream, long dx = 0, long dy = 0) {
     Plot plot;
     const std::regex move("([UD])(-?[0-9]+),(-?[0-9]+)");
     double from_x = 0;
     double from_y = 0;
     for (std::sregex_iterator it(stream.begin(), stream.end(), move), end; it != end; ++it) {
-        const double x = std::stod((*it)[2]);
-        const double y = std::stod((*it)[3]);
+        const long ix = std::stol((*it)[2]) + dx;
+        const long iy = std::stol((*it)[3]) + dy;
+        const double x = double(ix);
+        const double y = double(iy);
         const bool down = (*it)[1] == "D";
-        plot.hpgl += std::string(down ? "PD" : "PU") + (*it)[2].str() + "," + (*it)[3].str() + ";";
+        plot.hpgl += std::string(down ? "PD" : "PU") + std::to_string(ix) + "," + std::to_string(iy) + ";";
         if (down) {
             for (const auto& [px, py] : {std::pair{from_x, from_y}, std::pair{x, y}}) {
                 plot.left = std::min(plot.left, px);
@@ -181,6 +190,7 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
         {"wysiwyg", 0, false, false, false},      {"origin", 1, false, false, false},
         {"mirror horizontal", 0, true, false, false},
         {"mirror vertical", 0, false, true, false}, {"copies 2 x 2", 0, false, false, true},
+        {"center", 2, false, false, false},       {"center, mirror horizontal", 2, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,13 +207,23 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
             rig.list.spacing_down = 0.5;
             rig.list.material_width = rig.list.material_height = 12;
         }
+        if (c.mode == CQB_VemoCutterSettings::kCutModeCenter) {
+            // The head, in device units, far enough in that the centred design stays on the mat.
+            rig.model->origin_offset_x = kHeadUnits;
+            rig.model->origin_offset_y = kHeadUnits;
+        }
         // An L: mirrors and copies show in its outline.
         CQB_VemoCutJob* job = rig.add_job(
             polyline({{5, 5}, {7, 5}, {7, 6}, {6, 6}, {6, 5.5}, {5, 5.5}, {5, 5}}));
         auto driver = rig.driver(CutPort::File);
         ASSERT_TRUE(rig.run(*driver, job));
-        const Plot plot = plain_hpgl(rig.received());
+        Plot plot = plain_hpgl(rig.received());
         ASSERT_LT(plot.left, plot.right) << rig.received();
+        const bool centred = c.mode == CQB_VemoCutterSettings::kCutModeCenter;
+        if (centred) {
+            EXPECT_NEAR(plot.centre_x(), kHeadUnits, 1.0) << "the driver centres the design on the head";
+            EXPECT_NEAR(plot.centre_y(), kHeadUnits, 1.0);
+        }
 
         CQB_VemoControlCutPreviewData data;
         data.AddObject(rig.objects.front().get());
@@ -219,6 +239,13 @@ TEST(CutPreviewReference, ThePreviewPlacesTheDesignWhereTheDriverCutsIt) {
         preview.RenderObjectsOnly(true);
         preview.Redraw(0);
         const tarnix::ui::cut_preview::Bounds placed = preview.PlacedBox();
+        if (centred) {
+            // The head has no place on the mat: the plot moves onto the preview's centre.
+            plot = plain_hpgl(
+                rig.received(),
+                std::lround((placed.left + placed.right) / 2 / kPixelsPerDeviceUnit - plot.centre_x()),
+                std::lround((placed.top + placed.bottom) / 2 / kPixelsPerDeviceUnit - plot.centre_y()));
+        }
         EXPECT_NEAR(placed.left / kPixelsPerDeviceUnit, plot.left, 1.0);
         EXPECT_NEAR(placed.right / kPixelsPerDeviceUnit, plot.right, 1.0);
         EXPECT_NEAR(placed.top / kPixelsPerDeviceUnit, plot.top, 1.0);

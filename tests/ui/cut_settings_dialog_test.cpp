@@ -41,6 +41,7 @@
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/jog_helpers.h"
+#include "tests/support/listed_serial_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
@@ -613,15 +614,6 @@ TEST_F(CutSettingsWindow, GeneralLayersCutByColorTilesAndExtrasAreTheTabs) {
 namespace {
 
 namespace pk = CQB_PortKind;
-
-// The serial ports the program sees: the test's own.
-class ListedSerialPorts : public tarnix::platform::SerialPortSource {
-public:
-    ListedSerialPorts() { tarnix::platform::set_serial_port_source(this); }
-    ~ListedSerialPorts() override { tarnix::platform::set_serial_port_source(nullptr); }
-    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
-    std::vector<tarnix::platform::SerialPortEntry> ports;
-};
 
 // A browser that records how it was started and lists what the test gives it.
 class RecordingBrowser : public CQB_LocalNetworkServer {

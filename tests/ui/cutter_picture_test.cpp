@@ -115,8 +115,14 @@ protected:
         document_.mat_height = 12000;
         document_.orientation = 1;
         use_cutter(200, 0);
+        // The program's preview opacity, whatever an earlier test left.
+        saved_opacity_ = g_fill_opacity;
+        g_fill_opacity = 0.8;
     }
-    void TearDown() override { DeleteCutterRegistries(); }
+    void TearDown() override {
+        g_fill_opacity = saved_opacity_;
+        DeleteCutterRegistries();
+    }
 
     void use_cutter(std::int32_t maker, std::int32_t corner) {
         DeleteCutterRegistries();
@@ -129,6 +135,7 @@ protected:
     ScopedProgramResources resources_;
     CQB_VemoDocument document_;
     std::unique_ptr<CornerCutter> cutter_;
+    double saved_opacity_ = 0.8;
 };
 
 TEST(CutterPicture, RailLengthStepsAtWholeFeetPlusAnInch) {
