@@ -790,6 +790,17 @@ TEST_F(PortControls, AutoDetectStoresNoPortAndAnUnlistedPortLoadsAsAutoDetect) {
     EXPECT_EQ(pane().PortList().GetSelection(), 7);
 }
 
+TEST_F(PortControls, AStoredPortMissingFromTheListSurvivesUntilTheUserChoosesAnother) {
+    connections(0x2, pk::kSerial);
+    model()->GetDevicePort(pk::kSerial)->index = 150;  // a cutter not plugged in
+    open();
+    EXPECT_EQ(pane().PortList().GetSelection(), 0) << "shown as auto detect";
+    pane().StoreValues();
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 150) << "closing keeps it";
+    choose(pane().PortList(), 3, Controls::kPortList);
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 3) << "the user's choice wins";
+}
+
 TEST_F(PortControls, TheServerTypeListsOneEntry) {
     connections(0x400, pk::kServer);
     open();

@@ -240,6 +240,10 @@ protected:
     // Indexed by port type; the TCP/IP list stays empty.
     std::array<CQB_DevicePortList, 12> port_lists_;
     CQB_DevicePortList* current_list_ = nullptr;
+    // The list row shown for the stored port, and whether that port was missing from the list
+    // (unplugged): leaving the row as shown then keeps the stored port.
+    int shown_port_row_ = 0;
+    bool stored_port_unlisted_ = false;
     // Shared with the scanners' callbacks, which may outlive the window.
     std::shared_ptr<tarnix::ui::FoundPortMailbox> mailbox_;
     bool bluetooth_registered_ = false;

@@ -256,10 +256,14 @@ void Controls::FillPortList() {
         port_list_.AddString(port->FormatDisplayName().c_str());
     }
     std::int32_t position = 0;
+    stored_port_unlisted_ = false;
     if (CQB_VemoCutterSettings* m = model_settings()) {
-        current_list_->FindPort(m->GetCurrentDevicePort(), position);
+        const CQB_DevicePort& stored = m->GetCurrentDevicePort();
+        stored_port_unlisted_ =
+            current_list_->FindPort(stored, position) == nullptr && IsDevicePortUsable(stored);
     }
     tarnix::ui::select_within(port_list_, position);
+    shown_port_row_ = port_list_.GetSelection();
 }
 
 void Controls::RescanPorts() {
@@ -290,6 +294,10 @@ bool Controls::StorePortChoice() {
         return true;
     }
     const int index = port_list_.GetSelection();
+    // A cutter not plugged in is not listed: with the row left as shown its stored port stays.
+    if (stored_port_unlisted_ && index == shown_port_row_) {
+        return true;
+    }
     const CQB_DevicePort* chosen = nullptr;
     if (current_list_ != nullptr && index >= 1 &&
         static_cast<std::size_t>(index) <= current_list_->ports.size()) {
