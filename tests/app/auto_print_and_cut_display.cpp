@@ -23,8 +23,8 @@ TEST(AutoPrintAndCutRun, ScriptedPrintToCutOpensTheScanStepAndCuts) {
     const std::filesystem::path dir = pattern;
     {
         std::ofstream script(dir / "run.script");
-        // Model 14 is the family's first whose sensor reads the marks.
-        script << "cutter zorvel 14 " << pty.slave << "\n"
+        // Model 18 (QDrive 24) is one of the family's models whose sensor reads the marks.
+        script << "cutter zorvel 18 " << pty.slave << "\n"
                << "draw-shape 21 1 1 3 3\n"
                << "command 33287\n"
                << "texts-active " << (dir / "scan.txt").string() << "\n"
