@@ -1281,10 +1281,11 @@ bool CQB_VemoDeviceHpgl::ScanMarks(CQB_VemoRegMarksBase* marks) {
     }
     AppendMarksCommand(marks, 0, 0, first, second);
     FlushAll();
-    for (int i = 0; i < 50; ++i) {
+    // A cancelled scan stops waiting for the sensor.
+    for (int i = 0; i < 50 && !Cancelled(); ++i) {
         Pause(50);
     }
-    return true;
+    return !Cancelled();
 }
 
 // ---- controller operations

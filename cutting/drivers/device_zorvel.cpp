@@ -335,10 +335,11 @@ bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
     }
     pendingOffset = 0;
     FlushAll();
-    for (int i = 0; i < 50; ++i) {
+    // A cancelled scan stops waiting for the sensor.
+    for (int i = 0; i < 50 && !Cancelled(); ++i) {
         Pause(50);
     }
-    return true;
+    return !Cancelled();
 }
 
 bool CQB_VemoDevicePelvor4::TestConnection(CQB_VemoDocument* doc) {

@@ -140,6 +140,9 @@ public:
     double GetSegmentStepX() const { return segment_step_x_; }
     double GetSegmentStepY() const { return segment_step_y_; }
     std::int32_t GetScanOption() const { return scan_option_; }
+    // The user first jogs the sensor onto the first mark (the automatic-scan models clear it).
+    bool GetManualStart() const { return option_flag_ != 0; }
+    void SetManualStart(bool flag) { option_flag_ = flag ? 1 : 0; }
     // The limits the setters check: offset in inches, size and thickness in millimetres.
     double GetOffsetMin() const { return offset_min_; }
     double GetOffsetMax() const { return offset_max_; }

@@ -42,6 +42,7 @@ public:
     // The maker rules of the cut windows follow the id.
     using TestCutter::SetMakerId;
     std::int32_t GetOriginCorner() const override { return corner; }
+    std::int32_t GetFamily() const override { return command_family; }
     void MirrorForDevice(double* x, double* y) const override {
         if (mirror) {
             mirror(x, y);
@@ -52,6 +53,7 @@ public:
         return settings != nullptr ? settings : TestCutter::GetModelSettings();
     }
     std::int32_t corner = 0;
+    std::int32_t command_family = 3;
     std::function<void(double*, double*)> mirror;
     CQB_VemoCutterSettings* settings = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "ui/cutting/cutters/cutter_settings_dialog_dav.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
+#include "ui/cutting/print_and_cut/auto_print2cut_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -1115,6 +1116,19 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
             wizard = std::make_unique<CQB_VemoPlotterGenericPrint2CutDialog>(
                 workspace_, document_, &job_list_, device_.get(), mark_record_.get());
             wizard->feature_word1 |= kGenericPrintAndCutFeatures;
+        }
+        wizard->driver = this;
+        return wizard;
+    }
+    if (kind == CQB_VemoCutDialogKind::kHpglAutoPrintAndCut ||
+        kind == CQB_VemoCutDialogKind::kEditionAutoPrintAndCut) {
+        std::unique_ptr<CQB_VemoHpglAutoPrint2CutDialog> wizard;
+        if (kind == CQB_VemoCutDialogKind::kEditionAutoPrintAndCut) {
+            wizard = std::make_unique<CQB_VemoZorvelAutoPrint2CutDialog>(
+                workspace_, document_, &job_list_, device_.get(), mark_record_.get());
+        } else {
+            wizard = std::make_unique<CQB_VemoHpglAutoPrint2CutDialog>(
+                workspace_, document_, &job_list_, device_.get(), mark_record_.get());
         }
         wizard->driver = this;
         return wizard;

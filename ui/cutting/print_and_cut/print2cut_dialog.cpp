@@ -200,7 +200,7 @@ void CQB_VemoHpglPrint2CutDialog::ApplyPresetValues(CQB_VemoCutMaterialPreset* p
     force_.slider.SetPos(preset->pressure);
 }
 
-bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
+void CQB_VemoHpglPrint2CutDialog::set_up_common() {
     const HWND hwnd = GetHwnd();
     const int number = DialogNumber();
     BindControls();
@@ -222,10 +222,6 @@ bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
         record_->layoutBL = marks_->GetPrintedPosition(Marks::kBottomLeft);
         record_->layoutBR = marks_->GetPrintedPosition(Marks::kBottomRight);
     }
-    const int label_items[3] = {kMark1Label, kMark2Label, kMark3Label};
-    for (int i = 0; i < 3; ++i) {
-        labels_[i].AttachToDialogItem(label_items[i], hwnd, number);
-    }
     prev_.AttachToDialogItem(kPrev, hwnd, number);
     next_.AttachToDialogItem(kNext, hwnd, number);
     print_.AttachToDialogItem(kPrint, hwnd, number);
@@ -235,6 +231,14 @@ bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
         const CQB_VemoCutterSettings* m = model();
         software_speed_.SetCheck(m != nullptr && m->use_software_speed);
         OnSoftwareSpeedForce();
+    }
+}
+
+bool CQB_VemoHpglPrint2CutDialog::SetUpControls() {
+    set_up_common();
+    const int label_items[3] = {kMark1Label, kMark2Label, kMark3Label};
+    for (int i = 0; i < 3; ++i) {
+        labels_[i].AttachToDialogItem(label_items[i], GetHwnd(), DialogNumber());
     }
     if (record_ == nullptr || record_->reuse == 0) {
         for (CQB_ControlStaticText& label : labels_) {
@@ -610,6 +614,10 @@ void CQB_VemoHpglPrint2CutDialog::Finish(int code) {
         device_->Close();
     }
     ReleaseJogKeys();
+    end_window(code);
+}
+
+void CQB_VemoHpglPrint2CutDialog::end_window(int code) {
     if (IsRunningModally()) {
         EndDialog(code);
     } else {

@@ -141,6 +141,11 @@ protected:
     void enable_buttons(bool enable);
     // Attached, named and started when the model has a camera; otherwise deleted.
     void set_up_camera();
+    // What both wizards set up first: the material controls, the camera, the layout's corners,
+    // the hint browser and the buttons.
+    void set_up_common();
+    // Ends the modal run with the code (a modeless window closes).
+    void end_window(int code);
     // Hands every corner to the layout and computes the alignment.
     bool apply_corners(bool top_right, bool bottom_left);
 
