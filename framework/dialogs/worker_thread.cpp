@@ -180,6 +180,19 @@ void RunWorkerThread(CQB_WorkerThreadParams* params) {
     params->finished_event.Fire(params);
 }
 
+bool RunBehindProgress(::win::HWND owner, const std::function<bool()>& work) {
+    CQB_WorkerThreadParams params;
+    auto progress = std::make_unique<CQB_ProgressParams>();
+    progress->parent = owner;
+    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress));
+    params.dispatch_while_waiting = true;
+    // Read only after the join.
+    bool answer = false;
+    params.work_event.Subscribe([&](CQB_WorkerThreadParams*) { answer = work(); });
+    RunWorkerThread(&params);
+    return answer && !params.threw;
+}
+
 CQB_DialogWorkerThreadParams::~CQB_DialogWorkerThreadParams() {
     thread.WaitAndJoin();
 }

@@ -10,6 +10,7 @@
 
 #include "core/system/event.h"
 #include "core/text/wstring.h"
+#include "platform/win/win_defs.h"
 
 class CQB_Dialog;
 class CQB_ProgressHUD;
@@ -90,6 +91,10 @@ public:
 void RunWorkerThread(CQB_WorkerThreadParams* params);
 // The worker's procedure.
 unsigned WorkerThreadMain(CQB_WorkerThreadParams* params);
+// UI thread: runs `work` on a worker behind the please-wait window owned by `owner`, this thread
+// going on with its windows meanwhile (work that may block on a device until its time-out).
+// Answers what the work answered; false when it threw or no thread could start.
+bool RunBehindProgress(::win::HWND owner, const std::function<bool()>& work);
 
 // The record of a dialog's worker run (CQB_Dialog::RunWorkerThread).
 class CQB_DialogWorkerThreadParams {

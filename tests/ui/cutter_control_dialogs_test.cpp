@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -112,8 +115,19 @@ protected:
     // Runs the dialog from its resource with the steps, each once the one before was handled.
     INT_PTR run(CQB_Dialog& dialog, int resource, std::vector<std::function<void(HWND)>> steps) {
         auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        ui_.when_active([this, shared](HWND active) { step(shared, 0, active); });
+        start_when_active(dialog, shared);
         return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), host_->GetHwnd(), resource);
+    }
+    // The please-wait window of the dialog's first device work may be active before the dialog.
+    void start_when_active(CQB_Dialog& dialog,
+                           std::shared_ptr<std::vector<std::function<void(HWND)>>> steps) {
+        ui_.when_active([this, &dialog, steps](HWND active) {
+            if (active != dialog.GetHwnd()) {
+                start_when_active(dialog, steps);
+                return;
+            }
+            step(steps, 0, active);
+        });
     }
     void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
               HWND dialog) {
@@ -529,6 +543,207 @@ TEST_F(CutterControlDialogs, ThePollTimerAsksTheCutterEveryTwoSeconds) {
                                         command(d, IDCANCEL);
                                     }});
     EXPECT_EQ(polls, 3);
+}
+
+// ---- The device worker -----------------------------------------------------------------------
+
+// Notes whether each device call of a window ran off the UI thread; the test's own jogs are left
+// out.
+class ThreadNotingDevice : public RecordingDevice {
+public:
+    explicit ThreadNotingDevice(CQB_VemoCutter* cutter, std::unique_ptr<CQB_VemoUsb_Base> connection = {})
+        : RecordingDevice(cutter, std::move(connection)), ui_thread_(std::this_thread::get_id()) {}
+    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override {
+        note("Connect");
+        return RecordingDevice::Connect(document, sink);
+    }
+    void BeginControl() override {
+        note("BeginControl");
+        RecordingDevice::BeginControl();
+    }
+    bool MarkPosition() override {
+        note("MarkPosition");
+        if (on_mark) {
+            on_mark();
+        }
+        return RecordingDevice::MarkPosition();
+    }
+    void MoveHeadTo(std::int32_t x, std::int32_t y) override {
+        if (!jogging) {
+            note("MoveHeadTo");
+        }
+        RecordingDevice::MoveHeadTo(x, y);
+    }
+    void EndControl(std::uint32_t flags) override {
+        note("EndControl " + std::to_string(flags));
+        RecordingDevice::EndControl(flags);
+    }
+    bool Close() override {
+        note("Close");
+        return RecordingDevice::Close();
+    }
+    bool ResetOrigin() override {
+        note("ResetOrigin");
+        return RecordingDevice::ResetOrigin();
+    }
+    void SelectToolHolder(std::int32_t side) override {
+        note("SelectToolHolder");
+        RecordingDevice::SelectToolHolder(side);
+    }
+    void PrepareToolChange(std::int32_t delay, std::int32_t option) override {
+        note("PrepareToolChange");
+        RecordingDevice::PrepareToolChange(delay, option);
+    }
+    void AddTool() override {
+        note("AddTool");
+        RecordingDevice::AddTool();
+    }
+    // The user's jog on the UI thread.
+    void jog(std::int32_t x, std::int32_t y) {
+        jogging = true;
+        MoveHeadTo(x, y);
+        jogging = false;
+    }
+    // The calls made on the UI thread.
+    std::vector<std::string> on_ui_thread;
+    std::vector<std::string> on_worker;
+    std::function<void()> on_mark;
+
+private:
+    void note(const std::string& call) {
+        (std::this_thread::get_id() == ui_thread_ ? on_ui_thread : on_worker).push_back(call);
+    }
+    std::thread::id ui_thread_;
+    bool jogging = false;
+};
+
+TEST_F(CutterControlDialogs, TheWizardDrivesACutterOnAPseudoTerminalFromAWorker) {
+    rig_->driver(CutPort::PseudoTerminal);
+    ASSERT_TRUE(rig_->pty->ok);
+    ThreadNotingDevice device(&rig_->cutter);
+    device.SetSleeper(&rig_->sleeper);
+    Wizard wizard(host_.get(), &device);
+    const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
+                                command(d, Wizard::kNext);
+                                device.jog(5000, 3000);
+                                command(d, Wizard::kNext);
+                                device.jog(5080, 2950);
+                                command(d, Wizard::kNext);
+                            }});
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(rig_->model->laser_offset_x, 80);
+    EXPECT_EQ(rig_->model->laser_offset_y, -50);
+    EXPECT_EQ(device.on_ui_thread, std::vector<std::string>{});
+    EXPECT_EQ(device.on_worker,
+              (std::vector<std::string>{"Connect", "BeginControl", "MarkPosition", "MoveHeadTo",
+                                        "EndControl 1", "Close"}));
+    const std::string bytes = rig_->received();
+    // The cross around the blade position, the move back to it, and home.
+    for (const char* piece : {"U4800,3000 ", "D5200,3000 ", "U5000,2800 ", "D5000,3200 "}) {
+        EXPECT_NE(bytes.find(piece), std::string::npos) << piece << " in " << bytes;
+    }
+    EXPECT_EQ(pen_up_moves(bytes).back(), (std::pair<int, int>{0, 0})) << bytes;
+}
+
+TEST_F(CutterControlDialogs, SetOriginAndReplaceToolTalkToTheCutterOnlyFromAWorker) {
+    rig_->model->origin_by_laser = true;
+    rig_->model->laser_offset_x = 80;
+    rig_->model->laser_offset_y = -50;
+    rig_->model->model_flags = SetOrigin::kModelFlagOriginReset;
+    rig_->driver(CutPort::PseudoTerminal);
+    ASSERT_TRUE(rig_->pty->ok);
+    {
+        ThreadNotingDevice device(&rig_->cutter);
+        device.SetSleeper(&rig_->sleeper);
+        SetOrigin dialog(host_.get(), &device);
+        const INT_PTR end = run(dialog, SetOrigin::kResource,
+                                {[&](HWND d) {
+                                     device.jog(4000, 3000);
+                                     command(d, SetOrigin::kReset);
+                                     command(d, IDOK);
+                                 },
+                                 [&](HWND) { ui_.advance(SetOrigin::kFinishWaitMs); }});
+        EXPECT_EQ(end, IDOK);
+        EXPECT_EQ(device.on_ui_thread, std::vector<std::string>{});
+        EXPECT_EQ(device.on_worker,
+                  (std::vector<std::string>{"Connect", "BeginControl", "ResetOrigin",
+                                            "ResetOrigin", "MoveHeadTo", "EndControl 512",
+                                            "Close"}));
+        EXPECT_EQ(device.calls, (std::vector<std::string>{"ResetOrigin", "ResetOrigin"}));
+        EXPECT_EQ(pen_up_moves(rig_->received()), (Moves{{4000, 3000}, {3920, 2950}}));
+    }
+    {
+        ThreadNotingDevice device(&rig_->cutter);
+        device.SetSleeper(&rig_->sleeper);
+        ReplaceTool dialog(host_.get(), &device);
+        const INT_PTR end = run(dialog, ReplaceTool::kResource, {[&](HWND d) {
+                                    command(d, IDOK);
+                                    command(d, IDOK);
+                                }});
+        EXPECT_EQ(end, IDOK);
+        EXPECT_EQ(device.on_ui_thread, std::vector<std::string>{});
+        EXPECT_EQ(device.on_worker,
+                  (std::vector<std::string>{"Connect", "BeginControl", "SelectToolHolder",
+                                            "PrepareToolChange", "AddTool", "EndControl 1",
+                                            "Close"}));
+        EXPECT_EQ(pen_up_moves(rig_->received()), (Moves{{0, 0}})) << "the head goes home";
+    }
+}
+
+// Notes, on the UI thread, that a message the worker posted was handled.
+struct ProbeProc {
+    static constexpr UINT kProbe = WM_APP + 77;
+    static std::atomic<bool>& seen() {
+        static std::atomic<bool> flag{false};
+        return flag;
+    }
+    static WNDPROC& previous() {
+        static WNDPROC proc;
+        return proc;
+    }
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == kProbe) {
+            seen() = true;
+            return 0;
+        }
+        return CallWindowProcW(previous(), hwnd, message, wparam, lparam);
+    }
+};
+
+TEST_F(CutterControlDialogs, TheWindowKeepsServingButTakesNoCommandWhileTheCutterIsBusy) {
+    ThreadNotingDevice device(&rig_->cutter,
+                              std::make_unique<WireConnection>(rig_->factory, rig_->wire));
+    device.SetSleeper(&rig_->sleeper);
+    Wizard wizard(host_.get(), &device);
+    HWND dialog;
+    bool served = false;
+    bool busy_meanwhile = false;
+    // The cross holds the worker until the UI thread has handled what was posted after a Cancel.
+    device.on_mark = [&] {
+        busy_meanwhile = wizard.IsDeviceBusy();
+        ProbeProc::seen() = false;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        PostMessageW(dialog, ProbeProc::kProbe, 0, 0);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ProbeProc::seen() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        served = ProbeProc::seen();
+    };
+    const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
+                                dialog = d;
+                                ProbeProc::previous() = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                    d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeProc::proc)));
+                                command(d, Wizard::kNext);
+                                command(d, Wizard::kNext);
+                                EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveLaser)
+                                    << "the Cancel sent meanwhile was not taken";
+                                EXPECT_FALSE(wizard.IsDeviceBusy());
+                                command(d, IDCANCEL);
+                            }});
+    EXPECT_EQ(end, IDCANCEL);
+    EXPECT_TRUE(busy_meanwhile);
+    EXPECT_TRUE(served);
 }
 
 // ---- Firmware update --------------------------------------------------------------------------

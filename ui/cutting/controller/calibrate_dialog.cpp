@@ -36,12 +36,25 @@ bool CQB_VemoHpglCalibrateDialog::SetUpControls() {
 }
 
 void CQB_VemoHpglCalibrateDialog::EnsureDeviceOpen() {
-    if (deviceOpen || device_ == nullptr) {
+    if (device_ == nullptr) {
         return;
     }
-    device_->BeginControl();
-    deviceOpen = true;
-    StartPollTimer();
+    if (!deviceOpen) {
+        RunDeviceWork([this] {
+            OpenOnWorker();
+            return true;
+        });
+    }
+    if (deviceOpen) {
+        StartPollTimer();
+    }
+}
+
+void CQB_VemoHpglCalibrateDialog::OpenOnWorker() {
+    if (!deviceOpen) {
+        device_->BeginControl();
+        deviceOpen = true;
+    }
 }
 
 void CQB_VemoHpglCalibrateDialog::PollDevice() {
@@ -71,7 +84,10 @@ void CQB_VemoHpglCalibrateDialog::GoToStep(int step) {
         return;
     }
     if (device_ != nullptr) {
-        device_->MoveHeadTo(blade_x_, blade_y_);
+        RunDeviceWork([this] {
+            device_->MoveHeadTo(blade_x_, blade_y_);
+            return true;
+        });
         reference_x_ = device_->headX;
         reference_y_ = device_->headY;
     }
@@ -85,7 +101,15 @@ bool CQB_VemoHpglCalibrateDialog::StepBy(int delta) {
     if (step_ == kStepIntro) {
         CQB_VemoDocument* document =
             workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr;
-        if (device_ == nullptr || !device_->Connect(document, nullptr)) {
+        // Connected and opened in one run: one please-wait window.
+        const bool connected = device_ != nullptr && RunDeviceWork([this, document] {
+                                   if (!device_->Connect(document, nullptr)) {
+                                       return false;
+                                   }
+                                   OpenOnWorker();
+                                   return true;
+                               });
+        if (!connected) {
             if (workspace_ != nullptr) {
                 const int maker = device_ != nullptr && device_->cutter != nullptr
                                       ? device_->cutter->GetMakerId()
@@ -110,7 +134,7 @@ bool CQB_VemoHpglCalibrateDialog::RecordBladePosition() {
     blade_x_ = device_->headX;
     blade_y_ = device_->headY;
     device_->errorCode = tarnix::cutting::kCutOk;
-    if (device_->MarkPosition()) {
+    if (RunDeviceWork([this] { return device_->MarkPosition(); })) {
         return true;
     }
     // Going on would have the pointer aligned onto no cross and a wrong offset stored.
@@ -176,19 +200,14 @@ void CQB_VemoHpglCalibrateDialog::FinishCalibration(int code) {
         return;
     }
     finished_ = true;
-    StopPollTimer();
-    ReleaseJogKeys();
-    if (device_ != nullptr) {
-        if (deviceOpen) {
-            device_->EndControl(1);
-            deviceOpen = false;
-        }
-        device_->Close();
-    }
+    ReleaseDevice(1);
     EndDialog(code);
 }
 
 bool CQB_VemoHpglCalibrateDialog::OnCommand(int command_id, ::win::MSG* msg) {
+    if (deviceBusy) {
+        return true;
+    }
     switch (command_id) {
         case kNext:
             OnNext();

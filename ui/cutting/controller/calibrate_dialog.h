@@ -35,7 +35,7 @@ public:
     void OnHeadMoved(int& x, int& y, int code) override;
     void PollDevice() override;
 
-    // Opens the device once and starts the poll timer.
+    // Opens the device once on the device worker and starts the poll timer.
     virtual void EnsureDeviceOpen();
     virtual void GoToStep(int step);
     virtual void OnNext();
@@ -61,6 +61,8 @@ public:
 
 protected:
     CQB_VemoCutterSettings* ModelSettings() const;
+    // The worker's part of the open.
+    void OpenOnWorker();
 
     CQB_ControlButton next_;
     CQB_ControlButton previous_;

@@ -12,6 +12,7 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/drivers/cutter_device.h"
 #include "document/doc/document.h"
+#include "framework/dialogs/worker_thread.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
@@ -261,7 +262,15 @@ void CQB_VemoHobbyCutAutoMarkCalibrateEditDialog::StoreOffset(std::int32_t x, st
         document = workspace_->GetCurrentDocument();
     }
     device_->errorCode = tarnix::cutting::kCutOk;
-    if (!device_->Connect(document, nullptr)) {
+    const bool handed = RunBehindProgress(GetHwnd(), [this, document, x, y] {
+        if (!device_->Connect(document, nullptr)) {
+            return false;
+        }
+        device_->ApplyMarkOffset(x, y);
+        device_->Close();
+        return true;
+    });
+    if (!handed) {
         // Kept for the next connection; the user learns why it did not reach the cutter now.
         if (workspace_ != nullptr) {
             const std::int32_t status = device_->errorCode != tarnix::cutting::kCutOk
@@ -269,8 +278,5 @@ void CQB_VemoHobbyCutAutoMarkCalibrateEditDialog::StoreOffset(std::int32_t x, st
                                             : tarnix::cutting::kCutCutterNotFound;
             workspace_->ReportDeviceError(maker_of(cutter_), status, GetHwnd());
         }
-        return;
     }
-    device_->ApplyMarkOffset(x, y);
-    device_->Close();
 }

@@ -8,6 +8,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/drivers/cutter_device.h"
+#include "framework/dialogs/worker_thread.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
@@ -147,7 +148,40 @@ void CQB_VemoHpglControllerDialogBase::OnHeadMoved(int& x, int& y, int) {
     }
 }
 
+bool CQB_VemoHpglControllerDialogBase::RunDeviceWork(const std::function<bool()>& work) {
+    if (deviceBusy) {
+        return false;
+    }
+    deviceBusy = true;
+    const bool answer = RunBehindProgress(GetHwnd(), work);
+    deviceBusy = false;
+    return answer;
+}
+
+void CQB_VemoHpglControllerDialogBase::ReleaseDevice(std::uint32_t end_flags) {
+    StopPollTimer();
+    ReleaseJogKeys();
+    if (device_ == nullptr) {
+        return;
+    }
+    const auto release = [this, end_flags] {
+        if (deviceOpen) {
+            device_->EndControl(end_flags);
+            deviceOpen = false;
+        }
+        return device_->Close();
+    };
+    if (device_->connectionOpen) {
+        RunDeviceWork(release);
+    } else {
+        release();
+    }
+}
+
 bool CQB_VemoHpglControllerDialogBase::OnCommand(int command_id, MSG*) {
+    if (deviceBusy) {
+        return true;
+    }
     if (command_id == IDOK) {
         OnOk();
         return true;
@@ -172,6 +206,9 @@ bool CQB_VemoHpglControllerDialogBase::OnKeyDown(MSG* msg) {
     if (msg == nullptr) {
         return false;
     }
+    if (deviceBusy) {
+        return true;
+    }
     if (msg->wParam == VK_RETURN || msg->wParam == kExecuteKey) {
         return OnCommand(IDOK, msg);
     }
@@ -183,7 +220,8 @@ bool CQB_VemoHpglControllerDialogBase::OnKeyDown(MSG* msg) {
 
 bool CQB_VemoHpglControllerDialogBase::OnHotKey(MSG* msg) {
     const int id = msg != nullptr ? static_cast<int>(msg->wParam) : 0;
-    if (id < 1 || id > kJogKeyCount) {
+    // The worker has the device.
+    if (id < 1 || id > kJogKeyCount || deviceBusy) {
         return true;
     }
     const int group = (id - 1) / 4;
@@ -213,7 +251,7 @@ bool CQB_VemoHpglControllerDialogBase::OnFocus(bool gained) {
 }
 
 void CQB_VemoHpglControllerDialogBase::OnJogKeyReleased() {
-    if (pad_) {
+    if (pad_ && !deviceBusy) {
         pad_->OnKeyReleased();
     }
 }
@@ -233,7 +271,8 @@ void CQB_VemoHpglControllerDialogBase::ReleaseJogKeys() {
 }
 
 void CQB_VemoHpglControllerDialogBase::poll(HWND hwnd, UINT, UINT_PTR, DWORD) {
-    if (auto* self = dynamic_cast<CQB_VemoHpglControllerDialogBase*>(CQB_Dialog::FromHandle(hwnd))) {
+    auto* self = dynamic_cast<CQB_VemoHpglControllerDialogBase*>(CQB_Dialog::FromHandle(hwnd));
+    if (self != nullptr && !self->deviceBusy) {
         self->PollDevice();
     }
 }

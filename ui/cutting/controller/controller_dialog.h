@@ -3,6 +3,8 @@
 // two-second poll timer.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/files/file_path.h"
@@ -55,6 +57,16 @@ public:
     bool OnActivate(bool active) override;
     bool OnFocus(bool gained) override;
 
+    // Runs the device calls on a worker behind the please-wait window while this thread goes on
+    // with its windows; the dialog takes no command, key or poll meanwhile. Answers what the work
+    // answered; false when it threw, could not start or another run was under way.
+    bool RunDeviceWork(const std::function<bool()>& work);
+    bool IsDeviceBusy() const { return deviceBusy; }
+    // Stops the poll and the jog keys, ends the device's job with the flags when this dialog
+    // opened it and closes the device: on the worker while a port is open (a serial port's close
+    // waits for its output to drain).
+    void ReleaseDevice(std::uint32_t end_flags);
+
     // Navigates the hint browser to the page of that name in hintFolder, in the user's language
     // when there is such a page.
     void ShowHintPage(const wchar_t* name);
@@ -86,6 +98,7 @@ protected:
     CQB_FilePath hintFolder;
     bool deviceOpen = false;
     bool jogKeysRegistered = false;
+    bool deviceBusy = false;
 
 private:
     static void head_moved(int x, int y, int code, void* user);

@@ -2,7 +2,6 @@
 // serving its messages; the worker only asks the window to close.
 #include "ui/cutting/controller/firmware_update_dialog.h"
 
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -11,7 +10,6 @@
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/links/comm_settings.h"
 #include "framework/dialogs/file_dialog.h"
-#include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win_defs.h"
@@ -121,27 +119,7 @@ bool CQB_VemoHpglFirmwareUpdateDialog::TransferFirmware() {
 }
 
 void CQB_VemoHpglFirmwareUpdateDialog::OnUpdate() {
-    auto params = std::make_unique<CQB_ProgressParams>();
-    params->parent = GetHwnd();
-    CQB_ProgressHUD hud(std::move(params));
-    std::atomic<bool> result{false};
-    CQB_WorkerThread worker;
-    const bool started = worker.Start([this, &hud, &result] {
-        hud.WaitUntilShown(std::chrono::seconds(10));
-        bool sent = false;
-        try {
-            sent = TransferFirmware();
-        } catch (...) {
-            sent = false;
-        }
-        result.store(sent);
-        hud.Close();
-    });
-    if (started) {
-        hud.Show();
-        worker.WaitAndJoinDispatching();
-    }
-    if (started && result.load()) {
+    if (RunBehindProgress(GetHwnd(), [this] { return TransferFirmware(); })) {
         ShowBox(kOkCaption, kCompleteText, ::win::MB_OK | ::win::MB_ICONERROR);
         EndDialog(kUpdated);
         return;

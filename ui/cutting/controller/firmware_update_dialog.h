@@ -2,7 +2,6 @@
 // behind the please-wait window, with the connection set up for the transfer only while it runs.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "core/files/file_path.h"

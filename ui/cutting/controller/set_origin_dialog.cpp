@@ -62,8 +62,13 @@ void CQB_VemoHpglDirectControlDialog::EnsureDeviceOpen() {
 
 bool CQB_VemoHpglDirectControlDialog::ConnectOrReport() {
     CQB_VemoDocument* document = workspace_ != nullptr ? workspace_->GetCurrentDocument() : nullptr;
-    if (device_ != nullptr && device_->Connect(document, nullptr)) {
-        EnsureDeviceOpen();
+    if (device_ != nullptr && RunDeviceWork([this, document] {
+            if (!device_->Connect(document, nullptr)) {
+                return false;
+            }
+            EnsureDeviceOpen();
+            return true;
+        })) {
         SetPad(true, Pad::kModeTarget);
         return true;
     }
@@ -75,19 +80,6 @@ bool CQB_VemoHpglDirectControlDialog::ConnectOrReport() {
     }
     ok_.Enable(false);
     return false;
-}
-
-void CQB_VemoHpglDirectControlDialog::ReleaseDevice(std::uint32_t end_flags) {
-    StopPollTimer();
-    ReleaseJogKeys();
-    if (device_ == nullptr) {
-        return;
-    }
-    if (deviceOpen) {
-        device_->EndControl(end_flags);
-        deviceOpen = false;
-    }
-    device_->Close();
 }
 
 // ---- Set Origin -------------------------------------------------------------------------------
@@ -130,7 +122,7 @@ void CQB_VemoHpglSetOriginDialog::EnsureDeviceOpen() {
 
 void CQB_VemoHpglSetOriginDialog::ResetOrigin() {
     if (device_ != nullptr) {
-        device_->ResetOrigin();
+        RunDeviceWork([this] { return device_->ResetOrigin(); });
     }
 }
 
@@ -159,8 +151,12 @@ bool CQB_VemoHpglSetOriginDialog::OnOk() {
     const CQB_VemoCutterSettings* model = ModelSettings();
     if (model != nullptr && model->origin_by_laser && device_ != nullptr && deviceOpen) {
         // The pointer marks the origin; the blade goes there.
-        device_->MoveHeadTo(device_->headX - model->laser_offset_x,
-                            device_->headY + model->laser_offset_y);
+        const std::int32_t x = device_->headX - model->laser_offset_x;
+        const std::int32_t y = device_->headY + model->laser_offset_y;
+        RunDeviceWork([this, x, y] {
+            device_->MoveHeadTo(x, y);
+            return true;
+        });
     }
     FinishSetOrigin(1);
     return true;
@@ -171,7 +167,7 @@ void CQB_VemoHpglSetOriginDialog::OnCancel() {
 }
 
 bool CQB_VemoHpglSetOriginDialog::OnCommand(int command_id, ::win::MSG* msg) {
-    if (command_id == kReset) {
+    if (command_id == kReset && !deviceBusy) {
         ResetOrigin();
         return true;
     }
@@ -190,8 +186,11 @@ void CQB_VemoHpglSetOriginDialog::FinishSetOrigin(int code) {
     StopPollTimer();
     ReleaseJogKeys();
     if (device_ != nullptr && deviceOpen) {
-        device_->EndControl(flags);
-        deviceOpen = false;
+        RunDeviceWork([this, flags] {
+            device_->EndControl(flags);
+            deviceOpen = false;
+            return true;
+        });
     }
     if (pad_) {
         pad_->SetEnabled(false);
@@ -211,9 +210,8 @@ void CQB_VemoHpglSetOriginDialog::finish_wait(::win::HWND hwnd, ::win::UINT, ::w
 }
 
 void CQB_VemoHpglSetOriginDialog::end_now() {
-    if (device_ != nullptr) {
-        device_->Close();
-    }
+    // The job has ended already: this only closes the device.
+    ReleaseDevice(0);
     EndDialog(end_code_);
 }
 
@@ -240,15 +238,21 @@ void CQB_VemoHpglReplaceToolDialog::GoToStep(int step) {
         ShowHintPage(side_ == 1 ? L"intro_right" : L"intro_left");
         ok_.SetTextFromResource(kNextText);
         if (live) {
-            device_->SelectToolHolder(side_);
-            device_->PrepareToolChange(kPresentDelay, kPresentOption);
+            RunDeviceWork([this] {
+                device_->SelectToolHolder(side_);
+                device_->PrepareToolChange(kPresentDelay, kPresentOption);
+                return true;
+            });
         }
         return;
     }
     ShowHintPage(L"add_tool");
     ok_.SetTextFromResource(kOkText);
     if (live) {
-        device_->AddTool();
+        RunDeviceWork([this] {
+            device_->AddTool();
+            return true;
+        });
     }
 }
 

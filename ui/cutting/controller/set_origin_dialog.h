@@ -20,6 +20,7 @@ public:
 
     using CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase;
 
+    // Opens the device once; runs on the device worker, so it touches no window.
     virtual void EnsureDeviceOpen();
     bool IsDeviceOpenedHere() const { return deviceOpen; }
     CQB_ControlButton& GetOkButton() { return ok_; }
@@ -30,8 +31,6 @@ protected:
     // Connects and opens the device, the pad live in target mode; or the not-found window, with
     // the pad and OK disabled.
     bool ConnectOrReport();
-    // Ends the device's job with the flags, when this dialog opened it, and closes the device.
-    void ReleaseDevice(std::uint32_t end_flags);
     CQB_VemoCutterSettings* ModelSettings() const;
 
     CQB_ControlButton ok_;
@@ -61,7 +60,7 @@ public:
 
     virtual void ResetOrigin();
     // Ends the device's job, then after a second's wait on the framework clock closes the device
-    // and ends the dialog with the code.
+    // and ends the dialog with the code; the device calls run on the device worker.
     virtual void FinishSetOrigin(int code);
 
     CQB_ControlStaticText& GetXReadout() { return x_readout_; }
