@@ -432,8 +432,8 @@ TEST_F(WorkspaceStartup, GridSnapAndAngleStepsStayUsable) {
     } kCases[] = {
         {6.0, 0, 0.5, 6.0, true, 15.0},  // no subdivisions: the majors
         {6.0, 4, 22.7, 1.5, true, 22.0}, {6.0, -3, 1.0, 6.0, true, 1.0},
-        {0.0, 4, NAN, 6.0, false, 15.0},  // nothing to snap to: the last spacing stays
-        {-1.0, 1, 45.0, 6.0, false, 45.0},
+        {0.0, 4, NAN, 1.5, true, 15.0},  // no spacing: the default one
+        {-1.0, 1, 45.0, 6.0, true, 45.0}, {NAN, 0, 45.0, 6.0, true, 45.0},
     };
     for (const auto& c : kCases) {
         CQB_AppSettings& settings = GetAppSettings();
