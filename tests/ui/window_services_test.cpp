@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "document/objects/object_render.h"
 #include "document/page/preview_snap.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
