@@ -1,8 +1,6 @@
 // CQB_AppSettings: defaults, user-folder paths and the record's lists.
 #include "core/settings/app_settings.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "core/files/program_folders.h"
@@ -83,15 +81,6 @@ CQB_VemoWorkspaceLayout* CQB_AppSettings::FindWindowLayout(const wchar_t* name) 
         }
     }
     return nullptr;
-}
-
-double CQB_AppSettingsValues::GridSpacing() const {
-    const double spacing = user_grid_hdistance;
-    return std::isfinite(spacing) && spacing > 0 ? spacing : kDefaultGridSpacing;
-}
-
-std::int32_t CQB_AppSettingsValues::GridSubdivisions() const {
-    return std::max<std::int32_t>(1, user_grid_hsubdivisions);
 }
 
 CQB_AppSettings& GetAppSettings() {

@@ -25,12 +25,6 @@ struct CQB_AppSettingsValues {
         bool operator==(const Rect&) const = default;
     };
 
-    // The grid as drawn and snapped to: a spacing that is not above 0 falls back to the default
-    // and fewer than one subdivision count as one, so no step is ever zero.
-    double GridSpacing() const;
-    std::int32_t GridSubdivisions() const;
-    double GridStep() const { return GridSpacing() / GridSubdivisions(); }
-
     // Interface and start-up.
     bool first_run = true;
     bool show_hints = true;
@@ -65,8 +59,7 @@ struct CQB_AppSettingsValues {
     bool auto_scale_mat_to_fit_window = true;
     bool keep_mat_visible = true;
     bool use_mat_bg_color = false;
-    static constexpr double kDefaultGridSpacing = 6.0;
-    double user_grid_hdistance = kDefaultGridSpacing;
+    double user_grid_hdistance = 6.0;
     std::int32_t user_grid_hsubdivisions = 6;
     bool snap_grid = false;
     bool snap_obj = false;

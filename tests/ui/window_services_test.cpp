@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "document/objects/object_render.h"
 #include "document/page/preview_snap.h"
 #include "document/text/font.h"
@@ -171,8 +172,8 @@ TEST_F(AppliedSettings, AZeroGridGivesTheDefaultSpacingAndOneSubdivision) {
     settings.user_grid_hdistance = 0;
     settings.user_grid_hsubdivisions = 0;
     window_->ApplySettings(settings);
-    EXPECT_EQ(g_grid_spacing, CQB_AppSettingsValues::kDefaultGridSpacing);
-    EXPECT_EQ(settings.GridSubdivisions(), 1);
+    EXPECT_EQ(g_grid_spacing, core::kDefaultGridSpacing);
+    EXPECT_EQ(core::GridSubdivisions(settings), 1);
 }
 
 TEST_F(AppliedSettings, FavouriteFontsAreMarkedByExactNameAndUnknownOnesSkipped) {

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "core/settings/startup_readers.h"
 #include "cutting/catalogue/cutter.h"
 #include "document/doc/cutter_queries.h"
@@ -484,8 +485,8 @@ void CQB_VemoControlMatUI::DrawGrid(const RECT& rect, COLORREF minor, COLORREF m
     }
     cairo_t* cr = context.cr;
     const double s = kPixelsPerInch * zoom;
-    const double major_step = settings.GridSpacing() * s;
-    const int n = settings.GridSubdivisions();
+    const double major_step = tarnix::core::GridSpacing(settings) * s;
+    const int n = tarnix::core::GridSubdivisions(settings);
     const double minor_step = major_step / n;
     const double x_end = rect.left + s * orientedMatWidth;
     const double y_end = rect.top + s * orientedMatHeight;

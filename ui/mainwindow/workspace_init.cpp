@@ -8,6 +8,7 @@
 
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "core/settings/startup_readers.h"
 #include "core/system/clipboard.h"
 #include "core/system/debug_log.h"
@@ -300,7 +301,7 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     // 3. Snapping and the editing defaults; the grid step is never zero.
     g_snap_to_centers = settings.snap_objc ? 1 : 0;
     g_snap_into_groups = settings.snap_objl ? 1 : 0;
-    g_grid_spacing = settings.GridStep();
+    g_grid_spacing = tarnix::core::GridStep(settings);
     g_snap_to_grid = settings.snap_grid ? 1 : 0;
     const double whole_angle =
         std::isfinite(settings.angle_constrain) ? std::floor(settings.angle_constrain) : 0;
