@@ -32,17 +32,7 @@ public:
 
 protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override {
-        switch (kind) {
-            case StartupBar::kQuickBar:
-                return std::make_unique<StandInBar>(1920, 3920, nullptr);
-            case StartupBar::kToolsPanel:
-                return std::make_unique<StandInBar>(1898, 3898, nullptr);
-            case StartupBar::kToolOptionsBar:
-                return std::make_unique<StandInBar>(1899, 3899, nullptr);
-            case StartupBar::kStatusBar:
-                return std::make_unique<StandInBar>(1939, 3939, nullptr);
-        }
-        return {};
+        return make_stand_in_bar(static_cast<int>(kind));
     }
 };
 

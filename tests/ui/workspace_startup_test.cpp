@@ -65,17 +65,10 @@ public:
 
 protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override {
-        switch (kind) {
-        case StartupBar::kQuickBar:
-            return quick_bar_fails ? nullptr : std::make_unique<StandInBar>(1920, 3920, nullptr);
-        case StartupBar::kToolsPanel:
-            return std::make_unique<StandInBar>(1898, 3898, nullptr);
-        case StartupBar::kToolOptionsBar:
-            return std::make_unique<StandInBar>(1899, 3899, nullptr);
-        case StartupBar::kStatusBar:
-            return std::make_unique<StandInBar>(1939, 3939, nullptr);
+        if (kind == StartupBar::kQuickBar && quick_bar_fails) {
+            return nullptr;
         }
-        return nullptr;
+        return make_stand_in_bar(static_cast<int>(kind));
     }
     std::unique_ptr<CQB_Control> MakeProjectBar() override {
         return std::make_unique<CQB_Control>();
