@@ -88,6 +88,7 @@
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/welcome_page.h"
+#include "ui/panels/properties/prop_side_bar.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/dialogs/cut_color_job_script.h"
@@ -1044,6 +1045,45 @@ void run_welcome_step(const std::string& verb, std::istringstream& line, HWND ma
                  MAKELPARAM(cell.left + 10, cell.top + 10));
 }
 
+// "float-section NAME" floats a section of the properties panel (document, pos-size,
+// fill-stroke, style, text, layers, hints); "floating" lists the floating section windows that
+// show.
+void run_floating_step(const std::string& verb, std::istringstream& line, HWND main) {
+    static constexpr const char* kSectionNames[] = {"document", "pos-size", "fill-stroke", "style",
+                                                    "text",     "layers",   "hints"};
+    auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
+    CQB_VemoPropSideBarUI* side_bar = workspace ? workspace->GetPropSideBar() : nullptr;
+    if (!side_bar) {
+        std::cerr << "tarnix: " << verb << " needs the main window\n";
+        return;
+    }
+    const auto entry_of = [&](std::size_t index) {
+        return side_bar->EntryOfKind(CQB_VemoPropSideBarUI_Entry::kDocument +
+                                     static_cast<int>(index));
+    };
+    if (verb == "floating") {
+        std::cout << "tarnix: floating";
+        for (std::size_t i = 0; i < std::size(kSectionNames); ++i) {
+            const CQB_VemoPropSideBarUI_Entry* entry = entry_of(i);
+            if (entry && entry->section && entry->section->SectionWindowVisible()) {
+                std::cout << " " << kSectionNames[i];
+            }
+        }
+        std::cout << "\n";
+        return;
+    }
+    std::string name;
+    line >> name;
+    for (std::size_t i = 0; i < std::size(kSectionNames); ++i) {
+        CQB_VemoPropSideBarUI_Entry* entry = entry_of(i);
+        if (name == kSectionNames[i] && entry) {
+            entry->SetState(CQB_VemoPropSideBarUI_Entry::kFloating);
+            return;
+        }
+    }
+    std::cerr << "tarnix: float-section: no section " << name << "\n";
+}
+
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
@@ -1135,6 +1175,8 @@ bool run_script_step() {
         }
     } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb") {
         run_welcome_step(verb, line, main);
+    } else if (verb == "float-section" || verb == "floating") {
+        run_floating_step(verb, line, main);
     } else if (verb == "window-title" && main) {
         wchar_t text[512] = {};
         GetWindowTextW(main, text, 512);

@@ -295,6 +295,15 @@ TEST_F(MatPictures, GridSubdivisionsAndTheFineSpacingMend) {
             << c.spacing << " " << c.subdivisions;
         EXPECT_EQ(at(a.left + 192, y) == kDefaultBlue, c.major) << c.spacing;
     }
+    // No spacing and no subdivisions: the default six inches, nothing between the majors.
+    GetAppSettings().user_grid_hdistance = 0;
+    GetAppSettings().user_grid_hsubdivisions = 0;
+    draw(0, true, 1);
+    const RECT a = area();
+    const int y = a.top + 250;
+    EXPECT_EQ(at(a.left + 576, y), kDefaultBlue);
+    EXPECT_EQ(count_in_row(y, a.left + 2, a.left + 574, kDefaultBody), 0);
+    EXPECT_EQ(count_in_row(y, a.left + 2, a.left + 574, kDefaultBlue), 0);
 }
 
 TEST_F(MatPictures, RollGreysComeFromTheConfiguredDarkness) {

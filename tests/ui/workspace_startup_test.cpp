@@ -65,17 +65,10 @@ public:
 
 protected:
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override {
-        switch (kind) {
-        case StartupBar::kQuickBar:
-            return quick_bar_fails ? nullptr : std::make_unique<StandInBar>(1920, 3920, nullptr);
-        case StartupBar::kToolsPanel:
-            return std::make_unique<StandInBar>(1898, 3898, nullptr);
-        case StartupBar::kToolOptionsBar:
-            return std::make_unique<StandInBar>(1899, 3899, nullptr);
-        case StartupBar::kStatusBar:
-            return std::make_unique<StandInBar>(1939, 3939, nullptr);
+        if (kind == StartupBar::kQuickBar && quick_bar_fails) {
+            return nullptr;
         }
-        return nullptr;
+        return make_stand_in_bar(static_cast<int>(kind));
     }
     std::unique_ptr<CQB_Control> MakeProjectBar() override {
         return std::make_unique<CQB_Control>();
@@ -432,8 +425,8 @@ TEST_F(WorkspaceStartup, GridSnapAndAngleStepsStayUsable) {
     } kCases[] = {
         {6.0, 0, 0.5, 6.0, true, 15.0},  // no subdivisions: the majors
         {6.0, 4, 22.7, 1.5, true, 22.0}, {6.0, -3, 1.0, 6.0, true, 1.0},
-        {0.0, 4, NAN, 6.0, false, 15.0},  // nothing to snap to: the last spacing stays
-        {-1.0, 1, 45.0, 6.0, false, 45.0},
+        {0.0, 4, NAN, 1.5, true, 15.0},  // no spacing: the default one
+        {-1.0, 1, 45.0, 6.0, true, 45.0}, {NAN, 0, 45.0, 6.0, true, 45.0},
     };
     for (const auto& c : kCases) {
         CQB_AppSettings& settings = GetAppSettings();

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "core/settings/startup_readers.h"
 #include "cutting/catalogue/cutter.h"
 #include "document/doc/cutter_queries.h"
@@ -479,21 +480,20 @@ void CQB_VemoControlMatUI::draw_cut_area_outline(const RECT& area, COLORREF colo
 void CQB_VemoControlMatUI::DrawGrid(const RECT& rect, COLORREF minor, COLORREF major,
                                     CQB_DrawContext& context) {
     const CQB_AppSettings& settings = GetAppSettings();
-    const double spacing = settings.user_grid_hdistance;
-    if (!settings.show_grid || !(spacing > 0) || !std::isfinite(spacing)) {
+    if (!settings.show_grid) {
         return;
     }
     cairo_t* cr = context.cr;
     const double s = kPixelsPerInch * zoom;
-    const double major_step = spacing * s;
-    const int n = settings.user_grid_hsubdivisions;
-    const double minor_step = n >= 1 ? major_step / n : major_step;
+    const double major_step = tarnix::core::GridSpacing(settings) * s;
+    const int n = tarnix::core::GridSubdivisions(settings);
+    const double minor_step = major_step / n;
     const double x_end = rect.left + s * orientedMatWidth;
     const double y_end = rect.top + s * orientedMatHeight;
     cairo_save(cr);
     cairo_set_line_width(cr, 1);
     // A step below one pixel cannot be seen; skipping it keeps the line count to the mat's pixels.
-    if (n > 0 && minor_step >= 1) {
+    if (n > 1 && minor_step >= 1) {
         context.SetColor(minor);
         for (long long k = 0;; ++k) {
             const double x = rect.left + k * minor_step;

@@ -96,9 +96,7 @@ void CQB_VemoWorkspaceUI::EnterPreviewMode(bool) {
             continue;
         }
         preview_hidden_windows_ |= bit;
-        if (bit == 1 || !hideable.modal) {
-            ::win::ShowWindow(hideable.window, ::win::SW_HIDE);
-        }
+        show_hideable_window(bit, false);
     }
     EnablePreviewBars(false);
     if (preview_options_) {
@@ -140,12 +138,8 @@ void CQB_VemoWorkspaceUI::LeavePreviewMode(bool destroy_window) {
         ClosePreview(0);
     }
     for (const std::uint32_t bit : kHideableBits) {
-        if ((preview_hidden_windows_ & bit) == 0) {
-            continue;
-        }
-        const HideableWindow hideable = GetPreviewHideableWindow(bit);
-        if (hideable.window && (bit == 1 || !hideable.modal)) {
-            ::win::ShowWindow(hideable.window, ::win::SW_SHOW);
+        if (preview_hidden_windows_ & bit) {
+            show_hideable_window(bit, true);
         }
     }
     preview_hidden_windows_ = 0;

@@ -8,6 +8,7 @@
 
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "core/settings/startup_readers.h"
 #include "core/system/clipboard.h"
 #include "core/system/debug_log.h"
@@ -20,6 +21,7 @@
 #include "document/objects/object_render.h"
 #include "document/page/page.h"
 #include "document/page/preview_snap.h"
+#include "document/text/font_cache.h"
 #include "document/undo/undo_manager.h"
 #include "formats/svg/svg_importer.h"
 #include "imaging/import/media_importer_registry.h"
@@ -275,6 +277,12 @@ void CQB_VemoWorkspaceDialog::ApplySettings(bool full) {
 }
 
 void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bool full) {
+    // 0. The recent projects' limit may have changed in the options.
+    if (const CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings())) {
+        GetRecentProjectsMenu().GetList().SetLimit(stored->GetLimit());
+        GetRecentProjectsMenu().Rebuild();
+    }
+
     // 1. Guides and fills.
     g_page_guides_default = settings.show_guidelines ? 1 : 0;
     g_fill_skips_open_subpaths = settings.fill_closed_only ? 1 : 0;
@@ -290,17 +298,11 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
         line_fill_.crosshatch = settings.linefill_crosshatch;
     }
 
-    // 3. Snapping and the editing defaults. No subdivisions snap to the majors; a spacing that
-    // is not above 0 cannot be snapped to at all.
+    // 3. Snapping and the editing defaults; the grid step is never zero.
     g_snap_to_centers = settings.snap_objc ? 1 : 0;
     g_snap_into_groups = settings.snap_objl ? 1 : 0;
-    const double spacing = settings.user_grid_hdistance /
-                           std::max<std::int32_t>(1, settings.user_grid_hsubdivisions);
-    const bool spacing_usable = std::isfinite(spacing) && spacing > 0;
-    if (spacing_usable) {
-        g_grid_spacing = spacing;
-    }
-    g_snap_to_grid = settings.snap_grid && spacing_usable ? 1 : 0;
+    g_grid_spacing = tarnix::core::GridStep(settings);
+    g_snap_to_grid = settings.snap_grid ? 1 : 0;
     const double whole_angle =
         std::isfinite(settings.angle_constrain) ? std::floor(settings.angle_constrain) : 0;
     g_drag_angle_step = whole_angle >= 1 ? std::min(whole_angle, 360.0) : 15.0;
@@ -316,6 +318,12 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     CQB_VemoDocument* document = settings.first_run ? nullptr : GetCurrentDocument();
     if (full) {
         canvas_.SetRulersVisible(settings.show_rulers, false);
+        // A favourite that is no longer installed is skipped.
+        if (const CQB_VemoFontCache* fonts = GetFontLists()) {
+            for (const auto& name : settings.open_document_paths) {
+                AddUserFont(fonts->FindSystemFont(name->c_str()));
+            }
+        }
         if (settings.remember_last_mat_size && document != nullptr) {
             document->SetMediaSizeThousandths(settings.last_mat_xu * 10,
                                               settings.last_mat_yu * 10);

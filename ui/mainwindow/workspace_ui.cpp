@@ -243,10 +243,6 @@ void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
 
 void CQB_VemoWorkspaceUI::SetCurrentLibrary(CQB_VemoMyLibraryManager*) {}
 
-void CQB_VemoWorkspaceUI::HideFloatingWindows() {}
-
-void CQB_VemoWorkspaceUI::ShowFloatingWindows() {}
-
 void CQB_VemoWorkspaceUI::RefreshLayersPanel(bool) {}
 
 void CQB_VemoWorkspaceUI::RedrawCanvas(std::uint32_t) {}

@@ -231,8 +231,17 @@ public:
     // Library window.
     virtual void ForwardToLibraryWindow(std::intptr_t value);
     virtual void SetCurrentLibrary(CQB_VemoMyLibraryManager* library);
+    // The library, store and download windows and the floating section windows, hidden while
+    // a page covers the main window; showing again shows exactly those that were visible.
     virtual void HideFloatingWindows();
     virtual void ShowFloatingWindows();
+    // Which of them the last hide recorded: the library, the online store and the two download
+    // managers, then the Document, Position and size, Fill and stroke, Style, Text, Layers and
+    // Hints sections.
+    static constexpr std::size_t kFloatingWindowCount = 11;
+    const std::array<bool, kFloatingWindowCount>& GetHiddenFloatingWindows() const {
+        return hidden_floating_;
+    }
 
     // Font files.
     virtual void ChooseFontFile();
@@ -1078,7 +1087,12 @@ private:
     bool has_current_page();
     void enable_edit_command(unsigned command, bool on);
 
+    // Shows or hides one of the preview's windows (bits as GetPreviewHiddenWindows); a window
+    // running modally stays as it is, except the library window.
+    void show_hideable_window(std::uint32_t bit, bool show);
+
     std::uint32_t preview_hidden_windows_ = 0;
+    std::array<bool, kFloatingWindowCount> hidden_floating_{};
     std::unique_ptr<CQB_Dialog> preview_options_;
     // A window ended from its own command is deleted only once that command has returned.
     std::unique_ptr<CQB_Dialog> retired_preview_options_;

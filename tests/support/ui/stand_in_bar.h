@@ -2,6 +2,7 @@
 // palette's width follows the tool scale.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/window.h"
@@ -57,6 +58,13 @@ private:
     ::win::HWND window_ = ::win::HWND();
     int width_ = 0;
 };
+
+// The stand-in of a start-up bar by its place in the start-up order (quick bar, tools panel,
+// tool options bar, status bar), on its frame in resource 750.
+inline std::unique_ptr<StandInBar> make_stand_in_bar(int order, std::vector<int>* made = nullptr) {
+    static constexpr int kFrames[][2] = {{1920, 3920}, {1898, 3898}, {1899, 3899}, {1939, 3939}};
+    return std::make_unique<StandInBar>(kFrames[order][0], kFrames[order][1], made);
+}
 
 // The main window without its start-up, fitting or selection follow-up: only the bars a test
 // hands it.

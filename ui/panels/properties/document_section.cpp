@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/settings/app_settings.h"
+#include "core/settings/grid_settings.h"
 #include "core/settings/edition.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
@@ -472,8 +473,7 @@ void Section::commit_grid_spacing() {
     // Zero would give a grid of no step; the stored spacing shows again.
     if (grid_spacing_.GetDouble(&value) && std::isfinite(value) && value > 0) {
         settings.user_grid_hdistance = value / unit_scale_;
-        g_grid_spacing = settings.user_grid_hdistance /
-                         std::max<std::int32_t>(1, settings.user_grid_hsubdivisions);
+        g_grid_spacing = tarnix::core::GridStep(settings);
         if (CQB_VemoDocumentWorkspace* w = workspace()) {
             w->RedrawCanvas(1);
         }
@@ -486,7 +486,7 @@ void Section::commit_subdivisions() {
     int value = 0;
     if (subdivisions_.GetInt(&value) && value > 0) {
         settings.user_grid_hsubdivisions = value;
-        g_grid_spacing = settings.user_grid_hdistance / value;
+        g_grid_spacing = tarnix::core::GridStep(settings);
         if (CQB_VemoDocumentWorkspace* w = workspace()) {
             w->RedrawCanvas(1);
         }
