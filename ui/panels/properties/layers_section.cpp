@@ -12,6 +12,11 @@ using namespace ::win;
 namespace {
 
 constexpr int kButtons = 3;
+constexpr UINT kSizingMessage = 0x0214;
+// The right-hand edges of a sizing drag.
+constexpr int kSizeRight = 2;
+constexpr int kSizeTopRight = 5;
+constexpr int kSizeBottomRight = 8;
 
 // The buttons' rectangles from the right: add folder, delete, then the menu button.
 RECT button_rect(int width, int index) {
@@ -29,13 +34,82 @@ bool CQB_VemoLayersSection::AttachControls() {
     header.bottom = std::min<long>(client.bottom, client.top + kHeaderHeight);
     RECT list = client;
     list.top = header.bottom;
+    list.right = std::max<long>(list.left, list.right - kScrollWidth);
+    const RECT bar{list.right, list.top, client.right, client.bottom};
     const bool buttons = host_.GetLayersMenu() != nullptr;
     if (buttons) {
         header.right = std::max<long>(header.left, header.right - kButtons * kButtonSize);
     }
     return header_.CreateOwnWindow(GetHwnd(), kHeaderItem, header) &&
-           list_.CreateOwnWindow(GetHwnd(), kListItem, list) &&
+           list_.CreateOwnWindow(GetHwnd(), kListItem, list) && attach_scroll_bar(bar) &&
            (!buttons || attach_buttons(client.right - client.left));
+}
+
+bool CQB_VemoLayersSection::attach_scroll_bar(const RECT& rect) {
+    if (!scroll_bar_.CreateVertical(GetHwnd(), kScrollItem, rect)) {
+        return false;
+    }
+    AddControl(&scroll_bar_);
+    scroll_bar_.SetRange(0);
+    scroll_bar_.SetLineStep(1);
+    scroll_bar_.PositionEvent().Subscribe([this](long position) {
+        host_.SetFirstRow(static_cast<int>(position));
+        list_.RedrawRows();
+    });
+    return true;
+}
+
+void CQB_VemoLayersSection::UpdateScrollRange() {
+    if (!list_.GetHwnd() || !scroll_bar_.GetHwnd()) {
+        return;
+    }
+    RECT rect{};
+    GetClientRect(list_.GetHwnd(), &rect);
+    scroll_bar_.SetRange(std::max(list_.CountRowsBelow(rect.bottom - rect.top, true), 0));
+    scroll_bar_.SetPos(list_.UpdateFirstRow(rect.bottom - rect.top));
+}
+
+void CQB_VemoLayersSection::ScrollByWheel(int delta) {
+    if (delta == 0 || !scroll_bar_.GetHwnd()) {
+        return;
+    }
+    // SetPos ignores a position outside the range.
+    scroll_bar_.SetPos(scroll_bar_.GetPos() + (delta > 0 ? -1 : 1));
+    host_.SetFirstRow(scroll_bar_.GetPos());
+    list_.RedrawRows();
+}
+
+bool CQB_VemoLayersSection::OnMessage(MSG* msg) {
+    switch (msg->message) {
+        case kSizingMessage:
+            LimitSizingWidth(static_cast<int>(msg->wParam), *reinterpret_cast<RECT*>(msg->lParam),
+                             kMaxWidth);
+            return false;
+        case WM_MOUSEWHEEL: {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            const HWND under = WindowFromPoint(cursor);
+            if (under != GetHwnd() && under != list_.GetHwnd()) {
+                return false;
+            }
+            ScrollByWheel(GET_WHEEL_DELTA_WPARAM(msg->wParam));
+            // Swallowed, so the panel around does not scroll as well.
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void LimitSizingWidth(int edge, RECT& rect, int max_width) {
+    if (rect.right - rect.left <= max_width) {
+        return;
+    }
+    if (edge == kSizeRight || edge == kSizeTopRight || edge == kSizeBottomRight) {
+        rect.right = rect.left + max_width;
+    } else {
+        rect.left = rect.right - max_width;
+    }
 }
 
 bool CQB_VemoLayersSection::attach_buttons(int width) {
@@ -96,8 +170,13 @@ void CQB_VemoLayersSection::place(int width, int height) {
         }
         menu_button_.SetRect(button_rect(width, 2));
     }
+    const int list_width = std::max(0, width - kScrollWidth);
+    if (scroll_bar_.GetHwnd()) {
+        scroll_bar_.SetRect(RECT{list_width, header, width, height});
+    }
     if (list_.GetHwnd()) {
-        list_.SetRect(RECT{0, header, width, height});
+        list_.SetRect(RECT{0, header, list_width, height});
+        UpdateScrollRange();
         list_.RedrawRows();
     }
 }
@@ -109,6 +188,7 @@ bool CQB_VemoLayersSection::OnSize(unsigned width, unsigned height) {
 
 void CQB_VemoLayersSection::Refresh(CQB_VemoPropContainerView*) {
     if (list_.GetHwnd()) {
+        UpdateScrollRange();
         list_.RedrawRows();
     }
 }
