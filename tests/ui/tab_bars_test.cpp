@@ -12,6 +12,9 @@
 #include "tests/document/document_support.h"
 #include "tests/support/picture_assets.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui/message_box_answers.h"
+#include "tests/ui/main_window_test.h"
+#include "platform/win/message.h"
 #include "ui/panels/bars/tab_bars.h"
 #include "ui/panels/properties/layers_section.h"
 
@@ -270,6 +273,50 @@ TEST(LayersSectionSizing, WiderThanTheLimitStopsAtItFromEitherSide) {
     RECT narrow{100, 0, 450, 50};
     LimitSizingWidth(kRight, narrow, 400);
     EXPECT_EQ(narrow.right, 450);
+}
+
+class PageBarWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        document_->pages.front()->name = CQB_WString(L"A");
+        for (const wchar_t* name : {L"B", L"C"}) {
+            auto page = std::make_unique<CQB_VemoPage>(document_);
+            page->name = CQB_WString(name);
+            document_->pages.push_back(std::move(page));
+        }
+        bar().Update();
+        ui_.pump();
+    }
+    CQB_VemoControlPageBar& bar() { return *window_->GetPageBar(); }
+    std::string names() {
+        std::string out;
+        for (const auto& page : document_->pages) {
+            out += page->name.ToUtf8StdString();
+        }
+        return out;
+    }
+    void press(int x) {
+        SendMessageW(bar().GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+        SendMessageW(bar().GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    }
+};
+
+TEST_F(PageBarWindow, CloseZoneDeletesThePageAfterTheQuestion) {
+    ASSERT_EQ(bar().RightEdges().size(), 3u) << "painted";
+    const int b_right = bar().RightEdges()[1];
+    press(b_right - 20);
+    EXPECT_EQ(document_->current_page, document_->pages[1].get());
+    EXPECT_EQ(names(), "ABC");
+
+    MessageBoxAnswers answers(ui_);
+    answers.answer({IDYES});
+    press(b_right - 10);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_NE(answers.seen[0].text.find("\"B\""), std::string::npos) << answers.seen[0].text;
+    EXPECT_EQ(names(), "AC");
+    ui_.pump();
+    EXPECT_EQ(bar().RightEdges().size(), 2u) << "the bar follows the document";
 }
 
 }  // namespace
