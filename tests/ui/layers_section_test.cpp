@@ -95,7 +95,7 @@ TEST_F(LayersSectionWindow, RowsShowTheirKindShowAndLockIcons) {
         int kind_icon;
         int expander_icon;
     } cases[] = {
-        {kKindShape, false, 281, 0}, {kKindText, false, 371, 0}, {kKindGroup, false, 368, 293},
+        {kKindShape, false, 281, 0},  {kKindText, false, 371, 0},    {kKindGroup, false, 368, 293},
         {kKindGroup, true, 370, 294}, {kKindLayer, false, 277, 293}, {kKindLayer, true, 280, 294},
     };
     for (const Case& c : cases) {
@@ -124,6 +124,21 @@ TEST_F(LayersSectionWindow, KeysTypedIntoTheListReachTheCanvas) {
     SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
     ui_.pump();
     EXPECT_EQ(document_->current_page->GetRoot()->children.size(), 0u) << "Delete on the canvas";
+}
+
+TEST_F(LayersSectionWindow, AddLayerFolderFromTheMenuButtonIsTheMainMenusCommand) {
+    const auto folders = [this] {
+        int count = 0;
+        for (const auto& child : document_->current_page->GetRoot()->children) {
+            count += child->GetKind() == kKindLayer ? 1 : 0;
+        }
+        return count;
+    };
+    const int before = folders();
+    section_->MenuButton().CommandEvent().Fire(32861);
+    EXPECT_EQ(folders(), before + 1);
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, 32861, 0);
+    EXPECT_EQ(folders(), before + 2);
 }
 
 }  // namespace

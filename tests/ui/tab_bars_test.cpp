@@ -9,12 +9,12 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "platform/win/message.h"
 #include "tests/document/document_support.h"
 #include "tests/support/picture_assets.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
-#include "platform/win/message.h"
 #include "ui/panels/bars/tab_bars.h"
 #include "ui/panels/properties/layers_section.h"
 
@@ -97,9 +97,8 @@ TEST_F(TabBars, InsertionIndexSplitsEachTabAtItsMiddle) {
         int x;
         ui::TabInsertion expected;
     } cases[] = {
-        {0, {0, 0, true}},   {20, {0, 0, true}},    {21, {1, 40, true}},
-        {70, {1, 40, true}}, {71, {2, 100, true}},  {131, {3, 160, true}},
-        {160, {3, 160, false}}, {500, {3, 160, false}},
+        {0, {0, 0, true}},    {20, {0, 0, true}},    {21, {1, 40, true}},    {70, {1, 40, true}},
+        {71, {2, 100, true}}, {131, {3, 160, true}}, {160, {3, 160, false}}, {500, {3, 160, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ui::tab_insertion(edges, c.x), c.expected) << "x = " << c.x;
@@ -130,7 +129,8 @@ TEST_F(TabBars, PageTabDroppedEitherSideOfTheThirdTabsMiddle) {
     auto bar = laid_out<CQB_VemoControlPageBar>();
     const std::vector<int> edges = bar->RightEdges();
     const int middle = edges[2] - (edges[2] - edges[1]) / 2;
-    for (const auto& [x, expected] : {std::pair{middle + 1, "move 0 3"}, {middle - 1, "move 0 2"}}) {
+    for (const auto& [x, expected] :
+         {std::pair{middle + 1, "move 0 3"}, {middle - 1, "move 0 2"}}) {
         host_.calls.clear();
         bar->OnButtonDown(5, 5);
         bar->OnMouseMove(8, 5);

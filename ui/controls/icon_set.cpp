@@ -12,9 +12,8 @@ CQB_VemoIconSet::~CQB_VemoIconSet() {
 bool CQB_VemoIconSet::Draw(CQB_DrawContext& context, int id, int x, int y) {
     auto [it, added] = icons_.try_emplace(id, CQB_IconRecord{});
     if (added) {
-        it->second.icon = ::win::LoadIconW(tarnix::platform::program_module(),
-                                           ::win::MAKEINTRESOURCEW(id));
+        it->second.icon =
+            ::win::LoadIconW(tarnix::platform::program_module(), ::win::MAKEINTRESOURCEW(id));
     }
-    return it->second.icon != nullptr &&
-           context.DrawIcon(it->second, x, y, kSize, kSize);
+    return it->second.icon != nullptr && context.DrawIcon(it->second, x, y, kSize, kSize);
 }

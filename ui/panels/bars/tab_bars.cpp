@@ -113,7 +113,7 @@ void CQB_VemoControlPageBarUI::client_size(int& width, int& height) const {
         return;
     }
     RECT client{};
-    GetClientRect(hwnd_, &client);
+    ::win::GetClientRect(hwnd_, &client);
     width = client.right - client.left;
     height = client.bottom - client.top;
 }
@@ -132,7 +132,7 @@ void CQB_VemoControlPageBarUI::SetDrawMode(int mode) {
 }
 
 void CQB_VemoControlPageBarUI::present() {
-    if (hwnd_ && IsWindowVisible(hwnd_)) {
+    if (hwnd_ && ::win::IsWindowVisible(hwnd_)) {
         (draw_mode_ == 1 ? overlay_ : main_).Present(hwnd_);
     }
 }
@@ -262,9 +262,9 @@ void CQB_VemoControlPageBar::Render() {
 }
 
 bool CQB_VemoControlPageBar::Update() {
-    if (hwnd_ && IsWindowVisible(hwnd_)) {
+    if (hwnd_ && ::win::IsWindowVisible(hwnd_)) {
         draw_mode_ = 0;
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        ::win::InvalidateRect(hwnd_, nullptr, TRUE);
     }
     return true;
 }
@@ -288,7 +288,7 @@ bool CQB_VemoControlPageBar::OnButtonDown(int x, int y) {
         } else {
             armed_ = true;
             if (hwnd_) {
-                SetCapture(hwnd_);
+                ::win::SetCapture(hwnd_);
             }
         }
         return true;
@@ -335,8 +335,8 @@ void CQB_VemoControlPageBar::draw_marker(int edge) {
 }
 
 bool CQB_VemoControlPageBar::OnButtonUp(int, int) {
-    if (hwnd_ && GetCapture() == hwnd_) {
-        ReleaseCapture();
+    if (hwnd_ && ::win::GetCapture() == hwnd_) {
+        ::win::ReleaseCapture();
     }
     if (dragging_) {
         host_.MovePage(pressed_tab_, drop_index_);
@@ -382,7 +382,7 @@ std::optional<LRESULT> CQB_VemoControlPageBar::OnWindowMessage(UINT message, WPA
             OnButtonUp(x_of(lparam), y_of(lparam));
             return 0;
         case WM_LBUTTONDBLCLK:
-            SetFocus(hwnd_);
+            ::win::SetFocus(hwnd_);
             if (OnDoubleClick(x_of(lparam), y_of(lparam))) {
                 return 1;
             }
@@ -444,7 +444,7 @@ bool CQB_VemoControlProjectBar::Update() {
     Render();
     draw_mode_ = 0;
     if (hwnd_) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        ::win::InvalidateRect(hwnd_, nullptr, TRUE);
     }
     return true;
 }

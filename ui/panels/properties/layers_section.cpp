@@ -30,6 +30,8 @@ RECT button_rect(int width, int index) {
 bool CQB_VemoLayersSection::AttachControls() {
     ::win::RECT client{};
     ::win::GetClientRect(GetHwnd(), &client);
+    initial_width_ = client.right - client.left;
+    initial_height_ = client.bottom - client.top;
     RECT header = client;
     header.bottom = std::min<long>(client.bottom, client.top + kHeaderHeight);
     RECT list = client;
@@ -116,19 +118,29 @@ bool CQB_VemoLayersSection::attach_buttons(int width) {
     const int items[] = {kFolderItem, kDeleteItem};
     for (int i = 0; i < 2; ++i) {
         CQB_VemoLayersButton* button = host_.GetLayersButton(items[i]);
-        if (button != nullptr && !button->CreateWithText(this, items[i], button_rect(width, i), L"")) {
+        if (button != nullptr &&
+            !button->CreateWithText(this, items[i], button_rect(width, i), L"")) {
             return false;
         }
     }
     if (!menu_button_.CreateWithText(this, kMenuItem, button_rect(width, 2), L"")) {
         return false;
     }
+    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+        for (const auto& [item, text] :
+             {std::pair{kFolderItem, kFolderTip}, {kDeleteItem, kDeleteTip}}) {
+            if (CQB_VemoLayersButton* button = host_.GetLayersButton(item)) {
+                tooltips_.AddToolFromResource(button->GetHwnd(), text);
+            }
+        }
+    }
     menu_button_.SetPopup(host_.GetLayersMenu()->GetHandle(), true);
     menu_button_.SetBeforeOpen([this] {
         host_.UpdateLayersMenu();
         return false;
     });
-    menu_button_.CommandEvent().Subscribe([this](unsigned long id) { host_.OnLayersMenuCommand(id); });
+    menu_button_.CommandEvent().Subscribe(
+        [this](unsigned long id) { host_.OnLayersMenuCommand(id); });
     host_.UpdateLayersMenu();
     return true;
 }
@@ -154,11 +166,13 @@ bool CQB_VemoLayersSection::OnDrawItem(int control_id, DRAWITEMSTRUCT* item) {
 }
 
 void CQB_VemoLayersSection::place(int width, int height) {
+    width = std::max(width, initial_width_);
+    height = std::max(height, initial_height_);
     const int header = std::min(height, kHeaderHeight);
     const bool buttons = static_cast<bool>(menu_button_.GetHwnd());
     if (header_.GetHwnd()) {
-        header_.SetRect(RECT{0, 0, buttons ? std::max(0, width - kButtons * kButtonSize) : width,
-                             header});
+        header_.SetRect(
+            RECT{0, 0, buttons ? std::max(0, width - kButtons * kButtonSize) : width, header});
         header_.Render();
     }
     if (buttons) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/controls/scroll_controls.h"
+#include "framework/controls/view_controls.h"
 #include "ui/controls/menu_button.h"
 #include "ui/panels/properties/layers_control.h"
 #include "ui/panels/properties/layers_header.h"
@@ -20,6 +21,8 @@ public:
     static constexpr int kScrollWidth = 16;
     // The section is never dragged wider than this.
     static constexpr int kMaxWidth = 400;
+    static constexpr unsigned kFolderTip = 797;
+    static constexpr unsigned kDeleteTip = 798;
 
     CQB_VemoLayersSection(CQB_VemoPropertiesUI4* panel, CQB_VemoLayersListHost& host)
         : CQB_VemoPropertiesSectionUI4Layers(panel), host_(host), list_(host) {}
@@ -42,7 +45,8 @@ public:
     CQB_VemoControlLayerHeader& Header() { return header_; }
 
 private:
-    // The header over the list's top with the buttons at its right end, the list below it.
+    // The header over the list's top with the buttons at its right end, the list below it;
+    // never smaller than the layout the controls were made in.
     void place(int width, int height);
     // The folder, delete and menu buttons from the right end of the header strip.
     bool attach_buttons(int width);
@@ -53,6 +57,9 @@ private:
     CQB_VemoMenuButton menu_button_;
     CQB_VemoControlLayers list_;
     CQB_ControlScrollBar scroll_bar_;
+    CQB_ToolTip tooltips_;
+    int initial_width_ = 0;
+    int initial_height_ = 0;
 };
 
 // A sizing rectangle cut to `max_width` from the dragged edge's side (WMSZ_*).
