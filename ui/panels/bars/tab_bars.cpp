@@ -453,8 +453,8 @@ void CQB_VemoControlProjectBar::Paint() {
     int width = 0;
     int height = 0;
     client_size(width, height);
-    // A height change alone waits for the next Update.
-    if (width != main_.LaidOutWidth() || main_.Cairo() == nullptr) {
+    // A height change alone waits for the next Update; the first paint always renders.
+    if (renders_ == 0 || width != main_.LaidOutWidth()) {
         Render();
     }
     present();
