@@ -7,6 +7,7 @@
 
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "tests/support/picture_assets.h"
 #include "tests/ui/main_window_test.h"
@@ -113,7 +114,7 @@ TEST_F(LayersSectionWindow, RowsShowTheirKindShowAndLockIcons) {
     CQB_DrawContext& rows = section_->List().Buffer().Context();
     // The eye's pupil in the show cell, the lock's body in the lock cell.
     EXPECT_EQ(pixel_at(rows, 12, 16), (Rgba{20, 20, 20, 255}));
-    EXPECT_EQ(pixel_at(rows, 24, 22), (Rgba{20, 130, 180, 255}));
+    EXPECT_EQ(pixel_at(rows, 24, 20), (Rgba{180, 130, 20, 255}));
 }
 
 TEST_F(LayersSectionWindow, KeysTypedIntoTheListReachTheCanvas) {
