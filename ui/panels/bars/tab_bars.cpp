@@ -244,6 +244,12 @@ void CQB_VemoControlPageBar::Render() {
             const std::wstring name(page->name.c_str());
             const int t = text_width(name, false);
             const int right = x + t + 44;
+            right_edges_.push_back(right);
+            // Tabs past the right end only need their edges.
+            if (x >= w) {
+                x = right;
+                continue;
+            }
             const COLORREF color = draw_tab_face(x, right, h, page.get() == document->current_page);
             frame(RECT{x + 1, 1, right - 1, h - 1}, color);
             context.FillRect(RECT{right - 1, 0, right, h}, kSeparator);
@@ -253,7 +259,6 @@ void CQB_VemoControlPageBar::Render() {
             context.FillRect(swatch, swatch_color.ToColorRef());
             frame(swatch, RGB(0, 0, 0));
             draw_icon(close_icon_, x + t + 26, h / 2 - 8);
-            right_edges_.push_back(right);
             x = right;
         }
     }
@@ -427,13 +432,17 @@ void CQB_VemoControlProjectBar::Render() {
         const std::wstring title(document->title.c_str());
         const int t = text_width(title, false);
         const int right = x + t + 28;
+        right_edges_.push_back(right);
+        if (x >= w) {
+            x = right;
+            continue;
+        }
         const COLORREF color =
             draw_tab_face(x, right, h, document.get() == documents->GetCurrentDocument());
         frame(RECT{x + 1, 1, x + t + 27, h - 1}, color);
         context.FillRect(RECT{x + t + 27, 0, right, h}, kSeparator);
         draw_label(title, x + 4, 4, h, false);
         draw_icon(close_icon_, x + t + 8, h / 2 - 8);
-        right_edges_.push_back(right);
         x = right;
     }
     draw_extra_tab(x, h, kNewProjectString, 32, 30, h / 2 - 8);
