@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ TEST(TabBarsRun, PageTabsSelectAndDragThePagesAndTheCurrentTabsAreLight) {
                << "tab-bar page click 5\npages report\n"
                << "tab-bar page png " << at << "pages.png\n"
                << "tab-bar page drag 5 900\npages report\n"
+               << "tab-bar project edges\n"
                << "tab-bar project png " << at << "projects.png\nclose\n";
     }
     const std::string command = scripted_run_command(dir);
@@ -45,6 +47,10 @@ TEST(TabBarsRun, PageTabsSelectAndDragThePagesAndTheCurrentTabsAreLight) {
     EXPECT_NE(out.find("pages Page 1 (Copy) Page 1 (Copy) (Copy) [Page 1]"), std::string::npos)
         << out;
     EXPECT_NE(out.find("page bar edges "), std::string::npos) << out;
+    // One document tab before the new-project tab.
+    const std::size_t project = out.find("project bar edges ");
+    ASSERT_NE(project, std::string::npos) << out;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(out[project + 18]))) << out;
 
     // The current tab's light upper half beside the others' darker one; the one document's tab.
     EXPECT_EQ(png_pixel(dir / "pages.png", 3, 2), 0xEBEBEB);
