@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
