@@ -53,9 +53,9 @@ TEST(LayersListRun, HidesLocksSelectsAndDragsRowsWithOneUndoStep) {
 
     // A row's grey, the selected row's blue, the empty list below.
     const std::filesystem::path png = dir / "clicked.png";
-    EXPECT_EQ(png_pixel(png, 300, 10), 0xC8C8C8);
-    EXPECT_EQ(png_pixel(png, 300, 2 * 32 + 10), 0xB5D5FF);
-    EXPECT_EQ(png_pixel(png, 300, 3 * 32 + 10), 0x323232);
+    EXPECT_EQ(png_pixel(png, 250, 10), 0xC8C8C8);
+    EXPECT_EQ(png_pixel(png, 250, 2 * 32 + 10), 0xB5D5FF);
+    EXPECT_EQ(png_pixel(png, 250, 3 * 32 + 10), 0x323232);
     std::filesystem::remove_all(dir);
 }
 
