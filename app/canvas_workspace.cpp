@@ -74,6 +74,9 @@ void CanvasWorkspace::ShowAbout() {
 
 void CanvasWorkspace::ShowCurrentDocument() {
     RefreshMenuStates();
+    // The tabs follow the open documents and the current one's pages.
+    RefreshProjectBar();
+    InvalidatePageBar();
     const CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoControlMatUI* canvas = GetCanvas();
     if (!canvas->GetWindowHandle() || !document) {

@@ -20,6 +20,7 @@
 #include "app/dialog_controls_script.h"
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
+#include "app/tab_bars_script.h"
 #include "app/mat_script.h"
 #include "app/menu_states_script.h"
 #include "app/node_script.h"
@@ -1735,6 +1736,21 @@ bool run_script_step() {
         std::string error;
         if (!tarnix::app::run_layers_step(main, step, script_path(path), save_png, &error)) {
             std::cerr << "tarnix: layers: " << error << "\n";
+        }
+    } else if (verb == "tab-bar") {
+        // "tab-bar page|project click X | dblclick X | drag X1 X2 | edges | png PATH".
+        std::string step;
+        std::getline(line >> std::ws, step);
+        std::istringstream parts(step);
+        std::string which, what, path;
+        parts >> which >> what;
+        std::getline(parts >> std::ws, path);
+        if (what == "png") {
+            step = which + " png " + script_path(path).GetPathUtf8();
+        }
+        std::string error;
+        if (!tarnix::app::run_tab_bar_step(main, step, save_png, &error)) {
+            std::cerr << "tarnix: tab-bar: " << error << "\n";
         }
     } else if (verb == "mark-changed") {
         // A change that leaves no undo step, as hiding an object makes.

@@ -2,7 +2,6 @@
 // rows with real pointer messages; the rows, the undo history and the list's picture follow.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -10,28 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "tests/app/png_pixel.h"
 #include "tests/app/scripted_run.h"
 
 namespace {
 
+using tarnix::test::png_pixel;
 using tarnix::test::read_text;
 using tarnix::test::scripted_run_command;
-
-// The colour at (x, y) of a PNG as 0xRRGGBB; -1 when it cannot be read.
-long pixel(const std::filesystem::path& path, int x, int y) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    long out = -1;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-        x < cairo_image_surface_get_width(surface) &&
-        y < cairo_image_surface_get_height(surface)) {
-        cairo_surface_flush(surface);
-        const unsigned char* row = cairo_image_surface_get_data(surface) +
-                                   y * cairo_image_surface_get_stride(surface);
-        out = static_cast<long>(reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF);
-    }
-    cairo_surface_destroy(surface);
-    return out;
-}
 
 TEST(LayersListRun, HidesLocksSelectsAndDragsRowsWithOneUndoStep) {
     char pattern[] = "/tmp/tarnix_layers_run_XXXXXX";
@@ -68,9 +53,9 @@ TEST(LayersListRun, HidesLocksSelectsAndDragsRowsWithOneUndoStep) {
 
     // A row's grey, the selected row's blue, the empty list below.
     const std::filesystem::path png = dir / "clicked.png";
-    EXPECT_EQ(pixel(png, 300, 10), 0xC8C8C8);
-    EXPECT_EQ(pixel(png, 300, 2 * 32 + 10), 0xB5D5FF);
-    EXPECT_EQ(pixel(png, 300, 3 * 32 + 10), 0x323232);
+    EXPECT_EQ(png_pixel(png, 250, 10), 0xC8C8C8);
+    EXPECT_EQ(png_pixel(png, 250, 2 * 32 + 10), 0xB5D5FF);
+    EXPECT_EQ(png_pixel(png, 250, 3 * 32 + 10), 0x323232);
     std::filesystem::remove_all(dir);
 }
 

@@ -104,7 +104,15 @@ CQB_VemoPropertiesUI4::SectionFactory CQB_VemoWorkspaceDialog::layers_section_fa
     return [this](CQB_VemoPropertiesUI4::Slot slot, CQB_VemoPropertiesUI4* panel)
                -> std::unique_ptr<CQB_VemoPropertiesSectionUI4> {
         if (slot == CQB_VemoPropertiesUI4::kLayers) {
-            return std::make_unique<CQB_VemoLayersSection>(panel, layers_host_);
+            auto section = std::make_unique<CQB_VemoLayersSection>(panel, layers_host_);
+            section->List().forward_key = [this](const ::win::MSG& message) {
+                if (message.message == ::win::WM_CHAR) {
+                    canvas_.OnChar(message);
+                } else {
+                    canvas_.OnKeyDown(message);
+                }
+            };
+            return section;
         }
         return CQB_VemoPropertiesUI4::BuildSection(slot, panel);
     };

@@ -584,7 +584,13 @@ void CQB_VemoWorkspaceDialog::ShowDocumentOnCanvas(bool zoom_to_fit) {
 }
 
 void CQB_VemoWorkspaceDialog::RefreshProjectBar() {
-    if (project_bar_ && project_bar_->GetHwnd()) {
+    if (auto* bar = dynamic_cast<CQB_VemoControlProjectBar*>(project_bar_.get())) {
+        bar->Update();
+    } else if (project_bar_ && project_bar_->GetHwnd()) {
         ::win::InvalidateRect(project_bar_->GetHwnd(), nullptr, true);
     }
+}
+
+void CQB_VemoWorkspaceDialog::InvalidatePageBar() {
+    page_bar_.Update();
 }

@@ -27,11 +27,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr const wchar_t* kPlaceholderClasses[] = {
-    L"WNDCLASS_CONTROLVEMOPROJECTBAR",
-    L"WNDCLASS_CONTROLVEMOPAGEBAR",
-};
-
 bool rect_in_parent(HWND window, RECT* out) {
     if (!window || !GetWindowRect(window, out)) {
         return false;
@@ -55,25 +50,14 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
     anchors_.Clear();
 }
 
-void CQB_VemoWorkspaceDialog::RegisterPlaceholderClasses() {
-    // The dialog's face, so the panels to come show as empty places; lives as the classes do.
-    static HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
-    for (const wchar_t* name : kPlaceholderClasses) {
-        WNDCLASSEXW info{};
-        if (GetClassInfoExW(HINSTANCE(), name, &info)) {
-            continue;
-        }
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &DefWindowProcW;
-        wc.hbrBackground = face;
-        wc.lpszClassName = name;
-        RegisterClassExW(&wc);
-    }
+void CQB_VemoWorkspaceDialog::RegisterBarClasses() {
+    // The dialog template places both bars by class name.
+    CQB_VemoControlProjectBar::RegisterWindowClass();
+    CQB_VemoControlPageBar::RegisterWindowClass();
 }
 
 bool CQB_VemoWorkspaceDialog::CreateFromResource() {
-    RegisterPlaceholderClasses();
+    RegisterBarClasses();
     if (!CreateModeless(nullptr, MAKEINTRESOURCEW(kDialogId), HWND(), kDialogId)) {
         return false;
     }

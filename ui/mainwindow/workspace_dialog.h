@@ -16,6 +16,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/layers_host.h"
+#include "ui/mainwindow/tab_bars_host.h"
 #include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/properties_host.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -148,8 +149,8 @@ public:
                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
     ~CQB_VemoWorkspaceDialog() override;
 
-    // Registers the classes resource 750 names for panels not built yet, so the dialog can be made.
-    static void RegisterPlaceholderClasses();
+    // Registers the bar classes resource 750 places by name, before the dialog is made.
+    static void RegisterBarClasses();
     // Makes the window from resource 750 with no owner and gives it menu 657; not shown.
     bool CreateFromResource();
     // Gives the window its menu bar. The bar takes the top of the client area, so the first time
@@ -191,6 +192,7 @@ public:
     CQB_VemoControlMatUI* GetCanvas() override { return &canvas_; }
     ::win::HWND GetWindowHandle() override { return GetHwnd(); }
     CQB_Control* GetPageBarControl() { return &page_bar_; }
+    CQB_VemoControlPageBar* GetPageBar() override { return &page_bar_; }
     CQB_Control* GetProjectBar() const { return project_bar_.get(); }
     CQB_VemoWorkspaceBar* GetQuickBar() const { return quick_bar_.get(); }
     void EnableQuickBarCommand(unsigned command, bool enable) override;
@@ -441,6 +443,7 @@ public:
     void SetMaterialSize(std::int32_t width, std::int32_t height, bool redraw);
     void ShowDocumentOnCanvas(bool zoom_to_fit) override;
     void RefreshProjectBar() override;
+    void InvalidatePageBar() override;
     void UpdateOrientationChecks(std::int32_t orientation);
     void OnRulerUnits(int command_id) override;
     void ApplyRulerUnits();
@@ -512,10 +515,13 @@ protected:
     // own yet.
     enum class StartupBar { kQuickBar, kToolsPanel, kToolOptionsBar, kStatusBar };
     virtual std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) { return {}; }
-    virtual std::unique_ptr<CQB_Control> MakeProjectBar() { return {}; }
+    virtual std::unique_ptr<CQB_Control> MakeProjectBar() {
+        return std::make_unique<CQB_VemoControlProjectBar>(tab_bars_host_);
+    }
 
     CQB_VemoControlMat canvas_;
-    CQB_Control page_bar_;
+    CQB_VemoWorkspaceTabBarsHost tab_bars_host_{*this};
+    CQB_VemoControlPageBar page_bar_{tab_bars_host_};
     CQB_Control page_menu_button_;
     CQB_DialogAnchorList anchors_;
     // The properties panel: the side bar owns the entries and group lists, the view shows the

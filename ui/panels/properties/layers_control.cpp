@@ -111,12 +111,11 @@ void CQB_VemoControlLayers::draw_row(CQB_VemoObject* object, const RECT& rect) {
     draw_row_background(rect, object->IsSelected());
     cairo_save(cr);
     cairo_set_line_width(cr, 1);
-    // Shown and locked marks where their icons stand.
     if (object->IsVisible()) {
-        context.FillRect(RECT{8, rect.top + 12, 17, rect.top + 21}, RGB(40, 40, 40));
+        icons_.Draw(context, kShowIcon, 4, rect.top + 8);
     }
     if (object->locked != 0) {
-        context.FillRect(RECT{24, rect.top + 12, 33, rect.top + 21}, RGB(150, 40, 40));
+        icons_.Draw(context, kLockIcon, 20, rect.top + 8);
     }
     if (object->GetKind() != kKindLayer) {
         CQB_Color color = object->layer_color;
@@ -131,21 +130,10 @@ void CQB_VemoControlLayers::draw_row(CQB_VemoObject* object, const RECT& rect) {
     }
     const int expander_x = thumbnail_x + kRowHeight - 2;
     const int icon_y = rect.top + kRowHeight / 2 - 8;
-    if (IsListContainer(object)) {
-        // The expander: a triangle pointing right when closed, down when open.
-        grey(cr, 0.15);
-        if (object->expanded) {
-            cairo_move_to(cr, expander_x + 3, icon_y + 5);
-            cairo_line_to(cr, expander_x + 13, icon_y + 5);
-            cairo_line_to(cr, expander_x + 8, icon_y + 11);
-        } else {
-            cairo_move_to(cr, expander_x + 5, icon_y + 3);
-            cairo_line_to(cr, expander_x + 11, icon_y + 8);
-            cairo_line_to(cr, expander_x + 5, icon_y + 13);
-        }
-        cairo_close_path(cr);
-        cairo_fill(cr);
+    if (const int expander = ExpanderIcon(object)) {
+        icons_.Draw(context, expander, expander_x, icon_y);
     }
+    icons_.Draw(context, KindIcon(object), expander_x + 16, icon_y);
     cairo_restore(cr);
     cairo_save(cr);
     grey(cr, 0);
@@ -153,6 +141,27 @@ void CQB_VemoControlLayers::draw_row(CQB_VemoObject* object, const RECT& rect) {
     context.DrawTextLayout(name.c_str(), expander_x + 36, rect.bottom - 12, rect.right,
                            rect.bottom, 12, CQB_DrawContext::kTextAtBaseline);
     cairo_restore(cr);
+}
+
+int CQB_VemoControlLayers::ExpanderIcon(const CQB_VemoObject* object) {
+    if (!IsListContainer(object) || object->GetKind() == kKindText) {
+        return 0;
+    }
+    return object->expanded ? 294 : 293;
+}
+
+int CQB_VemoControlLayers::KindIcon(const CQB_VemoObject* object) {
+    const auto kind = object->GetKind();
+    if (kind == kKindText) {
+        return 371;
+    }
+    if (kind == kKindGroup) {
+        return object->expanded ? 370 : 368;
+    }
+    if (IsListContainer(object)) {
+        return object->expanded ? 280 : 277;
+    }
+    return 281;
 }
 
 void CQB_VemoControlLayers::RedrawRows() {
@@ -232,6 +241,18 @@ std::optional<LRESULT> CQB_VemoControlLayers::OnWindowMessage(UINT message, WPAR
         case WM_LBUTTONDBLCLK:
             if (OnDoubleClick(x, y, keys)) {
                 return 1;
+            }
+            break;
+        case WM_KEYDOWN:
+        case WM_CHAR:
+            if (forward_key) {
+                MSG msg{};
+                msg.hwnd = hwnd_;
+                msg.message = message;
+                msg.wParam = wparam;
+                msg.lParam = lparam;
+                forward_key(msg);
+                return 0;
             }
             break;
         default:

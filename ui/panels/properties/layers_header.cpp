@@ -45,9 +45,9 @@ void CQB_VemoControlLayerHeader::Render() {
     const int height = buffer_.LaidOutHeight();
     context.FillRect(RECT{0, 0, width, height / 2}, kUpperHalf);
     context.FillRect(RECT{0, height / 2, width, height}, kLowerHalf);
-    // The show and lock columns' marks, as the list draws them.
-    context.FillRect(RECT{8, height / 2 - 4, 17, height / 2 + 5}, RGB(40, 40, 40));
-    context.FillRect(RECT{24, height / 2 - 4, 33, height / 2 + 5}, RGB(150, 40, 40));
+    // The show and lock columns' icons, over the list's cells.
+    icons_.Draw(context, kShowIcon, 4, height / 2 - 8);
+    icons_.Draw(context, kLockIcon, 20, height / 2 - 8);
     std::wstring title;
     tarnix::core::load_string(kLayerNameString, title);
     cairo_save(cr);

@@ -5,6 +5,7 @@
 
 #include "framework/controls/control.h"
 #include "ui/controls/custom_control.h"
+#include "ui/controls/icon_set.h"
 
 class CQB_VemoControlLayerHeader : public CQB_Control {
 public:
@@ -15,6 +16,8 @@ public:
     static constexpr ::win::COLORREF kLowerHalf = ::win::RGB(135, 135, 135);
     static constexpr ::win::COLORREF kFrame = ::win::RGB(100, 100, 100);
     static constexpr unsigned kLayerNameString = 803;
+    static constexpr int kShowIcon = 252;
+    static constexpr int kLockIcon = 253;
 
     CQB_VemoControlLayerHeader();
     ~CQB_VemoControlLayerHeader() override;
@@ -30,4 +33,5 @@ public:
 
 private:
     tarnix::ui::BackBuffer buffer_;
+    CQB_VemoIconSet icons_;
 };

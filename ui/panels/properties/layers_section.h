@@ -1,6 +1,8 @@
 // The Layers section with its header strip and its list filling the section.
 #pragma once
 
+#include "framework/controls/scroll_controls.h"
+#include "framework/controls/view_controls.h"
 #include "ui/controls/menu_button.h"
 #include "ui/panels/properties/layers_control.h"
 #include "ui/panels/properties/layers_header.h"
@@ -15,6 +17,12 @@ public:
     static constexpr int kFolderItem = 1083;
     static constexpr int kMenuItem = 1084;
     static constexpr int kButtonSize = 24;
+    static constexpr int kScrollItem = 1681;
+    static constexpr int kScrollWidth = 16;
+    // The section is never dragged wider than this.
+    static constexpr int kMaxWidth = 400;
+    static constexpr unsigned kFolderTip = 797;
+    static constexpr unsigned kDeleteTip = 798;
 
     CQB_VemoLayersSection(CQB_VemoPropertiesUI4* panel, CQB_VemoLayersListHost& host)
         : CQB_VemoPropertiesSectionUI4Layers(panel), host_(host), list_(host) {}
@@ -23,20 +31,36 @@ public:
     bool OnSize(unsigned width, unsigned height) override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnDrawItem(int control_id, ::win::DRAWITEMSTRUCT* item) override;
+    // Sees the sizing and wheel messages before the dialog does.
+    bool OnMessage(::win::MSG* msg) override;
     void Refresh(CQB_VemoPropContainerView* group) override;
 
     CQB_VemoControlLayers& List() { return list_; }
     CQB_VemoMenuButton& MenuButton() { return menu_button_; }
+    CQB_ControlScrollBar& ScrollBar() { return scroll_bar_; }
+    // The scroll range: the rows that do not fit the list.
+    void UpdateScrollRange();
+    // One row up for a positive delta, down for a negative one, whatever its size.
+    void ScrollByWheel(int delta);
     CQB_VemoControlLayerHeader& Header() { return header_; }
 
 private:
-    // The header over the list's top with the buttons at its right end, the list below it.
+    // The header over the list's top with the buttons at its right end, the list below it;
+    // never smaller than the layout the controls were made in.
     void place(int width, int height);
     // The folder, delete and menu buttons from the right end of the header strip.
     bool attach_buttons(int width);
+    bool attach_scroll_bar(const ::win::RECT& rect);
 
     CQB_VemoLayersListHost& host_;
     CQB_VemoControlLayerHeader header_;
     CQB_VemoMenuButton menu_button_;
     CQB_VemoControlLayers list_;
+    CQB_ControlScrollBar scroll_bar_;
+    CQB_ToolTip tooltips_;
+    int initial_width_ = 0;
+    int initial_height_ = 0;
 };
+
+// A sizing rectangle cut to `max_width` from the dragged edge's side (WMSZ_*).
+void LimitSizingWidth(int edge, ::win::RECT& rect, int max_width);
