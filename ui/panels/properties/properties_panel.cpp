@@ -10,6 +10,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/appearance_section.h"
 #include "ui/panels/properties/document_section.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
@@ -19,9 +20,6 @@
 
 using namespace ::win;
 
-// Fill and stroke shares its dialog number with Style.
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Appearance::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kAppearance, 769, 5001, 218};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4PosSize::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kPosSize, 772, 5000, 270};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Layers::kTraits = {
