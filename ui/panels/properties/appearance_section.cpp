@@ -15,6 +15,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/panels/properties/section_controls.h"
 
 using namespace ::win;
 using Section = CQB_VemoPropertiesSectionUI4Appearance;
@@ -138,14 +139,6 @@ void Section::ShowPenColorChooser() {
 
 // ---- the contract
 
-bool Section::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 CQB_Control* Section::Control(int item) {
     switch (item) {
         case kFillTypeList: return &fill_type_list_;
@@ -183,7 +176,7 @@ bool Section::AttachControls() {
                      kFillSwatch, kStrokeSwatch, kButtCap, kRoundCap, kSquareCap, kMiterJoin,
                      kRoundJoin, kBevelJoin, kMiterBox, kWidthBox, kFillSlider, kFillOpacityBox,
                      kStrokeSlider, kStrokeOpacityBox}) {
-        attach(*Control(item), item);
+        AttachSectionItem(*this, *Control(item), item);
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<int, unsigned> tips[] = {

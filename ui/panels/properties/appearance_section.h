@@ -99,7 +99,6 @@ public:
 
 private:
     CQB_VemoAppearanceWorkspace* workspace() const;
-    bool attach(CQB_Control& control, int item);
     // The controls take what the display holds, and the display what the controls show.
     void show();
     void take();

@@ -14,6 +14,7 @@
 #include "ui/panels/properties/document_section.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
+#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/properties/style_section.h"
 #include "ui/panels/properties/text_section.h"
 #include "ui/panels/properties/web_sections.h"
@@ -438,6 +439,14 @@ bool CQB_VemoPropertiesSectionUI4::OnInitDialog() {
     AttachControls();
     InitControls();
     height_ = GetHeight();
+    return true;
+}
+
+bool AttachSectionItem(CQB_Dialog& section, CQB_Control& control, int item) {
+    if (!control.AttachToDialogItem(item, section.GetHwnd(), section.DialogNumber())) {
+        return false;
+    }
+    section.AddControl(&control);
     return true;
 }
 
