@@ -36,14 +36,10 @@ protected:
             return;
         }
         GetGlobalAppearanceStyle().Reset();
-        auto styles = std::make_unique<CQB_VemoLineStyleSet>();
-        for (int i = 0; i < 3; ++i) {
-            auto style = std::make_unique<CQB_VemoLineStyle>();
-            style->lengths[0] = style->lengths[1] = 1.0 + i;
-            style->count = i == 0 ? 0 : 2;
-            styles->styles.push_back(std::move(style));
-        }
-        g_line_style_sets.push_back(std::move(styles));
+        // The main window's start-up loads the built-in line styles.
+        styles_ = tarnix::ui::ProgramLineStyles();
+        ASSERT_TRUE(styles_);
+        ASSERT_GE(styles_->styles.size(), 3u);
         section_ = window_->GetFillStrokeSection();
         ASSERT_TRUE(section_);
         ASSERT_TRUE(section_->GetHwnd());
@@ -53,7 +49,6 @@ protected:
     }
     void TearDown() override {
         CQB_VemoSwatchButton::SetPickerHook({});
-        g_line_style_sets.clear();
         GetGlobalAppearanceStyle().Reset();
         MainWindowTest::TearDown();
     }
@@ -91,6 +86,7 @@ protected:
     }
 
     Section* section_ = nullptr;
+    CQB_VemoLineStyleSet* styles_ = nullptr;
 };
 
 TEST_F(FillStrokeSection, ControlsAreBoundAndFilledFromTheStringTableAndIcons) {
@@ -116,7 +112,7 @@ TEST_F(FillStrokeSection, ControlsAreBoundAndFilledFromTheStringTableAndIcons) {
     }
     // The line style list holds one owner-drawn entry of 20 pixels per style.
     section_->Refresh(nullptr);
-    EXPECT_EQ(section_->LineStyleList().GetCount(), 3);
+    EXPECT_EQ(section_->LineStyleList().GetCount(), static_cast<int>(styles_->styles.size()));
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = ODT_COMBOBOX;
     measure.CtlID = Section::kLineStyleList;
@@ -260,7 +256,7 @@ TEST_F(FillStrokeSection, ChosenTypesLineStyleAndPickedColourReachTheObjects) {
     SendMessageW(section_->GetHwnd(), WM_COMMAND,
                  MAKEWPARAM(Section::kLineStyleList, static_cast<int>(CBN_SELCHANGE)),
                  handle_param(styles.GetHwnd()));
-    EXPECT_EQ(a->dash_style, g_line_style_sets[0]->styles[2].get());
+    EXPECT_EQ(a->dash_style, styles_->styles[2].get());
     EXPECT_EQ(last_step(), "Line style");
 
     // The stroke swatch's picker ends with OK on blue: one "Stroke color" step.
