@@ -1,4 +1,5 @@
-// Script steps of the Fill and stroke section's changes.
+// Script steps of the Fill and stroke section: window messages to its controls, so each change
+// takes the way a click, a drag or a typed value takes.
 #include "app/fill_stroke_script.h"
 
 #include <ostream>
@@ -6,51 +7,22 @@
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
-#include "document/page/page.h"
 #include "document/undo/undo_manager.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "ui/controls/swatch_button.h"
-#include "ui/mainwindow/appearance_host.h"
-#include "ui/panels/properties/fill_stroke_apply.h"
-#include "ui/panels/properties/fill_stroke_section.h"
+#include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/appearance_section.h"
 
 using namespace ::win;
+using Section = CQB_VemoPropertiesSectionUI4Appearance;
 
 namespace tarnix::app {
 
 namespace {
 
-constexpr int kFillItem = 31204;
-constexpr int kStrokeItem = 31206;
-
-// Hidden buttons for the swatches, gone with the step.
-class Buttons {
-public:
-    explicit Buttons(HWND main) : main_(main) {}
-    ~Buttons() {
-        for (HWND w : windows_) {
-            DestroyWindow(w);
-        }
-    }
-    bool attach(CQB_Control& control, int id) {
-        HWND hwnd = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_BITMAP, 0, 0, 40, 20, main_,
-                                    HMENU(static_cast<std::uint64_t>(id)), HINSTANCE(), nullptr);
-        if (!hwnd) {
-            return false;
-        }
-        windows_.push_back(hwnd);
-        return control.AttachToDialogItem(id, main_, 0);
-    }
-
-private:
-    HWND main_;
-    std::vector<HWND> windows_;
-};
-
-std::string item(const std::vector<std::wstring>& items, int index) {
-    return index >= 0 && std::size_t(index) < items.size()
-               ? CQB_WString(items[std::size_t(index)].c_str()).ToUtf8StdString()
-               : std::string("?");
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
 }
 
 int number(const std::string& text) {
@@ -60,84 +32,122 @@ int number(const std::string& text) {
     return value;
 }
 
-std::wstring wide(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
+bool choose(Section& section, CQB_ControlDropList& list, int item, int index) {
+    if (!list.GetHwnd() || !list.SetSelection(index)) {
+        return false;
+    }
+    SendMessageW(section.GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(CBN_SELCHANGE)),
+                 handle_param(list.GetHwnd()));
+    return true;
+}
+
+bool click(Section& section, int item) {
+    CQB_Control* button = section.Control(item);
+    if (!button || !button->GetHwnd()) {
+        return false;
+    }
+    SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
+    return true;
+}
+
+// The text typed into the box, then the box left.
+bool type(Section& section, int item, const std::string& text) {
+    CQB_Control* box = section.Control(item);
+    if (!box || !box->GetHwnd()) {
+        return false;
+    }
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box->GetHwnd(), wide.c_str());
+    section.OnControlNotify(0, box->GetHwnd());
+    return true;
+}
+
+bool drag(Section& section, CQB_ControlSlider& slider, int from, int to) {
+    if (!slider.GetHwnd()) {
+        return false;
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int position = from + (to - from) * i / 9;
+        slider.SetPos(position);
+        SendMessageW(section.GetHwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position),
+                     handle_param(slider.GetHwnd()));
+    }
+    SendMessageW(section.GetHwnd(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
+                 handle_param(slider.GetHwnd()));
+    return true;
+}
+
+std::string pressed(Section& section, int first) {
+    std::string out;
+    for (int item = first; item < first + 3; ++item) {
+        out += section.IsPressed(item) ? '1' : '0';
+    }
+    return out;
 }
 
 }  // namespace
 
 bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& action,
                           const std::string& value, std::ostream& report) {
-    // The swatch buttons ask the editor, made after them.
-    struct Forward : CQB_VemoSwatchOwner {
-        void ShowPatternChooser() override { editor->ShowPatternChooser(); }
-        void ShowGradientEditor() override { editor->ShowGradientEditor(); }
-        void ShowPenColorChooser() override { editor->ShowPenColorChooser(); }
-        tarnix::ui::FillStrokeEditor* editor = nullptr;
-    } owner;
-    CQB_VemoControlFillButton4 fill(&owner);
-    CQB_VemoControlStrokeButton4 stroke(&owner);
-    Buttons buttons(workspace.GetHwnd());
-    if (!buttons.attach(fill, kFillItem) || !buttons.attach(stroke, kStrokeItem)) {
+    Section* section = workspace.GetFillStrokeSection();
+    if (!section || !section->GetHwnd()) {
         return false;
     }
-    tarnix::ui::FillStrokeDisplay display(fill, stroke);
-    display.InitLists();
-    CQB_VemoAppearanceHost host(workspace);
-    tarnix::ui::FillStrokeEditor editor(host, display, fill, stroke);
-    owner.editor = &editor;
-    display.Refresh(editor.CurrentPage(), tarnix::ui::ProgramLineStyles());
-
-    tarnix::ui::FillStrokeShown& shown = display.Shown();
+    section->Refresh(nullptr);
+    bool done = true;
     if (action == "fill-type") {
-        shown.fill_type = number(value);
-        editor.OnFillTypeChosen();
+        done = choose(*section, section->FillTypeList(), Section::kFillTypeList, number(value));
     } else if (action == "stroke-type") {
-        shown.stroke_type = number(value);
-        editor.OnStrokeTypeChosen();
+        done = choose(*section, section->StrokeTypeList(), Section::kStrokeTypeList,
+                      number(value));
     } else if (action == "fill-opacity" || action == "stroke-opacity") {
-        const bool is_fill = action == "fill-opacity";
-        (is_fill ? shown.fill_opacity : shown.stroke_opacity) = number(value);
-        is_fill ? editor.OnFillOpacityChanged() : editor.OnStrokeOpacityChanged();
+        done = type(*section,
+                    action == "fill-opacity" ? Section::kFillOpacityBox : Section::kStrokeOpacityBox,
+                    value);
     } else if (action == "fill-opacity-drag") {
         std::istringstream in(value);
         int from = 0;
         int to = 0;
-        if (!(in >> from >> to)) {
-            return false;
-        }
-        for (int i = 0; i < 10; ++i) {
-            shown.fill_opacity = from + (to - from) * i / 9;
-            editor.OnFillOpacityChanged(false);
-        }
-        editor.OnFillOpacityChanged(true);
-    } else if (action == "width") {
-        shown.width_text = wide(value);
-        editor.OnWidthChanged();
-    } else if (action == "miter") {
-        shown.miter_text = wide(value);
-        editor.OnMiterChanged();
-    } else if (action == "cap") {
-        editor.OnCapChosen(number(value));
-    } else if (action == "join") {
-        editor.OnJoinChosen(number(value));
-    } else if (action == "line-style" || action == "edit-line-style") {
-        shown.line_style = number(value);
-        action == "line-style" ? editor.OnLineStyleChosen() : editor.OnEditLineStyle();
+        done = static_cast<bool>(in >> from >> to) &&
+               drag(*section, section->FillSlider(), from, to);
+    } else if (action == "width" || action == "miter") {
+        done = type(*section, action == "width" ? Section::kWidthBox : Section::kMiterBox, value);
+    } else if (action == "cap" || action == "join") {
+        const int item = number(value);
+        const int first = action == "cap" ? Section::kButtCap : Section::kMiterJoin;
+        done = item >= first && item < first + 3 && click(*section, item);
+    } else if (action == "line-style") {
+        done = choose(*section, section->LineStyleList(), Section::kLineStyleList, number(value));
+    } else if (action == "edit-line-style") {
+        done = section->LineStyleList().SetSelection(number(value)) &&
+               click(*section, Section::kEditLineStyleButton);
     } else if (action != "report") {
+        done = false;
+    }
+    if (!done) {
         return false;
     }
 
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
     const CQB_UndoManager* history = document ? &document->GetUndoManager() : nullptr;
     const std::size_t steps = history ? history->GetCount() : 0;
-    report << "fill-stroke fill " << item(shown.fill_types, shown.fill_type) << " kind "
-           << fill.Kind() << " stroke " << item(shown.stroke_types, shown.stroke_type) << " kind "
-           << stroke.Kind() << " opacity " << shown.fill_opacity << " " << shown.stroke_opacity
-           << " width " << CQB_WString(shown.width_text.c_str()).ToUtf8StdString() << " steps "
-           << steps << " last "
+    CQB_ControlDropList& fills = section->FillTypeList();
+    CQB_ControlDropList& strokes = section->StrokeTypeList();
+    const int fill = fills.GetSelection();
+    const int stroke = strokes.GetSelection();
+    report << "fill-stroke fill " << (fill >= 0 ? utf8(fills.GetItemText(fill)) : "?")
+           << " kind " << section->FillSwatch().Kind() << " stroke "
+           << (stroke >= 0 ? utf8(strokes.GetItemText(stroke)) : "?") << " kind "
+           << section->StrokeSwatch().Kind() << " opacity " << section->FillSlider().GetPos()
+           << " " << section->StrokeSlider().GetPos() << " width "
+           << utf8(section->WidthBox().GetText()) << " steps " << steps << " last "
            << (steps ? history->GetAction(steps - 1)->name.ToUtf8StdString() : std::string("-"))
-           << "\n";
+           << " caps " << pressed(*section, Section::kButtCap) << " joins "
+           << pressed(*section, Section::kMiterJoin) << " miter "
+           << (section->MiterBox().IsEnabled() ? utf8(section->MiterBox().GetText()) : "off")
+           << " line-style " << section->LineStyleList().GetSelection() << "/"
+           << section->LineStyleList().GetCount() << "\n";
     return true;
 }
 

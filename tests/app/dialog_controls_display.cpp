@@ -64,9 +64,10 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
     EXPECT_NE(text.find("columns 7"), std::string::npos) << text;
     EXPECT_NE(text.find("tarnix: image-fx images 0 scale 0.98"), std::string::npos) << text;
     EXPECT_NE(text.find("picked 1 change-font enabled"), std::string::npos) << text;
-    // Nothing selected: the global style's colour fill and stroke; five pictures, one a button.
+    // Nothing selected: the global style's colour fill and stroke; five pictures, one a button,
+    // and the two of the Fill and stroke section's swatches in the properties panel.
     EXPECT_NE(text.find("tarnix: swatch fill Color kind 1 stroke Color kind 1 opacity 100 100 "
-                        "pictures 5"),
+                        "pictures 7"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("unknown control wheel"), std::string::npos) << text;

@@ -15,6 +15,7 @@
 #include "tests/panels/panel_window_test.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "ui/panels/properties/appearance_section.h"
 #include "ui/panels/properties/document_section.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/style_section.h"

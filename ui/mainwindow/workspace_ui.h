@@ -30,6 +30,7 @@
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_parts.h"
+#include "ui/panels/properties/appearance_workspace.h"
 #include "ui/panels/properties/document_workspace.h"
 #include "ui/panels/properties/pos_size_workspace.h"
 #include "ui/panels/properties/style_workspace.h"
@@ -68,6 +69,7 @@ class CQB_VemoPlyx;
 class CQB_VemoPropertiesSectionUI4;
 class CQB_VemoPropertiesSectionUI4PosSize;
 class CQB_VemoPropertiesSectionUI4Document;
+class CQB_VemoPropertiesSectionUI4Appearance;
 class CQB_VemoPropertiesSectionUI4Style;
 class CQB_VemoPropertiesSectionUI4Text;
 class CQB_VemoPropertiesUI4;
@@ -117,6 +119,7 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoPosSizeWorkspace,
                             public CQB_VemoTextWorkspace,
                             public CQB_VemoStyleWorkspace,
+                            public CQB_VemoAppearanceWorkspace,
                             public CQB_VemoDocumentWorkspace {
 public:
     static constexpr int kMenuCount = 39;
@@ -311,6 +314,7 @@ public:
     CQB_VemoPropertiesSectionUI4Text* GetTextSection();
     CQB_VemoPropertiesSectionUI4Style* GetStyleSection();
     CQB_VemoPropertiesSectionUI4Document* GetDocumentSection();
+    CQB_VemoPropertiesSectionUI4Appearance* GetFillStrokeSection();
     // The edit presets dialog over the selection for the active cutter; true when it ended
     // with OK.
     bool RunEditPresetDialog(CQB_VemoSelectionList* selection) override;

@@ -24,6 +24,7 @@
 #include "document/page/preview_snap.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
+#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -91,14 +92,6 @@ CQB_VemoPage* Section::page() const {
 
 // ---- the contract
 
-bool Section::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 CQB_Control* Section::Control(int item) {
     switch (item) {
         case kMatList: return &mat_list_;
@@ -128,7 +121,7 @@ bool Section::AttachControls() {
                      kSubdivisionsBox, kAlphaSlider, kAlphaText, kOutlinesBox, kRegMarksBox,
                      kPrintMarginsBox, kPageColorButton, kPageColorBox, kTemplateButton,
                      kTemplateNameText, kTemplateBox, kGuidelinesBox, kGuidelinesButton}) {
-        attach(*Control(item), item);
+        AttachSectionItem(*this, *Control(item), item);
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {

@@ -102,7 +102,6 @@ private:
     CQB_VemoDocumentWorkspace* workspace() const;
     CQB_VemoDocument* document() const;
     CQB_VemoPage* page() const;
-    bool attach(CQB_Control& control, int item);
     // The kinds the list offers for the edition and the active cutter.
     static std::vector<std::int32_t> offered_kinds();
     void commit_grid_spacing();

@@ -10,18 +10,17 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/panels/bars/panel_bars.h"
+#include "ui/panels/properties/appearance_section.h"
 #include "ui/panels/properties/document_section.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
+#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/properties/style_section.h"
 #include "ui/panels/properties/text_section.h"
 #include "ui/panels/properties/web_sections.h"
 
 using namespace ::win;
 
-// Fill and stroke shares its dialog number with Style.
-const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Appearance::kTraits = {
-    CQB_VemoPropSideBarUI_Entry::kAppearance, 769, 5001, 218};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4PosSize::kTraits = {
     CQB_VemoPropSideBarUI_Entry::kPosSize, 772, 5000, 270};
 const CQB_VemoPropertiesSectionUI4::Traits CQB_VemoPropertiesSectionUI4Layers::kTraits = {
@@ -440,6 +439,14 @@ bool CQB_VemoPropertiesSectionUI4::OnInitDialog() {
     AttachControls();
     InitControls();
     height_ = GetHeight();
+    return true;
+}
+
+bool AttachSectionItem(CQB_Dialog& section, CQB_Control& control, int item) {
+    if (!control.AttachToDialogItem(item, section.GetHwnd(), section.DialogNumber())) {
+        return false;
+    }
+    section.AddControl(&control);
     return true;
 }
 

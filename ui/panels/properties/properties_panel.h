@@ -167,8 +167,8 @@ protected:
     ::win::HWND tooltip_window_{};
 };
 
-// The sections without controls of their own yet; Document, Position and size, Text, Style,
-// Hints and the edition information have their own headers.
+// The sections without controls of their own yet; Document, Position and size, Text, Fill and
+// stroke, Style, Hints and the edition information have their own headers.
 #define TARNIX_PROPERTIES_SECTION(NAME)                       \
     class NAME : public CQB_VemoPropertiesSectionUI4 {        \
     public:                                                   \
@@ -176,7 +176,6 @@ protected:
         explicit NAME(CQB_VemoPropertiesUI4* panel)           \
             : CQB_VemoPropertiesSectionUI4(panel, kTraits) {} \
     };
-TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Appearance)
 TARNIX_PROPERTIES_SECTION(CQB_VemoPropertiesSectionUI4Layers)
 #undef TARNIX_PROPERTIES_SECTION
 

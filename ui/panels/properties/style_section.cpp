@@ -22,6 +22,7 @@
 #include "platform/win/message.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/panels/properties/fill_stroke_section.h"
+#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -197,14 +198,6 @@ bool Section::record(unsigned name_id,
 
 // ---- the contract
 
-bool Section::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 CQB_Control* Section::Control(int item) {
     switch (item) {
         case kStyleList: return &style_list_;
@@ -229,7 +222,7 @@ bool Section::AttachControls() {
     for (int item : {kStyleList, kSizeLabel, kSizeBox, kMiterLabel, kMiterBox, kWeldBox,
                      kCutLineTypeList, kToolLabel, kToolList, kClippingLabel, kClippingList,
                      kPresetLabel, kPresetList, kEditPresetsButton}) {
-        attach(*Control(item), item);
+        AttachSectionItem(*this, *Control(item), item);
     }
     if (edit_presets_.GetHwnd()) {
         edit_presets_.SetIcon(kEditPresetsIcon);

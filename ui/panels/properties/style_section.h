@@ -106,7 +106,6 @@ private:
     bool record(unsigned name_id,
                 const std::function<void(tarnix::document::UndoAction*)>& record_items,
                 const std::function<void()>& change);
-    bool attach(CQB_Control& control, int item);
     // Shows or hides the size and miter rows for a style and shadow type.
     void show_shadow_rows(std::uint32_t style, std::uint32_t shadow_type);
     int tool_entries() const;

@@ -19,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/controls/drop_down_placement.h"
+#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -159,14 +160,6 @@ bool Section::record(unsigned name_id, bool redraw,
 
 // ---- the contract
 
-bool Section::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 CQB_ControlButton* Section::Button(int item) {
     switch (item) {
         case kFavoriteButton:
@@ -206,31 +199,31 @@ CQB_ControlEditBox* Section::Box(int item) {
 }
 
 bool Section::AttachControls() {
-    attach(view_list_, kViewList);
-    if (attach(font_list_, kFontList) && !font_list_proc_) {
+    AttachSectionItem(*this, view_list_, kViewList);
+    if (AttachSectionItem(*this, font_list_, kFontList) && !font_list_proc_) {
         HWND list = font_list_.GetHwnd();
         font_list_proc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepDropDownOnScreen)));
         SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    attach(favorite_, kFavoriteButton);
-    attach(bold_, kBoldBox);
-    attach(italic_, kItalicBox);
-    attach(reload_, kReloadButton);
-    attach(font_file_, kFontFileButton);
+    AttachSectionItem(*this, favorite_, kFavoriteButton);
+    AttachSectionItem(*this, bold_, kBoldBox);
+    AttachSectionItem(*this, italic_, kItalicBox);
+    AttachSectionItem(*this, reload_, kReloadButton);
+    AttachSectionItem(*this, font_file_, kFontFileButton);
     for (int i = 0; i < 4; ++i) {
-        attach(justify_[static_cast<std::size_t>(i)], kJustify[i].item);
+        AttachSectionItem(*this, justify_[static_cast<std::size_t>(i)], kJustify[i].item);
     }
-    attach(justify_options_, kJustifyOptions);
-    attach(sizing_list_, kSizingList);
-    attach(size_, kSizeBox);
-    attach(tracking_, kTrackingBox);
-    attach(leading_, kLeadingBox);
-    attach(offset_, kOffsetBox);
-    attach(width_, kWidthBox);
-    attach(rotation_kind_list_, kRotationKindList);
-    attach(angle_, kAngleBox);
-    attach(skew_angle_, kSkewAngleBox);
+    AttachSectionItem(*this, justify_options_, kJustifyOptions);
+    AttachSectionItem(*this, sizing_list_, kSizingList);
+    AttachSectionItem(*this, size_, kSizeBox);
+    AttachSectionItem(*this, tracking_, kTrackingBox);
+    AttachSectionItem(*this, leading_, kLeadingBox);
+    AttachSectionItem(*this, offset_, kOffsetBox);
+    AttachSectionItem(*this, width_, kWidthBox);
+    AttachSectionItem(*this, rotation_kind_list_, kRotationKindList);
+    AttachSectionItem(*this, angle_, kAngleBox);
+    AttachSectionItem(*this, skew_angle_, kSkewAngleBox);
 
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {

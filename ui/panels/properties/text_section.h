@@ -137,7 +137,6 @@ private:
     // Answers whether anything changed.
     bool record(unsigned name_id, bool redraw,
                 const std::function<void(tarnix::document::UndoAction*)>& change);
-    bool attach(CQB_Control& control, int item);
     void show_length(CQB_ControlEditBoxMeasure& box, double inches, bool mixed);
     void show_percent(CQB_ControlEditBoxMeasure& box, double fraction, bool mixed);
     void show_angle(CQB_ControlEditBox& box, double degrees, bool mixed);
