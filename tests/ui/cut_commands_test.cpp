@@ -278,33 +278,6 @@ TEST_F(CutCommands, ErrorCodesTurnIntoTheirMessages) {
     EXPECT_EQ(text_of(133u), std::wstring(L"Error"));
 }
 
-TEST_F(CutCommands, DeviceErrorsOfTheControllerWindows) {
-    TestCutter cutter(7, L"co", L"Cutter", {L"M"});
-    make_current(cutter);
-    constexpr unsigned kError = 0x10;
-    struct Case {
-        int code;
-        std::vector<Box> boxes;
-        std::vector<CutDialogResource> runs;
-    };
-    const std::vector<Case> cases = {
-        {0, {}, {}},
-        {19, {}, {{423, 2163}}},
-        {14, {{133, 3306, kError}}, {}},
-        // The cut's own windows for these become error boxes with a text.
-        {6, {{133, 162, kError}}, {}},
-        {18, {{133, 3301, kError}}, {}},
-    };
-    for (const Case& c : cases) {
-        workspace_->boxes.clear();
-        workspace_->runs.clear();
-        workspace_->ReportDeviceError(7, c.code, ::win::HWND());
-        EXPECT_EQ(workspace_->boxes, c.boxes) << c.code;
-        EXPECT_EQ(workspace_->runs, c.runs) << c.code;
-    }
-    EXPECT_EQ(workspace_->not_found_makers, std::vector<std::int32_t>{7});
-}
-
 TEST_F(CutCommands, CutterNotFoundByMakerAndConnection) {
     TestCutter cutter(7, L"co", L"Cutter", {L"M"});
     make_current(cutter);

@@ -283,21 +283,6 @@ void CQB_VemoWorkspaceUI::ReportCutError(int maker_code, int error_code, ::win::
     }
 }
 
-void CQB_VemoWorkspaceUI::ReportDeviceError(int maker_code, int error_code, ::win::HWND owner) {
-    if (error_code == tarnix::cutting::kCutOk) {
-        return;
-    }
-    if (error_code == tarnix::cutting::kCutCutterNotFound) {
-        ShowCutterNotFound(maker_code, owner);
-        return;
-    }
-    // A status whose cut report is a window of its own still gets a text here.
-    const unsigned text_id = tarnix::ui::CutErrorReportFor(error_code).text_id;
-    ShowCutMessageBox(owner, tarnix::ui::kCutErrorCaption,
-                      text_id != 0 ? text_id : tarnix::ui::kCutFailedText,
-                      ::win::MB_OK | ::win::MB_ICONERROR);
-}
-
 void CQB_VemoWorkspaceUI::ShowCutterNotFound(int maker_code, ::win::HWND owner) {
     if (maker_code == tarnix::ui::kMakerNoFoundWindowF ||
         maker_code == tarnix::ui::kMakerNoFoundWindowEq) {
