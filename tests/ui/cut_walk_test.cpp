@@ -397,7 +397,11 @@ TEST_F(CutWalk, AfterAMaterialJobTheSessionSnapshotComesBack) {
     ASSERT_NE(presets, nullptr);
     CQB_VemoBladePresetManager* blades = model->GetBladePresetManager();
     ASSERT_NE(blades, nullptr);
-    ASSERT_GT(blades->GetBuiltInCount(), 1);
+    for (const wchar_t* name : {L"Fine", L"Deep"}) {
+        auto preset = std::make_unique<CQB_VemoBladePreset>();
+        preset->name.Set(name);
+        blades->AddBuiltInPreset(std::move(preset), false);
+    }
     blades->SelectPresetAt(1);
     const std::int32_t action = model->after_cut_action;
     const bool mirror = model->mirror_horizontal;
