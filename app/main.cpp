@@ -95,6 +95,7 @@
 #include "ui/cutting/dialogs/cut_color_job_script.h"
 #include "ui/cutting/dialogs/cut_order_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
+#include "ui/dialogs/progress_dialog.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/cutting/settings/material_controls_script.h"
@@ -1090,6 +1091,11 @@ bool run_script_step() {
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
         return false;
     }
+    // Nor while a cut job's progress window is up: it ends with the job's worker.
+    if (dynamic_cast<CQB_VemoProgressDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) !=
+        nullptr) {
+        return false;
+    }
     // Nor does it run inside a mat command's wait.
     if (auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
         workspace != nullptr && workspace->IsMatJobRunning()) {
@@ -1237,6 +1243,11 @@ bool run_script_step() {
                                      : !tarnix::ui::use_catalogue_model(maker, model, port, &error)) {
             std::cerr << "tarnix: " << verb << ": " << error << "\n";
         }
+    } else if (verb == "cut") {
+        // A plain cut: "Cut with..." and, in the cut settings window it opens, "Cut".
+        const std::vector<std::string> steps = {"command 32780", "button-active 1369"};
+        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
+                              steps.begin(), steps.end());
     } else if (verb == "cut-report") {
         // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
         std::string path;

@@ -63,3 +63,24 @@ public:
     // Set by a device while its command must not be cut short: a cancel then waits for the end.
     std::atomic<bool> busy{false};
 };
+
+// Marks a sink busy for one command the cutter must finish (a registration-mark scan moves its
+// sensor until it has read them): a cancel pressed meanwhile waits for the worker's end.
+class CQB_VemoBusyScope {
+public:
+    explicit CQB_VemoBusyScope(CQB_VemoProgress* sink) : sink_(sink) {
+        if (sink_ != nullptr) {
+            sink_->busy.store(true, std::memory_order_release);
+        }
+    }
+    ~CQB_VemoBusyScope() {
+        if (sink_ != nullptr) {
+            sink_->busy.store(false, std::memory_order_release);
+        }
+    }
+    CQB_VemoBusyScope(const CQB_VemoBusyScope&) = delete;
+    CQB_VemoBusyScope& operator=(const CQB_VemoBusyScope&) = delete;
+
+private:
+    CQB_VemoProgress* sink_;
+};

@@ -1252,8 +1252,11 @@ bool CQB_VemoDeviceHpgl::BeforeCopy(CQB_VemoProgress* sink) {
     if (sink != nullptr) {
         sink->EnableButtons(true);
     }
-    if (!ScanMarks(marks)) {
-        return false;
+    {
+        const CQB_VemoBusyScope scanning(sink);
+        if (!ScanMarks(marks)) {
+            return false;
+        }
     }
     return !Cancelled();
 }
@@ -1542,7 +1545,10 @@ bool CQB_VemoDeviceHpgl::scan_when_flagged(CQB_VemoProgress* sink) {
         sink->EnableButtons(true);
     }
     // The scan's answer is not used: a cutter that found no marks stops by itself.
-    ScanMarks(model->GetRegMarks());
+    {
+        const CQB_VemoBusyScope scanning(sink);
+        ScanMarks(model->GetRegMarks());
+    }
     return !Cancelled();
 }
 

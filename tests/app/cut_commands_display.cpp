@@ -1,14 +1,17 @@
 // The built program runs the Cutter menu's "Cut with..." from a script: without a cutter no cut
 // starts; with a catalogue cutter on a pseudo-terminal the cut job driver runs its session, which
-// prepares the design and opens the cut settings step.
+// prepares the design and opens the cut settings step, and a plain cut sends the design to the
+// pseudo-terminal behind the progress window.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/app/scripted_run.h"
 #include "tests/support/pty.h"
@@ -50,5 +53,55 @@ TEST(CutCommandsRun, ScriptedCutWithRunsTheCutJobDriver) {
     // The menu command opens the cut settings window over the main window.
     const std::string window = tarnix::test::read_text(dir / "window.txt");
     EXPECT_EQ(window.rfind("Cut Settings\n", 0), 0u) << window;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CutCommandsRun, ScriptedPlainCutSendsTheDesignToAPseudoTerminal) {
+    const struct termios raw = tarnix::test::raw_termios();
+    tarnix::test::Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    char pattern[] = "/tmp/tarnix_plain_cut_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "cutter zorvel 0 " << pty.slave << "\n"
+               << "draw-shape 21 1 1 3 3\n"
+               << "cut\n"
+               // The progress window has ended; the session's box says the data went out.
+               << "texts-active " << (dir / "sent.txt").string() << "\n"
+               << "button-active 1\n"
+               << "cut-report " << (dir / "cut.txt").string() << "\n"
+               << "close\n";
+    }
+    // The cutter's end of the line is read while the program writes, as a cutter would.
+    std::string received;
+    std::atomic<bool> program_ended{false};
+    std::thread reader([&] {
+        while (!program_ended.load()) {
+            received += pty.drain(50);
+        }
+        received += pty.drain(50);
+    });
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    const int status = std::system(command.c_str());
+    program_ended.store(true);
+    reader.join();
+    ASSERT_EQ(status, 0) << command << tarnix::test::read_text(dir / "out.txt");
+
+    const std::string out = tarnix::test::read_text(dir / "out.txt");
+    // The model's DMPL job of the 2 in square: set up, the square's first side drawn at 1000
+    // steps an inch, the pen home and the page ended, in that order.
+    const std::size_t side = received.find("U9041,9053;D9041,11041;");
+    EXPECT_EQ(received.rfind(";:H A L0 ", 0), 0u) << received << out;
+    EXPECT_NE(side, std::string::npos) << received;
+    EXPECT_GT(received.rfind(" U0,0; U F @ "), side) << received;
+    const std::string sent = tarnix::test::read_text(dir / "sent.txt");
+    EXPECT_NE(sent.find("Cutting data was sent to the cutting machine"), std::string::npos)
+        << sent << out;
+    // The walk ran and the session ended without an error.
+    const std::string cut = tarnix::test::read_text(dir / "cut.txt");
+    EXPECT_NE(cut.find("running 0\nsteps cut-settings build-jobs\n"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("errors 0\n"), std::string::npos) << cut;
     std::filesystem::remove_all(dir);
 }

@@ -395,14 +395,27 @@ TEST_F(CutWalk, AfterAMaterialJobTheSessionSnapshotComesBack) {
     CQB_VemoCutterSettings* model = rig_->model;
     CQB_VemoCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
     ASSERT_NE(presets, nullptr);
+    CQB_VemoBladePresetManager* blades = model->GetBladePresetManager();
+    ASSERT_NE(blades, nullptr);
+    for (const wchar_t* name : {L"Fine", L"Deep"}) {
+        auto preset = std::make_unique<CQB_VemoBladePreset>();
+        preset->name.Set(name);
+        blades->AddBuiltInPreset(std::move(preset), false);
+    }
+    blades->SelectPresetAt(1);
     const std::int32_t action = model->after_cut_action;
     const bool mirror = model->mirror_horizontal;
     std::vector<std::pair<std::int32_t, std::int32_t>> seen;
+    std::vector<std::int32_t> blade_seen;
     driver_->on_window = [&] {
         seen.push_back({presets->GetListType(), model->after_cut_action});
+        std::int32_t blade = -1;
+        model->GetCurrentBladePreset(&blade);
+        blade_seen.push_back(blade);
         // What a per-job window edits for its job.
         model->after_cut_action = 7;
         model->mirror_horizontal = !mirror;
+        blades->SelectPresetAt(0);
     };
     cut({{L"Mat", 0, true}, {L"Plain"}});
     ASSERT_EQ(seen.size(), 2u);
@@ -411,6 +424,10 @@ TEST_F(CutWalk, AfterAMaterialJobTheSessionSnapshotComesBack) {
         << "list type 1 and the snapshot before the plain job";
     EXPECT_EQ(model->after_cut_action, action) << "no per-job edit leaks into the model";
     EXPECT_EQ(model->mirror_horizontal, mirror);
+    EXPECT_EQ(blade_seen, (std::vector<std::int32_t>{1, 1})) << "the blade preset comes back too";
+    std::int32_t blade = -1;
+    model->GetCurrentBladePreset(&blade);
+    EXPECT_EQ(blade, 1);
     EXPECT_EQ(driver_->codes.size(), 2u);
     expect_ended();
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "cutting/marks/reg_marks_base.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
@@ -309,6 +310,35 @@ TEST_F(ProgressDialogTest, ScanMarksDialogEndsWithOneForOkAndTwoForCancel) {
         });
         EXPECT_EQ(dialog.Run(HWND()), c.expected);
     }
+}
+
+// Scan mode 4: the window asks the cutter itself once shown, offers neither button meanwhile and
+// ends with 1; other modes leave the scan to the caller.
+TEST_F(ProgressDialogTest, ScanMarksDialogOfScanModeFourScansItselfWithoutButtons) {
+    CutRig rig;
+    auto driver = rig.driver();
+    ASSERT_TRUE(driver->Connect(&rig.document, nullptr));
+    rig.wire.writes.clear();
+    CQB_VemoRegMarksBase layout(&rig.cutter);
+    layout.SetScanOption(CQB_VemoProgressScanMarksDialog::kSelfScanMode);
+    CQB_VemoProgressScanMarksDialog dialog(driver.get(), &layout);
+    bool buttons_shown = true;
+    rig.wire.on_write = [&](const std::string&) {
+        buttons_shown = IsWindowVisible(GetDlgItem(dialog.GetHwnd(), kScanMarksOk)) != FALSE ||
+                        IsWindowVisible(GetDlgItem(dialog.GetHwnd(), kScanMarksCancel)) != FALSE;
+    };
+    EXPECT_EQ(dialog.Run(HWND()), 1);
+    EXPECT_TRUE(dialog.ScanRan());
+    EXPECT_FALSE(buttons_shown);
+    EXPECT_EQ(rig.sent(), "TB25,0,0;CT1;\n");
+
+    rig.wire.writes.clear();
+    layout.SetScanOption(3);
+    CQB_VemoProgressScanMarksDialog asked(driver.get(), &layout);
+    ui_.when_active([&](HWND) { ui_.click(GetDlgItem(asked.GetHwnd(), kScanMarksCancel)); });
+    EXPECT_EQ(asked.Run(HWND()), 2);
+    EXPECT_FALSE(asked.ScanRan());
+    EXPECT_TRUE(rig.wire.writes.empty());
 }
 
 // A real cut on the worker: while its first write is held, the UI thread still handles what is

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cutting/drivers/cutter_device.h"
+#include "cutting/marks/reg_marks_base.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -374,6 +376,26 @@ bool CQB_VemoProgressScanMarksDialog::OnInitDialog() {
         AddControl(&bar_);
     }
     bar_.SetMarquee(true, 100);
+    if (ScansItself()) {
+        for (CQB_ControlButton* button : {&ok_, &cancel_}) {
+            ShowWindow(button->GetHwnd(), SW_HIDE);
+        }
+        // Once the window is up: the scan holds the UI thread until the cutter has looked.
+        PostMessageW(GetHwnd(), kRunScan, 0, 0);
+    }
+    return true;
+}
+
+bool CQB_VemoProgressScanMarksDialog::ScansItself() const {
+    return layout_ != nullptr && layout_->GetScanOption() == kSelfScanMode;
+}
+
+bool CQB_VemoProgressScanMarksDialog::OnMessage(MSG* msg) {
+    if (msg->message != kRunScan) {
+        return false;
+    }
+    scan_ran_ = device_ != nullptr && device_->ScanMarks(layout_);
+    EndDialog(1);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 class CQB_VemoWorkspaceUI;
 class CQB_VemoDevice;
+class CQB_VemoRegMarksBase;
 
 inline constexpr int kProgressDialogId = 223;
 inline constexpr int kProgressStatusText = 1018;
@@ -140,20 +141,33 @@ private:
     CQB_ControlButton rewind_button_;
 };
 
-// Lives for one modal run on its caller's stack; the caller has already told the cutter to look.
+// Lives for one modal run on its caller's stack; the caller has already told the cutter to look,
+// except for a layout of scan mode 4, whose scan the window runs itself once shown, with neither
+// button, and then ends with 1.
 class CQB_VemoProgressScanMarksDialog : public CQB_Dialog {
 public:
-    explicit CQB_VemoProgressScanMarksDialog(CQB_VemoDevice* device) : device_(device) {}
+    explicit CQB_VemoProgressScanMarksDialog(CQB_VemoDevice* device,
+                                             CQB_VemoRegMarksBase* layout = nullptr)
+        : device_(device), layout_(layout) {}
 
     // Modal run from resource 560: 1 for OK, 2 for Cancel.
     ::win::INT_PTR Run(::win::HWND owner);
     bool OnInitDialog() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnMessage(::win::MSG* msg) override;
 
     CQB_ControlProgressBar& Bar() { return bar_; }
+    bool ScansItself() const;
+    // What the device's scan answered, when the window ran it.
+    bool ScanRan() const { return scan_ran_; }
+
+    static constexpr ::win::UINT kRunScan = ::win::WM_APP + 1;
+    static constexpr std::int32_t kSelfScanMode = 4;
 
 private:
     CQB_VemoDevice* device_;
+    CQB_VemoRegMarksBase* layout_;
+    bool scan_ran_ = false;
     CQB_ControlButton ok_;
     CQB_ControlButton cancel_;
     CQB_ControlProgressBar bar_;

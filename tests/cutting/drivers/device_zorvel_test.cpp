@@ -517,7 +517,12 @@ TEST(FamilyMarks, BeforeCopyScansWhenTheModelAsks) {
     EXPECT_TRUE(rig.wire.writes.empty());
     driver->printAndCut = true;
     driver->SetProgress(&rig.progress);
+    // The scan is not cut short: the sink is busy while it is sent, and only then.
+    std::vector<bool> busy_at_write;
+    rig.wire.on_write = [&](const std::string&) { busy_at_write.push_back(rig.progress.IsBusy()); };
     EXPECT_TRUE(driver->BeforeCopy(&rig.progress));
+    EXPECT_EQ(busy_at_write, std::vector<bool>{true});
+    EXPECT_FALSE(rig.progress.IsBusy());
     EXPECT_EQ(rig.progress.messages.back(), cut::kMessageScanning);
     EXPECT_TRUE(rig.progress.buttons);
     EXPECT_EQ(rig.sent(), "TB26,0,0,0;CT1;");

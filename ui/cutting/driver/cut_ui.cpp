@@ -611,6 +611,9 @@ void CQB_VemoCutSettingsSnapshot::Take(CQB_VemoCutterSettings* settings) {
         material_index_ = -1;
         presets->GetCurrent(&material_index_);
     }
+    // By index: a preset the session deletes must not be pointed at afterwards.
+    blade_index_ = -1;
+    settings->GetCurrentBladePreset(&blade_index_);
 }
 
 void CQB_VemoCutSettingsSnapshot::Restore() const {
@@ -642,6 +645,10 @@ void CQB_VemoCutSettingsSnapshot::Restore() const {
             presets->SelectAt(material_index_);
         }
     }
+    CQB_VemoBladePresetManager* blades = settings->GetBladePresetManager();
+    if (blades != nullptr && blade_index_ >= 0) {
+        blades->SelectPresetAt(blade_index_);
+    }
 }
 
 void CQB_VemoCutSettingsSnapshot::Clear() {
@@ -649,6 +656,7 @@ void CQB_VemoCutSettingsSnapshot::Clear() {
     cut_tools_.clear();
     draw_tools_.clear();
     material_index_ = -1;
+    blade_index_ = -1;
 }
 
 void CQB_VemoCutUI::SwitchMaterialList(std::int32_t type) {

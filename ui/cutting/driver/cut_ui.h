@@ -190,6 +190,7 @@ private:
     bool mirror_vertical_ = false;
     std::int32_t material_list_type_ = 0;
     std::int32_t material_index_ = -1;
+    std::int32_t blade_index_ = -1;
 };
 
 class CQB_VemoCutUIBase {
