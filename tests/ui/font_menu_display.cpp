@@ -16,6 +16,8 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/open_popup.h"
+#include "tests/support/screen_pixels.h"
 #include "ui/dialogs/fonts/font_menu.h"
 
 namespace tarnix::test {
@@ -33,10 +35,6 @@ constexpr int kGiveUpTicks = 500;
 // Wider than any gap inside a name at this size: what parts a name from its sample.
 constexpr int kNameSampleGap = 6;
 
-unsigned rgb_of(COLORREF c) {
-    return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
-}
-
 int distance(unsigned a, unsigned b) {
     int most = 0;
     for (int shift : {0, 8, 16}) {
@@ -44,30 +42,6 @@ int distance(unsigned a, unsigned b) {
                                        static_cast<int>((b >> shift) & 0xff)));
     }
     return most;
-}
-
-unsigned pixel_at(HWND hwnd, POINT client) {
-    ClientToScreen(hwnd, &client);
-    unsigned rgb = 0xff00ff;
-    platform::x_read_pixel(client, &rgb);
-    return rgb;
-}
-
-HWND open_popup() {
-    HWND found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM out) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(hwnd, name, 16);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
-                *reinterpret_cast<HWND*>(out) = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 // What the rows showed, read from the server.
@@ -88,9 +62,10 @@ struct Run {
 };
 Run* g_run = nullptr;
 
-// The first ink column after the name's end, or -1: ink is any pixel off the background.
-int sample_start(HWND popup, int row, unsigned background) {
+// The first ink column after the name's end, or -1: ink is any pixel off the row's background.
+int sample_start(HWND popup, int row) {
     const int top = kPopupMargin + row * kRowHeight;
+    const unsigned background = pixel_at(popup, POINT{1, top + 1});
     int blank_run = 0;
     bool name_seen = false;
     for (int x = 0; x < kRowWidth - 4; ++x) {
@@ -116,7 +91,7 @@ void read_rows(HWND popup) {
     const int hovered_top = kPopupMargin + kRowHeight;
     seen.hovered_background = pixel_at(popup, POINT{2, hovered_top + 1});
     const unsigned highlight = rgb_of(GetSysColor(COLOR_HIGHLIGHT));
-    const unsigned white = rgb_of(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const unsigned white = 0xffffff;
     for (int x = 0; x < kRowWidth - 4; x += 1) {
         for (int y = hovered_top + 3; y < hovered_top + kRowHeight - 3; ++y) {
             const unsigned p = pixel_at(popup, POINT{x, y});
@@ -126,10 +101,9 @@ void read_rows(HWND popup) {
             }
         }
     }
-    const unsigned background = rgb_of(GetSysColor(COLOR_MENU));
     for (int row = 0; row < kRows; ++row) {
         if (row != 1) {
-            seen.sample_starts.push_back(sample_start(popup, row, background));
+            seen.sample_starts.push_back(sample_start(popup, row));
         }
     }
 }

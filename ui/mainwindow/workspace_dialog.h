@@ -271,13 +271,12 @@ public:
     void UpdateSnapChecks();
     // The zoom about a document point; the status bar shows it.
     void SetZoom(double zoom, double x, double y) override;
-    // A size above 0 becomes the current text size, a font the current text font; the panel is
-    // refreshed in any case.
+    // A size above 0 becomes the text size; the panel is refreshed in any case.
     void SetTextSize(double size);
-    void SetTextFont(CQB_VemoFont* font) override;
     virtual void RefreshPropertiesPanel();
     // The properties panel's Document section reloads from the document and the settings.
     virtual void RefreshDocumentSection();
+    double GetTextSize() const { return text_size_; }
     int GetPanelRefreshCount() const { return panel_refreshes_; }
 
     // The status bar: the pointer position in field 0, messages in field 1.
@@ -375,6 +374,8 @@ public:
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
     // The Missing Font dialog, once for each font a project names and this machine lacks.
     int AskMissingFont(const CQB_WString& name, CQB_WString& replacement) override;
+    // The Image Missing dialog, once for each image a project links that is not where it was.
+    int AskMissingImage(const CQB_WString& shown, CQB_FilePath& located) override;
     // Text > Font Preview: the selected text in every installed font.
     void OnFontPreview() override;
     static constexpr int kFontSizeTemplate = 343;
@@ -558,6 +559,8 @@ private:
     void check_view_item(unsigned item, bool checked);
 
     int panel_refreshes_ = 0;
+    double text_size_ = 0.0;
+    bool text_size_mixed_ = false;
     bool library_shown_ = false;
     tarnix::ui::WorkspaceBounds placed_;
     tarnix::ui::WindowBox library_box_;

@@ -139,12 +139,10 @@ void CQB_VemoWorkspaceDialog::SetZoom(double zoom, double x, double y) {
 }
 
 void CQB_VemoWorkspaceDialog::SetTextSize(double size) {
-    SetCurrentFontSize(size);
-    RefreshPropertiesPanel();
-}
-
-void CQB_VemoWorkspaceDialog::SetTextFont(CQB_VemoFont* font) {
-    SetCurrentFont(font);
+    if (size > 0) {
+        text_size_ = size;
+        text_size_mixed_ = false;
+    }
     RefreshPropertiesPanel();
 }
 
