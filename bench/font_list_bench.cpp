@@ -18,6 +18,7 @@
 #include "document/text/font_cache.h"
 #include "document/text/installed_fonts.h"
 #include "document/text/text_object.h"
+#include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/gdi/font_resources.h"

@@ -52,7 +52,7 @@ struct Seen {
     std::vector<int> sample_starts;
 };
 
-struct Run {
+struct HoverRun {
     CQB_VemoFontMenu* menu = nullptr;
     HWND window;
     int ticks = 0;
@@ -60,7 +60,7 @@ struct Run {
     bool done = false;
     Seen seen;
 };
-Run* g_run = nullptr;
+HoverRun* g_run = nullptr;
 
 // The first ink column after the name's end, or -1: ink is any pixel off the row's background.
 int sample_start(HWND popup, int row) {
@@ -109,7 +109,7 @@ void read_rows(HWND popup) {
 }
 
 void tick(HWND, UINT, UINT_PTR, DWORD) {
-    Run& r = *g_run;
+    HoverRun& r = *g_run;
     if (++r.ticks > kGiveUpTicks) {
         EndMenu();
         r.done = true;
@@ -212,7 +212,7 @@ TEST_F(FontMenuDisplay, TheHoveredRowIsHighlightedAndTheSamplesLineUp) {
     SetMenu(window, bar);
     ShowWindow(window, SW_SHOW);
 
-    Run run;
+    HoverRun run;
     run.menu = &menu;
     run.window = window;
     g_run = &run;

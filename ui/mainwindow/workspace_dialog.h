@@ -374,8 +374,6 @@ public:
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
     // The Missing Font dialog, once for each font a project names and this machine lacks.
     int AskMissingFont(const CQB_WString& name, CQB_WString& replacement) override;
-    // The Image Missing dialog, once for each image a project links that is not where it was.
-    int AskMissingImage(const CQB_WString& shown, CQB_FilePath& located) override;
     // Text > Font Preview: the selected text in every installed font.
     void OnFontPreview() override;
     static constexpr int kFontSizeTemplate = 343;
