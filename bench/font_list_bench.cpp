@@ -214,6 +214,8 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(kNotoFolder, missing)) {
             AddFontResourceExW(entry.path().wstring().c_str(), FR_PRIVATE, nullptr);
         }
+        // The listing taken before the Noto fonts joined is read again.
+        tarnix::document::forget_installed_faces();
         host_.lists.EnumerateSystemFonts(host_.lists.availableFonts);
         host_.lists.SortFontListAndRemoveDuplicates(host_.lists.availableFonts);
         if (!host_.lists.availableFonts.empty()) {
