@@ -447,7 +447,7 @@ TEST_F(MainWindowBars, TextFontBecomesTheCurrentAttributesFont) {
     Attributes& current = CurrentGlyphAttributes();
     current.mixed[Attributes::kMixedFont] = 1;
     CQB_VemoFont font;
-    font.faceName = CQB_WString(L"Liberation Sans");
+    ASSERT_TRUE(font.CreateByName(L"Liberation Sans"));
     font.bold = 1;
     window_->SetTextFont(&font);
     EXPECT_EQ(CQB_WString(current.font.faceName.c_str()).ToUtf8StdString(), "Liberation Sans");
