@@ -15,6 +15,8 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr unsigned kChecked = 0x3;
+// BS_PUSHLIKE, as dialog resources give it.
+constexpr DWORD kPushLike = 0x1000;
 constexpr unsigned kPushed = BST_PUSHED;
 constexpr int kCheckBox = 13;
 
@@ -89,19 +91,23 @@ void paint_button(HWND hwnd) {
                   DT_LEFT | DT_SINGLELINE);
         return;
     }
-    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
-        HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-        FillRect(p.dc, &r, face);
+    // A push-like check box or radio button looks like a push button that stays down while
+    // checked.
+    const bool push_like = (style_of(hwnd) & kPushLike) && type != BS_PUSHBUTTON &&
+                           type != BS_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || push_like) {
+        const bool down = (st & kPushed) || (push_like && (st & kChecked));
+        FillRect(p.dc, &r,
+                 GetSysColorBrush(push_like && (st & kChecked) ? COLOR_WINDOW : COLOR_BTNFACE));
         // The default button wears an extra dark frame outside its own.
         RECT frame = r;
         if (type == BS_DEFPUSHBUTTON) {
             FrameRect(p.dc, &frame, GetSysColorBrush(COLOR_WINDOWTEXT));
             InflateRect(&frame, -1, -1);
         }
-        FrameRect(p.dc, &frame,
-                  GetSysColorBrush((st & kPushed) ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
+        FrameRect(p.dc, &frame, GetSysColorBrush(down ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
         RECT label = r;
-        if (st & kPushed) {
+        if (down) {
             OffsetRect(&label, 1, 1);
         }
         // An image button shows its icon centred in place of the caption.

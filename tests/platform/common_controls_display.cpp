@@ -16,6 +16,8 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/open_popup.h"
+#include "tests/support/screen_pixels.h"
 
 namespace tarnix::test {
 namespace {
@@ -31,10 +33,6 @@ constexpr int kArrows = 31;
 constexpr int kTickMs = 40;
 constexpr int kGiveUpTicks = 750;
 
-unsigned rgb_of(COLORREF c) {
-    return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
-}
-
 bool near_colour(unsigned a, unsigned b) {
     for (int shift : {0, 8, 16}) {
         int x = static_cast<int>((a >> shift) & 0xff);
@@ -46,34 +44,10 @@ bool near_colour(unsigned a, unsigned b) {
     return true;
 }
 
-unsigned pixel_at(HWND hwnd, POINT client) {
-    ClientToScreen(hwnd, &client);
-    unsigned rgb = 0xff00ff;
-    platform::x_read_pixel(client, &rgb);
-    return rgb;
-}
-
 // A point of a control in the dialog's client coordinates.
 POINT in_dialog(HWND dialog, HWND control, POINT at) {
     MapWindowPoints(control, dialog, &at, 1);
     return at;
-}
-
-HWND open_popup() {
-    HWND found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM out) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(hwnd, name, 16);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
-                *reinterpret_cast<HWND*>(out) = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 struct Script {

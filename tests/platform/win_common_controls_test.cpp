@@ -16,6 +16,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "tests/support/open_popup.h"
 #include "tests/support/ui_harness.h"
 
 namespace tarnix::test {
@@ -599,24 +600,6 @@ TEST_F(CommonControls, TooltipShowsAfterTheDelayAsksForItsTextAndHidesOnAClick) 
     ui_.advance(1000);
     EXPECT_FALSE(IsWindowVisible(tip)) << "not again until the pointer leaves the tool";
     DestroyWindow(tip);
-}
-
-// The open popup menu's window.
-HWND open_popup() {
-    HWND found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM out) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(hwnd, name, 16);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
-                *reinterpret_cast<HWND*>(out) = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 class PopupMenus : public CommonControls {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/win/clipboard.h"
@@ -288,6 +289,48 @@ TEST(WinControls, OwnerDrawnButtonsAskTheirParentAndImageButtonsKeepTheirIcon) {
     EXPECT_EQ(SendMessageW(image, BM_GETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value));
     EXPECT_EQ(SendMessageW(image, BM_SETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(first.value))
         << "the previous image comes back";
+    DestroyWindow(parent);
+}
+
+// A push-like check box is drawn as a push button that stays down, on the window colour, while
+// it is checked; its icon takes the caption's place as on a push button.
+TEST(WinControls, APushLikeCheckBoxLooksLikeAButtonThatStaysDownWhileChecked) {
+    constexpr DWORD kPushLike = 0x1000;  // BS_PUSHLIKE
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 60, 40});
+    HWND box = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX |
+                                   kPushLike, 10, 10, 20, 20, parent, HMENU(std::uint64_t{7}),
+                               nullptr, nullptr);
+    ui.pump();
+    // The face inside the frame, and the frame's top-left pixel.
+    auto print = [&]() {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 20;
+        info.bmiHeader.biHeight = 20;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        HDC dc = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(box, WM_PRINT, static_cast<WPARAM>(dc.value), PRF_CLIENT);
+        const std::pair<COLORREF, COLORREF> seen{GetPixel(dc, 3, 16), GetPixel(dc, 0, 0)};
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return seen;
+    };
+    const auto up = print();
+    EXPECT_EQ(up.first, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(up.second, GetSysColor(COLOR_BTNSHADOW));
+    SendMessageW(box, BM_CLICK, 0, 0);
+    ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const auto down = print();
+    EXPECT_EQ(down.first, GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(down.second, GetSysColor(COLOR_WINDOWTEXT));
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(print(), up);
     DestroyWindow(parent);
 }
 

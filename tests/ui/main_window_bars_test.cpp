@@ -14,6 +14,8 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "document/text/font.h"
+#include "document/text/text_object.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -434,6 +436,27 @@ TEST_F(MainWindowBars, ATextSizeOfZeroOnlyRefreshesThePanel) {
     EXPECT_EQ(window_->GetTextSize(), 0.0);
     window_->SetTextSize(12);
     EXPECT_EQ(window_->GetTextSize(), 12.0);
+}
+
+// The text tool and the Text section hand the window the font for the text to come: it becomes
+// the current attributes' font, no longer mixed; a null font changes nothing.
+TEST_F(MainWindowBars, TextFontBecomesTheCurrentAttributesFont) {
+    using Attributes = CQB_VemoGlyphAttributes;
+    Attributes saved;
+    saved.Assign(CurrentGlyphAttributes());
+    Attributes& current = CurrentGlyphAttributes();
+    current.mixed[Attributes::kMixedFont] = 1;
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateByName(L"Liberation Sans"));
+    font.bold = 1;
+    window_->SetTextFont(&font);
+    EXPECT_EQ(CQB_WString(current.font.faceName.c_str()).ToUtf8StdString(), "Liberation Sans");
+    EXPECT_TRUE(current.font.bold);
+    EXPECT_FALSE(current.mixed[Attributes::kMixedFont]);
+    window_->SetTextFont(nullptr);
+    EXPECT_EQ(CQB_WString(current.font.faceName.c_str()).ToUtf8StdString(), "Liberation Sans");
+    current.Assign(saved);
+    current.glyphs.clear();
 }
 
 }  // namespace

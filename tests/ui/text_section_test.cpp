@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -183,6 +184,30 @@ TEST_F(TextSection, TheFavoriteButtonAddsAndInFavoritesRemovesRefillingTheList) 
     EXPECT_TRUE(fonts_.favouriteFonts.empty());
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetSelection(), -1);
+}
+
+// Every button wears its icon, loaded from the program's resources; the favourite button's
+// changes with the view.
+TEST_F(TextSection, EveryButtonShowsItsIcon) {
+    const std::pair<int, unsigned> buttons[] = {
+        {Section::kFavoriteButton, 285}, {Section::kReloadButton, 243},
+        {Section::kFontFileButton, 321}, {Section::kJustifyOptions, 421},
+        {Section::kJustifyLeft, 774},    {Section::kJustifyCenter, 773},
+        {Section::kJustifyRight, 775},   {Section::kJustifyFull, 969}};
+    for (const auto& [item, icon] : buttons) {
+        SCOPED_TRACE(item);
+        CQB_ControlButton* button = section_->Button(item);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->IconId(), icon);
+        EXPECT_NE(SendMessageW(button->GetHwnd(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    }
+    for (CQB_ControlCheckBox* box : {&section_->BoldBox(), &section_->ItalicBox()}) {
+        EXPECT_NE(SendMessageW(box->GetHwnd(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    }
+    choose(section_->ViewList(), Section::kViewFavorites);
+    EXPECT_EQ(section_->Button(Section::kFavoriteButton)->IconId(), 309u);
+    choose(section_->ViewList(), Section::kViewAll);
+    EXPECT_EQ(section_->Button(Section::kFavoriteButton)->IconId(), 285u);
 }
 
 TEST_F(TextSection, FontEntriesAre20HighAndTheDropDown300WideAndOnScreen) {

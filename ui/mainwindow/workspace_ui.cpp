@@ -728,7 +728,11 @@ void CQB_VemoWorkspaceUI::SetScrollRange(int, int) {}
 
 void CQB_VemoWorkspaceUI::SetScrollPosition(int, int) {}
 
-void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont*) {}
+// The font for the text to come; the panel shows it.
+void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont* font) {
+    SetCurrentFont(font);
+    RefreshProperties();
+}
 
 void CQB_VemoWorkspaceUI::FillMatSizeMenu(CQB_Menu*) {}
 

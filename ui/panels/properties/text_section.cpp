@@ -4,6 +4,7 @@
 #include "ui/panels/properties/text_section.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
@@ -50,6 +51,8 @@ constexpr unsigned kLeadingStepString = 9855;
 // Favourite button icons: add in every view but Favorites, where it removes.
 constexpr unsigned kAddFavoriteIcon = 285;
 constexpr unsigned kRemoveFavoriteIcon = 309;
+constexpr unsigned kBoldIcon = 224;
+constexpr unsigned kItalicIcon = 225;
 
 constexpr int kSelectionTool = 0;
 constexpr int kNodeTool = 1;
@@ -100,6 +103,11 @@ Section::~CQB_VemoPropertiesSectionUI4Text() {
         SetWindowLongPtrW(list, GWLP_USERDATA, 0);
     }
     DestroyOwnWindow();
+    for (HICON icon : style_icons_) {
+        if (icon) {
+            DestroyIcon(icon);
+        }
+    }
 }
 
 // ---- reaching the document
@@ -249,6 +257,14 @@ bool Section::InitControls() {
     for (const auto& [button, icon] : icons) {
         if (button->GetHwnd()) {
             button->SetIcon(icon);
+        }
+    }
+    const std::pair<CQB_ControlCheckBox*, unsigned> style_boxes[] = {{&bold_, kBoldIcon},
+                                                                      {&italic_, kItalicIcon}};
+    for (std::size_t i = 0; i < style_icons_.size(); ++i) {
+        if (HWND box = style_boxes[i].first->GetHwnd()) {
+            CQB_ControlButton::set_icon(box, &style_icons_[i], &style_icon_ids_[i],
+                                        style_boxes[i].second, nullptr);
         }
     }
     for (int i = 0; i < 4; ++i) {

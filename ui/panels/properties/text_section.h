@@ -159,6 +159,9 @@ private:
     CQB_ControlButton favorite_;
     CQB_ControlCheckBox bold_;
     CQB_ControlCheckBox italic_;
+    // The bold and italic boxes' icons, held as a button holds its own.
+    std::array<::win::HICON, 2> style_icons_{};
+    std::array<unsigned, 2> style_icon_ids_{};
     std::array<CQB_ControlButtonSticky, 4> justify_;
     CQB_ControlButton justify_options_;
     CQB_ControlButton reload_;
