@@ -16,6 +16,7 @@
 #include "framework/dialogs/dialog.h"
 #include "operations/cut_transform.h"
 #include "tests/document/document_support.h"
+#include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
@@ -191,6 +192,10 @@ public:
         build_file = GetJobList().GetFilePath() != nullptr ? GetJobList().GetFilePath()->GetPathUtf8()
                                                            : std::string();
         build_print_and_cut = GetDevice() != nullptr && GetDevice()->IsPrintAndCut();
+        build_jobs.clear();
+        for (const auto& job : GetJobList().jobs) {
+            build_jobs.push_back(job->objects);
+        }
         return CQB_VemoCutUI::BuildAndStartJobs();
     }
     bool NextJob() override {
@@ -209,6 +214,7 @@ public:
     int received = 0;
     std::string build_file;
     bool build_print_and_cut = false;
+    std::vector<std::vector<CQB_VemoObject*>> build_jobs;
 };
 
 int ScriptedHost::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog) {
@@ -221,14 +227,25 @@ int ScriptedHost::RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog) {
     return code;
 }
 
+// Counts the layouts for a page.
+class CountingMarks : public CQB_VemoRegMarksBase {
+public:
+    using CQB_VemoRegMarksBase::CQB_VemoRegMarksBase;
+    bool BuildMarks(CQB_VemoDocument& document, CQB_VemoPage& page) override {
+        ++layouts;
+        return CQB_VemoRegMarksBase::BuildMarks(document, page);
+    }
+    int layouts = 0;
+};
+
 // A cutter whose model has registration marks.
 class MarkedCutter : public TestCutter {
 public:
     MarkedCutter(int maker) : TestCutter(maker, L"Co", L"Cutter", {L"M"}), marks(this) {}
     CQB_VemoRegMarksBase* GetRegMarks() const override {
-        return with_marks ? const_cast<CQB_VemoRegMarksBase*>(&marks) : nullptr;
+        return with_marks ? const_cast<CountingMarks*>(&marks) : nullptr;
     }
-    CQB_VemoRegMarksBase marks;
+    CountingMarks marks;
     bool with_marks = true;
 };
 
@@ -323,6 +340,7 @@ TEST_F(CutDriver, SaveToFileMarksChangedAndCopiesOutputFile) {
     PrintCutCorrection().scale_x = 2.0;
     EXPECT_TRUE(driver_->StartCut(c.get(), 0));
     EXPECT_TRUE(c->marks.IsChanged());
+    EXPECT_EQ(c->marks.layouts, 1);
     EXPECT_EQ(PrintCutCorrection().scale_x, 1.0);
     EXPECT_EQ(driver_->builds, 1);
     EXPECT_EQ(driver_->build_file, "/tmp/out.plt");
@@ -411,6 +429,7 @@ TEST_F(CutDriver, PrintAndCutNextBuildsJobsWithMarksOn) {
     host_->codes = {1451};
     EXPECT_TRUE(driver_->StartCut(c.get(), kCutFlagPrintAndCut));
     EXPECT_EQ(host_->shown, std::vector<K>{K::kGenericPrintAndCut});
+    EXPECT_EQ(c->marks.layouts, 1);
     EXPECT_EQ(driver_->builds, 1);
     EXPECT_TRUE(driver_->build_print_and_cut);
     EXPECT_EQ(c->test_model()->job_mode, 0);
@@ -476,10 +495,14 @@ TEST_F(CutDriver, CalibrateEditClosedKeepsPrintAndCutExceptMaker102) {
 
 TEST_F(CutDriver, LaserCutPreviewRunsThe1817Row) {
     auto c = cutter(3);
+    // Both colour groups are enabled: the laser traces the square and the circle in one job.
+    fill_cut_document(host_->document(), CutDocumentKind::Plain);
     EXPECT_TRUE(driver_->StartCut(c.get(), kCutFlagLaserPreview));
     EXPECT_TRUE(host_->shown.empty());
     EXPECT_EQ(driver_->GetFlags(), kCutFlagLaserPreview);
     EXPECT_EQ(driver_->builds, 1);
+    ASSERT_EQ(driver_->build_jobs.size(), 1U);
+    EXPECT_EQ(driver_->build_jobs[0].size(), 2U);
     EXPECT_FALSE(driver_->IsCutRunning());
 }
 

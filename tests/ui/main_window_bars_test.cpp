@@ -429,13 +429,21 @@ TEST_F(MainWindowBars, MovingTheSplitBarNarrowsTheCanvasColumn) {
     EXPECT_EQ(window_->GetCanvas()->screenBuffer.Width(), c1.right - c1.left);
 }
 
+// The size goes to the attributes the next text is typed with, where the text tools read it.
 TEST_F(MainWindowBars, ATextSizeOfZeroOnlyRefreshesThePanel) {
+    CQB_VemoGlyphAttributes& attributes = CurrentGlyphAttributes();
+    const double saved = attributes.size;
+    attributes.size = 7;
+    attributes.mixed[CQB_VemoGlyphAttributes::kMixedSize] = 1;
     const int before = window_->GetPanelRefreshCount();
     window_->SetTextSize(0);
     EXPECT_EQ(window_->GetPanelRefreshCount(), before + 1);
-    EXPECT_EQ(window_->GetTextSize(), 0.0);
+    EXPECT_EQ(attributes.size, 7.0);
+    EXPECT_EQ(attributes.mixed[CQB_VemoGlyphAttributes::kMixedSize], 1);
     window_->SetTextSize(12);
-    EXPECT_EQ(window_->GetTextSize(), 12.0);
+    EXPECT_EQ(attributes.size, 12.0);
+    EXPECT_EQ(attributes.mixed[CQB_VemoGlyphAttributes::kMixedSize], 0);
+    attributes.size = saved;
 }
 
 // The text tool and the Text section hand the window the font for the text to come: it becomes

@@ -273,12 +273,11 @@ public:
     void UpdateSnapChecks();
     // The zoom about a document point; the status bar shows it.
     void SetZoom(double zoom, double x, double y) override;
-    // A size above 0 becomes the text size; the panel is refreshed in any case.
+    // A size above 0 becomes the size of the text to come; the panel is refreshed in any case.
     void SetTextSize(double size);
     virtual void RefreshPropertiesPanel();
     // The properties panel's Document section reloads from the document and the settings.
     virtual void RefreshDocumentSection();
-    double GetTextSize() const { return text_size_; }
     int GetPanelRefreshCount() const { return panel_refreshes_; }
 
     // The status bar: the pointer position in field 0, messages in field 1.
@@ -565,8 +564,6 @@ private:
     void check_view_item(unsigned item, bool checked);
 
     int panel_refreshes_ = 0;
-    double text_size_ = 0.0;
-    bool text_size_mixed_ = false;
     bool library_shown_ = false;
     tarnix::ui::WorkspaceBounds placed_;
     tarnix::ui::WindowBox library_box_;

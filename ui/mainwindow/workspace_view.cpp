@@ -139,10 +139,7 @@ void CQB_VemoWorkspaceDialog::SetZoom(double zoom, double x, double y) {
 }
 
 void CQB_VemoWorkspaceDialog::SetTextSize(double size) {
-    if (size > 0) {
-        text_size_ = size;
-        text_size_mixed_ = false;
-    }
+    SetCurrentFontSize(size);
     RefreshPropertiesPanel();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 
 #include "core/settings/app_settings.h"
 #include "core/text/string_table.h"
@@ -47,6 +48,22 @@ bool in(std::int32_t maker, std::initializer_list<Range> ranges) {
         }
     }
     return false;
+}
+
+void lay_out_marks(CQB_VemoRegMarksBase& marks, CQB_VemoDocument* document) {
+    if (document != nullptr && document->current_page != nullptr) {
+        marks.BuildMarks(*document, *document->current_page);
+    }
+}
+
+// Every object of the enabled colour groups in one job.
+std::unique_ptr<CQB_VemoCutJob> laser_preview_job(const CQB_VemoCutJobList& list) {
+    auto job = std::make_unique<CQB_VemoCutJob>(CQB_VemoCutJob::kToolCut);
+    list.color_groups.CollectEnabledObjects(job->objects);
+    // A key-cut object is listed once per enabled group; the laser traces it once.
+    std::unordered_set<const CQB_VemoObject*> seen;
+    std::erase_if(job->objects, [&seen](const CQB_VemoObject* o) { return !seen.insert(o).second; });
+    return job;
 }
 
 constexpr std::initializer_list<Range> kNoCutSettings = {
@@ -330,7 +347,10 @@ bool CQB_VemoCutUI::Proceed(std::uint32_t flags) {
         if (device_) {
             device_->SetJobMode(0);
         }
-        if (settings != nullptr && cutter_ != nullptr && cutter_->GetRegMarks() != nullptr) {
+        CQB_VemoRegMarksBase* marks = cutter_ != nullptr ? cutter_->GetRegMarks() : nullptr;
+        if (settings != nullptr && marks != nullptr) {
+            lay_out_marks(*marks, document_);
+            SwitchMaterialList(0);
             flags_ = flags;
             if (settings->GetRegMarksReadKind() == 2) {
                 if (steps_[CQB_VemoCutStep::kAutoPrintAndCut] == CQB_VemoCutStepOp::kNone) {
@@ -345,6 +365,7 @@ bool CQB_VemoCutUI::Proceed(std::uint32_t flags) {
     } else if ((flags & kCutFlagLaserPreview) != 0) {
         flags_ = kCutFlagLaserPreview;
         job_list_.DeleteJobs();
+        job_list_.AddJob(laser_preview_job(job_list_));
         OnCutSettingsClosed(1817);
         opened = true;
     } else {
@@ -406,6 +427,7 @@ void CQB_VemoCutUI::OnCutSettingsClosed(int code) {
             save_to_file_ = true;
             if (CQB_VemoRegMarksBase* marks = cutter_ != nullptr ? cutter_->GetRegMarks() : nullptr) {
                 marks->SetChanged(true);
+                lay_out_marks(*marks, document_);
             }
             ResetCutTransform();
             CommonTail();
