@@ -7,11 +7,14 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
@@ -31,6 +34,26 @@ int objects_in(const std::string& text) {
     }
     return count;
 }
+
+// A run's canvas pictures, freed with it.
+struct Pictures {
+    Pictures(const std::string& at, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            all.push_back(cairo_image_surface_create_from_png((at + name).c_str()));
+        }
+    }
+    ~Pictures() {
+        for (cairo_surface_t* picture : all) {
+            cairo_surface_destroy(picture);
+        }
+    }
+    bool loaded() const {
+        return std::all_of(all.begin(), all.end(), [](cairo_surface_t* picture) {
+            return cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+        });
+    }
+    std::vector<cairo_surface_t*> all;
+};
 
 struct Bounds {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -77,20 +100,13 @@ TEST(PathCommandsRun, UnionUndoAndStrokeToPathThroughThePathMenu) {
     EXPECT_EQ(stroked.find("action Union"), std::string::npos) << "undone and replaced";
     EXPECT_NE(read_text(dir / "out.txt").find("path needs one of"), std::string::npos);
 
-    cairo_surface_t* pictures[3] = {};
-    const char* names[3] = {"drawn.png", "united.png", "undone.png"};
-    for (int i = 0; i < 3; ++i) {
-        pictures[i] = cairo_image_surface_create_from_png((at + names[i]).c_str());
-        ASSERT_EQ(cairo_surface_status(pictures[i]), CAIRO_STATUS_SUCCESS) << names[i];
-    }
-    EXPECT_GT(differing_pixels(pictures[0], pictures[1]), 20) << "the inner edges are gone";
-    EXPECT_EQ(differing_pixels(pictures[0], pictures[2]), 0) << "undo puts them back";
-    for (cairo_surface_t* picture : pictures) {
-        cairo_surface_destroy(picture);
-    }
+    const Pictures pictures(at, {"drawn.png", "united.png", "undone.png"});
+    ASSERT_TRUE(pictures.loaded());
+    const std::vector<cairo_surface_t*>& shown = pictures.all;
+    EXPECT_GT(differing_pixels(shown[0], shown[1]), 20) << "the inner edges are gone";
+    EXPECT_EQ(differing_pixels(shown[0], shown[2]), 0) << "undo puts them back";
     std::filesystem::remove_all(dir);
 }
-
 
 TEST(PathCommandsRun, SimplifyAndPathOffsetDialogsOpenAndApply) {
     char pattern[] = "/tmp/tarnix_path_dialogs_run_XXXXXX";
@@ -136,17 +152,11 @@ TEST(PathCommandsRun, SimplifyAndPathOffsetDialogsOpenAndApply) {
     EXPECT_NEAR(after.y2 - after.y1, before.y2 - before.y1 + 0.5, 0.01) << drawn << objects;
     EXPECT_NEAR(after.x1, before.x1 - 0.25, 0.01);
 
-    cairo_surface_t* pictures[3] = {};
-    const char* names[3] = {"drawn.png", "previewed.png", "offset.png"};
-    for (int i = 0; i < 3; ++i) {
-        pictures[i] = cairo_image_surface_create_from_png((at + names[i]).c_str());
-        ASSERT_EQ(cairo_surface_status(pictures[i]), CAIRO_STATUS_SUCCESS) << names[i];
-    }
-    EXPECT_GT(differing_pixels(pictures[0], pictures[1]), 20) << "the preview over the design";
-    EXPECT_GT(differing_pixels(pictures[1], pictures[2]), 20) << "the preview gone, the design grown";
-    for (cairo_surface_t* picture : pictures) {
-        cairo_surface_destroy(picture);
-    }
+    const Pictures pictures(at, {"drawn.png", "previewed.png", "offset.png"});
+    ASSERT_TRUE(pictures.loaded());
+    const std::vector<cairo_surface_t*>& shown = pictures.all;
+    EXPECT_GT(differing_pixels(shown[0], shown[1]), 20) << "the preview over the design";
+    EXPECT_GT(differing_pixels(shown[1], shown[2]), 20) << "the preview gone, the design grown";
     std::filesystem::remove_all(dir);
 }
 
