@@ -88,6 +88,8 @@ constexpr Name kPathCommands[] = {
     {"close", 33365},
     {"stroke-to-path", 33568},
     {"join", 33475},
+    {"simplify", 32990},
+    {"offset", 33519},
     {"node-corner", 33387},
     {"node-cusp", 33388},
     {"node-smooth", 33389},

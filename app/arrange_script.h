@@ -24,8 +24,8 @@ unsigned arrange_command(const std::string& name);
 // The names "path" takes, for its error line.
 inline constexpr const char* kPathNames =
     "object-to-path, break-apart, merge, union, intersection, exclude, front-minus-back, "
-    "back-minus-front, reverse, split, close, stroke-to-path, join, node-corner, node-cusp, "
-    "node-smooth, node-symmetric";
+    "back-minus-front, reverse, split, close, stroke-to-path, join, simplify, offset, "
+    "node-corner, node-cusp, node-smooth, node-symmetric";
 
 // The menu command of a Path menu name (or a node conversion); 0 for an unknown name.
 unsigned path_command(const std::string& name);

@@ -28,6 +28,7 @@
 #include "tests/ui/main_window_test.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
+#include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/workspace_dialog.h"

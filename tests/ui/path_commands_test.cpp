@@ -2,6 +2,8 @@
 // named after its command, none when nothing changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +21,14 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "operations/object_services.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/menu.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/node_tool.h"
+#include "ui/dialogs/paths/path_offset_dialog.h"
+#include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_menu.h"
 
@@ -114,6 +121,36 @@ protected:
         return all;
     }
     void command(int id) { window_->OnCommand(id, nullptr); }
+    // Runs each step on the open dialog, the first when it opens and each other once the clicks
+    // before it have been handled.
+    void run_steps(std::vector<std::function<void(HWND)>> steps) {
+        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
+        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
+    }
+    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
+              HWND dialog) {
+        (*steps)[index](dialog);
+        if (index + 1 < steps->size()) {
+            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
+        }
+    }
+    // A closed many-sided polygon close to a circle: much for the simplifier to take away.
+    CQB_VemoObject* add_round(double cx, double cy, double radius) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        constexpr int kSides = 72;
+        shape->path_list.MoveTo(cx + radius, cy, 0);
+        for (int i = 1; i < kSides; ++i) {
+            const double angle = 2 * M_PI * i / kSides;
+            shape->path_list.LineTo(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+        }
+        shape->path_list.LineTo(cx + radius, cy);
+        shape->path_list.FinishOpenSubPath(0);
+        return place(std::move(shape), nullptr);
+    }
+    static int nodes_of(CQB_VemoObject* object) { return object->CountNodesDeep(true); }
+    static double width_of(const CQB_VemoObject* object) {
+        return object->GetBounds().x2 - object->GetBounds().x1;
+    }
     // Answers the next message box with OK, keeping "caption: text".
     void expect_box(std::vector<std::wstring>* shown) {
         ui_.when_active([this, shown](HWND box) {
@@ -341,6 +378,168 @@ TEST_F(PathCommands, OpenPathAtNodeIsItsOwnStep) {
 
     window_->OnOpenPathAtNode();
     EXPECT_EQ(history().size(), 1u) << "no node picked";
+}
+
+TEST_F(PathCommands, SimplifyAppliesTheTypedThresholdWithoutPreview) {
+    CQB_VemoObject* round = add_round(300, 300, 200);
+    select({round});
+    const int before = nodes_of(round);
+    GetAppSettings().simplify_thresh = 60;
+    std::wstring input_count;
+    std::wstring output_count;
+    std::wstring shown_nodes_count;
+    run_steps({
+        [&](HWND dialog) {
+            input_count = window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kInputCount));
+            output_count = window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kOutputCount));
+            EXPECT_EQ(window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kThreshold)), L"60");
+            ui_.click(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kShowNodes));
+        },
+        [&](HWND dialog) {
+            shown_nodes_count =
+                window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kOutputCount));
+            SetWindowTextW(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kThreshold), L"100");
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    command(32990);
+    EXPECT_EQ(input_count, std::to_wstring(before)) << "the selection, unchanged";
+    EXPECT_LT(std::stoi(output_count), before) << "the simplified copies";
+    EXPECT_EQ(shown_nodes_count, output_count) << "Show Nodes simplifies nothing again";
+    EXPECT_EQ(history(), Names{"Simplify"});
+    EXPECT_EQ(objects(), std::vector<CQB_VemoObject*>{round});
+    EXPECT_LT(nodes_of(round), std::stoi(output_count)) << "the typed threshold, higher";
+    EXPECT_EQ(GetAppSettings().simplify_thresh, 100) << "read from the field on OK";
+    GetAppSettings().simplify_thresh = 10;
+    EXPECT_TRUE(GetAppSettings().simplify_show_nodes);
+    GetAppSettings().simplify_show_nodes = false;
+
+    window_->OnEditUndo();
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_EQ(nodes_of(objects()[0]), before);
+}
+
+TEST_F(PathCommands, SimplifyThresholdZeroStillSimplifiesAndCancelKeepsThePage) {
+    CQB_VemoObject* round = add_round(300, 300, 200);
+    select({round});
+    const int before = nodes_of(round);
+    CQB_VemoSimplifyDialog dialog(window_.get(), &page().selection);
+    std::wstring zero_count;
+    run_steps({
+        [&](HWND active) {
+            SetWindowTextW(GetDlgItem(active, CQB_VemoSimplifyDialog::kThreshold), L"0");
+            ui_.click(GetDlgItem(active, CQB_VemoSimplifyDialog::kPreview));
+        },
+        [&](HWND active) {
+            zero_count = window_text(GetDlgItem(active, CQB_VemoSimplifyDialog::kOutputCount));
+            ui_.click(GetDlgItem(active, IDCANCEL));
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoSimplifyDialog::kResource),
+                             window_->GetHwnd(), CQB_VemoSimplifyDialog::kDialogNumber),
+              IDCANCEL);
+    EXPECT_EQ(dialog.Threshold(), 0);
+    EXPECT_GT(std::stoi(zero_count), 0) << "simplified with the tolerance 0.01";
+    EXPECT_EQ(GetAppSettings().simplify_thresh, 0) << "kept by Preview, also when cancelled";
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(nodes_of(round), before);
+    GetAppSettings().simplify_thresh = 10;
+}
+
+TEST_F(PathCommands, PathOffsetPreviewsOnTheCanvasAndInsetsOnOk) {
+    document_->units = CQB_VemoDocument::kInches;
+    CQB_VemoObject* square = add_square(0, 0, 96);
+    select({square});
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.path_offset_inch = 0.25;
+    settings.path_offset_miter = 2;
+    settings.path_offset_inset = false;
+    settings.path_offset_type = 2;
+    std::size_t previewed = 0;
+    double preview_width = 0;
+    std::wstring distance_shown;
+    std::wstring inset_shown;
+    bool miter_shown = false;
+    run_steps({
+        [&](HWND dialog) {
+            previewed = page().pending[0].size();
+            preview_width = previewed ? width_of(page().pending[0][0]) : 0;
+            distance_shown = window_text(GetDlgItem(dialog, CQB_VemoPathOffsetDialog::kDistance));
+            miter_shown = IsWindowVisible(GetDlgItem(dialog, CQB_VemoPathOffsetDialog::kMiter));
+            ui_.click(GetDlgItem(dialog, CQB_VemoPathOffsetDialog::kInset));
+        },
+        [&](HWND dialog) {
+            inset_shown = window_text(GetDlgItem(dialog, CQB_VemoPathOffsetDialog::kDistance));
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    command(33519);
+    EXPECT_EQ(previewed, 1u) << "the offset outline over the design";
+    EXPECT_NEAR(preview_width, 96 + 2 * 24, 1.0);
+    EXPECT_EQ(distance_shown.substr(0, 5), L"0.250");
+    EXPECT_TRUE(miter_shown) << "Regular";
+    EXPECT_EQ(inset_shown.substr(0, 5), L"0.050") << "checking Inset Offset";
+    EXPECT_TRUE(page().pending[0].empty());
+    EXPECT_EQ(history(), Names{"Path offset"});
+    EXPECT_EQ(objects(), std::vector<CQB_VemoObject*>{square});
+    EXPECT_NEAR(width_of(square), 96 - 2 * 4.8, 0.5);
+    EXPECT_TRUE(settings.path_offset_inset);
+    EXPECT_DOUBLE_EQ(settings.path_offset_inch, 0.05);
+    EXPECT_EQ(settings.path_offset_type, 2);
+
+    window_->OnEditUndo();
+    ASSERT_EQ(objects().size(), 1u);
+    EXPECT_NEAR(width_of(objects()[0]), 96, 0.01);
+    settings.path_offset_inset = false;
+    settings.path_offset_inch = 0.1;
+}
+
+TEST_F(PathCommands, PathOffsetCancelChangesNothingAndBevelHidesTheMiter) {
+    CQB_VemoObject* square = add_square(0, 0, 96);
+    select({square});
+    bool miter_shown = true;
+    std::size_t previewed = 0;
+    CQB_VemoPathOffsetDialog dialog(window_.get(), &page());
+    run_steps({
+        [&](HWND active) {
+            SendMessageW(GetDlgItem(active, CQB_VemoPathOffsetDialog::kSlider), TBM_SETPOS, TRUE,
+                         48);
+            SendMessageW(active, WM_HSCROLL, TB_THUMBPOSITION,
+                         static_cast<LPARAM>(
+                             GetDlgItem(active, CQB_VemoPathOffsetDialog::kSlider).value));
+            SendMessageW(GetDlgItem(active, CQB_VemoPathOffsetDialog::kType), CB_SETCURSEL,
+                         CQB_VemoPathOffsetDialog::kBevel, 0);
+            SendMessageW(active, WM_COMMAND,
+                         MAKEWPARAM(CQB_VemoPathOffsetDialog::kType, CBN_SELCHANGE), 0);
+        },
+        [&](HWND active) {
+            miter_shown = IsWindowVisible(GetDlgItem(active, CQB_VemoPathOffsetDialog::kMiter));
+            previewed = page().pending[0].size();
+            ui_.click(GetDlgItem(active, IDCANCEL));
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoPathOffsetDialog::kResource),
+                             window_->GetHwnd(), CQB_VemoPathOffsetDialog::kDialogNumber),
+              IDCANCEL);
+    EXPECT_DOUBLE_EQ(dialog.Distance(), 0.5) << "48 slider steps";
+    EXPECT_EQ(dialog.TypeIndex(), CQB_VemoPathOffsetDialog::kBevel);
+    EXPECT_FALSE(miter_shown);
+    EXPECT_EQ(previewed, 1u);
+    EXPECT_TRUE(page().pending[0].empty());
+    EXPECT_TRUE(history().empty());
+    EXPECT_NEAR(width_of(square), 96, 0.01);
+}
+
+TEST_F(PathCommands, NodeConversionUnderAnotherToolConvertsThePickedNodes) {
+    CQB_VemoObject* square = add_square(0, 0, 100);
+    select({square});
+    page().selection.SelectAllNodes();
+    ASSERT_FALSE(page().selection.nodes.entries.empty());
+    CQB_VemoToolUI* tool = window_->GetCanvas()->activeTool;
+    ASSERT_EQ(dynamic_cast<CQB_VemoToolUI_ArrowNode*>(tool), nullptr);
+    command(33389);
+    EXPECT_EQ(history(), Names{"Convert node to smooth"});
+    EXPECT_EQ(undo_text(), L"Undo (Convert node to smooth)");
 }
 
 TEST(OpenAtNode, OpensAClosedSubPathAtTheNode) {

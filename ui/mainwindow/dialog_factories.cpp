@@ -11,6 +11,7 @@
 #include "formats/project/plyx.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
+#include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"

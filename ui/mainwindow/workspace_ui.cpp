@@ -28,10 +28,13 @@
 #include "document/text/text_object.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/node_tool.h"
+#include "ui/canvas/tools/pen_tool.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/welcome_page.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
@@ -402,31 +405,37 @@ void CQB_VemoWorkspaceUI::StoreRecentProjects() {
 
 void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}
 
-void CQB_VemoWorkspaceUI::OnSimplify() {}
-
-void CQB_VemoWorkspaceUI::OnOffsetPath() {}
-
-// The active tool converts its node (the pen its active node).
-static void convert_node(CQB_VemoControlMatUI* canvas, int mode) {
-    if (canvas && canvas->activeTool) {
-        canvas->activeTool->OnConvertNode(mode);
+// The node and pen tools convert their own nodes (the pen its active node); under any other
+// tool the page's selected nodes are converted here.
+static void convert_node(CQB_VemoWorkspaceUI& workspace, int mode) {
+    CQB_VemoControlMatUI* canvas = workspace.GetCanvas();
+    CQB_VemoToolUI* tool = canvas ? canvas->activeTool : nullptr;
+    if (dynamic_cast<CQB_VemoToolUI_ArrowNode*>(tool) || dynamic_cast<CQB_VemoToolUI_Draw*>(tool)) {
+        tool->OnConvertNode(mode);
+        return;
     }
+    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
+    if (!page) {
+        return;
+    }
+    tarnix::ui::end_tool_edit(workspace);
+    tarnix::ui::convert_selected_nodes(workspace, *page, mode);
 }
 
 void CQB_VemoWorkspaceUI::OnConvertNodeCorner() {
-    convert_node(GetCanvas(), 1);
+    convert_node(*this, 1);
 }
 
 void CQB_VemoWorkspaceUI::OnConvertNodeCusp() {
-    convert_node(GetCanvas(), 0);
+    convert_node(*this, 0);
 }
 
 void CQB_VemoWorkspaceUI::OnConvertNodeSmooth() {
-    convert_node(GetCanvas(), 2);
+    convert_node(*this, 2);
 }
 
 void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
-    convert_node(GetCanvas(), 3);
+    convert_node(*this, 3);
 }
 
 
@@ -708,8 +717,6 @@ int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
 void CQB_VemoWorkspaceUI::RunBatchFcmDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}
-
-void CQB_VemoWorkspaceUI::RunPathOffsetDialog(std::unique_ptr<CQB_Dialog>) {}
 
 
 void CQB_VemoWorkspaceUI::ShowCursorPosition(double, double) {}

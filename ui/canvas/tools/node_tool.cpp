@@ -685,24 +685,28 @@ void CQB_VemoToolUI_ArrowNode::OnEndTemporary() {
 }
 
 bool CQB_VemoToolUI_ArrowNode::OnConvertNode(int mode) {
-    static constexpr int kModes[4] = {1, 0, 2, 3};
-    const int* at = std::find(std::begin(kModes), std::end(kModes), mode);
     CQB_VemoPage* p = page();
-    if (at == std::end(kModes) || !p || p->selection.nodes.entries.empty()) {
-        return false;
-    }
-    const unsigned label = kConvertCornerString + static_cast<unsigned>(at - kModes);
-    CQB_VemoSelectionList& selection = p->selection;
-    const bool added = canvas->workspace->RecordUndoStep(
-        CQB_WString(label), kPageMode, [&](CQB_UndoAction_Vemo&) {
-            tarnix::document::RefreshTopLevelObjects(selection, 2);
-            if (selection.nodes.ConvertSelectedNodes(mode) > 0) {
-                refresh_edited(selection);
-                ++g_change_counter;
-            }
-        });
+    const bool added = p && tarnix::ui::convert_selected_nodes(*canvas->workspace, *p, mode);
     if (added) {
         redraw_nodes();
     }
     return added;
+}
+
+bool tarnix::ui::convert_selected_nodes(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page,
+                                        int mode) {
+    static constexpr int kModes[4] = {1, 0, 2, 3};
+    const int* at = std::find(std::begin(kModes), std::end(kModes), mode);
+    if (at == std::end(kModes) || page.selection.nodes.entries.empty()) {
+        return false;
+    }
+    const unsigned label = kConvertCornerString + static_cast<unsigned>(at - kModes);
+    CQB_VemoSelectionList& selection = page.selection;
+    return workspace.RecordUndoStep(CQB_WString(label), kPageMode, [&](CQB_UndoAction_Vemo&) {
+        tarnix::document::RefreshTopLevelObjects(selection, 2);
+        if (selection.nodes.ConvertSelectedNodes(mode) > 0) {
+            refresh_edited(selection);
+            ++g_change_counter;
+        }
+    });
 }

@@ -9,6 +9,7 @@
 
 class CQB_VemoObject;
 class CQB_VemoPage;
+class CQB_VemoWorkspaceUI;
 struct CQB_VemoPathHitRecord;
 
 namespace tarnix::ui {
@@ -16,6 +17,9 @@ namespace tarnix::ui {
 // under 4 and a segment under 2; closer in, both up to the pick distance of 1.9.
 bool node_within_tolerance(double distance, double zoom);
 bool segment_within_tolerance(double distance, double zoom);
+// The page's selected nodes converted (mode 0 cusp, 1 corner, 2 smooth, 3 symmetric) as one
+// undo step; true when a node changed.
+bool convert_selected_nodes(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page, int mode);
 }  // namespace tarnix::ui
 
 class CQB_VemoToolUI_ArrowNode : public CQB_VemoToolUI {
