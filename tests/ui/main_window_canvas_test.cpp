@@ -68,12 +68,11 @@ TEST_F(MainWindowCanvas, EditMenuSelectsTheSameFillAndStroke) {
     c->SetFillColor(red);
     b->stroke_type = kStrokeColor;
     b->stroke_color = red;
+    // The section's current values; a selection shown in it becomes them.
     CQB_VemoAppearanceStyle& current = GetGlobalAppearanceStyle();
     current.Reset();
     current.fill_type = kFillColor;
     current.SetFillColor(red);
-    current.stroke_type = kStrokeColor;
-    current.SetStrokeColor(red);
     const auto selected = [&] {
         std::vector<CQB_VemoObject*> objects = document_->current_page->selection.objects;
         std::sort(objects.begin(), objects.end());
@@ -86,6 +85,8 @@ TEST_F(MainWindowCanvas, EditMenuSelectsTheSameFillAndStroke) {
     EXPECT_TRUE(window_->OnCommand(33598, nullptr));
     EXPECT_EQ(selected(), sorted({a, c})) << "the red fills";
     document_->current_page->selection.Clear();
+    current.stroke_type = kStrokeColor;
+    current.SetStrokeColor(red);
     EXPECT_TRUE(window_->OnCommand(33599, nullptr));
     EXPECT_EQ(selected(), sorted({b})) << "the red stroke";
     current.Reset();
