@@ -5,11 +5,13 @@
 #include "document/objects/object.h"
 #include "document/objects/selection_sink.h"
 #include "geometry/kit/segments.h"
+#include "geometry/path/prepared_outline.h"
 
 namespace {
 
 using tarnix::document::SelectionSink;
 using tarnix::geometry::Box;
+using tarnix::geometry::PreparedOutline;
 
 constexpr std::uint32_t kSearchToggle = 0x8;
 constexpr std::uint32_t kSearchHitPaths = 0x4;
@@ -177,6 +179,32 @@ int collect_hits(CQB_VemoObject& root, SelectionSink* list, Recurse recurse, Hit
     return count;
 }
 
+// The lasso's tests, the outline prepared once for the whole search.
+bool is_in_outline(CQB_VemoObject& object, const PreparedOutline& outline, bool contained) {
+    const Box& box = outline.Bounds();
+    if (contained ? !box_inside(object.bounds, box) : boxes_apart(object.bounds, box)) {
+        return false;
+    }
+    if (!object.children.empty()) {
+        return std::any_of(object.children.begin(), object.children.end(), [&](const auto& child) {
+            return is_in_outline(*child, outline, contained);
+        });
+    }
+    return any_outline(*object.GetEffectivePathList(4), [&](CQB_VemoSubPath& sub_path) {
+        return contained ? outline.Contains(sub_path) : outline.Intersects(sub_path);
+    });
+}
+
+int collect_in_outline(CQB_VemoObject& root, const PreparedOutline& outline, SelectionSink* list,
+                       std::uint32_t flags) {
+    const bool contained = !(flags & kSearchTouching);
+    return collect_hits(
+        root, list,
+        [&](CQB_VemoObject& layer) { return collect_in_outline(layer, outline, list, flags); },
+        [&](CQB_VemoObject& child) { return is_in_outline(child, outline, contained); },
+        take_hit);
+}
+
 // The point within the tolerances of the box. A straight line has a box without width or
 // height; it is still found a unit beside it.
 bool box_hit(const Box& box, double px, double py, double tx, double ty) {
@@ -316,15 +344,7 @@ bool CQB_VemoObject::IsInSubPath(const CQB_VemoSubPath& outline, bool contained)
     if (contained ? !box_inside(bounds, outline.exactBox) : boxes_apart(bounds, outline.exactBox)) {
         return false;
     }
-    if (!children.empty()) {
-        return std::any_of(children.begin(), children.end(), [&](const auto& child) {
-            return child->IsInSubPath(outline, contained);
-        });
-    }
-    return any_outline(*GetEffectivePathList(4), [&](CQB_VemoSubPath& sub_path) {
-        return contained ? contains_sub_path(outline, sub_path)
-                         : outline.IntersectsSubPath(sub_path);
-    });
+    return is_in_outline(*this, PreparedOutline(outline), contained);
 }
 
 bool CQB_VemoObject::OverlapsSubPath(const CQB_VemoSubPath& outline) {
@@ -431,11 +451,7 @@ int CQB_VemoObject::CollectInRectangle(double x, double y, double w, double h, S
 
 int CQB_VemoObject::CollectInSubPath(const CQB_VemoSubPath& outline, SelectionSink* list,
                                      std::uint32_t flags) {
-    const bool contained = !(flags & kSearchTouching);
-    return collect_hits(
-        *this, list,
-        [&](CQB_VemoObject& layer) { return layer.CollectInSubPath(outline, list, flags); },
-        [&](CQB_VemoObject& child) { return child.IsInSubPath(outline, contained); }, take_hit);
+    return collect_in_outline(*this, PreparedOutline(outline), list, flags);
 }
 
 int CQB_VemoObject::CollectAlongSegment(double x1, double y1, double x2, double y2,

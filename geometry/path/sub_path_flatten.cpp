@@ -5,6 +5,7 @@
 #include "geometry/kit/cubic_bezier.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/path_hit.h"
+#include "geometry/path/prepared_outline.h"
 #include "geometry/path/segment_walk.h"
 #include "geometry/path/sub_path.h"
 
@@ -15,14 +16,14 @@ using tarnix::geometry::walk_segments;
 namespace {
 
 using tarnix::geometry::NodeVector;
+using tarnix::geometry::PreparedOutline;
+using tarnix::geometry::ray_crosses_edge;
 
 constexpr double kSameSpot = 0.5;           // flattened points closer than this in both axes merge
 constexpr double kBaseSameSpot = 0.1;       // the same for the fine base-position flattening
 constexpr double kContainsFlatness = 0.01;  // chord deviation of the outline ContainsPoint tests
 constexpr int kMaxContainsChords = 4096;
 constexpr double kMaxCurveSteps = 4194304.0;  // bounds the points one segment can produce
-constexpr double kBoxSlack = 20;
-constexpr double kOnOutline = 1e-9;  // relative cross product of a point on an edge
 constexpr double kNoHit = 999999;
 constexpr double kNoNearest = 999999999;
 
@@ -204,45 +205,6 @@ std::unique_ptr<CQB_VemoSubPath> flatten_lines(const CQB_VemoSubPath& source, Po
     return result;
 }
 
-// Even-odd parity flip of one edge for the point (x, y), half-open in y.
-inline bool edge_crosses(double x, double y, double xi, double yi, double xj, double yj) {
-    if ((y >= yi && y < yj) || (y >= yj && y < yi)) {
-        return x < xi + (xj - xi) * (y - yi) / (yj - yi);
-    }
-    return false;
-}
-
-// Whether (x, y) lies on the segment from a to b, up to rounding of the flattening.
-bool on_edge(double x, double y, const CQB_VemoPathNode& a, const CQB_VemoPathNode& b) {
-    double min_x = std::min(a.x, b.x), max_x = std::max(a.x, b.x);
-    double min_y = std::min(a.y, b.y), max_y = std::max(a.y, b.y);
-    if (x < min_x || x > max_x || y < min_y || y > max_y) {
-        return false;
-    }
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double cross = dx * (y - a.y) - dy * (x - a.x);
-    double scale = std::max({std::fabs(dx), std::fabs(dy), 1.0});
-    return std::fabs(cross) <= kOnOutline * scale * scale;
-}
-
-// Even-odd test against a closed polyline; points on the polyline itself count as inside, so that
-// an outline nests in an identical one.
-bool polygon_contains_or_touches(const NodeVector& polygon, double x, double y) {
-    bool inside = false;
-    size_t n = polygon.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CQB_VemoPathNode& a = *polygon[i];
-        const CQB_VemoPathNode& b = *polygon[j];
-        if (on_edge(x, y, a, b)) {
-            return true;
-        }
-        if (edge_crosses(x, y, a.x, a.y, b.x, b.y)) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
 // Parity of the crossings of the ray from (x, y) towards +x with a cubic's flattened chords.
 bool cubic_parity(double x, double y, Pt p0, Pt p1, Pt p2, Pt p3) {
     double min_y = std::min({p0.y, p1.y, p2.y, p3.y});
@@ -276,7 +238,7 @@ bool cubic_parity(double x, double y, Pt p0, Pt p1, Pt p2, Pt p3) {
             double t = static_cast<double>(k) / n;
             cur = {p0.x + t * (cx + t * (bxx + t * axx)), p0.y + t * (cy + t * (byy + t * ayy))};
         }
-        if (edge_crosses(x, y, cur.x, cur.y, prev.x, prev.y)) {
+        if (ray_crosses_edge(x, y, cur.x, cur.y, prev.x, prev.y)) {
             parity = !parity;
         }
         prev = cur;
@@ -344,7 +306,7 @@ bool CQB_VemoSubPath::ContainsPoint(double x, double y) const {
     walk_segments(
         nodes, start,
         [&](CQB_VemoPathNode* from, CQB_VemoPathNode* end) {
-            if (edge_crosses(x, y, end->x, end->y, from->x, from->y)) {
+            if (ray_crosses_edge(x, y, end->x, end->y, from->x, from->y)) {
                 inside = !inside;
             }
             last = end;
@@ -357,7 +319,7 @@ bool CQB_VemoSubPath::ContainsPoint(double x, double y) const {
             last = end;
         });
     const CQB_VemoPathNode* first = nodes[start].get();
-    if (edge_crosses(x, y, first->x, first->y, last->x, last->y)) {
+    if (ray_crosses_edge(x, y, first->x, first->y, last->x, last->y)) {
         inside = !inside;
     }
     return inside;
@@ -479,52 +441,15 @@ bool CQB_VemoSubPath::HitTestOutline(double x, double y, double zoom, CQB_VemoPa
 }
 
 bool CQB_VemoSubPath::ContainsSubPath(CQB_VemoSubPath* other) const {
-    if (!closed) {
+    if (!closed || !PreparedOutline::MayContain(exactBox, other->exactBox) ||
+        !PreparedOutline(*this).Contains(*other)) {
         return false;
-    }
-    const auto& a = exactBox;
-    const auto& b = other->exactBox;
-    if (a.x1 > b.x1 || b.x2 > a.x2 || a.y1 > b.y1 || b.y2 > a.y2) {
-        if (std::fabs(a.x1 - b.x1) > kBoxSlack || std::fabs(a.x2 - b.x2) > kBoxSlack ||
-            std::fabs(a.y1 - b.y1) > kBoxSlack || std::fabs(a.y2 - b.y2) > kBoxSlack) {
-            return false;
-        }
-    }
-    NodeVector outline, points;
-    FlattenToPoints(&outline, 5, 1, false);
-    other->FlattenToPoints(&points, 5, 1, false);
-    for (const auto& p : points) {
-        if (outline.empty() || !polygon_contains_or_touches(outline, p->x, p->y)) {
-            return false;
-        }
     }
     other->nestingState = kNestingInner;
     return true;
 }
 
 bool CQB_VemoSubPath::IntersectsSubPath(const CQB_VemoSubPath& other) const {
-    const auto& a = exactBox;
-    const auto& b = other.exactBox;
-    if (b.x1 > a.x2 || a.x1 > b.x2 || b.y1 > a.y2 || a.y1 > b.y2) {
-        return false;
-    }
-    NodeVector mine, theirs;
-    FlattenToPoints(&mine, 5, 1, false);
-    other.FlattenToPoints(&theirs, 5, 1, false);
-    for (size_t i = 1; i < theirs.size(); ++i) {
-        const CQB_VemoPathNode& p = *theirs[i - 1];
-        const CQB_VemoPathNode& q = *theirs[i];
-        for (size_t j = 1; j < mine.size(); ++j) {
-            const CQB_VemoPathNode& r = *mine[j - 1];
-            const CQB_VemoPathNode& s = *mine[j];
-            double x, y;
-            int code = IntersectSegments(p.x, p.y, q.x, q.y, r.x, r.y, s.x, s.y, &x, &y);
-            // Parallel segments cross only when they really share a point.
-            if (code == 1 || (code == 2 && tarnix::geometry::degenerate_segments_touch(
-                                               p.x, p.y, q.x, q.y, r.x, r.y, s.x, s.y))) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return PreparedOutline::BoxesMeet(exactBox, other.exactBox) &&
+           PreparedOutline(*this).Intersects(other);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/path/path_hit.h"
+#include "geometry/path/prepared_outline.h"
 #include "geometry/path/sub_path.h"
 
 namespace {
@@ -409,6 +410,47 @@ TEST(Nesting, IntersectsSubPath) {
     for (Case& c : cases) {
         EXPECT_EQ(c.a->IntersectsSubPath(*c.b), c.crosses) << c.name;
         EXPECT_EQ(c.b->IntersectsSubPath(*c.a), c.crosses) << c.name;
+    }
+}
+
+// The banded outline answers as the whole outline does: a wobbly loop of 2,000 edges against a
+// grid of points, and small squares inside, across and outside its edge.
+TEST(PreparedOutline, AgreesWithTheWholeOutline) {
+    auto loop = std::make_unique<CQB_VemoSubPath>();
+    constexpr int kPoints = 2000;
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2 * M_PI * i / kPoints;
+        const double r = 1000 + 80 * std::sin(7 * a);
+        const double x = 1500 + r * std::cos(a), y = 1500 + r * std::sin(a);
+        i == 0 ? loop->MoveTo(x, y) : loop->LineTo(x, y);
+    }
+    loop->closed = true;
+    loop->UpdateBounds();
+    const tarnix::geometry::PreparedOutline prepared(*loop);
+    int inside = 0;
+    for (double y = 300.5; y < 2700; y += 37) {
+        for (double x = 300.25; x < 2700; x += 41) {
+            ASSERT_EQ(prepared.ContainsOrTouches(x, y), loop->ContainsPoint(x, y)) << x << ", " << y;
+            inside += loop->ContainsPoint(x, y);
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    struct Case {
+        std::string name;
+        std::unique_ptr<CQB_VemoSubPath> square;
+        bool contained, crosses;
+    };
+    Case cases[] = {
+        {"in the middle", square(1490, 1490, 20), true, false},
+        {"across the right edge", square(2420, 1490, 200), false, true},
+        {"across the top", square(1490, 400, 200), false, true},
+        {"outside, in the box's corner", square(450, 450, 40), false, false},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(prepared.Contains(*c.square), c.contained) << c.name;
+        EXPECT_EQ(loop->ContainsSubPath(c.square.get()), c.contained) << c.name;
+        EXPECT_EQ(prepared.Intersects(*c.square), c.crosses) << c.name;
+        EXPECT_EQ(loop->IntersectsSubPath(*c.square), c.crosses) << c.name;
     }
 }
 

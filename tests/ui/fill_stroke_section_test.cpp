@@ -21,6 +21,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/ui/main_window_test.h"
+#include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
 namespace {
@@ -270,6 +271,41 @@ TEST_F(FillStrokeSection, ChosenTypesLineStyleAndPickedColourReachTheObjects) {
     ASSERT_EQ(a->GetStrokeColor(&colour), 0);
     EXPECT_EQ(colour.ToColorRef(), RGB(0, 0, 255));
     EXPECT_EQ(last_step(), "Stroke color");
+}
+
+// While the eyedropper is held the section shows the fill and stroke under the pointer, without
+// changing the selection or the current style; off every object it shows the selection again.
+TEST_F(FillStrokeSection, TheEyedropperShowsItsSampleWhileHeld) {
+    CQB_Color red, blue;
+    red.SetRgb(1, 0, 0);
+    blue.SetRgb(0, 0, 1);
+    CQB_VemoObject* sampled = add_shape(0);
+    sampled->SetFillColor(red);
+    page().selection.Clear();
+    CQB_VemoObject* selected = add_shape(1);
+    selected->SetFillColor(blue);
+    section_->Refresh(nullptr);
+    ASSERT_TRUE(section_->FillSwatch().GetColor().IsEqual(blue));
+
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    canvas.SetTool(13, true);
+    const auto at = [&](double x, double y) {
+        double px = 0, py = 0;
+        canvas.DocumentToClient(x, y, &px, &py);
+        return POINT{static_cast<int>(px) - canvas.cursorOffset.x,
+                     static_cast<int>(py) - canvas.cursorOffset.y};
+    };
+    ui_.press(canvas.GetHwnd(), at(0.5, 0.5));
+    EXPECT_TRUE(section_->FillSwatch().GetColor().IsEqual(red)) << "the sample shows";
+    EXPECT_TRUE(selected->fill_color.IsEqual(blue)) << "nothing applied yet";
+    EXPECT_FALSE(GetGlobalAppearanceStyle().fill_color.IsEqual(red)) << "nor made current";
+    ui_.move(canvas.GetHwnd(), at(5, 0.5));
+    EXPECT_TRUE(section_->FillSwatch().GetColor().IsEqual(blue)) << "no sample: the selection";
+    ui_.move(canvas.GetHwnd(), at(0.5, 0.5));
+    ui_.release(canvas.GetHwnd(), at(0.5, 0.5));
+    EXPECT_TRUE(selected->fill_color.IsEqual(red)) << "applied on release";
+    EXPECT_TRUE(section_->FillSwatch().GetColor().IsEqual(red));
+    EXPECT_EQ(last_step(), "Fill/Stroke");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_menu.h"
@@ -52,7 +53,9 @@ protected:
     // The checked item of one of the main menu's objects; 0 for none.
     unsigned checked(int object) const {
         CQB_Menu* menu = window_->GetMenuObject(object);
-        HMENU handle = menu ? menu->GetHandle() : HMENU();
+        return checked_in(menu ? menu->GetHandle() : HMENU());
+    }
+    static unsigned checked_in(HMENU handle) {
         for (int i = 0, n = handle ? GetMenuItemCount(handle) : 0; i < n; ++i) {
             if (GetMenuState(handle, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) {
                 return GetMenuItemID(handle, i);
@@ -121,6 +124,23 @@ TEST_F(MatCommands, MatAndMaterialSizesAndTheirCheckMarks) {
     EXPECT_TRUE(command(32795));
     EXPECT_DOUBLE_EQ(window_->GetCanvas()->orientedMatWidth, 12.0);
     EXPECT_DOUBLE_EQ(window_->GetCanvas()->orientedMatHeight, 6.0);
+}
+
+// The canvas's context menu keeps its own copies of the submenus: opened, they carry the
+// document's mat and ruler-unit check marks, and its mat list still lacks the two removed mats.
+TEST_F(MatCommands, TheCanvasMenuChecksTheDocumentsMatAndUnits) {
+    EXPECT_TRUE(command(33444));
+    document_->units = CQB_VemoDocument::kMillimetres;
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    ui_.when_idle([this] { ui_.key(VK_ESCAPE); });
+    canvas.ShowCanvasMenu(10, 10);
+    EXPECT_EQ(checked_in(canvas.matSizeMenu.GetHandle()), 33444u);
+    EXPECT_EQ(checked_in(canvas.rulerUnitsMenu.GetHandle()), 33246u);
+    for (UINT removed : {32795u, 33199u}) {
+        EXPECT_EQ(GetMenuState(canvas.matSizeMenu.GetHandle(), removed, MF_BYCOMMAND), 0xFFFFFFFFu)
+            << removed;
+    }
+    EXPECT_EQ(document_->mat_width, 16540) << "the dismissed menu changed nothing";
 }
 
 TEST_F(MatCommands, AMatOfNoRowChecksCustom) {

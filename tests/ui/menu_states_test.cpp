@@ -185,7 +185,8 @@ TEST_F(MenuStates, WithoutADocumentEveryListedItemIsGrey) {
     for (unsigned id : tarnix::ui::FileItemsNeedingDocument()) {
         EXPECT_FALSE(enabled(menu(kFileMenuObject), id)) << id;
     }
-    for (unsigned id : {57643u, 57644u, 57635u, 57634u, 57637u, 32946u, 32983u, 32828u, 32945u}) {
+    for (unsigned id : {57643u, 57644u, 57635u, 57634u, 57637u, 32946u, 32983u, 32828u, 32945u,
+                        33598u, 33599u}) {
         EXPECT_FALSE(enabled(menu(kEditMenuObject), id)) << id;
     }
     for (const auto& rule : tarnix::ui::ObjectItemRules()) {

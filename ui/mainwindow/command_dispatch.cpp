@@ -120,6 +120,14 @@ bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
     if (command_id == 0) {
         return false;
     }
+    // With no window focused, as during a drag on the canvas (a press takes the focus away),
+    // Esc reaches the main window as its Cancel command; the canvas's tool is the one to hear it.
+    if (command_id == IDCANCEL) {
+        if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+            canvas->KeyDown(VK_ESCAPE);
+        }
+        return true;
+    }
     const unsigned id = static_cast<unsigned>(command_id);
     if (const int n = index_in_range(id, kFirstFontId, program_font_count()); n >= 0) {
         // Apply to the selected text as one "Select font" step and update the font views.

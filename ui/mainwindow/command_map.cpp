@@ -9,10 +9,13 @@
 #include "core/files/cloud_services.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/data_list.h"
+#include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
+#include "document/page/page.h"
 #include "formats/project/plyx.h"
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/message_box.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/dialogs/layers/layers_ui.h"
 
 CQB_WString& CustomMatSizeName() {
@@ -43,6 +46,18 @@ bool project_is_gone(const CQB_FilePath& path) {
 
 CQB_VemoLayersUI& layers(CQB_VemoWorkspaceUI& workspace) {
     return *workspace.GetLayersUI();
+}
+
+// The canvas picks the objects of the same fill or stroke; the window then hears of the new
+// selection.
+void select_same(CQB_VemoWorkspaceUI& workspace, bool fill) {
+    CQB_VemoControlMatUI* canvas = workspace.GetCanvas();
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    if (!canvas || !document || !document->current_page) {
+        return;
+    }
+    fill ? canvas->SelectSameFill() : canvas->SelectSameStroke();
+    workspace.OnSelectionChanged(&document->current_page->selection, 0);
 }
 
 }  // namespace
@@ -86,6 +101,8 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         {32789, [](W& w) { w.OnEditPreferences(0); }},
         {32828, [](W& w) { w.OnEditSelectAll(); }},
         {32945, [](W& w) { w.OnEditDeselectAll(); }},
+        {33598, [](W& w) { select_same(w, true); }},
+        {33599, [](W& w) { select_same(w, false); }},
         {57634, [](W& w) { w.OnEditCopy(); }},
         {57635, [](W& w) { w.OnEditCut(); }},
         {57637, [](W& w) { w.OnEditPaste(); }},

@@ -90,6 +90,8 @@ inline constexpr unsigned kSaveCommand = 57603;
 inline constexpr unsigned kPasteCommands[] = {57637, 32946, 32983};
 inline constexpr unsigned kSelectAllCommand = 32828;
 inline constexpr unsigned kDeselectAllCommand = 32945;
+inline constexpr unsigned kSelectSameFillCommand = 33598;
+inline constexpr unsigned kSelectSameStrokeCommand = 33599;
 // Undo and Redo texts with the action's name are cut to this many characters.
 inline constexpr int kUndoTextLimit = 128;
 

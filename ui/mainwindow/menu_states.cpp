@@ -329,6 +329,8 @@ void CQB_VemoWorkspaceUI::EnableEditMenu(bool enable_items) {
     const HMENU edit = handle_of(GetMenuObject(kEditMenuObject));
     enable(edit, rules::kSelectAllCommand, on);
     enable(edit, rules::kDeselectAllCommand, on);
+    enable(edit, rules::kSelectSameFillCommand, on);
+    enable(edit, rules::kSelectSameStrokeCommand, on);
 }
 
 void CQB_VemoWorkspaceUI::enable_edit_command(unsigned command, bool on) {

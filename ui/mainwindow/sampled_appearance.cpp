@@ -14,11 +14,13 @@
 #include "platform/win/menu.h"
 #include "ui/canvas/tools/view_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/appearance_section.h"
 #include "ui/panels/tooloptions/tool_sections.h"
 
 namespace {
 
 constexpr int kApplySample = 1;
+constexpr int kShowSample = 2;
 
 CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
     CQB_VemoPage* page = document ? document->current_page : nullptr;
@@ -33,36 +35,46 @@ void record(CQB_VemoSelectionList& selection, CQB_UndoAction_Vemo* action,
     g_change_counter = counted;
 }
 
-}  // namespace
-
-// Only mode 1 changes anything: the selected objects take the source's fill, each recorded
-// before the change.
-void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject* source, double, double, int mode,
-                                           CQB_UndoAction_Vemo* action) {
-    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
-    if (!source || mode != kApplySample || !selection) {
+// Mode 2 shows the sample's fill or stroke in the Fill and stroke section; mode 1 gives it to the
+// selected objects, each recorded before the change, and the section shows what they now hold.
+void take_sample(CQB_VemoPropertiesSectionUI4Appearance* section, CQB_VemoSelectionList* selection,
+                 CQB_VemoObject* source, int mode, CQB_UndoAction_Vemo* action,
+                 tarnix::document::AppearanceProperty property) {
+    const bool fill = property == tarnix::document::AppearanceProperty::kFill;
+    if (mode == kShowSample) {
+        if (section) {
+            section->ShowSample(source, fill, !fill);
+        }
         return;
     }
-    record(*selection, action, tarnix::document::AppearanceProperty::kFill);
-    CQB_VemoAppearanceStyle sample;
-    sample.StoreFillFrom(*source);
-    for (CQB_VemoObject* member : selection->objects) {
-        sample.ApplyFillTo(*member);
+    if (!source || mode != kApplySample) {
+        return;
     }
+    if (selection) {
+        record(*selection, action, property);
+        CQB_VemoAppearanceStyle sample;
+        fill ? sample.StoreFillFrom(*source) : sample.StoreStrokeFrom(*source);
+        for (CQB_VemoObject* member : selection->objects) {
+            fill ? sample.ApplyFillTo(*member) : sample.ApplyStrokeTo(*member);
+        }
+    }
+    if (section) {
+        section->Refresh(nullptr);
+    }
+}
+
+}  // namespace
+
+void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject* source, double, double, int mode,
+                                           CQB_UndoAction_Vemo* action) {
+    take_sample(GetFillStrokeSection(), selection_of(GetCurrentDocument()), source, mode, action,
+                tarnix::document::AppearanceProperty::kFill);
 }
 
 void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject* source, int mode,
                                              CQB_UndoAction_Vemo* action) {
-    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
-    if (!source || mode != kApplySample || !selection) {
-        return;
-    }
-    record(*selection, action, tarnix::document::AppearanceProperty::kStroke);
-    CQB_VemoAppearanceStyle sample;
-    sample.StoreStrokeFrom(*source);
-    for (CQB_VemoObject* member : selection->objects) {
-        sample.ApplyStrokeTo(*member);
-    }
+    take_sample(GetFillStrokeSection(), selection_of(GetCurrentDocument()), source, mode, action,
+                tarnix::document::AppearanceProperty::kStroke);
 }
 
 void CQB_VemoWorkspaceUI::ShowMeasure(double x1, double y1, double x2, double y2) {

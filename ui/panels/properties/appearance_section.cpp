@@ -250,6 +250,15 @@ void Section::Refresh(CQB_VemoPropContainerView*) {
     show();
 }
 
+void Section::ShowSample(CQB_VemoObject* source, bool fill, bool stroke) {
+    if (!source) {
+        Refresh(nullptr);
+        return;
+    }
+    display_.ShowSample(*source, fill, stroke);
+    show();
+}
+
 void Section::FillLineStyleList() {
     const CQB_VemoLineStyleSet* styles = tarnix::ui::ProgramLineStyles();
     tarnix::ui::FillStrokeShown& shown = display_.Shown();

@@ -61,6 +61,10 @@ public:
     bool OnMessage(::win::MSG* msg) override;
     bool OnDrawItem(int control_id, ::win::DRAWITEMSTRUCT* item) override;
 
+    // While the eyedropper is held: the sampled object's fill and/or stroke; no object shows the
+    // selection's own values again.
+    void ShowSample(CQB_VemoObject* source, bool fill, bool stroke);
+
     void FillLineStyleList();
     void EnableLineStyle(bool enable);
     // Draws one line style entry: its dash sample on the row, highlighted when selected.

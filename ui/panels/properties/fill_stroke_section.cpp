@@ -215,8 +215,23 @@ void FillStrokeDisplay::ShowGlobalStyle() {
     shown_.line_style_enabled = false;
 }
 
+void FillStrokeDisplay::ShowSample(CQB_VemoObject& source, bool fill, bool stroke) {
+    CQB_VemoSelectionList sample(nullptr);
+    sample.objects.push_back(&source);
+    CQB_VemoAppearanceStyle scratch;
+    if (fill) {
+        read_fill(sample, scratch);
+    }
+    if (stroke) {
+        read_stroke(sample, scratch);
+    }
+}
+
 void FillStrokeDisplay::ReadFill(CQB_VemoSelectionList& selection) {
-    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    read_fill(selection, GetGlobalAppearanceStyle());
+}
+
+void FillStrokeDisplay::read_fill(CQB_VemoSelectionList& selection, CQB_VemoAppearanceStyle& style) {
     std::uint32_t type = 0;
     const int status = GetCommonFillType(selection, &type);
     ShowFillMixed(status == 2);
@@ -287,7 +302,10 @@ void FillStrokeDisplay::ReadFill(CQB_VemoSelectionList& selection) {
 }
 
 void FillStrokeDisplay::ReadStroke(CQB_VemoSelectionList& selection) {
-    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    read_stroke(selection, GetGlobalAppearanceStyle());
+}
+
+void FillStrokeDisplay::read_stroke(CQB_VemoSelectionList& selection, CQB_VemoAppearanceStyle& style) {
     std::uint32_t type = 0;
     const int status = GetCommonStrokeType(selection, &type);
     ShowStrokeMixed(status == 2);

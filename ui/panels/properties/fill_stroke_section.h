@@ -9,6 +9,7 @@
 
 class CQB_VemoControlFillButton4;
 class CQB_VemoControlStrokeButton4;
+class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_VemoSelectionList;
 class CQB_VemoAppearanceStyle;
@@ -54,6 +55,9 @@ public:
     void Refresh(CQB_VemoPage* page, const CQB_VemoLineStyleSet* styles);
     void ReadFill(CQB_VemoSelectionList& selection);
     void ReadStroke(CQB_VemoSelectionList& selection);
+    // One object's fill and stroke (the eyedropper's sample under the pointer) shown without
+    // becoming the current style.
+    void ShowSample(CQB_VemoObject& source, bool fill, bool stroke);
     void ShowGlobalStyle();
     // The marker is added once and only removed when present.
     void ShowFillMixed(bool mixed);
@@ -63,6 +67,9 @@ public:
     FillStrokeShown& Shown() { return shown_; }
 
 private:
+    // Reading the selection's values also makes them the current values of `style`.
+    void read_fill(CQB_VemoSelectionList& selection, CQB_VemoAppearanceStyle& style);
+    void read_stroke(CQB_VemoSelectionList& selection, CQB_VemoAppearanceStyle& style);
     void show_fill_swatch_of_style(const CQB_VemoAppearanceStyle& style);
 
     CQB_VemoControlFillButton4& fill_;
