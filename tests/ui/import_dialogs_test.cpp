@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,13 @@ std::string run(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+// The page count pdfinfo reads; -1 when it says none.
+int pdfinfo_pages(const std::string& path) {
+    const std::string info = run("pdfinfo '" + path + "'");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 // A PDF of 72-point squares: page n holds a filled rectangle n inches wide and one inch high.
@@ -109,9 +117,13 @@ protected:
             ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
         }
     }
-    // Closes the next message box, keeping its text.
+    // Closes the next message box, keeping its text; the progress window before it is passed by.
     void close_box_then(std::function<void()> after) {
         ui_.when_active([this, after](HWND box) {
+            if (message_box_text(box).empty() || !GetDlgItem(box, IDOK)) {
+                close_box_then(after);
+                return;
+            }
             boxes_.push_back(utf8(message_box_text(box)));
             ui_.click(GetDlgItem(box, IDOK));
             ui_.when_idle(after);
@@ -123,8 +135,12 @@ protected:
     static std::string text_of(HWND dialog, int item) {
         return utf8(window_text(GetDlgItem(dialog, item)));
     }
+    // The box's text replaced, with the change notice typing sends.
     void type_into(HWND dialog, int item, const wchar_t* text) {
-        SetWindowTextW(GetDlgItem(dialog, item), text);
+        HWND box = GetDlgItem(dialog, item);
+        SetWindowTextW(box, text);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_CHANGE),
+                     static_cast<LPARAM>(box.value));
     }
     void choose(HWND dialog, int list, int index) {
         tarnix::ui::choose_dialog_entry(dialog, list, index);
@@ -149,7 +165,7 @@ protected:
 TEST_F(ImportDialogs, OnePagePdfImportsAtOnce) {
     const std::string path = temp_.at("one.pdf");
     ASSERT_TRUE(write_pdf(path, 1));
-    EXPECT_NE(run("pdfinfo '" + path + "'").find("Pages:          1"), std::string::npos);
+    EXPECT_EQ(pdfinfo_pages(path), 1);
     const std::size_t before = on_page();
     workspace_->ImportPdfFile(CQB_FilePath(temp_.wat("one.pdf")));
     ui_.pump();
@@ -160,7 +176,7 @@ TEST_F(ImportDialogs, OnePagePdfImportsAtOnce) {
 TEST_F(ImportDialogs, TwoPagePdfAsksForThePage) {
     const std::string path = temp_.at("two.pdf");
     ASSERT_TRUE(write_pdf(path, 2));
-    ASSERT_NE(run("pdfinfo '" + path + "'").find("Pages:          2"), std::string::npos);
+    ASSERT_EQ(pdfinfo_pages(path), 2);
     std::vector<std::string> seen;
     std::string caption;
     run_steps({

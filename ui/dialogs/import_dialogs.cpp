@@ -63,6 +63,14 @@ bool place_import(CQB_Dialog& dialog, CQB_VemoWorkspaceUI* workspace,
     return placed;
 }
 
+// A group with nothing in it counts as nothing read.
+std::unique_ptr<CQB_VemoObject> drop_empty(std::unique_ptr<CQB_VemoObject> group) {
+    if (group && group->IsContainer() && group->children.empty()) {
+        group.reset();
+    }
+    return group;
+}
+
 void show_in_preview(CQB_VemoControlObjectPreview& preview, std::vector<CQB_VemoObject*>& shown,
                      CQB_VemoObject* group, std::int32_t mode) {
     preview.DetachObjects();
@@ -258,7 +266,7 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportPdfDialog::NewImporter() {
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportPdfDialog::ReadPage(int page_index,
                                                                   std::uint32_t flags) {
     std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
-    return reader ? reader->ImportPage(path_, page_index, flags) : nullptr;
+    return drop_empty(reader ? reader->ImportPage(path_, page_index, flags) : nullptr);
 }
 
 CQB_VemoObject* CQB_VemoImportPdfDialog::GetPageGroup(int page, std::uint32_t flags) {
@@ -328,8 +336,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportMtcDialog::ReadPage(int page_index, std::uint32_t) {
     // The MTC reader takes the page where the PDF one takes its flags.
     std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
-    return reader ? reader->ImportFile(Path(), static_cast<std::uint32_t>(page_index))
-                  : nullptr;
+    return drop_empty(reader ? reader->ImportFile(Path(), static_cast<std::uint32_t>(page_index))
+                             : nullptr);
 }
 
 // ---- Import DXF ------------------------------------------------------------------------------
@@ -480,7 +488,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoImportDxfDialog::read(std::uint32_t flag
         dxf != nullptr && units_index_ > 0) {
         dxf->SetFixedUnits(kForcedUnits[units_index_]);
     }
-    return reader->ImportFile(path_, flags);
+    return drop_empty(reader->ImportFile(path_, flags));
 }
 
 void CQB_VemoImportDxfDialog::UpdatePreview() {
