@@ -123,6 +123,10 @@ int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath& path) {
 }
 
 int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath& path) {
+    // Without a page the dialog's import could only end in the error box.
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return 0;
+    }
     CQB_VemoImportDxfDialog dialog(this, path);
     dialog.Run(GetWindowHandle());
     return 0;
