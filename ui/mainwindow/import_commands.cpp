@@ -22,6 +22,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "ui/dialogs/import_dialogs.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -111,9 +112,23 @@ int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath& path) {
     return 0;
 }
 
+int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath& path) {
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return 0;
+    }
+    // No MTC reader exists to count the pages, so the file goes straight to the worker, whose
+    // missing reader ends in the error box; ChooseImportPage serves MTC once a reader counts.
+    ImportFileOnWorker(path, CQB_WString(L"*.mtc"), 0);
+    return 0;
+}
+
 int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath& path) {
-    // Until the DXF options dialog exists the drawing comes in with the reader's defaults.
-    ImportFileOnWorker(path, CQB_WString(L"*.dxf"), 0);
+    // Without a page the dialog's import could only end in the error box.
+    if (current_page(GetCurrentDocument()) == nullptr) {
+        return 0;
+    }
+    CQB_VemoImportDxfDialog dialog(this, path);
+    dialog.Run(GetWindowHandle());
     return 0;
 }
 
@@ -122,9 +137,15 @@ int CQB_VemoWorkspaceUI::CountPdfPages(const CQB_FilePath& path) {
     return reader.CountPages(path);
 }
 
-void CQB_VemoWorkspaceUI::ChooseImportPage(const CQB_FilePath& path, int, const CQB_WString& filter) {
-    // Until the page dialog exists the first page comes in, so the command still does something.
-    ImportFileOnWorker(path, filter, 0);
+void CQB_VemoWorkspaceUI::ChooseImportPage(const CQB_FilePath& path, int pages,
+                                           const CQB_WString& filter) {
+    if (filter.Equals(L"*.mtc", true)) {
+        CQB_VemoImportMtcDialog dialog(this, path, pages);
+        dialog.Run(GetWindowHandle());
+    } else {
+        CQB_VemoImportPdfDialog dialog(this, path, pages);
+        dialog.Run(GetWindowHandle());
+    }
 }
 
 bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,

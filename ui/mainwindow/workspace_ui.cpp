@@ -313,10 +313,6 @@ bool CQB_VemoWorkspaceUI::OpenFileByExtension(const CQB_FilePath&, std::uint32_t
     return false;
 }
 
-int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath&) {
-    return 0;
-}
-
 CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
     return nullptr;
 }

@@ -1,0 +1,69 @@
+// File > Import of a two-page PDF and of a DXF drawing in the running program: a scripted run
+// steps the page dialog to page 2 and imports it, then imports the drawing at 1:10.
+#include <gtest/gtest.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+
+namespace {
+
+using tarnix::test::read_text;
+
+TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
+    char pattern[] = "/tmp/tarnix_import_dialogs_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    cairo_surface_t* pdf = cairo_pdf_surface_create((at + "two.pdf").c_str(), 300, 200);
+    cairo_t* cr = cairo_create(pdf);
+    for (int page = 1; page <= 2; ++page) {
+        cairo_rectangle(cr, 36, 36, 72.0 * page, 72);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    ASSERT_EQ(cairo_surface_status(pdf), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(pdf);
+    std::ofstream(dir / "line.dxf")
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n1\n0\nENDSEC\n0\nEOF\n";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-file " << at << "two.pdf\n"
+               << "texts-active " << at << "pdf_first.txt\n"
+               << "button-active 1411\n"
+               << "texts-active " << at << "pdf_last.txt\n"
+               << "button-active 1\n"
+               << "import-file " << at << "line.dxf\n"
+               << "choose-active 1807 1\n"
+               << "choose-active 2478 8\n"
+               << "texts-active " << at << "dxf.txt\n"
+               << "button-active 1\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string first = read_text(dir / "pdf_first.txt");
+    EXPECT_NE(first.find("Import PDF"), std::string::npos) << first;
+    EXPECT_NE(first.find("of 2"), std::string::npos) << first;
+    const std::string last = read_text(dir / "pdf_last.txt");
+    EXPECT_NE(last.find("\n2\n"), std::string::npos) << last;
+    const std::string dxf = read_text(dir / "dxf.txt");
+    EXPECT_NE(dxf.find("Import DXF"), std::string::npos) << dxf;
+    EXPECT_NE(dxf.find("20.00 x 10.00 \" (508.00 x 254.00 mm)"), std::string::npos) << dxf;
+    const std::string out = read_text(dir / "out.txt");
+    // Each import added to the page.
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

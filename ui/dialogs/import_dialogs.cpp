@@ -1,0 +1,573 @@
+#include "ui/dialogs/import_dialogs.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/settings/app_settings.h"
+#include "core/settings/startup.h"
+#include "core/text/wstring.h"
+#include "document/objects/object.h"
+#include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/object_importer.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/dialogs/progress_window.h"
+#include "platform/win/message.h"
+#include "platform/win/win_defs.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kErrorCaption = 133;
+constexpr int kOk = 1;
+constexpr int kCancelled = 2;
+constexpr double kMmPerInch = 25.4;
+
+void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
+    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
+        dialog.AddControl(&control);
+    }
+}
+
+WORD notification_of(const MSG* msg) {
+    return msg != nullptr ? HIWORD(msg->wParam) : 0;
+}
+
+// The progress window a dialog's import runs behind: empty text, position 1, range 100.
+std::unique_ptr<CQB_ProgressHUD> import_progress(HWND owner) {
+    auto params = std::make_unique<CQB_ProgressParams>();
+    params->parent = owner;
+    params->range_low = 1;
+    params->range_high = 100;
+    return std::make_unique<CQB_ProgressHUD>(std::move(params));
+}
+
+// Places what a dialog's worker read; false (and the error box over the dialog) when nothing was
+// read or the page refused it, the dialog then staying open.
+bool place_import(CQB_Dialog& dialog, CQB_VemoWorkspaceUI* workspace,
+                  std::unique_ptr<CQB_VemoObject>& read, bool threw) {
+    std::unique_ptr<CQB_VemoObject> object = std::move(read);
+    bool placed = false;
+    if (object && !threw && workspace != nullptr) {
+        placed = workspace->AddObjectToPage(object.get(), 0x50, 0, 0);
+        if (placed) {
+            (void)object.release();
+        }
+    }
+    if (!placed) {
+        ShowErrorBoxRes(dialog.GetHwnd(), kErrorCaption, CQB_VemoWorkspaceUI::kImportFailedString);
+    }
+    return placed;
+}
+
+// A group with nothing in it counts as nothing read.
+std::unique_ptr<CQB_VemoObject> drop_empty(std::unique_ptr<CQB_VemoObject> group) {
+    if (group && group->IsContainer() && group->children.empty()) {
+        group.reset();
+    }
+    return group;
+}
+
+void show_in_preview(CQB_VemoControlObjectPreview& preview, std::vector<CQB_VemoObject*>& shown,
+                     CQB_VemoObject* group, std::int32_t mode) {
+    preview.DetachObjects();
+    shown.clear();
+    if (group != nullptr) {
+        shown.push_back(group);
+        preview.SetObjects(&shown, mode);
+    } else {
+        preview.SetObjects(nullptr, mode);
+    }
+}
+
+}  // namespace
+
+// ---- Import PDF / MTC ------------------------------------------------------------------------
+
+CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace,
+                                                 const CQB_FilePath& path, int pages)
+    : workspace_(workspace), path_(path), pages_(std::max(pages, 1)) {}
+
+CQB_VemoImportPdfDialog::~CQB_VemoImportPdfDialog() {
+    worker_.Reset();
+    preview_.DetachObjects();
+}
+
+INT_PTR CQB_VemoImportPdfDialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+}
+
+bool CQB_VemoImportPdfDialog::OnInitDialog() {
+    BindControls();
+    FillLists();
+    LoadValues();
+    return true;
+}
+
+bool CQB_VemoImportPdfDialog::BindControls() {
+    bind(*this, first_, kFirstPage);
+    bind(*this, previous_, kPreviousPage);
+    bind(*this, next_, kNextPage);
+    bind(*this, last_, kLastPage);
+    bind(*this, page_box_, kPageBox);
+    bind(*this, count_, kPageCount);
+    bind(*this, preview_box_, kPreviewBox);
+    bind(*this, preview_, kPreview);
+    return true;
+}
+
+void CQB_VemoImportPdfDialog::FillLists() {
+    page_box_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
+    first_.SetIcon(kFirstIcon);
+    previous_.SetIcon(kPreviousIcon);
+    next_.SetIcon(kNextIcon);
+    last_.SetIcon(kLastIcon);
+}
+
+void CQB_VemoImportPdfDialog::LoadValues() {
+    count_.SetTextFormatted(L"of %d", pages_);
+    page_box_.SetText(L"1");
+    current_page_ = 1;
+    preview_box_.SetCheck(preview_on_);
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+bool CQB_VemoImportPdfDialog::page_box_value(int* value) const {
+    std::wstring text;
+    page_box_.GetText(&text);
+    if (text.empty()) {
+        return false;
+    }
+    try {
+        *value = std::stoi(text);
+    } catch (...) {
+        // Too long for an int: as far as the box can go.
+        *value = pages_;
+    }
+    return true;
+}
+
+bool CQB_VemoImportPdfDialog::StoreValues() {
+    int value = 0;
+    if (page_box_value(&value)) {
+        current_page_ = value > 0 ? std::min(value, pages_) : 1;
+    }
+    return true;
+}
+
+bool CQB_VemoImportPdfDialog::OnCommand(int command_id, MSG* msg) {
+    switch (command_id) {
+        case IDOK:
+            StartImport();
+            return true;
+        case IDCANCEL:
+            EndWithResult(kCancelled);
+            return true;
+        case kPreviewBox:
+            OnPreviewClicked();
+            return true;
+        case kFirstPage:
+            GoToFirstPage();
+            return true;
+        case kPreviousPage:
+            GoToPreviousPage();
+            return true;
+        case kNextPage:
+            GoToNextPage();
+            return true;
+        case kLastPage:
+            GoToLastPage();
+            return true;
+        case kFlatten:
+            return true;
+        case kPageBox:
+            if (notification_of(msg) == EN_CHANGE) {
+                OnControlNotify(EN_CHANGE, page_box_.GetHwnd());
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQB_VemoImportPdfDialog::OnControlNotify(std::uintptr_t, HWND control) {
+    if (control == nullptr || control != page_box_.GetHwnd()) {
+        return false;
+    }
+    int value = 0;
+    if (!page_box_value(&value)) {
+        return true;
+    }
+    const int page = value > pages_ ? pages_ : (value <= 0 ? 1 : value);
+    if (page != value) {
+        // Rewriting the box notifies again with the number now in range.
+        page_box_.SetText(std::to_wstring(page).c_str());
+    }
+    take_page(page);
+    return true;
+}
+
+void CQB_VemoImportPdfDialog::take_page(int page) {
+    if (page == current_page_) {
+        return;
+    }
+    current_page_ = page;
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+void CQB_VemoImportPdfDialog::step_to(int page) {
+    page_box_.SetText(std::to_wstring(page).c_str());
+    take_page(page);
+}
+
+void CQB_VemoImportPdfDialog::GoToFirstPage() {
+    step_to(1);
+}
+
+void CQB_VemoImportPdfDialog::GoToPreviousPage() {
+    int value = 0;
+    if (page_box_value(&value)) {
+        step_to(std::clamp(value - 1, 1, pages_));
+    }
+}
+
+void CQB_VemoImportPdfDialog::GoToNextPage() {
+    int value = 0;
+    if (page_box_value(&value)) {
+        step_to(std::clamp(value + 1, 1, pages_));
+    }
+}
+
+void CQB_VemoImportPdfDialog::GoToLastPage() {
+    step_to(pages_);
+}
+
+void CQB_VemoImportPdfDialog::OnPreviewClicked() {
+    preview_on_ = preview_box_.GetCheck();
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportPdfDialog::NewImporter() {
+    return workspace_ != nullptr
+               ? workspace_->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kPdf,
+                                          CQB_WString(L"*.pdf"))
+               : nullptr;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoImportPdfDialog::ReadPage(int page_index,
+                                                                  std::uint32_t flags) {
+    std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
+    return drop_empty(reader ? reader->ImportPage(path_, page_index, flags) : nullptr);
+}
+
+CQB_VemoObject* CQB_VemoImportPdfDialog::GetPageGroup(int page, std::uint32_t flags) {
+    if (auto it = cache_.find(page); it != cache_.end()) {
+        return it->second.get();
+    }
+    std::unique_ptr<CQB_VemoObject> group;
+    try {
+        group = ReadPage(page - 1, flags);
+    } catch (...) {
+        // A reader fault shows as an unreadable page.
+        group.reset();
+    }
+    if (!group) {
+        return nullptr;
+    }
+    CQB_VemoObject* raw = group.get();
+    cache_[page] = std::move(group);
+    return raw;
+}
+
+void CQB_VemoImportPdfDialog::UpdatePreview() {
+    show_in_preview(preview_, shown_, GetPageGroup(current_page_, kPreviewRead), 2);
+}
+
+void CQB_VemoImportPdfDialog::StartImport() {
+    StoreValues();
+    worker_.Reset();
+    worker_.progress = import_progress(GetHwnd());
+    worker_.dialog = this;
+    worker_.user_value1 = static_cast<std::uint64_t>(current_page_);
+    worker_.user_value3 = GetAppSettings().import_flat ? kFlattenRead : 0;
+    RunWorkerThread(&worker_);
+}
+
+void CQB_VemoImportPdfDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {
+    imported_ = ReadPage(static_cast<int>(params->user_value1) - 1,
+                         static_cast<std::uint32_t>(params->user_value3));
+}
+
+std::intptr_t CQB_VemoImportPdfDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    if (place_import(*this, workspace_, imported_, params != nullptr && params->threw)) {
+        EndWithResult(kOk);
+    }
+    return 0;
+}
+
+void CQB_VemoImportPdfDialog::EndWithResult(int result) {
+    if (workspace_ != nullptr) {
+        if (result != kOk) {
+            workspace_->RedrawCanvas(0);
+        }
+        workspace_->RefreshLayersPanel(false);
+    }
+    EndDialog(result);
+}
+
+void CQB_VemoImportMtcDialog::FillLists() {
+    CQB_VemoImportPdfDialog::FillLists();
+    SetWindowTextW(GetHwnd(), L"Import MTC");
+}
+
+std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
+    return nullptr;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoImportMtcDialog::ReadPage(int page_index, std::uint32_t) {
+    // The MTC reader takes the page where the PDF one takes its flags.
+    std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
+    return drop_empty(reader ? reader->ImportFile(Path(), static_cast<std::uint32_t>(page_index))
+                             : nullptr);
+}
+
+// ---- Import DXF ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const wchar_t* kUnitNames[] = {L"Automatic", L"English (1 unit = 1 inch)",
+                                         L"Metric (1 unit = 1 mm)"};
+constexpr const wchar_t* kScaleNames[] = {L"10:1", L"8:1", L"4:1", L"2:1", L"1:1",
+                                          L"1:2",  L"1:4", L"1:8", L"1:10"};
+// The DXF unit codes the units list forces: inches, millimetres.
+constexpr int kForcedUnits[] = {0, 1, 4};
+
+bool scale_index_valid(int index) {
+    return index >= 0 && index < CQB_VemoImportDxfDialog::kScaleCount;
+}
+
+}  // namespace
+
+CQB_VemoImportDxfDialog::CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace,
+                                                 const CQB_FilePath& path)
+    : workspace_(workspace), path_(path) {}
+
+CQB_VemoImportDxfDialog::~CQB_VemoImportDxfDialog() {
+    worker_.Reset();
+    preview_.DetachObjects();
+}
+
+INT_PTR CQB_VemoImportDxfDialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, 0);
+}
+
+bool CQB_VemoImportDxfDialog::OnInitDialog() {
+    BindControls();
+    FillLists();
+    LoadValues();
+    return true;
+}
+
+bool CQB_VemoImportDxfDialog::BindControls() {
+    bind(*this, units_, kUnits);
+    bind(*this, scaling_, kScaling);
+    bind(*this, hidden_edit_, kHiddenEdit);
+    bind(*this, original_size_, kOriginalSize);
+    bind(*this, new_size_, kNewSize);
+    bind(*this, preview_box_, kPreviewBox);
+    bind(*this, preview_, kPreview);
+    return true;
+}
+
+void CQB_VemoImportDxfDialog::FillLists() {
+    units_.ResetContent();
+    for (const wchar_t* name : kUnitNames) {
+        units_.AddString(name);
+    }
+    scaling_.ResetContent();
+    for (const wchar_t* name : kScaleNames) {
+        scaling_.AddString(name);
+    }
+}
+
+void CQB_VemoImportDxfDialog::LoadValues() {
+    const CQB_AppSettings& settings = GetAppSettings();
+    units_index_ = std::clamp(settings.import_dxf_units, 0, 2);
+    units_.SetSelection(units_index_);
+    scaling_.SetSelection(scale_index_valid(settings.import_dxf_scale) ? settings.import_dxf_scale
+                                                                       : 0);
+    original_size_.SetText(L"");
+    new_size_.SetText(L"");
+    preview_box_.SetCheck(preview_on_);
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+bool CQB_VemoImportDxfDialog::StoreValues() {
+    CQB_AppSettings& settings = GetAppSettings();
+    if (const int units = units_.GetSelection(); units >= 0) {
+        settings.import_dxf_units = units;
+    }
+    if (const int scale = scaling_.GetSelection(); scale >= 0) {
+        settings.import_dxf_scale = scale;
+    }
+    return true;
+}
+
+bool CQB_VemoImportDxfDialog::OnCommand(int command_id, MSG* msg) {
+    switch (command_id) {
+        case IDOK:
+            StartImport();
+            return true;
+        case IDCANCEL:
+            EndWithResult(kCancelled);
+            return true;
+        case kPreviewBox:
+            OnPreviewClicked();
+            return true;
+        case kUnits:
+            if (notification_of(msg) == CBN_SELCHANGE) {
+                const int units = units_.GetSelection();
+                if (units >= 0) {
+                    GetAppSettings().import_dxf_units = units;
+                }
+                if (units >= 0 && units != units_index_) {
+                    units_index_ = units;
+                    // Read even with the preview off, so the sizes follow the units.
+                    UpdatePreview();
+                }
+            }
+            return true;
+        case kScaling:
+            if (notification_of(msg) == CBN_SELCHANGE) {
+                if (const int scale = scaling_.GetSelection(); scale >= 0) {
+                    GetAppSettings().import_dxf_scale = scale;
+                }
+                update_size_texts();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQB_VemoImportDxfDialog::OnControlNotify(std::uintptr_t, HWND control) {
+    return control != nullptr && control == hidden_edit_.GetHwnd();
+}
+
+void CQB_VemoImportDxfDialog::OnPreviewClicked() {
+    preview_on_ = preview_box_.GetCheck();
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportDxfDialog::NewImporter() {
+    return workspace_ != nullptr
+               ? workspace_->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kDxf,
+                                          CQB_WString(L"*.dxf"))
+               : nullptr;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoImportDxfDialog::read(std::uint32_t flags) {
+    std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
+    if (!reader) {
+        return nullptr;
+    }
+    if (auto* dxf = dynamic_cast<CQB_VemoObjectImporterDxf*>(reader.get());
+        dxf != nullptr && units_index_ > 0) {
+        dxf->SetFixedUnits(kForcedUnits[units_index_]);
+    }
+    return drop_empty(reader->ImportFile(path_, flags));
+}
+
+void CQB_VemoImportDxfDialog::UpdatePreview() {
+    std::unique_ptr<CQB_VemoObject> group;
+    try {
+        group = read(kPreviewRead);
+    } catch (...) {
+        // A reader fault leaves the preview as it was, like a file that reads as nothing.
+        group.reset();
+    }
+    if (!group) {
+        preview_.DetachObjects();
+        shown_.clear();
+        preview_.Clear();
+        return;
+    }
+    show_in_preview(preview_, shown_, nullptr, 0);
+    preview_group_ = std::move(group);
+    show_in_preview(preview_, shown_, preview_group_.get(), 0);
+    update_size_texts();
+}
+
+void CQB_VemoImportDxfDialog::update_size_texts() {
+    if (!preview_group_) {
+        original_size_.SetText(L"");
+        new_size_.SetText(L"");
+        return;
+    }
+    double w = 0;
+    double h = 0;
+    preview_group_->GetSize(&w, &h);
+    const int scale = scaling_.GetSelection();
+    const double f = scale_index_valid(scale) ? DxfImportFactor(scale) : 1.0;
+    constexpr const wchar_t* kFormat = L"%.2f x %.2f \" (%.2f x %.2f mm)";
+    original_size_.SetTextFormatted(kFormat, w, h, w * kMmPerInch, h * kMmPerInch);
+    new_size_.SetTextFormatted(kFormat, w * f, h * f, w * f * kMmPerInch, h * f * kMmPerInch);
+}
+
+void CQB_VemoImportDxfDialog::StartImport() {
+    StoreValues();
+    units_index_ = std::clamp(units_.GetSelection(), 0, 2);
+    worker_.Reset();
+    worker_.progress = import_progress(GetHwnd());
+    worker_.dialog = this;
+    RunWorkerThread(&worker_);
+}
+
+void CQB_VemoImportDxfDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {
+    imported_ = read(0);
+}
+
+std::intptr_t CQB_VemoImportDxfDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    const int scale = scaling_.GetSelection();
+    if (imported_ && scale_index_valid(scale)) {
+        const double f = DxfImportFactor(scale);
+        if (f != 1.0) {
+            double w = 0;
+            double h = 0;
+            imported_->GetSize(&w, &h);
+            imported_->SetSize(w * f, h * f);
+            imported_->MultiplyStrokeWidth(f);
+        }
+    }
+    if (place_import(*this, workspace_, imported_, params != nullptr && params->threw)) {
+        EndWithResult(kOk);
+    }
+    return 0;
+}
+
+void CQB_VemoImportDxfDialog::EndWithResult(int result) {
+    preview_.DetachObjects();
+    shown_.clear();
+    preview_.Clear();
+    preview_group_.reset();
+    if (workspace_ != nullptr) {
+        if (result != kOk) {
+            workspace_->RedrawCanvas(0);
+        }
+        workspace_->RefreshLayersPanel(false);
+    }
+    EndDialog(result);
+}

@@ -1,0 +1,171 @@
+// The import dialogs the main window runs before a file comes in: the page of a several-page
+// PDF or MTC file, and the units and scale of a DXF drawing. Each previews on request and, on
+// OK, reads the file on a worker behind the progress window and places the result.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "framework/controls/controls.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/worker_thread.h"
+#include "ui/controls/object_preview.h"
+
+class CQB_VemoObject;
+class CQB_VemoObjectImporter;
+class CQB_VemoWorkspaceUI;
+
+class CQB_VemoImportPdfDialog : public CQB_Dialog {
+public:
+    static constexpr int kResource = 899;
+    static constexpr int kDialogNumber = 2216;
+    static constexpr int kFirstPage = 2138;
+    static constexpr int kPreviousPage = 1409;
+    static constexpr int kNextPage = 1410;
+    static constexpr int kLastPage = 1411;
+    static constexpr int kPageBox = 1599;
+    static constexpr int kPageCount = 2139;
+    static constexpr int kPreviewBox = 1169;
+    static constexpr int kFlatten = 2313;
+    static constexpr int kPreview = 2140;
+    static constexpr unsigned kFirstIcon = 892;
+    static constexpr unsigned kLastIcon = 893;
+    static constexpr unsigned kNextIcon = 894;
+    static constexpr unsigned kPreviousIcon = 895;
+    // Reader flags: a preview read, and pages flattened to a picture ("import_flat").
+    static constexpr std::uint32_t kPreviewRead = 2048;
+    static constexpr std::uint32_t kFlattenRead = 256;
+
+    CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path, int pages);
+    ~CQB_VemoImportPdfDialog() override;
+
+    ::win::INT_PTR Run(::win::HWND owner);
+
+    bool OnInitDialog() override;
+    bool BindControls() override;
+    virtual void FillLists();
+    void LoadValues() override;
+    bool StoreValues() override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
+    std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
+    virtual void EndWithResult(int result);
+
+    void GoToFirstPage();
+    void GoToPreviousPage();
+    void GoToNextPage();
+    void GoToLastPage();
+    void OnPreviewClicked();
+    void UpdatePreview();
+    void StartImport();
+    // The cached preview read of a page (from 1), read now when not cached; null when unreadable.
+    CQB_VemoObject* GetPageGroup(int page, std::uint32_t flags);
+    virtual std::unique_ptr<CQB_VemoObjectImporter> NewImporter();
+
+    int CurrentPage() const { return current_page_; }
+
+protected:
+    const CQB_FilePath& Path() const { return path_; }
+    // Reads one page (from 0) with a new reader.
+    virtual std::unique_ptr<CQB_VemoObject> ReadPage(int page_index, std::uint32_t flags);
+
+private:
+    // Steps to `page` by writing it into the page box.
+    void step_to(int page);
+    void take_page(int page);
+    // The page box's number; false when it is empty or unreadable.
+    bool page_box_value(int* value) const;
+
+    CQB_DialogWorkerThreadParams worker_;
+    CQB_ControlButton first_;
+    CQB_ControlButton previous_;
+    CQB_ControlButton next_;
+    CQB_ControlButton last_;
+    CQB_ControlEditBox page_box_;
+    CQB_ControlStaticText count_;
+    CQB_VemoControlObjectPreview preview_;
+    CQB_ControlCheckBox preview_box_;
+    bool preview_on_ = false;
+    CQB_VemoWorkspaceUI* workspace_;
+    CQB_FilePath path_;
+    int pages_;
+    int current_page_ = 1;
+    std::map<int, std::unique_ptr<CQB_VemoObject>> cache_;
+    std::vector<CQB_VemoObject*> shown_;
+    std::unique_ptr<CQB_VemoObject> imported_;
+};
+
+// The same window for MTC files; no MTC reader is built yet, so every read gives nothing.
+class CQB_VemoImportMtcDialog : public CQB_VemoImportPdfDialog {
+public:
+    using CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog;
+    void FillLists() override;
+    std::unique_ptr<CQB_VemoObjectImporter> NewImporter() override;
+
+protected:
+    std::unique_ptr<CQB_VemoObject> ReadPage(int page_index, std::uint32_t flags) override;
+};
+
+class CQB_VemoImportDxfDialog : public CQB_Dialog {
+public:
+    static constexpr int kResource = 1290;
+    static constexpr int kUnits = 1807;
+    static constexpr int kScaling = 2478;
+    static constexpr int kHiddenEdit = 2479;
+    static constexpr int kOriginalSize = 2480;
+    static constexpr int kNewSize = 2481;
+    static constexpr int kPreviewBox = 1169;
+    static constexpr int kPreview = 2482;
+    static constexpr int kScaleCount = 9;
+    // The preview's read flag.
+    static constexpr std::uint32_t kPreviewRead = 128;
+
+    CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path);
+    ~CQB_VemoImportDxfDialog() override;
+
+    ::win::INT_PTR Run(::win::HWND owner);
+
+    bool OnInitDialog() override;
+    bool BindControls() override;
+    void FillLists();
+    void LoadValues() override;
+    bool StoreValues() override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
+    std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
+    void EndWithResult(int result);
+
+    void OnPreviewClicked();
+    void UpdatePreview();
+    void StartImport();
+    virtual std::unique_ptr<CQB_VemoObjectImporter> NewImporter();
+
+    const CQB_VemoObject* PreviewGroup() const { return preview_group_.get(); }
+
+private:
+    // A DXF reader with the chosen units reads the file.
+    std::unique_ptr<CQB_VemoObject> read(std::uint32_t flags);
+    void update_size_texts();
+
+    CQB_DialogWorkerThreadParams worker_;
+    CQB_ControlDropList units_;
+    CQB_ControlDropList scaling_;
+    CQB_ControlEditBox hidden_edit_;
+    CQB_ControlStaticText original_size_;
+    CQB_ControlStaticText new_size_;
+    CQB_VemoControlObjectPreview preview_;
+    CQB_ControlCheckBox preview_box_;
+    bool preview_on_ = false;
+    CQB_VemoWorkspaceUI* workspace_;
+    CQB_FilePath path_;
+    // The list choices as the worker reads them (taken on the UI thread before it starts).
+    int units_index_ = 0;
+    std::unique_ptr<CQB_VemoObject> preview_group_;
+    std::vector<CQB_VemoObject*> shown_;
+    std::unique_ptr<CQB_VemoObject> imported_;
+};
