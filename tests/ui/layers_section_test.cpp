@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(section_->List().GetHwnd());
         // Above the resource size first, so the list follows the height; then four rows high.
         MoveWindow(section_->GetHwnd(), 0, 0, 250, 600, TRUE);
-        const int list = rect_of(section_->List().GetHwnd()).bottom;
+        const RECT before = rect_of(section_->List().GetHwnd());
+        const int list = before.bottom - before.top;
         MoveWindow(section_->GetHwnd(), 0, 0, 250,
                    600 + 4 * CQB_VemoControlLayersUI::kRowHeight - list, TRUE);
         ShowWindow(section_->GetHwnd(), SW_SHOW);

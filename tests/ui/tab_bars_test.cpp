@@ -354,9 +354,10 @@ TEST_F(PageBarWindow, PageMenuGoesToTheChosenPageAndItsButtonDeletes) {
     bar().ShowPageMenu();
     EXPECT_EQ(document_->current_page, document_->pages[2].get()) << "dismissed";
 
+    // The keys first: the answer waits for the question to become active.
+    choose({VK_DOWN, VK_DOWN, VK_RETURN});
     MessageBoxAnswers answers(ui_);
     answers.answer({IDYES});
-    choose({VK_DOWN, VK_DOWN, VK_RETURN});
     window_->GetPageMenuButton()->OnClick();
     EXPECT_EQ(names(), "AB");
 }
