@@ -54,8 +54,10 @@ bool run_menu_button_step(HWND main, std::istringstream& line, const CQB_FilePat
     if (what == "hover" || what == "leave") {
         // Through the pointer's own path, so the leave notice follows the pointer.
         const HWND top = GetAncestor(button, GA_ROOT);
-        const int middle = CQB_VemoLayersSection::kButtonSize / 2;
-        POINT at{what == "hover" ? middle : -4 * middle, middle};
+        RECT face{};
+        GetClientRect(button, &face);
+        const int middle = face.bottom / 2;
+        POINT at{what == "hover" ? face.right / 2 : -4 * face.right, middle};
         MapWindowPoints(button, top, &at, 1);
         tarnix::platform::inject_mouse_move(top, at);
         return true;

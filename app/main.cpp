@@ -1749,7 +1749,8 @@ bool run_script_step() {
             std::cerr << "tarnix: layers: " << error << "\n";
         }
     } else if (verb == "tab-bar") {
-        // "tab-bar page|project click X | dblclick X | drag X1 X2 | edges | png PATH".
+        // "tab-bar page|project click X | dblclick X | drag X1 X2 | edges | png PATH",
+        // "tab-bar page menu | menu-pick N|none".
         std::string step;
         std::getline(line >> std::ws, step);
         std::istringstream parts(step);

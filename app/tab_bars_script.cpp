@@ -2,8 +2,11 @@
 
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "framework/controls/control.h"
+#include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -18,6 +21,47 @@ void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
     SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
 }
 
+void tap(int key, const std::wstring& chars = {}) {
+    tarnix::platform::inject_key(key, true, chars);
+    tarnix::platform::inject_key(key, false);
+}
+
+// "menu": a press on the page menu button, posted so that the script goes on inside the menu;
+// "menu-pick N|none": entry N of the open menu (separators not counted) or the menu dismissed.
+bool run_page_menu_step(HWND main, const std::string& what, std::istringstream& line,
+                        std::string* error) {
+    if (what == "menu") {
+        const HWND button = GetDlgItem(main, CQB_VemoWorkspaceDialog::kPageMenuButtonItem);
+        if (!button) {
+            *error = "the main window has no page menu button";
+            return false;
+        }
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        return true;
+    }
+    std::string entry;
+    line >> entry;
+    if (entry == "none") {
+        tap(VK_ESCAPE, L"\x1b");
+        return true;
+    }
+    int index = -1;
+    try {
+        index = std::stoi(entry);
+    } catch (const std::exception&) {
+        index = -1;
+    }
+    if (index < 0) {
+        *error = "menu-pick needs an entry number or none";
+        return false;
+    }
+    for (int i = 0; i <= index; ++i) {
+        tap(VK_DOWN);
+    }
+    tap(VK_RETURN, L"\r");
+    return true;
+}
+
 }  // namespace
 
 bool run_tab_bar_step(HWND main, const std::string& step,
@@ -27,6 +71,9 @@ bool run_tab_bar_step(HWND main, const std::string& step,
     std::string which;
     std::string what;
     line >> which >> what;
+    if (which == "page" && (what == "menu" || what == "menu-pick")) {
+        return run_page_menu_step(main, what, line, error);
+    }
     const int item = which == "page"      ? CQB_VemoWorkspaceDialog::kPageBarItem
                      : which == "project" ? CQB_VemoWorkspaceDialog::kProjectBarItem
                                           : 0;
@@ -68,7 +115,7 @@ bool run_tab_bar_step(HWND main, const std::string& step,
             return false;
         }
     } else {
-        *error = "needs click X, dblclick X, drag X1 X2, edges or png PATH";
+        *error = "needs click X, dblclick X, drag X1 X2, edges, png PATH, menu or menu-pick N";
         return false;
     }
     return true;

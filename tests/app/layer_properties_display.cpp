@@ -88,11 +88,14 @@ TEST(LayerPropertiesRun, TheDialogOverTwoLayersShowsMixedMarksAndTheMenuButtonHo
         << read_text(dir / "texts.txt");
 
     // The hover mark lights the icon's lines: a point on a line changes.
-    const int line_x = 12;
-    const int line_y = 12 - 8 + 5;
+    // The 16-pixel icon is centred on the button, which its resource sizes.
+    const Picture face = picture(dir / "idle.png");
+    ASSERT_GT(face.width, 16);
+    ASSERT_GT(face.height, 16);
+    const int line_x = face.width / 2;
+    const int line_y = face.height / 2 - 8 + 5;
     const Picture idle = picture(dir / "idle.png", line_x, line_y);
     const Picture hover = picture(dir / "hover.png", line_x, line_y);
-    ASSERT_EQ(idle.width, 24);
     EXPECT_NE(idle.centre, hover.centre);
 
     // New folders share the default layer colour, black.

@@ -1,5 +1,6 @@
 // The page bar and the project bar in the running program: a scripted headless run selects and
-// drags page tabs with real pointer messages; the page order and the bars' pictures follow.
+// drags page tabs with real pointer messages and picks a page from the page menu; the page order,
+// the current page and the bars' pictures follow.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -32,6 +33,9 @@ TEST(TabBarsRun, PageTabsSelectAndDragThePagesAndTheCurrentTabsAreLight) {
                << "tab-bar page click 5\npages report\n"
                << "tab-bar page png " << at << "pages.png\n"
                << "tab-bar page drag 5 900\npages report\n"
+               // The page menu's first page entry (after Add and Delete); then dismissed.
+               << "tab-bar page menu\ntab-bar page menu-pick 2\npages report\n"
+               << "tab-bar page menu\ntab-bar page menu-pick none\npages report\n"
                << "tab-bar project edges\n"
                << "tab-bar project png " << at << "projects.png\nclose\n";
     }
@@ -45,6 +49,10 @@ TEST(TabBarsRun, PageTabsSelectAndDragThePagesAndTheCurrentTabsAreLight) {
         << out;
     EXPECT_NE(out.find("pages Page 1 (Copy) Page 1 (Copy) (Copy) [Page 1]"), std::string::npos)
         << out;
+    const std::string picked = "pages [Page 1 (Copy)] Page 1 (Copy) (Copy) Page 1";
+    const std::size_t first = out.find(picked);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(picked, first + 1), std::string::npos) << "kept when dismissed\n" << out;
     EXPECT_NE(out.find("page bar edges "), std::string::npos) << out;
     // One document tab before the new-project tab.
     const std::size_t project = out.find("project bar edges ");

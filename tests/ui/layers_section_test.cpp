@@ -7,6 +7,7 @@
 
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "tests/support/picture_assets.h"
@@ -25,10 +26,12 @@ protected:
         section_ = dynamic_cast<CQB_VemoLayersSection*>(window_->GetLayersSection());
         ASSERT_NE(section_, nullptr);
         ASSERT_TRUE(section_->List().GetHwnd());
-        // A list four rows high under the header.
+        // Above the resource size first, so the list follows the height; then four rows high.
+        MoveWindow(section_->GetHwnd(), 0, 0, 250, 600, TRUE);
+        const RECT before = rect_of(section_->List().GetHwnd());
+        const int list = before.bottom - before.top;
         MoveWindow(section_->GetHwnd(), 0, 0, 250,
-                   CQB_VemoLayersSection::kHeaderHeight + 4 * CQB_VemoControlLayersUI::kRowHeight,
-                   TRUE);
+                   600 + 4 * CQB_VemoControlLayersUI::kRowHeight - list, TRUE);
         ShowWindow(section_->GetHwnd(), SW_SHOW);
         ui_.pump();
     }
@@ -58,9 +61,58 @@ protected:
                      static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16, 0);
     }
     int first_row() { return window_->GetLayersHost().GetFirstRow(); }
+    // A child's client rectangle at its place in the section.
+    static RECT rect_of(HWND child) {
+        RECT rect{};
+        GetClientRect(child, &rect);
+        MapWindowPoints(child, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
 
     CQB_VemoLayersSection* section_ = nullptr;
 };
+
+TEST_F(LayersSectionWindow, ControlsKeepTheirResourceLayoutAndFollowTheEdgesWhenLarger) {
+    const HWND section = section_->GetHwnd();
+    const HWND folder = GetDlgItem(section, CQB_VemoLayersSection::kFolderItem);
+    const HWND remove = GetDlgItem(section, CQB_VemoLayersSection::kDeleteItem);
+    ASSERT_TRUE(folder && remove);
+    const auto units = [section](RECT rect) {
+        rect.right += rect.left;
+        rect.bottom += rect.top;
+        MapDialogRect(section, &rect);
+        return rect;
+    };
+    struct Case {
+        HWND window;
+        RECT resource;  // left, top, width, height in dialog units
+        int move_x, move_y, grow_x, grow_y;
+    } cases[] = {
+        {section_->Header().GetHwnd(), {0, 0, 43, 14}, 0, 0, 1, 0},
+        {section_->MenuButton().GetHwnd(), {42, 0, 25, 14}, 1, 0, 0, 0},
+        {section_->List().GetHwnd(), {0, 14, 54, 64}, 0, 0, 1, 1},
+        {section_->ScrollBar().GetHwnd(), {54, 14, 11, 64}, 1, 0, 0, 1},
+        {folder, {6, 84, 16, 14}, 0, 1, 0, 0},
+        {remove, {26, 84, 15, 14}, 0, 1, 0, 0},
+    };
+    const RECT full = units(RECT{0, 0, 67, 104});
+    // Smaller than the resource: every control stays where the resource put it.
+    MoveWindow(section, 0, 0, full.right / 2, full.bottom / 2, TRUE);
+    for (const Case& c : cases) {
+        EXPECT_EQ(rect_of(c.window), units(c.resource)) << c.resource.left << "," << c.resource.top;
+    }
+    constexpr int dx = 70, dy = 40;
+    MoveWindow(section, 0, 0, full.right + dx, full.bottom + dy, TRUE);
+    for (const Case& c : cases) {
+        RECT expected = units(c.resource);
+        OffsetRect(&expected, c.move_x * dx, c.move_y * dy);
+        expected.right += c.grow_x * dx;
+        expected.bottom += c.grow_y * dy;
+        EXPECT_EQ(rect_of(c.window), expected) << c.resource.left << "," << c.resource.top;
+    }
+    // The small buttons sit under the list.
+    EXPECT_GE(rect_of(folder).top, rect_of(section_->List().GetHwnd()).bottom);
+}
 
 TEST_F(LayersSectionWindow, ScrollRangeIsTheRowsThatDoNotFit) {
     shapes(3);

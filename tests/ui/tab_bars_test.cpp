@@ -206,6 +206,25 @@ TEST_F(TabBars, DragMarkerIsDrawnOnTheOverlayOnly) {
     EXPECT_EQ(bar->DrawMode(), 0);
 }
 
+TEST_F(TabBars, PageMenuListsAddDeleteAndEveryPage) {
+    add_document(L"One", {L"A", L"B"});
+    auto bar = laid_out<CQB_VemoControlPageBar>();
+    for (int round = 0; round < 2; ++round) {
+        bar->RebuildPageMenu();
+    }
+    const HMENU pages = GetSubMenu(bar->Menu().GetHandle(), 0);
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(GetMenuItemCount(pages), 5) << "rebuilt, not appended to";
+    const UINT ids[] = {32863, 32864, 0, 6500, 6501};
+    const wchar_t* texts[] = {L"Add Page", L"Delete Page", L"", L"A", L"B"};
+    for (int i = 0; i < 5; ++i) {
+        wchar_t text[32] = {};
+        GetMenuStringW(pages, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
+        EXPECT_EQ(GetMenuItemID(pages, i), ids[i]) << i;
+        EXPECT_EQ(std::wstring(text), texts[i]) << i;
+    }
+}
+
 TEST_F(TabBars, ProjectTabClickSwitchesAndTheCloseZoneCloses) {
     add_document(L"First", {L"A"});
     add_document(L"Second", {L"A"});
@@ -317,6 +336,30 @@ TEST_F(PageBarWindow, CloseZoneDeletesThePageAfterTheQuestion) {
     EXPECT_EQ(names(), "AC");
     ui_.pump();
     EXPECT_EQ(bar().RightEdges().size(), 2u) << "the bar follows the document";
+}
+
+TEST_F(PageBarWindow, PageMenuGoesToTheChosenPageAndItsButtonDeletes) {
+    const auto choose = [this](std::vector<int> keys) {
+        ui_.when_idle([this, keys] {
+            for (int k : keys) {
+                ui_.key(k);
+            }
+        });
+    };
+    // Add, Delete, then the pages past the separator.
+    choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    bar().ShowPageMenu();
+    EXPECT_EQ(document_->current_page, document_->pages[2].get());
+    choose({VK_ESCAPE});
+    bar().ShowPageMenu();
+    EXPECT_EQ(document_->current_page, document_->pages[2].get()) << "dismissed";
+
+    // The keys first: the answer waits for the question to become active.
+    choose({VK_DOWN, VK_DOWN, VK_RETURN});
+    MessageBoxAnswers answers(ui_);
+    answers.answer({IDYES});
+    window_->GetPageMenuButton()->OnClick();
+    EXPECT_EQ(names(), "AB");
 }
 
 }  // namespace

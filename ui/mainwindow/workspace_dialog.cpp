@@ -50,6 +50,10 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
     anchors_.Clear();
 }
 
+void CQB_VemoWorkspaceDialog::OnPageMenuButton(CQB_VemoMenuButton*) {
+    page_bar_.ShowPageMenu();
+}
+
 void CQB_VemoWorkspaceDialog::RegisterBarClasses() {
     // The dialog template places both bars by class name.
     CQB_VemoControlProjectBar::RegisterWindowClass();
@@ -373,6 +377,9 @@ bool CQB_VemoWorkspaceDialog5::BindControls() {
     bind(&prop_side_bar_, kPropertiesSideBarItem);
     bind(&split_bar_, kSplitBarItem);
     bind(&page_menu_button_, kPageMenuButtonItem);
+    CQB_VemoWorkspaceDialog* self = this;
+    page_menu_button_.ClickEvent().UnsubscribeObject(self);
+    page_menu_button_.ClickEvent().Subscribe(self, &CQB_VemoWorkspaceDialog::OnPageMenuButton);
     bind(&page_bar_, kPageBarItem);
     if (project_bar_) {
         bind(project_bar_.get(), kProjectBarItem);

@@ -14,6 +14,7 @@
 #include "framework/controls/view_controls.h"
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/controls/menu_button.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/layers_host.h"
 #include "ui/mainwindow/tab_bars_host.h"
@@ -217,7 +218,9 @@ public:
     // one or two; a named layout's arrangement comes with `ApplyLayout`.
     void ArrangePanels(int layout);
     CQB_VemoControlPropertiesSplitBar* GetSplitBar() { return &split_bar_; }
-    CQB_Control* GetPageMenuButton() { return &page_menu_button_; }
+    CQB_VemoMenuButton* GetPageMenuButton() { return &page_menu_button_; }
+    // A press on the page menu button shows the page bar's menu.
+    void OnPageMenuButton(CQB_VemoMenuButton* button);
     const CQB_DialogAnchorList& GetAnchors() const { return anchors_; }
     // The View popup of the menu bar; null without a window or menu.
     ::win::HMENU GetViewMenuHandle() const;
@@ -521,7 +524,8 @@ protected:
     CQB_VemoControlMat canvas_;
     CQB_VemoWorkspaceTabBarsHost tab_bars_host_{*this};
     CQB_VemoControlPageBar page_bar_{tab_bars_host_};
-    CQB_Control page_menu_button_;
+    // Hidden in this layout; a press shows the page bar's "Pages" menu.
+    CQB_VemoMenuButton page_menu_button_;
     CQB_DialogAnchorList anchors_;
     // The properties panel: the side bar owns the entries and group lists, the view shows the
     // docked groups; the side bar comes first.

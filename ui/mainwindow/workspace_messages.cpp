@@ -323,9 +323,15 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
             }
             break;
         }
-        case WM_DRAWITEM:
-            DrawFontMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(msg->lParam));
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(msg->lParam);
+            if (item && item->CtlType != ODT_MENU && item->CtlID == kPageMenuButtonItem) {
+                page_menu_button_.DrawButton(item);
+                return true;
+            }
+            DrawFontMenuItem(item);
             break;
+        }
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam);
             std::wstring text;

@@ -53,6 +53,12 @@ std::optional<int> tab_at(const std::vector<int>& right_edges, int x) {
 
 namespace {
 
+template <class Bar>
+void register_bar_class() {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<Bar>(HBRUSH(), &registered);
+}
+
 int x_of(LPARAM lparam) {
     return static_cast<std::int16_t>(lparam & 0xFFFF);
 }
@@ -100,10 +106,17 @@ bool CQB_VemoControlPageBarUI::OnAttached() {
     tarnix::ui::add_double_clicks(hwnd_);
     load_icon(close_icon_, kCloseIcon);
     load_icon(add_icon_, kAddIcon);
+    load_menu();
     fit_buffers();
     int width = 0;
     client_size(width, client_height_);
     return true;
+}
+
+void CQB_VemoControlPageBarUI::load_menu() {
+    if (menu_.GetHandle() == nullptr) {
+        menu_.LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(kPagesMenu));
+    }
 }
 
 void CQB_VemoControlPageBarUI::client_size(int& width, int& height) const {
@@ -137,10 +150,19 @@ void CQB_VemoControlPageBarUI::present() {
     }
 }
 
-void CQB_VemoControlPageBarUI::draw_background(int width, int height) {
+bool CQB_VemoControlPageBarUI::begin_render(int& width, int& height) {
+    right_edges_.clear();
+    fit_buffers();
+    if (main_.Cairo() == nullptr) {
+        return false;
+    }
+    ++renders_;
+    width = main_.LaidOutWidth();
+    height = main_.LaidOutHeight();
     CQB_DrawContext& context = main_.Context();
     context.FillRect(RECT{0, 0, width, height / 2}, kUpperHalf);
     context.FillRect(RECT{0, height / 2, width, height}, kLowerHalf);
+    return true;
 }
 
 int CQB_VemoControlPageBarUI::text_width(const std::wstring& text, bool italic) {
@@ -221,20 +243,15 @@ CQB_VemoControlPageBar::CQB_VemoControlPageBar(CQB_VemoTabBarHost& host)
 CQB_VemoControlPageBar::~CQB_VemoControlPageBar() = default;
 
 void CQB_VemoControlPageBar::RegisterWindowClass() {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlPageBar>(HBRUSH(), &registered);
+    register_bar_class<CQB_VemoControlPageBar>();
 }
 
 void CQB_VemoControlPageBar::Render() {
-    right_edges_.clear();
-    fit_buffers();
-    if (main_.Cairo() == nullptr) {
+    int w = 0;
+    int h = 0;
+    if (!begin_render(w, h)) {
         return;
     }
-    ++renders_;
-    const int w = main_.LaidOutWidth();
-    const int h = main_.LaidOutHeight();
-    draw_background(w, h);
     CQB_VemoDataList* documents = host_.GetTabDocuments();
     const CQB_VemoDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
     int x = 0;
@@ -368,6 +385,50 @@ bool CQB_VemoControlPageBar::OnDoubleClick(int x, int y) {
     return true;
 }
 
+void CQB_VemoControlPageBar::RebuildPageMenu() {
+    load_menu();
+    const HMENU submenu = GetSubMenu(menu_.GetHandle(), 0);
+    if (submenu == nullptr) {
+        return;
+    }
+    while (GetMenuItemCount(submenu) > 0) {
+        DeleteMenu(submenu, 0, MF_BYPOSITION);
+    }
+    AppendMenuW(submenu, MF_STRING, kAddPageCommand, load_text(kAddPageString).c_str());
+    AppendMenuW(submenu, MF_STRING, kDeletePageCommand, load_text(kDeletePageString).c_str());
+    AppendMenuW(submenu, MF_SEPARATOR, 0, nullptr);
+    CQB_VemoDataList* documents = host_.GetTabDocuments();
+    const CQB_VemoDocument* document = documents ? documents->GetCurrentDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < document->pages.size(); ++i) {
+        AppendMenuW(submenu, MF_STRING, kFirstPageCommand + i, document->pages[i]->name.c_str());
+    }
+}
+
+void CQB_VemoControlPageBar::ShowPageMenu() {
+    RebuildPageMenu();
+    const HMENU submenu = GetSubMenu(menu_.GetHandle(), 0);
+    if (submenu == nullptr) {
+        return;
+    }
+    RECT window{};
+    if (hwnd_) {
+        ::win::GetWindowRect(hwnd_, &window);
+    }
+    const auto chosen = static_cast<unsigned>(TrackPopupMenu(
+        submenu, TPM_RETURNCMD, window.right - kMenuInset, window.bottom, 0, hwnd_, nullptr));
+    if (chosen == kAddPageCommand) {
+        host_.OnAddPage();
+    } else if (chosen == kDeletePageCommand) {
+        host_.OnDeletePage();
+    } else {
+        // A dismissed menu (0) lands outside the page list, which keeps the current page.
+        host_.GoToPage(static_cast<int>(chosen) - static_cast<int>(kFirstPageCommand));
+    }
+}
+
 std::optional<LRESULT> CQB_VemoControlPageBar::OnWindowMessage(UINT message, WPARAM,
                                                                LPARAM lparam) {
     switch (message) {
@@ -407,8 +468,7 @@ CQB_VemoControlProjectBar::CQB_VemoControlProjectBar(CQB_VemoTabBarHost& host)
 CQB_VemoControlProjectBar::~CQB_VemoControlProjectBar() = default;
 
 void CQB_VemoControlProjectBar::RegisterWindowClass() {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlProjectBar>(HBRUSH(), &registered);
+    register_bar_class<CQB_VemoControlProjectBar>();
 }
 
 void CQB_VemoControlProjectBar::Render() {
@@ -417,15 +477,11 @@ void CQB_VemoControlProjectBar::Render() {
     if (documents == nullptr) {
         return;
     }
-    right_edges_.clear();
-    fit_buffers();
-    if (main_.Cairo() == nullptr) {
+    int w = 0;
+    int h = 0;
+    if (!begin_render(w, h)) {
         return;
     }
-    ++renders_;
-    const int w = main_.LaidOutWidth();
-    const int h = main_.LaidOutHeight();
-    draw_background(w, h);
     CQB_DrawContext& context = main_.Context();
     int x = 0;
     for (const auto& document : documents->documents) {

@@ -9,6 +9,7 @@
 
 #include "core/draw/memory_canvas.h"
 #include "framework/controls/control.h"
+#include "framework/controls/menu.h"
 #include "ui/controls/custom_control.h"
 
 class CQB_VemoDataList;
@@ -65,6 +66,7 @@ public:
     static constexpr ::win::COLORREF kFrame = ::win::RGB(175, 175, 175);
     static constexpr ::win::COLORREF kSeparator = ::win::RGB(100, 100, 100);
     static constexpr ::win::COLORREF kExtraTab = ::win::RGB(180, 180, 180);
+    static constexpr int kPagesMenu = 260;
 
     explicit CQB_VemoControlPageBarUI(CQB_VemoTabBarHost& host) : host_(host) {}
     ~CQB_VemoControlPageBarUI() override;
@@ -83,6 +85,8 @@ public:
     int Renders() const { return renders_; }
     tarnix::ui::BackBuffer& Buffer() { return main_; }
     tarnix::ui::BackBuffer& Overlay() { return overlay_; }
+    // The "Pages" menu, loaded when the bar is attached.
+    CQB_Menu& Menu() { return menu_; }
     // Lays the bar out at a size of its own, for use without a window.
     void SetLayoutSize(int width, int height) { size_ = {width, height}; }
     bool OnAttached() override;
@@ -94,7 +98,9 @@ protected:
     void client_size(int& width, int& height) const;
     // Fits both buffers to the client size; answers whether the main one was remade.
     bool fit_buffers();
-    void draw_background(int width, int height);
+    // Empties the right edges, fits the buffers and fills the background; false when there is
+    // nothing to draw into.
+    bool begin_render(int& width, int& height);
     // The text's width in the bar's font (italic for the extra tab).
     int text_width(const std::wstring& text, bool italic);
     void draw_label(const std::wstring& text, int x, int top, int bottom, bool italic);
@@ -106,8 +112,10 @@ protected:
     void draw_extra_tab(int x, int height, unsigned string_id, int fill, int frame_width,
                         int icon_y);
     void draw_icon(CQB_IconRecord& icon, int x, int y);
+    void load_menu();
 
     CQB_VemoTabBarHost& host_;
+    CQB_Menu menu_;
     std::vector<int> right_edges_;
     CQB_IconRecord close_icon_{};
     CQB_IconRecord add_icon_{};
@@ -127,6 +135,14 @@ public:
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr unsigned kNewPageString = 1136;
     static constexpr int kMarkerWidth = 4;
+    static constexpr unsigned kAddPageCommand = 32863;
+    static constexpr unsigned kDeletePageCommand = 32864;
+    // The page entries' commands: this plus the page's index.
+    static constexpr unsigned kFirstPageCommand = 6500;
+    static constexpr unsigned kAddPageString = 745;
+    static constexpr unsigned kDeletePageString = 744;
+    // The menu's corner sits this far left of the bar's right end.
+    static constexpr int kMenuInset = 20;
 
     explicit CQB_VemoControlPageBar(CQB_VemoTabBarHost& host);
     ~CQB_VemoControlPageBar() override;
@@ -139,6 +155,11 @@ public:
     bool OnMouseMove(int x, int y);
     bool OnButtonUp(int x, int y);
     bool OnDoubleClick(int x, int y);
+    // The "Pages" submenu: add, delete, then one entry per page of the current document.
+    void RebuildPageMenu();
+    // Shows the rebuilt submenu under the bar's right end and runs the chosen entry; the bar's
+    // own mouse never opens it.
+    void ShowPageMenu();
     bool IsDragging() const { return dragging_; }
     int DropIndex() const { return drop_index_; }
 

@@ -1,4 +1,4 @@
-// The Layers section: the header and the list made as its children and kept at its size.
+// The Layers section: the resource's controls bound and anchored, scrolled one row a step.
 #include "ui/panels/properties/layers_section.h"
 
 #include <algorithm>
@@ -6,52 +6,63 @@
 #include "framework/controls/menu.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/window.h"
+#include "ui/panels/properties/section_controls.h"
 
 using namespace ::win;
 
 namespace {
 
-constexpr int kButtons = 3;
 constexpr UINT kSizingMessage = 0x0214;
 // The right-hand edges of a sizing drag.
 constexpr int kSizeRight = 2;
 constexpr int kSizeTopRight = 5;
 constexpr int kSizeBottomRight = 8;
 
-// The buttons' rectangles from the right: add folder, delete, then the menu button.
-RECT button_rect(int width, int index) {
-    const int right = width - (kButtons - 1 - index) * CQB_VemoLayersSection::kButtonSize;
-    return RECT{right - CQB_VemoLayersSection::kButtonSize, 0, right,
-                CQB_VemoLayersSection::kHeaderHeight};
-}
-
 }  // namespace
 
 bool CQB_VemoLayersSection::AttachControls() {
+    if (!AttachSectionItem(*this, list_, kListItem) || !attach_scroll_bar() ||
+        !AttachSectionItem(*this, header_, kHeaderItem)) {
+        return false;
+    }
+    // Without the layers menu the buttons have nothing to reach.
+    if (host_.GetLayersMenu() != nullptr) {
+        if (!attach_buttons()) {
+            return false;
+        }
+    } else {
+        for (int item : {kFolderItem, kDeleteItem, kMenuItem}) {
+            ShowWindow(GetDlgItem(GetHwnd(), item), SW_HIDE);
+        }
+    }
     ::win::RECT client{};
     ::win::GetClientRect(GetHwnd(), &client);
     initial_width_ = client.right - client.left;
     initial_height_ = client.bottom - client.top;
-    RECT header = client;
-    header.bottom = std::min<long>(client.bottom, client.top + kHeaderHeight);
-    RECT list = client;
-    list.top = header.bottom;
-    list.right = std::max<long>(list.left, list.right - kScrollWidth);
-    const RECT bar{list.right, list.top, client.right, client.bottom};
-    const bool buttons = host_.GetLayersMenu() != nullptr;
-    if (buttons) {
-        header.right = std::max<long>(header.left, header.right - kButtons * kButtonSize);
-    }
-    return header_.CreateOwnWindow(GetHwnd(), kHeaderItem, header) &&
-           list_.CreateOwnWindow(GetHwnd(), kListItem, list) && attach_scroll_bar(bar) &&
-           (!buttons || attach_buttons(client.right - client.left));
+    anchor_controls();
+    return true;
 }
 
-bool CQB_VemoLayersSection::attach_scroll_bar(const RECT& rect) {
-    if (!scroll_bar_.CreateVertical(GetHwnd(), kScrollItem, rect)) {
+void CQB_VemoLayersSection::anchor_controls() {
+    anchors_.Clear();
+    anchors_.Add(&header_, false, false, true, false);
+    anchors_.Add(&list_, false, false, true, true);
+    anchors_.Add(&scroll_bar_, true, false, false, true);
+    for (int item : {kFolderItem, kDeleteItem}) {
+        CQB_VemoLayersButton* button = host_.GetLayersButton(item);
+        if (button != nullptr && button->GetHwnd()) {
+            anchors_.Add(button, false, true, false, false);
+        }
+    }
+    if (menu_button_.GetHwnd()) {
+        anchors_.Add(&menu_button_, true, false, false, false);
+    }
+}
+
+bool CQB_VemoLayersSection::attach_scroll_bar() {
+    if (!AttachSectionItem(*this, scroll_bar_, kScrollItem)) {
         return false;
     }
-    AddControl(&scroll_bar_);
     scroll_bar_.SetRange(0);
     scroll_bar_.SetLineStep(1);
     scroll_bar_.PositionEvent().Subscribe([this](long position) {
@@ -114,16 +125,14 @@ void LimitSizingWidth(int edge, RECT& rect, int max_width) {
     }
 }
 
-bool CQB_VemoLayersSection::attach_buttons(int width) {
-    const int items[] = {kFolderItem, kDeleteItem};
-    for (int i = 0; i < 2; ++i) {
-        CQB_VemoLayersButton* button = host_.GetLayersButton(items[i]);
-        if (button != nullptr &&
-            !button->CreateWithText(this, items[i], button_rect(width, i), L"")) {
+bool CQB_VemoLayersSection::attach_buttons() {
+    for (int item : {kFolderItem, kDeleteItem}) {
+        CQB_VemoLayersButton* button = host_.GetLayersButton(item);
+        if (button != nullptr && !AttachSectionItem(*this, *button, item)) {
             return false;
         }
     }
-    if (!menu_button_.CreateWithText(this, kMenuItem, button_rect(width, 2), L"")) {
+    if (!AttachSectionItem(*this, menu_button_, kMenuItem)) {
         return false;
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
@@ -165,38 +174,20 @@ bool CQB_VemoLayersSection::OnDrawItem(int control_id, DRAWITEMSTRUCT* item) {
     return true;
 }
 
-void CQB_VemoLayersSection::place(int width, int height) {
-    width = std::max(width, initial_width_);
-    height = std::max(height, initial_height_);
-    const int header = std::min(height, kHeaderHeight);
-    const bool buttons = static_cast<bool>(menu_button_.GetHwnd());
+bool CQB_VemoLayersSection::OnSize(unsigned width, unsigned height) {
+    // Smaller than the resource, the controls keep their resource layout.
+    anchors_.Layout(std::max(static_cast<int>(width) - initial_width_, 0),
+                    std::max(static_cast<int>(height) - initial_height_, 0));
     if (header_.GetHwnd()) {
-        header_.SetRect(
-            RECT{0, 0, buttons ? std::max(0, width - kButtons * kButtonSize) : width, header});
         header_.Render();
     }
-    if (buttons) {
-        const int items[] = {kFolderItem, kDeleteItem};
-        for (int i = 0; i < 2; ++i) {
-            if (CQB_VemoLayersButton* button = host_.GetLayersButton(items[i])) {
-                button->SetRect(button_rect(width, i));
-            }
-        }
-        menu_button_.SetRect(button_rect(width, 2));
-    }
-    const int list_width = std::max(0, width - kScrollWidth);
-    if (scroll_bar_.GetHwnd()) {
-        scroll_bar_.SetRect(RECT{list_width, header, width, height});
-    }
     if (list_.GetHwnd()) {
-        list_.SetRect(RECT{0, header, list_width, height});
         UpdateScrollRange();
         list_.RedrawRows();
     }
-}
-
-bool CQB_VemoLayersSection::OnSize(unsigned width, unsigned height) {
-    place(static_cast<int>(width), static_cast<int>(height));
+    if (scroll_bar_.GetHwnd()) {
+        UpdateWindow(scroll_bar_.GetHwnd());
+    }
     return false;
 }
 

@@ -1,4 +1,5 @@
-// The Layers section with its header strip and its list filling the section.
+// The Layers section: the header with the menu button, the list with its scroll bar and the two
+// small buttons under it, placed by resource 771 and kept on their edges as the section grows.
 #pragma once
 
 #include "framework/controls/scroll_controls.h"
@@ -12,13 +13,10 @@ class CQB_VemoLayersSection : public CQB_VemoPropertiesSectionUI4Layers {
 public:
     static constexpr int kListItem = 1080;
     static constexpr int kHeaderItem = 1166;
-    static constexpr int kHeaderHeight = 24;
     static constexpr int kDeleteItem = 1081;
     static constexpr int kFolderItem = 1083;
     static constexpr int kMenuItem = 1084;
-    static constexpr int kButtonSize = 24;
     static constexpr int kScrollItem = 1681;
-    static constexpr int kScrollWidth = 16;
     // The section is never dragged wider than this.
     static constexpr int kMaxWidth = 400;
     static constexpr unsigned kFolderTip = 797;
@@ -43,14 +41,13 @@ public:
     // One row up for a positive delta, down for a negative one, whatever its size.
     void ScrollByWheel(int delta);
     CQB_VemoControlLayerHeader& Header() { return header_; }
+    const CQB_DialogAnchorList& Anchors() const { return anchors_; }
 
 private:
-    // The header over the list's top with the buttons at its right end, the list below it;
-    // never smaller than the layout the controls were made in.
-    void place(int width, int height);
-    // The folder, delete and menu buttons from the right end of the header strip.
-    bool attach_buttons(int width);
-    bool attach_scroll_bar(const ::win::RECT& rect);
+    // The folder, delete and menu buttons with their tooltips and the menu.
+    bool attach_buttons();
+    bool attach_scroll_bar();
+    void anchor_controls();
 
     CQB_VemoLayersListHost& host_;
     CQB_VemoControlLayerHeader header_;
@@ -58,6 +55,7 @@ private:
     CQB_VemoControlLayers list_;
     CQB_ControlScrollBar scroll_bar_;
     CQB_ToolTip tooltips_;
+    CQB_DialogAnchorList anchors_;
     int initial_width_ = 0;
     int initial_height_ = 0;
 };
