@@ -367,6 +367,9 @@ void CQB_VemoCutUI::CommonTail() {
 }
 
 void CQB_VemoCutUI::OnCutSettingsClosed(int code) {
+    if (workspace_ != nullptr) {
+        workspace_->RefreshAfterCutSettings();
+    }
     save_to_file_ = false;
     auto side = [this](CQB_VemoCutStep step) {
         if (!RunStep(step)) {
