@@ -525,19 +525,20 @@ TEST_F(CutSettingsWindow, TheAreaTestAsksWithTheDesignsSizeAndMovesOnlyOnOk) {
 TEST_F(CutSettingsWindow, AModelChangeRefreshesTheMainWindowAfterTheWindowCloses) {
     two_models(0x1, 0);
     open();
-    EXPECT_FALSE(host_->IsCutSettingsChanged());
-    choose(pane().ModelList(), 1, Controls::kModelList);
-    EXPECT_TRUE(host_->IsCutSettingsChanged());
-    host_->calls.clear();
     CQB_VemoCutUI driver(host_.get());
     window_->driver = &driver;
+    EXPECT_FALSE(driver.IsCutSettingsChanged());
+    choose(pane().ModelList(), 1, Controls::kModelList);
+    EXPECT_TRUE(driver.IsCutSettingsChanged());
+    host_->calls.clear();
     press(IDCANCEL);
-    EXPECT_FALSE(host_->IsCutSettingsChanged());
+    EXPECT_FALSE(driver.IsCutSettingsChanged());
     EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "RefreshProperties"), 1);
     // Without a model change the close refreshes nothing.
     host_->calls.clear();
     driver.OnCutSettingsClosed(IDCANCEL);
     EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "RefreshProperties"), 0);
+    window_.reset();
 }
 
 TEST_F(CutSettingsWindow, ZoomToDesignLeavesOutAnAxisWithoutExtent) {
@@ -1106,6 +1107,7 @@ TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.ok);
     real_driver(0x20 | 0x2, pk::kTcp);
+    GetAppSettings().server_pass = true;
     open();
     pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
     std::vector<bool> states;
@@ -1117,6 +1119,12 @@ TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
     EXPECT_EQ(listener.wait(), "IN;PA;PU;U0,500 U0,0 !PG;");
     EXPECT_EQ(states, (std::vector<bool>{false, true})) << "greyed while the test runs";
     EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
+    // The password setting stays out of the maker's preference file, written in clear.
+    EXPECT_TRUE(pane().StoreValues());
+    const std::string prefs = rig_->cutter.BuildPrefsText();
+    GetAppSettings().server_pass = false;
+    EXPECT_NE(prefs.find("127.0.0.1"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("server_pass"), std::string::npos) << prefs;
 }
 
 TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {

@@ -236,15 +236,6 @@ bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
     return true;
 }
 
-void CQB_VemoWorkspaceUI::RefreshAfterCutSettings() {
-    if (!cut_settings_changed_) {
-        return;
-    }
-    cut_settings_changed_ = false;
-    RefreshProperties();
-    RefreshMatSizeMenuForCutter();
-}
-
 void CQB_VemoWorkspaceUI::OnCutSessionEnded() {
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;

@@ -606,12 +606,6 @@ public:
     bool IsMatJobRunning() const { return mat_job_running_; }
     virtual bool CutWithCutter(CQB_VemoCutter* cutter);
     virtual void OnCutSessionEnded();
-    // Set by the cut settings window when the model changed; the cut job driver asks for the
-    // refresh once the window has closed.
-    void MarkCutSettingsChanged() { cut_settings_changed_ = true; }
-    bool IsCutSettingsChanged() const { return cut_settings_changed_; }
-    // With the mark set: refreshes the properties panel and the mat-size menu and clears it.
-    virtual void RefreshAfterCutSettings();
 
     // Window enumeration: how many plug-in windows were found.
     virtual std::int32_t FindPluginWindows(std::uint32_t flags);
@@ -1107,7 +1101,6 @@ private:
     // A window ended from its own command is deleted only once that command has returned.
     std::unique_ptr<CQB_Dialog> retired_preview_options_;
     bool mat_job_running_ = false;
-    bool cut_settings_changed_ = false;
     std::uint32_t mat_window_wait_ms_ = kProgressWindowWaitMs;
     std::uint32_t mat_worker_wait_ms_ = 30000;
 };

@@ -607,8 +607,8 @@ void Window::OnMirrorChanged(bool redraw) {
 
 void Window::OnModelChanged() {
     EndJog();
-    if (workspace_ != nullptr) {
-        workspace_->MarkCutSettingsChanged();
+    if (driver != nullptr) {
+        driver->MarkCutSettingsChanged();
     }
     if (preview_.GetHwnd()) {
         preview_.ChooseRenderer();
