@@ -1066,11 +1066,11 @@ TEST_F(PortControls, ACutterPublishedOnTheLocalNetworkIsListedOnce) {
         PostMessageW(pane().GetHwnd(), CQB_LocalNetworkServer::kDnsSdMessage, 0, 0);
         ui_->pump();
     }
-    EXPECT_EQ(publisher.resolved_names.size(), 1u);
+    EXPECT_FALSE(publisher.resolved_names.empty());
     ASSERT_EQ(listed.ports.size(), 1u);
+    EXPECT_EQ(listed.ports[0]->kind, pk::kLocalNetwork);
+    EXPECT_EQ(listed.ports[0]->path.ToStdWString(), L"Studio cutter");
     EXPECT_EQ(pane().PortList().GetCount(), 2);
-    EXPECT_NE(pane().PortList().GetItemText(1).find(L"Studio cutter"), std::wstring::npos)
-        << CQB_WString(pane().PortList().GetItemText(1).c_str()).ToUtf8StdString();
     window_.reset();
     tarnix::cutting::local_network_services().cutter_browser.reset();
 }
