@@ -32,6 +32,7 @@ std::string probe_field(const std::string& probe, const char* key, const char* s
             if (name == key || name == short_key) {
                 std::string value = field.substr(colon + 1);
                 value.erase(value.find_last_not_of(" \t\r\n") + 1);
+                value.erase(0, value.find_first_not_of(" \t\r\n"));
                 return value;
             }
         }
