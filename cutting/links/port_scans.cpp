@@ -1,4 +1,4 @@
-// The four port scans over the present USB printers, serial ports and print queues.
+// The port scans over the present USB printers, serial and parallel ports and print queues.
 #include "cutting/links/port_scans.h"
 
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "cutting/links/generic_printer.h"
 #include "platform/print/raw_print_queue.h"
+#include "platform/serial/parallel_ports.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/usb/usb_devices.h"
 
@@ -75,6 +76,16 @@ bool FillComPortNames(CQB_DevicePortList& ports) {
         const auto at = static_cast<std::size_t>(present.number - 1);
         if (at < ports.ports.size() && ports.ports[at]) {
             ports.ports[at]->name.SetUtf8(present.entry.description.c_str());
+        }
+    }
+    return true;
+}
+
+bool FillParallelPortNames(CQB_DevicePortList& ports) {
+    for (const tp::ParallelPortEntry& present : tp::list_parallel_ports()) {
+        const auto at = static_cast<std::size_t>(present.number - 1);
+        if (present.number >= 1 && at < ports.ports.size() && ports.ports[at]) {
+            ports.ports[at]->name.SetUtf8(present.description.c_str());
         }
     }
     return true;

@@ -1,5 +1,5 @@
-// The port scans that fill the cut settings window's port lists for USB, serial, USB
-// printer-class and printer connections.
+// The port scans that fill the cut settings window's port lists for USB, serial, parallel,
+// USB printer-class and printer connections.
 #pragma once
 
 #include "cutting/links/device_port.h"
@@ -15,6 +15,9 @@ bool ListUsbPrinterPorts(CQB_DevicePortList& list);
 // Serial: the list holds COM1 to COM99 in order; each present serial port numbered below 100
 // gives its description as the `name` of the entry at its number minus one. True.
 bool FillComPortNames(CQB_DevicePortList& ports);
+// Parallel: the list holds LPT1 to LPT99 in order; each present printer port gives its
+// description as the `name` of the entry at its number minus one. True.
+bool FillParallelPortNames(CQB_DevicePortList& ports);
 // Printer: every local print queue in the server's order, as a printer port with `index` 1, 2,
 // 3 ... and the queue name as `name`. False when the server lists none (nothing is added).
 bool ListSpoolerPrinters(CQB_DevicePortList& list);

@@ -36,6 +36,7 @@ TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
     for (const char* line : {"shown cut 1\n", "shown print-and-cut 1\n", "shown save-to-file 1\n",
                              "shown set-origin 0\n", "shown cut-order 1\n", "shown jog-pad 0\n",
                              "tabs 5\n", "cut-modes WYSIWYG|Origin Point|Center Point\n",
+                             "zoom-icons 1 1 1 1 tips 1\n",
                              "end-code 0\n"}) {
         EXPECT_NE(open.find(line), std::string::npos) << line << open;
     }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "core/net/local_network_server.h"
+#include "cutting/drivers/local_network_jobs.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/startup_readers.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -28,7 +30,9 @@
 #include "cutting/links/bluetooth_scanner.h"
 #include "cutting/links/local_network_services.h"
 #include "document/doc/document.h"
+#include "platform/net/dns_sd.h"
 #include "platform/print/raw_print_queue.h"
+#include "platform/serial/parallel_ports.h"
 #include "platform/serial/serial_ports.h"
 #include "geometry/kit/display_units.h"
 #include "platform/sys/removable_drives.h"
@@ -40,14 +44,17 @@
 #include "tests/support/cut_document.h"
 #include "tests/support/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/dns_sd_publisher.h"
 #include "tests/support/jog_helpers.h"
 #include "tests/support/listed_serial_ports.h"
+#include "tests/support/ui/message_box_answers.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/cutting/controller/cut_settings_key_hook.h"
 #include "ui/cutting/dialogs/save_cut_dialog.h"
+#include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "framework/dialogs/progress_window.h"
 #include "ui/cutting/settings/general_pane.h"
@@ -136,6 +143,17 @@ public:
 };
 
 
+
+// The device's area tests, with the settings each was given.
+class AreaTestDevice : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    bool AreaTest(CQB_VemoCutterSettings* settings) override {
+        area_tests.push_back(settings);
+        return true;
+    }
+    std::vector<CQB_VemoCutterSettings*> area_tests;
+};
 
 std::uint64_t surface_sum(CQB_VemoControlCutPreview& preview) {
     cairo_t* cr = preview.Surface().cr;
@@ -453,6 +471,74 @@ TEST_F(CutSettingsWindow, ZoomOutStopsAtATenth) {
     EXPECT_DOUBLE_EQ(zooms[10], 0.1);
     press(Window::kZoomIn);
     EXPECT_NEAR(window_->GetPreview().zoom, 0.2, 1e-9);
+}
+
+TEST_F(CutSettingsWindow, TheZoomButtonsShowTheirIconsAndTips) {
+    open();
+    for (int item : {Window::kZoomIn, Window::kZoomOut, Window::kZoomToDesign, Window::kZoomToFit}) {
+        EXPECT_NE(SendMessageW(GetDlgItem(window_->GetHwnd(), item), BM_GETIMAGE, IMAGE_ICON, 0), 0)
+            << item;
+    }
+    const HWND tip = window_->GetToolTip().GetHwnd();
+    ASSERT_TRUE(tip);
+    ui_->move(GetDlgItem(window_->GetHwnd(), Window::kZoomToDesign), {4, 4});
+    ui_->advance(600);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    wchar_t shown[64] = {};
+    GetWindowTextW(tip, shown, 64);
+    EXPECT_EQ(std::wstring(shown), L"Zoom to Design");
+    window_.reset();
+    EXPECT_FALSE(IsWindow(tip));
+}
+
+TEST_F(CutSettingsWindow, TheAreaTestAsksWithTheDesignsSizeAndMovesOnlyOnOk) {
+    two_models(0, 0);
+    auto area_device = std::make_unique<AreaTestDevice>(cutter_.get());
+    AreaTestDevice& device = *area_device;
+    device_ = std::move(area_device);
+    open();
+    document_.units = CQB_VemoDocument::kCentimetres;
+    MessageBoxAnswers boxes(*ui_);
+    boxes.answer({IDCANCEL});
+    EXPECT_FALSE(window_->RunAreaTest());
+    EXPECT_TRUE(device.area_tests.empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    tarnix::geometry::Box bounds;
+    ASSERT_TRUE(jobs().GetBounds(bounds));
+    char size[64];
+    std::snprintf(size, sizeof size, "%.2f x %.2f cm.", (bounds.x2 - bounds.x1) * 2.54,
+                  (bounds.y2 - bounds.y1) * 2.54);
+    EXPECT_EQ(boxes.seen[0].caption, "Area Test");
+    EXPECT_EQ(boxes.seen[0].text,
+              "Blade carriage will move over the area where the design will be cut. This test "
+              "will not lower the blade and will not cut anything.\n\n" +
+                  std::string(size));
+    EXPECT_EQ(model()->cut_job_list, &jobs());
+    EXPECT_EQ(model()->cut_document, &document_);
+
+    boxes.answer({IDOK});
+    EXPECT_TRUE(window_->RunAreaTest());
+    EXPECT_EQ(device.area_tests, (std::vector<CQB_VemoCutterSettings*>{model()}));
+    EXPECT_EQ(window_->EndCode(), 0);
+}
+
+TEST_F(CutSettingsWindow, AModelChangeRefreshesTheMainWindowAfterTheWindowCloses) {
+    two_models(0x1, 0);
+    open();
+    CQB_VemoCutUI driver(host_.get());
+    window_->driver = &driver;
+    EXPECT_FALSE(driver.IsCutSettingsChanged());
+    choose(pane().ModelList(), 1, Controls::kModelList);
+    EXPECT_TRUE(driver.IsCutSettingsChanged());
+    host_->calls.clear();
+    press(IDCANCEL);
+    EXPECT_FALSE(driver.IsCutSettingsChanged());
+    EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "RefreshProperties"), 1);
+    // Without a model change the close refreshes nothing.
+    host_->calls.clear();
+    driver.OnCutSettingsClosed(IDCANCEL);
+    EXPECT_EQ(std::count(host_->calls.begin(), host_->calls.end(), "RefreshProperties"), 0);
+    window_.reset();
 }
 
 TEST_F(CutSettingsWindow, ZoomToDesignLeavesOutAnAxisWithoutExtent) {
@@ -773,6 +859,24 @@ TEST_F(PortControls, ATypeIsScannedOnceUntilTheRefreshButton) {
     EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 99u);
 }
 
+TEST_F(PortControls, ParallelPortsCarryTheirDescriptionsAndRefreshShowsItsIcon) {
+    TempFolder root;
+    root.mkdir("sys/class/printer/lp1");
+    root.mkdir("proc/sys/dev/parport/parport1");
+    root.write("proc/sys/dev/parport/parport1/autoprobe", "MFG:Acme;MDL:Cutter 24;");
+    tarnix::platform::set_parallel_port_root(root.path());
+    connections(0x4, pk::kParallel);
+    open();
+    tarnix::platform::set_parallel_port_root({});
+    const std::vector<std::wstring> shown = entries(pane().PortList());
+    ASSERT_EQ(shown.size(), 100u);
+    EXPECT_EQ(shown[1], L"LPT1");
+    EXPECT_EQ(shown[2], L"LPT2 (Acme Cutter 24)");
+    EXPECT_NE(SendMessageW(GetDlgItem(pane().GetHwnd(), Controls::kRescanButton), BM_GETIMAGE,
+                           IMAGE_ICON, 0),
+              0);
+}
+
 TEST_F(PortControls, AutoDetectStoresNoPortAndAnUnlistedPortLoadsAsAutoDetect) {
     connections(0x2, pk::kSerial);
     open();
@@ -870,17 +974,37 @@ TEST_F(PortControls, BluetoothLeScansBehindThePleaseWaitWindow) {
     EXPECT_EQ(pane().PortListOf(pk::kBluetooth).ports.size(), 99u) << "1 to 20 were listed";
     EXPECT_EQ(pane().PortList().GetCount(), 1);
 
+    // Only devices whose names begin with the model's ("A") are this model's.
     std::thread scanner([] {
-        auto device = std::make_shared<CQB_BluetoothLeDeviceInfo>();
-        device->number = 4;
-        device->name.Set(L"Cutter LE");
-        device->address.Set(L"01:23:45:67:89:AB");
-        GetBluetoothLeScanner()->AddDevice(device);
+        std::int32_t number = 4;
+        for (const wchar_t* name : {L"Speaker", L"a-4711 LE"}) {
+            auto device = std::make_shared<CQB_BluetoothLeDeviceInfo>();
+            device->number = number++;
+            device->name.Set(name);
+            device->address.Set(L"01:23:45:67:89:AB");
+            GetBluetoothLeScanner()->AddDevice(device);
+        }
     });
     scanner.join();
     ui_->pump();
-    EXPECT_EQ(entries(pane().PortList()), (std::vector<std::wstring>{L"<Auto Detect>", L"Cutter LE"}));
-    EXPECT_EQ(model()->GetDevicePort(pk::kBluetoothLE)->name.ToStdWString(), L"Cutter LE");
+    EXPECT_EQ(entries(pane().PortList()), (std::vector<std::wstring>{L"<Auto Detect>", L"a-4711 LE"}));
+    EXPECT_EQ(model()->GetDevicePort(pk::kBluetoothLE)->name.ToStdWString(), L"a-4711 LE");
+    EXPECT_EQ(GetBluetoothLeScanner()->DeviceCount(), 1u);
+}
+
+TEST(BluetoothLeNames, ADeviceBelongsToAModelWhoseNameBeginsIt) {
+    struct Case {
+        const wchar_t* model;
+        const wchar_t* device;
+        bool belongs;
+    };
+    const Case cases[] = {{L"Cutter 4", L"CUTTER 4-0A1B", true}, {L"Cutter 4", L"Cutter", false},
+                          {L"Cutter 4", L"My Cutter 4", false},  {L"", L"Anything", true},
+                          {L"Cutter 4", L"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::ui::BluetoothLeNameBelongsToModel(c.model, c.device), c.belongs)
+            << std::wstring(c.model).size() << " " << std::wstring(c.device).size();
+    }
 }
 
 TEST_F(PortControls, TheTypedAddressIsCheckedBeforeItIsStored) {
@@ -922,6 +1046,35 @@ TEST_F(PortControls, TheLocalNetworkListOnlyBrowses) {
     EXPECT_EQ(seen->user_data, static_cast<void*>(nullptr));
 }
 
+TEST_F(PortControls, ACutterPublishedOnTheLocalNetworkIsListedOnce) {
+    DnsSdPublisher publisher;
+    publisher.name = "Studio cutter";
+    publisher.type = "_vemomobile._tcp.";
+    publisher.port = 9100;
+    const tarnix::platform::DnsSd dns(DnsSdPublisher::table());
+    auto browser = std::make_unique<CQB_LocalNetworkServerBonjour>(&dns);
+    browser->SetServiceType(CQB_WString(tarnix::cutting::kAppServiceType));
+    tarnix::cutting::local_network_services().cutter_browser = std::move(browser);
+    connections(0x10, pk::kLocalNetwork);
+    open();
+    EXPECT_EQ(pane().PortList().GetCount(), 1);
+    // Reported twice (two interfaces): one service, one entry.
+    publisher.publish();
+    publisher.publish();
+    const CQB_DevicePortList& listed = pane().PortListOf(pk::kLocalNetwork);
+    for (int i = 0; i < 50 && (listed.ports.empty() || i < 10); ++i) {
+        PostMessageW(pane().GetHwnd(), CQB_LocalNetworkServer::kDnsSdMessage, 0, 0);
+        ui_->pump();
+    }
+    EXPECT_FALSE(publisher.resolved_names.empty());
+    ASSERT_EQ(listed.ports.size(), 1u);
+    EXPECT_EQ(listed.ports[0]->kind, pk::kLocalNetwork);
+    EXPECT_EQ(listed.ports[0]->path.ToStdWString(), L"Studio cutter");
+    EXPECT_EQ(pane().PortList().GetCount(), 2);
+    window_.reset();
+    tarnix::cutting::local_network_services().cutter_browser.reset();
+}
+
 // The enable and disable messages a window is sent, in order (the UI thread's record, so it
 // does not depend on when another thread looks).
 class EnableRecorder {
@@ -954,6 +1107,7 @@ TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.ok);
     real_driver(0x20 | 0x2, pk::kTcp);
+    GetAppSettings().server_pass = true;
     open();
     pane().AddressBox().SetText((L"127.0.0.1:" + std::to_wstring(listener.port)).c_str());
     std::vector<bool> states;
@@ -965,6 +1119,12 @@ TEST_F(PortControls, TheConnectionTestReachesALoopbackListener) {
     EXPECT_EQ(listener.wait(), "IN;PA;PU;U0,500 U0,0 !PG;");
     EXPECT_EQ(states, (std::vector<bool>{false, true})) << "greyed while the test runs";
     EXPECT_TRUE(pane().TestConnectionButton().IsEnabled());
+    // The password setting stays out of the maker's preference file, written in clear.
+    EXPECT_TRUE(pane().StoreValues());
+    const std::string prefs = rig_->cutter.BuildPrefsText();
+    GetAppSettings().server_pass = false;
+    EXPECT_NE(prefs.find("127.0.0.1"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("server_pass"), std::string::npos) << prefs;
 }
 
 TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {

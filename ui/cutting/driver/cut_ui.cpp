@@ -388,6 +388,11 @@ void CQB_VemoCutUI::CommonTail() {
 }
 
 void CQB_VemoCutUI::OnCutSettingsClosed(int code) {
+    if (cut_settings_changed_ && workspace_ != nullptr) {
+        workspace_->RefreshProperties();
+        workspace_->RefreshMatSizeMenuForCutter();
+    }
+    cut_settings_changed_ = false;
     save_to_file_ = false;
     auto side = [this](CQB_VemoCutStep step) {
         if (!RunStep(step)) {

@@ -217,6 +217,10 @@ public:
     CQB_LogFile& GetLogFile() { return log_file_; }
     CQB_VemoPrint2CutMarkRecord* GetMarkRecord() const { return mark_record_.get(); }
     bool IsSaveToFile() const { return save_to_file_; }
+    // Set by the cut settings window when the model changed: once the window has closed the
+    // main window's properties panel and mat-size menu are refreshed.
+    void MarkCutSettingsChanged() { cut_settings_changed_ = true; }
+    bool IsCutSettingsChanged() const { return cut_settings_changed_; }
     std::int32_t GetNextJobIndex() const { return next_job_index_; }
     // Left, top, right, bottom.
     const std::array<double, 4>& GetCutArea() const { return cut_area_; }
@@ -238,6 +242,7 @@ protected:
     void* last_material_group_ = nullptr;
     std::int32_t error_count_ = 0;
     bool save_to_file_ = false;
+    bool cut_settings_changed_ = false;
     CQB_LogFile log_file_;
 };
 

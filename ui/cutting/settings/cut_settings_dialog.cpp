@@ -58,6 +58,9 @@ Window::~CQB_VemoCutSettings2Dialog() {
     anchors_.Clear();
     // The window goes before its panes and controls do.
     DestroyOwnWindow();
+    if (icon_) {
+        DestroyIcon(icon_);
+    }
     panes_.clear();
     by_color_.reset();
     layers_.reset();
@@ -101,6 +104,7 @@ CQB_Control& Window::GetButton(Item item) {
 // ---- Opening -----------------------------------------------------------------------------------
 
 bool Window::OnInitDialog() {
+    tooltip_.Create(GetHwnd());
     BindControls();
     InitControls();
     LoadValues();
@@ -156,6 +160,7 @@ bool Window::BindControls() {
 
 bool Window::InitControls() {
     CreatePanes();
+    set_up_zoom_buttons();
     const std::uint32_t word1 = feature_word(1);
     const std::uint32_t word2 = feature_word(2);
     cut_order_.Show(true);
@@ -188,6 +193,25 @@ bool Window::InitControls() {
     }
     SetUpAnchors();
     return true;
+}
+
+void Window::set_up_zoom_buttons() {
+    const std::pair<CQB_ControlButton*, std::pair<unsigned, unsigned>> buttons[] = {
+        {&zoom_in_, {kZoomInIcon, kZoomInTip}},
+        {&zoom_out_, {kZoomOutIcon, kZoomOutTip}},
+        {&zoom_to_design_, {kZoomToDesignIcon, kZoomToDesignTip}},
+    };
+    for (const auto& [button, item] : buttons) {
+        if (button->GetHwnd()) {
+            // Without its icon a button keeps its caption.
+            button->SetIcon(item.first);
+            tooltip_.AddToolFromResource(button->GetHwnd(), item.second);
+        }
+    }
+    if (const HWND fit = zoom_to_fit_.GetHwnd()) {
+        CQB_ControlButton::set_icon(fit, &icon_, &icon_id_, kZoomToFitIcon, nullptr);
+        tooltip_.AddToolFromResource(fit, kZoomToFitTip);
+    }
 }
 
 void Window::SetUpAnchors() {
@@ -583,6 +607,9 @@ void Window::OnMirrorChanged(bool redraw) {
 
 void Window::OnModelChanged() {
     EndJog();
+    if (driver != nullptr) {
+        driver->MarkCutSettingsChanged();
+    }
     if (preview_.GetHwnd()) {
         preview_.ChooseRenderer();
         preview_.Update(CQB_VemoControlCutPreview::kUpdateLayout |
@@ -612,6 +639,43 @@ void Window::ZoomToFit() {
 
 void Window::ZoomToDesign() {
     preview_.ZoomToObjects(false);
+}
+
+// ---- Area test ---------------------------------------------------------------------------------
+
+bool Window::RunAreaTest() {
+    if (!StoreValues() || jobs_ == nullptr) {
+        return false;
+    }
+    if (CQB_VemoCutterSettings* m = device_ != nullptr ? device_->GetModelSettings() : nullptr) {
+        m->cut_document = document_;
+        m->cut_job_list = jobs_;
+    }
+    tarnix::geometry::Box bounds;
+    if (!jobs_->GetBounds(bounds)) {
+        return false;
+    }
+    static constexpr std::pair<double, const wchar_t*> kUnits[] = {
+        {1.0, L"inch"}, {25.4, L"mm"}, {2.54, L"cm"}};
+    const std::int32_t units = document_ != nullptr ? document_->units : 0;
+    const auto& [factor, name] = kUnits[units >= 0 && units <= 2 ? units : 0];
+    CQB_WString caption;
+    CQB_WString format;
+    CQB_WString text;
+    caption.LoadResource(kAreaTestCaption);
+    format.LoadResource(kAreaTestText);
+    text.Format(format.c_str(), (bounds.x2 - bounds.x1) * factor, (bounds.y2 - bounds.y1) * factor,
+                name);
+    const int answer =
+        MessageBoxW(GetHwnd(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONINFORMATION);
+    return OnAreaTestAnswer(answer);
+}
+
+bool Window::OnAreaTestAnswer(int answer) {
+    if (answer != IDOK || device_ == nullptr) {
+        return false;
+    }
+    return device_->AreaTest(device_->GetModelSettings());
 }
 
 void Window::OnScrollBarMoved() {

@@ -81,6 +81,18 @@ public:
     static constexpr unsigned kRefit = 0x2;
     static constexpr double kZoomStep = 0.1;
     static constexpr double kMinimumZoom = 0.1;
+    // Icons of the zoom buttons and the fit toggle, and their tooltip texts.
+    static constexpr unsigned kZoomInIcon = 487;
+    static constexpr unsigned kZoomOutIcon = 488;
+    static constexpr unsigned kZoomToDesignIcon = 489;
+    static constexpr unsigned kZoomToFitIcon = 486;
+    static constexpr unsigned kZoomInTip = 9300;
+    static constexpr unsigned kZoomOutTip = 9301;
+    static constexpr unsigned kZoomToDesignTip = 9302;
+    static constexpr unsigned kZoomToFitTip = 9303;
+    // The area test's question.
+    static constexpr unsigned kAreaTestCaption = 1279;
+    static constexpr unsigned kAreaTestText = 1280;
 
     CQB_VemoCutSettings2Dialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
                                CQB_VemoCutJobList* jobs, CQB_VemoDevice* device);
@@ -114,9 +126,10 @@ public:
     virtual void OnCutOrder();
     virtual void OnLaserCutPreview();
     virtual void OnOriginPickToggle();
-    // No control issues it.
-    virtual bool RunAreaTest() { return false; }
-    virtual void OnAreaTestAnswer(int answer) {}
+    // No control of this window issues it: asks with the design's size, then lets the device
+    // move over the area. False when the values are refused or the question is cancelled.
+    virtual bool RunAreaTest();
+    virtual bool OnAreaTestAnswer(int answer);
     virtual void ZoomIn();
     virtual void ZoomOut();
     virtual void ZoomToDesign();
@@ -165,6 +178,7 @@ public:
     CQB_ControlScrollView& GetScrollView() { return scroll_view_; }
     CQB_ControlScrollBar& GetVerticalBar() { return vertical_bar_; }
     CQB_ControlScrollBar& GetHorizontalBar() { return horizontal_bar_; }
+    const CQB_ToolTip& GetToolTip() const { return tooltip_; }
     CQB_VemoControlBladeMoverHpgl* GetJogPad() const { return jog_pad_.get(); }
     CQB_Control& GetButton(Item item);
     CQB_VemoDevice* GetDevice() const { return device_; }
@@ -200,6 +214,10 @@ protected:
     CQB_ControlButton zoom_out_;
     CQB_ControlButton zoom_to_design_;
     CQB_ControlCheckBox zoom_to_fit_;
+    CQB_ToolTip tooltip_;
+    // The fit toggle's icon (a check box keeps none of its own).
+    ::win::HICON icon_ = nullptr;
+    unsigned icon_id_ = 0;
     CQB_VemoDevice* device_;
     CQB_VemoDocument* document_;
     CQB_VemoCutJobList* jobs_;
@@ -218,4 +236,5 @@ private:
     // With tiled cutting on, whether any tile of the page is switched on.
     bool any_tile_to_cut() const;
     std::uint32_t feature_word(int which) const;
+    void set_up_zoom_buttons();
 };

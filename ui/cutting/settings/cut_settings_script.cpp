@@ -114,6 +114,14 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
     out << "shown jog-pad " << (pad != nullptr && pad->GetHwnd() && pad->IsVisible() ? 1 : 0)
         << "\n";
     out << "jog-keys " << (window.HasHotKeys() ? 1 : 0) << "\n";
+    out << "zoom-icons";
+    for (W::Item item : {W::kZoomIn, W::kZoomOut, W::kZoomToDesign, W::kZoomToFit}) {
+        const ::win::HWND button = ::win::GetDlgItem(window.GetHwnd(), item);
+        const bool icon =
+            button && ::win::SendMessageW(button, ::win::BM_GETIMAGE, ::win::IMAGE_ICON, 0) != 0;
+        out << " " << (icon ? 1 : 0);
+    }
+    out << " tips " << (window.GetToolTip().GetHwnd() ? 1 : 0) << "\n";
     out << "tabs " << window.GetPanes().size() << "\n";
     if (CQB_VemoCutSettings2Pane_General4* pane = window.GetGeneralPane()) {
         out << "cut-modes " << entries(pane->CutModeList()) << "\n";

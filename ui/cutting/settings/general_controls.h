@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cutting/links/device_port.h"
@@ -21,6 +22,9 @@ class CQB_LocalNetworkServer;
 
 namespace tarnix::ui {
 struct FoundPortMailbox;
+// Whether a Bluetooth LE device's advertised name is one of the model's: it begins with the
+// model's name, ASCII case ignored; a model without a name takes every device.
+bool BluetoothLeNameBelongsToModel(const std::wstring& model, const std::wstring& device);
 }
 
 class CQB_VemoCutSettingsGeneralControls4 : public CQB_VemoCutSettingsMaterialControls4 {

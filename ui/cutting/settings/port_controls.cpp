@@ -1,6 +1,9 @@
 // The port half of the general cut controls: connection types, one port list per type filled by
 // the scans and the discovery, the stored choice and the connection test.
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -212,9 +215,9 @@ void Controls::ScanPorts(std::int32_t type, bool force) {
             FillComPortNames(list);
             break;
         case pk::kParallel:
-            // No parallel port describes itself here: the numbers stand alone.
             list.Clear();
             add_numbered(list, pk::kParallel, kNumberedPorts);
+            FillParallelPortNames(list);
             break;
         case pk::kPrinter:
             list.Clear();
@@ -387,16 +390,14 @@ bool Controls::OnSocketMessage(::win::MSG* msg) {
 
 namespace {
 
-// Registers `owner` with a scanner whose found devices go to the mailbox; the filter, when set,
-// lists every device.
-template <typename Scanner>
+// Registers `owner` with a scanner whose found devices go to the mailbox; `filter` (none lists
+// every device) runs on the scanner's thread, so it holds only its own copies.
+template <typename Scanner, typename Info = typename std::remove_cvref_t<
+                                decltype(*std::declval<Scanner&>().FindDevice({}))>>
 void register_with(Scanner* scanner, void* owner, std::shared_ptr<tarnix::ui::FoundPortMailbox> box,
-                   bool with_filter) {
-    using Info = std::remove_cvref_t<decltype(*scanner->FindDevice({}))>;
+                   std::function<bool(const Info&)> filter) {
     typename Scanner::Callbacks callbacks;
-    if (with_filter) {
-        callbacks.filter = [](const Info&) { return true; };
-    }
+    callbacks.filter = std::move(filter);
     callbacks.found = [box = std::move(box)](const Info& device) {
         if (box) {
             box->deliver(device.NewDevicePort());
@@ -407,18 +408,36 @@ void register_with(Scanner* scanner, void* owner, std::shared_ptr<tarnix::ui::Fo
 
 }  // namespace
 
+bool tarnix::ui::BluetoothLeNameBelongsToModel(const std::wstring& model,
+                                               const std::wstring& device) {
+    if (model.empty()) {
+        return true;
+    }
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+    return device.size() >= model.size() &&
+           std::equal(model.begin(), model.end(), device.begin(),
+                      [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
+}
+
 void Controls::register_bluetooth() {
     if (!bluetooth_registered_) {
         bluetooth_registered_ = true;
-        register_with(GetBluetoothScanner(), this, mailbox_, true);
+        register_with(GetBluetoothScanner(), this, mailbox_,
+                      std::function<bool(const CQB_BluetoothDeviceInfo&)>(
+                          [](const CQB_BluetoothDeviceInfo&) { return true; }));
     }
 }
 
 void Controls::register_bluetooth_le() {
-    if (!bluetooth_le_registered_) {
-        bluetooth_le_registered_ = true;
-        register_with(GetBluetoothLeScanner(), this, mailbox_, false);
-    }
+    // Registered again on every scan: the filter keeps the name of the model shown now.
+    bluetooth_le_registered_ = true;
+    const CQB_VemoCutterSettings* m = model_settings();
+    std::wstring model = m != nullptr ? m->GetModelName().ToStdWString() : std::wstring();
+    register_with(GetBluetoothLeScanner(), this, mailbox_,
+                  std::function<bool(const CQB_BluetoothLeDeviceInfo&)>(
+                      [model = std::move(model)](const CQB_BluetoothLeDeviceInfo& device) {
+                          return tarnix::ui::BluetoothLeNameBelongsToModel(model, device.name.ToStdWString());
+                      }));
 }
 
 void Controls::TakeFoundPorts() {
