@@ -2,6 +2,7 @@
 #include "core/draw/thin_stroke.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -117,6 +118,25 @@ struct Raster {
     }
 };
 
+constexpr std::size_t kMostMerged = 8;
+constexpr double kMergeDistance = 0.25;
+
+// Whether the segment from a to b passes within the merge distance of q, between its ends.
+bool passes_near(StrokePoint a, StrokePoint b, StrokePoint q) {
+    const double vx = b.x - a.x;
+    const double vy = b.y - a.y;
+    const double wx = q.x - a.x;
+    const double wy = q.y - a.y;
+    const double length2 = vx * vx + vy * vy;
+    if (length2 == 0) {
+        return wx * wx + wy * wy <= kMergeDistance * kMergeDistance;
+    }
+    const double along = vx * wx + vy * wy;
+    const double across = vx * wy - vy * wx;
+    return along >= 0 && along <= length2 &&
+           across * across <= kMergeDistance * kMergeDistance * length2;
+}
+
 unsigned channel(double value) {
     return static_cast<unsigned>(std::clamp(value, 0.0, 1.0) * 255 + 0.5);
 }
@@ -204,14 +224,42 @@ bool stroke_thin_polyline(cairo_t* cr, std::span<const StrokePoint> points, bool
         include(p);
         drawn = p;
     };
+    // Points are merged while the line from the last point drawn passes within a quarter pixel
+    // of each (a few at most): a dense outline then costs its pixels rather than its points.
+    std::array<StrokePoint, kMostMerged> merged;
+    std::size_t merged_count = 0;
+    StrokePoint pending{};
+    bool has_pending = false;
+    auto finite = [](StrokePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     for (std::size_t i = 1; i < points.size(); ++i) {
         const StrokePoint p = device(points[i]);
-        // Closer than half a pixel to the last point drawn: merged, unless it ends the line.
-        if (std::fabs(p.x - drawn.x) < 0.5 && std::fabs(p.y - drawn.y) < 0.5 &&
-            i + 1 < points.size()) {
+        if (!finite(p) || !finite(drawn)) {
+            if (has_pending) {
+                draw_to(pending);
+            }
+            has_pending = false;
+            merged_count = 0;
+            drawn = p;
             continue;
         }
-        draw_to(p);
+        if (!has_pending) {
+            pending = p;
+            has_pending = true;
+            continue;
+        }
+        if (merged_count < merged.size() && passes_near(drawn, p, pending) &&
+            std::all_of(merged.begin(), merged.begin() + merged_count,
+                        [&](StrokePoint q) { return passes_near(drawn, p, q); })) {
+            merged[merged_count++] = pending;
+            pending = p;
+            continue;
+        }
+        draw_to(pending);
+        merged_count = 0;
+        pending = p;
+    }
+    if (has_pending) {
+        draw_to(pending);
     }
     if (closed) {
         draw_to(start);

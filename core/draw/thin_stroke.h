@@ -21,9 +21,10 @@ inline constexpr double kMostThinStrokePixels = 16;
 // Strokes the polyline (user space of `cr`, through its current matrix and clip extents)
 // `width` user units wide into the 32-bit image target of `cr`, in `red`, `green`, `blue` at
 // `alpha` (0 to 1). Each pixel step along a segment's major axis covers the pixels its
-// cross-section overlaps, in proportion; points less than half a pixel from the last one drawn
-// are merged; joins and caps are left out. Nothing is drawn and false is answered when the
-// target is no 32-bit image or the stroke is wider than `kMostThinStrokePixels`.
+// cross-section overlaps, in proportion; a point the line passes within a quarter pixel of is
+// merged into it; joins and caps are left out. Non-finite points break the line. Nothing is
+// drawn and false is answered when the target is no 32-bit image or the stroke is wider than
+// `kMostThinStrokePixels`.
 bool stroke_thin_polyline(cairo_t* cr, std::span<const StrokePoint> points, bool closed,
                           double width, double red, double green, double blue, double alpha);
 
