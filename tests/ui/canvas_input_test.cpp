@@ -251,9 +251,9 @@ TEST_F(CanvasInput, LettersSwitchToolsThroughTheMainWindow) {
         std::vector<std::string> chosen;
     };
     for (const Case& c :
-         {Case{0, L"vahptz", {"SelectTool 0", "SelectTool 1", "SelectTool 8", "SelectTool 9",
-                              "SelectTool 2", "SelectTool 6"}},
-          Case{0, L"VAHbx", {}}, Case{2, L"vahptz", {}}, Case{29, L"v", {}},
+         {Case{0, L"vahptzw", {"SelectTool 0", "SelectTool 1", "SelectTool 8", "SelectTool 9",
+                               "SelectTool 2", "SelectTool 6", "SelectTool 24"}},
+          Case{0, L"VAHWbx", {}}, Case{2, L"vahptzw", {}}, Case{29, L"v", {}},
           Case{9, L"v", {"SelectTool 0"}}}) {
         choose(c.document_tool);
         h().focus();

@@ -3,6 +3,7 @@
 // and a placed shape that was deleted or undone before its options changed.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -12,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include "core/draw/draw_context.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
@@ -345,6 +350,65 @@ TEST_F(ShapeTools, ASlowingSpiralStopsAtItsCap) {
     EXPECT_GT(std::hypot(points.back().x - 1, points.back().y - 1), 6 - 0.01)
         << "the spiral reaches the pointer";
     release({7, 1});
+}
+
+// Darkness (255 - green) summed over the client rectangle of a surface.
+long ink_in(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, surface, -x0, -y0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    long sum = 0;
+    const unsigned char* data = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    for (int y = 0; y < y1 - y0; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < x1 - x0; ++x) {
+            sum += 255 - static_cast<long>((row[x] >> 8) & 0xFF);
+        }
+    }
+    cairo_surface_destroy(copy);
+    return sum;
+}
+
+// A long spiral's feedback is walked pixel by pixel, not stroked by cairo; it still shows the
+// picture cairo's stroke of the same outline gives.
+TEST_F(ShapeTools, ALongSpiralsFeedbackShowsItsStroke) {
+    auto& spiral = GetAppSettings().spiral_tool_values;
+    spiral.values[0] = 10;
+    spiral.values[1] = 0.1;
+    press(kSpiral, {4, 4});
+    move({5, 4});
+    move({6, 4});
+    CQB_VemoObjectShape* shape = tool().GetShapeInProgress();
+    ASSERT_TRUE(shape);
+    ASSERT_GT(shape->path_list.subPaths[0]->nodes.size(), 2048u) << "a long outline";
+    CQB_DrawContext& screen = canvas().screenBuffer;
+    ASSERT_TRUE(screen.cr);
+    CQB_DrawContext expected;
+    ASSERT_TRUE(expected.CreateSurface(screen.Width(), screen.Height(), 1));
+    canvas().documentLayer.DrawOnto(nullptr, expected, nullptr);
+    cairo_save(expected.cr);
+    canvas().ApplyViewTransform(expected);
+    shape->Draw(expected, DRAW_STROKE | DRAW_GIVEN_STROKE, nullptr, nullptr);
+    cairo_restore(expected.cr);
+    const POINT low = client(4 - 2.1, 4 - 2.1);
+    const POINT high = client(4 + 2.1, 4 + 2.1);
+    const int x0 = std::max(0, static_cast<int>(std::min(low.x, high.x)));
+    const int y0 = std::max(0, static_cast<int>(std::min(low.y, high.y)));
+    const int x1 = std::min(screen.Width(), static_cast<int>(std::max(low.x, high.x)));
+    const int y1 = std::min(screen.Height(), static_cast<int>(std::max(low.y, high.y)));
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(y0, y1);
+    const long background = ink_in(canvas().documentLayer.surface, x0, y0, x1, y1);
+    const double reference =
+        static_cast<double>(ink_in(expected.surface, x0, y0, x1, y1) - background);
+    const double drawn = static_cast<double>(ink_in(screen.surface, x0, y0, x1, y1) - background);
+    EXPECT_GT(reference, 0);
+    EXPECT_NEAR(drawn, reference, reference * 0.08);
+    release({6, 4});
 }
 
 // The distance from a point to a polyline's segments i0 to i1.

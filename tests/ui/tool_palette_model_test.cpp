@@ -55,7 +55,7 @@ TEST(ToolPaletteModel, RowsInPaletteOrderWithTheirIdsAndEntries) {
         {B::kNode, 41, 1695, 336, 1, 1, 268},       {B::kType, 59, 1078, 337, 4, 2, 271},
         {B::kDraw, 82, 1081, 341, 1, 9, 324},       {B::kFreehand, 99, 1087, 839, 1, 14, 661},
         {B::kBrush, 117, 1085, 840, 1, 16, 658},    {B::kEraser, 134, 1088, 842, 1, 17, 660},
-        {B::kShapes, 152, 1090, 845, 7, 21, 821},   {B::kEyeDropper, 175, 1082, 838, 1, 13, 495},
+        {B::kShapes, 152, 1090, 845, 8, 21, 821},   {B::kEyeDropper, 175, 1082, 838, 1, 13, 495},
         {B::kGradient, 192, 1940, 843, 1, 18, 819}, {B::kKnife, 215, 1083, 835, 2, 11, 662},
         {B::kDistort, 232, 1091, 833, 1, 10, 818},  {B::kStencilBridge, 250, 1092, 872, 1, 28, 844},
         {B::kZoom, 268, 1694, 338, 1, 6, 295},      {B::kRuler, 286, 1084, 844, 1, 19, 664},
@@ -89,7 +89,7 @@ TEST(ToolPaletteModel, FlyoutEntriesInOrder) {
         {B::kKnife, {{11, 662, 834}, {20, 659, 854}}},
         {B::kShapes,
          {{21, 821, 818}, {26, 822, 819}, {22, 817, 820}, {25, 824, 821}, {27, 820, 822},
-          {23, 823, 823}, {30, 884, 385}}},
+          {23, 823, 823}, {30, 884, 385}, {24, 825, 824}}},
     };
     for (const Case& c : cases) {
         const auto entries = tool_palette_row(c.button).entries;

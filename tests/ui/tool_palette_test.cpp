@@ -320,7 +320,7 @@ TEST_F(ToolPalette, TheFlyoutMarksTheCurrentToolsRow) {
     window_->SelectTool(25, false);  // triangle, the fourth row
     ui_.click(hwnd(B::kShapes), {5, 5}, platform::MouseButton::Right);
     HDC display = button(B::kShapes).Flyout()->DisplayCanvas();
-    ASSERT_EQ(button(B::kShapes).Flyout()->Height(), 7 * 28);
+    ASSERT_EQ(button(B::kShapes).Flyout()->Height(), 8 * 28);
     ASSERT_TRUE(display);
     const int mid = 3 * 28 + 14;
     EXPECT_EQ(GetPixel(display, 3, mid), RGB(0, 0, 0));

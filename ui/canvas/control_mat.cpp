@@ -543,6 +543,9 @@ bool CQB_VemoControlMatUI::OnChar(const MSG& message) {
         case L'v':
             chosen = 0;
             break;
+        case L'w':
+            chosen = 24;
+            break;
         case L'z':
             chosen = 6;
             break;

@@ -37,6 +37,39 @@ void add_point(CQB_VemoSubPath& outline, double x, double y) {
     }
 }
 
+// sin and cos of an angle that turns by a fixed step, by rotation rather than a library call
+// per point (a 50-turn spiral has tens of thousands); recomputed exactly every few hundred
+// steps so that rounding cannot build up.
+class TurningAngle {
+public:
+    TurningAngle(double start, double step)
+        : start_(start), step_(step), step_sin_(std::sin(step)), step_cos_(std::cos(step)) {
+        sync();
+    }
+    double sin() const { return sin_; }
+    double cos() const { return cos_; }
+    void turn() {
+        if (++count_ % kResync == 0) {
+            sync();
+            return;
+        }
+        const double s = sin_ * step_cos_ + cos_ * step_sin_;
+        cos_ = cos_ * step_cos_ - sin_ * step_sin_;
+        sin_ = s;
+    }
+
+private:
+    static constexpr long kResync = 256;
+    void sync() {
+        const double angle = start_ + static_cast<double>(count_) * step_;
+        sin_ = std::sin(angle);
+        cos_ = std::cos(angle);
+    }
+    double start_, step_, step_sin_, step_cos_;
+    double sin_ = 0, cos_ = 1;
+    long count_ = 0;
+};
+
 // Corners at equal steps of `step` radians from +x, every one on radius(i).
 template <typename Radius>
 void add_corners(CQB_VemoPathList& paths, int count, double step, Radius radius) {
@@ -139,17 +172,18 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
     const double turn = (params.clockwise ? -1 : 1) * std::numbers::pi / 180;
     double r = 0;
     double dr = radius / steps;
+    TurningAngle angle(theta, turn);
     auto outline = std::make_unique<CQB_VemoSubPath>();
     if (params.divergence == 1) {
         outline->nodes.reserve(static_cast<std::size_t>(std::min<double>(steps, cap)) + 1);
         for (int i = 0; i < steps && i < cap; ++i) {
-            const double x = cx + r * std::sin(theta);
-            const double y = cy + r * std::cos(theta);
+            const double x = cx + r * angle.sin();
+            const double y = cy + r * angle.cos();
             r += dr;
             if (r >= inner) {
                 add_point(*outline, x, y);
             }
-            theta += turn;
+            angle.turn();
             built.steps = i + 1;
         }
     } else {
@@ -157,8 +191,8 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
         // Relative to the radius, so that a slowing spiral still reaches it within the cap.
         const double floor = radius / cap;
         for (int n = 0; n < cap;) {
-            const double x = cx + r * std::sin(theta);
-            const double y = cy + r * std::cos(theta);
+            const double x = cx + r * angle.sin();
+            const double y = cy + r * angle.cos();
             const bool beyond = r > radius;
             r += dr;
             dr = std::max(dr + n * k, floor);
@@ -166,13 +200,25 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
             if (r >= inner) {
                 add_point(*outline, x, y);
             }
-            theta += turn;
+            angle.turn();
             built.steps = n;
             if (beyond) {
                 break;
             }
         }
         built.rotation = built.steps % 360;
+        // Turned here, as an object's rotation turns (row vectors), rather than through the
+        // object's transform: a slowing spiral has tens of thousands of points at every move.
+        const double a = built.rotation * std::numbers::pi / 180;
+        const double c = std::cos(a);
+        const double s = std::sin(a);
+        for (const auto& node : outline->nodes) {
+            const double dx = node->x - cx;
+            const double dy = node->y - cy;
+            node->x = node->x0 = cx + c * dx + s * dy;
+            node->y = node->y0 = cy - s * dx + c * dy;
+        }
+        outline->RefreshBounds();
     }
     if (!outline->nodes.empty()) {
         paths.AddSubPath(std::move(outline));

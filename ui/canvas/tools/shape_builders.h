@@ -39,7 +39,8 @@ struct SpiralParams {
 };
 SpiralParams spiral_params(const CQB_AppSettings& settings);
 struct SpiralBuild {
-    // Points computed (emitted or not) and the turn in degrees the caller gives the result.
+    // Points computed (emitted or not) and the turn in degrees the result was given about the
+    // centre (the step count, for a divergence other than 1).
     int steps = 0;
     int rotation = 0;
 };

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <cairo.h>
 
+#include "core/draw/draw_context.h"
+#include "core/draw/thin_stroke.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
@@ -99,6 +102,47 @@ void fit_first_outline(CQB_VemoObject& shape) {
         outline.RefreshBounds();
         shape.path_list.RefreshBoundsAndNotify();
     }
+}
+
+// A long straight outline (a dense spiral's tens of thousands of points) is stroked by walking
+// its pixels: cairo's stroker takes hundreds of milliseconds over that many crossing segments.
+// Short or curved outlines, dashed or wide strokes go through the object's own drawing.
+bool stroke_long_outline(CQB_DrawContext& screen, CQB_VemoObject& shape) {
+    constexpr std::size_t kLongOutline = 2048;
+    const CQB_VemoPathList* paths = shape.GetEffectivePathList(4);
+    std::size_t count = 0;
+    for (const auto& sub : paths->subPaths) {
+        count += sub->nodes.size();
+    }
+    if (count <= kLongOutline || shape.dash_style != nullptr || !shape.visible) {
+        return false;
+    }
+    for (const auto& sub : paths->subPaths) {
+        if ((sub->attribute & 1) != 0 ||
+            std::any_of(sub->nodes.begin(), sub->nodes.end(),
+                        [](const auto& node) { return node->IsControl(); })) {
+            return false;
+        }
+    }
+    if (shape.stroke_type == kStrokeNone) {
+        return true;
+    }
+    CQB_Color colour;
+    shape.GetStrokeColor(&colour);
+    std::vector<tarnix::core::StrokePoint> points;
+    for (const auto& sub : paths->subPaths) {
+        points.clear();
+        points.reserve(sub->nodes.size());
+        for (const auto& node : sub->nodes) {
+            points.push_back({node->x, node->y});
+        }
+        if (!tarnix::core::stroke_thin_polyline(screen.cr, points, sub->closed, shape.stroke_width,
+                                                colour.red, colour.green, colour.blue,
+                                                shape.stroke_alpha)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void refresh_geometry(CQB_VemoObject& shape) {
@@ -214,7 +258,9 @@ void CQB_VemoToolUI_Shape::UpdateDrag(int px, int py) {
     if (screen.cr) {
         cairo_save(screen.cr);
         canvas->ApplyViewTransform(screen);
-        shape->Draw(screen, kFeedbackDrawMode, nullptr, nullptr);
+        if (!stroke_long_outline(screen, *shape)) {
+            shape->Draw(screen, kFeedbackDrawMode, nullptr, nullptr);
+        }
         cairo_restore(screen.cr);
     }
     drag.currentX = x;
@@ -518,16 +564,9 @@ int CQB_VemoToolUI_ShapeSpiral::BuildSpiral(CQB_VemoObjectShape& shape) {
         kUnitsPerInch * std::hypot(drag.currentX - drag.startX, drag.currentY - drag.startY);
     const double theta =
         std::numbers::pi / 2 - std::atan2(drag.currentY - drag.startY, drag.currentX - drag.startX);
-    const tarnix::ui::SpiralBuild built = tarnix::ui::build_spiral(
-        shape.path_list, cx, cy, radius, theta, tarnix::ui::spiral_params(GetAppSettings()));
-    if (built.rotation != 0) {
-        shape.SetRotationCenter(drag.startX, drag.startY);
-        shape.RotateSkew(built.rotation, built.rotation, 0, 0,
-                         kKeepMatrix | kTransformNoParentBounds);
-        // Baked, so that the next build starts again from page coordinates.
-        shape.ApplyIdentity(2);
-    }
-    return built.steps;
+    return tarnix::ui::build_spiral(shape.path_list, cx, cy, radius, theta,
+                                    tarnix::ui::spiral_params(GetAppSettings()))
+        .steps;
 }
 
 void CQB_VemoToolUI_ShapeSpiral::SetUpShape(CQB_VemoObjectShape& shape) {

@@ -19,7 +19,7 @@ constexpr ToolPaletteEntry kBrush[] = {{16, 658, 0}};
 constexpr ToolPaletteEntry kEraser[] = {{17, 660, 0}};
 constexpr ToolPaletteEntry kShapes[] = {{21, 821, 818}, {26, 822, 819}, {22, 817, 820},
                                         {25, 824, 821}, {27, 820, 822}, {23, 823, 823},
-                                        {30, 884, 385}};
+                                        {30, 884, 385}, {24, 825, 824}};
 constexpr ToolPaletteEntry kEyeDropper[] = {{13, 495, 1201}};
 constexpr ToolPaletteEntry kGradient[] = {{18, 819, 0}};
 constexpr ToolPaletteEntry kKnife[] = {{11, 662, 834}, {20, 659, 854}};
