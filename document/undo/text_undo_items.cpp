@@ -54,6 +54,19 @@ CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObjec
     }
 }
 
+CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added,
+                                                                   int index_in_text)
+    : CQB_UndoActionItem_Vemo(UndoItemKind::kAddGlyph), glyph(added) {
+    if (added == nullptr) {
+        return;
+    }
+    page_id = PageIdOf(added);
+    if (added->parent != nullptr) {
+        object_id = static_cast<std::int32_t>(added->parent->GetId());
+        index = index_in_text;
+    }
+}
+
 CQB_UndoActionItem_Vemo_AddGlyph::~CQB_UndoActionItem_Vemo_AddGlyph() = default;
 
 void CQB_UndoActionItem_Vemo_AddGlyph::ReleaseObject() {
