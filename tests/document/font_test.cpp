@@ -202,7 +202,9 @@ TEST_F(FontTest, ACopyOfAnOpenFileFontTakesItsFaceWithoutTheFile) {
     ClearFontFaces();
     CQB_VemoFont reread;
     reread.Assign(closed_source);
-    EXPECT_EQ(reread.kind, CQB_VemoFont::kKindNone) << "no open face: the file is read again";
+    // No open face: the file is read again, and there is none.
+    EXPECT_TRUE(reread.faceName.IsEmpty());
+    EXPECT_EQ(reread.GetFace(), nullptr);
 }
 
 TEST_F(FontTest, NominalSizeIs96PixelsAtAnyScreenResolution) {
