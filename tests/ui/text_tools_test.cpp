@@ -2,7 +2,9 @@
 // pinned font: the caret point, typing, entering texts of other layouts, the glyph selection,
 // the caret keys and deletion, copying characters, the lent selection tool, text on a path and
 // the purge of empty texts.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,8 +333,10 @@ TEST_F(TextTools, AnotherToolDeletesTheEmptySelectedTextAsOneStep) {
 TEST_F(TextTools, AnEmptyTextOnAPathGivesItsPathBack) {
     for (const bool purge_by_press : {false, true}) {
         const std::string name = purge_by_press ? "straight press" : "another tool";
-        workspace().layer().RemoveAllChildren(true);
         page().selection.Clear();
+        workspace().layer().RemoveAllChildren(true);
+        std::erase_if(page().GetRoot()->children,
+                      [](const auto& child) { return child->kind != kKindLayer; });
         add_line(1, 7, 5, 7);
         CQB_VemoObject* line = add_line(1, 5, 5, 5);
         const std::uint32_t line_id = line->GetId();
@@ -349,19 +353,29 @@ TEST_F(TextTools, AnEmptyTextOnAPathGivesItsPathBack) {
         } else {
             canvas().SetTool(0, true);
         }
-        auto layer_kinds = [&] {
-            std::vector<std::uint32_t> kinds;
-            for (const auto& child : workspace().layer().children) {
-                kinds.push_back(child->kind);
-            }
-            return kinds;
+        // The guide stands where the pair stood (the pair went to the page, not the layer).
+        auto kinds = [&] {
+            std::vector<std::uint32_t> found;
+            std::function<void(const CQB_VemoObject&)> walk = [&](const CQB_VemoObject& o) {
+                for (const auto& child : o.children) {
+                    if (child->kind != kKindLayer) {
+                        found.push_back(child->kind);
+                    }
+                    if (child->kind == kKindLayer) {
+                        walk(*child);
+                    }
+                }
+            };
+            walk(*page().GetRoot());
+            std::sort(found.begin(), found.end());
+            return found;
         };
         const std::vector<std::uint32_t> shapes{kKindShape, kKindShape};
-        EXPECT_EQ(layer_kinds(), shapes) << name;
+        EXPECT_EQ(kinds(), shapes) << name;
         EXPECT_TRUE(texts().empty()) << name;
-        ASSERT_EQ(workspace().layer().children.size(), 2u) << name;
-        CQB_VemoObject* back = workspace().layer().children[1].get();
-        EXPECT_EQ(back->GetId(), line_id) << name;
+        CQB_VemoObject* back = CQB_VemoObject::FindObjectById(page().GetRoot(), line_id);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->kind, kKindShape) << name;
         EXPECT_EQ(back->path_list.subPaths.size(), 1u) << name;
         EXPECT_NEAR(back->bounds.x1, 1 * kUnits, 1e-6) << name;
         EXPECT_NEAR(back->bounds.x2, 5 * kUnits, 1e-6) << name;
@@ -369,11 +383,10 @@ TEST_F(TextTools, AnEmptyTextOnAPathGivesItsPathBack) {
         EXPECT_EQ(workspace().history().back(), "Delete text") << name;
 
         ASSERT_TRUE(workspace().document().GetUndoManager().Undo()) << name;
-        ASSERT_EQ(workspace().layer().children.size(), 2u) << name;
-        EXPECT_EQ(workspace().layer().children[1]->kind, kKindTextOnPath) << name;
+        EXPECT_EQ(kinds(), (std::vector<std::uint32_t>{kKindShape, kKindTextOnPath})) << name;
         EXPECT_EQ(texts().size(), 1u) << name;
         ASSERT_TRUE(workspace().document().GetUndoManager().Redo()) << name;
-        EXPECT_EQ(layer_kinds(), shapes) << name;
+        EXPECT_EQ(kinds(), shapes) << name;
         EXPECT_TRUE(texts().empty()) << name;
     }
 }
