@@ -43,16 +43,10 @@ CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(Kind_t item_k
     : CQB_UndoActionItem_Vemo(item_kind) {}
 
 CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kAddGlyph), glyph(added) {
-    if (added == nullptr) {
-        return;
-    }
-    page_id = PageIdOf(added);
-    if (added->parent != nullptr) {
-        object_id = static_cast<std::int32_t>(added->parent->GetId());
-        index = added->parent->IndexOfChild(added);
-    }
-}
+    : CQB_UndoActionItem_Vemo_AddGlyph(
+          added, added != nullptr && added->parent != nullptr
+                     ? added->parent->IndexOfChild(added)
+                     : -1) {}
 
 CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added,
                                                                    int index_in_text)
