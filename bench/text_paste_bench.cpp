@@ -1,6 +1,7 @@
 // A paste of 1,000 and 10,000 characters into a selected text through the main window's
 // SetSelectedTextString (one undo step, one redraw), against laying the same glyphs out with the
-// text object alone. The paste should stay within twice the plain layout.
+// text object alone. The paste should stay within twice the plain layout. Both warm up first: a
+// cold first run pays for growing the heap, which would weigh on whichever runs first.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,7 +73,11 @@ void BM_PasteThroughWorkspace(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PasteThroughWorkspace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteThroughWorkspace)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MinWarmUpTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LayOutWithTextObject(benchmark::State& state) {
     CQB_VemoFont font;
@@ -96,6 +101,10 @@ void BM_LayOutWithTextObject(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LayOutWithTextObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutWithTextObject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MinWarmUpTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "document/text/text_defaults.h"
 #include "document/text/text_object.h"
 #include "document/text/vertical_text.h"
+#include "document/page/text_path_release.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/text_undo_items.h"
 #include "document/undo/undo_links.h"
@@ -413,8 +414,16 @@ int CQB_VemoPage::AddGlyphs(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> gl
         }
     }
     if (undo != nullptr) {
-        for (CQB_VemoObjectGlyph* glyph : run) {
-            undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>(glyph));
+        // The run stands together in the text; looking each glyph up would make a long paste
+        // quadratic.
+        const int first = text->IndexOfChild(run.front());
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const int at = first + static_cast<int>(i);
+            const bool in_place = first >= 0 && static_cast<std::size_t>(at) < text->children.size() &&
+                                  text->children[static_cast<std::size_t>(at)].get() == run[i];
+            undo->AppendItem(in_place
+                                 ? std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>(run[i], at)
+                                 : std::make_unique<CQB_UndoActionItem_Vemo_AddGlyph>(run[i]));
         }
     }
     return added + static_cast<int>(run.size());
@@ -458,6 +467,11 @@ int CQB_VemoPage::RemoveEmptyContainers(CQB_VemoObject* object, std::uint32_t fl
             sum += RemoveEmptyContainers(child, flags, undo);
         }
         return sum;
+    }
+    // Deleting a text that follows a path would take the path with it.
+    if (object->kind == kKindText && (flags & kEmptyTexts) &&
+        tarnix::document::ReleaseEmptyTextPath(*this, object->parent, undo)) {
+        return 1;
     }
     const bool empty_kind = (object->kind == kKindGroup && (flags & kEmptyGroups)) ||
                             (object->kind == kKindLayer && (flags & kEmptyLayers)) ||
@@ -643,3 +657,44 @@ CQB_VemoObject* CQB_VemoPage::SelectNextObject(int direction) {
     selection.Add(found, false, true);
     return found;
 }
+
+namespace tarnix::document {
+
+bool ReleaseEmptyTextPath(CQB_VemoPage& page, CQB_VemoObject* pair, UndoAction* undo) {
+    if (pair == nullptr || pair->kind != kKindTextOnPath || pair->parent == nullptr ||
+        pair->children.size() != 2) {
+        return false;
+    }
+    const auto text_at = std::find_if(pair->children.begin(), pair->children.end(),
+                                      [](const auto& child) { return child->kind == kKindText; });
+    if (text_at == pair->children.end() || !(*text_at)->children.empty()) {
+        return false;
+    }
+    const CQB_VemoObject& guide = *pair->children[text_at == pair->children.begin() ? 1 : 0];
+    // The guide's copy keeps its id, so undo, which removes the copy before it puts the pair
+    // back, finds the one object of that id.
+    std::unique_ptr<CQB_VemoObject> copy = guide.Duplicate(kCopyId | kCopyGeometry, 0xFFFF);
+    if (copy == nullptr) {
+        return false;
+    }
+    CQB_VemoObject* container = pair->parent;
+    const int index = container->IndexOfChild(pair);
+    page.selection.Remove(pair);
+    std::unique_ptr<CQB_UndoActionItem_Vemo_DeleteLayer> item;
+    if (undo != nullptr) {
+        item = std::make_unique<CQB_UndoActionItem_Vemo_DeleteLayer>(pair, container, index);
+    }
+    std::unique_ptr<CQB_VemoObject> gone = container->TakeChild(pair);
+    CQB_VemoObject* shape = copy.get();
+    copy->SetPage(&page);
+    container->AdoptChild(std::move(copy), index);
+    if (item) {
+        item->kept = std::move(gone);
+        undo->AppendItem(std::move(item));
+        undo->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(shape));
+    }
+    ++g_change_counter;
+    return true;
+}
+
+}  // namespace tarnix::document

@@ -40,6 +40,37 @@ void set_font_text(CQB_WString* out, const char* text) {
     }
 }
 
+void take_face_record(CQB_VemoFont& font, FT_FaceRec_* face) {
+    set_font_text(&font.faceName, face->family_name);
+    if (face->style_name && face->style_name[0]) {
+        CQB_WString style;
+        set_font_text(&style, face->style_name);
+        font.faceName.Append(L" ");
+        font.faceName.AppendString(style);
+    }
+    font.unitsPerEm = face->units_per_EM;
+    font.ascender = face->ascender;
+    font.descender = face->descender;
+    font.lineHeight = face->height;
+}
+
+// The file font of `source` into `font`, as CreateFromFile of its path gives it.
+void take_file_of(CQB_VemoFont& font, const CQB_VemoFont& source) {
+    // A source whose face is open and cached was read from its file already: copying what it
+    // read spares a file check and a face search for every glyph of a long paste.
+    const std::shared_ptr<CQB_VemoFontFace>& open = source.faceLink;
+    if (!open || !open->inCache || !open->face || open->faceIndex != 0 ||
+        open->filePath.Text() != source.filePath.Text()) {
+        font.CreateFromFile(source.filePath);
+        return;
+    }
+    font.ResetFile();
+    font.kind = CQB_VemoFont::kKindFile;
+    font.filePath.Assign(source.filePath);
+    font.singleLine = wcscasecmp(font.filePath.GetExtension().c_str(), L"opf") == 0 ? 1 : 0;
+    take_face_record(font, open->face);
+}
+
 }  // namespace
 
 CQB_VemoFont::CQB_VemoFont() {
@@ -112,7 +143,7 @@ CQB_VemoFont& CQB_VemoFont::Assign(const CQB_VemoFont& source) {
     }
     postScriptName.Assign(source.postScriptName);
     if (source.kind == kKindFile) {
-        CreateFromFile(source.filePath);
+        take_file_of(*this, source);
     } else {
         ResetFile();
         delete_handle();
@@ -136,7 +167,7 @@ bool CQB_VemoFont::AssignWithSize(const CQB_VemoFont& source, int sizePx) {
     }
     postScriptName.Assign(source.postScriptName);
     if (source.kind == kKindFile) {
-        CreateFromFile(source.filePath);
+        take_file_of(*this, source);
     } else {
         size = sizePx > 0 ? sizePx : source.size;
         ResetFile();
@@ -284,18 +315,7 @@ bool CQB_VemoFont::CreateFromFile(const CQB_FilePath& path) {
     if (!entry || !entry->face) {
         return false;
     }
-    const FT_Face face = entry->face;
-    set_font_text(&faceName, face->family_name);
-    if (face->style_name && face->style_name[0]) {
-        CQB_WString style;
-        set_font_text(&style, face->style_name);
-        faceName.Append(L" ");
-        faceName.AppendString(style);
-    }
-    unitsPerEm = face->units_per_EM;
-    ascender = face->ascender;
-    descender = face->descender;
-    lineHeight = face->height;
+    take_face_record(*this, entry->face);
     return true;
 }
 

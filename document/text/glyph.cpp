@@ -154,6 +154,9 @@ bool CQB_VemoObjectGlyph::LoadOutline(const CQB_VemoGlyphRequest& request) {
     if (!request.font) {
         return false;
     }
+    // Opening the source's face first lets the copy take what it read instead of going back to
+    // the file for every glyph.
+    request.font->GetFace();
     font.AssignWithSize(*request.font, static_cast<int>(em));
 
     tarnix::document::OutlineMetrics metrics;

@@ -43,6 +43,13 @@ CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(Kind_t item_k
     : CQB_UndoActionItem_Vemo(item_kind) {}
 
 CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added)
+    : CQB_UndoActionItem_Vemo_AddGlyph(
+          added, added != nullptr && added->parent != nullptr
+                     ? added->parent->IndexOfChild(added)
+                     : -1) {}
+
+CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added,
+                                                                   int index_in_text)
     : CQB_UndoActionItem_Vemo(UndoItemKind::kAddGlyph), glyph(added) {
     if (added == nullptr) {
         return;
@@ -50,7 +57,7 @@ CQB_UndoActionItem_Vemo_AddGlyph::CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObjec
     page_id = PageIdOf(added);
     if (added->parent != nullptr) {
         object_id = static_cast<std::int32_t>(added->parent->GetId());
-        index = added->parent->IndexOfChild(added);
+        index = index_in_text;
     }
 }
 

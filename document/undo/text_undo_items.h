@@ -19,6 +19,9 @@ public:
     CQB_UndoActionItem_Vemo_AddGlyph();
     // Made once the glyph hangs in its text.
     explicit CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added);
+    // The same with the glyph's place in its text already known (a long run need not look each
+    // one up).
+    CQB_UndoActionItem_Vemo_AddGlyph(CQB_VemoObject* added, int index_in_text);
     ~CQB_UndoActionItem_Vemo_AddGlyph() override;
 
     void Undo(CQB_VemoDocument& document, Pass& pass) override { remove(document, pass); }

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,45 @@ TEST_F(FontTest, AssignCopiesAndResetsToTheNominalSize) {
     EXPECT_EQ(file_copy.kind, CQB_VemoFont::kKindFile);
     EXPECT_EQ(file_copy.size, 96);
     EXPECT_STREQ(file_copy.faceName.c_str(), L"DejaVu Serif Book");
+}
+
+// A copy of a file font whose face is open takes what the face holds instead of going back to
+// the file (a long paste copies the font into every glyph); without an open face it reads the
+// file again, so a file gone by then gives no font.
+TEST_F(FontTest, ACopyOfAnOpenFileFontTakesItsFaceWithoutTheFile) {
+    const std::string folder = testing::TempDir() + "font_copy_" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    const std::string copied = folder + "/Kept.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", copied,
+                               std::filesystem::copy_options::overwrite_existing);
+    CQB_FilePath path;
+    path.SetPath(std::wstring(copied.begin(), copied.end()).c_str());
+    CQB_VemoFont open_source;
+    CQB_VemoFont closed_source;
+    ASSERT_TRUE(open_source.CreateFromFile(path));
+    ASSERT_TRUE(closed_source.CreateFromFile(path));
+    ASSERT_NE(open_source.GetFace(), nullptr);
+    std::filesystem::remove_all(folder);
+
+    CQB_VemoFont copy;
+    copy.AssignWithSize(open_source, 48);
+    EXPECT_EQ(copy.kind, CQB_VemoFont::kKindFile);
+    EXPECT_STREQ(copy.faceName.c_str(), L"DejaVu Serif Book");
+    EXPECT_EQ(copy.filePath.Text(), path.Text());
+    EXPECT_EQ(copy.unitsPerEm, open_source.unitsPerEm);
+    EXPECT_EQ(copy.ascender, open_source.ascender);
+    EXPECT_EQ(copy.descender, open_source.descender);
+    EXPECT_EQ(copy.lineHeight, open_source.lineHeight);
+    EXPECT_EQ(copy.singleLine, 0);
+    EXPECT_NE(copy.GetFace(), nullptr) << "the cached face still serves the copy";
+
+    ClearFontFaces();
+    CQB_VemoFont reread;
+    reread.Assign(closed_source);
+    // No open face: the file is read again, and there is none.
+    EXPECT_TRUE(reread.faceName.IsEmpty());
+    EXPECT_EQ(reread.GetFace(), nullptr);
 }
 
 TEST_F(FontTest, NominalSizeIs96PixelsAtAnyScreenResolution) {

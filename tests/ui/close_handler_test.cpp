@@ -14,6 +14,8 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
 #include "platform/sys/files.h"
 #include "platform/sys/prefs_store.h"
 #include "platform/win/menu.h"
@@ -231,17 +233,24 @@ TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {
     add_document(L"/p/Second.plyx5");
     add_document(L"");
     ASSERT_TRUE(open());
+    // The favourite fonts go under the list the next start marks them from, by name.
+    CQB_VemoFontCache fonts;
+    CQB_VemoFontCache* const published = g_font_lists;
+    g_font_lists = &fonts;
+    CQB_VemoFont favourite;
+    ASSERT_TRUE(
+        favourite.CreateFromFile(CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
+    fonts.AddUserFont(&favourite);
     window_->AddRecentProject(CQB_FilePath(L"/p/First.plyx5"));
     window_->AddRecentProject(CQB_FilePath(L"/p/Second.plyx5"));
     platform::set_prefs_save_hook(record_stage);
     save_stages().clear();
     window_->CloseMainWindow(true);
+    g_font_lists = published;
 
     EXPECT_FALSE(settings.recover_crash);
-    ASSERT_EQ(settings.open_document_paths.size(), 3u);
-    EXPECT_EQ(std::wstring(settings.open_document_paths[0]->c_str()), L"/p/First.plyx5");
-    EXPECT_EQ(std::wstring(settings.open_document_paths[1]->c_str()), L"/p/Second.plyx5");
-    EXPECT_EQ(std::wstring(settings.open_document_paths[2]->c_str()), L"");
+    ASSERT_EQ(settings.open_document_paths.size(), 1u);
+    EXPECT_EQ(std::wstring(settings.open_document_paths[0]->c_str()), L"DejaVu Serif Book");
     EXPECT_TRUE(platform::is_regular_file(prefs_file("ColorPicker.dat")));
     // The settings file is replaced whole: written aside, then renamed over the old one.
     const std::vector<platform::PrefsSaveStage> expected = {
@@ -251,7 +260,8 @@ TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {
     CQB_AppSettings loaded;
     ASSERT_TRUE(LoadAppSettings(loaded));
     EXPECT_FALSE(loaded.recover_crash);
-    EXPECT_EQ(loaded.open_document_paths.size(), 3u);
+    ASSERT_EQ(loaded.open_document_paths.size(), 1u);
+    EXPECT_EQ(std::wstring(loaded.open_document_paths[0]->c_str()), L"DejaVu Serif Book");
     // The settings list holds the newest last; its file the newest first.
     const CQB_VemoRecentProjects* stored = SettingsRecentProjects(settings);
     ASSERT_EQ(stored->size(), 2u);

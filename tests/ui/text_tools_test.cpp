@@ -2,7 +2,9 @@
 // pinned font: the caret point, typing, entering texts of other layouts, the glyph selection,
 // the caret keys and deletion, copying characters, the lent selection tool, text on a path and
 // the purge of empty texts.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +325,97 @@ TEST_F(TextTools, AnotherToolDeletesTheEmptySelectedTextAsOneStep) {
     canvas().SetTool(0, true);
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(workspace().history(), (Names{"Add text", "Delete text", "Delete text"}));
+}
+
+// An empty text on a path gives its path back when editing ends, whether another tool takes
+// over or the straight tool's press purges empty texts; deleting the text used to take the
+// path with it. Undo brings the pair back and redo the lone path.
+TEST_F(TextTools, AnEmptyTextOnAPathGivesItsPathBack) {
+    for (const bool purge_by_press : {false, true}) {
+        const std::string name = purge_by_press ? "straight press" : "another tool";
+        page().selection.Clear();
+        workspace().layer().RemoveAllChildren(true);
+        std::erase_if(page().GetRoot()->children,
+                      [](const auto& child) { return child->kind != kKindLayer; });
+        add_line(1, 7, 5, 7);
+        CQB_VemoObject* line = add_line(1, 5, 5, 5);
+        const std::uint32_t line_id = line->GetId();
+        choose(kOnPath);
+        click(3, 5.02);
+        ASSERT_EQ(page().selection.objects.size(), 1u) << name;
+        ASSERT_EQ(page().selection.objects[0]->kind, kKindTextOnPath) << name;
+        const std::size_t steps = workspace().history().size();
+        if (purge_by_press) {
+            // Nothing selected: leaving the tool purges nothing, the press does.
+            page().selection.Clear();
+            choose(kStraight);
+            click(3, 2);
+        } else {
+            canvas().SetTool(0, true);
+        }
+        // The guide stands where the pair stood (the pair went to the page, not the layer).
+        auto kinds = [&] {
+            std::vector<std::uint32_t> found;
+            std::function<void(const CQB_VemoObject&)> walk = [&](const CQB_VemoObject& o) {
+                for (const auto& child : o.children) {
+                    if (child->kind != kKindLayer) {
+                        found.push_back(child->kind);
+                    }
+                    if (child->kind == kKindLayer) {
+                        walk(*child);
+                    }
+                }
+            };
+            walk(*page().GetRoot());
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        const std::vector<std::uint32_t> shapes{kKindShape, kKindShape};
+        EXPECT_EQ(kinds(), shapes) << name;
+        EXPECT_TRUE(texts().empty()) << name;
+        CQB_VemoObject* back = CQB_VemoObject::FindObjectById(page().GetRoot(), line_id);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->kind, kKindShape) << name;
+        EXPECT_EQ(back->path_list.subPaths.size(), 1u) << name;
+        EXPECT_NEAR(back->bounds.x1, 1 * kUnits, 1e-6) << name;
+        EXPECT_NEAR(back->bounds.x2, 5 * kUnits, 1e-6) << name;
+        ASSERT_GT(workspace().history().size(), steps) << name;
+        EXPECT_EQ(workspace().history().back(), "Delete text") << name;
+
+        ASSERT_TRUE(workspace().document().GetUndoManager().Undo()) << name;
+        EXPECT_EQ(kinds(), (std::vector<std::uint32_t>{kKindShape, kKindTextOnPath})) << name;
+        EXPECT_EQ(texts().size(), 1u) << name;
+        ASSERT_TRUE(workspace().document().GetUndoManager().Redo()) << name;
+        EXPECT_EQ(kinds(), shapes) << name;
+        EXPECT_TRUE(texts().empty()) << name;
+    }
+}
+
+// Typing where the user cannot see it would look like nothing happened: a new text's
+// insertion point off the canvas moves to the canvas's visible quarter point first. A glyph
+// object given to AddGlyphOfObject types its character at the caret.
+TEST_F(TextTools, AnOffScreenInsertionPointMovesIntoViewAndAGlyphObjectTypesItsCharacter) {
+    choose(kStraight);
+    double qx = 0;
+    double qy = 0;
+    canvas().GetVisibleQuarterPoint(&qx, &qy);
+    ASSERT_TRUE(canvas().IsPointVisible(qx, qy));
+    workspace().document().SetTextInsertionPoint(300, 300);
+    ASSERT_FALSE(canvas().IsPointVisible(300, 300));
+    page().selection.Clear();
+    ASSERT_TRUE(workspace().AddGlyph(U'A', kStraight));
+    double x = 0;
+    double y = 0;
+    workspace().document().GetTextInsertionPoint(&x, &y);
+    EXPECT_DOUBLE_EQ(x, qx);
+    EXPECT_DOUBLE_EQ(y, qy);
+    CQB_VemoObjectGroupText* text = selected_text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(canvas().IsPointVisible(text->bounds.x1 / kUnits, text->bounds.y2 / kUnits));
+
+    workspace().AddGlyphOfObject(text->GlyphAt(0));
+    EXPECT_EQ(string_of(*text), L"AA");
+    EXPECT_EQ(workspace().history(), (Names{"Add text", "Add text"}));
 }
 
 TEST_F(TextTools, BackspaceAndDeleteRemoveOneCharacterEachAsOneStep) {

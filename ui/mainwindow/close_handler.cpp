@@ -7,6 +7,8 @@
 #include "document/derived/stone_set.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/undo/undo_manager.h"
@@ -88,11 +90,13 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
     }
     settings.recover_crash = false;
     StoreRecentProjects();
-    // The settings keep the open documents in the list that held the favourite fonts.
+    // The list kept under "favorite_fonts" is what the next start marks as favourites by
+    // name: it keeps the favourite fonts' names. Open documents' paths written there were
+    // looked up as font names and the favourites were lost at every restart.
     settings.ClearOpenDocumentPaths();
-    if (documents_ != nullptr) {
-        for (const std::unique_ptr<CQB_VemoDocument>& open : documents_->documents) {
-            settings.AddOpenDocumentPath(CQB_WString(open->file_path.Text().c_str()));
+    if (const CQB_VemoFontCache* fonts = GetFontLists()) {
+        for (const auto& favourite : fonts->favouriteFonts) {
+            settings.AddOpenDocumentPath(favourite->faceName);
         }
     }
     SaveUserCutterPresets();

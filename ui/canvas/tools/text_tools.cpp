@@ -19,6 +19,7 @@
 #include "document/objects/path_object.h"
 #include "document/objects/selection_list_sink.h"
 #include "document/page/page.h"
+#include "document/page/text_path_release.h"
 #include "document/text/glyph.h"
 #include "document/text/path_text.h"
 #include "document/text/text_defaults.h"
@@ -501,7 +502,15 @@ void CQB_VemoToolUI_Text::Finish() {
     if (selection.AllTextual() || selection.AllTextOnPath()) {
         canvas->workspace->RecordUndoStep(
             CQB_WString(kDeleteTextString), 0,
-            [&](CQB_UndoAction_Vemo& action) { selection.RemoveEmptyTexts(p, &action); });
+            [&](CQB_UndoAction_Vemo& action) {
+                // A text on a path left empty gives its path back.
+                const std::vector<CQB_VemoObject*> pairs =
+                    selection.AllTextOnPath() ? selection.objects : std::vector<CQB_VemoObject*>{};
+                selection.RemoveEmptyTexts(p, &action);
+                for (CQB_VemoObject* pair : pairs) {
+                    tarnix::document::ReleaseEmptyTextPath(*p, pair, &action);
+                }
+            });
     }
     selection.EndTextEditing();
 }
