@@ -15,6 +15,7 @@
 #include "core/settings/app_settings.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/drivers/local_network_jobs.h"
+#include "document/page/page.h"
 #include "framework/dialogs/dialog.h"
 #include "operations/cut_transform.h"
 #include "platform/backend_headless/headless_backend.h"
