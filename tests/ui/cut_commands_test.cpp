@@ -23,9 +23,13 @@
 #include "document/objects/cut_records.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/win/dialog.h"
+#include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -276,6 +280,42 @@ TEST_F(CutCommands, ErrorCodesTurnIntoTheirMessages) {
     // 18 is the connection failure of the "q" window, 19 the maker's own.
     EXPECT_EQ(workspace_->not_found_makers, (std::vector<std::int32_t>{'q', 7}));
     EXPECT_EQ(text_of(133u), std::wstring(L"Error"));
+}
+
+// The controller windows and wizards: only the cutter-not-found window besides the error box.
+TEST_F(CutCommands, DeviceErrorsAreErrorBoxesOrTheNotFoundWindow) {
+    TestCutter cutter(7, L"co", L"Cutter", {L"M"});
+    make_current(cutter);
+    constexpr unsigned kError = 0x10;
+    struct Case {
+        int code;
+        std::vector<Box> boxes;
+        std::vector<CutDialogResource> runs;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, {}},
+        {3, {{133, 3302, kError}}, {}},
+        {6, {{133, 162, kError}}, {}},
+        // The table names a window but no text for 18.
+        {18, {{133, 3301, kError}}, {}},
+        {19, {}, {{423, 2163}}},
+        {20, {{133, 3310, kError}}, {}},
+        {1100, {{133, 3320, kError}}, {}},
+    };
+    for (const Case& c : cases) {
+        workspace_->boxes.clear();
+        workspace_->runs.clear();
+        workspace_->ReportDeviceError(7, c.code, ::win::HWND());
+        EXPECT_EQ(workspace_->boxes, c.boxes) << c.code;
+        EXPECT_EQ(workspace_->runs, c.runs) << c.code;
+    }
+    EXPECT_EQ(workspace_->not_found_makers, (std::vector<std::int32_t>{7}));
+    // Makers without the window get nothing at all for 19.
+    workspace_->runs.clear();
+    workspace_->boxes.clear();
+    workspace_->ReportDeviceError('f', 19, ::win::HWND());
+    EXPECT_TRUE(workspace_->runs.empty());
+    EXPECT_TRUE(workspace_->boxes.empty());
 }
 
 TEST_F(CutCommands, CutterNotFoundByMakerAndConnection) {
@@ -607,6 +647,31 @@ TEST_F(MatJobs, ADeviceThatHangsIsCancelledAtTheWaitsBound) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(record_.saw_cancel);
     EXPECT_EQ(record_.deleted, 1) << "the worker ended and deleted its device";
+    EXPECT_FALSE(mat_workspace_->IsMatJobRunning());
+}
+
+TEST_F(MatJobs, CancelInTheWindowStopsTheDeviceAndEndsTheJob) {
+    UiHarness ui;
+    // The pause after the window closes is real time here, as in the program.
+    platform::set_clock(nullptr);
+    ui.backend().set_grace_ms(10000);
+    mat_workspace_->SetMatJobBounds(10000, 30000);
+    record_.hang = true;
+    bool cancel_offered = false;
+    ui.when_active([&](::win::HWND window) {
+        const ::win::HWND cancel = ::win::GetDlgItem(window, ::win::IDCANCEL);
+        // The worker offers Cancel once it saw the window.
+        cancel_offered = ui.pump_until([&] { return ::win::IsWindowEnabled(cancel) != 0; });
+        ui.click(cancel);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(mat_workspace_->OnLoadMat(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15))
+        << "ended by the Cancel, not by the wait's bound";
+    EXPECT_TRUE(cancel_offered);
+    EXPECT_TRUE(record_.saw_cancel) << "the device saw the cancel through its sink";
+    EXPECT_EQ(record_.calls, std::vector<std::string>{"load"});
+    EXPECT_EQ(record_.deleted, 1);
     EXPECT_FALSE(mat_workspace_->IsMatJobRunning());
 }
 

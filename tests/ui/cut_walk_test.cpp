@@ -15,6 +15,7 @@
 #include "core/settings/app_settings.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/drivers/local_network_jobs.h"
+#include "document/page/page.h"
 #include "framework/dialogs/dialog.h"
 #include "operations/cut_transform.h"
 #include "platform/backend_headless/headless_backend.h"
@@ -69,10 +70,15 @@ public:
             list->AddJob(std::move(job));
         }
         list->cutter = cutter;
+        if (on_prepare) {
+            on_prepare(*list);
+        }
         return true;
     }
 
     CQB_VemoCutUI* driver = nullptr;
+    // Changes the prepared list as the cut settings window would (its flags, other objects).
+    std::function<void(CQB_VemoCutJobList&)> on_prepare;
     CQB_VemoCutter* cutter = nullptr;
     std::deque<int> codes;
     std::vector<std::uint32_t> cut_settings_flags;
@@ -388,6 +394,50 @@ TEST_F(CutWalk, PerJobWindowStopEndsAndSkipPassesOver) {
     EXPECT_EQ(driver_->windows, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(driver_->codes, std::vector<int>{1});
     EXPECT_EQ(count_of(rig_->sent(), "IN;"), 1);
+    expect_ended();
+}
+
+TEST_F(CutWalk, SelectedOnlyCutsTheSelectionAndDropsJobsLeftEmpty) {
+    host_->on_prepare = [this](CQB_VemoCutJobList& list) {
+        list.selected_only = 1;
+        list.jobs[0]->objects.front()->SetSelected(true, false);
+        host_->shapes.push_back(polyline({{5, 5}, {6, 5}}));
+        list.jobs[0]->objects.push_back(host_->shapes.back().get());
+    };
+    cut({{L"Red"}, {L"Blue"}});
+    EXPECT_TRUE(driver_->windows.empty()) << "Blue held nothing selected: one send is left";
+    const std::string bytes = rig_->sent();
+    EXPECT_EQ(count_of(bytes, "IN;"), 1) << bytes;
+    EXPECT_NE(bytes.find("D2032,1016"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("D6096,5080"), std::string::npos) << "the unselected path is cut";
+    expect_ended();
+}
+
+TEST_F(CutWalk, TilingSendsEachTileOfAJobOnItsOwn) {
+    // Two tiles side by side, 2 in wide; the path runs from 1 in to 3 in across their edge.
+    CQB_VemoTilingSettings& tiling = host_->page().tiling;
+    const auto inches = [](double v) { return static_cast<std::int32_t>(v * kInch); };
+    tiling.AddTile(0, 0, inches(2), inches(4));
+    tiling.AddTile(inches(2), 0, inches(4), inches(4));
+    host_->on_prepare = [this](CQB_VemoCutJobList& list) {
+        list.tiles_on = 1;
+        host_->shapes.push_back(polyline({{1, 1}, {3, 1}}));
+        list.jobs[0]->objects = {host_->shapes.back().get()};
+    };
+    std::vector<std::wstring> names;
+    driver_->on_window = [&] {
+        names.emplace_back(driver_->GetJobList().jobs[driver_->windows.back()]->name.c_str());
+    };
+    cut({{L"Red"}});
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Red Tile 1", L"Red Tile 2"}));
+    const std::string bytes = rig_->sent();
+    ASSERT_EQ(count_of(bytes, "IN;"), 2) << bytes;
+    const std::string first = bytes.substr(0, bytes.find("IN;", 1));
+    const std::string second = bytes.substr(first.size());
+    EXPECT_EQ(first.find("3048,1016"), std::string::npos) << "tile 1 stops at its edge: " << first;
+    EXPECT_NE(first.find("1016,1016"), std::string::npos) << first;
+    EXPECT_NE(second.find("3048,1016"), std::string::npos) << second;
+    EXPECT_EQ(second.find("1016,1016"), std::string::npos) << "tile 2 starts at its edge: " << second;
     expect_ended();
 }
 

@@ -283,6 +283,23 @@ void CQB_VemoWorkspaceUI::ReportCutError(int maker_code, int error_code, ::win::
     }
 }
 
+void CQB_VemoWorkspaceUI::ReportDeviceError(int maker_code, int error_code, ::win::HWND owner) {
+    using tarnix::ui::CutErrorAction;
+    const tarnix::ui::CutErrorReport report = tarnix::ui::CutErrorReportFor(error_code);
+    if (report.action == CutErrorAction::kNothing) {
+        return;
+    }
+    if (report.action == CutErrorAction::kCutterNotFound) {
+        ShowCutterNotFound(maker_code, owner);
+        return;
+    }
+    // The controller windows and wizards have no cancelled or connection window of their own:
+    // every other status is an error, and a status without a text reads as a failed cut.
+    ShowCutMessageBox(owner, tarnix::ui::kCutErrorCaption,
+                      report.text_id != 0 ? report.text_id : tarnix::ui::kCutFailedText,
+                      ::win::MB_OK | ::win::MB_ICONERROR);
+}
+
 void CQB_VemoWorkspaceUI::ShowCutterNotFound(int maker_code, ::win::HWND owner) {
     if (maker_code == tarnix::ui::kMakerNoFoundWindowF ||
         maker_code == tarnix::ui::kMakerNoFoundWindowEq) {

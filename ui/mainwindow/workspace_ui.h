@@ -913,7 +913,7 @@ public:
     virtual bool PrepareCutObjects(CQB_VemoCutJobList* jobs, const CQB_Rect* crop);
     virtual void ReportCutError(int maker_code, int error_code, ::win::HWND owner);
     // The same report for the controller dialogs and wizards.
-    virtual void ReportDeviceError(int maker_code, int error_code, ::win::HWND owner) {}
+    virtual void ReportDeviceError(int maker_code, int error_code, ::win::HWND owner);
     // Print (57607) of `document`, the current one when null; the main window prints.
     virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr) { return false; }
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
