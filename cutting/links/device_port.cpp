@@ -97,6 +97,12 @@ std::wstring CQB_DevicePort::FormatDisplayName() const {
         if (kind == CQB_PortKind::kPrinter) {
             return L"<>";
         }
+        // A discovered service carries only its name, in the path; "COM0" would tell nobody
+        // which cutter it is.
+        const bool service = kind == CQB_PortKind::kLocalNetwork || kind == CQB_PortKind::kAirPrint;
+        if (service && !path.IsEmpty()) {
+            return path.ToStdWString();
+        }
         return (kind == CQB_PortKind::kParallel ? L"LPT" : L"COM") + number_text(index);
     }
     switch (kind) {

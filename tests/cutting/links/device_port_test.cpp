@@ -138,6 +138,11 @@ TEST(DevicePortTest, DisplayNames) {
         {make_port(CQB_PortKind::kSerial, 3), L"COM3"},
         {make_port(CQB_PortKind::kParallel, 1), L"LPT1"},
         {make_port(CQB_PortKind::kTcp, 0), L"COM0"},
+        {make_port(CQB_PortKind::kTcp, 0, L"", L"192.168.1.20"), L"COM0"},
+        // Discovered services are known by their service name.
+        {make_port(CQB_PortKind::kLocalNetwork, 0, L"", L"Studio Cutter"), L"Studio Cutter"},
+        {make_port(CQB_PortKind::kAirPrint, 2, L"", L"Office Printer"), L"Office Printer"},
+        {make_port(CQB_PortKind::kLocalNetwork, 1), L"COM1"},
         {make_port(CQB_PortKind::kParallel, 1, L"Printer"), L"LPT1 (Printer)"},
         {make_port(CQB_PortKind::kPrinter, 0, L"Laser", L"", L"AB12"), L"USB_AB12"},
         {make_port(CQB_PortKind::kPrinter, 0, L"Laser"), L"Laser"},
