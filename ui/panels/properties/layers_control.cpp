@@ -28,6 +28,10 @@ void grey(cairo_t* cr, double level) { cairo_set_source_rgb(cr, level, level, le
 
 CQB_VemoControlLayers::CQB_VemoControlLayers(CQB_VemoLayersListHost& host)
     : CQB_VemoControlLayersUI(host) {
+    RegisterWindowClass();
+}
+
+void CQB_VemoControlLayers::RegisterWindowClass() {
     static bool registered = false;
     // No background brush: the rows cover the client area.
     tarnix::ui::register_custom_class<CQB_VemoControlLayers>(nullptr, &registered);

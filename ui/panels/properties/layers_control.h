@@ -23,6 +23,8 @@ public:
     static constexpr int kLockIcon = 253;
 
     explicit CQB_VemoControlLayers(CQB_VemoLayersListHost& host);
+    // Any window made from the Layers section's resource needs the class, with or without us.
+    static void RegisterWindowClass();
     ~CQB_VemoControlLayers() override;
 
     bool OnAttached() override;

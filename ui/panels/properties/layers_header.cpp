@@ -14,6 +14,10 @@
 using namespace ::win;
 
 CQB_VemoControlLayerHeader::CQB_VemoControlLayerHeader() {
+    RegisterWindowClass();
+}
+
+void CQB_VemoControlLayerHeader::RegisterWindowClass() {
     static bool registered = false;
     static HBRUSH background = CreateSolidBrush(kClassBackground);
     tarnix::ui::register_custom_class<CQB_VemoControlLayerHeader>(background, &registered);

@@ -20,6 +20,8 @@ public:
     static constexpr int kLockIcon = 253;
 
     CQB_VemoControlLayerHeader();
+    // Any window made from the Layers section's resource needs the class, with or without us.
+    static void RegisterWindowClass();
     ~CQB_VemoControlLayerHeader() override;
 
     bool OnAttached() override;

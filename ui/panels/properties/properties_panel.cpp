@@ -12,6 +12,8 @@
 #include "ui/panels/bars/panel_bars.h"
 #include "ui/panels/properties/appearance_section.h"
 #include "ui/panels/properties/document_section.h"
+#include "ui/panels/properties/layers_control.h"
+#include "ui/panels/properties/layers_header.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
 #include "ui/panels/properties/section_controls.h"
@@ -602,6 +604,9 @@ void CQB_VemoPropertiesUI4::ShowTextSection(bool show) {
 }
 
 bool CQB_VemoPropertiesUI4::CreateSections() {
+    // The Layers section's resource names these classes whichever section class is made from it.
+    CQB_VemoControlLayerHeader::RegisterWindowClass();
+    CQB_VemoControlLayers::RegisterWindowClass();
     // Parked under the message-only window until a group shows them.
     for (auto& section : sections_) {
         if (!section) {
