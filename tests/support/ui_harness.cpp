@@ -295,6 +295,27 @@ void UiHarness::when_idle(std::function<void()> action) {
     actions_.push_back({HWND(), false, [a = std::move(action)](HWND) { a(); }});
 }
 
+void UiHarness::run_steps(Steps steps, std::function<bool(HWND)> accept) {
+    start_steps(std::make_shared<Steps>(std::move(steps)), std::move(accept));
+}
+
+void UiHarness::start_steps(std::shared_ptr<Steps> steps, std::function<bool(HWND)> accept) {
+    when_active([this, steps, accept](HWND window) {
+        if (accept && !accept(window)) {
+            start_steps(steps, accept);
+            return;
+        }
+        run_step(steps, 0, window);
+    });
+}
+
+void UiHarness::run_step(std::shared_ptr<Steps> steps, std::size_t index, HWND window) {
+    (*steps)[index](window);
+    if (index + 1 < steps->size()) {
+        when_idle([this, steps, index, window] { run_step(steps, index + 1, window); });
+    }
+}
+
 cairo_surface_t* UiHarness::render(HWND hwnd) {
     platform::paint_pending();
     HWND top = top_of(hwnd);

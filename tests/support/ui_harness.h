@@ -66,6 +66,11 @@ public:
     void when_active(std::function<void(::win::HWND active)> action);
     // Queues an action to run the next time the UI thread would wait.
     void when_idle(std::function<void()> action);
+    // Runs each step on the next window to become active (a modal dialog): the first when it
+    // opens, each other once the input the step before it injected has been handled. With
+    // `accept`, windows it refuses (a please-wait window shown first) are passed by.
+    using Steps = std::vector<std::function<void(::win::HWND)>>;
+    void run_steps(Steps steps, std::function<bool(::win::HWND)> accept = {});
     bool actions_pending() const { return !actions_.empty(); }
 
     // Renders the top-level window of hwnd and crops it to hwnd's client area.
@@ -76,6 +81,8 @@ private:
     bool on_idle();
     // Handles every queued message; false when the quit message came.
     bool dispatch_queued();
+    void start_steps(std::shared_ptr<Steps> steps, std::function<bool(::win::HWND)> accept);
+    void run_step(std::shared_ptr<Steps> steps, std::size_t index, ::win::HWND window);
 
     struct Action {
         ::win::HWND active_when_queued;

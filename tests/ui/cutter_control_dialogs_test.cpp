@@ -113,28 +113,11 @@ protected:
     }
 
     // Runs the dialog from its resource with the steps, each once the one before was handled.
-    INT_PTR run(CQB_Dialog& dialog, int resource, std::vector<std::function<void(HWND)>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        start_when_active(dialog, shared);
-        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), host_->GetHwnd(), resource);
-    }
     // The please-wait window of the dialog's first device work may be active before the dialog.
-    void start_when_active(CQB_Dialog& dialog,
-                           std::shared_ptr<std::vector<std::function<void(HWND)>>> steps) {
-        ui_.when_active([this, &dialog, steps](HWND active) {
-            if (active != dialog.GetHwnd()) {
-                start_when_active(dialog, steps);
-                return;
-            }
-            step(steps, 0, active);
-        });
-    }
-    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
-              HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
+    INT_PTR run(CQB_Dialog& dialog, int resource, UiHarness::Steps steps) {
+        ui_.run_steps(std::move(steps),
+                      [&dialog](HWND active) { return active == dialog.GetHwnd(); });
+        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), host_->GetHwnd(), resource);
     }
     static void command(HWND dialog, int id, WORD code = 0) {
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, code), 0);

@@ -84,19 +84,6 @@ protected:
         }
     }
     HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
-    // Runs each step on the next dialog, the first when it opens and each other once the clicks
-    // before it have been handled.
-    void run_steps(std::vector<std::function<void(HWND)>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
-    }
-    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
-              HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
-    }
     std::wstring chosen(HWND list) {
         const LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
         if (index < 0) {
@@ -199,7 +186,7 @@ TEST_F(FontDialogs, FontSizeTakesTheDocumentsUnitAndRefusesNothingOrZero) {
         CQB_VemoFontSizeDialog dialog(workspace_.get());
         std::wstring first;
         bool still_open = false;
-        run_steps({
+        ui_.run_steps({
             [&](HWND active) {
                 HWND box = item(active, CQB_VemoFontSizeDialog::kSize);
                 first = window_text(box);
@@ -254,7 +241,7 @@ TEST_F(FontDialogs, FontPreviewChangesTheFontOnlyWithOneSamplePicked) {
         const CQB_VemoFontPreviewLayout& l = preview.Layout();
         return POINT{l.left_margin + column * (l.cell_width + l.column_gap) + 5, l.top_margin + 5};
     };
-    run_steps({
+    ui_.run_steps({
         [&](HWND active) {
             seen.samples = preview.SampleCount();
             seen.change_enabled_at_start = IsWindowEnabled(change(active)) != FALSE;

@@ -104,19 +104,6 @@ protected:
         resources_.reset();
         DocumentTest::TearDown();
     }
-    // Each step runs on the dialog, the first when it opens, each other once the input before it
-    // has been handled.
-    void run_steps(std::vector<std::function<void(HWND)>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
-    }
-    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
-              HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
-    }
     // Closes the next message box, keeping its text; the progress window before it is passed by.
     void close_box_then(std::function<void()> after) {
         ui_.when_active([this, after](HWND box) {
@@ -179,7 +166,7 @@ TEST_F(ImportDialogs, TwoPagePdfAsksForThePage) {
     ASSERT_EQ(pdfinfo_pages(path), 2);
     std::vector<std::string> seen;
     std::string caption;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             caption = utf8(window_text(dialog));
             seen.push_back(text_of(dialog, CQB_VemoImportPdfDialog::kPageCount));
@@ -243,7 +230,7 @@ TEST_F(ImportDialogs, MtcPagesUseTheSameWindowUnderItsCaption) {
 
     std::string caption;
     bool open_after_ok = false;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             caption = utf8(window_text(dialog));
             close_box_then([&, dialog] {
@@ -266,7 +253,7 @@ TEST_F(ImportDialogs, DxfUnitsAndScale) {
     GetAppSettings().import_dxf_units = 0;
     GetAppSettings().import_dxf_scale = 0;
     std::vector<std::string> seen;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             seen.push_back(text_of(dialog, CQB_VemoImportDxfDialog::kOriginalSize));
             seen.push_back(text_of(dialog, CQB_VemoImportDxfDialog::kNewSize));
@@ -318,7 +305,7 @@ TEST_F(ImportDialogs, DxfThatReadsAsNothingKeepsTheDialogOpen) {
     temp_.write("empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
     bool open_after_ok = false;
     const std::size_t before = on_page();
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             close_box_then([&, dialog] {
                 open_after_ok = IsWindowVisible(dialog) != FALSE;

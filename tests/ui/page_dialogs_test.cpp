@@ -24,21 +24,9 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Step = std::function<void(HWND)>;
 
 class PageDialogs : public MainWindowTest {
 protected:
-    // Steps run one per idle turn inside the dialog that opens next.
-    void run_steps(std::vector<Step> steps) {
-        auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
-        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
-    }
-    void step(std::shared_ptr<std::vector<Step>> steps, std::size_t index, HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
-    }
     HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
     std::string text(HWND control) {
         return CQB_WString(window_text(control).c_str()).ToUtf8StdString();
@@ -92,7 +80,7 @@ protected:
 TEST_F(PageDialogs, AddPageProposesTheNextNameAndAddsOneUndoableWhitePage) {
     document_->pages[0]->name = CQB_WString(L"First");
     std::string proposed;
-    run_steps({[&](HWND dialog) {
+    ui_.run_steps({[&](HWND dialog) {
         proposed = text(item(dialog, CQB_VemoPageDialog::kName));
         ui_.click(item(dialog, IDOK));
     }});
@@ -112,13 +100,13 @@ TEST_F(PageDialogs, AddPageProposesTheNextNameAndAddsOneUndoableWhitePage) {
 TEST_F(PageDialogs, RenamingIsNoUndoStepAndAnEmptyNameKeepsTheDialogOpen) {
     document_->pages[0]->name = CQB_WString(L"First");
     // The same name: nothing changes.
-    run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
+    ui_.run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
     window_->OnCommand(32865, nullptr);
     EXPECT_FALSE(document_->IsModified());
 
     // An empty name shows the error and stays; then a new name is taken outside the history.
     bool still_open = false;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             SetWindowTextW(item(dialog, CQB_VemoPageDialog::kName), L"");
             // Armed here: the dialog's own label would pass for a message box's text.
@@ -151,7 +139,7 @@ TEST_F(PageDialogs, SendLayerListsTheOtherPagesAndMovesTheSelectionAsOneStep) {
 
     std::string label;
     std::string pages;
-    run_steps({[&](HWND dialog) {
+    ui_.run_steps({[&](HWND dialog) {
         label = text(item(dialog, CQB_VemoSendLayerDialog::kLayerName));
         pages = combo_items(item(dialog, CQB_VemoSendLayerDialog::kPageList));
         SendMessageW(item(dialog, CQB_VemoSendLayerDialog::kPageList), CB_SETCURSEL, 1, 0);
@@ -180,7 +168,7 @@ TEST_F(PageDialogs, SendLayerWithTwoSelectedShowsDashesAndCancelOrNothingSelecte
     a->selection.Add(one, false, true);
     a->selection.Add(two, false, true);
     std::string label;
-    run_steps({[&](HWND dialog) {
+    ui_.run_steps({[&](HWND dialog) {
         label = text(item(dialog, CQB_VemoSendLayerDialog::kLayerName));
         ui_.click(item(dialog, IDCANCEL));
     }});
@@ -189,13 +177,13 @@ TEST_F(PageDialogs, SendLayerWithTwoSelectedShowsDashesAndCancelOrNothingSelecte
     EXPECT_TRUE(leaf_names(*b).empty());
     EXPECT_EQ(steps(), 0u);
 
-    run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
+    ui_.run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
     window_->OnCommand(32949, nullptr);
     EXPECT_EQ(leaf_names(*b).size(), 2u);
     EXPECT_TRUE(leaf_names(*a).empty());
 
     a->selection.Clear();
-    run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
+    ui_.run_steps({[&](HWND dialog) { ui_.click(item(dialog, IDOK)); }});
     window_->OnCommand(32949, nullptr);
     EXPECT_EQ(steps(), 1u) << "nothing selected sends nothing";
 }
@@ -230,7 +218,7 @@ TEST_F(GuidelinesDialogTest, AddedLinesAreStoredInInchesAndShownInTheDocumentsUn
     document_->units = CQB_VemoDocument::kMillimetres;
     std::string horizontal;
     std::string vertical;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             set_line(dialog, 0, L"25.4", L"50.8");
             ui_.click(item(dialog, CQB_VemoGuidelinesDialog::kAdd));
@@ -260,7 +248,7 @@ TEST_F(GuidelinesDialogTest, AddedLinesAreStoredInInchesAndShownInTheDocumentsUn
     EXPECT_TRUE(document_->IsModified()) << "closing keeps the changes, so they are to be saved";
 
     document_->units = CQB_VemoDocument::kInches;
-    run_steps({[&](HWND dialog) {
+    ui_.run_steps({[&](HWND dialog) {
         horizontal = rows(item(dialog, CQB_VemoGuidelinesDialog::kHorizontalList));
         ui_.click(item(dialog, IDOK));
     }});
@@ -278,7 +266,7 @@ TEST_F(GuidelinesDialogTest, ModifyMovesAChangedTypeToTheOtherListAndRemoveAllCl
     CQB_VemoGuidelinesDialog dialog(*window_, document_->current_page);
     bool modify_enabled = true;
     bool modify_after_remove_all = true;
-    run_steps({
+    ui_.run_steps({
         [&](HWND active) {
             // Modify without a pick does nothing.
             modify_enabled = IsWindowEnabled(item(active, CQB_VemoGuidelinesDialog::kModify));

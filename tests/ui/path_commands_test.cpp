@@ -121,19 +121,6 @@ protected:
         return all;
     }
     void command(int id) { window_->OnCommand(id, nullptr); }
-    // Runs each step on the open dialog, the first when it opens and each other once the clicks
-    // before it have been handled.
-    void run_steps(std::vector<std::function<void(HWND)>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
-    }
-    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
-              HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
-    }
     // A closed many-sided polygon close to a circle: much for the simplifier to take away.
     CQB_VemoObject* add_round(double cx, double cy, double radius) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
@@ -388,7 +375,7 @@ TEST_F(PathCommands, SimplifyAppliesTheTypedThresholdWithoutPreview) {
     std::wstring input_count;
     std::wstring output_count;
     std::wstring shown_nodes_count;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             input_count = window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kInputCount));
             output_count = window_text(GetDlgItem(dialog, CQB_VemoSimplifyDialog::kOutputCount));
@@ -425,7 +412,7 @@ TEST_F(PathCommands, SimplifyThresholdZeroStillSimplifiesAndCancelKeepsThePage) 
     const int before = nodes_of(round);
     CQB_VemoSimplifyDialog dialog(window_.get(), &page().selection);
     std::wstring zero_count;
-    run_steps({
+    ui_.run_steps({
         [&](HWND active) {
             SetWindowTextW(GetDlgItem(active, CQB_VemoSimplifyDialog::kThreshold), L"0");
             ui_.click(GetDlgItem(active, CQB_VemoSimplifyDialog::kPreview));
@@ -460,7 +447,7 @@ TEST_F(PathCommands, PathOffsetPreviewsOnTheCanvasAndInsetsOnOk) {
     std::wstring distance_shown;
     std::wstring inset_shown;
     bool miter_shown = false;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             previewed = page().pending[0].size();
             preview_width = previewed ? width_of(page().pending[0][0]) : 0;
@@ -500,7 +487,7 @@ TEST_F(PathCommands, PathOffsetCancelChangesNothingAndBevelHidesTheMiter) {
     bool miter_shown = true;
     std::size_t previewed = 0;
     CQB_VemoPathOffsetDialog dialog(window_.get(), &page());
-    run_steps({
+    ui_.run_steps({
         [&](HWND active) {
             SendMessageW(GetDlgItem(active, CQB_VemoPathOffsetDialog::kSlider), TBM_SETPOS, TRUE,
                          48);
