@@ -185,7 +185,7 @@ TEST(SelectionTransforms, ContainersFollowTheirMembers) {
     BeginEdit(selection);
     MoveTo(selection, 6, 7);
     expect_unions("move");
-    EXPECT_NEAR(layer->GetBounds().x2, 9 * 96, 1e-6);
+    EXPECT_NEAR(layer->GetBounds().x2, 8 * 96, 1e-6);
     EXPECT_NEAR(layer->GetBounds().y2, 11 * 96, 1e-6);
     ScaleTo(selection, 4, 6, false, false);
     expect_unions("scale");

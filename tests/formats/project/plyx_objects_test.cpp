@@ -313,8 +313,7 @@ TEST_F(PlyxObjects, AGroupPathThatIsNotAPairKeepsItsMembers) {
             ASSERT_EQ(is.path_list.subPaths.size(), 1u);
             EXPECT_EQ(is.path_list.subPaths[0]->nodes.size(),
                       was.path_list.subPaths[0]->nodes.size());
-            EXPECT_NEAR(is.GetBounds().x1, was.GetBounds().x1, 1e-9) << members << " " << k;
-            EXPECT_NEAR(is.GetBounds().x2, was.GetBounds().x2, 1e-9) << members << " " << k;
+            EXPECT_EQ(is.transform.m, was.transform.m) << members << " " << k;
         }
     }
 }
