@@ -5,9 +5,10 @@ class CQB_VemoObject;
 
 namespace tarnix::document {
 
-// While one lives, children inserted into or removed from `container` leave the bounds as they
-// are; when the last one on that container ends they are computed once. Adding n children one
-// by one would otherwise recompute the container's whole subtree n times.
+// While one lives, children inserted into or removed from `container`, and children whose own
+// bounds change, leave the container's bounds as they are; when the last one on that container
+// ends they are computed once. Adding or moving n children one by one would otherwise recompute
+// the container's bounds n times over all of its children.
 class ChildBatch {
 public:
     explicit ChildBatch(CQB_VemoObject& container);
@@ -18,5 +19,9 @@ public:
 private:
     CQB_VemoObject& container_;
 };
+
+// True when `container` has an open batch, which then owes it the bounds update the caller
+// would have made.
+bool DeferBoundsOf(CQB_VemoObject& container);
 
 }  // namespace tarnix::document

@@ -2,6 +2,7 @@
 #include "document/objects/object.h"
 
 #include "document/fills/gradient.h"
+#include "document/objects/child_batch.h"
 
 namespace {
 
@@ -109,12 +110,15 @@ void CQB_VemoObject::UpdateParentBounds() {
         parent->bounds = Box{};
         return;
     }
+    if (tarnix::document::DeferBoundsOf(*parent)) {
+        return;
+    }
     union_of_children(*parent, &parent->node_bounds, &parent->bounds);
     parent->UpdateParentBounds();
 }
 
 void CQB_VemoObject::UpdateAncestorBounds() {
-    if (parent == nullptr) {
+    if (parent == nullptr || tarnix::document::DeferBoundsOf(*parent)) {
         return;
     }
     union_of_children(*parent, &parent->node_bounds, &parent->bounds);

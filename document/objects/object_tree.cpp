@@ -90,6 +90,10 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
 
 namespace tarnix::document {
 
+bool DeferBoundsOf(CQB_VemoObject& container) {
+    return open_batches().empty() ? false : note_batched_change(&container);
+}
+
 ChildBatch::ChildBatch(CQB_VemoObject& container) : container_(container) {
     open_batches().push_back({&container, false});
 }

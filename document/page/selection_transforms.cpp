@@ -2,9 +2,11 @@
 #include "document/page/selection_transforms.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 #include "document/page/copy_list.h"
@@ -39,6 +41,24 @@ std::vector<CQB_VemoObject*> distinct_top_levels(const CQB_VemoSelectionList& se
     }
     return out;
 }
+
+// While it lives, the containers of the selected objects take their bounds once, at its end,
+// instead of once for every member that changed: a step over many members of one layer stays
+// linear in the layer's size.
+class ContainerBoundsOnce {
+public:
+    explicit ContainerBoundsOnce(const CQB_VemoSelectionList& selection) {
+        std::set<CQB_VemoObject*> seen;
+        for (CQB_VemoObject* member : selection.objects) {
+            if (member->parent != nullptr && seen.insert(member->parent).second) {
+                batches_.push_back(std::make_unique<ChildBatch>(*member->parent));
+            }
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<ChildBatch>> batches_;
+};
 
 tarnix::geometry::Box bounds_of(const CQB_VemoSelectionList& selection) {
     tarnix::geometry::Box box;
@@ -195,6 +215,7 @@ void BeginEdit(CQB_VemoSelectionList& selection) {
 }
 
 void RestoreTransforms(CQB_VemoSelectionList& selection) {
+    ContainerBoundsOnce once(selection);
     for (CQB_VemoObject* member : selection.objects) {
         member->RestoreTransformState();
     }
@@ -231,6 +252,7 @@ bool MoveTo(CQB_VemoSelectionList& selection, double x, double y) {
         RefreshTopLevelObjects(selection, 0);
     }
     const tarnix::geometry::Box box = bounds_of(selection);
+    ContainerBoundsOnce once(selection);
     for (CQB_VemoObject* member : selection.objects) {
         member->TranslateBy(x - box.x1 / kInternalUnitsPerInch, y - box.y1 / kInternalUnitsPerInch,
                             kInteractive);
@@ -347,6 +369,7 @@ bool ScaleTo(CQB_VemoSelectionList& selection, double width, double height, bool
     }
     const double sx = w_usable ? width / w : 1;
     const double sy = h_usable ? height / h : 1;
+    ContainerBoundsOnce once(selection);
     for (CQB_VemoObject* member : selection.objects) {
         member->StretchBy(sx, sy, kInteractive);
         member->UpdateBounds();
@@ -434,6 +457,7 @@ int GetPivot(CQB_VemoSelectionList& selection, double* x, double* y) {
 }
 
 bool Rotate(CQB_VemoSelectionList& selection, double angle) {
+    ContainerBoundsOnce once(selection);
     for (CQB_VemoObject* member : selection.objects) {
         member->RotateSkew(angle, angle, 0, 0, kInteractive);
         member->UpdateBounds();
@@ -445,6 +469,7 @@ bool Skew(CQB_VemoSelectionList& selection, double angle_a, double angle_b) {
     if (selection.objects.size() == 1) {
         return selection.objects.front()->Skew(angle_a, angle_b);
     }
+    ContainerBoundsOnce once(selection);
     for (CQB_VemoObject* member : selection.objects) {
         member->RotateSkew(angle_a, angle_b, 0, 0, kInteractive);
         member->UpdateBounds();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text/color.h"
 #include "document/derived/rhinestone.h"
@@ -264,6 +266,37 @@ constexpr const char* kOrigins[5] = {nullptr, "tl", "tr", "bl", "br"};
 
 bool is_text_kind(const CQB_VemoObject* object) {
     return object != nullptr && object->GetKind() == kKindText;
+}
+
+// The members read for a "group_path": a text and one other object become the pair, the other
+// object first; true when they did.
+bool read_pair_members(CQB_VemoObject& group_path,
+                       std::vector<std::unique_ptr<CQB_VemoObject>>& read,
+                       CQB_VemoPlyxLinkTable& links) {
+    const auto texts = std::count_if(read.begin(), read.end(),
+                                     [](const auto& object) { return is_text_kind(object.get()); });
+    if (read.size() != 2 || texts != 1) {
+        // Not a text and its path: the members are kept as they were written, so that a page
+        // saved with such a group (an undo snapshot among others) reads back whole.
+        for (auto& object : read) {
+            links.ResolveObject(object.get());
+            auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(object.get());
+            group_path.AdoptChild(std::move(object));
+            if (on_path != nullptr) {
+                on_path->AdoptPendingGlyphs();
+            }
+        }
+        return false;
+    }
+    auto& text = is_text_kind(read[0].get()) ? read[0] : read[1];
+    auto& path = is_text_kind(read[0].get()) ? read[1] : read[0];
+    text->transform = CQB_Matrix3x3{};
+    path->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
+    links.ResolveObject(path.get());
+    links.ResolveObject(text.get());
+    group_path.AdoptChild(std::move(path));
+    group_path.AdoptChild(std::move(text));
+    return true;
 }
 
 }  // namespace
@@ -1012,6 +1045,7 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
     read_double(element, "start_length", start_length);
     CQB_Matrix3x3 kept;
     CQB_VemoPlyxLinkTable links(data);
+    bool paired = false;
     for (_xmlNode* child = first_child_element(element); child != nullptr;
          child = next_sibling_element(child)) {
         const char* name = element_name(child);
@@ -1020,37 +1054,18 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
             kept = group_path.transform;
             group_path.transform = CQB_Matrix3x3{};
         } else if (std::strcmp(name, "objects") == 0) {
-            std::unique_ptr<CQB_VemoObject> text;
-            std::unique_ptr<CQB_VemoObject> path;
+            std::vector<std::unique_ptr<CQB_VemoObject>> read;
             for (_xmlNode* item = first_child_element(child); item != nullptr;
                  item = next_sibling_element(item)) {
-                std::unique_ptr<CQB_VemoObject> object =
-                    ReadObjectElement(element_name(item), item);
-                if (object == nullptr) {
-                    continue;
-                }
-                if (is_text_kind(object.get())) {
-                    object->transform = CQB_Matrix3x3{};
-                    data.ForgetDroppedTree(text.get());
-                    text = std::move(object);
-                } else {
-                    object->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
-                    data.ForgetDroppedTree(path.get());
-                    path = std::move(object);
+                if (std::unique_ptr<CQB_VemoObject> object =
+                        ReadObjectElement(element_name(item), item)) {
+                    read.push_back(std::move(object));
                 }
             }
-            if (text != nullptr && path != nullptr) {
-                links.ResolveObject(path.get());
-                links.ResolveObject(text.get());
-                group_path.AdoptChild(std::move(path));
-                group_path.AdoptChild(std::move(text));
-            } else {
-                data.ForgetDroppedTree(text.get());
-                data.ForgetDroppedTree(path.get());
-            }
+            paired = read_pair_members(group_path, read, links) || paired;
         }
     }
-    if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path)) {
+    if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path); pair && paired) {
         if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
             // The glyphs read wait until the text has its path.
             if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {

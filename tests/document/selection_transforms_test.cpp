@@ -152,6 +152,57 @@ TEST(SelectionTransforms, MoveAndScale) {
     EXPECT_NEAR(raw->GetHeight(), 0, 1e-6);
 }
 
+// The members' containers take their bounds once per step; each step must still leave every
+// container, up to the root, holding the union of its children.
+TEST(SelectionTransforms, ContainersFollowTheirMembers) {
+    Scene scene;
+    scene.add(1, 1, 1, 1);
+    scene.add(3, 1, 1, 1, false);
+    CQB_VemoObject* layer = scene.shapes[0]->parent;
+    ASSERT_NE(layer, nullptr);
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    auto inner = rect_in(2, 4, 1, 1);
+    CQB_VemoObject* grouped = inner.get();
+    group->AdoptChild(std::move(inner));
+    layer->AdoptChild(std::move(group));
+    scene.page.selection.Add(grouped, false, true);
+    auto& selection = scene.page.selection;
+
+    const auto expect_unions = [&](const char* step) {
+        for (CQB_VemoObject* holder = grouped->parent; holder != nullptr;
+             holder = holder->parent) {
+            tarnix::geometry::Box want = holder->children[0]->GetBounds();
+            for (const auto& child : holder->children) {
+                want.widen(child->GetBounds());
+            }
+            const tarnix::geometry::Box& got = holder->GetBounds();
+            EXPECT_NEAR(got.x1, want.x1, kTol) << step;
+            EXPECT_NEAR(got.y1, want.y1, kTol) << step;
+            EXPECT_NEAR(got.x2, want.x2, kTol) << step;
+            EXPECT_NEAR(got.y2, want.y2, kTol) << step;
+        }
+    };
+    BeginEdit(selection);
+    MoveTo(selection, 6, 7);
+    expect_unions("move");
+    EXPECT_NEAR(layer->GetBounds().x2, 8 * 96, 1e-6);
+    EXPECT_NEAR(layer->GetBounds().y2, 11 * 96, 1e-6);
+    ScaleTo(selection, 4, 6, false, false);
+    expect_unions("scale");
+    Rotate(selection, 30);
+    expect_unions("rotate");
+    Skew(selection, 10, 0);
+    expect_unions("skew");
+    RestoreTransforms(selection);
+    expect_unions("restore");
+    EXPECT_NEAR(layer->GetBounds().x1, 96, 1e-6);
+    EXPECT_NEAR(layer->GetBounds().y2, 5 * 96, 1e-6);
+    // With no step under way, a member's own change still reaches its containers.
+    grouped->SetPosition(10, 10);
+    expect_unions("alone");
+    EXPECT_NEAR(layer->GetBounds().x2, 11 * 96, 1e-6);
+}
+
 TEST(SelectionTransforms, PivotAndTypes) {
     Scene scene;
     scene.add(0, 0, 2, 2);

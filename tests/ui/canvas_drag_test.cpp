@@ -468,9 +468,11 @@ TEST_F(CanvasDrag, DeletingSomeNodesKeepsTheSelection) {
 TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
     auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
     std::vector<CQB_VemoObject*> members;
+    std::vector<std::size_t> node_counts;
     for (double x : {1.0, 3.0}) {
         auto member = rectangle(x, 1, 1);
         members.push_back(member.get());
+        node_counts.push_back(member->path_list.subPaths[0]->nodes.size());
         ASSERT_TRUE(pair->AppendChild(member.release()));
     }
     CQB_VemoObject* raw = add(std::move(pair), false);
@@ -502,7 +504,15 @@ TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
         }
     };
     find_pair(*page().GetRoot());
-    EXPECT_NE(restored, nullptr);
+    ASSERT_NE(restored, nullptr);
+    // Undo brings the pair back with both members, each with its outline.
+    ASSERT_EQ(restored->children.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const CQB_VemoObject& member = *restored->children[k];
+        ASSERT_EQ(member.path_list.subPaths.size(), 1u) << k;
+        EXPECT_EQ(member.path_list.subPaths[0]->nodes.size(), node_counts[k]) << k;
+        EXPECT_NEAR(member.GetBounds().x1, (k == 0 ? 1.0 : 3.0) * 96, 1e-6) << k;
+    }
 }
 
 TEST_F(CanvasDrag, ANodeThatOutlivesTheDeleteIsSelectedAgain) {

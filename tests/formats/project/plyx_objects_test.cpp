@@ -222,7 +222,7 @@ TEST_F(PlyxObjects, Dispatch) {
         {"<group><objects><shape /><shape /></objects></group>", kKindGroup, 2},
         {"<group><shape /><group /><dravik_file /><other /></group>", kKindGroup, 2},
         {"<group_folder><objects><group_folder /></objects></group_folder>", kKindLayer, 1},
-        {"<group_path><objects><shape /><shape /></objects></group_path>", kKindTextOnPath, 0},
+        {"<group_path><objects><shape /><shape /></objects></group_path>", kKindTextOnPath, 2},
         {"<group_canvas srcpath=\"\"><objects><shape /></objects></group_canvas>", kKindCanvas, 1},
     };
     for (const Case& c : cases) {
@@ -267,7 +267,7 @@ TEST_F(PlyxObjects, KindsWithoutAnElementAreWrittenGenerically) {
 }
 
 TEST_F(PlyxObjects, GroupPathStartLength) {
-    // Two texts: no path child, no start length; read back the pair is empty.
+    // Two texts without glyphs: no path child, no start length; neither text is read back.
     CQB_VemoObjectGroupPath texts;
     texts.AdoptChild(std::make_unique<CQB_VemoObjectGroupText>());
     texts.AdoptChild(std::make_unique<CQB_VemoObjectGroupText>());
@@ -283,6 +283,39 @@ TEST_F(PlyxObjects, GroupPathStartLength) {
     guide->path_object = std::move(path);
     pair.AdoptChild(std::move(guide));
     EXPECT_NE(write_object(v5, pair).find("start_length=\"2.5\""), std::string::npos);
+}
+
+// A group path that is not a text and its path (two shapes, or three objects) comes back with
+// every member: a page snapshot of such a group must not lose them.
+TEST_F(PlyxObjects, AGroupPathThatIsNotAPairKeepsItsMembers) {
+    const std::string square = "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" "
+                               "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 Z;\"/></path_list></shape>";
+    for (int members : {1, 2, 3}) {
+        CQB_VemoObjectGroupPath group;
+        group.transform.Translate(5, 7);
+        for (int k = 0; k < members; ++k) {
+            auto shape = read_object(v5, square);
+            ASSERT_NE(shape, nullptr);
+            shape->TranslateBy(2.0 * k, 0, kTransformKeep);
+            shape->UpdateBounds();
+            group.AdoptChild(std::move(shape));
+        }
+        auto back = read_object(v5, write_object(v5, group));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetKind(), kKindTextOnPath);
+        EXPECT_EQ(back->transform.m, group.transform.m);
+        ASSERT_EQ(back->children.size(), group.children.size()) << members;
+        for (std::size_t k = 0; k < group.children.size(); ++k) {
+            const CQB_VemoObject& was = *group.children[k];
+            const CQB_VemoObject& is = *back->children[k];
+            EXPECT_EQ(is.GetKind(), kKindShape);
+            EXPECT_EQ(is.parent, back.get());
+            ASSERT_EQ(is.path_list.subPaths.size(), 1u);
+            EXPECT_EQ(is.path_list.subPaths[0]->nodes.size(),
+                      was.path_list.subPaths[0]->nodes.size());
+            EXPECT_EQ(is.transform.m, was.transform.m) << members << " " << k;
+        }
+    }
 }
 
 TEST_F(PlyxObjects, GroupsRoundTrip) {
@@ -421,7 +454,9 @@ TEST_F(PlyxObjects, FixtureLoads) {
     EXPECT_EQ(group.children[0]->GetLatticeSettings()->lines, 1);
     ASSERT_NE(group.children[1]->GetPierceSize(), nullptr);
     EXPECT_EQ(layer.children[2]->GetKind(), kKindTextOnPath);
-    EXPECT_TRUE(layer.children[2]->children.empty());
+    ASSERT_EQ(layer.children[2]->children.size(), 2u);
+    EXPECT_EQ(layer.children[2]->children[0]->GetId(), 41u);
+    EXPECT_EQ(layer.children[2]->children[1]->GetId(), 42u);
     EXPECT_EQ(layer.children[3]->GetKind(), kKindCanvas);
     EXPECT_EQ(layer.children[4]->GetKind(), kKindLayer);
     ASSERT_EQ(page.selection.objects.size(), 2u);

@@ -68,6 +68,37 @@ TEST_F(UndoActions, SnapshotModeRestoresObjectsAndSelection) {
     EXPECT_EQ(document->current_page, &page);
 }
 
+// A text-on-path group whose members are two plain shapes is no text and its path; a page
+// snapshot taken before it was deleted still brings it back with both members.
+TEST_F(UndoActions, ASnapshotBringsBackAGroupPathOfTwoShapesWhole) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    auto made = std::make_unique<CQB_VemoObjectGroupPath>();
+    CQB_VemoObject* pair = made.get();
+    ASSERT_TRUE(page.AddObject(made.release(), 0, nullptr));
+    const std::uint32_t ids[2] = {add_shape(page, 1, 1, pair)->GetId(),
+                                  add_shape(page, 3, 1, pair)->GetId()};
+    const std::uint32_t pair_id = pair->GetId();
+
+    auto action = begin(*document, CQB_UndoAction_Vemo::kSnapshotMode);
+    ASSERT_TRUE(page.DeleteObject(pair, nullptr, nullptr));
+    ++g_change_counter;
+    end(*document, std::move(action), CQB_UndoAction_Vemo::kSnapshotMode);
+    ASSERT_EQ(CQB_VemoObject::FindObjectById(page.GetRoot(), pair_id), nullptr);
+
+    ASSERT_TRUE(document->GetUndoManager().Undo());
+    CQB_VemoObject* restored = CQB_VemoObject::FindObjectById(page.GetRoot(), pair_id);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetKind(), kKindTextOnPath);
+    ASSERT_EQ(restored->children.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const CQB_VemoObject& member = *restored->children[k];
+        EXPECT_EQ(member.GetId(), ids[k]);
+        ASSERT_EQ(member.path_list.subPaths.size(), 1u);
+        EXPECT_NEAR(member.GetBounds().x1, 1.0 + 2 * k, 1e-9);
+    }
+}
+
 TEST_F(UndoActions, AScoreShapeStaysScoreThroughUndoAndRedo) {
     auto document = make_document(1);
     CQB_VemoPage& page = *document->pages[0];

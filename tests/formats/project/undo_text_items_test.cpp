@@ -11,6 +11,7 @@
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
 #include "document/text/glyph.h"
+#include "document/text/path_text.h"
 #include "document/text/text_object.h"
 #include "document/undo/draw_undo_items.h"
 #include "document/undo/text_undo_items.h"
@@ -321,6 +322,44 @@ TEST_F(UndoTextItems, GlyphItemsDoNothingWithoutTheirText) {
         EXPECT_EQ(text->GetGlyphCount(), c.expected_count) << c.record;
     }
 
+}
+
+// A text laid on its path: a page snapshot taken before the pair was deleted brings back the
+// path and the text with its glyphs.
+TEST_F(UndoTextItems, ASnapshotBringsBackATextOnItsPath) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    auto made = std::make_unique<CQB_VemoObjectGroupPath>();
+    auto* pair = made.get();
+    ASSERT_TRUE(page.AddObject(made.release(), 0, nullptr));
+    auto guide = std::make_unique<CQB_VemoObjectShape>();
+    guide->path_list.MoveTo(0, 0, 0);
+    guide->path_list.LineTo(300, 40);
+    guide->path_list.LineTo(600, 0);
+    guide->path_list.FinishOpenSubPath(0);
+    guide->UpdateBoundsFromPaths();
+    pair->AdoptChild(std::move(guide));
+    auto on_path = std::make_unique<CQB_VemoObjectGroupTextPath>();
+    CQB_VemoObjectGroupTextPath* text = on_path.get();
+    pair->AdoptChild(std::move(on_path));
+    ASSERT_TRUE(pair->SetTextOnPath(0, 0));
+    text_test::type(*text, font_, U"path");
+    const std::uint32_t pair_id = pair->GetId();
+
+    auto action = begin(*document, CQB_UndoAction_Vemo::kSnapshotMode);
+    ASSERT_TRUE(page.DeleteObject(pair, nullptr, nullptr));
+    ++g_change_counter;
+    end(*document, std::move(action), CQB_UndoAction_Vemo::kSnapshotMode);
+
+    ASSERT_TRUE(document->GetUndoManager().Undo());
+    auto* restored = dynamic_cast<CQB_VemoObjectGroupPath*>(
+        CQB_VemoObject::FindObjectById(page.GetRoot(), pair_id));
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->children.size(), 2u);
+    auto* back = dynamic_cast<CQB_VemoObjectGroupTextPath*>(restored->GetText());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(text_test::chars_of(*back), U"path");
+    EXPECT_EQ(restored->children[0]->path_list.subPaths.size(), 1u);
 }
 
 TEST_F(UndoTextItems, ArchAngleComesBackWithItsFraction) {
