@@ -24,6 +24,9 @@ constexpr double kMaxRasterSide = 32767;
 constexpr double kRasterMargin = 10;
 // A dab narrower than this many pixels would vanish from the raster.
 constexpr double kSmallestRasterDab = 2;
+// The tracer may lay a long straight edge up to half a pixel inside the raster's; a thin dab is
+// painted finer, this many pixels across, so that the loss stays well under 1 % of its area.
+constexpr double kFineDabPixels = 128;
 
 struct RasterScale {
     double scale = 1;
@@ -32,14 +35,15 @@ struct RasterScale {
     bool usable = false;
 };
 
-// Pixels per unit for a raster of the extent (units): one, or less so that the raster keeps
-// within its pixel and side limits. Unusable when a dab would no longer show.
+// Pixels per unit for a raster of the extent (units): one, more for a thin dab, less so that the
+// raster keeps within its pixel and side limits. Unusable when a dab would no longer show.
 RasterScale raster_scale_for(double extent_x, double extent_y, double dab_size) {
     RasterScale r;
     if (!std::isfinite(extent_x) || !std::isfinite(extent_y) || extent_x <= 0 || extent_y <= 0) {
         return r;
     }
-    r.scale = std::min({1.0, std::sqrt(kMaxStrokeRasterPixels / extent_x / extent_y),
+    r.scale = std::min({std::max(1.0, kFineDabPixels / dab_size),
+                        std::sqrt(kMaxStrokeRasterPixels / extent_x / extent_y),
                         kMaxRasterSide / extent_x, kMaxRasterSide / extent_y});
     for (;;) {
         r.width = std::max(1, static_cast<int>(std::ceil(extent_x * r.scale)));
@@ -145,10 +149,9 @@ bool CQB_VemoObjectShapeFreehandBrush::SetBrush(int shape, double size) {
 void CQB_VemoObjectShapeFreehandBrush::build_dab_outline() {
     auto outline = std::make_unique<CQB_VemoSubPath>();
     if (dab_shape == 0) {
+        // The curves themselves: a ring of short lines would fall short of the disc's area.
         outline->SetCircle(Box{0, 0, dab_size, dab_size});
         outline->Close();
-        outline->ResampleFreehand(5, 1, false);
-        outline->closed = 1;
     } else {
         outline->MoveTo(0, 0);
         outline->LineTo(dab_size, 0);

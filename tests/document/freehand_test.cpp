@@ -104,15 +104,20 @@ TEST(FreehandTest, OneClickGivesTheDabOutlineThere) {
         const CQB_VemoSubPath& sub = *result->path_list.subPaths[0];
         EXPECT_TRUE(sub.closed);
         for (const auto& node : sub.nodes) {
-            EXPECT_EQ(node->kind, kNodePoint);
             EXPECT_EQ(node->x0, node->x);
         }
         if (shape == 0) {
-            EXPECT_GT(sub.nodes.size(), 8u);  // a ring of lines
+            // The circle's own four curves, not a ring of lines inside it.
+            ASSERT_EQ(sub.nodes.size(), 13u);
             for (const auto& node : sub.nodes) {
-                EXPECT_NEAR(std::hypot(node->x - 96, node->y - 192), 12, 0.6);
+                if (!node->IsControl()) {
+                    EXPECT_NEAR(std::hypot(node->x - 96, node->y - 192), 12, 1e-9);
+                }
             }
         } else {
+            for (const auto& node : sub.nodes) {
+                EXPECT_EQ(node->kind, kNodePoint);
+            }
             ASSERT_EQ(sub.nodes.size(), 4u);
             EXPECT_EQ(sub.nodes[0]->x, 84);
             EXPECT_EQ(sub.nodes[0]->y, 180);
@@ -136,14 +141,17 @@ TEST(FreehandTest, SeveralDabsAreTracedFromARasterAroundThem) {
     std::unique_ptr<CQB_VemoObjectShape> result = brush.BuildShape();
     tarnix::document::set_dab_tracer(nullptr);
     ASSERT_NE(result, nullptr);
-    // Dabs from 84 to 204 across and 84 to 108 down, widened by 10 units.
-    EXPECT_EQ(tracer.width, 140);
-    EXPECT_EQ(tracer.height, 44);
+    // Dabs from 84 to 204 across and 84 to 108 down, widened by 10 units; a dab this thin is
+    // painted 128 pixels across.
+    const double scale = 128.0 / 24;
+    EXPECT_EQ(tracer.width, static_cast<int>(std::ceil(140 * scale)));
+    EXPECT_EQ(tracer.height, static_cast<int>(std::ceil(44 * scale)));
     EXPECT_GE(tracer.stride, tracer.width);
-    EXPECT_EQ(tracer.inked, 120 * 24);
-    // The traced square at the origin lands at the raster's corner.
+    EXPECT_EQ(tracer.inked, 640 * 128);
+    // The traced square at the origin lands at the raster's corner, scaled back to units.
     EXPECT_NEAR(result->GetBounds().x1, 74, 1e-9);
     EXPECT_NEAR(result->GetBounds().y1, 74, 1e-9);
+    EXPECT_NEAR(result->GetBounds().x2, 74 + 1 / scale, 1e-9);
     // Without a tracer nothing is made.
     EXPECT_EQ(brush.BuildShape(), nullptr);
 }

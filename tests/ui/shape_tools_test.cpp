@@ -600,5 +600,69 @@ TEST(ShapeBuilders, CornerCountsAreBounded) {
     }
 }
 
+// A spiral built over the nodes of an earlier outline (longer, shorter, or curves) is the spiral
+// built afresh: the same points, linked in order to their own sub-path, with its boxes.
+TEST(ShapeBuilders, ASpiralBuiltOverEarlierNodesMatchesAFreshOne) {
+    struct Case {
+        double turns, divergence;  // the earlier outline's
+        double now_turns, now_divergence;
+        bool earlier_curves;
+    };
+    const Case cases[] = {{50, 0.1, 3, 1, false},
+                          {3, 1, 50, 0.1, false},
+                          {10, 2, 10, 2, false},
+                          {5, 1, 4, 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.turns << " / " << c.now_turns);
+        CQB_VemoPathList earlier;
+        ui::SpiralParams params;
+        params.turns = c.turns;
+        params.divergence = c.divergence;
+        ui::build_spiral(earlier, 300, 200, 250, 0.3, params);
+        ASSERT_EQ(earlier.subPaths.size(), 1u);
+        tarnix::geometry::NodeVector nodes = std::move(earlier.subPaths.front()->nodes);
+        if (c.earlier_curves) {
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                nodes[i]->kind = i % 3 == 0 ? kNodePoint : kNodeControl;
+                nodes[i]->joinType = kJoinSmooth;
+            }
+        }
+        params.turns = c.now_turns;
+        params.divergence = c.now_divergence;
+        CQB_VemoPathList fresh;
+        CQB_VemoPathList reused;
+        const ui::SpiralBuild a = ui::build_spiral(fresh, 320, 210, 240, 1.1, params);
+        const ui::SpiralBuild b = ui::build_spiral(reused, 320, 210, 240, 1.1, params, &nodes);
+        EXPECT_EQ(a.steps, b.steps);
+        EXPECT_EQ(a.rotation, b.rotation);
+        EXPECT_TRUE(nodes.empty());
+        ASSERT_EQ(fresh.subPaths.size(), 1u);
+        ASSERT_EQ(reused.subPaths.size(), 1u);
+        const CQB_VemoSubPath& want = *fresh.subPaths.front();
+        const CQB_VemoSubPath& got = *reused.subPaths.front();
+        ASSERT_EQ(got.nodes.size(), want.nodes.size());
+        for (std::size_t i = 0; i < got.nodes.size(); ++i) {
+            const CQB_VemoPathNode& n = *got.nodes[i];
+            ASSERT_EQ(n.x, want.nodes[i]->x) << i;
+            ASSERT_EQ(n.y, want.nodes[i]->y) << i;
+            ASSERT_EQ(n.x0, n.x);
+            ASSERT_EQ(n.y0, n.y);
+            ASSERT_EQ(n.kind, kNodePoint);
+            ASSERT_EQ(n.joinType, want.nodes[i]->joinType);
+            ASSERT_EQ(n.owner, &got);
+            ASSERT_EQ(n.prev, i == 0 ? nullptr : got.nodes[i - 1].get());
+            ASSERT_EQ(n.next, i + 1 == got.nodes.size() ? nullptr : got.nodes[i + 1].get());
+        }
+        tarnix::geometry::Box points;
+        points.set_point(want.nodes[0]->x, want.nodes[0]->y);
+        for (const auto& node : want.nodes) {
+            points.widen(node->x, node->y);
+        }
+        EXPECT_EQ(got.nodeBox, points);
+        EXPECT_EQ(got.exactBox, points);
+        EXPECT_EQ(reused.nodeBoxUnion, points);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

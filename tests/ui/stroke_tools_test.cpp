@@ -29,6 +29,7 @@
 #include "document/page/page.h"
 #include "geometry/path/sub_path.h"
 #include "imaging/import/picture_services.h"
+#include "operations/clipper_adapter.h"
 #include "operations/eraser_booleans.h"
 #include "operations/freehand_fit.h"
 #include "platform/win/win_defs.h"
@@ -44,6 +45,24 @@ namespace {
 using ::win::POINT;
 using ::win::VK_ESCAPE;
 using tarnix::operations::testing::area_of;
+
+// The area through the polygon clipping adapter with its even flattening (steps of 0.4 units
+// along the curves): the default flattening cuts chords up to 0.4 units inside a curve, which
+// alone takes 2.5 % off a 0.25 in disc.
+double fine_area_of(CQB_VemoObject* object) {
+    tarnix::operations::IntPolygons closed, open;
+    CQB_VemoClipperOptions options;
+    options.evenFlattening = 1;
+    ClipperConvertObject(object, &closed, &open, options);
+    tarnix::operations::IntPolygons simple;
+    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
+    double area = 0;
+    for (const auto& polygon : simple) {
+        area += ClipperLib::Area(polygon);
+    }
+    constexpr double scale = tarnix::operations::kPolygonScale;
+    return std::fabs(area) / (scale * scale);
+}
 
 constexpr double kUnits = 96.0;
 constexpr double kSquareInch = kUnits * kUnits;
@@ -199,9 +218,9 @@ protected:
 };
 
 // The brush: a click lays one dab, a stroke the swept area. Expected areas are the union of the
-// dabs worked out by hand: a round brush sweeps a band with half discs at its ends. The round
-// dab of a click is a ring of lines 5 units apart, and potrace (the program as much as the
-// library) flattens the round ends of a thin band, so round brushes are held to 5 %.
+// dabs worked out by hand: a round brush sweeps a band with half discs at its ends. Thin bands
+// are the hard case for the tracer (it may set a long edge half a pixel inside), and wide and
+// slanted ones are held to the same 1 %.
 TEST_F(StrokeTools, TheBrushPlacesTheSweptAreaAsOneStep) {
     struct Case {
         int shape;
@@ -213,10 +232,13 @@ TEST_F(StrokeTools, TheBrushPlacesTheSweptAreaAsOneStep) {
     };
     const double r = 0.125;
     const Case cases[] = {
-        {0, 0.25, {2, 2}, {2, 2}, std::numbers::pi * r * r, 0.25, 0.25, 0.05},
+        {0, 0.25, {2, 2}, {2, 2}, std::numbers::pi * r * r, 0.25, 0.25, 0.01},
         {1, 0.25, {2, 2}, {2, 2}, 0.0625, 0.25, 0.25, 0.01},
         {1, 0.5, {1, 2}, {4, 2}, 3.5 * 0.5, 3.5, 0.5, 0.01},
-        {0, 0.25, {1, 2}, {4, 2}, 3 * 0.25 + std::numbers::pi * r * r, 3.25, 0.25, 0.05},
+        {0, 0.25, {1, 2}, {4, 2}, 3 * 0.25 + std::numbers::pi * r * r, 3.25, 0.25, 0.01},
+        {0, 0.25, {1, 1}, {3, 3}, 2 * std::numbers::sqrt2 * 0.25 + std::numbers::pi * r * r,
+         2.25, 2.25, 0.01},
+        {0, 2, {2, 5}, {6, 5}, 4 * 2 + std::numbers::pi, 6, 2, 0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "shape " << c.shape << " from " << c.from.x);
@@ -225,7 +247,7 @@ TEST_F(StrokeTools, TheBrushPlacesTheSweptAreaAsOneStep) {
         line_stroke(kBrush, c.from, c.to);
         const std::vector<CQB_VemoObject*> all = placed();
         ASSERT_EQ(all.size(), 1u);
-        EXPECT_NEAR(area_of(all[0]) / kSquareInch, c.area, c.area * c.tolerance);
+        EXPECT_NEAR(fine_area_of(all[0]) / kSquareInch, c.area, c.area * c.tolerance);
         const auto& box = all[0]->GetBounds();
         EXPECT_NEAR((box.x2 - box.x1) / kUnits, c.width, 0.03);
         EXPECT_NEAR((box.y2 - box.y1) / kUnits, c.height, 0.03);
@@ -433,7 +455,8 @@ TEST_F(StrokeTools, ALongWideStrokeIsTracedCoarserWithoutLosingDabs) {
 }
 
 // No button held: the outline follows the pointer and the area it left comes back from the node
-// layer.
+// layer. Choosing another tool takes the outline away with the tool that drew it, and the tool
+// keeps no saved area that a later hover would put back.
 TEST_F(StrokeTools, TheOutlineFollowsThePointer) {
     for (int tool : {kBrush, kEraser}) {
         SCOPED_TRACE(tool);
@@ -454,8 +477,26 @@ TEST_F(StrokeTools, TheOutlineFollowsThePointer) {
         EXPECT_LT(outlined & 0xFF, before & 0xFF) << "darker";
         harness_->move(client({4, 4}));
         EXPECT_EQ(CanvasHarness::pixel(screen, edge.x, edge.y), before) << "restored";
+        harness_->move(client({2, 2}));
+        choose(kPencil);
+        EXPECT_EQ(CanvasHarness::pixel(screen, edge.x, edge.y), before) << "gone with the tool";
+        for (double v : brush->outlineArea) {
+            EXPECT_EQ(v, 0) << "nothing saved any more";
+        }
         EXPECT_TRUE(workspace().history().empty());
     }
+}
+
+// A brush stroke still held when another tool is chosen is kept, as on release.
+TEST_F(StrokeTools, AnotherToolKeepsAHeldStroke) {
+    line_stroke(kBrush, {1, 2}, {3, 2}, false);
+    choose(kPencil);
+    EXPECT_EQ(canvas().captureMode, 0);
+    EXPECT_EQ(canvas().strokeObject, nullptr);
+    EXPECT_EQ(placed().size(), 1u);
+    EXPECT_EQ(workspace().history(), Names{"Add shape"});
+    harness_->release(client({3, 2}));
+    EXPECT_EQ(workspace().history(), Names{"Add shape"}) << "the release adds nothing";
 }
 
 // The reference tracer: the same dab raster written as PBM and traced by the potrace program
@@ -538,10 +579,12 @@ TEST_F(StrokeTools, PotraceTracesTheSameAreaFromTheDabRaster) {
     std::ifstream in(json);
     std::stringstream text;
     text << in.rdbuf();
-    const double reference = geojson_area(text.str());
+    // potrace answers in raster pixels; a dab this thin is painted 128 pixels across.
+    const double scale = 128 / (0.3 * kUnits);
+    const double reference = geojson_area(text.str()) / (scale * scale);
     std::filesystem::remove_all(folder);
     ASSERT_GT(reference, 0);
-    EXPECT_NEAR(area_of(all[0]), reference, reference * 0.01);
+    EXPECT_NEAR(fine_area_of(all[0]), reference, reference * 0.01);
 }
 
 TEST(StrokeThickness, IsCappedAtTheMatsLargerSide) {

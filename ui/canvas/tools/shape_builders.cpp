@@ -156,12 +156,66 @@ int spiral_point_cap(double turns) {
     return static_cast<int>(std::clamp(turns, 0.0, kMostTurns) * kPointsPerTurn);
 }
 
+namespace {
+
+// Writes an open polyline into a sub-path over the nodes of an earlier outline where there are
+// any: a slowing spiral has tens of thousands of points at every move, and making and freeing
+// them cost more than placing them.
+class PolylineWriter {
+public:
+    PolylineWriter(CQB_VemoSubPath& outline, tarnix::geometry::NodeVector* reuse)
+        : outline_(outline) {
+        if (reuse != nullptr) {
+            outline_.nodes = std::move(*reuse);
+            reuse->clear();
+        }
+    }
+
+    void add(double x, double y) {
+        CQB_VemoPathNode* node = nullptr;
+        if (count_ < outline_.nodes.size()) {
+            node = outline_.nodes[count_].get();
+            *node = CQB_VemoPathNode{};
+            node->x = node->x0 = x;
+            node->y = node->y0 = y;
+        } else {
+            outline_.nodes.push_back(tarnix::geometry::make_node(x, y));
+            node = outline_.nodes.back().get();
+        }
+        node->owner = &outline_;
+        if (count_ == 0) {
+            box_.set_point(x, y);
+        } else {
+            CQB_VemoPathNode* last = outline_.nodes[count_ - 1].get();
+            node->prev = last;
+            last->next = node;
+            box_.widen(x, y);
+        }
+        ++count_;
+    }
+
+    // The nodes left over from the earlier outline go; the boxes are the points'.
+    void finish() {
+        outline_.nodes.resize(count_);
+        outline_.nodeBox = box_;
+        outline_.exactBox = box_;
+    }
+
+private:
+    CQB_VemoSubPath& outline_;
+    std::size_t count_ = 0;
+    tarnix::geometry::Box box_;
+};
+
+}  // namespace
+
 // Each step emits the point at the radius before it, then grows the radius and turns by one
 // degree. With divergence 1 the radius grows evenly over the turns; otherwise its growth itself
-// grows (or shrinks, to a floor) until a point lies beyond the radius, and the caller turns the
-// result by the step count.
+// grows (or shrinks, to a floor) until a point lies beyond the radius, and the result is turned
+// by the step count.
 SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double radius,
-                         double theta, const SpiralParams& params) {
+                         double theta, const SpiralParams& params,
+                         tarnix::geometry::NodeVector* reuse) {
     SpiralBuild built;
     if (!(radius > 0) || !(params.turns > 0) || !(params.divergence > 0)) {
         return built;
@@ -170,18 +224,18 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
     const int cap = spiral_point_cap(params.turns);
     const double inner = kUnitsPerInch * params.innerRadius;
     const double turn = (params.clockwise ? -1 : 1) * std::numbers::pi / 180;
-    double r = 0;
-    double dr = radius / steps;
-    TurningAngle angle(theta, turn);
     auto outline = std::make_unique<CQB_VemoSubPath>();
+    PolylineWriter writer(*outline, reuse);
     if (params.divergence == 1) {
-        outline->nodes.reserve(static_cast<std::size_t>(std::min<double>(steps, cap)) + 1);
+        const double dr = radius / steps;
+        double r = 0;
+        TurningAngle angle(theta, turn);
         for (int i = 0; i < steps && i < cap; ++i) {
             const double x = cx + r * angle.sin();
             const double y = cy + r * angle.cos();
             r += dr;
             if (r >= inner) {
-                add_point(*outline, x, y);
+                writer.add(x, y);
             }
             angle.turn();
             built.steps = i + 1;
@@ -190,36 +244,41 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
         const double k = (params.divergence - 1) / ((params.turns + 1) * 1000000);
         // Relative to the radius, so that a slowing spiral still reaches it within the cap.
         const double floor = radius / cap;
-        for (int n = 0; n < cap;) {
-            const double x = cx + r * angle.sin();
-            const double y = cy + r * angle.cos();
-            const bool beyond = r > radius;
-            r += dr;
-            dr = std::max(dr + n * k, floor);
-            ++n;
-            if (r >= inner) {
-                add_point(*outline, x, y);
+        // One step of the radius: answers whether the point it emits lies beyond the radius.
+        struct Radius {
+            double r = 0;
+            double dr;
+            int n = 0;
+        };
+        auto advance = [&](Radius& at) {
+            const bool beyond = at.r > radius;
+            at.r += at.dr;
+            at.dr = std::max(at.dr + at.n * k, floor);
+            ++at.n;
+            return beyond;
+        };
+        // The step count first, without any point, so that the turn it gives the result is
+        // known before the points are placed.
+        Radius counting{0, radius / steps};
+        while (counting.n < cap && !advance(counting)) {
+        }
+        built.steps = counting.n;
+        built.rotation = built.steps % 360;
+        // Turning the result about the centre, as an object's rotation turns (row vectors), is
+        // starting that much further on.
+        TurningAngle angle(theta + built.rotation * std::numbers::pi / 180, turn);
+        Radius at{0, radius / steps};
+        while (at.n < built.steps) {
+            const double x = cx + at.r * angle.sin();
+            const double y = cy + at.r * angle.cos();
+            advance(at);
+            if (at.r >= inner) {
+                writer.add(x, y);
             }
             angle.turn();
-            built.steps = n;
-            if (beyond) {
-                break;
-            }
         }
-        built.rotation = built.steps % 360;
-        // Turned here, as an object's rotation turns (row vectors), rather than through the
-        // object's transform: a slowing spiral has tens of thousands of points at every move.
-        const double a = built.rotation * std::numbers::pi / 180;
-        const double c = std::cos(a);
-        const double s = std::sin(a);
-        for (const auto& node : outline->nodes) {
-            const double dx = node->x - cx;
-            const double dy = node->y - cy;
-            node->x = node->x0 = cx + c * dx + s * dy;
-            node->y = node->y0 = cy - s * dx + c * dy;
-        }
-        outline->RefreshBounds();
     }
+    writer.finish();
     if (!outline->nodes.empty()) {
         paths.AddSubPath(std::move(outline));
         paths.RefreshBoundsAndNotify();

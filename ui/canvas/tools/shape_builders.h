@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "geometry/path/path_node.h"
+
 class CQB_AppSettings;
 class CQB_VemoPathList;
 
@@ -48,8 +50,10 @@ struct SpiralBuild {
 int spiral_point_cap(double turns);
 // One open sub-path about (cx, cy) out to `radius` (internal units), starting in the direction
 // `theta` (radians, measured from +y towards +x). Nothing for a radius, turns or divergence not
-// above 0.
+// above 0. The nodes of `reuse` (an earlier outline's, taken over) are filled before new ones
+// are made.
 SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double radius,
-                         double theta, const SpiralParams& params);
+                         double theta, const SpiralParams& params,
+                         tarnix::geometry::NodeVector* reuse = nullptr);
 
 }  // namespace tarnix::ui

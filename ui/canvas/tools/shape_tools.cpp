@@ -117,11 +117,21 @@ bool stroke_long_outline(CQB_DrawContext& screen, CQB_VemoObject& shape) {
     if (count <= kLongOutline || shape.dash_style != nullptr || !shape.visible) {
         return false;
     }
+    // The points of every outline first, in one pass over the nodes: a curve anywhere hands the
+    // whole shape back before anything is drawn.
+    std::vector<std::vector<tarnix::core::StrokePoint>> outlines;
+    outlines.reserve(paths->subPaths.size());
     for (const auto& sub : paths->subPaths) {
-        if ((sub->attribute & 1) != 0 ||
-            std::any_of(sub->nodes.begin(), sub->nodes.end(),
-                        [](const auto& node) { return node->IsControl(); })) {
+        if ((sub->attribute & 1) != 0) {
             return false;
+        }
+        auto& points = outlines.emplace_back();
+        points.reserve(sub->nodes.size());
+        for (const auto& node : sub->nodes) {
+            if (node->IsControl()) {
+                return false;
+            }
+            points.push_back({node->x, node->y});
         }
     }
     if (shape.stroke_type == kStrokeNone) {
@@ -129,16 +139,10 @@ bool stroke_long_outline(CQB_DrawContext& screen, CQB_VemoObject& shape) {
     }
     CQB_Color colour;
     shape.GetStrokeColor(&colour);
-    std::vector<tarnix::core::StrokePoint> points;
-    for (const auto& sub : paths->subPaths) {
-        points.clear();
-        points.reserve(sub->nodes.size());
-        for (const auto& node : sub->nodes) {
-            points.push_back({node->x, node->y});
-        }
-        if (!tarnix::core::stroke_thin_polyline(screen.cr, points, sub->closed, shape.stroke_width,
-                                                colour.red, colour.green, colour.blue,
-                                                shape.stroke_alpha)) {
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (!tarnix::core::stroke_thin_polyline(screen.cr, outlines[i], paths->subPaths[i]->closed,
+                                                shape.stroke_width, colour.red, colour.green,
+                                                colour.blue, shape.stroke_alpha)) {
             return false;
         }
     }
@@ -555,6 +559,11 @@ void CQB_VemoToolUI_ShapeArrow::OnOptionsChanged() {
 int CQB_VemoToolUI_ShapeSpiral::BuildSpiral(CQB_VemoObjectShape& shape) {
     const CQB_VemoDragState& drag = canvas->drag;
     shape.SetKeepAspectRatio(false);
+    // The last build's nodes are filled again rather than freed and made anew.
+    tarnix::geometry::NodeVector nodes;
+    if (!shape.path_list.subPaths.empty()) {
+        nodes = std::move(shape.path_list.subPaths.front()->nodes);
+    }
     shape.ClearPaths();
     // Built in page coordinates: a turn left from the last build is dropped first.
     shape.SetTransform(CQB_Matrix3x3{}, kKeepMatrix | 1);
@@ -565,7 +574,7 @@ int CQB_VemoToolUI_ShapeSpiral::BuildSpiral(CQB_VemoObjectShape& shape) {
     const double theta =
         std::numbers::pi / 2 - std::atan2(drag.currentY - drag.startY, drag.currentX - drag.startX);
     return tarnix::ui::build_spiral(shape.path_list, cx, cy, radius, theta,
-                                    tarnix::ui::spiral_params(GetAppSettings()))
+                                    tarnix::ui::spiral_params(GetAppSettings()), &nodes)
         .steps;
 }
 

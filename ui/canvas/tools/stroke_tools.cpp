@@ -310,6 +310,20 @@ bool CQB_VemoToolUI_DrawBrush::OnEscapeKey() {
     return OnButtonUp(0, 0, 0);
 }
 
+void CQB_VemoToolUI_DrawBrush::Finish() {
+    if (canvas->captureMode == kDragBrush) {
+        OnButtonUp(0, 0, 0);
+    }
+    // The area under the outline goes back on screen, and the next hover of this tool starts
+    // from the screen as it will be then, not from the node layer as it is now.
+    if (std::any_of(std::begin(outlineArea), std::end(outlineArea),
+                    [](double v) { return v != 0; })) {
+        RestoreOutlineArea();
+        present_update();
+        std::fill(std::begin(outlineArea), std::end(outlineArea), 0.0);
+    }
+}
+
 void CQB_VemoToolUI_DrawBrush::UpdateStroke(int px, int py) {
     if (!stroke_) {
         return;

@@ -42,6 +42,8 @@ public:
     bool OnButtonUp(int x, int y, std::uint32_t keys) override;
     bool OnMouseMove(int x, int y, std::uint32_t keys) override;
     bool OnEscapeKey() override;
+    // Another tool takes over: a stroke in progress is kept and the outline preview taken away.
+    void Finish() override;
 
     virtual void UpdateStroke(int x, int y);
     virtual void FinishStroke();
