@@ -362,6 +362,10 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     }
 }
 
+void CQB_VemoWorkspaceDialog::CheckSnapItems() {
+    update_snap_menu(GetAppSettings());
+}
+
 void CQB_VemoWorkspaceDialog::update_snap_menu(const CQB_AppSettings& settings) {
     const HMENU snap = GetMenuObject(kSnapToMenuObject)->GetHandle();
     check_item(snap, kSnapGridItem, g_snap_to_grid != 0);
@@ -425,6 +429,10 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     LogStartupStep("Printer", true);
     if (CQB_Printer* printer = GetPrinter()) {
         printer->GetDefault();
+    }
+    // The companion app's server, when it is to start with the program.
+    if (GetAppSettings().autostart_server) {
+        BindLocalNetworkServer(true);
     }
     // 15. The finishing steps.
     LogStartupStep("InitDone", false);

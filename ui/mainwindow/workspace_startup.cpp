@@ -8,6 +8,7 @@
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/mat_sizes.h"
 #include "cutting/catalogue/workspace_cutters.h"
 #include "cutting/drivers/local_network_jobs.h"
 #include "document/doc/cutter_queries.h"
@@ -16,12 +17,16 @@
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/appearance_style.h"
 #include "document/objects/object.h"
+#include "document/text/font.h"
 #include "document/text/font_cache.h"
+#include "document/text/text_object.h"
 #include "formats/program_data.h"
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
 #include "imaging/import/media_importer_registry.h"
+#include "platform/net/event_loop.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -93,6 +98,10 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
         }
     }
     g_default_shadow_size = GetAppSettings().default_shadow_size;
+    // New objects take the colours the user last chose.
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    style.SetFillColor(GetAppSettings().last_fillcolor);
+    style.SetStrokeColor(GetAppSettings().last_strokecolor);
     return true;
 }
 
@@ -135,6 +144,9 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
 
     mark("Patterns");
     ShowStartupStatus(435);
+    if (FindCanvasMatList() == nullptr) {
+        AddCanvasMatList();
+    }
 
     mark("Import Pens");
     ShowStartupStatus(436);
@@ -273,6 +285,20 @@ tarnix::platform::EventLoop* CQB_VemoWorkspaceUI::GetServerEventLoop() {
     return nullptr;
 }
 
+void CQB_VemoWorkspaceUI::AdoptAppServer(std::unique_ptr<CQB_LocalNetworkServer> server) {
+    // One bound already keeps its receive state; it is not replaced under it.
+    if (app_server_ == nullptr) {
+        app_server_ = std::move(server);
+    }
+}
+
+tarnix::platform::EventLoop& CQB_VemoWorkspaceUI::server_loop() {
+    if (!server_loop_) {
+        server_loop_ = std::make_unique<tarnix::platform::EventLoop>();
+    }
+    return *server_loop_;
+}
+
 // Accepted jobs go to the cut window and pairing answers to the pairing check, both inside the
 // receive state. Starting needs the window's loop; without one the server stays bound but idle.
 bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool start) {
@@ -356,6 +382,20 @@ bool CQB_VemoWorkspaceUI::restore_remembered_mat(bool log_steps) {
     return true;
 }
 
+int CQB_VemoWorkspaceUI::find_default_font() const {
+    if (g_font_lists == nullptr) {
+        return -1;
+    }
+    const CQB_VemoFont& wanted = CurrentGlyphAttributes().font;
+    const auto& fonts = g_font_lists->availableFonts;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i] && fonts[i]->Equals(wanted)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 bool CQB_VemoWorkspaceUI::RestoreLayout() {
     if (apply_saved_layout(false) < 100) {
         restore_remembered_mat(false);
@@ -386,15 +426,20 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
         restore_remembered_mat(true);
     }
     mark("Snap");
+    CheckSnapItems();
     mark("MatSize");
     CheckMaterialSizeItems(nullptr);
     main_window_ = GetWindowHandle();
 
-    // No default font record exists yet, so none is found.
-    const int default_font = -1;
+    // The default font is the one new text takes; the record itself is kept, so a text selected
+    // at start keeps its own.
+    const int default_font = find_default_font();
     marks.Plain();
     if (marks.log() != nullptr) {
         LogMessage(marks.log(), "Default font: %d", default_font);
+    }
+    if (default_font >= 0) {
+        SetCurrentFont(g_font_lists->availableFonts[static_cast<std::size_t>(default_font)].get());
     }
     settings.first_run = false;
     mark("Update Title");
