@@ -24,6 +24,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/weed_box.h"
+#include "framework/controls/address_opener.h"
 #include "framework/controls/menu.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
@@ -43,6 +44,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -771,6 +773,22 @@ TEST_F(WorkspaceCommands, MenuItemsOfThePathMenuDrawThroughTheirRecords) {
         EXPECT_FALSE(window.OnMessage(&msg));
     }
     EXPECT_EQ(record.draws, 1);
+}
+
+TEST_F(WorkspaceCommands, HelpMenuWebPagesOpenInTheBrowser) {
+    std::vector<std::wstring> opened;
+    SetAddressOpener([&opened](const std::wstring& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (int id : {33009, 33151, 33298}) {
+        EXPECT_TRUE(command(id)) << id;
+    }
+    SetAddressOpener({});
+    EXPECT_EQ(opened, (std::vector<std::wstring>{kForumAddress, kTutorialsAddress, kSupportAddress}));
+    for (const std::wstring& url : opened) {
+        EXPECT_TRUE(IsOpenableAddress(url)) << std::string(url.begin(), url.end());
+    }
 }
 
 TEST_F(WorkspaceCommands, RelayPostsToEachBridgeWindowWithoutWaiting) {

@@ -427,14 +427,15 @@ public:
     virtual void OnSaveWorkspace();
     virtual void OnManageWorkspaces();
     void RebuildWorkspaceMenu();
-    virtual void OpenForumPage() {}
+    // The Help menu's web pages, in the user's browser.
+    virtual void OpenForumPage();
     virtual void OnLoadFontFileCommand() { ChooseFontFile(); }
     virtual void TogglePrintOutlinesOnly();
     // Project Info (33144): the dialog for the current document; none is built yet.
     virtual void OnProjectInfoCommand();
-    virtual void OpenTutorialsPage() {}
+    virtual void OpenTutorialsPage();
     virtual void ShowSideBarEntry() {}
-    virtual void OpenSupportPage() {}
+    virtual void OpenSupportPage();
     virtual void InstallDriver() {}
     // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
     virtual void OnPrintSetupCommand();
