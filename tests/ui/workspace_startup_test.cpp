@@ -526,6 +526,7 @@ public:
     bool Stop() override {
         if (loop_) {
             loop_->unwatch(fd_);
+            loop_ = nullptr;
         }
         return true;
     }
@@ -547,15 +548,27 @@ private:
     platform::EventLoop* loop_ = nullptr;
 };
 
+// The start-up window whose app server is the pair server.
+class ServerWindow : public StartupWindow {
+public:
+    using StartupWindow::StartupWindow;
+    bool BindLocalNetworkServer(bool start) override {
+        return start && server.Start(GetServerEventLoop(), CQB_LocalNetworkServer::kPublish);
+    }
+    CQB_LocalNetworkServer* GetSocketServer() override { return &server; }
+    PairServer server{fd};
+    static inline int fd = -1;
+};
+
 TEST_F(WorkspaceStartup, TheServerStartsWithTheProgramOnlyWhenAskedAndRunsOnTheWindowsTimer) {
     int pair[2] = {-1, -1};
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ServerWindow::fd = pair[0];
     for (const bool autostart : {false, true}) {
         GetAppSettings().autostart_server = autostart;
-        window_ = std::make_unique<StartupWindow>(test_document_list());
-        auto owned = std::make_unique<PairServer>(pair[0]);
-        PairServer* server = owned.get();
-        window_->AdoptAppServer(std::move(owned));
+        auto owned = std::make_unique<ServerWindow>(test_document_list());
+        PairServer* server = &owned->server;
+        window_ = std::move(owned);
         ASSERT_TRUE(window_->CreateFromResource());
         ui_.pump();
         EXPECT_EQ(server->started_flags, autostart ? CQB_LocalNetworkServer::kPublish : 0u);

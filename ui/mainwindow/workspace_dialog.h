@@ -555,7 +555,8 @@ protected:
     virtual bool OnWindowCommand(unsigned command_id);
     // The loop is the window's once it has a window: its timer runs it.
     tarnix::platform::EventLoop* GetServerEventLoop() override;
-    void CheckSnapItems() override;
+    // The server the socket messages go to: the app server.
+    virtual CQB_LocalNetworkServer* GetSocketServer() { return GetAppServer(); }
 
     // The bars of the start-up, each null when it cannot be made; the program's window makes
     // the real ones, the base none.
@@ -631,6 +632,8 @@ private:
     std::string last_refusal_;
     std::string handover_path_;
     std::unique_ptr<tarnix::platform::HandoverListener> handover_;
+    // The loop the app server watches its sockets with; the server stops before it goes.
+    std::unique_ptr<tarnix::platform::EventLoop> server_loop_;
     bool server_timer_ = false;
     CQB_FilePath import_folder_;
     int page_menu_fixed_ = 0;

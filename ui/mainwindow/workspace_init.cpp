@@ -362,10 +362,6 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     }
 }
 
-void CQB_VemoWorkspaceDialog::CheckSnapItems() {
-    update_snap_menu(GetAppSettings());
-}
-
 void CQB_VemoWorkspaceDialog::update_snap_menu(const CQB_AppSettings& settings) {
     const HMENU snap = GetMenuObject(kSnapToMenuObject)->GetHandle();
     check_item(snap, kSnapGridItem, g_snap_to_grid != 0);

@@ -301,15 +301,20 @@ tarnix::platform::EventLoop* CQB_VemoWorkspaceDialog::GetServerEventLoop() {
     if (!GetHwnd()) {
         return nullptr;
     }
+    if (!server_loop_) {
+        server_loop_ = std::make_unique<platform::EventLoop>();
+    }
     if (!server_timer_) {
         server_timer_ = SetTimer(GetHwnd(), kServerSocketTimer, kServerPumpMs, nullptr) != 0;
     }
-    return &server_loop();
+    return server_loop_.get();
 }
 
 int CQB_VemoWorkspaceDialog::PumpServerSockets() {
-    platform::EventLoop& loop = server_loop();
-    return loop.watch_count() == 0 ? 0 : loop.run_once(0);
+    if (!server_loop_ || server_loop_->watch_count() == 0) {
+        return 0;
+    }
+    return server_loop_->run_once(0);
 }
 
 bool CQB_VemoWorkspaceDialog::RelayMessage(const RelayRecord& record) {
@@ -379,14 +384,14 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
         case CQB_LocalNetworkServer::kDnsSdMessage:
         case CQB_LocalNetworkServer::kSocketMessage:
             // (socket, event in the low word, error in the high word) as the socket reported.
-            if (CQB_LocalNetworkServer* server = GetAppServer()) {
+            if (CQB_LocalNetworkServer* server = GetSocketServer()) {
                 const auto bits = static_cast<std::uintptr_t>(msg->lParam);
                 server->OnSocketMessage(msg->message, static_cast<int>(msg->wParam), LOWORD(bits),
                                         HIWORD(bits));
             }
             break;
         case CQB_LocalNetworkServer::kBrowseMessage:
-            if (CQB_LocalNetworkServer* server = GetAppServer()) {
+            if (CQB_LocalNetworkServer* server = GetSocketServer()) {
                 server->ProcessBrowseResults();
             }
             break;

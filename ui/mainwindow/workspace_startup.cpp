@@ -26,7 +26,6 @@
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
 #include "imaging/import/media_importer_registry.h"
-#include "platform/net/event_loop.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -48,6 +47,21 @@ CQB_FilePath in_folder(const CQB_FilePath& folder, const wchar_t* name) {
 
 std::string utf8_of(const CQB_FilePath& path) {
     return path.GetPathUtf8();
+}
+
+// The index of the font new text takes in the installed list, or -1.
+int default_font_index() {
+    if (g_font_lists == nullptr) {
+        return -1;
+    }
+    const CQB_VemoFont& wanted = CurrentGlyphAttributes().font;
+    const auto& fonts = g_font_lists->availableFonts;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i] && fonts[i]->Equals(wanted)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -285,20 +299,6 @@ tarnix::platform::EventLoop* CQB_VemoWorkspaceUI::GetServerEventLoop() {
     return nullptr;
 }
 
-void CQB_VemoWorkspaceUI::AdoptAppServer(std::unique_ptr<CQB_LocalNetworkServer> server) {
-    // One bound already keeps its receive state; it is not replaced under it.
-    if (app_server_ == nullptr) {
-        app_server_ = std::move(server);
-    }
-}
-
-tarnix::platform::EventLoop& CQB_VemoWorkspaceUI::server_loop() {
-    if (!server_loop_) {
-        server_loop_ = std::make_unique<tarnix::platform::EventLoop>();
-    }
-    return *server_loop_;
-}
-
 // Accepted jobs go to the cut window and pairing answers to the pairing check, both inside the
 // receive state. Starting needs the window's loop; without one the server stays bound but idle.
 bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool start) {
@@ -382,20 +382,6 @@ bool CQB_VemoWorkspaceUI::restore_remembered_mat(bool log_steps) {
     return true;
 }
 
-int CQB_VemoWorkspaceUI::find_default_font() const {
-    if (g_font_lists == nullptr) {
-        return -1;
-    }
-    const CQB_VemoFont& wanted = CurrentGlyphAttributes().font;
-    const auto& fonts = g_font_lists->availableFonts;
-    for (std::size_t i = 0; i < fonts.size(); ++i) {
-        if (fonts[i] && fonts[i]->Equals(wanted)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 bool CQB_VemoWorkspaceUI::RestoreLayout() {
     if (apply_saved_layout(false) < 100) {
         restore_remembered_mat(false);
@@ -426,14 +412,13 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
         restore_remembered_mat(true);
     }
     mark("Snap");
-    CheckSnapItems();
     mark("MatSize");
     CheckMaterialSizeItems(nullptr);
     main_window_ = GetWindowHandle();
 
     // The default font is the one new text takes; the record itself is kept, so a text selected
     // at start keeps its own.
-    const int default_font = find_default_font();
+    const int default_font = default_font_index();
     marks.Plain();
     if (marks.log() != nullptr) {
         LogMessage(marks.log(), "Default font: %d", default_font);

@@ -18,7 +18,6 @@
 #include "framework/dialogs/progress_window.h"
 #include "imaging/import/media_importer_registry.h"
 #include "core/net/local_network_server.h"
-#include "platform/net/event_loop.h"
 #include "core/settings/app_settings.h"
 #include "cutting/catalogue/mat_sizes.h"
 #include "formats/foreign/gcode/gcode_exporter.h"

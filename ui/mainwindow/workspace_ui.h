@@ -219,13 +219,8 @@ public:
     // The loop that receives the app server's socket messages; null until the window has one.
     virtual tarnix::platform::EventLoop* GetServerEventLoop();
     CQB_LocalNetworkServer* GetAppServer() const { return app_server_.get(); }
-    tarnix::platform::EventLoop& server_loop();
-    // Binds this server instead of making the program's own; none once one exists.
-    void AdoptAppServer(std::unique_ptr<CQB_LocalNetworkServer> server);
     // The splash screen's status line while the steps run.
     virtual void ShowStartupStatus(unsigned string_id);
-    // The Snap To items checked from the settings; the window with the menu does it.
-    virtual void CheckSnapItems() {}
     // Applies a window layout without animation: 0 basic, 1 advanced, 100 + n the settings'
     // named layout n (which exists).
     virtual void ApplyWindowLayout(int layout);
@@ -1072,16 +1067,11 @@ private:
     bool recovery_found_ = false;
     // The start-up log's start tick lives from the data step to the last steps.
     tarnix::ui::StartupLogMarks startup_marks_;
-    // The loop the app server watches its sockets with, made on first use; it outlives the
-    // server.
-    std::unique_ptr<tarnix::platform::EventLoop> server_loop_;
     // The companion app's server; the receive state above is detached before it goes.
     std::unique_ptr<CQB_LocalNetworkServer> app_server_;
     bool app_server_started_ = false;
     // The window layout applied at start; the remembered mat follows the basic and advanced ones.
     bool restore_remembered_mat(bool log_steps);
-    // The index of the default font in the installed list, or -1.
-    int find_default_font() const;
     int apply_saved_layout(bool log_steps);
     // Edit commands: the marker on the system clipboard, the paste of the copies and one step
     // of the history.
