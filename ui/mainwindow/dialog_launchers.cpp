@@ -32,6 +32,13 @@ CQB_VemoPage* current_page_of(CQB_VemoDocument* document) {
     return document ? document->current_page : nullptr;
 }
 
+// A command's own dialog, run from its resource and deleted; nothing without one.
+void run_command_dialog(std::unique_ptr<CQB_Dialog> dialog, int resource, int number, HWND owner) {
+    if (dialog) {
+        dialog->DoModal(nullptr, MAKEINTRESOURCEW(resource), owner, number);
+    }
+}
+
 using Launcher = CQB_VemoWorkspaceDialog::Launcher;
 
 constexpr std::array<CQB_VemoWorkspaceDialog::LauncherResource,
@@ -129,10 +136,8 @@ void CQB_VemoWorkspaceDialog::OnPathDetailsCommand() {
     if (!page) {
         return;
     }
-    if (std::unique_ptr<CQB_Dialog> dialog = CreatePathDetailDialog(page->selection)) {
-        dialog->DoModal(nullptr, MAKEINTRESOURCEW(kPathDetailResource), GetHwnd(),
-                        kPathDetailNumber);
-    }
+    run_command_dialog(CreatePathDetailDialog(page->selection), kPathDetailResource,
+                       kPathDetailNumber, GetHwnd());
 }
 
 void CQB_VemoWorkspaceDialog::OnProjectInfoCommand() {
@@ -140,10 +145,8 @@ void CQB_VemoWorkspaceDialog::OnProjectInfoCommand() {
     if (!document) {
         return;
     }
-    if (std::unique_ptr<CQB_Dialog> dialog = CreateProjectInfoDialog(*document)) {
-        dialog->DoModal(nullptr, MAKEINTRESOURCEW(kProjectInfoResource), GetHwnd(),
-                        kProjectInfoNumber);
-    }
+    run_command_dialog(CreateProjectInfoDialog(*document), kProjectInfoResource,
+                       kProjectInfoNumber, GetHwnd());
 }
 
 void CQB_VemoWorkspaceDialog::On3DExtrude() {
@@ -151,9 +154,7 @@ void CQB_VemoWorkspaceDialog::On3DExtrude() {
     if (!page) {
         return;
     }
-    if (std::unique_ptr<CQB_Dialog> dialog = CreateExtrudeDialog(*page)) {
-        dialog->DoModal(nullptr, MAKEINTRESOURCEW(kExtrudeResource), GetHwnd(), kExtrudeNumber);
-    }
+    run_command_dialog(CreateExtrudeDialog(*page), kExtrudeResource, kExtrudeNumber, GetHwnd());
 }
 
 // The box's lines are placed inside the step, so the step holds the page after them: undo and
