@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,9 @@
 #include "document/instance/app_folders.h"
 #include "document/instance/family_process.h"
 #include "document/objects/object.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
+#include "document/text/text_object.h"
 #include "framework/colors/color_palettes.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/sys/files.h"
@@ -157,7 +161,12 @@ TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
     ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("startup.log"))));
     ASSERT_TRUE(w.LoadStartupData(&log));
     SetStartupLog(&log);
+    // New text's font is none of the installed ones: no default font is found.
+    CQB_VemoFont unknown;
+    wcsncpy(unknown.logFont.lfFaceName, L"No Such Face", 31);
+    CurrentGlyphAttributes().font.Assign(unknown);
     ASSERT_TRUE(w.RunStartupSteps());
+    CurrentGlyphAttributes().font.Assign(CQB_VemoFont());
     EXPECT_EQ(GetStartupLog(), nullptr) << "the log ends with the last step";
 
     std::vector<std::string> names;
@@ -183,6 +192,30 @@ TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
     for (std::size_t i = 1; i < times.size(); ++i) {
         EXPECT_EQ(times[i], "0.000000 sec") << i;
     }
+}
+
+TEST_F(StartupSteps, TheDefaultFontIsTheFirstInstalledOneEqualToNewTextsFont) {
+    RecordingWorkspace w(test_document_list());
+    ASSERT_TRUE(w.SetUpUserFolders(nullptr));
+    ASSERT_TRUE(w.LoadStartupData(nullptr));
+    CQB_VemoFontCache fonts;
+    for (const wchar_t* name : {L"Alpha", L"Beta", L"Beta"}) {
+        auto font = std::make_unique<CQB_VemoFont>();
+        wcsncpy(font->logFont.lfFaceName, name, 31);
+        fonts.availableFonts.push_back(std::move(font));
+    }
+    CQB_VemoFontCache* saved = g_font_lists;
+    g_font_lists = &fonts;
+    CurrentGlyphAttributes().font.Assign(*fonts.availableFonts[2]);
+    CQB_LogFile log;
+    const std::string path = temp_.at("default_font.log");
+    ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("default_font.log"))));
+    SetStartupLog(&log);
+    EXPECT_TRUE(w.RunStartupSteps());
+    CurrentGlyphAttributes().font.Assign(CQB_VemoFont());
+    g_font_lists = saved;
+    const std::vector<std::string> lines = lines_of(path);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Default font: 1"), lines.end());
 }
 
 TEST_F(StartupSteps, TheRunsOwnAssetsFolderIsEmptyAfterTheFolderStep) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,7 +20,12 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/objects/weed_box.h"
+#include "framework/controls/address_opener.h"
+#include "framework/controls/menu.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_codec.h"
@@ -37,6 +44,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -656,6 +664,152 @@ TEST_F(WorkspaceCommands, EachLauncherRunsItsDialogFromItsResourceAndDeletesIt) 
     std::vector<std::string> log;
     window_->RunSimplifyDialog(std::make_unique<RecordingDialog>(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"run 375 2131", "deleted"}));
+}
+
+// The Weeding dialog: OK hands over a box from (1, 1) to (3, 2) inches.
+class FakeWeedDialog : public CQB_VemoWeedDialogBase {
+public:
+    FakeWeedDialog(INT_PTR answer, std::string* run) : answer_(answer), run_(run) {}
+    INT_PTR DoModal(void*, LPCWSTR template_name, HWND, int number, ClosedHandler) override {
+        *run_ = std::to_string(reinterpret_cast<std::uintptr_t>(template_name)) + " " +
+                std::to_string(number);
+        return answer_;
+    }
+    std::unique_ptr<CQB_VemoObjectWeedBox> TakeWeedBox() override {
+        auto box = std::make_unique<CQB_VemoObjectWeedBox>();
+        const double corners[4] = {1, 1, 3, 2};
+        std::copy(std::begin(corners), std::end(corners), box->box);
+        return box;
+    }
+
+private:
+    INT_PTR answer_;
+    std::string* run_;
+};
+
+class DialogCommandsWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    bool OnInitDialog() override { return true; }
+    std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(CQB_VemoSelectionList&) override {
+        return std::make_unique<FakeWeedDialog>(answer, &run);
+    }
+    std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage&) override {
+        run = "extrude";
+        return std::make_unique<RecordingDialog>(&deleted);
+    }
+    std::vector<HWND> CollectBridgeWindows(std::uint32_t) override { return bridges; }
+    INT_PTR answer = IDOK;
+    std::string run;
+    std::vector<std::string> deleted;
+    std::vector<HWND> bridges;
+};
+
+TEST_F(WorkspaceCommands, WeedingIsOneStepThatUndoAndRedoBothRestore) {
+    DialogCommandsWindow window(test_document_list());
+    window.OnCommand(33343, nullptr);
+    EXPECT_EQ(window.run, "") << "3D Extrude without a document does nothing";
+
+    formats::install_undo_codec();
+    CQB_VemoDocument* document = add_current_test_document();
+    ASSERT_TRUE(document);
+    document->pages.push_back(std::make_unique<CQB_VemoPage>(document));
+    CQB_VemoPage* page = document->pages.back().get();
+    document->current_page = page;
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    page->GetRoot()->AppendChild(layer.release());
+    CQB_UndoManager_Vemo& history = document->GetUndoManager();
+    const auto shapes = [page] { return page->GetRoot()->CountLeafObjects(nullptr); };
+
+    window.answer = IDCANCEL;
+    window.OnCommand(33328, nullptr);
+    EXPECT_EQ(window.run, "475 2913");
+    EXPECT_EQ(history.GetCount(), 0u) << "a cancelled dialog leaves no step";
+    EXPECT_EQ(shapes(), 0);
+
+    window.answer = IDOK;
+    window.OnCommand(33328, nullptr);
+    ASSERT_EQ(history.GetCount(), 1u);
+    ASSERT_NE(history.GetUndoAction(), nullptr);
+    EXPECT_EQ(history.GetUndoAction()->name.ToUtf8StdString(), "Weeding");
+    EXPECT_EQ(shapes(), 1);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(document->current_page->GetRoot()->CountLeafObjects(nullptr), 0);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(document->current_page->GetRoot()->CountLeafObjects(nullptr), 1);
+
+    window.OnCommand(33343, nullptr);
+    EXPECT_EQ(window.run, "extrude");
+    EXPECT_EQ(window.deleted, (std::vector<std::string>{"run 497 2920", "deleted"}));
+    document::set_undo_codec(nullptr);
+}
+
+TEST_F(WorkspaceCommands, MenuItemsOfThePathMenuDrawThroughTheirRecords) {
+    DialogCommandsWindow window(test_document_list());
+    CQB_Menu* path = window.GetMenuObject(kPathMenuObject);
+    ASSERT_TRUE(path->CreateEmpty());
+    path->AppendTextItem(33100, L"Simplify");
+    path->MakeOwnerDrawn();
+    MENUITEMINFOW info{};
+    info.fMask = MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoW(path->GetHandle(), 0, TRUE, &info));
+    ASSERT_NE(info.dwItemData, 0u);
+
+    // A record that draws counts its calls; the item of another menu is not touched.
+    struct CountingRecord : CQB_Menu::MENU_ITEM_DRAW {
+        CountingRecord() : MENU_ITEM_DRAW(L"x") {}
+        void Draw(HWND, DRAWITEMSTRUCT*) override { ++draws; }
+        int draws = 0;
+    } record;
+    for (const bool ours : {true, false}) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_MENU;
+        item.itemID = 33100;
+        item.itemData = reinterpret_cast<std::uintptr_t>(&record);
+        item.hwndItem = HWND(ours ? path->GetHandle().value : 0);
+        MSG msg{};
+        msg.message = WM_DRAWITEM;
+        msg.lParam = reinterpret_cast<LPARAM>(&item);
+        EXPECT_FALSE(window.OnMessage(&msg));
+    }
+    EXPECT_EQ(record.draws, 1);
+}
+
+TEST_F(WorkspaceCommands, HelpMenuWebPagesOpenInTheBrowser) {
+    std::vector<std::wstring> opened;
+    SetAddressOpener([&opened](const std::wstring& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (int id : {33009, 33151, 33298}) {
+        EXPECT_TRUE(command(id)) << id;
+    }
+    SetAddressOpener({});
+    EXPECT_EQ(opened, (std::vector<std::wstring>{kForumAddress, kTutorialsAddress, kSupportAddress}));
+    for (const std::wstring& url : opened) {
+        EXPECT_TRUE(IsOpenableAddress(url)) << std::string(url.begin(), url.end());
+    }
+}
+
+TEST_F(WorkspaceCommands, RelayPostsToEachBridgeWindowWithoutWaiting) {
+    DialogCommandsWindow window(test_document_list());
+    CQB_VemoWorkspaceDialog::RelayRecord record;
+    record.message = WM_USER + 5;
+    EXPECT_TRUE(window.RelayMessage(record)) << "no bridge windows here";
+    HWND target = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(),
+                                  nullptr);
+    ASSERT_TRUE(target);
+    window.bridges = {target, target};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(window.RelayMessage(record));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    int posted = 0;
+    MSG msg{};
+    while (PeekMessageW(&msg, target, WM_USER + 5, WM_USER + 5, PM_REMOVE)) {
+        ++posted;
+    }
+    EXPECT_EQ(posted, 2);
+    DestroyWindow(target);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // tool scale, a missing bar, the splash status and the printer step.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/settings_store.h"
 #include "core/settings/startup_readers.h"
+#include "core/net/local_network_server.h"
 #include "core/system/debug_log.h"
 #include "core/system/printer.h"
 #include "document/doc/cutter_queries.h"
@@ -25,6 +28,7 @@
 #include "document/page/preview_snap.h"
 #include "framework/dialogs/app_about.h"
 #include "imaging/import/media_importer_registry.h"
+#include "platform/net/event_loop.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -501,6 +505,90 @@ TEST_F(WorkspaceStartup, ThePrinterStepOpensTheDefaultPrinterOfTheList) {
     EXPECT_TRUE(asked) << "GetDefault ran on the list's printer";
     EXPECT_TRUE(window_->GetCanvas()->GetWindowHandle()) << "no default printer stops nothing";
     window_.reset();
+}
+
+// A server that watches one end of a socket pair on the loop it is started with, and records
+// what reaches it.
+class PairServer : public CQB_LocalNetworkServer {
+public:
+    explicit PairServer(int fd) : fd_(fd) {}
+    ~PairServer() override { Stop(); }
+    bool Start(platform::EventLoop* loop, unsigned flags) override {
+        loop_ = loop;
+        started_flags = flags;
+        return loop_ && loop_->watch(fd_, platform::kSocketRead, [this](int, unsigned event, int) {
+            char byte = 0;
+            if (::read(fd_, &byte, 1) == 1) {
+                events.push_back("read " + std::to_string(event));
+            }
+        });
+    }
+    bool Stop() override {
+        if (loop_) {
+            loop_->unwatch(fd_);
+            loop_ = nullptr;
+        }
+        return true;
+    }
+    bool SelectService(CQB_LocalNetworkService*, CQB_NetworkPrinterInfo&) override { return false; }
+    bool OpenService() override { return false; }
+    bool CloseService(CQB_LocalNetworkService*) override { return false; }
+    bool Send(const void*, std::size_t) override { return false; }
+    void OnSocketMessage(unsigned message, int socket, unsigned event, int error) override {
+        events.push_back("socket " + std::to_string(message) + " " + std::to_string(socket) + " " +
+                         std::to_string(event) + " " + std::to_string(error));
+    }
+    void ProcessBrowseResults() override { events.push_back("browse"); }
+
+    unsigned started_flags = 0;
+    std::vector<std::string> events;
+
+private:
+    int fd_;
+    platform::EventLoop* loop_ = nullptr;
+};
+
+// The start-up window whose app server is the pair server.
+class ServerWindow : public StartupWindow {
+public:
+    using StartupWindow::StartupWindow;
+    bool BindLocalNetworkServer(bool start) override {
+        return start && server.Start(GetServerEventLoop(), CQB_LocalNetworkServer::kPublish);
+    }
+    CQB_LocalNetworkServer* GetSocketServer() override { return &server; }
+    PairServer server{fd};
+    static inline int fd = -1;
+};
+
+TEST_F(WorkspaceStartup, TheServerStartsWithTheProgramOnlyWhenAskedAndRunsOnTheWindowsTimer) {
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ServerWindow::fd = pair[0];
+    for (const bool autostart : {false, true}) {
+        GetAppSettings().autostart_server = autostart;
+        auto owned = std::make_unique<ServerWindow>(test_document_list());
+        PairServer* server = &owned->server;
+        window_ = std::move(owned);
+        ASSERT_TRUE(window_->CreateFromResource());
+        ui_.pump();
+        EXPECT_EQ(server->started_flags, autostart ? CQB_LocalNetworkServer::kPublish : 0u);
+        if (autostart) {
+            ASSERT_EQ(::write(pair[1], "x", 1), 1);
+            SendMessageW(window_->GetHwnd(), WM_TIMER, CQB_VemoWorkspaceDialog::kServerSocketTimer,
+                         0);
+            EXPECT_EQ(server->events, (std::vector<std::string>{"read 1"}));
+            EXPECT_EQ(window_->PumpServerSockets(), 0) << "nothing more is ready";
+        }
+        // The socket messages of the window go to the server.
+        server->events.clear();
+        SendMessageW(window_->GetHwnd(), CQB_LocalNetworkServer::kSocketMessage, 7,
+                     MAKELPARAM(0x20, 5));
+        SendMessageW(window_->GetHwnd(), CQB_LocalNetworkServer::kBrowseMessage, 0, 0);
+        EXPECT_EQ(server->events, (std::vector<std::string>{"socket 1538 7 32 5", "browse"}));
+        window_.reset();
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "core/settings/app_settings.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/text/font_cache.h"
+#include "framework/controls/address_opener.h"
 #include "platform/win/menu.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -71,6 +73,18 @@ bool CQB_VemoWorkspaceUI::SelectCutterById(unsigned command_id) {
     CheckMenuItem(menu->GetHandle(), command_id, MF_BYCOMMAND | MF_CHECKED);
     RefreshCutWithItem();
     return true;
+}
+
+void CQB_VemoWorkspaceDialog::OpenForumPage() {
+    OpenAddressOutside(kForumAddress);
+}
+
+void CQB_VemoWorkspaceDialog::OpenTutorialsPage() {
+    OpenAddressOutside(kTutorialsAddress);
+}
+
+void CQB_VemoWorkspaceDialog::OpenSupportPage() {
+    OpenAddressOutside(kSupportAddress);
 }
 
 void CQB_VemoWorkspaceDialog::EndToolOperation() {

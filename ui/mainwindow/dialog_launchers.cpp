@@ -1,12 +1,43 @@
 // The launchers that run the dialogs commands build: resource and dialog number per launcher.
 #include <array>
 
+#include "core/text/wstring.h"
+#include "document/doc/document.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "document/objects/weed_box.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
 
 namespace {
+
+// The commands' own dialogs: resource and dialog number.
+constexpr int kPathDetailResource = 557;
+constexpr int kPathDetailNumber = 2935;
+constexpr int kProjectInfoResource = 878;
+constexpr int kProjectInfoNumber = 2200;
+constexpr int kExtrudeResource = 497;
+constexpr int kExtrudeNumber = 2920;
+constexpr int kWeedResource = 475;
+constexpr int kWeedNumber = 2913;
+constexpr unsigned kWeedingString = 766;
+// The box's lines join the command's step instead of making one of their own.
+constexpr std::uint32_t kPlaceInStep = 0x80;
+
+CQB_VemoPage* current_page_of(CQB_VemoDocument* document) {
+    return document ? document->current_page : nullptr;
+}
+
+// A command's own dialog, run from its resource and deleted; nothing without one.
+void run_command_dialog(std::unique_ptr<CQB_Dialog> dialog, int resource, int number, HWND owner) {
+    if (dialog) {
+        dialog->DoModal(nullptr, MAKEINTRESOURCEW(resource), owner, number);
+    }
+}
 
 using Launcher = CQB_VemoWorkspaceDialog::Launcher;
 
@@ -98,4 +129,58 @@ void CQB_VemoWorkspaceDialog::ShowModelessWindow(HWND window) {
         return;
     }
     ShowWindow(window, SW_SHOW);
+}
+
+void CQB_VemoWorkspaceDialog::OnPathDetailsCommand() {
+    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    run_command_dialog(CreatePathDetailDialog(page->selection), kPathDetailResource,
+                       kPathDetailNumber, GetHwnd());
+}
+
+void CQB_VemoWorkspaceDialog::OnProjectInfoCommand() {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (!document) {
+        return;
+    }
+    run_command_dialog(CreateProjectInfoDialog(*document), kProjectInfoResource,
+                       kProjectInfoNumber, GetHwnd());
+}
+
+void CQB_VemoWorkspaceDialog::On3DExtrude() {
+    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    run_command_dialog(CreateExtrudeDialog(*page), kExtrudeResource, kExtrudeNumber, GetHwnd());
+}
+
+// The box's lines are placed inside the step, so the step holds the page after them: undo and
+// redo both have their state.
+void CQB_VemoWorkspaceDialog::OnWeeding() {
+    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    if (!page) {
+        return;
+    }
+    std::unique_ptr<CQB_VemoWeedDialogBase> dialog = CreateWeedDialog(page->selection);
+    if (!dialog) {
+        return;
+    }
+    EndToolOperation();
+    RecordUndoStep(CQB_WString(kWeedingString), CQB_UndoAction_Vemo::kSnapshotMode,
+                   [&](CQB_UndoAction_Vemo&) {
+                       if (dialog->DoModal(nullptr, MAKEINTRESOURCEW(kWeedResource), GetHwnd(),
+                                           kWeedNumber) != IDOK) {
+                           return;
+                       }
+                       const std::unique_ptr<CQB_VemoObjectWeedBox> box = dialog->TakeWeedBox();
+                       std::unique_ptr<CQB_VemoObjectShape> lines =
+                           box ? box->BuildLinesShape() : nullptr;
+                       if (lines && AddObjectToPage(lines.get(), kPlaceInStep, 0, 0)) {
+                           lines.release();
+                           ++g_change_counter;
+                       }
+                   });
 }

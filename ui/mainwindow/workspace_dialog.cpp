@@ -1,6 +1,7 @@
 // The main window: its members, the binding of its layout and the bars shown and hidden.
 #include "ui/mainwindow/workspace_dialog.h"
 
+#include "core/net/local_network_server.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/jobs/cut_object_processor.h"
@@ -14,6 +15,7 @@
 #include "geometry/kit/display_units.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/gdi/gdi.h"
+#include "platform/net/event_loop.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
@@ -48,6 +50,12 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
     ClearLineStyleSets();
     ClearCustomMatLists();
     anchors_.Clear();
+    // The server watches its sockets on this window's loop, which goes before the server does.
+    if (server_loop_) {
+        if (CQB_LocalNetworkServer* server = GetAppServer()) {
+            server->Stop();
+        }
+    }
 }
 
 void CQB_VemoWorkspaceDialog::OnPageMenuButton(CQB_VemoMenuButton*) {

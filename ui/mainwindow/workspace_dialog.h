@@ -29,6 +29,7 @@ class CQB_MediaImporterRegistry;
 class CQB_LogFile;
 class CQB_VemoControlLayers;
 class CQB_VemoStatusBarUI;
+class CQB_VemoObjectWeedBox;
 class CQB_VemoWorkspaceLayout;
 
 // The line-fill values new fills start from.
@@ -99,6 +100,12 @@ static_assert(kFontMenuObject == CQB_VemoWorkspaceUI::kFontMenuIndex);
 
 // One entry of the library items dragged onto the canvas: a design (kinds 3 and 5) or a project
 // (kind 4) and its file.
+// The Weeding dialog: after OK it hands over the box it made (none when it made none).
+class CQB_VemoWeedDialogBase : public CQB_Dialog {
+public:
+    virtual std::unique_ptr<CQB_VemoObjectWeedBox> TakeWeedBox() = 0;
+};
+
 struct CQB_VemoLibraryDropEntry {
     static constexpr int kDesign = 3;
     static constexpr int kProject = 4;
@@ -316,6 +323,19 @@ public:
     void ImmediateExit();
     // First look at every message; never claims one.
     bool OnMessage(::win::MSG* msg) override;
+    // Runs the app server's ready socket events on this thread (the window's timer does, every
+    // kServerPumpMs); the number of handler calls.
+    int PumpServerSockets();
+    static constexpr ::win::UINT_PTR kServerSocketTimer = 0x5E7;
+    static constexpr ::win::UINT kServerPumpMs = 50;
+    // A message for the plug-in bridge windows of other programs, posted to each one found.
+    struct RelayRecord {
+        ::win::UINT message = 0;
+        ::win::WPARAM wparam = 0;
+        ::win::LPARAM lparam = 0;
+        std::uint32_t search_flags = 0;
+    };
+    bool RelayMessage(const RelayRecord& record);
     // Tooltip texts of the bar buttons; never claims the notification.
     bool OnNotify(int control_id, void* header) override;
     // The string id of a command's tooltip; 0 for none.
@@ -376,6 +396,19 @@ public:
     bool OnClose() override;
     // The Font Size dialog.
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
+    // The dialogs the Edit and Effects commands build; null (the command does nothing) where the
+    // program has none.
+    virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection) {
+        return nullptr;
+    }
+    virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document) {
+        return nullptr;
+    }
+    virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page) { return nullptr; }
+    virtual std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
+        CQB_VemoSelectionList& selection) {
+        return nullptr;
+    }
     // The Missing Font dialog, once for each font a project names and this machine lacks.
     int AskMissingFont(const CQB_WString& name, CQB_WString& replacement) override;
     // The Image Missing dialog, once for each image a project links that is not where it was.
@@ -394,17 +427,25 @@ public:
     virtual void OnSaveWorkspace();
     virtual void OnManageWorkspaces();
     void RebuildWorkspaceMenu();
-    virtual void OpenForumPage() {}
+    // The Help menu's web pages, in the user's browser.
+    virtual void OpenForumPage();
     virtual void OnLoadFontFileCommand() { ChooseFontFile(); }
     virtual void TogglePrintOutlinesOnly();
-    virtual void OnProjectInfoCommand() {}
-    virtual void OpenTutorialsPage() {}
+    // Project Info (33144): the dialog for the current document; none is built yet.
+    virtual void OnProjectInfoCommand();
+    virtual void OpenTutorialsPage();
     virtual void ShowSideBarEntry() {}
-    virtual void OpenSupportPage() {}
+    virtual void OpenSupportPage();
     virtual void InstallDriver() {}
     // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
     virtual void OnPrintSetupCommand();
-    virtual void OnPathDetailsCommand() {}
+    // Path Details (33373): the dialog for the current page's selection; none is built yet.
+    virtual void OnPathDetailsCommand();
+    // Weeding (33328): one "Weeding" step holding the page before the dialog and after the box's
+    // lines were placed; a cancelled dialog leaves no step.
+    void OnWeeding() override;
+    // 3D Extrude (33343): nothing without a current page.
+    void On3DExtrude() override;
     // The Delete command: the Delete key to the canvas's active tool (nodes, characters or
     // objects, as the tool deletes).
     virtual void DeleteSelectedNodes();
@@ -512,9 +553,13 @@ public:
 protected:
     // The last step of the dispatch: the window's own fixed ids.
     virtual bool OnWindowCommand(unsigned command_id);
+    // The loop is the window's once it has a window: its timer runs it.
+    tarnix::platform::EventLoop* GetServerEventLoop() override;
+    // The server the socket messages go to: the app server.
+    virtual CQB_LocalNetworkServer* GetSocketServer() { return GetAppServer(); }
 
-    // The bars of the start-up, each null when it cannot be made; the program has none of its
-    // own yet.
+    // The bars of the start-up, each null when it cannot be made; the program's window makes
+    // the real ones, the base none.
     enum class StartupBar { kQuickBar, kToolsPanel, kToolOptionsBar, kStatusBar };
     virtual std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) { return {}; }
     virtual std::unique_ptr<CQB_Control> MakeProjectBar() {
@@ -578,11 +623,18 @@ private:
 
     // A refused hand-over is logged here.
     void refuse(const std::string& why);
+    // The bridge windows RelayMessage posts to: none on this system.
+    virtual std::vector<::win::HWND> CollectBridgeWindows(std::uint32_t search_flags) { return {}; }
+    // Draws an owner-drawn item of a menu the window made; false for none of them.
+    bool draw_menu_item(::win::DRAWITEMSTRUCT* item);
 
     std::unique_ptr<CQB_MediaImporterRegistry> own_importers_;
     std::string last_refusal_;
     std::string handover_path_;
     std::unique_ptr<tarnix::platform::HandoverListener> handover_;
+    // The loop the app server watches its sockets with; the server stops before it goes.
+    std::unique_ptr<tarnix::platform::EventLoop> server_loop_;
+    bool server_timer_ = false;
     CQB_FilePath import_folder_;
     int page_menu_fixed_ = 0;
     int my_cutter_fixed_ = 0;

@@ -426,6 +426,10 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     if (CQB_Printer* printer = GetPrinter()) {
         printer->GetDefault();
     }
+    // The companion app's server, when it is to start with the program.
+    if (GetAppSettings().autostart_server) {
+        BindLocalNetworkServer(true);
+    }
     // 15. The finishing steps.
     LogStartupStep("InitDone", false);
     if (folder_steps_) {

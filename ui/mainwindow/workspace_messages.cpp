@@ -11,9 +11,12 @@
 #include <initializer_list>
 #include <iostream>
 
+#include "core/net/local_network_server.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "framework/controls/menu.h"
+#include "platform/net/event_loop.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_controls.h"
@@ -283,6 +286,45 @@ bool CQB_VemoWorkspaceDialog::OpenHandoverSocket() {
     return true;
 }
 
+bool CQB_VemoWorkspaceDialog::draw_menu_item(DRAWITEMSTRUCT* item) {
+    // Only the Path menu carries drawing records of its own; other menus' item data is not ours.
+    const CQB_Menu* path = GetMenuObject(kPathMenuObject);
+    if (!item || item->CtlType != ODT_MENU || item->itemData == 0 || !path->GetHandle() ||
+        item->hwndItem.value != path->GetHandle().value) {
+        return false;
+    }
+    reinterpret_cast<CQB_Menu::MENU_ITEM_DRAW*>(item->itemData)->Draw(GetHwnd(), item);
+    return true;
+}
+
+tarnix::platform::EventLoop* CQB_VemoWorkspaceDialog::GetServerEventLoop() {
+    if (!GetHwnd()) {
+        return nullptr;
+    }
+    if (!server_loop_) {
+        server_loop_ = std::make_unique<platform::EventLoop>();
+    }
+    if (!server_timer_) {
+        server_timer_ = SetTimer(GetHwnd(), kServerSocketTimer, kServerPumpMs, nullptr) != 0;
+    }
+    return server_loop_.get();
+}
+
+int CQB_VemoWorkspaceDialog::PumpServerSockets() {
+    if (!server_loop_ || server_loop_->watch_count() == 0) {
+        return 0;
+    }
+    return server_loop_->run_once(0);
+}
+
+bool CQB_VemoWorkspaceDialog::RelayMessage(const RelayRecord& record) {
+    // Posted without waiting between windows: the UI thread must not stall.
+    for (const HWND window : CollectBridgeWindows(record.search_flags)) {
+        PostMessageW(window, record.message, record.wparam, record.lparam);
+    }
+    return true;
+}
+
 unsigned CQB_VemoWorkspaceDialog::TooltipStringId(unsigned command_id) {
     for (const TooltipEntry& entry : kTooltips) {
         if (entry.command == command_id) {
@@ -329,9 +371,30 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
                 page_menu_button_.DrawButton(item);
                 return true;
             }
-            DrawFontMenuItem(item);
+            if (!DrawFontMenuItem(item)) {
+                draw_menu_item(item);
+            }
             break;
         }
+        case WM_TIMER:
+            if (msg->wParam == kServerSocketTimer) {
+                PumpServerSockets();
+            }
+            break;
+        case CQB_LocalNetworkServer::kDnsSdMessage:
+        case CQB_LocalNetworkServer::kSocketMessage:
+            // (socket, event in the low word, error in the high word) as the socket reported.
+            if (CQB_LocalNetworkServer* server = GetSocketServer()) {
+                const auto bits = static_cast<std::uintptr_t>(msg->lParam);
+                server->OnSocketMessage(msg->message, static_cast<int>(msg->wParam), LOWORD(bits),
+                                        HIWORD(bits));
+            }
+            break;
+        case CQB_LocalNetworkServer::kBrowseMessage:
+            if (CQB_LocalNetworkServer* server = GetSocketServer()) {
+                server->ProcessBrowseResults();
+            }
+            break;
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam);
             std::wstring text;

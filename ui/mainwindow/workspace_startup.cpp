@@ -8,6 +8,7 @@
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/mat_sizes.h"
 #include "cutting/catalogue/workspace_cutters.h"
 #include "cutting/drivers/local_network_jobs.h"
 #include "document/doc/cutter_queries.h"
@@ -16,8 +17,11 @@
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/appearance_style.h"
 #include "document/objects/object.h"
+#include "document/text/font.h"
 #include "document/text/font_cache.h"
+#include "document/text/text_object.h"
 #include "formats/program_data.h"
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
@@ -43,6 +47,21 @@ CQB_FilePath in_folder(const CQB_FilePath& folder, const wchar_t* name) {
 
 std::string utf8_of(const CQB_FilePath& path) {
     return path.GetPathUtf8();
+}
+
+// The index of the font new text takes in the installed list, or -1.
+int default_font_index() {
+    if (g_font_lists == nullptr) {
+        return -1;
+    }
+    const CQB_VemoFont& wanted = CurrentGlyphAttributes().font;
+    const auto& fonts = g_font_lists->availableFonts;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i] && fonts[i]->Equals(wanted)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -93,6 +112,10 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
         }
     }
     g_default_shadow_size = GetAppSettings().default_shadow_size;
+    // New objects take the colours the user last chose.
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    style.SetFillColor(GetAppSettings().last_fillcolor);
+    style.SetStrokeColor(GetAppSettings().last_strokecolor);
     return true;
 }
 
@@ -135,6 +158,9 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
 
     mark("Patterns");
     ShowStartupStatus(435);
+    if (FindCanvasMatList() == nullptr) {
+        AddCanvasMatList();
+    }
 
     mark("Import Pens");
     ShowStartupStatus(436);
@@ -390,11 +416,15 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
     CheckMaterialSizeItems(nullptr);
     main_window_ = GetWindowHandle();
 
-    // No default font record exists yet, so none is found.
-    const int default_font = -1;
+    // The default font is the one new text takes; the record itself is kept, so a text selected
+    // at start keeps its own.
+    const int default_font = default_font_index();
     marks.Plain();
     if (marks.log() != nullptr) {
         LogMessage(marks.log(), "Default font: %d", default_font);
+    }
+    if (default_font >= 0) {
+        SetCurrentFont(g_font_lists->availableFonts[static_cast<std::size_t>(default_font)].get());
     }
     settings.first_run = false;
     mark("Update Title");

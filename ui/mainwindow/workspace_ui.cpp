@@ -19,6 +19,7 @@
 #include "imaging/import/media_importer_registry.h"
 #include "core/net/local_network_server.h"
 #include "core/settings/app_settings.h"
+#include "cutting/catalogue/mat_sizes.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
@@ -86,6 +87,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     app_server_.reset();
     ClearLineStyleSets();
     ClearCustomMatLists();
+    ClearCanvasMatLists();
 
     parts_.DestructionStep(2);
     cut_window_.reset();
