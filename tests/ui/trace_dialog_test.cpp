@@ -181,9 +181,7 @@ protected:
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_CHANGE),
                      static_cast<LPARAM>(box.value));
     }
-    void check(HWND dialog, int item) {
-        ui_.click(GetDlgItem(dialog, item));
-    }
+    void check(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
     const std::vector<std::unique_ptr<CQB_VemoObject>>& top() {
         return workspace_->page().GetRoot()->children;
     }

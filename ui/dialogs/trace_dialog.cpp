@@ -205,7 +205,6 @@ CQB_Color colour_of(std::uint32_t packed) {
     return colour;
 }
 
-
 std::wstring file_name_of(const CQB_FilePath& path) {
     const std::wstring& full = path.Text();
     const std::size_t slash = full.find_last_of(L"/\\");
@@ -565,8 +564,7 @@ void CQB_VemoAutotrace4Dialog::restore_settings() {
         level_slider_.SetPos(saved.colourCount);
         take_level(saved.colourCount);
     } else {
-        const int level =
-            std::clamp(static_cast<int>(std::lround(saved.threshold * 255)), 0, 255);
+        const int level = std::clamp(static_cast<int>(std::lround(saved.threshold * 255)), 0, 255);
         show_level(level);
         take_level(level);
     }
@@ -612,8 +610,7 @@ bool CQB_VemoAutotrace4Dialog::LoadImageFile(const CQB_FilePath& path) {
 bool CQB_VemoAutotrace4Dialog::UseSelectedImage(CQB_VemoObject* object) {
     auto* image = dynamic_cast<CQB_VemoObjectImage*>(object);
     CQB_Image picture;
-    if (image == nullptr || !image->LoadSourceBitmap(picture) ||
-        !source_.CopyPixelsFrom(picture)) {
+    if (image == nullptr || !image->LoadSourceBitmap(picture) || !source_.CopyPixelsFrom(picture)) {
         return false;
     }
     // The picture is traced at the size it has on the page.
@@ -777,8 +774,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoAutotrace4Dialog::TakeTraced(bool previe
                                0);
         if (selected_image_ != nullptr) {
             const auto& box = selected_image_->GetBounds();
-            traced->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch,
-                                0);
+            traced->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
         }
         traced->UpdateBounds();
     }
@@ -801,9 +797,9 @@ std::intptr_t CQB_VemoAutotrace4Dialog::WorkerThreadDone(CQB_DialogWorkerThreadP
         struct {
             std::int32_t answer = IDNO;
         } record;
-        CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONINFORMATION, {},
-                                                   &record),
-                                kContinueCaption, kContinueText);
+        CQB_MessageBox::ShowRes(
+            new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONINFORMATION, {}, &record),
+            kContinueCaption, kContinueText);
         if (record.answer == IDYES) {
             ++further_traces_;
             choose_.Enable(false);
