@@ -7,6 +7,7 @@
 
 #include "core/files/file_path.h"
 #include "document/objects/shape_object.h"
+#include "framework/dialogs/file_dialog.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "tests/document/document_support.h"
 #include "tests/support/temp_folder.h"

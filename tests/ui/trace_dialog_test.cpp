@@ -226,7 +226,7 @@ TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
     EXPECT_EQ(size, "(96 x 40)");
     EXPECT_FALSE(nodes.empty()) << "the preview traced the picture";
     ASSERT_EQ(top().size(), before + 1);
-    const CQB_VemoObject& traced = *top().back();
+    CQB_VemoObject& traced = *top().back();
     EXPECT_EQ(traced.fill_type, static_cast<std::uint32_t>(kFillColor));
     EXPECT_EQ(traced.fill_color.ToColorRef(), 0u);
     EXPECT_EQ(traced.name.ToUtf8StdString(), "leaf.png");
