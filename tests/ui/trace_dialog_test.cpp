@@ -181,6 +181,11 @@ protected:
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_CHANGE),
                      static_cast<LPARAM>(box.value));
     }
+    // The preview trace a chosen picture starts runs on the worker; the next step waits for it.
+    void wait_for_preview(HWND dialog) {
+        // The progress window disables the dialog while the worker runs.
+        EXPECT_TRUE(ui_.pump_until([&] { return IsWindowEnabled(dialog) != 0; }));
+    }
     void check(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
     const std::vector<std::unique_ptr<CQB_VemoObject>>& top() {
         return workspace_->page().GetRoot()->children;
@@ -192,6 +197,8 @@ protected:
 
     UiHarness ui_;
     TempFolder temp_;
+    // Loaded pictures are stored here.
+    AssetsFolder assets_;
     std::unique_ptr<ScopedProgramResources> resources_;
     CQB_AppSettingsValues saved_;
     std::unique_ptr<CQB_MediaImporterRegistry> registry_;
@@ -212,6 +219,7 @@ TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
             ui_.click(GetDlgItem(dialog, D::kChooseImage));
         },
         [&](HWND dialog) {
+            wait_for_preview(dialog);
             name = text_of(dialog, D::kSourceName);
             size = text_of(dialog, D::kSourceSize);
             nodes = text_of(dialog, D::kNodeCount);
@@ -239,6 +247,7 @@ TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
     run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
+            wait_for_preview(dialog);
             tarnix::ui::choose_dialog_entry(dialog, D::kResample, 1);
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -255,6 +264,7 @@ TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
     run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
+            wait_for_preview(dialog);
             check(dialog, D::kImageLayer);
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -278,6 +288,7 @@ TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
     run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
+            wait_for_preview(dialog);
             tarnix::ui::choose_dialog_entry(dialog, D::kMode, 1);
             label = text_of(dialog, D::kLevelLabel);
             type_into(dialog, D::kLevel, L"256");
@@ -302,6 +313,7 @@ TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
     run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
+            wait_for_preview(dialog);
             check(dialog, D::kPromptContinue);
             answer_box(IDYES, [this, dialog] {
                 answer_box(IDNO);
