@@ -8,10 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/draw/image.h"
-#include "core/files/file_path.h"
+#include <cairo.h>
+
 #include "tests/app/scripted_run.h"
-#include "tests/support/picture_assets.h"
 
 namespace {
 
@@ -22,17 +21,17 @@ TEST(TraceDialogRun, TraceImagePlacesTheTracedPictureAndExportWritesIt) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
-    CQB_Image picture;
-    // A dark disc on white, 120 pixels across at 96 dpi.
-    tarnix::test::make_picture(picture, 120, 120, 96, [](int x, int y) {
-        const int dx = x - 60;
-        const int dy = y - 60;
-        const bool ink = dx * dx + dy * dy < 50 * 50;
-        return tarnix::test::Rgba{std::uint8_t(ink ? 20 : 255), std::uint8_t(ink ? 20 : 255),
-                                  std::uint8_t(ink ? 20 : 255), 255};
-    });
-    tarnix::test::write_png(CQB_FilePath(std::filesystem::path(at + "disc.png").wstring()),
-                            picture);
+    // A dark disc on white, 120 pixels across.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
+    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, (at + "disc.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
     {
         std::ofstream script(dir / "run.script");
         script << "file-answer " << at << "disc.png\n"
