@@ -99,6 +99,8 @@ public:
         return true;
     }
     void ShowHint(int hint) override { calls.push_back("ShowHint " + std::to_string(hint)); }
+    // Trace Image's fallback when no trace dialog can be built.
+    std::unique_ptr<CQB_Dialog> CreateTraceDialog() override { return nullptr; }
     bool LoadFontFile(const CQB_FilePath& path) override {
         calls.push_back("LoadFontFile " + name_of(path));
         return true;
@@ -263,9 +265,11 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     EXPECT_TRUE(workspace_->OnFileExport(0));
     EXPECT_EQ(requests_.back().kind, platform::FileDialogRequest::Kind::Save);
     const std::vector<std::string> exports = offered();
-    ASSERT_EQ(exports.size(), 6u);
+    ASSERT_EQ(exports.size(), 4u) << "the types this program writes";
     EXPECT_NE(exports[0].find("*.svg"), std::string::npos);
-    EXPECT_NE(exports[5].find("*.tiff"), std::string::npos);
+    EXPECT_NE(exports[1].find("*.pdf"), std::string::npos);
+    EXPECT_NE(exports[2].find("*.plt"), std::string::npos);
+    EXPECT_NE(exports[3].find("*.nc"), std::string::npos);
     EXPECT_EQ(routed().back(), "OnExportFileChosen drawing.svg");
 }
 
@@ -465,7 +469,7 @@ TEST_F(TracedPng, AFileThatIsNoPictureEndsInTheErrorBox) {
     EXPECT_EQ(top().size(), before);
 }
 
-TEST_F(TracedPng, TraceImageCommandTracesTheChosenPicture) {
+TEST_F(TracedPng, TraceImageWithoutItsDialogTracesTheChosenPicture) {
     answer_ = half_opaque("chosen.png").GetPath();
     const std::size_t before = top().size();
     workspace_->OnCommand(32884, nullptr);

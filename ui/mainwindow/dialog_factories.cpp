@@ -12,6 +12,7 @@
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
+#include "ui/dialogs/trace_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -65,6 +66,10 @@ CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {
 
 CQB_VemoSimplifyDialog* CQB_VemoWorkspaceUI::CreateSimplifyDialog() {
     return build_on_selection<CQB_VemoSimplifyDialog>(*this);
+}
+
+std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceUI::CreateTraceDialog() {
+    return std::unique_ptr<CQB_Dialog>(new_dialog<CQB_VemoAutotrace4Dialog>(this));
 }
 
 CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {

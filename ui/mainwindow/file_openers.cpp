@@ -374,15 +374,3 @@ void CQB_VemoWorkspaceUI::OnTraceImage() {
     }
 }
 
-bool CQB_VemoWorkspaceUI::OnFileExport(int filter_index) {
-    std::unique_ptr<CQB_VemoSaveFileUI> save = CreateSaveFileUI();
-    if (!save) {
-        return false;
-    }
-    save->AddExportFilters();
-    save->Options().filter_index = filter_index;
-    if (auto chosen = ChooseFile(0, save->TakeOptions(), GetWindowHandle())) {
-        OnExportFileChosen(*chosen);
-    }
-    return true;
-}

@@ -343,18 +343,6 @@ bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::OnExportFileChosen(const CQB_FileDialogResult&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ExportByExtension(const CQB_FilePath&) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath&) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document == nullptr || document->current_page == nullptr) {

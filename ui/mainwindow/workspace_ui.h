@@ -165,6 +165,7 @@ public:
     static constexpr unsigned kSettingsNotSavedString = 9123;
     // The trace commands' parameters: 0 for the first record, 1 for the second.
     const CQB_TraceParams& GetTraceParams(int index) const { return trace_params_[index & 1]; }
+    CQB_TraceParams& TraceParams(int index) { return trace_params_[index & 1]; }
     // The canvas's scroll bars: 0 horizontal (item 1689), 1 vertical (item 1680).
     CQB_ControlScrollBar2& GetCanvasScrollBar(int index) { return scroll_bars_[index & 1]; }
     // The last pairing code shown; 0 before any.
@@ -621,10 +622,10 @@ public:
     virtual void OnImport();
     // A hint in the properties panel's hint section; the panel-less workspace has none.
     virtual void ShowHint(int hint_id) {}
-    // File > Trace Image: the trace dialog, modal; until it exists a chosen picture is traced
-    // as an outline filled black.
+    // File > Trace Image: the trace dialog, modal; when it cannot be built a chosen picture is
+    // traced as an outline filled black.
     virtual void OnTraceImage();
-    virtual std::unique_ptr<CQB_Dialog> CreateTraceDialog() { return {}; }
+    virtual std::unique_ptr<CQB_Dialog> CreateTraceDialog();
     static constexpr int kTraceDialogResource = 748;
     static constexpr int kTraceDialogNumber = 2964;
     // File > Place Image: a picture placed whole, through the worker.

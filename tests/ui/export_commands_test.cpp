@@ -1,0 +1,77 @@
+// File > Export: the save dialog offers the types this program writes and the chosen file is
+// written from the current page by the exporter of its type.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/files/file_path.h"
+#include "document/objects/shape_object.h"
+#include "framework/dialogs/file_dialog.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "tests/document/document_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+
+namespace tarnix::test {
+namespace {
+
+class ExportCommands : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        workspace_ = std::make_unique<FakeWorkspace>();
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        shape->path_list.AddRectangle(96, 96, 192, 192);
+        shape->RefreshGeometry(0);
+        workspace_->layer().AdoptChild(std::move(shape));
+        ui_.backend().set_file_responder(
+            [this](const platform::FileDialogRequest&, platform::FileDialogAnswer& a) {
+                if (answer_.empty()) {
+                    return false;
+                }
+                a.paths.push_back(answer_);
+                return true;
+            });
+    }
+    void TearDown() override {
+        ui_.pump();
+        workspace_.reset();
+        DocumentTest::TearDown();
+    }
+    // Exports through the dialog to `name`; the written file's text.
+    std::string export_to(const std::string& name) {
+        answer_ = out_.wat(name);
+        EXPECT_TRUE(workspace_->OnFileExport(0));
+        ui_.pump();
+        return out_.read(name);
+    }
+
+    UiHarness ui_;
+    TempFolder out_;
+    std::unique_ptr<FakeWorkspace> workspace_;
+    std::wstring answer_;
+};
+
+TEST_F(ExportCommands, EachChosenTypeIsWrittenByItsExporter) {
+    const std::string svg = export_to("page.SVG");
+    EXPECT_NE(svg.find("<svg"), std::string::npos) << svg.substr(0, 200);
+    EXPECT_NE(svg.find("<path"), std::string::npos) << "the page's shape is written";
+    EXPECT_EQ(export_to("page.pdf").rfind("%PDF", 0), 0u);
+}
+
+TEST_F(ExportCommands, UnknownTypesAndCancelWriteNothing) {
+    EXPECT_TRUE(export_to("page.xyz").empty());
+    answer_.clear();
+    EXPECT_TRUE(workspace_->OnFileExport(0)) << "the dialog was shown";
+    CQB_FileDialogResult typed;
+    typed.first_path = CQB_FilePath(out_.wat("typed"));
+    typed.filter_index = 0;
+    EXPECT_TRUE(workspace_->OnExportFileChosen(typed));
+    EXPECT_NE(out_.read("typed.svg").find("<svg"), std::string::npos)
+        << "a name without extension takes the chosen type's";
+}
+
+}  // namespace
+}  // namespace tarnix::test

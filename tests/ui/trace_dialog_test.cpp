@@ -1,0 +1,365 @@
+// The Trace Image dialog: the picture's preparation for the tracer, and the dialog run on real
+// pictures from File > Trace Image, placing what it traced.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/draw/image.h"
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/win/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/document/document_support.h"
+#include "tests/support/picture_assets.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui_harness.h"
+#include "ui/cutting/cutters/cutter_manager_script.h"
+#include "ui/dialogs/trace_dialog.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+using tarnix::ui::TraceMode;
+using tarnix::ui::TracePrepareSettings;
+using D = CQB_VemoAutotrace4Dialog;
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+std::uint8_t prepared_at(const CQB_Image& image, int x) {
+    return image.pixels[x];
+}
+
+// One row of pixels, one per case.
+void row_picture(CQB_Image& picture, const std::vector<Rgba>& pixels) {
+    make_picture(picture, static_cast<int>(pixels.size()), 1, 96,
+                 [&](int x, int) { return pixels[x]; });
+}
+
+TEST(TracePreparation, EachModeMarksWhatIsTraced) {
+    CQB_Image picture;
+    row_picture(picture, {{0, 0, 0, 255},
+                          {250, 250, 250, 255},
+                          {0, 0, 0, 0},
+                          {200, 30, 40, 255},
+                          {0, 0, 0, 126},
+                          {0, 0, 0, 127},
+                          {0, 0, 0, 200}});
+    CQB_Image prepared;
+    TracePrepareSettings mono;
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(picture, mono, prepared));
+    ASSERT_EQ(prepared.bits_per_pixel, 8);
+    EXPECT_EQ(prepared_at(prepared, 0), 0) << "black is traced";
+    EXPECT_EQ(prepared_at(prepared, 1), 255) << "near white is not";
+    EXPECT_EQ(prepared_at(prepared, 2), 255) << "a transparent pixel is paper, not ink";
+
+    TracePrepareSettings alpha;
+    alpha.use_alpha = true;
+    alpha.level = 128;
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(picture, alpha, prepared));
+    EXPECT_EQ(prepared_at(prepared, 4), 255);
+    EXPECT_EQ(prepared_at(prepared, 5), 128);
+    EXPECT_EQ(prepared_at(prepared, 6), 55);
+
+    TracePrepareSettings single;
+    single.mode = TraceMode::kSingleColor;
+    single.level = 0;
+    single.picked_colour = 200 | (30 << 8) | (40 << 16);
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(picture, single, prepared));
+    EXPECT_EQ(prepared_at(prepared, 3), 0) << "the picked colour is traced at tolerance 0";
+    EXPECT_EQ(prepared_at(prepared, 0), 255);
+
+    TracePrepareSettings colours;
+    colours.mode = TraceMode::kColorLayers;
+    colours.level = 2;
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(picture, colours, prepared));
+    EXPECT_EQ(prepared.bits_per_pixel, 24);
+    ASSERT_TRUE(prepared.palette);
+    EXPECT_LE(prepared.palette->size(), 2u);
+
+    CQB_Image empty;
+    EXPECT_FALSE(tarnix::ui::PrepareTraceImage(empty, mono, prepared));
+}
+
+TEST(TracePreparation, BoxesAndListsMapToTheRecord) {
+    EXPECT_EQ(tarnix::ui::ResamplePercentAt(0), 100);
+    EXPECT_EQ(tarnix::ui::ResamplePercentAt(1), 150) << "x 2.0 resamples by 1.5";
+    EXPECT_EQ(tarnix::ui::ResamplePercentAt(3), 300);
+    EXPECT_EQ(tarnix::ui::ResamplePercentAt(7), 100);
+    EXPECT_EQ(tarnix::ui::SmoothFromSmoothness(1.0), 75);
+    EXPECT_EQ(tarnix::ui::SmoothFromSmoothness(5.0), 100);
+    EXPECT_DOUBLE_EQ(tarnix::ui::SmoothnessFromSmooth(100), 1.333);
+    EXPECT_EQ(tarnix::ui::DetailFromSpeckleSize(2), 98);
+}
+
+class TraceDialog : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        resources_ = std::make_unique<ScopedProgramResources>("canvas");
+        ASSERT_TRUE(*resources_) << resources_->error;
+        saved_ = GetAppSettings();
+        registry_ = CreateMediaImporterRegistry();
+        tarnix::imaging::install_picture_services(registry_.get());
+        workspace_ = std::make_unique<FakeWorkspace>();
+        ui_.backend().set_file_responder(
+            [this](const platform::FileDialogRequest&, platform::FileDialogAnswer& a) {
+                if (answer_.empty()) {
+                    return false;
+                }
+                a.paths.push_back(answer_);
+                return true;
+            });
+    }
+    void TearDown() override {
+        ui_.pump();
+        workspace_.reset();
+        tarnix::imaging::install_picture_services(nullptr);
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.trace_m = saved_.trace_m;
+        settings.trace_prompt_continue = saved_.trace_prompt_continue;
+        resources_.reset();
+        DocumentTest::TearDown();
+    }
+    // A w x h picture at `dpi` whose top half is dark red and bottom half clear.
+    void picture_file(const std::string& name, int w, int h, double dpi) {
+        CQB_Image picture;
+        make_picture(picture, w, h, dpi, [h](int, int y) {
+            return Rgba{120, 0, 0, std::uint8_t(y < h / 2 ? 255 : 0)};
+        });
+        answer_ = write_png(CQB_FilePath(temp_.wat(name)), picture).GetPath();
+    }
+    // Each step runs on the dialog, the first when it opens, each other once the input before
+    // it has been handled.
+    void run_steps(std::vector<std::function<void(HWND)>> steps) {
+        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
+        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
+    }
+    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
+              HWND dialog) {
+        (*steps)[index](dialog);
+        if (index + 1 < steps->size()) {
+            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
+        }
+    }
+    // Answers the next message box with `button`, keeping its text.
+    void answer_box(int button, std::function<void()> after = {}) {
+        ui_.when_active([this, button, after](HWND box) {
+            if (message_box_text(box).empty()) {
+                answer_box(button, after);
+                return;
+            }
+            boxes_.push_back(utf8(message_box_text(box)));
+            HWND pressed = GetDlgItem(box, button);
+            ui_.click(pressed ? pressed : GetDlgItem(box, IDOK));
+            if (after) {
+                ui_.when_idle(after);
+            }
+        });
+    }
+    static std::string text_of(HWND dialog, int item) {
+        return utf8(window_text(GetDlgItem(dialog, item)));
+    }
+    void type_into(HWND dialog, int item, const wchar_t* text) {
+        HWND box = GetDlgItem(dialog, item);
+        SetWindowTextW(box, text);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_CHANGE),
+                     static_cast<LPARAM>(box.value));
+    }
+    // The preview trace a chosen picture starts runs on the worker; the next step waits for it.
+    void wait_for_preview(HWND dialog) {
+        // The progress window disables the dialog while the worker runs.
+        EXPECT_TRUE(ui_.pump_until([&] { return IsWindowEnabled(dialog) != 0; }));
+    }
+    void check(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
+    const std::vector<std::unique_ptr<CQB_VemoObject>>& top() {
+        return workspace_->page().GetRoot()->children;
+    }
+    static double width_in(const CQB_VemoObject& object) {
+        const auto& box = object.GetBounds();
+        return (box.x2 - box.x1) / kInternalUnitsPerInch;
+    }
+
+    UiHarness ui_;
+    TempFolder temp_;
+    // Loaded pictures are stored here.
+    AssetsFolder assets_;
+    std::unique_ptr<ScopedProgramResources> resources_;
+    CQB_AppSettingsValues saved_;
+    std::unique_ptr<CQB_MediaImporterRegistry> registry_;
+    std::unique_ptr<FakeWorkspace> workspace_;
+    std::wstring answer_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
+    picture_file("leaf.png", 96, 40, 96);
+    bool ok_before = true;
+    std::string name;
+    std::string size;
+    std::string nodes;
+    run_steps({
+        [&](HWND dialog) {
+            ok_before = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+            ui_.click(GetDlgItem(dialog, D::kChooseImage));
+        },
+        [&](HWND dialog) {
+            wait_for_preview(dialog);
+            name = text_of(dialog, D::kSourceName);
+            size = text_of(dialog, D::kSourceSize);
+            nodes = text_of(dialog, D::kNodeCount);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    const std::size_t before = top().size();
+    workspace_->OnCommand(32884, nullptr);
+    ui_.pump();
+    EXPECT_FALSE(ok_before) << "nothing to trace before a picture is chosen";
+    EXPECT_EQ(name, "leaf.png");
+    EXPECT_EQ(size, "(96 x 40)");
+    EXPECT_FALSE(nodes.empty()) << "the preview traced the picture";
+    ASSERT_EQ(top().size(), before + 1);
+    CQB_VemoObject& traced = *top().back();
+    EXPECT_EQ(traced.fill_type, static_cast<std::uint32_t>(kFillColor));
+    EXPECT_EQ(traced.fill_color.ToColorRef(), 0u);
+    EXPECT_EQ(traced.name.ToUtf8StdString(), "leaf.png");
+    EXPECT_NEAR(width_in(traced), 1.0, 0.02) << "96 pixels at 96 dpi";
+    EXPECT_TRUE(workspace_->called("AddObjectToPage 0x12 0 0"));
+}
+
+TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
+    picture_file("big.png", 300, 100, 300);
+    run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) {
+            wait_for_preview(dialog);
+            tarnix::ui::choose_dialog_entry(dialog, D::kResample, 1);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    ASSERT_FALSE(top().empty());
+    EXPECT_NEAR(width_in(*top().back()), 1.0, 0.02) << "300 pixels at 300 dpi, resampled x1.5";
+}
+
+TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
+    picture_file("pair.png", 96, 40, 96);
+    run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) {
+            wait_for_preview(dialog);
+            check(dialog, D::kImageLayer);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    ASSERT_FALSE(top().empty());
+    const CQB_VemoObject& group = *top().back();
+    ASSERT_EQ(group.children.size(), 2u);
+    EXPECT_EQ(group.children[0]->kind, static_cast<std::uint32_t>(kKindImage));
+    EXPECT_EQ(group.children[0]->name.ToUtf8StdString(), "Print");
+    EXPECT_EQ(group.children[1]->name.ToUtf8StdString(), "Cut");
+    EXPECT_EQ(group.children[1]->fill_type, static_cast<std::uint32_t>(kFillNone));
+    EXPECT_TRUE(workspace_->called("AddObjectToPage 0x52 0 0"));
+}
+
+TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
+    picture_file("colours.png", 40, 40, 96);
+    std::string label;
+    run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) {
+            wait_for_preview(dialog);
+            tarnix::ui::choose_dialog_entry(dialog, D::kMode, 1);
+            label = text_of(dialog, D::kLevelLabel);
+            type_into(dialog, D::kLevel, L"256");
+            answer_box(IDOK, [this, dialog] {
+                type_into(dialog, D::kLevel, L"2");
+                ui_.click(GetDlgItem(dialog, IDOK));
+            });
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_EQ(label, "Max Colors (2-256):");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Please enter a value between 1 and 255"});
+    ASSERT_FALSE(top().empty()) << "2 colours are accepted";
+    EXPECT_EQ(GetAppSettings().trace_m, 1) << "the mode is kept for the next run";
+}
+
+TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
+    picture_file("series.png", 96, 40, 96);
+    run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) {
+            wait_for_preview(dialog);
+            check(dialog, D::kPromptContinue);
+            answer_box(IDYES, [this, dialog] {
+                answer_box(IDNO);
+                ui_.click(GetDlgItem(dialog, IDOK));
+            });
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    const std::size_t before = top().size();
+    D series(workspace_.get());
+    series.Run(nullptr);
+    ui_.pump();
+    ASSERT_EQ(top().size(), before + 1);
+    EXPECT_EQ(top().back()->children.size(), 2u) << "one container holding both traces";
+    EXPECT_EQ(boxes_.size(), 2u);
+
+    run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); },
+    });
+    D cancelled(workspace_.get());
+    EXPECT_EQ(cancelled.Run(nullptr), 2);
+    ui_.pump();
+    EXPECT_EQ(top().size(), before + 1);
+}
+
+TEST_F(TraceDialog, AnUnreadableFileKeepsTheDialogWithoutSource) {
+    temp_.write("broken.png", "not a picture");
+    answer_ = temp_.wat("broken.png");
+    bool ok_after = true;
+    run_steps({
+        [&](HWND dialog) {
+            answer_box(IDOK);
+            ui_.click(GetDlgItem(dialog, D::kChooseImage));
+        },
+        [&](HWND dialog) {
+            ok_after = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+            ui_.click(GetDlgItem(dialog, IDCANCEL));
+        },
+    });
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_EQ(boxes_, std::vector<std::string>{"The image type is not supported."});
+    EXPECT_FALSE(ok_after);
+}
+
+}  // namespace
+}  // namespace tarnix::test

@@ -1,0 +1,914 @@
+#include "ui/dialogs/trace_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "core/settings/app_settings.h"
+#include "core/text/wstring.h"
+#include "document/fills/image_object.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/dialogs/progress_window.h"
+#include "geometry/kit/matrix.h"
+#include "imaging/filters/black_white.h"
+#include "imaging/filters/closest_color.h"
+#include "imaging/filters/high_pass.h"
+#include "imaging/filters/median.h"
+#include "imaging/filters/quantize.h"
+#include "imaging/trace/trace_bitmap.h"
+#include "imaging/trace/trace_color.h"
+#include "operations/break_apart.h"
+#include "operations/object_services.h"
+#include "platform/win/message.h"
+#include "platform/win/win_defs.h"
+#include "platform/win/window.h"
+#include "ui/dialogs/paths/simplify_dialog.h"
+#include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/save_file_ui.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace tarnix::ui {
+
+namespace {
+
+bool allocate(CQB_Image& image, std::uint32_t width, std::uint32_t height, int bits) {
+    image.FreePixels();
+    image.palette.reset();
+    const std::uint64_t size = std::uint64_t{width} * height * (bits / 8);
+    if (size == 0 || size > UINT32_MAX) {
+        return false;
+    }
+    image.pixels = std::make_unique<std::uint8_t[]>(size);
+    image.byte_size = static_cast<std::uint32_t>(size);
+    image.width = width;
+    image.height = height;
+    image.bits_per_pixel = static_cast<std::uint16_t>(bits);
+    return true;
+}
+
+bool has_pixels(const CQB_Image& image) {
+    const int bytes = image.bits_per_pixel / 8;
+    return image.pixels && (bytes == 3 || bytes == 4) &&
+           std::uint64_t{image.width} * image.height * bytes <= image.byte_size &&
+           image.width > 0 && image.height > 0;
+}
+
+// A 24-bit copy laid over white: a transparent pixel is paper, not ink (decoders store fully
+// transparent pixels as black).
+bool flatten_on_white(const CQB_Image& source, CQB_Image& flat) {
+    if (!allocate(flat, source.width, source.height, 24)) {
+        return false;
+    }
+    const std::size_t count = std::size_t{source.width} * source.height;
+    const int bytes = source.bits_per_pixel / 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* in = source.pixels.get() + i * bytes;
+        std::uint8_t* out = flat.pixels.get() + i * 3;
+        const int alpha = bytes == 4 ? in[3] : 255;
+        for (int c = 0; c < 3; ++c) {
+            out[c] = static_cast<std::uint8_t>((in[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    flat.resolution_x = source.resolution_x;
+    flat.resolution_y = source.resolution_y;
+    return true;
+}
+
+}  // namespace
+
+bool PrepareTraceImage(const CQB_Image& source, const TracePrepareSettings& settings,
+                       CQB_Image& prepared) {
+    if (!has_pixels(source)) {
+        return false;
+    }
+    if (settings.mode == TraceMode::kMonochrome && settings.use_alpha &&
+        source.bits_per_pixel == 32) {
+        return allocate(prepared, source.width, source.height, 8) &&
+               source.MakeAlphaMask(8, prepared, settings.level);
+    }
+    CQB_Image flat;
+    if (!flatten_on_white(source, flat)) {
+        return false;
+    }
+    CQB_Image filtered;
+    const CQB_Image* working = &flat;
+    if (settings.high_pass) {
+        CQB_ImageFilterHighPass high_pass;
+        high_pass.radius = settings.high_pass_radius;
+        if (!high_pass.ApplyTo(flat, filtered)) {
+            return false;
+        }
+        working = &filtered;
+    }
+    bool made = false;
+    switch (settings.mode) {
+        case TraceMode::kMonochrome: {
+            CQB_ImageFilterBlackWhite black_white;
+            black_white.SetThreshold(settings.level);
+            made = allocate(prepared, source.width, source.height, 8) &&
+                   black_white.ApplyTo(*working, prepared);
+            break;
+        }
+        case TraceMode::kSingleColor: {
+            CQB_ImageFilterClosestColor closest;
+            closest.SetThreshold(settings.level);
+            closest.target_color = settings.picked_colour;
+            made = allocate(prepared, source.width, source.height, 8) &&
+                   closest.ApplyTo(*working, prepared);
+            break;
+        }
+        case TraceMode::kColorLayers: {
+            CQB_ImageFilterQuantize2 quantize;
+            quantize.SetColorCount(settings.level);
+            made = quantize.ApplyTo(*working, prepared);
+            break;
+        }
+    }
+    if (!made) {
+        return false;
+    }
+    if (settings.despeckle) {
+        CQB_ImageFilterMedian2 median;
+        median.Apply(prepared);
+    }
+    prepared.resolution_x = source.resolution_x;
+    prepared.resolution_y = source.resolution_y;
+    return true;
+}
+
+int ResamplePercentAt(int index) {
+    constexpr int kPercents[] = {100, 150, 200, 300};
+    return index >= 0 && index < static_cast<int>(std::size(kPercents)) ? kPercents[index] : 100;
+}
+
+int SmoothFromSmoothness(double smoothness) {
+    return std::min(100, static_cast<int>(std::lround(smoothness / 1.333 * 100)));
+}
+
+double SmoothnessFromSmooth(int smooth) {
+    return smooth / 100.0 * 1.333;
+}
+
+int DetailFromSpeckleSize(int speckle_size) {
+    return 100 - speckle_size;
+}
+
+}  // namespace tarnix::ui
+
+namespace {
+
+using tarnix::ui::TraceMode;
+
+constexpr unsigned kErrorCaption = 133;
+constexpr unsigned kInvalidInput = 180;
+constexpr unsigned kInvalidImage = 284;
+constexpr unsigned kUnsupportedImage = 285;
+constexpr unsigned kTraceFailed = 288;
+constexpr unsigned kSmoothRange = 291;
+constexpr unsigned kDetailRange = 292;
+constexpr unsigned kColourRange = 314;
+constexpr unsigned kMaxColoursLabel = 354;
+constexpr unsigned kCutName = 419;
+constexpr unsigned kChooseImageTitle = 600;
+constexpr unsigned kPrintName = 726;
+constexpr unsigned kModeNames[] = {728, 815, 814};
+constexpr unsigned kContinueCaption = 1139;
+constexpr unsigned kContinueText = 1140;
+constexpr const wchar_t* kResampleNames[] = {L"x 1.0 (None)", L"x 2.0", L"x 3.0", L"x 4.0"};
+constexpr const wchar_t* kContrastLabel = L"Contrast (0-255):";
+// Placement: in the visible area as one undo step; a file's print-and-cut pair goes where new
+// objects go.
+constexpr std::uint32_t kPlaceFlags = 0x10;
+constexpr std::uint32_t kPlaceAtNewObjects = 0x40;
+constexpr std::uint32_t kPlaceNotColour = 0x2;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+
+void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
+    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
+        dialog.AddControl(&control);
+    }
+}
+
+CQB_Color colour_of(std::uint32_t packed) {
+    CQB_Color colour;
+    colour.SetRgb(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+    return colour;
+}
+
+std::wstring file_name_of(const CQB_FilePath& path) {
+    const std::wstring& full = path.Text();
+    const std::size_t slash = full.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+}  // namespace
+
+CQB_VemoAutotrace4Dialog::CQB_VemoAutotrace4Dialog(CQB_VemoWorkspaceUI* workspace)
+    : workspace_(workspace) {}
+
+CQB_VemoAutotrace4Dialog::~CQB_VemoAutotrace4Dialog() {
+    worker_.Reset();
+    preview_.DetachObjects();
+}
+
+INT_PTR CQB_VemoAutotrace4Dialog::Run(HWND owner) {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+}
+
+CQB_TraceParams& CQB_VemoAutotrace4Dialog::Params() {
+    return workspace_->TraceParams(0);
+}
+
+TraceMode CQB_VemoAutotrace4Dialog::mode() const {
+    const int stored = workspace_->GetTraceParams(0).mode;
+    return stored == 1 ? TraceMode::kColorLayers
+                       : (stored == 2 ? TraceMode::kSingleColor : TraceMode::kMonochrome);
+}
+
+bool CQB_VemoAutotrace4Dialog::OnInitDialog() {
+    BindControls();
+    FillLists();
+    LoadValues();
+    if (preview_pending_) {
+        StartPreviewTrace();
+    }
+    return true;
+}
+
+bool CQB_VemoAutotrace4Dialog::BindControls() {
+    bind(*this, choose_, kChooseImage);
+    bind(*this, source_name_, kSourceName);
+    bind(*this, thumbnail_, kThumbnail);
+    bind(*this, source_size_, kSourceSize);
+    bind(*this, mode_list_, kMode);
+    bind(*this, level_label_, kLevelLabel);
+    bind(*this, level_slider_, kLevelSlider);
+    bind(*this, level_box_, kLevel);
+    bind(*this, use_alpha_, kUseAlpha);
+    bind(*this, resample_, kResample);
+    bind(*this, despeckle_, kDespeckle);
+    bind(*this, high_pass_, kHighPass);
+    bind(*this, high_pass_radius_, kHighPassRadius);
+    bind(*this, smooth_, kSmooth);
+    bind(*this, detail_, kDetail);
+    bind(*this, single_line_, kSingleLine);
+    bind(*this, break_apart_, kBreakApart);
+    bind(*this, blackout_, kBlackout);
+    bind(*this, image_layer_, kImageLayer);
+    bind(*this, show_nodes_, kShowNodes);
+    bind(*this, node_count_, kNodeCount);
+    bind(*this, preview_, kPreview);
+    bind(*this, preview_note_, kPreviewNote);
+    bind(*this, update_preview_, kUpdatePreview);
+    bind(*this, restore_, kRestoreSettings);
+    bind(*this, prompt_continue_, kPromptContinue);
+    bind(*this, ok_, IDOK);
+    return true;
+}
+
+void CQB_VemoAutotrace4Dialog::FillLists() {
+    mode_list_.ResetContent();
+    for (unsigned name : kModeNames) {
+        mode_list_.AddStringFromResource(name);
+    }
+    resample_.ResetContent();
+    for (const wchar_t* name : kResampleNames) {
+        resample_.AddString(name);
+    }
+    for (CQB_ControlEditBox* box :
+         {&level_box_, &high_pass_radius_, &smooth_, &detail_, &single_line_}) {
+        box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
+    }
+    level_slider_.SetRange(0, 255);
+}
+
+void CQB_VemoAutotrace4Dialog::LoadValues() {
+    CQB_TraceParams& params = Params();
+    params.mode = std::clamp(GetAppSettings().trace_m, 0, 2);
+    node_count_.SetText(L"");
+    source_size_.SetText(L"");
+    source_name_.SetText(CQB_WString(kChooseImageTitle).c_str());
+    show_nodes_.SetCheck(params.dialogReserved1 != 0);
+    prompt_continue_.SetCheck(GetAppSettings().trace_prompt_continue);
+    params.resamplePercent = 100;
+    resample_.SetSelection(0);
+    high_pass_radius_.SetInt(params.highPassRadius);
+    params.highPassPrep = 0;
+    high_pass_.SetCheck(false);
+    despeckle_.SetCheck(params.medianFilter != 0);
+    smooth_.SetInt(tarnix::ui::SmoothFromSmoothness(params.alphaMax));
+    detail_.SetInt(tarnix::ui::DetailFromSpeckleSize(params.turdSize));
+    single_line_.SetInt(params.doubleLineTolerance);
+    image_layer_.SetCheck(params.dialogByte2 != 0);
+    blackout_.SetCheck(params.dialogFlag1 != 0);
+    break_apart_.SetCheck(false);
+    use_alpha_.SetCheck(params.useAlphaChannel != 0);
+    mode_list_.SetSelection(static_cast<int>(mode()));
+    apply_mode_layout();
+    workspace_->TraceParams(1) = params;
+    enable_controls(false);
+    if (CQB_VemoPage* page = tarnix::ui::current_page(*workspace_)) {
+        for (CQB_VemoObject* object : page->selection.objects) {
+            if (object != nullptr && object->kind == kKindImage) {
+                UseSelectedImage(object);
+                break;
+            }
+        }
+    }
+}
+
+void CQB_VemoAutotrace4Dialog::apply_mode_layout() {
+    const CQB_TraceParams& params = Params();
+    switch (mode()) {
+        case TraceMode::kMonochrome:
+            level_label_.SetText(kContrastLabel);
+            level_slider_.SetRange(0, 255);
+            show_level(static_cast<int>(params.threshold * 255));
+            use_alpha_.Show(true);
+            break;
+        case TraceMode::kColorLayers:
+            level_label_.SetText(CQB_WString(kMaxColoursLabel).c_str());
+            level_slider_.SetRange(2, 255);
+            show_level(params.colourCount);
+            use_alpha_.Show(false);
+            break;
+        case TraceMode::kSingleColor:
+            level_label_.SetText(kContrastLabel);
+            level_slider_.SetRange(0, 100);
+            show_level(static_cast<int>(params.colourThreshold));
+            use_alpha_.Show(false);
+            break;
+    }
+}
+
+void CQB_VemoAutotrace4Dialog::show_level(int value) {
+    level_box_.SetInt(value);
+    level_slider_.SetPos(value);
+}
+
+void CQB_VemoAutotrace4Dialog::enable_controls(bool enable) {
+    for (CQB_Control* control : std::initializer_list<CQB_Control*>{
+             &update_preview_, &mode_list_, &use_alpha_, &level_box_, &level_slider_, &smooth_,
+             &detail_, &single_line_, &resample_, &high_pass_, &break_apart_, &image_layer_,
+             &blackout_, &despeckle_, &show_nodes_, &ok_}) {
+        control->Enable(enable);
+    }
+    high_pass_radius_.Enable(enable && high_pass_.GetCheck());
+}
+
+tarnix::ui::TracePrepareSettings CQB_VemoAutotrace4Dialog::prepare_settings() const {
+    const CQB_TraceParams& params = workspace_->GetTraceParams(0);
+    tarnix::ui::TracePrepareSettings settings;
+    settings.mode = mode();
+    switch (settings.mode) {
+        case TraceMode::kMonochrome:
+            settings.level = static_cast<int>(params.threshold * 255);
+            break;
+        case TraceMode::kColorLayers:
+            settings.level = params.colourCount;
+            break;
+        case TraceMode::kSingleColor:
+            settings.level = static_cast<int>(params.colourThreshold);
+            break;
+    }
+    settings.use_alpha = params.useAlphaChannel != 0;
+    settings.despeckle = params.medianFilter != 0;
+    settings.high_pass = params.highPassPrep != 0;
+    settings.high_pass_radius = params.highPassRadius;
+    settings.picked_colour = params.colour;
+    return settings;
+}
+
+bool CQB_VemoAutotrace4Dialog::read_box(CQB_ControlEditBox& box, int high, unsigned message,
+                                        int* value) {
+    if (box.GetInt(value) && *value >= 0 && *value <= high) {
+        return true;
+    }
+    ShowErrorBoxRes(GetHwnd(), kInvalidInput, message);
+    return false;
+}
+
+bool CQB_VemoAutotrace4Dialog::StoreValues() {
+    CQB_TraceParams& params = Params();
+    params.mode = std::max(0, mode_list_.GetSelection());
+    if (mode() == TraceMode::kColorLayers) {
+        int colours = 0;
+        if (!level_box_.GetInt(&colours) || colours < 2 || colours > 255) {
+            ShowErrorBoxRes(GetHwnd(), kInvalidInput, kColourRange);
+            return false;
+        }
+        take_level(colours);
+    }
+    int radius = 0;
+    if (high_pass_radius_.GetInt(&radius) && radius >= 0 && radius <= 30 &&
+        radius != params.highPassRadius) {
+        params.highPassRadius = radius;
+        prepare_needed_ = true;
+    }
+    int smooth = 0;
+    int detail = 0;
+    if (!read_box(smooth_, 100, kSmoothRange, &smooth) ||
+        !read_box(detail_, 100, kDetailRange, &detail)) {
+        return false;
+    }
+    params.alphaMax = tarnix::ui::SmoothnessFromSmooth(smooth);
+    params.turdSize = 100 - detail;
+    int single_line = 0;
+    if (single_line_.GetInt(&single_line)) {
+        params.doubleLineTolerance = std::clamp(single_line, 0, 100);
+    }
+    params.dialogByte2 = image_layer_.GetCheck() ? 1 : 0;
+    params.dialogFlag1 = blackout_.GetCheck() ? 1 : 0;
+    params.breakApart = break_apart_.GetCheck() ? 1 : 0;
+    return true;
+}
+
+bool CQB_VemoAutotrace4Dialog::take_level(int value) {
+    CQB_TraceParams& params = Params();
+    bool changed = false;
+    switch (mode()) {
+        case TraceMode::kMonochrome:
+            if (value >= 0 && value <= 255 && params.threshold != value / 255.0) {
+                params.threshold = value / 255.0;
+                changed = true;
+            }
+            break;
+        case TraceMode::kColorLayers:
+            if (value >= 2 && value <= 255 && params.colourCount != value) {
+                params.colourCount = value;
+                changed = true;
+            }
+            break;
+        case TraceMode::kSingleColor:
+            if (value >= 0 && value <= 100 && params.colourThreshold != value) {
+                params.colourThreshold = value;
+                changed = true;
+            }
+            break;
+    }
+    if (changed) {
+        prepare_needed_ = true;
+        clear_preview_result();
+    }
+    return changed;
+}
+
+bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
+    const WORD notification = msg != nullptr ? HIWORD(msg->wParam) : 0;
+    CQB_TraceParams& params = Params();
+    switch (command_id) {
+        case IDOK:
+            if (StoreValues()) {
+                StartFinalTrace();
+            }
+            return true;
+        case IDCANCEL:
+            end_with(kCancel);
+            return true;
+        case kChooseImage:
+            ChooseImage();
+            return true;
+        case kUpdatePreview:
+            if (StoreValues()) {
+                StartPreviewTrace();
+            }
+            return true;
+        case kRestoreSettings:
+            restore_settings();
+            return true;
+        case kMode:
+            if (notification == CBN_SELCHANGE && mode_list_.GetSelection() != params.mode) {
+                params.mode = std::max(0, mode_list_.GetSelection());
+                prepare_needed_ = true;
+                apply_mode_layout();
+                if (HasSource()) {
+                    StartPreviewTrace();
+                }
+            }
+            return true;
+        case kResample:
+            if (notification == CBN_SELCHANGE) {
+                const int percent = tarnix::ui::ResamplePercentAt(resample_.GetSelection());
+                if (percent != params.resamplePercent) {
+                    params.resamplePercent = percent;
+                    prepare_needed_ = true;
+                    clear_preview_result();
+                }
+            }
+            return true;
+        case kLevel:
+            if (notification == EN_KILLFOCUS || notification == EN_CHANGE) {
+                int value = 0;
+                if (level_box_.GetInt(&value)) {
+                    level_slider_.SetPos(value);
+                    take_level(value);
+                }
+            }
+            return true;
+        case kUseAlpha:
+            params.useAlphaChannel = use_alpha_.GetCheck() ? 1 : 0;
+            prepare_needed_ = true;
+            clear_preview_result();
+            return true;
+        case kDespeckle:
+            params.medianFilter = despeckle_.GetCheck() ? 1 : 0;
+            prepare_needed_ = true;
+            clear_preview_result();
+            return true;
+        case kHighPass:
+            params.highPassPrep = high_pass_.GetCheck() ? 1 : 0;
+            high_pass_radius_.Enable(high_pass_.GetCheck());
+            prepare_needed_ = true;
+            clear_preview_result();
+            return true;
+        case kShowNodes:
+            params.dialogReserved1 = show_nodes_.GetCheck() ? 1 : 0;
+            show_preview(std::move(preview_result_));
+            return true;
+        case kSmooth:
+        case kDetail:
+        case kSingleLine:
+            if (notification == EN_CHANGE) {
+                clear_preview_result();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQB_VemoAutotrace4Dialog::OnHScroll(WPARAM, HWND scroll_bar) {
+    if (scroll_bar != level_slider_.GetHwnd()) {
+        return false;
+    }
+    const int value = level_slider_.GetPos();
+    level_box_.SetInt(value);
+    take_level(value);
+    return true;
+}
+
+void CQB_VemoAutotrace4Dialog::restore_settings() {
+    const CQB_TraceParams& saved = workspace_->GetTraceParams(1);
+    if (mode() == TraceMode::kColorLayers) {
+        level_box_.SetInt(saved.colourCount);
+        level_slider_.SetPos(saved.colourCount);
+        take_level(saved.colourCount);
+    } else {
+        const int level = std::clamp(static_cast<int>(std::lround(saved.threshold * 255)), 0, 255);
+        show_level(level);
+        take_level(level);
+    }
+    smooth_.SetInt(tarnix::ui::SmoothFromSmoothness(saved.alphaMax));
+    detail_.SetInt(tarnix::ui::DetailFromSpeckleSize(saved.turdSize));
+    clear_preview_result();
+}
+
+void CQB_VemoAutotrace4Dialog::ChooseImage() {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters | kFileDialogTitle;
+    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png"};
+    options->filters.AddType(L"All Images", std::size(patterns), patterns);
+    for (const wchar_t* pattern : patterns) {
+        options->filters.AddTypeForPattern(pattern);
+    }
+    options->filters.AddAllFiles();
+    options->title = CQB_WString(kChooseImageTitle);
+    if (auto chosen = ChooseFile(1, std::move(options), GetHwnd())) {
+        if (LoadImageFile(chosen->first_path) && preview_pending_) {
+            StartPreviewTrace();
+        }
+    }
+}
+
+bool CQB_VemoAutotrace4Dialog::LoadImageFile(const CQB_FilePath& path) {
+    CQB_VemoObjectImage image;
+    CQB_Image picture;
+    if (!image.LoadFromFile(path, nullptr) || !image.LoadSourceBitmap(picture) ||
+        !source_.CopyPixelsFrom(picture)) {
+        ShowErrorBoxRes(GetHwnd(), kInvalidImage, kUnsupportedImage);
+        return false;
+    }
+    source_path_ = path;
+    selected_image_ = nullptr;
+    dpi_x_ = image.dpi_x > 0 ? image.dpi_x : 72;
+    dpi_y_ = image.dpi_y > 0 ? image.dpi_y : 72;
+    source_name_.SetText(file_name_of(path).c_str());
+    show_loaded_image();
+    return true;
+}
+
+bool CQB_VemoAutotrace4Dialog::UseSelectedImage(CQB_VemoObject* object) {
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(object);
+    CQB_Image picture;
+    if (image == nullptr || !image->LoadSourceBitmap(picture) || !source_.CopyPixelsFrom(picture)) {
+        return false;
+    }
+    // The picture is traced at the size it has on the page.
+    image->UpdateBounds();
+    const auto& box = image->GetBounds();
+    const double width_in = (box.x2 - box.x1) / kInternalUnitsPerInch;
+    const double height_in = (box.y2 - box.y1) / kInternalUnitsPerInch;
+    dpi_x_ = width_in > 0 ? source_.width / width_in : 72;
+    dpi_y_ = height_in > 0 ? source_.height / height_in : 72;
+    source_path_ = image->source_path;
+    selected_image_ = image;
+    source_name_.SetText(L"(selection)");
+    show_loaded_image();
+    return true;
+}
+
+void CQB_VemoAutotrace4Dialog::show_loaded_image() {
+    CQB_TraceParams& params = Params();
+    if (source_.bits_per_pixel != 32) {
+        params.useAlphaChannel = 0;
+        use_alpha_.SetCheck(false);
+    }
+    params.colourEnabled.fill(1);
+    clear_preview_result();
+    prepare_needed_ = true;
+    std::uint32_t centre = 0;
+    source_.GetPixel(static_cast<int>(source_.width / 2), static_cast<int>(source_.height / 2),
+                     centre);
+    params.colour = centre;
+    thumbnail_.SetImage(source_, 0);
+    source_size_.SetTextFormatted(L"(%d x %d)", static_cast<int>(source_.width),
+                                  static_cast<int>(source_.height));
+    further_traces_ = 0;
+    collected_.reset();
+    enable_controls(true);
+    apply_mode_layout();
+    preview_pending_ = true;
+}
+
+void CQB_VemoAutotrace4Dialog::prepare_if_needed() {
+    if (!prepare_needed_ && prepared_.pixels) {
+        return;
+    }
+    const int percent = Params().resamplePercent;
+    CQB_Image resized;
+    const CQB_Image* input = &source_;
+    if (percent != 100 && resized.CopyPixelsFrom(source_) &&
+        resized.Resize(static_cast<int>(source_.width * percent / 100.0),
+                       static_cast<int>(source_.height * percent / 100.0), false)) {
+        input = &resized;
+    }
+    if (!tarnix::ui::PrepareTraceImage(*input, prepare_settings(), prepared_)) {
+        prepared_.FreePixels();
+    }
+    prepare_needed_ = false;
+}
+
+void CQB_VemoAutotrace4Dialog::run_job(Job job) {
+    if (!HasSource()) {
+        return;
+    }
+    preview_pending_ = false;
+    CQB_TraceParams& params = Params();
+    params.writeSvg = 0;
+    params.dialogUnset = job == kPreviewTrace ? 1 : 0;
+    params.cropLeft = params.cropTop = params.cropRight = params.cropBottom = 0;
+    worker_.Reset();
+    auto progress = std::make_unique<CQB_ProgressParams>();
+    progress->parent = GetHwnd();
+    progress->range_low = 1;
+    progress->range_high = 100;
+    worker_.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress));
+    worker_.dialog = this;
+    worker_.user_value1 = static_cast<std::uint64_t>(job);
+    RunWorkerThread(&worker_);
+}
+
+void CQB_VemoAutotrace4Dialog::StartPreviewTrace() {
+    run_job(kPreviewTrace);
+}
+
+void CQB_VemoAutotrace4Dialog::StartFinalTrace() {
+    run_job(kFinalTrace);
+}
+
+void CQB_VemoAutotrace4Dialog::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {
+    prepare_if_needed();
+    RunTracer();
+}
+
+bool CQB_VemoAutotrace4Dialog::RunTracer() {
+    tracer_.reset();
+    if (!prepared_.pixels) {
+        return false;
+    }
+    const CQB_TraceParams& params = Params();
+    if (mode() == TraceMode::kColorLayers) {
+        auto tracer = std::make_unique<CQB_TraceBitmap4Color>();
+        if (tracer->TraceColors(prepared_, CQB_FilePath(), params) != 0) {
+            return false;
+        }
+        tracer_ = std::move(tracer);
+        return true;
+    }
+    auto tracer = std::make_unique<CQB_TraceBitmap4>();
+    const int row_bytes = static_cast<int>(prepared_.width) * (prepared_.bits_per_pixel / 8);
+    if (tracer->Trace(prepared_.pixels.get(), static_cast<int>(prepared_.width),
+                      static_cast<int>(prepared_.height), prepared_.bits_per_pixel, row_bytes,
+                      CQB_FilePath(), params) != 0 ||
+        tracer->ResultPaths() == nullptr || tracer->ResultPaths()->subPaths.empty()) {
+        return false;
+    }
+    tracer_ = std::move(tracer);
+    return true;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoAutotrace4Dialog::TakeTraced(bool preview) {
+    std::unique_ptr<CQB_TraceBitmap4> tracer = std::move(tracer_);
+    if (!tracer) {
+        return nullptr;
+    }
+    const CQB_TraceParams& params = Params();
+    std::unique_ptr<CQB_VemoObject> traced;
+    if (auto* colour = dynamic_cast<CQB_TraceBitmap4Color*>(tracer.get())) {
+        traced = colour->TakeGroup();
+    } else {
+        std::unique_ptr<CQB_VemoObjectShape> shape = tracer->TakeShape();
+        if (!shape) {
+            return nullptr;
+        }
+        if (preview) {
+            shape->stroke_type = kStrokeColor;
+            shape->stroke_color = colour_of(0x0000FF);
+        } else {
+            const CQB_Color colour =
+                colour_of(mode() == TraceMode::kSingleColor ? params.colour : 0);
+            shape->stroke_color = colour;
+            shape->fill_color = colour;
+            shape->stroke_type = kStrokeColor;
+            shape->fill_type = kFillColor;
+        }
+        if (params.dialogFlag1 != 0) {
+            shape->RemoveInnerSubPaths();
+        }
+        shape->UpdateBounds();
+        traced = std::move(shape);
+        if (params.breakApart != 0) {
+            std::unique_ptr<CQB_VemoObject> holder = tarnix::operations::new_layer();
+            CQB_VemoObject* source = traced.get();
+            holder->AdoptChild(std::move(traced));
+            CQB_VemoObjectUtilsBreakApart breaker;
+            breaker.sources.push_back(source);
+            traced = breaker.BreakIntoLayer();
+        }
+    }
+    if (traced && !preview) {
+        // One source pixel becomes 1/dpi inch, whatever the resampling.
+        const double f = params.resamplePercent / 100.0;
+        traced->TransformPaths(tarnix::geometry::scaling(kInternalUnitsPerInch / dpi_x_ / f,
+                                                         kInternalUnitsPerInch / dpi_y_ / f),
+                               0);
+        if (selected_image_ != nullptr) {
+            const auto& box = selected_image_->GetBounds();
+            traced->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
+        }
+        traced->UpdateBounds();
+    }
+    return traced;
+}
+
+std::intptr_t CQB_VemoAutotrace4Dialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    const bool preview = params == nullptr || params->user_value1 == kPreviewTrace;
+    std::unique_ptr<CQB_VemoObject> traced;
+    if (params == nullptr || !params->threw) {
+        traced = TakeTraced(preview);
+    }
+    tracer_.reset();
+    if (preview) {
+        show_preview(std::move(traced));
+        return 0;
+    }
+    CollectResult(std::move(traced));
+    if (prompt_continue_.GetCheck()) {
+        struct {
+            std::int32_t answer = IDNO;
+        } record;
+        CQB_MessageBox::ShowRes(
+            new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONINFORMATION, {}, &record),
+            kContinueCaption, kContinueText);
+        if (record.answer == IDYES) {
+            ++further_traces_;
+            choose_.Enable(false);
+            return 0;
+        }
+    }
+    PlaceResult();
+    end_with(kOk);
+    return 0;
+}
+
+bool CQB_VemoAutotrace4Dialog::CollectResult(std::unique_ptr<CQB_VemoObject> traced) {
+    if (!traced) {
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kTraceFailed);
+        return false;
+    }
+    std::unique_ptr<CQB_VemoObject> piece = std::move(traced);
+    if (Params().dialogByte2 != 0) {
+        auto image = std::make_unique<CQB_VemoObjectImage>();
+        if (source_path_.IsEmpty() || !image->LoadFromFile(source_path_, nullptr)) {
+            return false;
+        }
+        if (selected_image_ != nullptr) {
+            // The printed copy lies where the selected picture lies, at its size.
+            const auto& box = selected_image_->GetBounds();
+            image->SetSize(box.x2 - box.x1, box.y2 - box.y1);
+            image->UpdateBounds();
+            const auto& own = image->GetBounds();
+            image->TranslateBy((box.x1 - own.x1) / kInternalUnitsPerInch,
+                               (box.y1 - own.y1) / kInternalUnitsPerInch, 0);
+        }
+        auto group = std::make_unique<CQB_VemoObjectGroup>();
+        group->name.Assign(piece->name);
+        image->name.Set(CQB_WString(kPrintName).c_str());
+        image->SetCutDrawType(kPrintCutPrint);
+        piece->name.Set(CQB_WString(kCutName).c_str());
+        piece->fill_type = kFillNone;
+        piece->SetCutDrawType(kPrintCutCut);
+        group->AdoptChild(std::move(image));
+        group->AdoptChild(std::move(piece));
+        group->UpdateBounds();
+        piece = std::move(group);
+    }
+    if (further_traces_ == 0 || !collected_) {
+        collected_ = std::move(piece);
+        return true;
+    }
+    if (collected_->kind != kKindGroup && collected_->kind != kKindLayer) {
+        auto container = std::make_unique<CQB_VemoObjectGroup>();
+        container->AdoptChild(std::move(collected_));
+        collected_ = std::move(container);
+    }
+    collected_->AdoptChild(std::move(piece));
+    collected_->UpdateBounds();
+    return true;
+}
+
+bool CQB_VemoAutotrace4Dialog::PlaceResult() {
+    if (!collected_) {
+        return false;
+    }
+    const std::wstring name = source_path_.IsEmpty() ? L"" : file_name_of(source_path_);
+    if (!name.empty()) {
+        collected_->name.Set(name.c_str());
+    }
+    std::uint32_t flags = kPlaceFlags;
+    if (Params().dialogByte2 != 0 && selected_image_ == nullptr) {
+        flags |= kPlaceAtNewObjects;
+    }
+    if (mode() != TraceMode::kColorLayers) {
+        flags |= kPlaceNotColour;
+    }
+    if (!workspace_->AddObjectToPage(collected_.get(), flags, 0, 0)) {
+        collected_.reset();
+        return false;
+    }
+    // The page owns it now.
+    (void)collected_.release();
+    return true;
+}
+
+void CQB_VemoAutotrace4Dialog::clear_preview_result() {
+    if (preview_result_) {
+        show_preview(nullptr);
+    }
+    preview_note_.Show(true);
+}
+
+void CQB_VemoAutotrace4Dialog::show_preview(std::unique_ptr<CQB_VemoObject> result) {
+    preview_.DetachObjects();
+    shown_.clear();
+    preview_result_ = std::move(result);
+    const std::int32_t options =
+        show_nodes_.GetCheck() ? CQB_VemoControlObjectPreview::kShowNodes : 0;
+    if (preview_result_) {
+        shown_.push_back(preview_result_.get());
+        preview_.SetObjects(&shown_, options);
+        node_count_.SetTextFormatted(L"%d", CQB_VemoSimplifyDialog::CountNodes(shown_));
+        preview_note_.Show(false);
+    } else {
+        preview_.SetObjects(nullptr, options);
+        node_count_.SetText(L"");
+    }
+}
+
+void CQB_VemoAutotrace4Dialog::end_with(int result) {
+    CQB_AppSettings& settings = GetAppSettings();
+    settings.trace_prompt_continue = prompt_continue_.GetCheck();
+    settings.trace_m = Params().mode;
+    preview_.DetachObjects();
+    EndDialog(result);
+}
