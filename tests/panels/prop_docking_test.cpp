@@ -348,6 +348,7 @@ TEST(PropDocking, TheLastGroupFollowsTheBottomKeepingASectionThatCannotScrollWho
         ASSERT_TRUE(rig.docked->SplitAt(rig.entry(c.split_at)));
         rig.docked->ResizeGroup(rig.docked->groups.front().get(), 570, 0);
         ASSERT_EQ(heights(*rig.docked), (std::vector<int>{570, 430}));
+        rig.host.side_bar_height = c.bottom;
         rig.docked->FitLastGroupTo(c.bottom);
         EXPECT_EQ(heights(*rig.docked), c.expected) << c.split_at << " " << c.bottom;
         EXPECT_EQ(rig.docked->groups.back()->top, c.expected[0]) << c.split_at << " " << c.bottom;
