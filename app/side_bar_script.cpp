@@ -72,6 +72,14 @@ bool write_side_bar(HWND main, const std::string& path) {
         const bool shown = section && section->GetHwnd() && IsWindowVisible(section->GetHwnd());
         out << "section " << entry->kind << (shown ? " shown" : " hidden") << "\n";
     }
+    // Whether each group's shown section gets the height it was made at.
+    for (const auto& group : side_bar->DockedList().groups) {
+        const CQB_VemoPropSideBarUI_Entry* active = group->active;
+        if (active && active->section) {
+            out << "room " << active->kind << " " << group->content_rect.Height() << " "
+                << active->section->NaturalHeight() << "\n";
+        }
+    }
     return static_cast<bool>(out);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -17,6 +18,18 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Runs the program headless on the folder's "run.script", its output in "out.txt".
+int run_script(const tarnix::test::TempFolder& dir) {
+    const std::string& d = dir.path();
+    const std::string command = "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d +
+                                "/data' XDG_CONFIG_HOME='" + d +
+                                "/config' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
+                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
+                                "' --headless --nosplash --script '" +
+                                d + "/run.script' > '" + d + "/out.txt' 2>&1";
+    return std::system(command.c_str());
+}
+
 // The start applies the advanced layout: the sections above, Layers and Hints in a second group.
 TEST(PropertiesPanelRun, TabsSwitchTheSectionsAndADoubleClickSplits) {
     const tarnix::test::TempFolder dir;
@@ -25,13 +38,7 @@ TEST(PropertiesPanelRun, TabsSwitchTheSectionsAndADoubleClickSplits) {
                                 "/hints.txt\nside-bar-tab 3\nside-bar " + d +
                                 "/document.txt\nside-bar-split 5\nside-bar " + d +
                                 "/split.txt\npng " + d + "/window.png\nclose\n");
-    const std::string command = "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d +
-                                "/data' XDG_CONFIG_HOME='" + d +
-                                "/config' LSAN_OPTIONS='suppressions=" TARNIX_SOURCE_DIR
-                                "/tests/lsan.supp:print_suppressions=0' '" TARNIX_APP_PATH
-                                "' --headless --nosplash --script '" +
-                                d + "/run.script' > '" + d + "/out.txt' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("out.txt");
+    ASSERT_EQ(run_script(dir), 0) << dir.read("out.txt");
 
     const std::string first = dir.read("first.txt");
     EXPECT_EQ(first.rfind("group 0 ", 0), 0u) << first;
@@ -57,6 +64,26 @@ TEST(PropertiesPanelRun, TabsSwitchTheSectionsAndADoubleClickSplits) {
     EXPECT_TRUE(has(split, "section 2 shown\nsection 3 hidden\n")) << split;
     EXPECT_TRUE(has(split, "section 5 shown\n")) << split;
     EXPECT_TRUE(has(split, " shown 9 tabs 8 9\n")) << split;
+    EXPECT_TRUE(dir.exists("window.png"));
+}
+
+// At the window's first size the Layers group holds the whole section: the two small buttons
+// under the list are not cut off.
+TEST(PropertiesPanelRun, TheLayersGroupHoldsTheWholeSection) {
+    const tarnix::test::TempFolder dir;
+    const std::string& d = dir.path();
+    dir.write("run.script", "side-bar-tab 8\nside-bar " + d + "/layers.txt\npng " + d +
+                                "/window.png\nclose\n");
+    ASSERT_EQ(run_script(dir), 0) << dir.read("out.txt");
+    const std::string report = dir.read("layers.txt");
+    const std::size_t at = report.find("room 8 ");
+    ASSERT_NE(at, std::string::npos) << report;
+    std::istringstream room(report.substr(at + 7));
+    int content = 0;
+    int made = 0;
+    ASSERT_TRUE(room >> content >> made) << report;
+    EXPECT_GT(made, 100) << report;
+    EXPECT_GE(content, made) << report;
     EXPECT_TRUE(dir.exists("window.png"));
 }
 

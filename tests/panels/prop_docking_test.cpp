@@ -33,6 +33,7 @@ public:
     void PlaceIn(Group&) override { placed = true; }
     void Park() override { placed = false; }
     int ClientHeight() const override { return client_height; }
+    int NaturalHeight() const override { return natural_height; }
     bool HasSectionWindow() const override { return has_window; }
     bool CreateSectionWindow() override { return created = has_window; }
     bool SectionWindowVisible() const override { return window_shown; }
@@ -45,6 +46,7 @@ public:
     bool window_shown = false;
     int refreshes = 0;
     int client_height = 150;
+    int natural_height = 0;
 };
 
 // One docked list and one floating list per entry, as the side bar holds them.
@@ -282,6 +284,74 @@ TEST(PropDocking, ResizeGroupSharesWithTheNext) {
         rig.docked->ResizeGroup(rig.docked->groups.front().get(), c.asked, 0);
         EXPECT_EQ(heights(*rig.docked), c.expected) << c.asked;
         EXPECT_EQ(rig.docked->groups.back()->top, c.expected[0]) << c.asked;
+    }
+}
+
+// A section that cannot scroll (Layers) keeps the height it was made at when the group above
+// grows, as far as the group above keeps its minimum; a scrollable one gives up to its minimum.
+TEST(PropDocking, GrowingAGroupLeavesASectionThatCannotScrollWhole) {
+    struct Case {
+        int split_at;  // 5: Layers, 4: Text
+        int side_bar_height;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {5, 1000, {570, 430}},  // 22 + 8 + 400 below
+        {4, 1000, {886, 114}},  // Text scrolls: down to its minimum (two tabs)
+        {5, 500, {240, 260}},   // the group above keeps its minimum of five tabs
+    };
+    for (const Case& c : cases) {
+        Rig rig(6);
+        ASSERT_EQ(rig.entry(5)->kind, Entry::kLayers);
+        rig.host.side_bar_height = c.side_bar_height;
+        for (auto& section : rig.sections) {
+            section->natural_height = 400;
+        }
+        rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
+        ASSERT_TRUE(rig.docked->SplitAt(rig.entry(c.split_at)));
+        rig.docked->ResizeGroup(rig.docked->groups.front().get(), 980, 0);
+        EXPECT_EQ(heights(*rig.docked), c.expected) << c.split_at << " " << c.side_bar_height;
+        EXPECT_EQ(rig.docked->groups.back()->Bottom(), c.side_bar_height);
+    }
+    // Dragging the Layers group's band up stops at its whole height too.
+    Rig rig(7);
+    rig.sections[5]->natural_height = 400;
+    rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
+    ASSERT_TRUE(rig.docked->SplitAt(rig.entry(5)));
+    ASSERT_TRUE(rig.docked->SplitAt(rig.entry(6)));
+    Group* layers = rig.docked->groups[1].get();
+    rig.docked->ResizeGroup(layers, 700, 0);
+    rig.docked->ResizeGroup(layers, 100, 2);
+    EXPECT_EQ(layers->height, 430);
+}
+
+// The last group follows the side bar's bottom; when Layers would come out short, the group
+// above gives the rest instead.
+TEST(PropDocking, TheLastGroupFollowsTheBottomKeepingASectionThatCannotScrollWhole) {
+    struct Case {
+        int split_at;  // 5: Layers, 4: Text
+        int bottom;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {5, 1100, {570, 530}},
+        {5, 900, {470, 430}},  // the group above gives 100
+        {4, 900, {570, 330}},  // Text scrolls: it only shrinks
+        {5, 300, {240, 402}},  // no room: the group above stops at its minimum
+    };
+    for (const Case& c : cases) {
+        Rig rig(6);
+        for (auto& section : rig.sections) {
+            section->natural_height = 400;
+        }
+        rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
+        ASSERT_TRUE(rig.docked->SplitAt(rig.entry(c.split_at)));
+        rig.docked->ResizeGroup(rig.docked->groups.front().get(), 570, 0);
+        ASSERT_EQ(heights(*rig.docked), (std::vector<int>{570, 430}));
+        rig.host.side_bar_height = c.bottom;
+        rig.docked->FitLastGroupTo(c.bottom);
+        EXPECT_EQ(heights(*rig.docked), c.expected) << c.split_at << " " << c.bottom;
+        EXPECT_EQ(rig.docked->groups.back()->top, c.expected[0]) << c.split_at << " " << c.bottom;
     }
 }
 

@@ -11,20 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_path.h"
 #include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "cutting/marks/reg_marks_base.h"
+#include "document/fills/line_style.h"
+#include "document/mat/custom_mats.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/text/font.h"
+#include "document/text/font_face_cache.h"
+#include "document/text/text_object.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/document/text_support.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
@@ -300,14 +307,59 @@ TEST_F(WorkspaceWindow, TheViewItemsToggleTheBarsByCommand) {
     EXPECT_FALSE(IsWindowVisible(window_->GetStatusBar()->GetBarWindow()));
 }
 
+// Records, as the base's destruction begins, whether the window already released the line-style
+// sets and the custom mat lists.
+class RegistryWatchParts : public RecordingWorkspaceParts {
+public:
+    void DestructionStep(int step) override {
+        if (step == 1) {
+            const bool held = FindFreeCustomMatList() || GetFreeLineStyleSet();
+            log.push_back(held ? "registries held" : "registries released");
+        }
+        RecordingWorkspaceParts::DestructionStep(step);
+    }
+};
+
+int thread_window_count() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM counter) -> BOOL {
+            ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 TEST_F(WorkspaceWindow, DestroyingTheObjectWithoutItsWindowTouchesNoWindow) {
+    const int windows_before = thread_window_count();
+    RegistryWatchParts parts;
     {
-        CQB_VemoWorkspaceDialog5 window(test_document_list());
+        CQB_VemoWorkspaceDialog5 window(test_document_list(), parts);
         EXPECT_FALSE(window.GetHwnd());
         EXPECT_FALSE(window.GetCanvas()->GetHwnd());
         EXPECT_EQ(window.GetProjectBar(), nullptr);
         EXPECT_EQ(window.GetQuickBar(), nullptr);
+        AddCustomMatList();
+        AddLineStyleSet();
+        ASSERT_TRUE(FindFreeCustomMatList());
+        ASSERT_TRUE(GetFreeLineStyleSet());
+        parts.log.clear();
     }
+    // The window's own releases come first, then the base's steps in their order.
+    ASSERT_FALSE(parts.log.empty());
+    EXPECT_EQ(parts.log.front(), "registries released");
+    std::vector<std::string> steps;
+    for (const std::string& line : parts.log) {
+        if (line.starts_with("step ")) {
+            steps.push_back(line);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"step 1", "step 2", "step 3", "step 4", "step 5",
+                                               "step 6", "step 7", "step 8", "step 9"}));
+    EXPECT_EQ(thread_window_count(), windows_before) << "no window made or left";
+    EXPECT_FALSE(ui_.actions_pending()) << "no window was touched";
     // The list and its document outlive the window object.
     EXPECT_EQ(test_document_list()->GetCurrentDocument(), document_);
 }
@@ -518,6 +570,62 @@ TEST_F(WorkspaceWindow, TheSideBarTurnsToTextOnlyWithAutomaticTabs) {
     GetAppSettings().auto_prop_tabs = true;
     window_->SelectTool(2, false);
     EXPECT_EQ(window_->GetSideBarEntry(), CQB_VemoWorkspaceDialog::kTextEntry);
+}
+
+// Selection changes of every kind (none, a shape, a text) leave the side bar's tabs alone when
+// automatic tabs are off; with them on, a selected text turns it to the Text tab.
+TEST_F(WorkspaceWindow, SelectionChangesMoveTheSideBarOnlyWithAutomaticTabs) {
+    ASSERT_TRUE(open());
+    ClearFontFaces();
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    CQB_VemoPage& page = *document_->current_page;
+    auto add = [&](CQB_VemoObject* object) {
+        EXPECT_TRUE(page.AddObject(object, 0, nullptr));
+        return object;
+    };
+    CQB_VemoObject* shape = add(new CQB_VemoObject());
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(0, 0, 96, 96);
+    auto* text = static_cast<CQB_VemoObjectGroupText*>(add(new CQB_VemoObjectGroupText()));
+    text_test::type(*text, font, U"ab", 3.0);
+
+    // Two groups, so the Text tab is not in the Layers tab's group.
+    window_->ApplyWindowLayout(1);
+    CQB_VemoPropGroupList& list = window_->GetPropSideBar()->DockedList();
+    auto shown = [&] {
+        std::vector<const CQB_VemoPropSideBarUI_Entry*> out;
+        for (const auto& group : list.groups) {
+            out.push_back(group->active);
+        }
+        return out;
+    };
+    auto select = [&](CQB_VemoObject* object) {
+        page.selection.Clear();
+        if (object) {
+            page.selection.Add(object, false, true);
+        }
+        window_->CQB_VemoWorkspaceDialog5::OnSelectionChanged(&page.selection, 0);
+    };
+    const bool auto_tabs = GetAppSettings().auto_prop_tabs;
+    GetAppSettings().auto_prop_tabs = false;
+    const auto before = shown();
+    CQB_VemoObject* const a_text = text;
+    for (CQB_VemoObject* object : {a_text, shape, static_cast<CQB_VemoObject*>(nullptr), a_text}) {
+        select(object);
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(window_->GetSideBarEntry(), 0);
+    }
+    GetAppSettings().auto_prop_tabs = true;
+    select(text);
+    EXPECT_EQ(window_->GetSideBarEntry(), CQB_VemoWorkspaceDialog::kTextEntry);
+    EXPECT_NE(shown(), before);
+    GetAppSettings().auto_prop_tabs = auto_tabs;
+    // The texts go before the font they were typed in.
+    window_.reset();
+    ui_.pump();
+    empty_test_document_list();
+    ClearFontFaces();
 }
 
 // The side bar on item 1900 owns the tabs, the view on 1902 shows the docked group, and the

@@ -257,6 +257,14 @@ int CQB_VemoPropContainerView::PreferredHeight() const {
     return header_height + footer_height + tallest;
 }
 
+int CQB_VemoPropContainerView::NeededHeight() const {
+    if (!active || active->scrollable || !active->section || active->IsFloating()) {
+        return minimum_height;
+    }
+    return std::max(minimum_height,
+                    header_height + footer_height + active->section->NaturalHeight());
+}
+
 CQB_VemoPropGroupList::~CQB_VemoPropGroupList() {
     Clear();
 }
@@ -343,14 +351,22 @@ void CQB_VemoPropGroupList::ResizeGroup(CQB_VemoPropContainerView* group, int h,
             h = side_bar_height - group->top;
         }
         if (next) {
+            // A section that cannot scroll below keeps its whole height while this group
+            // keeps its minimum.
+            const int pair = group->height + next->height;
+            const int floor = std::max(
+                next->minimum_height, std::min(next->NeededHeight(), pair - group->minimum_height));
             next->height -= h - group->height;
-            if (next->height < next->minimum_height) {
-                h -= next->minimum_height - next->height;
-                next->height = next->minimum_height;
+            if (next->height < floor) {
+                h -= floor - next->height;
+                next->height = floor;
             }
         }
     } else if (h < group->height) {
         h = std::max(h, group->minimum_height);
+        if (next) {
+            h = std::max(h, std::min(group->NeededHeight(), group->height));
+        }
         if (next) {
             next->height += group->height - h;
         }
@@ -366,6 +382,19 @@ void CQB_VemoPropGroupList::ResizeGroup(CQB_VemoPropContainerView* group, int h,
         if (!groups[i]->OnlyEntryFloating()) {
             groups[i]->Layout();
         }
+    }
+}
+
+void CQB_VemoPropGroupList::FitLastGroupTo(int bottom) {
+    if (groups.empty()) {
+        return;
+    }
+    CQB_VemoPropContainerView* last = groups.back().get();
+    ResizeGroup(last, bottom - last->top, 0);
+    const int short_by = last->NeededHeight() - last->height;
+    if (short_by > 0 && groups.size() > 1) {
+        CQB_VemoPropContainerView* above = groups[groups.size() - 2].get();
+        ResizeGroup(above, above->height - short_by, 0);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     // Sizes the section's window to the content area and tells the section.
     virtual void SizeTo(int width, int height) {}
     virtual int ClientHeight() const { return 0; }
+    // The client height the section was made at; 0 when unknown.
+    virtual int NaturalHeight() const { return 0; }
     virtual void ScrollTo(int position) {}
     // The floating window; absent when its allocation failed.
     virtual bool HasSectionWindow() const { return false; }
@@ -126,6 +128,9 @@ public:
     void ScrollTo(int position);
     // The header and split band plus the tallest of its sections.
     int PreferredHeight() const;
+    // The least height that shows the active section whole: a section that cannot scroll needs
+    // the height it was made at, else the minimum.
+    int NeededHeight() const;
     int Bottom() const { return top + height; }
     // Laid out only while it shows something of its own.
     bool OnlyEntryFloating() const;
@@ -169,6 +174,9 @@ public:
     void Restack();
     void ResizeGroup(CQB_VemoPropContainerView* group, int h, std::uint32_t flags);
     void SetGroupHeight(CQB_VemoPropContainerView* group, int h);
+    // The last group reaches `bottom`; when that leaves its shown section short of the height it
+    // needs, the group above gives the rest.
+    void FitLastGroupTo(int bottom);
     bool MakeRoom(CQB_VemoPropContainerView* group, int amount);
     void EnforceMinimumHeights();
     bool SplitAt(CQB_VemoPropSideBarUI_Entry* entry);

@@ -208,16 +208,11 @@ void CQB_VemoPropSideBarUI::RefreshInfoMark() {
 }
 
 void CQB_VemoPropSideBarUI::ExtendLastGroup() {
-    if (Group* last = docked_.groups.empty() ? nullptr : docked_.groups.back().get()) {
-        docked_.ResizeGroup(last, docked_.SideBarHeight() - last->top, 0);
-    }
+    docked_.FitLastGroupTo(docked_.SideBarHeight());
 }
 
 void CQB_VemoPropSideBarUI::OnSize(int height) {
-    if (!docked_.groups.empty()) {
-        Group* last = docked_.groups.back().get();
-        docked_.ResizeGroup(last, height - last->top, 0);
-    }
+    docked_.FitLastGroupTo(height);
     Redraw();
 }
 

@@ -438,6 +438,7 @@ CQB_VemoPropertiesSectionUI4::~CQB_VemoPropertiesSectionUI4() {
 }
 
 bool CQB_VemoPropertiesSectionUI4::OnInitDialog() {
+    natural_height_ = ClientHeight();
     AttachControls();
     InitControls();
     height_ = GetHeight();

@@ -142,6 +142,7 @@ public:
     void FitToGroup() override { FitToGroupArea(); }
     void SizeTo(int width, int height) override;
     int ClientHeight() const override;
+    int NaturalHeight() const override { return natural_height_; }
     void ScrollTo(int position) override;
     bool HasSectionWindow() const override { return section_window_ != nullptr; }
     bool CreateSectionWindow() override;
@@ -160,6 +161,8 @@ public:
 protected:
     Traits traits_;
     std::int32_t height_;
+    // The client height of the resource the section was made from.
+    int natural_height_ = 0;
     bool active_ = true;
     ::win::HWND focus_window_{};
     std::unique_ptr<CQB_VemoPropertiesSectionWindow4> section_window_;
