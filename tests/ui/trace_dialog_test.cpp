@@ -144,19 +144,6 @@ protected:
         });
         answer_ = write_png(CQB_FilePath(temp_.wat(name)), picture).GetPath();
     }
-    // Each step runs on the dialog, the first when it opens, each other once the input before
-    // it has been handled.
-    void run_steps(std::vector<std::function<void(HWND)>> steps) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
-        ui_.when_active([this, shared](HWND dialog) { step(shared, 0, dialog); });
-    }
-    void step(std::shared_ptr<std::vector<std::function<void(HWND)>>> steps, std::size_t index,
-              HWND dialog) {
-        (*steps)[index](dialog);
-        if (index + 1 < steps->size()) {
-            ui_.when_idle([this, steps, index, dialog] { step(steps, index + 1, dialog); });
-        }
-    }
     // Answers the next message box with `button`, keeping its text.
     void answer_box(int button, std::function<void()> after = {}) {
         ui_.when_active([this, button, after](HWND box) {
@@ -213,7 +200,7 @@ TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
     std::string name;
     std::string size;
     std::string nodes;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             ok_before = IsWindowEnabled(GetDlgItem(dialog, IDOK));
             ui_.click(GetDlgItem(dialog, D::kChooseImage));
@@ -244,7 +231,7 @@ TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
 
 TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
     picture_file("big.png", 300, 100, 300);
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
             wait_for_preview(dialog);
@@ -261,7 +248,7 @@ TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
 
 TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
     picture_file("pair.png", 96, 40, 96);
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
             wait_for_preview(dialog);
@@ -285,7 +272,7 @@ TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
 TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
     picture_file("colours.png", 40, 40, 96);
     std::string label;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
             wait_for_preview(dialog);
@@ -310,7 +297,7 @@ TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
 
 TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
     picture_file("series.png", 96, 40, 96);
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) {
             wait_for_preview(dialog);
@@ -330,7 +317,7 @@ TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
     EXPECT_EQ(top().back()->children.size(), 2u) << "one container holding both traces";
     EXPECT_EQ(boxes_.size(), 2u);
 
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); },
     });
@@ -344,7 +331,7 @@ TEST_F(TraceDialog, AnUnreadableFileKeepsTheDialogWithoutSource) {
     temp_.write("broken.png", "not a picture");
     answer_ = temp_.wat("broken.png");
     bool ok_after = true;
-    run_steps({
+    ui_.run_steps({
         [&](HWND dialog) {
             answer_box(IDOK);
             ui_.click(GetDlgItem(dialog, D::kChooseImage));
