@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 namespace tarnix::cutting {
 
@@ -25,14 +26,25 @@ DriverSleeper& DefaultDriverSleeper();
 
 }  // namespace tarnix::cutting
 
+class CQB_DialogWorkerThreadParams;
+
 // The flags are written by the UI thread and polled by the cut worker, hence atomics; the
 // notifications run on the worker and the dialog passes them on to its window.
 class CQB_VemoProgress {
 public:
     virtual ~CQB_VemoProgress() = default;
 
+    // Back to a fresh sink: no request, an empty status line, the bar at 0. The line and the bar
+    // are reset through the virtual calls, so a dialog's window changes only once it exists.
+    virtual void Reset();
+
     virtual void SetMessage(std::int32_t string_id) {}
+    // A status line that is not in the string table (a cutter's own words, a file name).
+    virtual void SetStatusText(std::wstring_view text) {}
     virtual void SetRange(std::int64_t low, std::int64_t high) {}
+    // The bar's position, clamped into its range by the implementation.
+    virtual std::int64_t GetPosition() const { return 0; }
+    virtual void SetPosition(std::int64_t position) {}
     virtual void Step(std::int32_t count) {}
     virtual void EnableButtons(bool enabled) {}
     // Back to the plain buttons, then the resume state with its continue button.
@@ -45,6 +57,15 @@ public:
     virtual void ShowRewind(bool shown) {}
     // The job has seen the pause flag change; the pause button is usable again.
     virtual void AcknowledgePause() {}
+    // Hands a worker record over to be freed, with the texts it owns. The interface keeps
+    // nothing: an implementation that takes records frees them; null is ignored.
+    virtual void ReleaseRecord(CQB_DialogWorkerThreadParams* record) {}
+
+    // Two flags the sink only keeps for whoever set them; no window reads them.
+    void SetPlainFlagA(bool on) { plain_flag_a.store(on, std::memory_order_release); }
+    void SetPlainFlagB(bool on) { plain_flag_b.store(on, std::memory_order_release); }
+    bool IsPlainFlagA() const { return plain_flag_a.load(std::memory_order_acquire); }
+    bool IsPlainFlagB() const { return plain_flag_b.load(std::memory_order_acquire); }
 
     bool IsCancelled() const { return cancel.load(std::memory_order_acquire); }
     bool IsPaused() const { return pause.load(std::memory_order_acquire); }
@@ -62,6 +83,8 @@ public:
     std::atomic<bool> rewind_request{false};
     // Set by a device while its command must not be cut short: a cancel then waits for the end.
     std::atomic<bool> busy{false};
+    std::atomic<bool> plain_flag_a{false};
+    std::atomic<bool> plain_flag_b{false};
 };
 
 // Marks a sink busy for one command the cutter must finish (a registration-mark scan moves its

@@ -203,13 +203,26 @@ public:
 class RecordingProgress : public CQB_VemoProgress {
 public:
     void SetMessage(std::int32_t id) override { messages.push_back(id); }
+    void SetStatusText(std::wstring_view text) override { texts.emplace_back(text); }
     void SetRange(std::int64_t, std::int64_t high) override { range_high = high; }
-    void Step(std::int32_t count) override { steps += count; }
+    std::int64_t GetPosition() const override { return position; }
+    void SetPosition(std::int64_t at) override { position = at; }
+    void Step(std::int32_t count) override {
+        steps += count;
+        position += count;
+    }
     void EnableButtons(bool enabled) override { buttons = enabled; }
     void ResetButtons() override { ++resets; }
     void ShowContinue() override { ++continues_shown; }
     void NotifyDone() override { notified = true; }
+    // Kept, not freed: the test owns what it hands over.
+    void ReleaseRecord(CQB_DialogWorkerThreadParams* record) override {
+        released.push_back(record);
+    }
     std::vector<std::int32_t> messages;
+    std::vector<std::wstring> texts;
+    std::int64_t position = 0;
+    std::vector<CQB_DialogWorkerThreadParams*> released;
     std::int64_t range_high = 0;
     std::int64_t steps = 0;
     bool buttons = false;

@@ -511,4 +511,27 @@ TEST_F(PrintCommands, PrintedMarksStandAtTheLayoutCorners) {
     }
 }
 
+// A raster print hands its selection choice to the active cutter model, so the marks it prints
+// and the cut after it take the same objects; the vector path leaves the model as it is.
+TEST_F(PrintCommands, ARasterPrintGivesTheCutterModelTheSelectionChoice) {
+    CutRig rig;
+    add_red_square(1, 1);
+    const struct {
+        const char* queue;
+        int selection;
+        bool model_before, model_after;
+    } cases[] = {
+        {"My-PDF-Printer", 1, false, true},
+        {"My-PDF-Printer", 0, true, false},
+        {"Epilog-Laser", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        rig.model->cut_selection_only = c.model_before;
+        print_to(c.queue, {.selection = c.selection});
+        EXPECT_EQ((window_->GetLastPrintFlags() & tu::kPrintSelectionOnly) != 0, c.selection != 0);
+        EXPECT_EQ(rig.model->cut_selection_only, c.model_after) << c.selection;
+    }
+}
+
 }  // namespace tarnix::test

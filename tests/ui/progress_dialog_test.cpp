@@ -368,5 +368,116 @@ TEST_F(ProgressDialogTest, TheUiThreadAnswersWhileAWriteIsHeld) {
     EXPECT_EQ(rig.received().rfind("IN;PA;PU;", 0), 0u);
 }
 
+// The sink's own reset, on a sink without a window: requests and the two plain flags cleared,
+// the line and bar emptied through the implementation, a device's busy mark left alone.
+TEST(ProgressSink, ResetClearsTheRequestsAndEmptiesTheLineAndBar) {
+    RecordingProgress sink;
+    for (std::atomic<bool>* flag : {&sink.cancel, &sink.pause, &sink.resume, &sink.done,
+                                    &sink.done_request, &sink.rewind_request, &sink.busy}) {
+        flag->store(true);
+    }
+    sink.SetPlainFlagA(true);
+    sink.SetPlainFlagB(true);
+    sink.SetPosition(40);
+    sink.SetStatusText(L"Sending");
+    sink.Reset();
+    EXPECT_FALSE(sink.IsCancelled() || sink.IsPaused() || sink.IsContinued() ||
+                 sink.done.load() || sink.IsDoneRequested() || sink.IsRewindRequested());
+    EXPECT_FALSE(sink.IsPlainFlagA() || sink.IsPlainFlagB());
+    EXPECT_TRUE(sink.IsBusy());
+    EXPECT_EQ(sink.GetPosition(), 0);
+    EXPECT_EQ(sink.texts, (std::vector<std::wstring>{L"Sending", L""}));
+}
+
+// The worker's text, range and position reach the window; GetPosition answers at once on the
+// worker, clamped into the range as the bar clamps; Reset withdraws every offered button and
+// clears the pause the user pressed.
+TEST_F(ProgressDialogTest, TextPositionAndResetFromTheWorker) {
+    Latch shown, reset, finish;
+    std::vector<std::int64_t> positions;
+    std::atomic<bool> paused_before{false}, cleared{false};
+    job_.body = [&](CQB_VemoProgressDialog& d) {
+        d.EnableButtons(true);
+        d.ShowDone(true);
+        d.ShowRewind(true);
+        d.SetStatusText(L"Sending \u00e9tiquette.plt");
+        d.SetRange(0, 10);
+        struct Move {
+            bool absolute;
+            std::int64_t value;
+        };
+        for (const Move& m : {Move{true, 25}, Move{false, -3}, Move{true, -5}, Move{false, 4}}) {
+            if (m.absolute) {
+                d.SetPosition(m.value);
+            } else {
+                d.Step(static_cast<std::int32_t>(m.value));
+            }
+            positions.push_back(d.GetPosition());
+        }
+        d.SetRange(0, std::int64_t{1} << 40);
+        d.SetPosition(std::int64_t{1} << 40);
+        positions.push_back(d.GetPosition());
+        d.SetPosition(7);
+        shown.wait();
+        paused_before = worker_wait([&] { return d.IsPaused(); });
+        d.SetPlainFlagA(true);
+        d.Reset();
+        cleared = !d.IsPaused() && !d.IsPlainFlagA() && d.GetPosition() == 0;
+        reset.set();
+        finish.wait();
+    };
+    CQB_VemoProgressDialog dialog(nullptr, &job_);
+    const INT_PTR result = run(dialog, [&] {
+        ASSERT_TRUE(ui_.pump_until([&] {
+            return text_of(dialog.StatusLine().GetHwnd()) == L"Sending \u00e9tiquette.plt" &&
+                   dialog.Bar().GetPos() == 7 && visible(dialog.DoneButton()) &&
+                   visible(dialog.RewindButton()) && enabled(dialog.PauseButton());
+        }));
+        shown.set();
+        press(dialog.PauseButton());
+        ASSERT_TRUE(reset.wait());
+        EXPECT_TRUE(ui_.pump_until([&] {
+            return text_of(dialog.StatusLine().GetHwnd()).empty() && dialog.Bar().GetPos() == 0 &&
+                   !visible(dialog.DoneButton()) && !visible(dialog.RewindButton());
+        }));
+        EXPECT_FALSE(enabled(dialog.CancelButton()));
+        EXPECT_FALSE(enabled(dialog.PauseButton()));
+        // Nothing is offered any more: a Cancel reaching the window anyway is ignored.
+        SendMessageW(dialog.GetHwnd(), WM_COMMAND, kProgressCancel, 0);
+        EXPECT_FALSE(dialog.IsEnded());
+        finish.set();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(positions, (std::vector<std::int64_t>{10, 7, 0, 4, 2147483647}));
+    EXPECT_TRUE(paused_before.load());
+    EXPECT_TRUE(cleared.load());
+    EXPECT_FALSE(dialog.IsCancelled());
+}
+
+// A record handed over is freed with its texts; null is ignored; a record whose worker still
+// runs stays with its caller, since freeing it would wait for that worker.
+TEST_F(ProgressDialogTest, ReleaseRecordFreesARecordWhoseWorkerHasEnded) {
+    struct Record : CQB_DialogWorkerThreadParams {
+        explicit Record(bool* gone) : gone(gone) {}
+        ~Record() override { *gone = true; }
+        bool* gone;
+    };
+    CQB_VemoProgressDialog dialog(nullptr, nullptr);
+    dialog.ReleaseRecord(nullptr);
+
+    bool gone = false;
+    auto* record = new Record(&gone);
+    record->user_text1.Set(L"first buffer");
+    record->user_text2.Set(L"second buffer");
+    Latch leave;
+    ASSERT_TRUE(record->thread.Start([&] { leave.wait(); }));
+    dialog.ReleaseRecord(record);
+    EXPECT_FALSE(gone) << "freed while its worker ran";
+    leave.set();
+    record->thread.WaitAndJoin();
+    dialog.ReleaseRecord(record);
+    EXPECT_TRUE(gone);
+}
+
 }  // namespace
 }  // namespace tarnix::test

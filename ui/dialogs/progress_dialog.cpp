@@ -27,10 +27,7 @@ LPARAM clamp32(std::int64_t value) {
 CQB_VemoProgressDialog::CQB_VemoProgressDialog(CQB_VemoWorkspaceUI* workspace,
                                                CQB_VemoProgressJobOwner* owner)
     : workspace_(workspace), owner_(owner) {
-    cancel.store(false, std::memory_order_release);
-    pause.store(false, std::memory_order_release);
-    resume.store(false, std::memory_order_release);
-    done.store(false, std::memory_order_release);
+    Reset();
     pause_available_ = true;
 }
 
@@ -61,6 +58,10 @@ bool CQB_VemoProgressDialog::BindControls() {
 
 bool CQB_VemoProgressDialog::InitControls() {
     status_.SetText(L"");
+    {
+        std::lock_guard<std::mutex> lock(bar_mutex_);
+        bar_model_.set_position(0);
+    }
     if (bar_.SetPos(0) != 0) {
         bar_.Invalidate();
     }
@@ -157,10 +158,21 @@ bool CQB_VemoProgressDialog::OnDestroy() {
     return false;
 }
 
-void CQB_VemoProgressDialog::post(UINT message, WPARAM wparam, LPARAM lparam) {
+bool CQB_VemoProgressDialog::post(UINT message, WPARAM wparam, LPARAM lparam) {
     std::lock_guard<std::mutex> lock(window_mutex_);
-    if (window_) {
-        PostMessageW(window_, message, wparam, lparam);
+    if (!window_) {
+        return false;
+    }
+    PostMessageW(window_, message, wparam, lparam);
+    return true;
+}
+
+void CQB_VemoProgressDialog::Reset() {
+    CQB_VemoProgress::Reset();
+    // Without a window (being built, or gone) no handler of the UI thread reads these.
+    if (!post(kWithdrawButtons)) {
+        cancel_available_ = pause_available_ = done_available_ = rewind_available_ = false;
+        pause_pending_ = false;
     }
 }
 
@@ -168,12 +180,37 @@ void CQB_VemoProgressDialog::SetMessage(std::int32_t string_id) {
     post(kSetMessage, static_cast<WPARAM>(static_cast<std::uint32_t>(string_id)));
 }
 
+void CQB_VemoProgressDialog::SetStatusText(std::wstring_view text) {
+    std::lock_guard<std::mutex> lock(window_mutex_);
+    if (window_) {
+        status_text_.assign(text);
+        PostMessageW(window_, kSetStatusText, 0, 0);
+    }
+}
+
+// The bar's calls keep bar_mutex_ while they post, so the window sees the positions in the
+// order the model took them.
 void CQB_VemoProgressDialog::SetRange(std::int64_t low, std::int64_t high) {
+    std::lock_guard<std::mutex> lock(bar_mutex_);
+    bar_model_.set_range(static_cast<int>(clamp32(low)), static_cast<int>(clamp32(high)));
     post(kSetRange, static_cast<WPARAM>(clamp32(low)), clamp32(high));
 }
 
+std::int64_t CQB_VemoProgressDialog::GetPosition() const {
+    std::lock_guard<std::mutex> lock(bar_mutex_);
+    return bar_model_.position();
+}
+
+void CQB_VemoProgressDialog::SetPosition(std::int64_t position) {
+    std::lock_guard<std::mutex> lock(bar_mutex_);
+    bar_model_.set_position(static_cast<int>(clamp32(position)));
+    post(kSetPosition, 0, bar_model_.position());
+}
+
 void CQB_VemoProgressDialog::Step(std::int32_t count) {
-    post(kStep, 0, count);
+    std::lock_guard<std::mutex> lock(bar_mutex_);
+    bar_model_.set_position(static_cast<int>(clamp32(std::int64_t{bar_model_.position()} + count)));
+    post(kSetPosition, 0, bar_model_.position());
 }
 
 void CQB_VemoProgressDialog::EnableButtons(bool enabled) {
@@ -204,6 +241,18 @@ void CQB_VemoProgressDialog::AcknowledgePause() {
     post(kAcknowledgePause);
 }
 
+void CQB_VemoProgressDialog::ReleaseRecord(CQB_DialogWorkerThreadParams* record) {
+    if (record == nullptr) {
+        return;
+    }
+    // Its destructor joins its worker: from that worker it would wait for ever, and elsewhere it
+    // would hold the caller until the job ends. Such a record stays with the caller.
+    if (record->thread.IsRunning() && !record->thread.HasEnded()) {
+        return;
+    }
+    delete record;
+}
+
 bool CQB_VemoProgressDialog::OnMessage(MSG* msg) {
     switch (msg->message) {
         case kSetMessage: {
@@ -221,13 +270,24 @@ bool CQB_VemoProgressDialog::OnMessage(MSG* msg) {
             bar_.Invalidate();
             return true;
         }
-        case kStep: {
-            const std::int64_t next = std::int64_t{bar_.GetPos()} + msg->lParam;
-            if (bar_.SetPos(static_cast<int>(clamp32(next))) != 0) {
+        case kSetPosition:
+            if (bar_.SetPos(static_cast<int>(msg->lParam)) != 0) {
                 bar_.Invalidate();
             }
             return true;
+        case kSetStatusText: {
+            std::wstring text;
+            {
+                std::lock_guard<std::mutex> lock(window_mutex_);
+                text = status_text_;
+            }
+            status_.SetText(text.c_str());
+            status_.Invalidate();
+            return true;
         }
+        case kWithdrawButtons:
+            withdraw_buttons();
+            return true;
         case kEnableButtons: {
             const bool on = msg->wParam != 0;
             cancel_available_ = on;
@@ -270,6 +330,16 @@ bool CQB_VemoProgressDialog::OnMessage(MSG* msg) {
         default:
             return false;
     }
+}
+
+void CQB_VemoProgressDialog::withdraw_buttons() {
+    cancel_available_ = false;
+    pause_available_ = false;
+    pause_pending_ = false;
+    cancel_button_.Enable(false);
+    pause_button_.Enable(false);
+    show_done(false);
+    show_rewind(false);
 }
 
 void CQB_VemoProgressDialog::show_done(bool shown) {

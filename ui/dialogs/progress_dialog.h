@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "cutting/drivers/cut_progress.h"
 #include "framework/controls/controls.h"
@@ -10,6 +11,7 @@
 // The owners hold the worker record, whose progress window must be a complete type there.
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "platform/win/control_models.h"
 
 class CQB_VemoWorkspaceUI;
 class CQB_VemoDevice;
@@ -77,8 +79,13 @@ public:
     bool IsPauseAvailable() const { return pause_available_; }
 
     // The sink, called on the worker thread: each posts to the window, which applies it.
+    // Reset also withdraws every button the device had offered.
+    void Reset() override;
     void SetMessage(std::int32_t string_id) override;
+    void SetStatusText(std::wstring_view text) override;
     void SetRange(std::int64_t low, std::int64_t high) override;
+    std::int64_t GetPosition() const override;
+    void SetPosition(std::int64_t position) override;
     void Step(std::int32_t count) override;
     void EnableButtons(bool enabled) override;
     void ResetButtons() override;
@@ -87,6 +94,8 @@ public:
     void ShowDone(bool shown) override;
     void ShowRewind(bool shown) override;
     void AcknowledgePause() override;
+    // Frees the record with its texts; a record whose worker still runs is left to the caller.
+    void ReleaseRecord(CQB_DialogWorkerThreadParams* record) override;
 
     CQB_ControlStaticText& StatusLine() { return status_; }
     CQB_ControlProgressBar& Bar() { return bar_; }
@@ -99,7 +108,7 @@ public:
     enum Message : ::win::UINT {
         kSetMessage = ::win::WM_APP + 1,
         kSetRange,
-        kStep,
+        kSetPosition,
         kEnableButtons,
         kResetButtons,
         kShowContinue,
@@ -107,10 +116,14 @@ public:
         kShowRewind,
         kAcknowledgePause,
         kFinish,
+        kSetStatusText,
+        kWithdrawButtons,
     };
 
 private:
-    void post(::win::UINT message, ::win::WPARAM wparam = 0, ::win::LPARAM lparam = 0);
+    // False when there is no window to post to.
+    bool post(::win::UINT message, ::win::WPARAM wparam = 0, ::win::LPARAM lparam = 0);
+    void withdraw_buttons();
     void forget_window();
     void on_cancel();
     void on_pause();
@@ -125,6 +138,12 @@ private:
     // The window the worker posts to; empty before it opens and after it has gone.
     std::mutex window_mutex_;
     ::win::HWND window_;
+    // The latest text of SetStatusText, guarded by window_mutex_; its message shows it.
+    std::wstring status_text_;
+    // The bar as the worker set it, so GetPosition answers without asking the window; the
+    // window's bar follows it through the posted positions.
+    mutable std::mutex bar_mutex_;
+    tarnix::platform::ProgressModel bar_model_;
 
     bool cancel_available_ = false;
     bool pause_available_ = false;

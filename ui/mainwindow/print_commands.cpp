@@ -7,6 +7,9 @@
 
 #include "core/draw/draw_context.h"
 #include "core/system/printer.h"
+#include "cutting/catalogue/cutter.h"
+#include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/cutter_settings.h"
 #include "cutting/drivers/device_printer.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/cutter_queries.h"
@@ -38,6 +41,18 @@ tarnix::cutting::PrintParameters read_parameters(HDC dc, std::uint32_t flags) {
     p.print_marks = (flags & tarnix::ui::kPrintRegMarks) != 0;
     p.selection_only = (flags & tarnix::ui::kPrintSelectionOnly) != 0;
     return p;
+}
+
+// The current model of the user's cutters, the one whose marks the device printer draws, takes
+// the print's selection choice: the marks printed now frame what the cut after the print takes.
+void apply_selection_only(bool on) {
+    const CQB_VemoCutterRegistry* registry =
+        FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
+    CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
+    if (model != nullptr) {
+        model->cut_selection_only = on;
+    }
 }
 
 // Whether every pixel of a white-cleared band is still white: such a band adds nothing to paper.
@@ -180,6 +195,7 @@ bool CQB_VemoWorkspaceDialog::RunPrintJob(std::unique_ptr<CQB_VemoPrintRequest> 
         // A canvas design (a mat template picture) only prints as an image.
         if ((flags & tarnix::ui::kPrintRaster) || page->canvas_object != nullptr) {
             last_print_raster_ = true;
+            apply_selection_only((flags & tarnix::ui::kPrintSelectionOnly) != 0);
             tarnix::ui::PrintRasterPage(*document, *page, parameters, dc);
         } else {
             CQB_VemoDevicePrinter printer;
