@@ -152,6 +152,23 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
         CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
 }
 
+// Control `id` of the active window, or of the shown page (a child dialog) on it.
+HWND active_item(HWND active, int id) {
+    if (!active) {
+        return HWND();
+    }
+    if (HWND direct = GetDlgItem(active, id)) {
+        return direct;
+    }
+    for (HWND page = GetWindow(active, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT)) {
+        HWND inner = IsWindowVisible(page) ? GetDlgItem(page, id) : HWND();
+        if (inner) {
+            return inner;
+        }
+    }
+    return HWND();
+}
+
 // A script's pixel value, held within 32 bits.
 int script_pixels(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
@@ -1839,7 +1856,7 @@ bool run_script_step() {
         int id = 0;
         std::string text;
         HWND active = GetActiveWindow();
-        HWND box = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        HWND box = (line >> id) ? active_item(active, id) : HWND();
         std::getline(line >> std::ws, text);
         if (!box) {
             std::cerr << "tarnix: text-active needs a box of the active window\n";
