@@ -16,6 +16,7 @@
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/appearance_style.h"
 #include "document/objects/object.h"
 #include "document/text/font_cache.h"
 #include "formats/program_data.h"
@@ -389,6 +390,9 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
     mark("MatSize");
     CheckMaterialSizeItems(nullptr);
     main_window_ = GetWindowHandle();
+    // New objects take the fill and stroke colours the last run left.
+    GetGlobalAppearanceStyle().SetFillColor(settings.last_fillcolor);
+    GetGlobalAppearanceStyle().SetStrokeColor(settings.last_strokecolor);
 
     // No default font record exists yet, so none is found.
     const int default_font = -1;
