@@ -152,7 +152,8 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
         CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
 }
 
-// Control `id` of the active window, or of the shown page (a child dialog) on it.
+// Control `id` of the active window, or else the shown one of that id on a page (a child dialog,
+// perhaps inside a tab control) of it.
 HWND active_item(HWND active, int id) {
     if (!active) {
         return HWND();
@@ -160,13 +161,22 @@ HWND active_item(HWND active, int id) {
     if (HWND direct = GetDlgItem(active, id)) {
         return direct;
     }
-    for (HWND page = GetWindow(active, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT)) {
-        HWND inner = IsWindowVisible(page) ? GetDlgItem(page, id) : HWND();
-        if (inner) {
-            return inner;
-        }
-    }
-    return HWND();
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, HWND()};
+    EnumChildWindows(
+        active,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(window) == s->id && IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // A script's pixel value, held within 32 bits.

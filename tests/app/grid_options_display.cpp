@@ -40,10 +40,11 @@ TEST(GridOptionsRun, TheGridPageSetsTheGridTheDocumentSectionShows) {
 
     EXPECT_TRUE(has(read_text(dir / "dialog.txt"), "Preferences")) << read_text(dir / "dialog.txt");
     EXPECT_TRUE(std::filesystem::exists(dir / "preferences.png"));
+    // The section shows the spacing in the document's unit: 2 in as inches or millimetres.
     const std::string before = read_text(dir / "before.txt");
-    EXPECT_FALSE(has(before, " 2.00 in 4\n")) << before;
+    EXPECT_TRUE(has(before, "grid 1 6.00 in 6\n")) << before;
     const std::string after = read_text(dir / "after.txt");
-    EXPECT_TRUE(has(after, " 2.00 in 4\n")) << after;
+    EXPECT_TRUE(has(after, "grid 1 2.00 in 4\n") || has(after, "grid 1 50.80 mm 4\n")) << after;
     EXPECT_FALSE(has(read_text(dir / "out.txt"), "text-active needs")) << read_text(dir / "out.txt");
 }
 

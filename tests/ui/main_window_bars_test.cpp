@@ -405,7 +405,7 @@ TEST_F(MainWindowBars, PreferencesAndGridOptionsOpenTheirPagesAndApplyOnOk) {
         SendMessageW(window_->GetHwnd(), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
         EXPECT_EQ(page, c.page);
         // Lengths show in the document's unit and are kept in inches.
-        EXPECT_EQ(spacing, L"152.4 mm");
+        EXPECT_EQ(spacing, L"152.400 mm");
         EXPECT_NEAR(settings.user_grid_hdistance, 50 / 25.4, 1e-12);
         EXPECT_EQ(settings.user_grid_hsubdivisions, 4);
         EXPECT_NEAR(g_grid_spacing, 50 / 25.4 / 4, 1e-12);
