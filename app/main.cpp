@@ -152,6 +152,33 @@ CQB_VemoControlMatUI* main_canvas(HWND main) {
         CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
 }
 
+// Control `id` of the active window, or else the shown one of that id on a page (a child dialog,
+// perhaps inside a tab control) of it.
+HWND active_item(HWND active, int id) {
+    if (!active) {
+        return HWND();
+    }
+    if (HWND direct = GetDlgItem(active, id)) {
+        return direct;
+    }
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, HWND()};
+    EnumChildWindows(
+        active,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetDlgCtrlID(window) == s->id && IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // A script's pixel value, held within 32 bits.
 int script_pixels(double value) {
     return static_cast<int>(std::clamp(value, -1e9, 1e9));
@@ -1839,7 +1866,7 @@ bool run_script_step() {
         int id = 0;
         std::string text;
         HWND active = GetActiveWindow();
-        HWND box = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        HWND box = (line >> id) ? active_item(active, id) : HWND();
         std::getline(line >> std::ws, text);
         if (!box) {
             std::cerr << "tarnix: text-active needs a box of the active window\n";

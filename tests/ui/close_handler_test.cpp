@@ -14,6 +14,7 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/appearance_style.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "platform/sys/files.h"
@@ -243,10 +244,19 @@ TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {
     fonts.AddUserFont(&favourite);
     window_->AddRecentProject(CQB_FilePath(L"/p/First.plyx5"));
     window_->AddRecentProject(CQB_FilePath(L"/p/Second.plyx5"));
+    // The tools' colours are what new objects get at the next start.
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    CQB_Color fill;
+    fill.SetRgb(0.2, 0.4, 0.6);
+    CQB_Color stroke;
+    stroke.SetRgb(1.0, 0.0, 0.0);
+    style.SetFillColor(fill);
+    style.SetStrokeColor(stroke);
     platform::set_prefs_save_hook(record_stage);
     save_stages().clear();
     window_->CloseMainWindow(true);
     g_font_lists = published;
+    style.Reset();
 
     EXPECT_FALSE(settings.recover_crash);
     ASSERT_EQ(settings.open_document_paths.size(), 1u);
@@ -260,6 +270,10 @@ TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {
     CQB_AppSettings loaded;
     ASSERT_TRUE(LoadAppSettings(loaded));
     EXPECT_FALSE(loaded.recover_crash);
+    EXPECT_TRUE(settings.last_fillcolor.IsEqual(fill));
+    EXPECT_TRUE(settings.last_strokecolor.IsEqual(stroke));
+    EXPECT_NEAR(loaded.last_fillcolor.blue, 0.6, 1.0 / 255);
+    EXPECT_NEAR(loaded.last_strokecolor.red, 1.0, 1.0 / 255);
     ASSERT_EQ(loaded.open_document_paths.size(), 1u);
     EXPECT_EQ(std::wstring(loaded.open_document_paths[0]->c_str()), L"DejaVu Serif Book");
     // The settings list holds the newest last; its file the newest first.

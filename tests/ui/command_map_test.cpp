@@ -202,6 +202,7 @@ public:
     void OnSendToBack() override { record("OnSendToBack"); }
     void OnSendToOlderEdition() override { record("OnSendToOlderEdition"); }
     void OnShowGrid() override { record("OnShowGrid"); }
+    void ShowGridOptions() override { record("ShowGridOptions"); }
     void OnShowGuidelines(bool a) override { record("OnShowGuidelines", a); }
     void OnShowMatCakeCircles() override { record("OnShowMatCakeCircles"); }
     void OnShowOutlinesOnly() override { record("OnShowOutlinesOnly"); }
@@ -329,6 +330,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {33115, "layers ToggleAllLocked"},
         {33117, ""},
         {33124, "OnShowGrid"},
+        {33125, "ShowGridOptions"},
         {33126, "OnFileExport 0"},
         {33130, "OnObjectDuplicate"},
         {33131, "OnEffectRhinestones"},

@@ -11,9 +11,11 @@
 
 #include "core/settings/app_settings.h"
 #include "core/text/string_table.h"
+#include "core/text/wstring.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "document/page/preview_snap.h"
 #include "document/text/font.h"
 #include "document/text/text_object.h"
 #include "platform/gdi/gdi.h"
@@ -29,6 +31,7 @@
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
+#include "ui/dialogs/options_dialog.h"
 
 namespace tarnix::test {
 namespace {
@@ -215,6 +218,23 @@ TEST_F(MainWindowBars, TheHoverBackgroundShowsWhileThePointerRests) {
     EXPECT_TRUE(near(pixel(open, 5, 5), {153, 153, 153}));
 }
 
+TEST_F(MainWindowBars, ARestingPointerShowsTheButtonsTooltipText) {
+    struct Case {
+        Q which;
+        unsigned text;
+    };
+    for (const Case& c : {Case{Q::kOpen, 130u}, Case{Q::kUndo, 955u}, Case{Q::kCutter, 962u}}) {
+        ui_.move(button(c.which), {20, 20});
+        ui_.advance(1000);
+        wchar_t text[256] = {};
+        GetWindowTextW(quick_->ToolTip().GetHwnd(), text, 256);
+        EXPECT_EQ(std::wstring(text), CQB_WString(c.text).ToStdWString()) << c.text;
+        EXPECT_FALSE(std::wstring(text).empty()) << c.text;
+        ui_.move(quick_->GetHwnd(), {1, 1});
+        ui_.advance(1000);
+    }
+}
+
 TEST_F(MainWindowBars, EnableCommandsLeavesNewAndOpen) {
     quick_->EnableCommands(false);
     for (int i = 0; i < ui::kQuickBarButtonCount; ++i) {
@@ -356,6 +376,41 @@ TEST_F(MainWindowBars, SnappingToObjectsOffGreysCentresAndSubLayers) {
     }
     EXPECT_TRUE(menu_state(33454) & MF_CHECKED);
     EXPECT_FALSE(menu_state(33455) & MF_CHECKED);
+}
+
+TEST_F(MainWindowBars, PreferencesAndGridOptionsOpenTheirPagesAndApplyOnOk) {
+    CQB_AppSettings& settings = GetAppSettings();
+    struct Case {
+        unsigned command;
+        int page;
+    };
+    for (const Case& c : {Case{32789, CQB_VemoOptionsDialog::kGeneralTab},
+                          Case{33125, CQB_VemoOptionsDialog::kGridTab}}) {
+        SCOPED_TRACE(c.command);
+        settings.user_grid_hdistance = 6.0;
+        settings.user_grid_hsubdivisions = 6;
+        document_->units = 1;
+        int page = -1;
+        std::wstring spacing;
+        ui_.when_active([&](HWND shown) {
+            auto* options = dynamic_cast<CQB_VemoOptionsDialog*>(CQB_Dialog::FromHandle(shown));
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(GetWindow(shown, GW_OWNER), window_->GetHwnd());
+            page = options->Tab().GetSelection();
+            spacing = options->Grid().Spacing().GetText();
+            options->Grid().Spacing().SetText(L"50");
+            options->Grid().Subdivisions().SetText(L"4");
+            ui_.click(GetDlgItem(shown, IDOK));
+        });
+        SendMessageW(window_->GetHwnd(), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        EXPECT_EQ(page, c.page);
+        // Lengths show in the document's unit and are kept in inches.
+        EXPECT_EQ(spacing, L"152.400 mm");
+        EXPECT_NEAR(settings.user_grid_hdistance, 50 / 25.4, 1e-12);
+        EXPECT_EQ(settings.user_grid_hsubdivisions, 4);
+        EXPECT_NEAR(g_grid_spacing, 50 / 25.4 / 4, 1e-12);
+    }
+    EXPECT_TRUE(GetMenuState(GetMenu(window_->GetHwnd()), 33125, MF_BYCOMMAND) != 0xFFFFFFFFu);
 }
 
 TEST_F(MainWindowBars, TheBarsAreHiddenAndShownFromTheViewMenu) {

@@ -50,6 +50,51 @@ TEST_F(OptionsDialogTest, OpensOnTheGivenPage) {
     }
 }
 
+TEST_F(OptionsDialogTest, TheGridPageOpensByItsIndexAndAnUnknownIndexShowsGeneral) {
+    struct Case {
+        int first_tab;
+        int selected;
+    };
+    for (const Case& c : {Case{CQB_VemoOptionsDialog::kGridTab, 2}, Case{5, 0}, Case{-1, 0}}) {
+        run(c.first_tab, [&](CQB_VemoOptionsDialog& d) {
+            EXPECT_EQ(d.Tab().GetSelection(), c.selected) << c.first_tab;
+            EXPECT_EQ(IsWindowVisible(d.Grid().GetHwnd()) != FALSE, c.selected == 2);
+            EXPECT_EQ(IsWindowVisible(d.General().GetHwnd()) != FALSE, c.selected == 0);
+            click_item(d, IDCANCEL);
+        });
+    }
+}
+
+TEST_F(OptionsDialogTest, TheGridPageStoresUsableValuesOnly) {
+    struct Case {
+        int unit;
+        const wchar_t* spacing;
+        const wchar_t* subdivisions;
+        double stored_spacing;
+        int stored_subdivisions;
+    };
+    // A zero spacing would be a grid without a step; more than 20 subdivisions are refused.
+    const Case cases[] = {{0, L"2", L"4", 2.0, 4},
+                          {1, L"50", L"20", 50 / 25.4, 20},
+                          {2, L"5", L"1", 5 / 2.54, 1},
+                          {0, L"0", L"0", 6.0, 6},
+                          {1, L"", L"21", 6.0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        owner_.unit = c.unit;
+        settings_.user_grid_hdistance = 6.0;
+        settings_.user_grid_hsubdivisions = 6;
+        run(CQB_VemoOptionsDialog::kGridTab, [&](CQB_VemoOptionsDialog& d) {
+            EXPECT_EQ(d.Grid().Subdivisions().GetText(), L"6");
+            d.Grid().Spacing().SetText(c.spacing);
+            d.Grid().Subdivisions().SetText(c.subdivisions);
+            click_item(d, IDOK);
+        });
+        EXPECT_NEAR(settings_.user_grid_hdistance, c.stored_spacing, 1e-12);
+        EXPECT_EQ(settings_.user_grid_hsubdivisions, c.stored_subdivisions);
+    }
+}
+
 TEST_F(OptionsDialogTest, MillimetreNudgeShowsAndStoresInInches) {
     owner_.unit = 1;
     settings_.nudge_increment = 0.01;

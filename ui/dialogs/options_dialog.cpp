@@ -1,6 +1,9 @@
-// The Preferences dialog: two pages on a tab control; values live in the controls until OK.
+// The Preferences dialog: three pages on a tab control; values live in the controls until OK.
 #include "ui/dialogs/options_dialog.h"
 
+#include <cmath>
+
+#include "core/settings/grid_settings.h"
 #include "core/text/wstring.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
@@ -20,10 +23,33 @@ constexpr int kThreshold = 1189;
 constexpr int kShadowing = 1045;
 constexpr int kGeneralChildId = 4000;
 constexpr int kEditChildId = 4002;
+constexpr int kGridChildId = 4004;
 constexpr unsigned kGeneralCaption = 684;
 constexpr unsigned kEditCaption = 683;
+constexpr unsigned kGridCaption = 9461;
+constexpr int kGridSpacing = 1190;
+constexpr int kGridSubdivisions = 1191;
+constexpr int kMaxSubdivisions = 20;
 constexpr unsigned kRestoreCaption = 218;
 constexpr unsigned kRestoreQuestion = 219;
+
+// How a length kept in inches shows in a document unit (0 inch, 1 millimetre, 2 centimetre).
+struct UnitRow {
+    double factor;
+    int box_unit;
+};
+constexpr UnitRow kUnitRows[] = {{1.0, CQB_ControlEditBoxMeasure::kInch},
+                                 {25.4, CQB_ControlEditBoxMeasure::kMillimetre},
+                                 {2.54, CQB_ControlEditBoxMeasure::kCentimetre}};
+
+// Null for a unit code that is none of the three.
+const UnitRow* unit_row(int unit) {
+    return unit >= 0 && unit <= 2 ? &kUnitRows[unit] : nullptr;
+}
+
+int owner_unit(const CQB_VemoOptionsDialog* dialog) {
+    return dialog && dialog->MainWindow() ? dialog->MainWindow()->DocumentUnit() : 0;
+}
 
 const wchar_t* const kSvgDpiEntries[] = {L"72 (Adobe Illustrator)", L"90 (Inkscape)",
                                          L"96 (Corel Draw/ScanNCut)", L"100", L"300 (Corel Draw)"};
@@ -107,34 +133,27 @@ bool CQB_VemoOptionsEditPane::OnInitDialog() {
 }
 
 void CQB_VemoOptionsEditPane::prepare_units(int unit) {
-    struct Row {
-        double factor;
-        int box_unit;
+    struct Spin {
         double step, minimum, maximum;
     };
-    static const Row rows[] = {
-        {1.0, CQB_ControlEditBoxMeasure::kInch, 0.1, 0, 20},
-        {25.4, CQB_ControlEditBoxMeasure::kMillimetre, 1, 0, 200},
-        {2.54, CQB_ControlEditBoxMeasure::kCentimetre, 0.1, 0, 200},
-    };
-    bool known = unit >= 0 && unit <= 2;
+    static const Spin spins[] = {{0.1, 0, 20}, {1, 0, 200}, {0.1, 0, 200}};
+    const UnitRow* row = unit_row(unit);
     for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
-        if (!known) {
+        if (row == nullptr) {
             box->SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
             continue;
         }
-        const Row& r = rows[unit];
-        box->SetUnit(r.box_unit, false);
-        box->AttachSpin(r.minimum, r.maximum, r.step);
+        const Spin& spin = spins[unit];
+        box->SetUnit(row->box_unit, false);
+        box->AttachSpin(spin.minimum, spin.maximum, spin.step);
     }
-    if (known) {
-        factor_ = rows[unit].factor;
+    if (row != nullptr) {
+        factor_ = row->factor;
     }
 }
 
 void CQB_VemoOptionsEditPane::Load(const CQB_AppSettings& settings) {
-    int unit = dialog_ && dialog_->MainWindow() ? dialog_->MainWindow()->DocumentUnit() : 0;
-    prepare_units(unit);
+    prepare_units(owner_unit(dialog_));
     for (Check& c : checks_) {
         bool value = settings.*(c.field);
         c.box.SetCheck(c.inverted ? !value : value);
@@ -187,6 +206,67 @@ bool CQB_VemoOptionsEditPane::OnControlNotify(std::uintptr_t, HWND control) {
     return false;
 }
 
+// ---- Grid page ----------------------------------------------------------------------------------
+
+bool CQB_VemoOptionsGridPane::BindControls() {
+    bool ok = spacing_.AttachToDialogItem(kGridSpacing, GetHwnd(), DialogNumber());
+    return subdivisions_.AttachToDialogItem(kGridSubdivisions, GetHwnd(), DialogNumber()) && ok;
+}
+
+bool CQB_VemoOptionsGridPane::InitControls() {
+    spacing_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
+    spacing_.SetSpinDecimals(3);
+    subdivisions_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
+    subdivisions_.AttachSpin(1, kMaxSubdivisions, 1);
+    return true;
+}
+
+bool CQB_VemoOptionsGridPane::OnInitDialog() {
+    BindControls();
+    InitControls();
+    return true;
+}
+
+void CQB_VemoOptionsGridPane::Load(const CQB_AppSettings& settings) {
+    // Spin arrows by unit: up to 20 inches in quarter inches, or the same in metric steps.
+    struct Spin {
+        double step, maximum;
+    };
+    static const Spin spins[] = {{0.25, 20}, {5, 508}, {0.5, 50.8}};
+    const int unit = owner_unit(dialog_);
+    const UnitRow* row = unit_row(unit);
+    spacing_.SetUnit(row ? row->box_unit : CQB_ControlEditBoxMeasure::kInch, false);
+    if (row != nullptr) {
+        factor_ = row->factor;
+        spacing_.AttachSpin(0, spins[unit].maximum, spins[unit].step);
+    }
+    spacing_.SetDouble(tarnix::core::GridSpacing(settings) * factor_, 0, 3);
+    subdivisions_.SetInt(tarnix::core::GridSubdivisions(settings));
+}
+
+void CQB_VemoOptionsGridPane::Store(CQB_AppSettings& settings) {
+    // A spacing of zero would be a grid without a step: a value that is not above 0 keeps the
+    // stored one, as does a subdivision count outside 1 to 20.
+    double spacing = 0;
+    if (spacing_.GetDouble(&spacing) && std::isfinite(spacing) && spacing > 0) {
+        settings.user_grid_hdistance = spacing / factor_;
+    }
+    int subdivisions = 0;
+    if (subdivisions_.GetInt(&subdivisions) && subdivisions >= 1 &&
+        subdivisions <= kMaxSubdivisions) {
+        settings.user_grid_hsubdivisions = subdivisions;
+    }
+}
+
+bool CQB_VemoOptionsGridPane::OnControlNotify(std::uintptr_t, HWND control) {
+    double value = 0;
+    if (spacing_.GetHwnd() == control && spacing_.GetDouble(&value)) {
+        spacing_.SetDouble(value, 0, 3);
+        return true;
+    }
+    return false;
+}
+
 // ---- The dialog ---------------------------------------------------------------------------------
 
 CQB_VemoOptionsDialog::CQB_VemoOptionsDialog(CQB_VemoOptionsOwner* main_window,
@@ -194,6 +274,7 @@ CQB_VemoOptionsDialog::CQB_VemoOptionsDialog(CQB_VemoOptionsOwner* main_window,
     : first_tab_(first_tab),
       general_(this),
       edit_(this),
+      grid_(this),
       main_window_(main_window),
       settings_(settings) {}
 
@@ -215,7 +296,12 @@ bool CQB_VemoOptionsDialog::OnInitDialog() {
         SetWindowLongPtrW(edit_.GetHwnd(), GWLP_ID, kEditChildId);
         tab_.AddPage(&edit_, kEditCaption);
     }
-    tab_.SelectTab(first_tab_);
+    if (grid_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kGridPaneId), HWND(), nullptr, this,
+                                  kGridChildId, true)) {
+        SetWindowLongPtrW(grid_.GetHwnd(), GWLP_ID, kGridChildId);
+        tab_.AddPage(&grid_, kGridCaption);
+    }
+    tab_.SelectTab(first_tab_ >= kGeneralTab && first_tab_ <= kGridTab ? first_tab_ : kGeneralTab);
     LoadValues();
     return true;
 }
@@ -223,6 +309,7 @@ bool CQB_VemoOptionsDialog::OnInitDialog() {
 void CQB_VemoOptionsDialog::load_from(const CQB_AppSettings& settings) {
     general_.Load(settings);
     edit_.Load(settings);
+    grid_.Load(settings);
 }
 
 void CQB_VemoOptionsDialog::LoadValues() {
@@ -235,6 +322,7 @@ bool CQB_VemoOptionsDialog::StoreValues() {
     if (settings_) {
         general_.Store(*settings_);
         edit_.Store(*settings_);
+        grid_.Store(*settings_);
     }
     return true;
 }

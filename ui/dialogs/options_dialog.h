@@ -1,4 +1,4 @@
-// CQB_VemoOptionsDialog: the Preferences dialog with its General and Edit pages.
+// CQB_VemoOptionsDialog: the Preferences dialog with its General, Edit and Grid pages.
 #pragma once
 
 #include <memory>
@@ -96,15 +96,38 @@ private:
     double factor_ = 1.0;
 };
 
+class CQB_VemoOptionsGridPane : public CQB_Dialog {
+public:
+    explicit CQB_VemoOptionsGridPane(CQB_VemoOptionsDialog* dialog) : dialog_(dialog) {}
+    bool BindControls() override;
+    bool InitControls() override;
+    bool OnInitDialog() override;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    void Load(const CQB_AppSettings& settings);
+    void Store(CQB_AppSettings& settings);
+
+    CQB_ControlEditBoxMeasure& Spacing() { return spacing_; }
+    CQB_ControlEditBox& Subdivisions() { return subdivisions_; }
+
+private:
+    CQB_VemoOptionsDialog* dialog_;
+    CQB_ControlEditBoxMeasure spacing_;
+    CQB_ControlEditBox subdivisions_;
+    double factor_ = 1.0;
+};
+
 class CQB_VemoOptionsDialog : public CQB_Dialog {
 public:
     static constexpr int kDialogId = 859;
     static constexpr int kGeneralPaneId = 238;
     static constexpr int kEditPaneId = 353;
+    static constexpr int kGridPaneId = 239;
     static constexpr int kRestoreDefaults = 1051;
     static constexpr int kTabControl = 1043;
 
-    // first_tab: 0 General, 1 Edit.
+    enum Tab : int { kGeneralTab = 0, kEditTab = 1, kGridTab = 2 };
+
+    // first_tab: a Tab; any other value shows the General page.
     CQB_VemoOptionsDialog(CQB_VemoOptionsOwner* main_window, CQB_AppSettings* settings,
                           int first_tab);
     ~CQB_VemoOptionsDialog() override;
@@ -122,6 +145,7 @@ public:
     CQB_ControlTab& Tab() { return tab_; }
     CQB_VemoOptionsGeneralPane& General() { return general_; }
     CQB_VemoOptionsEditPane& EditPane() { return edit_; }
+    CQB_VemoOptionsGridPane& Grid() { return grid_; }
 
 private:
     void load_from(const CQB_AppSettings& settings);
@@ -129,6 +153,7 @@ private:
     int first_tab_;
     CQB_VemoOptionsGeneralPane general_;
     CQB_VemoOptionsEditPane edit_;
+    CQB_VemoOptionsGridPane grid_;
     CQB_VemoOptionsOwner* main_window_;
     CQB_AppSettings* settings_;
     CQB_ControlTab tab_;

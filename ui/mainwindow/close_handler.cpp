@@ -11,6 +11,7 @@
 #include "document/text/font_cache.h"
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/appearance_style.h"
 #include "document/undo/undo_manager.h"
 #include "framework/colors/color_palettes.h"
 #include "platform/win/dialog.h"
@@ -52,6 +53,19 @@ void store_mat(CQB_AppSettings& settings, const CQB_VemoDocument& document) {
     settings.last_mat_zoom = document.zoom;
 }
 
+// The glyph outlines every listed font built for drawing; the fonts themselves stay with the
+// documents still open until the process ends.
+void free_glyph_sets(CQB_VemoFontCache& fonts) {
+    for (const int list : {CQB_VemoFontCache::kAvailable, CQB_VemoFontCache::kFavourites,
+                           CQB_VemoFontCache::kDocument, CQB_VemoFontCache::kRecent}) {
+        if (CQB_VemoFontCache::FontList* entries = fonts.ListOf(list)) {
+            for (const auto& font : *entries) {
+                font->FreeGlyphSet();
+            }
+        }
+    }
+}
+
 void empty_document(CQB_VemoDocument& document) {
     document.next_page_number = 1;
     document.current_page = nullptr;
@@ -71,12 +85,19 @@ bool save_custom_colors() {
 
 }  // namespace
 
+std::int32_t CQB_VemoWorkspaceUI::GetTraceMode() const {
+    return GetAppSettings().trace_m;
+}
+
 bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
     CQB_AppSettings& settings = GetAppSettings();
     const ::win::HWND window = GetHwnd();
     if (clipboard_ && window) {
         clipboard_->StopListening(window);
     }
+    const CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    settings.last_fillcolor = style.fill_color;
+    settings.last_strokecolor = style.stroke_color;
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document != nullptr) {
         store_mat(settings, *document);
@@ -99,6 +120,7 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
             settings.AddOpenDocumentPath(favourite->faceName);
         }
     }
+    settings.trace_m = GetTraceMode();
     SaveUserCutterPresets();
     // Their owner-drawn items' drawing records go with the items.
     for (const int object : {kFontMenuObject, kPathMenuObject}) {
@@ -108,6 +130,9 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
     }
     if (document != nullptr) {
         empty_document(*document);
+    }
+    if (CQB_VemoFontCache* fonts = GetFontLists()) {
+        free_glyph_sets(*fonts);
     }
     tarnix::document::free_fill_stores();
     ClearStoneSets();

@@ -233,6 +233,7 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         {32880, [](W& w) { w.OnActualSize(); }},
         {32981, [](W& w) { w.OnShowOutlinesOnly(); }},
         {33124, [](W& w) { w.OnShowGrid(); }},
+        {33125, [](W& w) { w.ShowGridOptions(); }},
         {33150, [](W& w) { w.OnShowMatCakeCircles(); }},
         {33244, [](W& w) { w.OnRulerUnits(33244); }},
         {33245, [](W& w) { w.OnRulerUnits(33245); }},

@@ -79,6 +79,18 @@ void CQB_VemoWorkspaceUI::RefreshTemplateName() {
     RedrawCanvasWithMat();
 }
 
+void CQB_VemoWorkspaceUI::ShowPreferences(int page) {
+    CQB_VemoOptionsDialog dialog(this, &GetAppSettings(), page);
+    dialog.Run(GetHwnd());
+}
+
+void CQB_VemoWorkspaceUI::ShowGridOptions() {
+    ShowPreferences(CQB_VemoOptionsDialog::kGridTab);
+    if (GetAppSettings().show_grid) {
+        RedrawCanvasWithMat();
+    }
+}
+
 void CQB_VemoWorkspaceUI::RedrawCanvasWithMat() {
     RedrawCanvas(1);
 }

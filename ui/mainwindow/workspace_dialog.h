@@ -288,6 +288,8 @@ public:
     virtual void RefreshPropertiesPanel();
     // The properties panel's Document section reloads from the document and the settings.
     virtual void RefreshDocumentSection();
+    // The Document section shows what the dialog changed (grid spacing and subdivisions).
+    void ShowPreferences(int page) override;
     int GetPanelRefreshCount() const { return panel_refreshes_; }
 
     // The status bar: the pointer position in field 0, messages in field 1.
@@ -473,6 +475,7 @@ public:
     void SetMatSizeByCommand(int command_id) override;
     void SetMatOrientation(std::int32_t orientation) override;
     void SetDocumentUnits(int units) override;
+    std::int32_t GetTraceMode() const override { return trace_mode_; }
     // The answer to "Rotate Objects?": Yes turns every object of every page as one undo step
     // that also restores the orientation; No turns the mat only; Cancel changes nothing.
     void OnRotateObjectsAnswer(int answer, std::int32_t orientation);

@@ -415,6 +415,9 @@ bool CQB_VemoWorkspaceUI::RunStartupSteps() {
     mark("MatSize");
     CheckMaterialSizeItems(nullptr);
     main_window_ = GetWindowHandle();
+    // New objects take the fill and stroke colours the last run left.
+    GetGlobalAppearanceStyle().SetFillColor(settings.last_fillcolor);
+    GetGlobalAppearanceStyle().SetStrokeColor(settings.last_strokecolor);
 
     // The default font is the one new text takes; the record itself is kept, so a text selected
     // at start keeps its own.

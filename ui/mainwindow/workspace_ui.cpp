@@ -208,7 +208,8 @@ void CQB_VemoWorkspaceUI::ShowCutterName(const CQB_WString& name) {
 }
 
 int CQB_VemoWorkspaceUI::DocumentUnit() const {
-    return 0;
+    const CQB_VemoDocument* document = documents_ ? documents_->GetCurrentDocument() : nullptr;
+    return document != nullptr ? document->units : 0;
 }
 
 void CQB_VemoWorkspaceUI::ApplySettings(CQB_AppSettings& settings) {
@@ -389,7 +390,9 @@ void CQB_VemoWorkspaceUI::StoreRecentProjects() {
     }
 }
 
-void CQB_VemoWorkspaceUI::OnEditPreferences(int) {}
+void CQB_VemoWorkspaceUI::OnEditPreferences(int) {
+    ShowPreferences(CQB_VemoOptionsDialog::kGeneralTab);
+}
 
 // The node and pen tools convert their own nodes (the pen its active node); under any other
 // tool the page's selected nodes are converted here.

@@ -161,6 +161,8 @@ public:
     // are saved; shared registries are released and the window destroyed. With `quit` the
     // message loop ends too. The two values are the clipboard service's. Always true.
     virtual bool CloseMainWindow(bool quit, int clipboard_a = 0, int clipboard_b = 0);
+    // The trace mode the close stores for the next start; the stored one without a main window.
+    virtual std::int32_t GetTraceMode() const;
     // Shown once when the settings or the custom colours could not be written at the close.
     static constexpr unsigned kSettingsNotSavedString = 9123;
     // The trace commands' parameters: 0 for the first record, 1 for the second.
@@ -468,6 +470,11 @@ public:
     // The layers interface's delete: the Delete key to the canvas.
     virtual bool DeleteSelection();
     virtual void OnEditPreferences(int unused);
+    // The Preferences dialog, modal, opened on a page of CQB_VemoOptionsDialog::Tab; the dialog
+    // applies the settings itself on OK.
+    virtual void ShowPreferences(int page);
+    // Preferences on its Grid page; a shown grid is drawn again with the mat.
+    virtual void ShowGridOptions();
 
     // Object dialogs, grouping, clipping, visibility, locking.
     virtual void OnObjectMove();

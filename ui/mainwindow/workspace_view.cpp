@@ -80,6 +80,11 @@ void CQB_VemoWorkspaceDialog::ToggleLibraryWindow() {
     ShowLibraryWindow(library_shown_);
 }
 
+void CQB_VemoWorkspaceDialog::ShowPreferences(int page) {
+    CQB_VemoWorkspaceUI::ShowPreferences(page);
+    RefreshDocumentSection();
+}
+
 void CQB_VemoWorkspaceDialog::OnSnapToGrid() {
     CQB_VemoWorkspaceUI::OnSnapToGrid();
     UpdateSnapChecks();
