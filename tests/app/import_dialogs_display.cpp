@@ -66,4 +66,45 @@ TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
     std::filesystem::remove_all(dir);
 }
 
+// With "import_flat" set the page dialog brings the page in as one picture; an SVG drawn on a
+// canvas leaves its margins on the page.
+TEST(ImportDialogsRun, FlattenedPageAndSvgCanvasMargins) {
+    char pattern[] = "/tmp/tarnix_import_flat_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    cairo_surface_t* pdf = cairo_pdf_surface_create((at + "two.pdf").c_str(), 300, 200);
+    cairo_t* cr = cairo_create(pdf);
+    for (int page = 1; page <= 2; ++page) {
+        cairo_rectangle(cr, 36, 36, 72, 72);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    ASSERT_EQ(cairo_surface_status(pdf), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(pdf);
+    std::ofstream(dir / "canvas.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10in" height="5in" )"
+        << R"(viewBox="0 0 960 480"><rect x="96" y="48" width="768" height="384"/></svg>)";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-flat 1\n"
+               << "import-file " << at << "two.pdf\n"
+               << "button-active 1\n"
+               << "import-report\n"
+               << "import-file " << at << "canvas.svg\n"
+               << "import-report\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("import report: canvas 0 0 0 0 0; last picture\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("import report: canvas 1 1 0.5 1 0.5; last object\n"), std::string::npos)
+        << out;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
