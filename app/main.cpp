@@ -382,7 +382,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "distort-corner", "distort-envelope",
                                          "draw-stroke", "eraser-inverse",
                                          "text-at", "text-report", "drag-tool",
-                                         "import-file", "drop-file", "delete-selected"};
+                                         "import-file", "drop-file", "delete-selected",
+                                         "import-flat", "import-report"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -513,6 +514,28 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::cout << "page objects: "
                   << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0)
                   << "\n";
+    } else if (verb == "import-flat") {
+        // "import-flat 0|1": the "import_flat" setting, which makes the PDF page dialog import
+        // the page as one picture.
+        int on = 0;
+        line >> on;
+        GetAppSettings().import_flat = on != 0;
+    } else if (verb == "import-report") {
+        // The page's canvas margins from the last SVG import (flag, left, top, right, bottom in
+        // inches) and whether the page's last object is a picture.
+        const CQB_VemoDocument* document =
+            canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
+        const CQB_VemoPage* page = document ? document->current_page : nullptr;
+        if (page && page->GetRoot()) {
+            CQB_VemoObject* last = nullptr;
+            page->GetRoot()->CountLeafObjects(&last);
+            std::cout << "import report: canvas " << int(page->canvas_flag);
+            for (const double margin : page->canvas_margins) {
+                std::cout << " " << margin;
+            }
+            std::cout << "; last " << (last && last->kind == kKindImage ? "picture" : "object")
+                      << "\n";
+        }
     } else if (verb == "select-all") {
         // As the Edit menu's Select All: the active tool selects.
         if (canvas->activeTool) {

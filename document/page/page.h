@@ -114,6 +114,9 @@ public:
     std::uint32_t id = 0;
     tarnix::document::DocumentContext* document;
     std::uint8_t canvas_flag = 0;
+    // With the canvas flag: how far the last imported SVG's content lay inside its canvas, in
+    // inches (left, top, right, bottom).
+    double canvas_margins[4] = {};
     std::uint8_t guides_flag;
     std::vector<CQB_VemoObject*> pending[3];
 

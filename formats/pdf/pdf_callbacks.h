@@ -1,4 +1,4 @@
-// CQB_PdfCallbacks: the 36 plain function pointers through which the PDF page reader reports.
+// CQB_PdfCallbacks: the plain function pointers through which the PDF page reader reports.
 #pragma once
 
 #include <cstdint>
@@ -56,4 +56,8 @@ struct CQB_PdfCallbacks {
     void (*onBeginText)(void* user) = nullptr;
     void (*onEndText)(void* user) = nullptr;
     void (*onShowText)(CQB_PdfTextState* text, void* user) = nullptr;
+    // Around the content of a form drawn by Do and of each tiling-pattern cell: that content
+    // runs in a state of its own, so what it sets without q and Q ends with it.
+    void (*onBeginPlacedContent)(void* user) = nullptr;
+    void (*onEndPlacedContent)(void* user) = nullptr;
 };

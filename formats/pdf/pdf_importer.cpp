@@ -2,15 +2,20 @@
 // gradient rectangles and images of one page group.
 #include "formats/pdf/pdf_importer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/draw/draw_context.h"
 #include "core/draw/image.h"
 #include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
+#include "document/objects/object_render.h"
+#include "document/objects/output_transform.h"
 #include "document/objects/shape_object.h"
 #include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
@@ -25,6 +30,8 @@ namespace {
 constexpr double kPointsToPixels = 4.0 / 3.0;
 // Patterns handed over on one page before the ones no draw state names are let go.
 constexpr std::size_t kPatternsKept = 256;
+// CQB_DrawContext's 32-bit image surface.
+constexpr std::uint32_t kImageSurface = 1;
 
 CQB_VemoObjectImporterPdf* self(void* user) {
     return static_cast<CQB_VemoObjectImporterPdf*>(user);
@@ -166,8 +173,8 @@ std::string CQB_VemoObjectImporterPdf::GetFailureText() const {
     switch (failure_) {
         case kFailureNotRead:
             return failureText_.empty() ? "The PDF file could not be read." : failureText_;
-        case kFailureRasterUnavailable:
-            return "A PDF page cannot be imported as a picture in this version.";
+        case kFailureTooLargeToFlatten:
+            return "The PDF page is too large to import as a picture.";
         default:
             return {};
     }
@@ -211,6 +218,7 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     pointsDropped_ = false;
     context_ = nullptr;
     painting_.clear();
+    placedLevels_.clear();
     patterns_.clear();
 }
 
@@ -293,6 +301,8 @@ void CQB_VemoObjectImporterPdf::attach(CQB_PdfImportContext& context) {
     };
     cb.onSaveState = [](void* u) { self(u)->SaveState(); };
     cb.onRestoreState = [](void* u) { self(u)->RestoreState(); };
+    cb.onBeginPlacedContent = [](void* u) { self(u)->BeginPlacedContent(); };
+    cb.onEndPlacedContent = [](void* u) { self(u)->EndPlacedContent(); };
     cb.onShading = [](CQB_PDFParser_Gradient* g, void* u) {
         if (g != nullptr) {
             self(u)->PaintShading(*g);
@@ -321,12 +331,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     textRuns_ = 0;
     scale_ = 1;
     name = path.GetFileName(CQB_FilePath::kNoExtension);
-    if (flags & kRaster) {
-        // The page is rendered by the design exporter, which is not part of this build.
-        failure_ = kFailureRasterUnavailable;
-        return nullptr;
-    }
-
     CQB_PdfImportContext context;
     attach(context);
     context_ = &context;
@@ -403,8 +407,78 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     group->library.Assign(CQB_WString(full_name.c_str()));
     group->file_path = path;
     SetSourcePath(path);
+    if (flags & kRaster) {
+        return flatten(std::move(group), full_name);
+    }
     register_dashes();
     return group;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::flatten(
+    std::unique_ptr<CQB_VemoObject> group, const std::wstring& file_name) {
+    // The group's dash styles live with this run only as long as it takes to draw them.
+    for (auto& [shape, style] : dashes_) {
+        tarnix::document::SetDash(*shape, style, true);
+    }
+    std::unique_ptr<CQB_Image> pixels = render_at_raster_dpi(*group);
+    const tarnix::geometry::Box box = group->GetBounds();
+    group.reset();
+    dashes_.clear();
+    run_styles_.clear();
+    if (!pixels) {
+        failure_ = kFailureTooLargeToFlatten;
+        return nullptr;
+    }
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->SetImage(*pixels,
+                    (flags_ & kSmallImagePreviews) ? IMAGE_SMALL_PREVIEW : IMAGE_KEEP_COPIES);
+    image->UpdateBoundsFromPaths();
+    const tarnix::geometry::Box b = image->GetBounds();
+    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
+    if (!(w > 0) || !(h > 0)) {
+        failure_ = kFailureTooLargeToFlatten;
+        return nullptr;
+    }
+    // Over the page group's box exactly.
+    CQB_Matrix3x3 m{{(box.x2 - box.x1) / w, 0, 0, 0, (box.y2 - box.y1) / h, 0, 0, 0, 1}};
+    m.m[6] = box.x1 - b.x1 * m.m[0];
+    m.m[7] = box.y1 - b.y1 * m.m[4];
+    image->TransformPaths(m, kTransformKeep);
+    image->name.Assign(CQB_WString(file_name.c_str()));
+    image->library.Assign(CQB_WString(file_name.c_str()));
+    image->file_path = GetSourcePath();
+    return image;
+}
+
+std::unique_ptr<CQB_Image> CQB_VemoObjectImporterPdf::render_at_raster_dpi(CQB_VemoObject& group) {
+    group.UpdateBoundsFromChildren();
+    const tarnix::geometry::Box box = group.GetBounds();
+    CQB_VemoOutputTransform output = CQB_VemoOutputTransform::AtResolution(kRasterDpi);
+    const double k = kRasterDpi / kInternalUnitsPerInch;
+    const double width = std::max(1.0, std::round((box.x2 - box.x1) * k));
+    const double height = std::max(1.0, std::round((box.y2 - box.y1) * k));
+    if (!std::isfinite(width) || !std::isfinite(height) || width * height > kMaxRasterPixels) {
+        return nullptr;
+    }
+    CQB_DrawContext ctx;
+    if (!ctx.CreateSurface(static_cast<int>(width), static_cast<int>(height), kImageSurface) ||
+        ctx.cr == nullptr) {
+        return nullptr;
+    }
+    output.offset_x = box.x1 * k;
+    output.offset_y = box.y1 * k;
+    ctx.resolution[0] = ctx.resolution[1] = kRasterDpi;
+    cairo_t* cr = ctx.cr;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    const CQB_Matrix3x3 d = output.DeviceMatrix();
+    cairo_matrix_t device;
+    cairo_matrix_init(&device, d.m[0], d.m[1], d.m[3], d.m[4], d.m[6], d.m[7]);
+    cairo_set_matrix(cr, &device);
+    CQB_VemoObject::DrawObjectWithClipping(ctx, group, DRAW_STROKE | DRAW_FILL | DRAW_OUTPUT);
+    std::unique_ptr<CQB_Image> pixels = ctx.ToImage();
+    ctx.Release();
+    return pixels;
 }
 
 // ---- page box and paths ----
@@ -785,6 +859,22 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
     }
     drawStates.pop_back();
     drawState = drawStates.back().get();
+}
+
+void CQB_VemoObjectImporterPdf::BeginPlacedContent() {
+    placedLevels_.push_back(drawStates.size());
+    SaveState();
+}
+
+void CQB_VemoObjectImporterPdf::EndPlacedContent() {
+    if (placedLevels_.empty()) {
+        return;
+    }
+    const std::size_t level = placedLevels_.back();
+    placedLevels_.pop_back();
+    while (drawStates.size() > level && drawStates.size() > 1) {
+        RestoreState();
+    }
 }
 
 // ---- clips, masks and shadings ----

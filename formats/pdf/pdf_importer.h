@@ -10,6 +10,7 @@
 #include "document/fills/line_style.h"
 #include "formats/foreign/object_importer.h"
 
+class CQB_Image;
 class CQB_PdfImportContext;
 class CQB_PdfImage;
 class CQB_PdfTilingPattern;
@@ -67,8 +68,8 @@ public:
         kFailureNone = 0,
         // The reader's own reason is in GetFailureText.
         kFailureNotRead,
-        // Raster mode needs the design exporter, which this build does not have.
-        kFailureRasterUnavailable,
+        // Raster mode: the page is too large to render at kRasterDpi.
+        kFailureTooLargeToFlatten,
     };
 
     // Shapes and images of one page at most; the rest of the page is left out.
@@ -79,13 +80,17 @@ public:
     static constexpr int kMaxClipNesting = 64;
     // Bounds taken by MapBlendMode.
     static constexpr std::int32_t kLastBlendMode = 11;
+    // Raster mode renders the page at this resolution, into at most this many pixels.
+    static constexpr double kRasterDpi = 300;
+    static constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
 
     CQB_VemoObjectImporterPdf();
     ~CQB_VemoObjectImporterPdf() override;
 
     // The page group (internal units, at the origin, y downwards), or null with a reason when the
     // page could not be read and nothing was drawn. A page that failed after drawing gives what
-    // was drawn, and the reason stays in the report.
+    // was drawn, and the reason stays in the report. With kRaster the group comes back drawn
+    // into one picture of its size at kRasterDpi, named after the file.
     std::unique_ptr<CQB_VemoObject> ImportPage(const CQB_FilePath& path, int page,
                                                std::uint32_t flags) override;
     // The file's page count; 0 when it cannot be loaded (the reason in GetFailureText).
@@ -119,6 +124,9 @@ public:
     void SetLineWidth(double width);
     void SaveState();
     void RestoreState();
+    // A form's or pattern cell's content: its own state, whatever q and Q it leaves unmatched.
+    void BeginPlacedContent();
+    void EndPlacedContent();
     void PaintShading(const CQB_PDFParser_Gradient& record);
     void PatternFill(CQB_PdfTilingPattern* pattern);
     void PlaceImage(CQB_PdfImage& record);
@@ -152,6 +160,11 @@ private:
     void remove_page_size_clip_backgrounds();
     void tidy_page_group();
     void register_dashes();
+    // Raster mode: the finished page group replaced by its picture; null when too large.
+    std::unique_ptr<CQB_VemoObject> flatten(std::unique_ptr<CQB_VemoObject> group,
+                                            const std::wstring& file_name);
+    // The group drawn on white at kRasterDpi, its box filling the picture.
+    static std::unique_ptr<CQB_Image> render_at_raster_dpi(CQB_VemoObject& group);
     void warn(const std::string& sentence);
 
     CQB_VemoPdfDrawState* drawState = nullptr;
@@ -177,6 +190,8 @@ private:
     std::vector<std::unique_ptr<CQB_PdfTilingPattern>> patterns_;
     // The patterns whose cells are being painted, innermost last.
     std::vector<CQB_PdfTilingPattern*> painting_;
+    // The draw-state depth at the start of each open form or cell.
+    std::vector<std::size_t> placedLevels_;
 
     CQB_PdfImportContext* context_ = nullptr;
     std::int64_t objects_ = 0;

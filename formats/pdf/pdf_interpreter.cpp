@@ -567,7 +567,13 @@ bool CQB_PdfContentInterpreter::draw_xobject() {
                 }
                 PoDoFo::PdfContentsTokenizer tokenizer(form.content.data(),
                                                        static_cast<long>(form.content.size()));
+                if (cb_.onBeginPlacedContent != nullptr) {
+                    cb_.onBeginPlacedContent(user_);
+                }
                 result = c_.RunContents(tokenizer, origin);
+                if (cb_.onEndPlacedContent != nullptr) {
+                    cb_.onEndPlacedContent(user_);
+                }
             } else if (c_.GetFailure() == CQB_PdfImportContext::kFailureContentTooLarge) {
                 result = false;
             }

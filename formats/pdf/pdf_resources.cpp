@@ -366,8 +366,15 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
                 origin.offsetX = x;
                 origin.offsetY = y;
             }
+            const CQB_PdfCallbacks& cb = context->callbacks;
             context->stateStack.Push();
+            if (cb.onBeginPlacedContent != nullptr) {
+                cb.onBeginPlacedContent(context->userData);
+            }
             const bool ran = context->RunTokens(tokens, origin);
+            if (cb.onEndPlacedContent != nullptr) {
+                cb.onEndPlacedContent(context->userData);
+            }
             context->stateStack.Pop();
             if (!ran) {
                 return true;

@@ -271,6 +271,8 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     keep_empty_groups_ = (flags & kKeepEmptyGroups) != 0;
     view_box_seen_ = false;
     root_view_box_valid_ = false;
+    viewport_seen_ = false;
+    canvas_valid_ = false;
     run_upi_ = RunUserUnitsPerInch(flags);
     upi_x_ = upi_y_ = run_upi_;
     shapes_ = 0;
@@ -324,6 +326,11 @@ void CQB_VemoObjectImporterSvg::begin_parse(qbsvgparser::CQB_SvgParser& parser,
     cb.Transform = [](void* u, double a, double b, double c, double d, double e, double f) {
         self(u)->Transform(a, b, c, d, e, f);
     };
+    cb.SetViewportDimension = [](void* u, const SvgLength* w, const SvgLength* h) {
+        if (w != nullptr && h != nullptr) {
+            self(u)->SetViewportDimension(*w, *h);
+        }
+    };
     cb.ApplyViewBox = [](void* u, const SvgViewBox* box, const SvgLength* x, const SvgLength* y,
                          const SvgLength* w,
                          const SvgLength* h) { self(u)->ApplyViewBox(*box, *x, *y, *w, *h); };
@@ -364,6 +371,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     if (root_) {
         dropped_ += drop_non_finite(*root_);
     }
+    const bool canvas = canvas_valid_;
+    canvas_valid_ = false;
     if (!root_ || root_->children.empty()) {
         failure_ = kFailureNoObjects;
         return nullptr;
@@ -378,6 +387,17 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     }
     m.Multiply(tarnix::geometry::scaling(kInternalPerInch / upi_x_, kInternalPerInch / upi_y_));
     result->TransformPaths(m, kTransformKeep);
+    if (canvas) {
+        // The viewport runs from the origin of the run's user space; it moves with the content.
+        const auto& k = m.m;
+        const double right = canvas_inches_[0] * upi_x_, bottom = canvas_inches_[1] * upi_y_;
+        canvas_[0] = k[6];
+        canvas_[1] = k[7];
+        canvas_[2] = right * k[0] + bottom * k[3] + k[6];
+        canvas_[3] = right * k[1] + bottom * k[4] + k[7];
+        canvas_valid_ = std::isfinite(canvas_[0]) && std::isfinite(canvas_[1]) &&
+                        std::isfinite(canvas_[2]) && std::isfinite(canvas_[3]);
+    }
     if ((flags & kWrapTopLevel) && result->children.size() > 1) {
         auto wrap = std::make_unique<CQB_VemoObjectGroup>();
         std::vector<std::unique_ptr<CQB_VemoObject>> moved = std::move(result->children);
@@ -401,11 +421,20 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
             // Marks alone are no import; a failed run keeps nothing.
             regmarks_kept_.reset();
             failure_ = kFailureNoObjects;
+            canvas_valid_ = false;
             return nullptr;
         }
         result->UpdateBoundsFromChildren();
     }
     return result;
+}
+
+bool CQB_VemoObjectImporterSvg::GetCanvasRect(double out[4]) const {
+    if (!canvas_valid_) {
+        return false;
+    }
+    std::copy(canvas_, canvas_ + 4, out);
+    return true;
 }
 
 void CQB_VemoObjectImporterSvg::RegisterLineStyles() {
@@ -1313,6 +1342,31 @@ double CQB_VemoObjectImporterSvg::resolve(const SvgLength& length, bool vertical
     return length.value;
 }
 
+void CQB_VemoObjectImporterSvg::SetViewportDimension(const SvgLength& width,
+                                                     const SvgLength& height) {
+    // The outermost svg element's size is the canvas until its view box says otherwise; a
+    // percentage or a missing side gives none.
+    const bool root = !viewport_seen_ && groups_.size() == 1 && discard_.empty();
+    viewport_seen_ = true;
+    if (!root) {
+        return;
+    }
+    const auto inches = [this](const SvgLength& len) {
+        if (!std::isfinite(len.value) || len.value <= 0) {
+            return 0.0;
+        }
+        const double per = inches_per_unit(len.unit);
+        if (per > 0) {
+            return len.value * per;
+        }
+        return len.unit == qbsvgparser::SvgUnitPx ? len.value / run_upi_ : 0.0;
+    };
+    canvas_inches_[0] = inches(width);
+    canvas_inches_[1] = inches(height);
+    canvas_valid_ = canvas_inches_[0] > 0 && canvas_inches_[1] > 0 &&
+                    std::isfinite(canvas_inches_[0]) && std::isfinite(canvas_inches_[1]);
+}
+
 void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x,
                                              const SvgLength& y, const SvgLength& width,
                                              const SvgLength& height) {
@@ -1387,6 +1441,13 @@ void CQB_VemoObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
         sx = sy = 1;
         tx = ty = 0;
         upi_x_ = upi_y_ = run_upi_;
+        if (root) {
+            canvas_valid_ = false;
+        }
+    } else if (root) {
+        canvas_inches_[0] = vx;
+        canvas_inches_[1] = vy;
+        canvas_valid_ = std::isfinite(vx) && std::isfinite(vy) && vx > 0 && vy > 0;
     }
     const double ox = (root ? 0.0 : resolve(x, false)) + tx;
     const double oy = (root ? 0.0 : resolve(y, true)) + ty;

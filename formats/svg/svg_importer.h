@@ -95,6 +95,10 @@ public:
     std::string GetFailureText() const;
     // Elements dropped because a coordinate was not a finite number.
     int GetDroppedCount() const { return dropped_; }
+    // The canvas the last run's file was drawn on (its outermost viewport: the view box, or the
+    // root's width and height), in internal units in the result's frame: left, top, right,
+    // bottom. False when the file gave no size or the run answered null.
+    bool GetCanvasRect(double out[4]) const;
     double GetUserUnitsPerInchX() const { return upi_x_; }
     double GetUserUnitsPerInchY() const { return upi_y_; }
     // The registration-mark group or shape taken out of the last result; null when none.
@@ -123,6 +127,8 @@ public:
                     const qbsvgparser::SvgLength& width, const qbsvgparser::SvgLength& height,
                     const qbsvgparser::SvgLength& rx, const qbsvgparser::SvgLength& ry);
     void Transform(double a, double b, double c, double d, double e, double f);
+    void SetViewportDimension(const qbsvgparser::SvgLength& width,
+                              const qbsvgparser::SvgLength& height);
     void ApplyViewBox(const qbsvgparser::SvgViewBox& box, const qbsvgparser::SvgLength& x,
                       const qbsvgparser::SvgLength& y, const qbsvgparser::SvgLength& width,
                       const qbsvgparser::SvgLength& height);
@@ -212,6 +218,11 @@ private:
     bool view_box_seen_ = false;
     bool root_view_box_valid_ = false;
     double root_vb_[4] = {0, 0, 0, 0};
+    // The outermost viewport in inches while the run reads, then the canvas in the result.
+    bool viewport_seen_ = false;
+    bool canvas_valid_ = false;
+    double canvas_inches_[2] = {0, 0};
+    double canvas_[4] = {0, 0, 0, 0};
     bool keep_empty_groups_ = false;
     std::unique_ptr<CQB_VemoObject> root_;
     std::vector<CQB_VemoObject*> groups_;

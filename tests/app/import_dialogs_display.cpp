@@ -17,12 +17,9 @@ namespace {
 
 using tarnix::test::read_text;
 
-TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
-    char pattern[] = "/tmp/tarnix_import_dialogs_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::filesystem::path dir = pattern;
-    const std::string at = dir.string() + "/";
-    cairo_surface_t* pdf = cairo_pdf_surface_create((at + "two.pdf").c_str(), 300, 200);
+// Two pages of 300 x 200 pt, each with a filled rectangle one inch high, page N inches wide.
+bool write_two_page_pdf(const std::string& path) {
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 300, 200);
     cairo_t* cr = cairo_create(pdf);
     for (int page = 1; page <= 2; ++page) {
         cairo_rectangle(cr, 36, 36, 72.0 * page, 72);
@@ -31,8 +28,17 @@ TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
     }
     cairo_destroy(cr);
     cairo_surface_finish(pdf);
-    ASSERT_EQ(cairo_surface_status(pdf), CAIRO_STATUS_SUCCESS);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
+    return written;
+}
+
+TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
+    char pattern[] = "/tmp/tarnix_import_dialogs_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    ASSERT_TRUE(write_two_page_pdf(at + "two.pdf"));
     std::ofstream(dir / "line.dxf")
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n1\n0\nENDSEC\n0\nEOF\n";
     {
@@ -63,6 +69,37 @@ TEST(ImportDialogsRun, PageAndDxfDialogsImportThroughFileImport) {
     // Each import added to the page.
     EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// With "import_flat" set the page dialog brings the page in as one picture; an SVG drawn on a
+// canvas leaves its margins on the page.
+TEST(ImportDialogsRun, FlattenedPageAndSvgCanvasMargins) {
+    char pattern[] = "/tmp/tarnix_import_flat_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    ASSERT_TRUE(write_two_page_pdf(at + "two.pdf"));
+    std::ofstream(dir / "canvas.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10in" height="5in" )"
+        << R"(viewBox="0 0 960 480"><rect x="96" y="48" width="768" height="384"/></svg>)";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-flat 1\n"
+               << "import-file " << at << "two.pdf\n"
+               << "button-active 1\n"
+               << "import-report\n"
+               << "import-file " << at << "canvas.svg\n"
+               << "import-report\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("import report: canvas 0 0 0 0 0; last picture\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("import report: canvas 1 1 0.5 1 0.5; last object\n"), std::string::npos)
+        << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <new>
@@ -26,6 +27,7 @@
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/picture_assets.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -250,6 +252,47 @@ TEST_F(ImportCommands, SvgWithNoDocumentOpensANewOne) {
     ASSERT_NE(document->current_page, nullptr);
     EXPECT_GT(document->current_page->GetRoot()->CountLeafObjects(nullptr), 0);
     EXPECT_EQ(document->GetUndoManager().GetCount(), 1u);
+}
+
+// An SVG drawn on a canvas tells the page how far its drawing lies inside that canvas, in
+// inches; one without a canvas clears what an earlier import left.
+TEST_F(ImportCommands, SvgCanvasGivesThePagesMargins) {
+    struct Case {
+        const char* name;
+        const char* root;
+        std::uint32_t flags;
+        bool canvas;
+    };
+    const char* content = R"(<rect x="96" y="48" width="768" height="384"/></svg>)";
+    const Case cases[] = {
+        {"view box in inches", R"(width="10in" height="5in" viewBox="0 0 960 480")", 0, true},
+        {"width and height at 96", R"(width="960" height="480")", 0x40, true},
+        {"view box alone at 96", R"(viewBox="0 0 960 480")", 0x40, true},
+        {"no canvas", "", 0, false},
+        {"percentages", R"(width="100%" height="100%")", 0, false},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp.at("drawing.svg");
+        std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" )" << c.root << ">"
+                            << content;
+        page().canvas_flag = c.canvas ? 0 : 1;
+        workspace_->ImportFileOnWorker(CQB_FilePath(std::wstring(path.begin(), path.end())),
+                                       CQB_WString(L"*.svg"), c.flags);
+        EXPECT_EQ(page().canvas_flag, c.canvas ? 1 : 0);
+        if (c.canvas) {
+            const double expected[4] = {1, 0.5, 1, 0.5};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(page().canvas_margins[i], expected[i], 1e-9) << i;
+            }
+        }
+    }
+    // A failed import leaves the page as it was.
+    page().canvas_flag = 1;
+    close_boxes();
+    workspace_->ImportFileOnWorker(data("pictures/small.png"), CQB_WString(L"*.svg"), 0);
+    EXPECT_EQ(page().canvas_flag, 1);
 }
 
 TEST_F(ImportCommands, PdfPagesDecideBetweenImportAndThePageDialog) {

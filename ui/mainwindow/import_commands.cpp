@@ -1,5 +1,6 @@
 // Importing foreign files and placing pictures on the worker, and the imports the main window
 // routes by extension.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -52,12 +53,45 @@ constexpr FilterRow kFilterTable[] = {
 };
 
 // What the worker hands the completion. The SVG reader lives on while its result does, so its
-// line styles are registered on the UI thread.
+// line styles are registered on the UI thread; so are an SVG's canvas margins, which belong to
+// the page.
 struct ImportResult {
     std::unique_ptr<CQB_FilePath> path;
     std::unique_ptr<CQB_VemoObjectImporter> svg_reader;
     std::unique_ptr<CQB_VemoObject> object;
+    bool has_canvas = false;
+    double canvas_margins[4] = {};
 };
+
+// How far the drawing lies inside the canvas it was drawn on, in inches: left, top, right,
+// bottom. False when the reader gave no canvas.
+bool canvas_margins_of(const CQB_VemoObjectImporterSvg& reader, CQB_VemoObject& drawing,
+                       double out[4]) {
+    double canvas[4];
+    if (!reader.GetCanvasRect(canvas)) {
+        return false;
+    }
+    drawing.UpdateBoundsFromChildren();
+    const auto& box = drawing.GetBounds();
+    const double k = kInternalUnitsPerInch;
+    out[0] = (box.x1 - canvas[0]) / k;
+    out[1] = (box.y1 - canvas[1]) / k;
+    out[2] = (canvas[2] - box.x2) / k;
+    out[3] = (canvas[3] - box.y2) / k;
+    return true;
+}
+
+// An SVG import tells the page whether it came with a canvas, and its margins when it did.
+void record_canvas_margins(CQB_VemoPage* page, const ImportResult& result) {
+    if (page == nullptr) {
+        return;
+    }
+    page->canvas_flag = result.has_canvas ? 1 : 0;
+    if (result.has_canvas) {
+        std::copy(std::begin(result.canvas_margins), std::end(result.canvas_margins),
+                  page->canvas_margins);
+    }
+}
 
 ImportResult* result_of(CQB_DialogWorkerThreadParams* params) {
     return static_cast<ImportResult*>(params->user_pointer2);
@@ -234,15 +268,20 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
             }
             break;
         }
-        case ImportReader::kSvg:
-            if (auto* svg = dynamic_cast<CQB_VemoObjectImporterSvg*>(reader.get())) {
+        case ImportReader::kSvg: {
+            auto* svg = dynamic_cast<CQB_VemoObjectImporterSvg*>(reader.get());
+            if (svg != nullptr) {
                 svg->SetRegisterLineStylesLater(true);
             }
             if (reader) {
                 object = reader->ImportFile(path, flags);
             }
+            if (object && svg != nullptr) {
+                result->has_canvas = canvas_margins_of(*svg, *object, result->canvas_margins);
+            }
             result->svg_reader = std::move(reader);
             break;
+        }
         default:
             if (reader) {
                 object = reader->ImportFile(path, flags);
@@ -285,6 +324,9 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
         if (placed) {
             // The page owns it now.
             (void)result->object.release();
+            if (result->svg_reader) {
+                record_canvas_margins(current_page(GetCurrentDocument()), *result);
+            }
         }
     }
     if (!placed) {

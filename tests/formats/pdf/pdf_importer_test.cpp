@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
 #include "document/fills/line_style.h"
 #include "document/objects/object.h"
 #include "formats/pdf/pdf_import_context.h"
@@ -472,10 +473,65 @@ TEST(PdfImporter, ExtraRestoresInFormsAndCellsLeaveThePagesState) {
     }
 }
 
-TEST(PdfImporter, RasterModeWaitsForTheDesignExporter) {
-    const Imported r = import_content("0 0 m 10 10 l S", 0x100);
-    EXPECT_EQ(r.group, nullptr);
-    EXPECT_EQ(r.failure, CQB_VemoObjectImporterPdf::kFailureRasterUnavailable);
+// A form's content and each pattern cell run in a state of their own: the colour and width
+// they set without q and Q end with them.
+TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
+    const Imported r = import_content(
+        kCorners + "1 0 0 rg 1 0 0 RG 2 w /Fx Do 300 300 10 10 re B " +
+            "q /Pattern cs /P scn 100 100 100 100 re f Q",
+        0, [](PdfObjectBuilder& objects) {
+            return "<< /XObject << /Fx " +
+                   objects.AddStream("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+                                     "0 0 1 rg 0 0 1 RG 9 w 0 0 m 10 0 l S") +
+                   " >> /Pattern << /P " +
+                   objects.AddStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
+                                     "10] /XStep 50 /YStep 50 /Resources << >> >>",
+                                     "0 0 m 5 5 l S 7 w") +
+                   " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    // The two corners, the form's line, the page's square, then the cells' lines.
+    ASSERT_GE(r.group->children.size(), 4u + 4u);
+    const CQB_VemoObject& square = *r.group->children[3];
+    CQB_Color fill, stroke;
+    square.GetFillColor(&fill);
+    square.GetStrokeColor(&stroke);
+    EXPECT_EQ(fill.ToColorRef(), 0x0000FFu);
+    EXPECT_EQ(stroke.ToColorRef(), 0x0000FFu);
+    double width = 0;
+    square.GetStrokeWidth(&width);
+    EXPECT_NEAR(width, 2 * 4.0 / 3.0, 1e-9);
+    double first_cell = 0;
+    r.group->children[4]->GetStrokeWidth(&first_cell);
+    for (std::size_t i = 5; i < r.group->children.size(); ++i) {
+        SCOPED_TRACE(i);
+        double cell = 0;
+        r.group->children[i]->GetStrokeWidth(&cell);
+        EXPECT_DOUBLE_EQ(cell, first_cell);
+    }
+}
+
+// Raster mode draws the imported page into one picture at 300 dpi, the size of the page group;
+// a page too large for that gives nothing, with its reason.
+TEST(PdfImporter, RasterModeGivesOnePictureAt300Dpi) {
+    const Imported r =
+        import_content("1 0 0 rg 0 0 612 792 re f 0 0 1 rg 100 100 200 100 re f", 0x100);
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->kind, kKindImage);
+    const auto& image = static_cast<const CQB_VemoObjectImage&>(*r.group);
+    EXPECT_EQ(image.pixel_width, 2550);
+    EXPECT_EQ(image.pixel_height, 3300);
+    const auto& b = r.group->GetBounds();
+    EXPECT_NEAR(b.x1, 0, 1e-6);
+    EXPECT_NEAR(b.y1, 0, 1e-6);
+    EXPECT_NEAR(b.x2, 612 * kUnits, 1e-6);
+    EXPECT_NEAR(b.y2, 792 * kUnits, 1e-6);
+    EXPECT_EQ(name_of(*r.group), "page.pdf");
+    EXPECT_TRUE(r.group->children.empty());
+
+    const Imported huge = import_content("0 0 20000 20000 re f", 0x100);
+    EXPECT_EQ(huge.group, nullptr);
+    EXPECT_EQ(huge.failure, CQB_VemoObjectImporterPdf::kFailureTooLargeToFlatten);
 }
 
 TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
