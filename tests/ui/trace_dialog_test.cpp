@@ -168,7 +168,8 @@ protected:
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_CHANGE),
                      static_cast<LPARAM>(box.value));
     }
-    // The preview trace a chosen picture starts runs on the worker; the next step waits for it.
+    // The preview trace a chosen picture starts runs on the worker; a step waits for it and ends,
+    // so the next one runs once the progress window's own loop has returned.
     void wait_for_preview(HWND dialog) {
         // The progress window disables the dialog while the worker runs.
         EXPECT_TRUE(ui_.pump_until([&] { return IsWindowEnabled(dialog) != 0; }));
@@ -205,8 +206,8 @@ TEST_F(TraceDialog, TraceImageTracesAChosenPictureAndPlacesItBlack) {
             ok_before = IsWindowEnabled(GetDlgItem(dialog, IDOK));
             ui_.click(GetDlgItem(dialog, D::kChooseImage));
         },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) {
-            wait_for_preview(dialog);
             name = text_of(dialog, D::kSourceName);
             size = text_of(dialog, D::kSourceSize);
             nodes = text_of(dialog, D::kNodeCount);
@@ -233,8 +234,8 @@ TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
     picture_file("big.png", 300, 100, 300);
     ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) {
-            wait_for_preview(dialog);
             tarnix::ui::choose_dialog_entry(dialog, D::kResample, 1);
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -250,8 +251,8 @@ TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
     picture_file("pair.png", 96, 40, 96);
     ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) {
-            wait_for_preview(dialog);
             check(dialog, D::kImageLayer);
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -274,8 +275,8 @@ TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
     std::string label;
     ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) {
-            wait_for_preview(dialog);
             tarnix::ui::choose_dialog_entry(dialog, D::kMode, 1);
             label = text_of(dialog, D::kLevelLabel);
             type_into(dialog, D::kLevel, L"256");
@@ -299,8 +300,8 @@ TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
     picture_file("series.png", 96, 40, 96);
     ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) {
-            wait_for_preview(dialog);
             check(dialog, D::kPromptContinue);
             answer_box(IDYES, [this, dialog] {
                 answer_box(IDNO);

@@ -579,6 +579,8 @@ TEST_F(WorkspaceWindow, SelectionChangesMoveTheSideBarOnlyWithAutomaticTabs) {
     ClearFontFaces();
     CQB_VemoFont font;
     ASSERT_TRUE(font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
+    document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
+    document_->current_page = document_->pages.back().get();
     CQB_VemoPage& page = *document_->current_page;
     auto add = [&](CQB_VemoObject* object) {
         EXPECT_TRUE(page.AddObject(object, 0, nullptr));

@@ -669,7 +669,8 @@ void CQB_VemoAutotrace4Dialog::prepare_if_needed() {
 }
 
 void CQB_VemoAutotrace4Dialog::run_job(Job job) {
-    if (!HasSource()) {
+    // While a job's progress window runs its loop, a new job would free that window under it.
+    if (!HasSource() || worker_.progress) {
         return;
     }
     preview_pending_ = false;
