@@ -320,6 +320,7 @@ TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
 
     ui_.run_steps({
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); },
     });
     D cancelled(workspace_.get());
