@@ -216,6 +216,14 @@ void CQB_FileTypeFilterList::AddAllFiles() {
     AddType(L"All Files (*.*)", 1, &all);
 }
 
+void CQB_FileTypeFilterList::AddImageTypes(std::initializer_list<const wchar_t*> patterns) {
+    AddType(L"All Images", patterns.size(), patterns.begin());
+    for (const wchar_t* pattern : patterns) {
+        AddTypeForPattern(pattern);
+    }
+    AddAllFiles();
+}
+
 void CQB_FileTypeFilterList::AddAllReadableFiles() {
     auto entry = std::make_unique<CQB_FileTypeEntry>();
     entry->description = L"All Readable Files";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void AddType(const wchar_t* description, std::size_t count, const wchar_t* const* patterns);
     void AddTypeForPattern(const wchar_t* pattern);
     void AddAllFiles();
+    // "All Images" holding every pattern, then each pattern's own type, then "All Files".
+    void AddImageTypes(std::initializer_list<const wchar_t*> patterns);
     // Inserts "All Readable Files" in front, with each group's source pattern once.
     void AddAllReadableFiles();
     void SetDescription(const wchar_t* text);

@@ -295,6 +295,21 @@ void UiHarness::when_idle(std::function<void()> action) {
     actions_.push_back({HWND(), false, [a = std::move(action)](HWND) { a(); }});
 }
 
+void UiHarness::answer_file_dialogs(const std::wstring* path,
+                                    std::vector<platform::FileDialogRequest>* requests) {
+    backend_->set_file_responder(
+        [path, requests](const platform::FileDialogRequest& q, platform::FileDialogAnswer& a) {
+            if (requests) {
+                requests->push_back(q);
+            }
+            if (path->empty()) {
+                return false;
+            }
+            a.paths.push_back(*path);
+            return true;
+        });
+}
+
 void UiHarness::run_steps(Steps steps, std::function<bool(HWND)> accept) {
     start_steps(std::make_shared<Steps>(std::move(steps)), std::move(accept));
 }

@@ -16,6 +16,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace tarnix::platform {
 class HeadlessBackend;
+struct FileDialogRequest;
 }
 
 namespace tarnix::test {
@@ -72,6 +73,11 @@ public:
     using Steps = std::vector<std::function<void(::win::HWND)>>;
     void run_steps(Steps steps, std::function<bool(::win::HWND)> accept = {});
     bool actions_pending() const { return !actions_.empty(); }
+
+    // File dialogs answer `*path`, or are cancelled while it is empty; with `requests`, each
+    // request is kept there. Both must outlive every dialog answered.
+    void answer_file_dialogs(const std::wstring* path,
+                             std::vector<platform::FileDialogRequest>* requests = nullptr);
 
     // Renders the top-level window of hwnd and crops it to hwnd's client area.
     cairo_surface_t* render(::win::HWND hwnd);  // the caller destroys it

@@ -26,14 +26,7 @@ protected:
         shape->path_list.AddRectangle(96, 96, 192, 192);
         shape->RefreshGeometry(0);
         workspace_->layer().AdoptChild(std::move(shape));
-        ui_.backend().set_file_responder(
-            [this](const platform::FileDialogRequest&, platform::FileDialogAnswer& a) {
-                if (answer_.empty()) {
-                    return false;
-                }
-                a.paths.push_back(answer_);
-                return true;
-            });
+        ui_.answer_file_dialogs(&answer_);
     }
     void TearDown() override {
         ui_.pump();

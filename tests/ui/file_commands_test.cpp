@@ -95,15 +95,7 @@ protected:
         DocumentTest::SetUp();
         empty_test_document_list();
         workspace_ = std::make_unique<FileWorkspace>(test_document_list());
-        ui_.backend().set_file_responder(
-            [this](const platform::FileDialogRequest& q, platform::FileDialogAnswer& a) {
-                requests_.push_back(q);
-                if (file_answer_.empty()) {
-                    return false;
-                }
-                a.paths.push_back(file_answer_);
-                return true;
-            });
+        ui_.answer_file_dialogs(&file_answer_, &requests_);
     }
     void TearDown() override {
         ui_.pump();

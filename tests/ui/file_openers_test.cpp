@@ -121,15 +121,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         workspace_ = std::make_unique<OpenerWorkspace>();
-        ui_.backend().set_file_responder(
-            [this](const platform::FileDialogRequest& q, platform::FileDialogAnswer& a) {
-                requests_.push_back(q);
-                if (answer_.empty()) {
-                    return false;
-                }
-                a.paths.push_back(answer_);
-                return true;
-            });
+        ui_.answer_file_dialogs(&answer_, &requests_);
     }
     void TearDown() override {
         ui_.pump();

@@ -47,15 +47,7 @@ class ImageMissing : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        ui_.backend().set_file_responder(
-            [this](const platform::FileDialogRequest& q, platform::FileDialogAnswer& a) {
-                requests_.push_back(q);
-                if (answer_.empty()) {
-                    return false;
-                }
-                a.paths.push_back(answer_);
-                return true;
-            });
+        ui_.answer_file_dialogs(&answer_, &requests_);
     }
     HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 

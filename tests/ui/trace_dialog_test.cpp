@@ -117,14 +117,7 @@ protected:
         registry_ = CreateMediaImporterRegistry();
         tarnix::imaging::install_picture_services(registry_.get());
         workspace_ = std::make_unique<FakeWorkspace>();
-        ui_.backend().set_file_responder(
-            [this](const platform::FileDialogRequest&, platform::FileDialogAnswer& a) {
-                if (answer_.empty()) {
-                    return false;
-                }
-                a.paths.push_back(answer_);
-                return true;
-            });
+        ui_.answer_file_dialogs(&answer_);
     }
     void TearDown() override {
         ui_.pump();

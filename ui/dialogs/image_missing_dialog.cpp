@@ -68,12 +68,7 @@ bool CQB_VemoImageMissingDialog::OnCommand(int command_id, MSG*) {
 void CQB_VemoImageMissingDialog::Relocate() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->flags = kFileDialogFilters | kFileDialogTitle;
-    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png"};
-    options->filters.AddType(L"All Images", std::size(patterns), patterns);
-    for (const wchar_t* pattern : patterns) {
-        options->filters.AddTypeForPattern(pattern);
-    }
-    options->filters.AddAllFiles();
+    options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png"});
     options->title = CQB_WString(static_cast<unsigned>(kChooserTitle));
     CQB_FileOpenDialog chooser;
     chooser.Run(std::move(options), GetHwnd(),

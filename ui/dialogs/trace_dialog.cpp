@@ -576,12 +576,7 @@ void CQB_VemoAutotrace4Dialog::restore_settings() {
 void CQB_VemoAutotrace4Dialog::ChooseImage() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->flags = kFileDialogFilters | kFileDialogTitle;
-    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png"};
-    options->filters.AddType(L"All Images", std::size(patterns), patterns);
-    for (const wchar_t* pattern : patterns) {
-        options->filters.AddTypeForPattern(pattern);
-    }
-    options->filters.AddAllFiles();
+    options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png"});
     options->title = CQB_WString(kChooseImageTitle);
     if (auto chosen = ChooseFile(1, std::move(options), GetHwnd())) {
         if (LoadImageFile(chosen->first_path) && preview_pending_) {

@@ -347,10 +347,7 @@ bool CQB_VemoWorkspaceUI::ImportDesignArchive(const CQB_FilePath& path) {
 void CQB_VemoWorkspaceUI::OnPlaceImage() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->flags = kFileDialogFilters | kFileDialogTitle;
-    const wchar_t* const patterns[] = {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"};
-    options->filters.AddType(L"All Images", std::size(patterns), patterns);
-    add_types(options->filters, {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
-    options->filters.AddAllFiles();
+    options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
     options->title = CQB_WString(kChooseImageTitle);
     if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
         ImportImageFile(chosen->first_path);
