@@ -447,7 +447,7 @@ TEST_F(TraceDialog, PaintedCorrectionsAreTracedAndResetMaskDropsThem) {
     EXPECT_EQ(GetAppSettings().trace_mps, 6) << "the brush size is kept for the next run";
 }
 
-TEST_F(TraceDialog, ColoursSwitchedOffInThePaletteAreNotTraced) {
+TEST_F(TraceDialog, AClickInThePaletteSwitchesItsColourOff) {
     picture_file("palette.png", 64, 40, 96);
     D dialog(workspace_.get());
     std::uint8_t first_flag = 1;

@@ -189,6 +189,8 @@ constexpr unsigned kEditModeNames[] = {743, 1150, 1151};
 constexpr unsigned kNoBackground = 1174;
 constexpr const wchar_t* kMaskKindNames[] = {L"Mask/Foreground", L"Background"};
 constexpr double kZoomStep = 0.1;
+constexpr int kOutputSettingsGroup = 1259;
+constexpr int kOutputGroup = 1257;
 constexpr int kSwatchSide = 12;
 constexpr const wchar_t* kResampleNames[] = {L"x 1.0 (None)", L"x 2.0", L"x 3.0", L"x 4.0"};
 constexpr const wchar_t* kContrastLabel = L"Contrast (0-255):";
@@ -244,7 +246,9 @@ TraceMode CQB_VemoAutotrace4Dialog::mode() const {
 bool CQB_VemoAutotrace4Dialog::OnInitDialog() {
     BindControls();
     FillLists();
+    add_anchors();
     LoadValues();
+    add_tooltips();
     if (preview_pending_) {
         StartPreviewTrace();
     }
@@ -312,12 +316,67 @@ bool CQB_VemoAutotrace4Dialog::BindControls() {
     bind(*this, visibility_, kSourceVisibility);
     bind(*this, trace_background_, kTraceBackground);
     bind(*this, save_svg_, kSaveSvg);
+    bind(*this, cancel_, IDCANCEL);
+    bind(*this, output_settings_, kOutputSettingsGroup);
+    bind(*this, output_, kOutputGroup);
     bind(*this, preview_note_, kPreviewNote);
     bind(*this, update_preview_, kUpdatePreview);
     bind(*this, restore_, kRestoreSettings);
     bind(*this, prompt_continue_, kPromptContinue);
     bind(*this, ok_, IDOK);
     return true;
+}
+
+void CQB_VemoAutotrace4Dialog::add_tooltips() {
+    if (!tooltips_.Create(GetHwnd())) {
+        return;
+    }
+    const std::pair<int, unsigned> tips[] = {
+        {kChooseImage, 459}, {kMode, 460},    {kLevel, 461},        {kSmooth, 462},
+        {kDetail, 463},      {kBreakApart, 465}, {kImageLayer, 466}, {kShowNodes, 467},
+        {kZoomIn, 963},      {kZoomOut, 964}, {kZoomFit, 965},      {kSingleLine, 966},
+        {kUpdatePreview, 967}, {kSourceVisibility, 968}};
+    for (const auto& [item, text] : tips) {
+        if (HWND control = GetDlgItem(GetHwnd(), item)) {
+            tooltips_.AddToolFromResource(control, text);
+        }
+    }
+}
+
+void CQB_VemoAutotrace4Dialog::add_anchors() {
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    initial_width_ = client.right - client.left;
+    initial_height_ = client.bottom - client.top;
+    anchors_.Add(&output_settings_, false, false, false, true);
+    anchors_.Add(&output_, false, false, true, true);
+    for (CQB_Control* control : std::initializer_list<CQB_Control*>{
+             &restore_, &save_svg_, &update_preview_, &preview_note_, &prompt_continue_}) {
+        anchors_.Add(control, false, true, false, false);
+    }
+    anchors_.Add(&ok_, true, true, false, false);
+    anchors_.Add(&cancel_, true, true, false, false);
+    anchors_.Add(&preview_vertical_, true, false, false, true);
+    anchors_.Add(&preview_horizontal_, false, true, true, false);
+    anchors_.Add(&preview_, false, false, true, true);
+    // The palette sits under the preview and widens with it.
+    anchors_.Add(&palette_, false, true, true, false);
+    anchors_.Add(&palette_bar_, true, true, false, false);
+}
+
+bool CQB_VemoAutotrace4Dialog::OnSize(unsigned width, unsigned height) {
+    if (initial_width_ <= 0 || initial_height_ <= 0) {
+        return false;
+    }
+    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
+                    std::max(0, static_cast<int>(height) - initial_height_));
+    if (preview_.GetHwnd()) {
+        preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
+    }
+    if (palette_.GetHwnd()) {
+        palette_.UpdateView(true);
+    }
+    return false;
 }
 
 void CQB_VemoAutotrace4Dialog::FillLists() {

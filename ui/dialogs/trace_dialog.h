@@ -120,6 +120,7 @@ public:
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnHScroll(::win::WPARAM wparam, ::win::HWND scroll_bar) override;
+    bool OnSize(unsigned width, unsigned height) override;
     void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
     std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
 
@@ -183,6 +184,8 @@ private:
     void set_crop_share_from_preview();
     // Writes the collected result to the chosen SVG path.
     void write_svg();
+    void add_tooltips();
+    void add_anchors();
     void clear_preview_result();
     void run_job(Job job);
     void end_with(int result);
@@ -255,6 +258,13 @@ private:
     CQB_ControlSlider visibility_;
     CQB_ControlButton trace_background_;
     CQB_ControlButton save_svg_;
+    CQB_ControlButton cancel_;
+    CQB_ControlButton output_settings_;
+    CQB_ControlButton output_;
+    CQB_ToolTip tooltips_;
+    CQB_DialogAnchorList anchors_;
+    int initial_width_ = 0;
+    int initial_height_ = 0;
     CQB_ControlStaticText preview_note_;
     CQB_ControlButton update_preview_;
     CQB_ControlButton restore_;
