@@ -103,6 +103,7 @@ TEST(TraceDialogRun, PicksACropsAndSavesTheTraceAsSvg) {
     EXPECT_TRUE(std::filesystem::exists(dir / "trace.png"));
     const std::string svg = read_text(dir / "half.svg");
     EXPECT_NE(svg.find("<path"), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("fill:#CC1"), std::string::npos) << "the picked red" << svg.substr(0, 600);
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("tarnix: page objects Page 1:1"), std::string::npos) << out;
     std::filesystem::remove_all(dir);

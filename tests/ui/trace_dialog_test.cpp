@@ -391,13 +391,15 @@ TEST_F(TraceDialog, PickingAColourInThePreviewSetsTheSingleColour) {
             ui_.click(GetDlgItem(hwnd, D::kPreview), preview_point(dialog, 10, 5));
         },
         [&](HWND hwnd) { wait_for_preview(hwnd); },
-        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, IDCANCEL)); },
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, IDOK)); },
     });
     dialog.Run(nullptr);
     ui_.pump();
     EXPECT_TRUE(level_hidden) << "the level gives way to the picking hint";
     EXPECT_EQ(under, "R: 120; G: 0; B: 0");
     EXPECT_EQ(dialog.Params().colour, 120u) << "the pixel clicked is the colour traced";
+    ASSERT_FALSE(top().empty());
+    EXPECT_EQ(top().back()->fill_color.ToColorRef(), 120u) << "and the colour it is filled with";
 }
 
 TEST_F(TraceDialog, PaintedCorrectionsAreTracedAndResetMaskDropsThem) {

@@ -209,9 +209,7 @@ void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
 }
 
 CQB_Color colour_of(std::uint32_t packed) {
-    CQB_Color colour;
-    colour.SetRgb(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-    return colour;
+    return CQB_Color::FromColorRef(packed & 0xFFFFFF);
 }
 
 std::wstring file_name_of(const CQB_FilePath& path) {
@@ -1316,11 +1314,7 @@ void CQB_VemoAutotrace4Dialog::write_svg() {
     if (!collected_ || svg_path_.IsEmpty()) {
         return;
     }
-    // The result is written alone, from its own top-left corner; it stays the dialog's.
-    collected_->UpdateBounds();
-    const auto box = collected_->GetBounds();
-    collected_->TranslateBy(-box.x1 / kInternalUnitsPerInch, -box.y1 / kInternalUnitsPerInch, 0);
-    collected_->UpdateBounds();
+    // The result is written alone, where it would be placed; it stays the dialog's.
     CQB_VemoObjectExporterOptions options;
     CQB_VemoObjectExporterSvg exporter;
     const std::vector<CQB_VemoObject*> objects{collected_.get()};
@@ -1329,8 +1323,6 @@ void CQB_VemoAutotrace4Dialog::write_svg() {
         document != nullptr &&
         exporter.ExportObjects(document, tarnix::ui::current_page(*workspace_), &objects,
                                svg_path_, &options);
-    collected_->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
-    collected_->UpdateBounds();
     if (!written) {
         ShowErrorBoxRes(GetHwnd(), kErrorCaption, kTraceFailed);
     }
