@@ -16,22 +16,27 @@ namespace {
 
 using tarnix::test::read_text;
 
+// A disc of the given colour on white, 120 pixels across, 100 wide.
+bool write_disc(const std::string& path, double red, double green, double blue) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, red, green, blue);
+    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
 TEST(TraceDialogRun, TraceImagePlacesTheTracedPictureAndExportWritesIt) {
     char pattern[] = "/tmp/tarnix_trace_dialog_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
-    // A dark disc on white, 120 pixels across.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (at + "disc.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(write_disc(at + "disc.png", 0.08, 0.08, 0.08));
     {
         std::ofstream script(dir / "run.script");
         script << "file-answer " << at << "disc.png\n"
@@ -64,17 +69,7 @@ TEST(TraceDialogRun, PicksACropsAndSavesTheTraceAsSvg) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
-    // A red disc on white, 120 pixels across.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
-    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (at + "disc.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(write_disc(at + "disc.png", 0.8, 0.1, 0.1));
     {
         std::ofstream script(dir / "run.script");
         script << "file-answer " << at << "disc.png\n"

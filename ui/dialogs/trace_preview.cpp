@@ -22,9 +22,9 @@ constexpr std::uint32_t kResultNodeFlags = 0x118C5;
 class WrappedSurface {
 public:
     WrappedSurface(std::vector<std::uint32_t>& pixels, int width, int height)
-        : surface_(cairo_image_surface_create_for_data(
-              reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height,
-              width * 4)) {}
+        : surface_(
+              cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                  CAIRO_FORMAT_ARGB32, width, height, width * 4)) {}
     ~WrappedSurface() { cairo_surface_destroy(surface_); }
     WrappedSurface(const WrappedSurface&) = delete;
     WrappedSurface& operator=(const WrappedSurface&) = delete;
@@ -106,8 +106,8 @@ void CQB_VemoControlAutotrace4Preview::SetSourceImage(const CQB_Image& image) {
         const std::uint8_t* p = image.pixels.get() + i * bytes;
         const std::uint32_t a = bytes == 4 ? p[3] : 255;
         source_plain_[i] = p[0] | (p[1] << 8) | (p[2] << 16);
-        source_[i] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) |
-                     (p[2] * a / 255);
+        source_[i] =
+            (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
     }
     source_width_ = static_cast<int>(image.width);
     source_height_ = static_cast<int>(image.height);

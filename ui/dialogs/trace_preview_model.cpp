@@ -27,8 +27,7 @@ namespace {
 double origin(int window, int image, double zoom, int scroll) {
     const double spare = window - (image * zoom + 2 * TracePreviewView::kMargin);
     // Centred while it fits: the margins are part of what is centred.
-    return (spare < 1 ? TracePreviewView::kMargin : spare / 2 + TracePreviewView::kMargin) -
-           scroll;
+    return (spare < 1 ? TracePreviewView::kMargin : spare / 2 + TracePreviewView::kMargin) - scroll;
 }
 
 }  // namespace
@@ -86,8 +85,8 @@ std::vector<std::uint32_t> MakeTraceOverlay(const CQB_Image& prepared, std::uint
         const std::uint8_t* p = prepared.pixels.get() + i * bytes;
         if (bytes >= 3) {
             // Reduced colours are traced as they are.
-            overlay[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) |
-                         p[2];
+            overlay[i] =
+                0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
         } else {
             // What the tracer reads as ink, painted corrections included.
             overlay[i] = p[0] < 128 ? ink : kTraceOverlayPaper;
@@ -149,14 +148,38 @@ void TracePreviewEditor::HandleCentre(int state, int* x, int* y) const {
     const int middle_x = static_cast<int>(crop.left + (crop.right - crop.left) / 2.0);
     const int middle_y = static_cast<int>(crop.top + (crop.bottom - crop.top) / 2.0);
     switch (state) {
-        case 3: *x = crop.left; *y = crop.top; break;
-        case 4: *x = middle_x; *y = crop.top; break;
-        case 5: *x = crop.right; *y = crop.top; break;
-        case 6: *x = crop.right; *y = middle_y; break;
-        case 7: *x = crop.right; *y = crop.bottom; break;
-        case 8: *x = middle_x; *y = crop.bottom; break;
-        case 9: *x = crop.left; *y = crop.bottom; break;
-        default: *x = crop.left; *y = middle_y; break;
+        case 3:
+            *x = crop.left;
+            *y = crop.top;
+            break;
+        case 4:
+            *x = middle_x;
+            *y = crop.top;
+            break;
+        case 5:
+            *x = crop.right;
+            *y = crop.top;
+            break;
+        case 6:
+            *x = crop.right;
+            *y = middle_y;
+            break;
+        case 7:
+            *x = crop.right;
+            *y = crop.bottom;
+            break;
+        case 8:
+            *x = middle_x;
+            *y = crop.bottom;
+            break;
+        case 9:
+            *x = crop.left;
+            *y = crop.bottom;
+            break;
+        default:
+            *x = crop.left;
+            *y = middle_y;
+            break;
     }
 }
 
@@ -266,10 +289,14 @@ void TracePreviewEditor::move_handle(int state, int x, int y) {
     const bool right = state == 5 || state == 6 || state == 7;
     const bool top = state == 3 || state == 4 || state == 5;
     const bool bottom = state == 7 || state == 8 || state == 9;
-    if (left) crop.left = x;
-    if (right) crop.right = x;
-    if (top) crop.top = y;
-    if (bottom) crop.bottom = y;
+    if (left)
+        crop.left = x;
+    if (right)
+        crop.right = x;
+    if (top)
+        crop.top = y;
+    if (bottom)
+        crop.bottom = y;
 }
 
 void TracePreviewEditor::move_crop(int x, int y) {
