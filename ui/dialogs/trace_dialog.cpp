@@ -247,9 +247,7 @@ bool CQB_VemoAutotrace4Dialog::OnInitDialog() {
     add_anchors();
     LoadValues();
     add_tooltips();
-    if (preview_pending_) {
-        StartPreviewTrace();
-    }
+    start_pending_job();
     return true;
 }
 
@@ -885,8 +883,8 @@ void CQB_VemoAutotrace4Dialog::ChooseImage() {
     options->filters.AddAllFiles();
     options->title = CQB_WString(kChooseImageTitle);
     if (auto chosen = ChooseFile(1, std::move(options), GetHwnd())) {
-        if (LoadImageFile(chosen->first_path) && preview_pending_) {
-            StartPreviewTrace();
+        if (LoadImageFile(chosen->first_path)) {
+            start_pending_job();
         }
     }
 }
@@ -955,9 +953,20 @@ void CQB_VemoAutotrace4Dialog::show_loaded_image() {
     preview_.Editor().crop = {0, 0, static_cast<int>(source_.width),
                               static_cast<int>(source_.height)};
     preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
-    preview_pending_ = mode() != TraceMode::kColorLayers;
+    // Started once the dialog shows (or the chooser has closed), not from inside LoadValues.
+    preview_pending_ = true;
+}
+
+void CQB_VemoAutotrace4Dialog::start_pending_job() {
+    if (!preview_pending_) {
+        return;
+    }
+    // Color layers only prepares: the user switches colours off before tracing.
     if (mode() == TraceMode::kColorLayers) {
+        preview_pending_ = false;
         StartPreparation();
+    } else {
+        StartPreviewTrace();
     }
 }
 

@@ -185,6 +185,7 @@ private:
     // Writes the collected result to the chosen SVG path.
     void write_svg();
     void add_tooltips();
+    void start_pending_job();
     void add_anchors();
     void clear_preview_result();
     void run_job(Job job);
