@@ -96,6 +96,7 @@
 #include "ui/cutting/dialogs/cut_order_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/dialogs/trace_preview.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/cutting/settings/material_controls_script.h"
@@ -1845,6 +1846,31 @@ bool run_script_step() {
             SendMessageW(control, TBM_SETPOS, TRUE, position);
             SendMessageW(active, WM_HSCROLL, TB_THUMBPOSITION,
                          static_cast<LPARAM>(control.value));
+        }
+    } else if (verb == "trace-preview-drag") {
+        // "trace-preview-drag X1 Y1 X2 Y2": a left-button drag in the Trace Image preview of the
+        // active window between two picture pixels (a click when they are the same).
+        int p[4] = {};
+        HWND active = GetActiveWindow();
+        HWND item = active ? GetDlgItem(active, 1153) : HWND();
+        auto* preview = dynamic_cast<CQB_VemoControlAutotrace4Preview*>(
+            item ? CQB_Control::FromHandle(item) : nullptr);
+        if (!(line >> p[0] >> p[1] >> p[2] >> p[3]) || !preview) {
+            std::cerr << "tarnix: trace-preview-drag needs the trace preview and two points\n";
+        } else {
+            const tarnix::ui::TracePreviewView& view = preview->Editor().view;
+            auto at = [&view](double x, double y) {
+                return MAKELPARAM(static_cast<int>(view.OriginX() + (x + 0.5) * view.zoom),
+                                  static_cast<int>(view.OriginY() + (y + 0.5) * view.zoom));
+            };
+            SendMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, at(p[0], p[1]));
+            constexpr int kSteps = 4;
+            for (int i = 1; i <= kSteps && (p[0] != p[2] || p[1] != p[3]); ++i) {
+                SendMessageW(item, WM_MOUSEMOVE, MK_LBUTTON,
+                             at(p[0] + (p[2] - p[0]) * i / double(kSteps),
+                                p[1] + (p[3] - p[1]) * i / double(kSteps)));
+            }
+            SendMessageW(item, WM_LBUTTONUP, 0, at(p[2], p[3]));
         }
     } else if (verb == "cut-job-report") {
         // "cut-job-report PATH": what the per-job window of a cut sent job by job shows.

@@ -16,22 +16,27 @@ namespace {
 
 using tarnix::test::read_text;
 
+// A disc of the given colour on white, 120 pixels across, 100 wide.
+bool write_disc(const std::string& path, double red, double green, double blue) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, red, green, blue);
+    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
 TEST(TraceDialogRun, TraceImagePlacesTheTracedPictureAndExportWritesIt) {
     char pattern[] = "/tmp/tarnix_trace_dialog_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
-    // A dark disc on white, 120 pixels across.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 120);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-    cairo_arc(cr, 60, 60, 50, 0, 6.2832);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (at + "disc.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
+    ASSERT_TRUE(write_disc(at + "disc.png", 0.08, 0.08, 0.08));
     {
         std::ofstream script(dir / "run.script");
         script << "file-answer " << at << "disc.png\n"
@@ -56,6 +61,46 @@ TEST(TraceDialogRun, TraceImagePlacesTheTracedPictureAndExportWritesIt) {
     EXPECT_NE(out.find("tarnix: page objects Page 1:1"), std::string::npos) << out;
     const std::string svg = read_text(dir / "traced.svg");
     EXPECT_NE(svg.find("<path"), std::string::npos) << svg.substr(0, 300);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TraceDialogRun, PicksACropsAndSavesTheTraceAsSvg) {
+    char pattern[] = "/tmp/tarnix_trace_preview_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    ASSERT_TRUE(write_disc(at + "disc.png", 0.8, 0.1, 0.1));
+    {
+        std::ofstream script(dir / "run.script");
+        script << "file-answer " << at << "disc.png\n"
+               << "command 32884\n"
+               << "button-active 1143\n"
+               << "choose-active 1260 2\n"
+               << "button-active 1999\n"
+               << "trace-preview-drag 60 60 60 60\n"
+               << "choose-active 2389 1\n"
+               << "trace-preview-drag 0 60 60 60\n"
+               << "button-active 1409\n"
+               << "button-active 1151\n"
+               << "texts-active " << at << "trace.txt\n"
+               << "png-active " << at << "trace.png\n"
+               << "file-answer " << at << "half.svg\n"
+               << "button-active 1152\n"
+               << "button-active 1\n"
+               << "pages objects\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string texts = read_text(dir / "trace.txt");
+    EXPECT_NE(texts.find("Single color"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Crop"), std::string::npos) << texts;
+    EXPECT_TRUE(std::filesystem::exists(dir / "trace.png"));
+    const std::string svg = read_text(dir / "half.svg");
+    EXPECT_NE(svg.find("<path"), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("fill:#CC1"), std::string::npos) << "the picked red" << svg.substr(0, 600);
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("tarnix: page objects Page 1:1"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -2,8 +2,10 @@
 // pictures from File > Trace Image, placing what it traced.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,187 @@ TEST_F(TraceDialog, ContinuedTracesArePlacedTogetherAndCancelPlacesNothing) {
     EXPECT_EQ(cancelled.Run(nullptr), 2);
     ui_.pump();
     EXPECT_EQ(top().size(), before + 1);
+}
+
+// The window point over the middle of an image pixel of the dialog's preview.
+POINT preview_point(D& dialog, int x, int y) {
+    const tarnix::ui::TracePreviewView& view = dialog.Preview().Editor().view;
+    return POINT{static_cast<int>(view.OriginX() + (x + 0.5) * view.zoom),
+                 static_cast<int>(view.OriginY() + (y + 0.5) * view.zoom)};
+}
+
+TEST_F(TraceDialog, ACropDraggedInThePreviewTracesOnlyWhatItHolds) {
+    // Dark top half across the whole width; the crop keeps the right half.
+    picture_file("crop.png", 96, 40, 96);
+    D dialog(workspace_.get());
+    tarnix::ui::TraceCrop crop;
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            tarnix::ui::choose_dialog_entry(hwnd, D::kEditMode, D::kEditCrop);
+            HWND preview = GetDlgItem(hwnd, D::kPreview);
+            ui_.drag(preview, preview_point(dialog, 0, 20), preview_point(dialog, 48, 20));
+        },
+        [&](HWND hwnd) {
+            crop = dialog.Preview().Editor().crop;
+            ui_.click(GetDlgItem(hwnd, IDOK));
+        },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_NEAR(crop.left, 48, 1) << "the left handle followed the pointer";
+    EXPECT_EQ(crop.right, 96);
+    ASSERT_FALSE(top().empty());
+    const auto& box = top().back()->GetBounds();
+    EXPECT_NEAR(width_in(*top().back()), 0.5, 0.03) << "only the right half is traced";
+    EXPECT_NEAR(box.x1 / kInternalUnitsPerInch, 0.5, 0.03) << "and it stays where it was";
+}
+
+TEST_F(TraceDialog, PickingAColourInThePreviewSetsTheSingleColour) {
+    picture_file("pick.png", 96, 40, 96);
+    D dialog(workspace_.get());
+    std::string under;
+    bool level_hidden = false;
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            tarnix::ui::choose_dialog_entry(hwnd, D::kMode, 2);
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            dialog.Params().colour = 0xFFFFFF;
+            ui_.click(GetDlgItem(hwnd, D::kPickColour));
+        },
+        [&](HWND hwnd) {
+            level_hidden = !IsWindowVisible(GetDlgItem(hwnd, D::kLevel));
+            ui_.move(GetDlgItem(hwnd, D::kPreview), preview_point(dialog, 10, 5));
+        },
+        [&](HWND hwnd) {
+            under = text_of(hwnd, D::kColourText);
+            ui_.click(GetDlgItem(hwnd, D::kPreview), preview_point(dialog, 10, 5));
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, IDOK)); },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_TRUE(level_hidden) << "the level gives way to the picking hint";
+    EXPECT_EQ(under, "R: 120; G: 0; B: 0");
+    EXPECT_EQ(dialog.Params().colour, 120u) << "the pixel clicked is the colour traced";
+    ASSERT_FALSE(top().empty());
+    EXPECT_EQ(top().back()->fill_color.ToColorRef(), 120u) << "and the colour it is filled with";
+}
+
+TEST_F(TraceDialog, PaintedCorrectionsAreTracedAndResetMaskDropsThem) {
+    picture_file("mask.png", 96, 40, 96);
+    D dialog(workspace_.get());
+    int painted = 0;
+    int after_reset = 0;
+    auto count_painted = [&dialog] {
+        const CQB_Image& prepared = dialog.Prepared();
+        int n = 0;
+        for (std::uint32_t y = 30; y < 34; ++y) {
+            for (std::uint32_t x = 10; x < 80; ++x) {
+                n += prepared.pixels[y * prepared.width + x] == tarnix::ui::kTraceMaskInk;
+            }
+        }
+        return n;
+    };
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            SetWindowTextW(GetDlgItem(hwnd, D::kBrushSize), L"6");
+            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(D::kBrushSize, EN_CHANGE),
+                         static_cast<LPARAM>(GetDlgItem(hwnd, D::kBrushSize).value));
+            tarnix::ui::choose_dialog_entry(hwnd, D::kEditMode, D::kEditMask);
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            // A stroke across the clear bottom half.
+            ui_.drag(GetDlgItem(hwnd, D::kPreview), preview_point(dialog, 10, 32),
+                     preview_point(dialog, 80, 32));
+        },
+        [&](HWND hwnd) {
+            painted = count_painted();
+            ui_.click(GetDlgItem(hwnd, D::kResetMask));
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            after_reset = count_painted();
+            ui_.click(GetDlgItem(hwnd, IDCANCEL));
+        },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_GE(painted, 60 * 4) << "the whole stroke, four rows high at least";
+    EXPECT_EQ(after_reset, 0);
+    EXPECT_EQ(GetAppSettings().trace_mps, 6) << "the brush size is kept for the next run";
+}
+
+TEST_F(TraceDialog, AClickInThePaletteSwitchesItsColourOff) {
+    picture_file("palette.png", 64, 40, 96);
+    D dialog(workspace_.get());
+    std::uint8_t first_flag = 1;
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            tarnix::ui::choose_dialog_entry(hwnd, D::kMode, 1);
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            ui_.click(GetDlgItem(hwnd, D::kPalette), POINT{5, 5});
+        },
+        [&](HWND hwnd) {
+            first_flag = dialog.Params().colourEnabled[0];
+            ui_.click(GetDlgItem(hwnd, IDCANCEL));
+        },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_GE(dialog.Palette().Layout().colour_count, 2) << "the dark red and the paper";
+    EXPECT_EQ(first_flag, 0) << "a click crosses the first colour out";
+}
+
+TEST_F(TraceDialog, ZoomButtonsAndSaveAsSvg) {
+    picture_file("saved.png", 96, 40, 96);
+    D dialog(workspace_.get());
+    double fitted = 0;
+    double zoomed = 0;
+    double refitted = 0;
+    const std::wstring svg = temp_.wat("saved.svg");
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            fitted = dialog.Preview().Editor().view.zoom;
+            ui_.click(GetDlgItem(hwnd, D::kZoomIn));
+        },
+        [&](HWND hwnd) {
+            zoomed = dialog.Preview().Editor().view.zoom;
+            ui_.click(GetDlgItem(hwnd, D::kZoomFit));
+        },
+        [&](HWND hwnd) {
+            refitted = dialog.Preview().Editor().view.zoom;
+            answer_ = svg;
+            ui_.click(GetDlgItem(hwnd, D::kSaveSvg));
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, IDOK)); },
+    });
+    const std::size_t before = top().size();
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_NEAR(zoomed - fitted, 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(refitted, fitted);
+    std::ifstream in(CQB_WString(svg.c_str()).ToUtf8StdString());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<path"), std::string::npos) << "the traced shape was written";
+    EXPECT_EQ(top().size(), before + 1) << "OK still places the result";
 }
 
 TEST_F(TraceDialog, AnUnreadableFileKeepsTheDialogWithoutSource) {

@@ -16,6 +16,7 @@
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
+#include "formats/svg/svg_exporter.h"
 #include "geometry/kit/matrix.h"
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/closest_color.h"
@@ -183,6 +184,14 @@ constexpr unsigned kPrintName = 726;
 constexpr unsigned kModeNames[] = {728, 815, 814};
 constexpr unsigned kContinueCaption = 1139;
 constexpr unsigned kContinueText = 1140;
+constexpr unsigned kResetMaskName = 1152;
+constexpr unsigned kEditModeNames[] = {743, 1150, 1151};
+constexpr unsigned kNoBackground = 1174;
+constexpr const wchar_t* kMaskKindNames[] = {L"Mask/Foreground", L"Background"};
+constexpr double kZoomStep = 0.1;
+constexpr int kOutputSettingsGroup = 1259;
+constexpr int kOutputGroup = 1257;
+constexpr int kSwatchSide = 12;
 constexpr const wchar_t* kResampleNames[] = {L"x 1.0 (None)", L"x 2.0", L"x 3.0", L"x 4.0"};
 constexpr const wchar_t* kContrastLabel = L"Contrast (0-255):";
 // Placement: in the visible area as one undo step; a file's print-and-cut pair goes where new
@@ -200,9 +209,7 @@ void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
 }
 
 CQB_Color colour_of(std::uint32_t packed) {
-    CQB_Color colour;
-    colour.SetRgb(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-    return colour;
+    return CQB_Color::FromColorRef(packed & 0xFFFFFF);
 }
 
 std::wstring file_name_of(const CQB_FilePath& path) {
@@ -218,7 +225,6 @@ CQB_VemoAutotrace4Dialog::CQB_VemoAutotrace4Dialog(CQB_VemoWorkspaceUI* workspac
 
 CQB_VemoAutotrace4Dialog::~CQB_VemoAutotrace4Dialog() {
     worker_.Reset();
-    preview_.DetachObjects();
 }
 
 INT_PTR CQB_VemoAutotrace4Dialog::Run(HWND owner) {
@@ -238,10 +244,10 @@ TraceMode CQB_VemoAutotrace4Dialog::mode() const {
 bool CQB_VemoAutotrace4Dialog::OnInitDialog() {
     BindControls();
     FillLists();
+    add_anchors();
     LoadValues();
-    if (preview_pending_) {
-        StartPreviewTrace();
-    }
+    add_tooltips();
+    start_pending_job();
     return true;
 }
 
@@ -267,13 +273,106 @@ bool CQB_VemoAutotrace4Dialog::BindControls() {
     bind(*this, image_layer_, kImageLayer);
     bind(*this, show_nodes_, kShowNodes);
     bind(*this, node_count_, kNodeCount);
+    bind(*this, preview_vertical_, kPreviewVertical);
+    bind(*this, preview_horizontal_, kPreviewHorizontal);
+    preview_view_.SetScrollBars(&preview_horizontal_, &preview_vertical_);
+    preview_.AttachToScrollView(&preview_view_);
     bind(*this, preview_, kPreview);
+    preview_vertical_.PositionEvent().Subscribe([this](long position) {
+        int x = 0;
+        int y = 0;
+        preview_view_.GetScrollPos(&x, &y);
+        preview_view_.ForwardToContent(x, static_cast<int>(position));
+    });
+    preview_horizontal_.PositionEvent().Subscribe([this](long position) {
+        int x = 0;
+        int y = 0;
+        preview_view_.GetScrollPos(&x, &y);
+        preview_view_.ForwardToContent(static_cast<int>(position), y);
+    });
+    bind(*this, palette_bar_, kPaletteBar);
+    palette_view_.SetScrollBars(nullptr, &palette_bar_);
+    palette_view_.SetVerticalUnit(tarnix::ui::TracePaletteLayout::kCell);
+    palette_.AttachToScrollView(&palette_view_);
+    bind(*this, palette_, kPalette);
+    palette_bar_.PositionEvent().Subscribe(
+        [this](long position) { palette_view_.ForwardToContent(0, static_cast<int>(position)); });
+    bind(*this, pick_, kPickColour);
+    bind(*this, pick_hint_, kPickHint);
+    bind(*this, swatch_, kSwatch);
+    bind(*this, colour_text_, kColourText);
+    bind(*this, zoom_in_, kZoomIn);
+    bind(*this, zoom_out_, kZoomOut);
+    bind(*this, zoom_fit_, kZoomFit);
+    bind(*this, edit_mode_list_, kEditMode);
+    bind(*this, brush_label_, kBrushLabel);
+    bind(*this, brush_box_, kBrushSize);
+    bind(*this, mask_kind_, kMaskKind);
+    bind(*this, reset_mask_, kResetMask);
+    bind(*this, visibility_, kSourceVisibility);
+    bind(*this, trace_background_, kTraceBackground);
+    bind(*this, save_svg_, kSaveSvg);
+    bind(*this, cancel_, IDCANCEL);
+    bind(*this, output_settings_, kOutputSettingsGroup);
+    bind(*this, output_, kOutputGroup);
     bind(*this, preview_note_, kPreviewNote);
     bind(*this, update_preview_, kUpdatePreview);
     bind(*this, restore_, kRestoreSettings);
     bind(*this, prompt_continue_, kPromptContinue);
     bind(*this, ok_, IDOK);
     return true;
+}
+
+void CQB_VemoAutotrace4Dialog::add_tooltips() {
+    if (!tooltips_.Create(GetHwnd())) {
+        return;
+    }
+    const std::pair<int, unsigned> tips[] = {
+        {kChooseImage, 459}, {kMode, 460},    {kLevel, 461},        {kSmooth, 462},
+        {kDetail, 463},      {kBreakApart, 465}, {kImageLayer, 466}, {kShowNodes, 467},
+        {kZoomIn, 963},      {kZoomOut, 964}, {kZoomFit, 965},      {kSingleLine, 966},
+        {kUpdatePreview, 967}, {kSourceVisibility, 968}};
+    for (const auto& [item, text] : tips) {
+        if (HWND control = GetDlgItem(GetHwnd(), item)) {
+            tooltips_.AddToolFromResource(control, text);
+        }
+    }
+}
+
+void CQB_VemoAutotrace4Dialog::add_anchors() {
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    initial_width_ = client.right - client.left;
+    initial_height_ = client.bottom - client.top;
+    anchors_.Add(&output_settings_, false, false, false, true);
+    anchors_.Add(&output_, false, false, true, true);
+    for (CQB_Control* control : std::initializer_list<CQB_Control*>{
+             &restore_, &save_svg_, &update_preview_, &preview_note_, &prompt_continue_}) {
+        anchors_.Add(control, false, true, false, false);
+    }
+    anchors_.Add(&ok_, true, true, false, false);
+    anchors_.Add(&cancel_, true, true, false, false);
+    anchors_.Add(&preview_vertical_, true, false, false, true);
+    anchors_.Add(&preview_horizontal_, false, true, true, false);
+    anchors_.Add(&preview_, false, false, true, true);
+    // The palette sits under the preview and widens with it.
+    anchors_.Add(&palette_, false, true, true, false);
+    anchors_.Add(&palette_bar_, true, true, false, false);
+}
+
+bool CQB_VemoAutotrace4Dialog::OnSize(unsigned width, unsigned height) {
+    if (initial_width_ <= 0 || initial_height_ <= 0) {
+        return false;
+    }
+    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
+                    std::max(0, static_cast<int>(height) - initial_height_));
+    if (preview_.GetHwnd()) {
+        preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
+    }
+    if (palette_.GetHwnd()) {
+        palette_.UpdateView(true);
+    }
+    return false;
 }
 
 void CQB_VemoAutotrace4Dialog::FillLists() {
@@ -286,10 +385,20 @@ void CQB_VemoAutotrace4Dialog::FillLists() {
         resample_.AddString(name);
     }
     for (CQB_ControlEditBox* box :
-         {&level_box_, &high_pass_radius_, &smooth_, &detail_, &single_line_}) {
+         {&level_box_, &high_pass_radius_, &smooth_, &detail_, &single_line_, &brush_box_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
     }
     level_slider_.SetRange(0, 255);
+    visibility_.SetRange(0, 100);
+    mask_kind_.ResetContent();
+    for (const wchar_t* name : kMaskKindNames) {
+        mask_kind_.AddString(name);
+    }
+    reset_mask_.SetText(CQB_WString(kResetMaskName).c_str());
+    pick_hint_.Show(false);
+    colour_text_.Show(false);
+    // The document keeps no canvas background picture a page could carry.
+    trace_background_.Show(false);
 }
 
 void CQB_VemoAutotrace4Dialog::LoadValues() {
@@ -303,6 +412,9 @@ void CQB_VemoAutotrace4Dialog::LoadValues() {
     params.resamplePercent = 100;
     resample_.SetSelection(0);
     high_pass_radius_.SetInt(params.highPassRadius);
+    brush_size_ = std::max(1, GetAppSettings().trace_mps);
+    brush_box_.SetInt(brush_size_);
+    preview_.Editor().brush_size = brush_size_;
     params.highPassPrep = 0;
     high_pass_.SetCheck(false);
     despeckle_.SetCheck(params.medianFilter != 0);
@@ -313,7 +425,10 @@ void CQB_VemoAutotrace4Dialog::LoadValues() {
     blackout_.SetCheck(params.dialogFlag1 != 0);
     break_apart_.SetCheck(false);
     use_alpha_.SetCheck(params.useAlphaChannel != 0);
+    visibility_.SetPos(params.showSourcePercent);
+    preview_.SetVisibility(params.showSourcePercent / 100.0);
     mode_list_.SetSelection(static_cast<int>(mode()));
+    mask_kind_.SetSelection(preview_.Editor().paint_background ? 1 : 0);
     apply_mode_layout();
     workspace_->TraceParams(1) = params;
     enable_controls(false);
@@ -335,20 +450,136 @@ void CQB_VemoAutotrace4Dialog::apply_mode_layout() {
             level_slider_.SetRange(0, 255);
             show_level(static_cast<int>(params.threshold * 255));
             use_alpha_.Show(true);
+            pick_.Show(false);
+            swatch_.Show(false);
+            palette_view_.Show(false);
             break;
         case TraceMode::kColorLayers:
             level_label_.SetText(CQB_WString(kMaxColoursLabel).c_str());
             level_slider_.SetRange(2, 255);
             show_level(params.colourCount);
             use_alpha_.Show(false);
+            pick_.Show(false);
+            swatch_.Show(false);
+            palette_view_.Show(true);
             break;
         case TraceMode::kSingleColor:
             level_label_.SetText(kContrastLabel);
             level_slider_.SetRange(0, 100);
             show_level(static_cast<int>(params.colourThreshold));
             use_alpha_.Show(false);
+            pick_.Show(true);
+            // The swatch shows the colour traced; while picking, the one under the pointer.
+            show_swatch(params.colour);
+            palette_view_.Show(false);
             break;
     }
+    pick_hint_.Show(false);
+    colour_text_.Show(false);
+    const bool brush = mode() != TraceMode::kColorLayers;
+    reset_mask_.Show(brush);
+    fill_edit_modes();
+    edit_mode_ = -1;
+    ApplyEditMode(kEditNone);
+}
+
+void CQB_VemoAutotrace4Dialog::fill_edit_modes() {
+    edit_mode_list_.ResetContent();
+    const int count = mode() == TraceMode::kColorLayers ? 2 : 3;
+    for (int i = 0; i < count; ++i) {
+        edit_mode_list_.AddStringFromResource(kEditModeNames[i]);
+    }
+    edit_mode_list_.SetSelection(0);
+}
+
+void CQB_VemoAutotrace4Dialog::ApplyEditMode(int edit_mode) {
+    if (mode() == TraceMode::kColorLayers && edit_mode == kEditMask) {
+        edit_mode = kEditNone;
+    }
+    edit_mode_list_.SetSelection(edit_mode);
+    const bool mask = edit_mode == kEditMask;
+    brush_label_.Show(mask);
+    brush_box_.Show(mask);
+    mask_kind_.Show(mask);
+    auto& editor = preview_.Editor();
+    editor.crop_mode = edit_mode == kEditCrop;
+    editor.tool = mask ? tarnix::ui::TracePreviewEditor::kPaint
+                       : tarnix::ui::TracePreviewEditor::kNoTool;
+    const bool changed = edit_mode != edit_mode_;
+    edit_mode_ = edit_mode;
+    if (mask && changed) {
+        // Painting edits what will be traced: the traced shapes no longer match it.
+        clear_preview_result();
+        if (HasSource() && (prepare_needed_ || !prepared_.pixels)) {
+            StartPreparation();
+            return;
+        }
+    }
+    preview_.Refresh(0);
+}
+
+void CQB_VemoAutotrace4Dialog::show_swatch(std::uint32_t colour) {
+    CQB_Image swatch;
+    if (!tarnix::ui::allocate(swatch, kSwatchSide, kSwatchSide, 24)) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < swatch.byte_size; i += 3) {
+        swatch.pixels[i] = colour & 0xFF;
+        swatch.pixels[i + 1] = (colour >> 8) & 0xFF;
+        swatch.pixels[i + 2] = (colour >> 16) & 0xFF;
+    }
+    swatch_.SetImage(swatch, 0);
+    swatch_.Show(true);
+}
+
+void CQB_VemoAutotrace4Dialog::StartColourPick() {
+    if (!HasSource() || mode() != TraceMode::kSingleColor) {
+        return;
+    }
+    // The picture itself, without what will be traced over it.
+    preview_.ClearOverlay();
+    preview_.SetResult(nullptr);
+    preview_.Editor().tool = tarnix::ui::TracePreviewEditor::kPick;
+    preview_.Refresh(0);
+    PreviewColourUnder(Params().colour);
+    pick_hint_.Show(true);
+    colour_text_.Show(true);
+    level_label_.Show(false);
+    level_slider_.Show(false);
+    level_box_.Show(false);
+    choose_.Enable(false);
+}
+
+void CQB_VemoAutotrace4Dialog::PreviewColourUnder(std::uint32_t colour) {
+    show_swatch(colour);
+    colour_text_.SetTextFormatted(L"R: %d; G: %d; B: %d", static_cast<int>(colour & 0xFF),
+                                  static_cast<int>((colour >> 8) & 0xFF),
+                                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+void CQB_VemoAutotrace4Dialog::PreviewColourPicked(std::optional<std::uint32_t> colour) {
+    end_picking();
+    if (!colour) {
+        show_swatch(Params().colour);
+        show_prepared();
+        return;
+    }
+    Params().colour = *colour;
+    show_swatch(*colour);
+    prepare_needed_ = true;
+    clear_preview_result();
+    StartPreparation();
+}
+
+void CQB_VemoAutotrace4Dialog::end_picking() {
+    preview_.Editor().tool = edit_mode_ == kEditMask ? tarnix::ui::TracePreviewEditor::kPaint
+                                                     : tarnix::ui::TracePreviewEditor::kNoTool;
+    pick_hint_.Show(false);
+    colour_text_.Show(false);
+    level_label_.Show(true);
+    level_slider_.Show(true);
+    level_box_.Show(true);
+    choose_.Enable(further_traces_ == 0);
 }
 
 void CQB_VemoAutotrace4Dialog::show_level(int value) {
@@ -360,7 +591,9 @@ void CQB_VemoAutotrace4Dialog::enable_controls(bool enable) {
     for (CQB_Control* control : std::initializer_list<CQB_Control*>{
              &update_preview_, &mode_list_, &use_alpha_, &level_box_, &level_slider_, &smooth_,
              &detail_, &single_line_, &resample_, &high_pass_, &break_apart_, &image_layer_,
-             &blackout_, &despeckle_, &show_nodes_, &ok_}) {
+             &blackout_, &despeckle_, &show_nodes_, &ok_, &save_svg_, &zoom_in_, &zoom_out_,
+             &zoom_fit_, &edit_mode_list_, &brush_box_, &mask_kind_, &reset_mask_, &pick_,
+             &visibility_}) {
         control->Enable(enable);
     }
     high_pass_radius_.Enable(enable && high_pass_.GetCheck());
@@ -491,7 +724,10 @@ bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
                 params.mode = std::max(0, mode_list_.GetSelection());
                 prepare_needed_ = true;
                 apply_mode_layout();
-                if (HasSource()) {
+                clear_preview_result();
+                if (HasSource() && mode() == TraceMode::kColorLayers) {
+                    StartPreparation();
+                } else if (HasSource()) {
                     StartPreviewTrace();
                 }
             }
@@ -533,7 +769,64 @@ bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
             return true;
         case kShowNodes:
             params.dialogReserved1 = show_nodes_.GetCheck() ? 1 : 0;
-            show_preview(std::move(preview_result_));
+            preview_.SetShowNodes(params.dialogReserved1 != 0);
+            preview_.Refresh(0);
+            return true;
+        case kPickColour:
+            StartColourPick();
+            return true;
+        case kZoomIn:
+            preview_.Zoom(3, kZoomStep);
+            return true;
+        case kZoomOut:
+            preview_.Zoom(4, kZoomStep);
+            return true;
+        case kZoomFit:
+            preview_.Zoom(2, 0);
+            return true;
+        case kEditMode:
+            if (notification == CBN_SELCHANGE) {
+                ApplyEditMode(std::max(0, edit_mode_list_.GetSelection()));
+            }
+            return true;
+        case kMaskKind:
+            if (notification == CBN_SELCHANGE) {
+                preview_.Editor().paint_background = mask_kind_.GetSelection() == 1;
+            }
+            return true;
+        case kBrushSize:
+            if (notification == EN_KILLFOCUS || notification == EN_CHANGE) {
+                int size = 0;
+                if (brush_box_.GetInt(&size) && size > 0) {
+                    brush_size_ = std::min(size, 100);
+                    preview_.Editor().brush_size = brush_size_;
+                }
+            }
+            return true;
+        case kResetMask:
+            prepare_needed_ = true;
+            clear_preview_result();
+            StartPreparation();
+            return true;
+        case kSaveSvg:
+            if (StoreValues()) {
+                auto options = std::make_unique<CQB_FileDialogOptions>();
+                options->flags =
+                    kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName;
+                options->filters.AddTypeForPattern(L"*.svg");
+                options->filters.AddAllFiles();
+                options->default_extension = CQB_WString(L"svg");
+                std::wstring name = source_path_.IsEmpty() ? L"trace" : file_name_of(source_path_);
+                const std::size_t dot = name.find_last_of(L'.');
+                options->initial_name = CQB_WString(
+                    ((dot == std::wstring::npos ? name : name.substr(0, dot)) + L".svg").c_str());
+                if (auto chosen = ChooseFile(0, std::move(options), GetHwnd())) {
+                    SaveAsSvg(chosen->first_path);
+                }
+            }
+            return true;
+        case kTraceBackground:
+            UseBackground();
             return true;
         case kSmooth:
         case kDetail:
@@ -548,6 +841,12 @@ bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
 }
 
 bool CQB_VemoAutotrace4Dialog::OnHScroll(WPARAM, HWND scroll_bar) {
+    if (scroll_bar == visibility_.GetHwnd()) {
+        Params().showSourcePercent = visibility_.GetPos();
+        preview_.SetVisibility(visibility_.GetPos() / 100.0);
+        preview_.Refresh(0);
+        return true;
+    }
     if (scroll_bar != level_slider_.GetHwnd()) {
         return false;
     }
@@ -579,8 +878,8 @@ void CQB_VemoAutotrace4Dialog::ChooseImage() {
     options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png"});
     options->title = CQB_WString(kChooseImageTitle);
     if (auto chosen = ChooseFile(1, std::move(options), GetHwnd())) {
-        if (LoadImageFile(chosen->first_path) && preview_pending_) {
-            StartPreviewTrace();
+        if (LoadImageFile(chosen->first_path)) {
+            start_pending_job();
         }
     }
 }
@@ -642,7 +941,28 @@ void CQB_VemoAutotrace4Dialog::show_loaded_image() {
     collected_.reset();
     enable_controls(true);
     apply_mode_layout();
+    crop_share_[0] = crop_share_[1] = 0;
+    crop_share_[2] = crop_share_[3] = 1;
+    preview_.ClearOverlay();
+    preview_.SetSourceImage(source_);
+    preview_.Editor().crop = {0, 0, static_cast<int>(source_.width),
+                              static_cast<int>(source_.height)};
+    preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
+    // Started once the dialog shows (or the chooser has closed), not from inside LoadValues.
     preview_pending_ = true;
+}
+
+void CQB_VemoAutotrace4Dialog::start_pending_job() {
+    if (!preview_pending_) {
+        return;
+    }
+    // Color layers only prepares: the user switches colours off before tracing.
+    if (mode() == TraceMode::kColorLayers) {
+        preview_pending_ = false;
+        StartPreparation();
+    } else {
+        StartPreviewTrace();
+    }
 }
 
 void CQB_VemoAutotrace4Dialog::prepare_if_needed() {
@@ -660,6 +980,8 @@ void CQB_VemoAutotrace4Dialog::prepare_if_needed() {
     if (!tarnix::ui::PrepareTraceImage(*input, prepare_settings(), prepared_)) {
         prepared_.FreePixels();
     }
+    // A new reduction shows every colour as traced.
+    Params().colourEnabled.fill(1);
     prepare_needed_ = false;
 }
 
@@ -672,7 +994,7 @@ void CQB_VemoAutotrace4Dialog::run_job(Job job) {
     CQB_TraceParams& params = Params();
     params.writeSvg = 0;
     params.dialogUnset = job == kPreviewTrace ? 1 : 0;
-    params.cropLeft = params.cropTop = params.cropRight = params.cropBottom = 0;
+    set_crop_share_from_preview();
     worker_.Reset();
     auto progress = std::make_unique<CQB_ProgressParams>();
     progress->parent = GetHwnd();
@@ -692,9 +1014,46 @@ void CQB_VemoAutotrace4Dialog::StartFinalTrace() {
     run_job(kFinalTrace);
 }
 
-void CQB_VemoAutotrace4Dialog::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {
+void CQB_VemoAutotrace4Dialog::StartPreparation() {
+    run_job(kPrepareOnly);
+}
+
+void CQB_VemoAutotrace4Dialog::SaveAsSvg(const CQB_FilePath& path) {
+    svg_path_ = path;
+    run_job(kSvgTrace);
+}
+
+bool CQB_VemoAutotrace4Dialog::UseBackground() {
+    // Pages carry no background picture in this document model.
+    ShowErrorBoxRes(GetHwnd(), kErrorCaption, kNoBackground);
+    return false;
+}
+
+void CQB_VemoAutotrace4Dialog::set_crop_share_from_preview() {
+    const auto& editor = preview_.Editor();
+    const double w = editor.view.image_width;
+    const double h = editor.view.image_height;
+    if (w <= 0 || h <= 0 || editor.crop.Empty()) {
+        return;
+    }
+    crop_share_[0] = editor.crop.left / w;
+    crop_share_[1] = editor.crop.top / h;
+    crop_share_[2] = editor.crop.right / w;
+    crop_share_[3] = editor.crop.bottom / h;
+}
+
+void CQB_VemoAutotrace4Dialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {
     prepare_if_needed();
-    RunTracer();
+    CQB_TraceParams& record = Params();
+    const double w = prepared_.width;
+    const double h = prepared_.height;
+    record.cropLeft = static_cast<int>(std::lround(crop_share_[0] * w));
+    record.cropTop = static_cast<int>(std::lround(crop_share_[1] * h));
+    record.cropRight = static_cast<int>(std::lround(crop_share_[2] * w));
+    record.cropBottom = static_cast<int>(std::lround(crop_share_[3] * h));
+    if (params == nullptr || params->user_value1 != kPrepareOnly) {
+        RunTracer();
+    }
 }
 
 bool CQB_VemoAutotrace4Dialog::RunTracer() {
@@ -762,6 +1121,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoAutotrace4Dialog::TakeTraced(bool previe
             traced = breaker.BreakIntoLayer();
         }
     }
+    const bool cropped = params.cropRight > params.cropLeft && params.cropBottom > params.cropTop &&
+                         (params.cropLeft > 0 || params.cropTop > 0);
     if (traced && !preview) {
         // One source pixel becomes 1/dpi inch, whatever the resampling.
         const double f = params.resamplePercent / 100.0;
@@ -772,12 +1133,33 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoAutotrace4Dialog::TakeTraced(bool previe
             const auto& box = selected_image_->GetBounds();
             traced->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
         }
+        if (cropped) {
+            // The tracer counts from the crop's corner: back over the picture.
+            traced->TranslateBy(static_cast<int>(params.cropLeft / f) / dpi_x_,
+                                static_cast<int>(params.cropTop / f) / dpi_y_, 0);
+        }
+        traced->UpdateBounds();
+    } else if (traced && cropped) {
+        traced->TranslateBy(params.cropLeft / kInternalUnitsPerInch,
+                            params.cropTop / kInternalUnitsPerInch, 0);
         traced->UpdateBounds();
     }
     return traced;
 }
 
 std::intptr_t CQB_VemoAutotrace4Dialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    if (params != nullptr && params->user_value1 == kPrepareOnly) {
+        show_prepared();
+        return 0;
+    }
+    if (params != nullptr && params->user_value1 == kSvgTrace) {
+        std::unique_ptr<CQB_VemoObject> traced = params->threw ? nullptr : TakeTraced(false);
+        tracer_.reset();
+        if (CollectResult(std::move(traced))) {
+            write_svg();
+        }
+        return 0;
+    }
     const bool preview = params == nullptr || params->user_value1 == kPreviewTrace;
     std::unique_ptr<CQB_VemoObject> traced;
     if (params == nullptr || !params->threw) {
@@ -878,33 +1260,83 @@ bool CQB_VemoAutotrace4Dialog::PlaceResult() {
 }
 
 void CQB_VemoAutotrace4Dialog::clear_preview_result() {
-    if (preview_result_) {
-        show_preview(nullptr);
+    if (preview_.Result()) {
+        preview_.SetResult(nullptr);
+        node_count_.SetText(L"");
+        preview_.Refresh(0);
     }
     preview_note_.Show(true);
 }
 
+void CQB_VemoAutotrace4Dialog::show_prepared() {
+    const bool cropped = crop_share_[0] > 0 || crop_share_[1] > 0 || crop_share_[2] < 1 ||
+                         crop_share_[3] < 1;
+    const int old_width = preview_.Editor().view.image_width;
+    const int old_height = preview_.Editor().view.image_height;
+    preview_.SetOverlay(prepared_.pixels ? &prepared_ : nullptr, cropped);
+    auto& editor = preview_.Editor();
+    if (editor.view.image_width != old_width || editor.view.image_height != old_height) {
+        // A new resampling: the crop keeps its place on the picture.
+        const double w = editor.view.image_width;
+        const double h = editor.view.image_height;
+        editor.crop = {static_cast<int>(std::lround(crop_share_[0] * w)),
+                       static_cast<int>(std::lround(crop_share_[1] * h)),
+                       static_cast<int>(std::lround(crop_share_[2] * w)),
+                       static_cast<int>(std::lround(crop_share_[3] * h))};
+        preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
+    } else {
+        preview_.Refresh(0);
+    }
+    palette_colours_.clear();
+    if (mode() == TraceMode::kColorLayers && prepared_.palette) {
+        for (const auto& entry : *prepared_.palette) {
+            palette_colours_.push_back(entry ? std::array<std::uint8_t, 3>{(*entry)[0], (*entry)[1],
+                                                                           (*entry)[2]}
+                                             : std::array<std::uint8_t, 3>{255, 255, 255});
+        }
+        palette_.SetColours(&palette_colours_, &Params().colourEnabled);
+    } else {
+        palette_.SetColours(nullptr, nullptr);
+    }
+}
+
 void CQB_VemoAutotrace4Dialog::show_preview(std::unique_ptr<CQB_VemoObject> result) {
-    preview_.DetachObjects();
-    shown_.clear();
-    preview_result_ = std::move(result);
-    const std::int32_t options =
-        show_nodes_.GetCheck() ? CQB_VemoControlObjectPreview::kShowNodes : 0;
-    if (preview_result_) {
-        shown_.push_back(preview_result_.get());
-        preview_.SetObjects(&shown_, options);
-        node_count_.SetTextFormatted(L"%d", CQB_VemoSimplifyDialog::CountNodes(shown_));
+    if (result) {
+        const std::vector<CQB_VemoObject*> shown{result.get()};
+        node_count_.SetTextFormatted(L"%d", CQB_VemoSimplifyDialog::CountNodes(shown));
         preview_note_.Show(false);
     } else {
-        preview_.SetObjects(nullptr, options);
         node_count_.SetText(L"");
     }
+    preview_.SetShowNodes(show_nodes_.GetCheck());
+    // Painting shows what will be traced, not the shapes.
+    preview_.SetResult(edit_mode_ == kEditMask ? nullptr : std::move(result));
+    show_prepared();
+}
+
+void CQB_VemoAutotrace4Dialog::write_svg() {
+    if (!collected_ || svg_path_.IsEmpty()) {
+        return;
+    }
+    // The result is written alone, where it would be placed; it stays the dialog's.
+    CQB_VemoObjectExporterOptions options;
+    CQB_VemoObjectExporterSvg exporter;
+    const std::vector<CQB_VemoObject*> objects{collected_.get()};
+    CQB_VemoDocument* document = workspace_->GetCurrentDocument();
+    const bool written =
+        document != nullptr &&
+        exporter.ExportObjects(document, tarnix::ui::current_page(*workspace_), &objects,
+                               svg_path_, &options);
+    if (!written) {
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kTraceFailed);
+    }
+    svg_path_ = CQB_FilePath();
 }
 
 void CQB_VemoAutotrace4Dialog::end_with(int result) {
     CQB_AppSettings& settings = GetAppSettings();
     settings.trace_prompt_continue = prompt_continue_.GetCheck();
     settings.trace_m = Params().mode;
-    preview_.DetachObjects();
+    settings.trace_mps = brush_size_;
     EndDialog(result);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/draw/image.h"
@@ -15,7 +17,8 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
-#include "ui/controls/object_preview.h"
+#include "framework/controls/scroll_controls.h"
+#include "ui/dialogs/trace_preview.h"
 
 class CQB_TraceBitmap4;
 class CQB_VemoObject;
@@ -51,7 +54,7 @@ int DetailFromSpeckleSize(int speckle_size);
 
 }  // namespace tarnix::ui
 
-class CQB_VemoAutotrace4Dialog : public CQB_Dialog {
+class CQB_VemoAutotrace4Dialog : public CQB_Dialog, public CQB_VemoTracePreviewListener {
 public:
     static constexpr int kResource = 748;
     static constexpr int kDialogNumber = 2964;
@@ -81,9 +84,29 @@ public:
     static constexpr int kUpdatePreview = 1151;
     static constexpr int kRestoreSettings = 1155;
     static constexpr int kPromptContinue = 2313;
+    static constexpr int kPickColour = 1999;
+    static constexpr int kPickHint = 2000;
+    static constexpr int kSwatch = 1412;
+    static constexpr int kColourText = 1997;
+    static constexpr int kZoomIn = 1409;
+    static constexpr int kZoomOut = 1410;
+    static constexpr int kZoomFit = 1411;
+    static constexpr int kEditMode = 2389;
+    static constexpr int kBrushLabel = 2390;
+    static constexpr int kBrushSize = 2104;
+    static constexpr int kMaskKind = 2351;
+    static constexpr int kResetMask = 2344;
+    static constexpr int kSourceVisibility = 1994;
+    static constexpr int kPreviewVertical = 1059;
+    static constexpr int kPreviewHorizontal = 1995;
+    static constexpr int kPalette = 2001;
+    static constexpr int kPaletteBar = 2003;
+    static constexpr int kTraceBackground = 2466;
+    static constexpr int kSaveSvg = 1152;
 
     // Worker jobs.
-    enum Job : int { kFinalTrace = 0, kPreviewTrace = 2 };
+    enum Job : int { kFinalTrace = 0, kSvgTrace = 1, kPreviewTrace = 2, kPrepareOnly = 3 };
+    enum EditMode : int { kEditNone = 0, kEditCrop = 1, kEditMask = 2 };
 
     explicit CQB_VemoAutotrace4Dialog(CQB_VemoWorkspaceUI* workspace);
     ~CQB_VemoAutotrace4Dialog() override;
@@ -97,6 +120,7 @@ public:
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnHScroll(::win::WPARAM wparam, ::win::HWND scroll_bar) override;
+    bool OnSize(unsigned width, unsigned height) override;
     void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
     std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
 
@@ -107,6 +131,18 @@ public:
     void ChooseImage();
     void StartPreviewTrace();
     void StartFinalTrace();
+    // Prepares the picture again on the worker and shows what will be traced.
+    void StartPreparation();
+    // Traces and writes the result to an SVG file, leaving the dialog open.
+    void SaveAsSvg(const CQB_FilePath& path);
+    // The current page's canvas background as the source; false (with the error box) without
+    // one.
+    bool UseBackground();
+    void StartColourPick();
+    void ApplyEditMode(int edit_mode);
+
+    void PreviewColourUnder(std::uint32_t colour) override;
+    void PreviewColourPicked(std::optional<std::uint32_t> colour) override;
     // Traces the prepared picture (on the worker); false when nothing was traced.
     bool RunTracer();
     // The traced object of the last run, made on the UI thread: in document units for final
@@ -121,7 +157,10 @@ public:
     bool HasSource() const { return source_.pixels != nullptr; }
     const CQB_Image& Source() const { return source_; }
     const CQB_Image& Prepared() const { return prepared_; }
-    const CQB_VemoObject* PreviewResult() const { return preview_result_.get(); }
+    const CQB_VemoObject* PreviewResult() const { return preview_.Result(); }
+    CQB_VemoControlAutotrace4Preview& Preview() { return preview_; }
+    CQB_VemoControlAutotrace4Palette& Palette() { return palette_; }
+    int CurrentEditMode() const { return edit_mode_; }
     const CQB_VemoObject* Collected() const { return collected_.get(); }
 
 private:
@@ -137,6 +176,17 @@ private:
     void restore_settings();
     void prepare_if_needed();
     void show_preview(std::unique_ptr<CQB_VemoObject> result);
+    // Shows what will be traced over the source; in Color layers the palette too.
+    void show_prepared();
+    void show_swatch(std::uint32_t colour);
+    void end_picking();
+    void fill_edit_modes();
+    void set_crop_share_from_preview();
+    // Writes the collected result to the chosen SVG path.
+    void write_svg();
+    void add_tooltips();
+    void start_pending_job();
+    void add_anchors();
     void clear_preview_result();
     void run_job(Job job);
     void end_with(int result);
@@ -153,12 +203,18 @@ private:
     // The selected image the source came from; null for a file.
     const CQB_VemoObject* selected_image_ = nullptr;
     bool prepare_needed_ = true;
+    // The crop rectangle as shares of the picture (left, top, right, bottom), so it survives
+    // a new resampling.
+    double crop_share_[4] = {0, 0, 1, 1};
+    int edit_mode_ = kEditNone;
+    int brush_size_ = 1;
+    bool from_background_ = false;
+    CQB_FilePath svg_path_;
+    std::vector<std::array<std::uint8_t, 3>> palette_colours_;
     bool preview_pending_ = false;
     int further_traces_ = 0;
     std::unique_ptr<CQB_TraceBitmap4> tracer_;
     std::unique_ptr<CQB_VemoObject> collected_;
-    std::unique_ptr<CQB_VemoObject> preview_result_;
-    std::vector<CQB_VemoObject*> shown_;
 
     CQB_ControlButton choose_;
     CQB_ControlStaticText source_name_;
@@ -181,7 +237,35 @@ private:
     CQB_ControlCheckBox image_layer_;
     CQB_ControlCheckBox show_nodes_;
     CQB_ControlStaticText node_count_;
-    CQB_VemoControlObjectPreview preview_;
+    CQB_VemoControlAutotrace4Preview preview_{this};
+    CQB_ControlScrollView preview_view_;
+    CQB_ControlScrollBar preview_vertical_;
+    CQB_ControlScrollBar preview_horizontal_;
+    CQB_VemoControlAutotrace4Palette palette_;
+    CQB_ControlScrollView palette_view_;
+    CQB_ControlScrollBar palette_bar_;
+    CQB_ControlButton pick_;
+    CQB_ControlStaticText pick_hint_;
+    CQB_ControlImage swatch_;
+    CQB_ControlStaticText colour_text_;
+    CQB_ControlButton zoom_in_;
+    CQB_ControlButton zoom_out_;
+    CQB_ControlButton zoom_fit_;
+    CQB_ControlDropList edit_mode_list_;
+    CQB_ControlStaticText brush_label_;
+    CQB_ControlEditBox brush_box_;
+    CQB_ControlDropList mask_kind_;
+    CQB_ControlButton reset_mask_;
+    CQB_ControlSlider visibility_;
+    CQB_ControlButton trace_background_;
+    CQB_ControlButton save_svg_;
+    CQB_ControlButton cancel_;
+    CQB_ControlButton output_settings_;
+    CQB_ControlButton output_;
+    CQB_ToolTip tooltips_;
+    CQB_DialogAnchorList anchors_;
+    int initial_width_ = 0;
+    int initial_height_ = 0;
     CQB_ControlStaticText preview_note_;
     CQB_ControlButton update_preview_;
     CQB_ControlButton restore_;
