@@ -110,8 +110,7 @@ bool parent_lists_bundle(const CQB_VemoFileEntry& entry) {
         return false;
     }
     const std::int32_t kind = entry.parent->folder_kind;
-    return kind == kFolderVemoBundle || kind == kFolderVemoBundleCanvas || kind == 20 ||
-           kind == 21;
+    return kind == kFolderVemoBundle || kind == kFolderVemoBundleCanvas || kind == 20 || kind == 21;
 }
 
 // The stored path of a file given by its full path: a pseudo folder for the program's own
@@ -182,8 +181,8 @@ CQB_VemoFileEntry* resolve_rows(sqlite3_stmt* statement, CQB_VemoMyLibraryManage
     CQB_VemoFileEntry* result = nullptr;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         result = resolve_row(column_text(statement, 0), column_text(statement, 1),
-                             column_text(statement, 2), sqlite3_column_int(statement, 3),
-                             manager, create);
+                             column_text(statement, 2), sqlite3_column_int(statement, 3), manager,
+                             create);
         if (stop_at_first && result != nullptr) {
             break;
         }
@@ -289,9 +288,9 @@ bool CQB_VemoLibraryIndexDb::Open() {
     }
     sqlite3_exec(opened.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     bool prepared = false;
-    const bool found = has_table(
-        opened.get(), "SELECT name FROM sqlite_master WHERE type='table' AND name='files'",
-        prepared);
+    const bool found =
+        has_table(opened.get(),
+                  "SELECT name FROM sqlite_master WHERE type='table' AND name='files'", prepared);
     // A file that is not a database keeps no connection, so it is never taken as open.
     if (!prepared || (!found && !run(opened.get(), kCreateFiles))) {
         return false;
@@ -345,8 +344,9 @@ bool CQB_VemoLibraryIndexDb::UpdateMeta(const CQB_VemoFileEntry* entry) {
     if (entry == nullptr) {
         return false;
     }
-    Statement statement = prepare(
-        connection.get(), "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND path=?");
+    Statement statement =
+        prepare(connection.get(),
+                "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND path=?");
     if (statement == nullptr) {
         return false;
     }

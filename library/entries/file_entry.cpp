@@ -106,8 +106,7 @@ bool CQB_VemoFileEntry::AddChild(CQB_VemoFileEntry* entry, unsigned flags) {
     } else {
         entry->parent = this;
     }
-    if (entry->entry_type == kEntryFolder &&
-        (folder_kind == 6 || folder_kind == kFolderNested)) {
+    if (entry->entry_type == kEntryFolder && (folder_kind == 6 || folder_kind == kFolderNested)) {
         entry->folder_kind = kFolderNested;
     }
     auto at = list.end();

@@ -150,7 +150,8 @@ public:
 
 class CQB_VemoFileEntryFolderVemoLibrary : public CQB_VemoFileEntryFolder {
 public:
-    CQB_VemoFileEntryFolderVemoLibrary() : CQB_VemoFileEntryFolder(L"VEMO Library", kFolderVemoLibrary) {}
+    CQB_VemoFileEntryFolderVemoLibrary()
+        : CQB_VemoFileEntryFolder(L"VEMO Library", kFolderVemoLibrary) {}
 };
 
 class CQB_VemoFileEntryFolderMyLibrary : public CQB_VemoFileEntryFolder {
@@ -178,12 +179,14 @@ public:
 
 class CQB_VemoFileEntryFolderMyPatterns : public CQB_VemoFileEntryFolder {
 public:
-    CQB_VemoFileEntryFolderMyPatterns() : CQB_VemoFileEntryFolder(L"My Patterns", kFolderMyPatterns) {}
+    CQB_VemoFileEntryFolderMyPatterns()
+        : CQB_VemoFileEntryFolder(L"My Patterns", kFolderMyPatterns) {}
 };
 
 class CQB_VemoFileEntryFolderMyCanvas : public CQB_VemoFileEntryFolder {
 public:
-    CQB_VemoFileEntryFolderMyCanvas() : CQB_VemoFileEntryFolder(L"My Mat Templates", kFolderMyCanvas) {}
+    CQB_VemoFileEntryFolderMyCanvas()
+        : CQB_VemoFileEntryFolder(L"My Mat Templates", kFolderMyCanvas) {}
 };
 
 class CQB_VemoFileEntryFolderVemoBundle : public CQB_VemoFileEntryFolder {
@@ -193,7 +196,8 @@ public:
 
 class CQB_VemoFileEntryFolderVemoBundleCanvas : public CQB_VemoFileEntryFolder {
 public:
-    CQB_VemoFileEntryFolderVemoBundleCanvas() : CQB_VemoFileEntryFolder(nullptr, kFolderVemoBundleCanvas) {}
+    CQB_VemoFileEntryFolderVemoBundleCanvas()
+        : CQB_VemoFileEntryFolder(nullptr, kFolderVemoBundleCanvas) {}
 };
 
 // A folder reached through a shell link: the entry's path is the link's target folder.

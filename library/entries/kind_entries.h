@@ -75,7 +75,7 @@ public:
 
 // Mat template file; its mat sizes come from the mat sizes database.
 class CQB_VemoFileEntryVemoCanvas : public CQB_VemoFileEntryNative,
-                                     public tarnix::cutting::MatSizeEntryList {
+                                    public tarnix::cutting::MatSizeEntryList {
 public:
     CQB_VemoFileEntryVemoCanvas() { entry_type = kEntryVemoCanvas; }
     const wchar_t* GetName() const override { return title.c_str(); }

@@ -138,7 +138,8 @@ bool CQB_VemoMyLibraryManager::LoadFavorites() {
 void CQB_VemoMyLibraryManager::LoadFolderTree(const CQB_FilePath& disk, CQB_VemoFileEntry* folder,
                                               bool recurse, const TreeRules& rules, int depth) {
     CQB_FilePathList items;
-    if (depth > kMaxFolderDepth || folder == nullptr || disk.IsEmpty() || !disk.Exists() || !disk.ListFolder(items)) {
+    if (depth > kMaxFolderDepth || folder == nullptr || disk.IsEmpty() || !disk.Exists() ||
+        !disk.ListFolder(items)) {
         return;
     }
     const unsigned add_flags = rules.sorted ? kChildSorted : 0;
@@ -206,6 +207,14 @@ bool CQB_VemoMyLibraryManager::EnsureFolder(CQB_VemoFileEntry*& link, const CQB_
     return true;
 }
 
+void CQB_VemoMyLibraryManager::EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name) {
+    Log("Load VEMO Lib");
+    if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(link, ProgramLibraryFolder(name))) {
+        LoadFilesFromFolder(link->path, link);
+    }
+    Log("Load VEMO Lib Done");
+}
+
 void CQB_VemoMyLibraryManager::Log(const char* text) const {
     if (log_ != nullptr) {
         LogMessage(log_, "%s", text);
@@ -230,13 +239,10 @@ bool CQB_VemoMyLibraryManager_MyLibrary::Init() {
                      nullptr);
     }
     EnsureFavoritesFolder();
-    Log("Load VEMO Lib");
-    if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(built_in, ProgramLibraryFolder(L"Library"))) {
-        LoadFilesFromFolder(built_in->path, built_in);
-    }
-    Log("Load VEMO Lib Done");
+    EnsureBuiltInFolder(built_in, L"Library");
     const TreeRules rules{true, Shortcuts::kExistingFolderOnly};
-    if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_library, app_folder(Folder::kMyDesigns))) {
+    if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_library,
+                                                       app_folder(Folder::kMyDesigns))) {
         LoadFolderTree(my_library->path, my_library, true, rules);
     }
     for (auto [link, item] : {std::pair{&first_shop, Folder::kStoreOneDownloads},
@@ -262,7 +268,8 @@ bool CQB_VemoMyLibraryManager_MyLibrary::IndexFolder(const CQB_FilePath& folder,
 bool CQB_VemoMyLibraryManager_MyLibrary::index_folder(const CQB_FilePath& folder, bool recurse,
                                                       int depth) {
     CQB_FilePathList items;
-    if (depth > kMaxFolderDepth || folder.IsEmpty() || !folder.Exists() || !folder.ListFolder(items)) {
+    if (depth > kMaxFolderDepth || folder.IsEmpty() || !folder.Exists() ||
+        !folder.ListFolder(items)) {
         return false;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -322,8 +329,8 @@ bool CQB_VemoMyLibraryManager_Projects::Init() {
 CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Projects::LoadFile(CQB_FilePath& file,
                                                                void* /*reserved*/,
                                                                std::int32_t /*flags*/) {
-    if (!extension_is(file, {L"plyx", L"plyx2", L"plyx3", L"plyx4", L"plyx5", L"plyx6", L"tx4",
-                             L"tx5"})) {
+    if (!extension_is(
+            file, {L"plyx", L"plyx2", L"plyx3", L"plyx4", L"plyx5", L"plyx6", L"tx4", L"tx5"})) {
         return nullptr;
     }
     auto entry = std::make_unique<CQB_VemoFileEntryPlyx>();
@@ -334,12 +341,7 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Projects::LoadFile(CQB_FilePath& fil
 bool CQB_VemoMyLibraryManager_Patterns::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kPatterns, L"Patterns", true);
     EnsureFavoritesFolder();
-    Log("Load VEMO Lib");
-    if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(built_in,
-                                                         ProgramLibraryFolder(L"Patterns"))) {
-        LoadFilesFromFolder(built_in->path, built_in);
-    }
-    Log("Load VEMO Lib Done");
+    EnsureBuiltInFolder(built_in, L"Patterns");
     if (EnsureFolder<CQB_VemoFileEntryFolderMyPatterns>(my_patterns,
                                                         app_folder(Folder::kMyPatterns))) {
         LoadFolderTree(my_patterns->path, my_patterns, true, TreeRules{true, Shortcuts::kAlways});
@@ -363,11 +365,7 @@ bool CQB_VemoMyLibraryManager_Canvas::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kMats, L"MatTemplate", false);
     OpenMatsDatabase(mats);
     EnsureFavoritesFolder();
-    Log("Load VEMO Lib");
-    if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(built_in, ProgramLibraryFolder(L"Mats"))) {
-        LoadFilesFromFolder(built_in->path, built_in);
-    }
-    Log("Load VEMO Lib Done");
+    EnsureBuiltInFolder(built_in, L"Mats");
     if (EnsureFolder<CQB_VemoFileEntryFolderMyCanvas>(my_canvas, app_folder(Folder::kMyMats))) {
         LoadFolderTree(my_canvas->path, my_canvas, true,
                        TreeRules{false, Shortcuts::kOnlyWhenResolved});
@@ -376,8 +374,7 @@ bool CQB_VemoMyLibraryManager_Canvas::Init() {
     return true;
 }
 
-CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Canvas::LoadFile(CQB_FilePath& file,
-                                                             void* /*reserved*/,
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Canvas::LoadFile(CQB_FilePath& file, void* /*reserved*/,
                                                              std::int32_t /*flags*/) {
     if (!extension_is(file, {L"vemomat"})) {
         return nullptr;

@@ -42,6 +42,8 @@ public:
     // Refills the favourites folder from the favourites list; false without one.
     bool LoadFavorites();
 
+    // The set Init takes its index from; the owner hands it in once the set is registered.
+    void SetDatabases(CQB_VemoLibraryDatabases* databases) { databases_ = databases; }
     CQB_VemoFileEntry* Root() const { return root_.get(); }
     CQB_VemoLibraryIndexDb* Index() const { return index_; }
     CQB_VemoFileEntry* FavoritesFolder() const { return favorites_folder_; }
@@ -68,6 +70,8 @@ protected:
     // A folder over a disk folder, appended to the root when missing; the link keeps it.
     template <typename Folder>
     bool EnsureFolder(CQB_VemoFileEntry*& link, const CQB_FilePath& disk);
+    // The program folder's own library folder of that name, listed when it is made.
+    void EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name);
     void Log(const char* text) const;
     // Records a new entry, or drops it when it did not load.
     CQB_VemoFileEntry* Recorded(std::unique_ptr<CQB_VemoFileEntry> entry, bool loaded,

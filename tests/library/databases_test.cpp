@@ -40,7 +40,8 @@ protected:
             std::string row;
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                 const unsigned char* text = sqlite3_column_text(statement, i);
-                row += (i > 0 ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                row += (i > 0 ? "|" : "") +
+                       std::string(text ? reinterpret_cast<const char*>(text) : "");
             }
             rows.push_back(row);
         }
@@ -208,10 +209,11 @@ TEST_F(LibraryDatabases, TheSetIsRegisteredOnceAndFailsRequestsHoldingMats) {
     std::vector<std::int32_t> ids;
     EXPECT_TRUE(set->SelectIdsByTypes(ids, 0));
     EXPECT_TRUE(ids.empty());
-    EXPECT_TRUE(set->SelectIdsByTypes(ids, tarnix::library::kKindDesigns |
-                                               tarnix::library::kKindFonts));
+    EXPECT_TRUE(
+        set->SelectIdsByTypes(ids, tarnix::library::kKindDesigns | tarnix::library::kKindFonts));
     EXPECT_FALSE(set->SelectIdsByTypes(ids, tarnix::library::kKindMats));
-    EXPECT_FALSE(set->RemoveMissingFiles(tarnix::library::kKindPatterns | tarnix::library::kKindMats));
+    EXPECT_FALSE(
+        set->RemoveMissingFiles(tarnix::library::kKindPatterns | tarnix::library::kKindMats));
 }
 
 TEST_F(LibraryDatabases, FavouritesOfDeletedFilesDisappearWhenListed) {

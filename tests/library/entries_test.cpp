@@ -171,13 +171,15 @@ TEST_F(LibraryFolders, SvgEntryReadsItsMetadataAndProjectEntryItsNotes) {
                 "<?xml version='1.0'?><root><korrand><project_notes title='Birthday card' "
                 "help='none' id='0x10'/></korrand></root>");
     CQB_VemoFileEntryPlyx project;
-    ASSERT_TRUE(project.SetFromPath(At("My Projects/Card.plyx"), CQB_VemoFileEntryPlyx::kReadNotes));
+    ASSERT_TRUE(
+        project.SetFromPath(At("My Projects/Card.plyx"), CQB_VemoFileEntryPlyx::kReadNotes));
     EXPECT_STREQ(project.title.c_str(), L"Birthday card");
     EXPECT_FALSE(project.HasInstructions());
     EXPECT_EQ(project.GetFileId(), 16);
     temp_.write("My Projects/Broken.plyx", "<root><unclosed></root>");
     CQB_VemoFileEntryPlyx broken;
-    EXPECT_FALSE(broken.SetFromPath(At("My Projects/Broken.plyx"), CQB_VemoFileEntryPlyx::kReadNotes));
+    EXPECT_FALSE(
+        broken.SetFromPath(At("My Projects/Broken.plyx"), CQB_VemoFileEntryPlyx::kReadNotes));
 }
 
 TEST_F(LibraryFolders, NativeEntriesAnswerNotLoaded) {

@@ -18,12 +18,15 @@ protected:
     using Folder = CQB_VemoAppFolders;
 
     void SetUp() override {
-        const std::pair<int, const char*> items[] = {
-            {Folder::kData, "Data"},           {Folder::kFavorites, "Data/Favorites"},
-            {Folder::kProgramFolder, "Program"}, {Folder::kMyDesigns, "My Designs"},
-            {Folder::kMyProjects, "My Projects"}, {Folder::kMyPatterns, "My Patterns"},
-            {Folder::kMyMats, "My Mats"},      {Folder::kStoreOneDownloads, "Shop One"},
-            {Folder::kStoreTwoDownloads, "Shop Two"}};
+        const std::pair<int, const char*> items[] = {{Folder::kData, "Data"},
+                                                     {Folder::kFavorites, "Data/Favorites"},
+                                                     {Folder::kProgramFolder, "Program"},
+                                                     {Folder::kMyDesigns, "My Designs"},
+                                                     {Folder::kMyProjects, "My Projects"},
+                                                     {Folder::kMyPatterns, "My Patterns"},
+                                                     {Folder::kMyMats, "My Mats"},
+                                                     {Folder::kStoreOneDownloads, "Shop One"},
+                                                     {Folder::kStoreTwoDownloads, "Shop Two"}};
         for (const auto& [item, name] : items) {
             CQB_FilePath& path = GetAppFolders()->paths[item];
             saved_.emplace_back(item, path.GetPath());

@@ -80,8 +80,7 @@ TEST_F(LibraryManagers, ShortcutRulesDifferByKind) {
 }
 
 TEST_F(LibraryManagers, LoadFileAcceptsOnlyItsKindAndRecordsTheIndex) {
-    temp_.write("My Projects/Card.plyx6",
-                "<root><project_notes title='Card' id='5'/></root>");
+    temp_.write("My Projects/Card.plyx6", "<root><project_notes title='Card' id='5'/></root>");
     temp_.write("My Projects/New.tx6", "<root/>");
     temp_.write("My Patterns/dots.vemopat", "native");
     CQB_VemoMyLibraryManager_Projects projects(databases_);
@@ -131,7 +130,8 @@ TEST_F(LibraryManagers, FolderForPathMakesOnlyMissingLevels) {
     ASSERT_EQ(a->folders.size(), 1u);
     CQB_VemoFileEntry* b = a->folders[0];
     b->ClearChildren(kClearFolders);
-    CQB_VemoFileEntry* c = manager.FolderForPath(At("My Designs/A/B/C/star.svg"), manager.my_library);
+    CQB_VemoFileEntry* c =
+        manager.FolderForPath(At("My Designs/A/B/C/star.svg"), manager.my_library);
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->title.c_str(), L"C");
     EXPECT_EQ(c->parent, b);
