@@ -33,6 +33,7 @@
 #include "app/text_section_script.h"
 #include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
+#include "app/library_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -373,6 +374,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "canvas-png", "reinitialize",
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
+                                         "library-state",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -615,6 +617,12 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::getline(line >> std::ws, path);
         auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace);
         if (!window || !write_startup_state(*window, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "library-state") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_library_state(*canvas->workspace, path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {

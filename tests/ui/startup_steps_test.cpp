@@ -31,11 +31,14 @@
 #include "document/text/text_object.h"
 #include "framework/colors/color_palettes.h"
 #include "imaging/import/media_importer_registry.h"
+#include "library/db/library_db.h"
+#include "library/managers/library_manager.h"
 #include "platform/sys/files.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/clock.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::test {
@@ -178,15 +181,19 @@ TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
             names.push_back(line);
         }
     }
+    // The patterns, mat templates and designs loaders log around their built-in folders.
+    constexpr std::size_t kFontTotal = 14;
     const std::vector<std::string> expected = {
-        "Import Manager", "Strokes", "Rhinestones", "Patterns", "Import Pens", "Library",
-        "Projects", "Fonts", names.size() > 8 ? names[8] : "", "Presets",
+        "Import Manager", "Strokes", "Rhinestones", "Patterns", "Load VEMO Lib",
+        "Load VEMO Lib Done", "Load VEMO Lib", "Load VEMO Lib Done", "Import Pens", "Library",
+        "Load VEMO Lib", "Load VEMO Lib Done", "Projects", "Fonts",
+        names.size() > kFontTotal ? names[kFontTotal] : "", "Presets",
         "Load Master Presets", "_Loaddone", "Init Menus", "Init RecentMenus", "Init Font Menus",
         "Check Recov", "Show Work", "Show Work Advanced", "Show Work Advanced2", "Snap",
         "MatSize", "Default font: -1", "Update Title", "Welcome", "Init Done"};
     EXPECT_EQ(names, expected);
-    ASSERT_GT(names.size(), 8u);
-    EXPECT_EQ(names[8].rfind("Font total: ", 0), 0u) << names[8];
+    ASSERT_GT(names.size(), kFontTotal);
+    EXPECT_EQ(names[kFontTotal].rfind("Font total: ", 0), 0u) << names[kFontTotal];
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times[0], "0.250000 sec");
     for (std::size_t i = 1; i < times.size(); ++i) {
@@ -257,6 +264,47 @@ TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
     EXPECT_EQ(lines[3], "Init Paths");
     EXPECT_EQ(lines[4], "Paths ok");
     EXPECT_EQ(lines[5], "Undo setup");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[6], "DB List");
+    EXPECT_EQ(lines[7].rfind("DB List Init: ", 0), 0u) << lines[7];
+    EXPECT_EQ(lines[8], "List ok");
+    ASSERT_NE(FindLibraryDatabases(), nullptr);
+    EXPECT_TRUE(FindLibraryDatabases()->Get(CQB_VemoLibraryDatabases::kDesigns).IsOpen());
+}
+
+TEST_F(StartupSteps, TheDataStepBuildsTheLibraryTrees) {
+    RecordingWorkspace w(test_document_list());
+    ASSERT_TRUE(w.SetUpUserFolders(nullptr));
+    ASSERT_TRUE(platform::make_folders(path_of(Folders::kMyDesigns) + "/Birds"));
+    ASSERT_TRUE(w.LoadStartupData(nullptr));
+    CQB_VemoLibraryDatabases* databases = FindLibraryDatabases();
+    ASSERT_NE(databases, nullptr);
+    for (const int which : {CQB_VemoLibraryDatabases::kDesigns, CQB_VemoLibraryDatabases::kProjects,
+                            CQB_VemoLibraryDatabases::kPatterns, CQB_VemoLibraryDatabases::kMats}) {
+        EXPECT_TRUE(databases->Get(which).IsOpen()) << which;
+    }
+    auto* designs = dynamic_cast<CQB_VemoLibraryLoaderPart*>(
+        w.GetPart(CQB_VemoWorkspacePartKind::kMyLibraryLoader));
+    ASSERT_NE(designs, nullptr);
+    auto& library = static_cast<CQB_VemoMyLibraryManager_MyLibrary&>(designs->GetManager());
+    EXPECT_EQ(library.InitCount(), 1);
+    ASSERT_NE(library.my_library, nullptr);
+    EXPECT_NE(CQB_VemoFileEntry::FindFolderInList(
+                  library.my_library->folders,
+                  CQB_FilePath(GetAppFolders()->paths[Folders::kMyDesigns].Text() + L"/Birds")),
+              nullptr);
+    for (const auto kind : {CQB_VemoWorkspacePartKind::kProjectsLoader,
+                            CQB_VemoWorkspacePartKind::kPatternsLoader,
+                            CQB_VemoWorkspacePartKind::kMatTemplatesLoader}) {
+        auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(w.GetPart(kind));
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(loader->GetManager().InitCount(), 1);
+    }
+    // The fonts library has no loader yet: its place keeps an inert part.
+    EXPECT_NE(w.GetPart(CQB_VemoWorkspacePartKind::kFontsLoader), nullptr);
+    EXPECT_EQ(dynamic_cast<CQB_VemoLibraryLoaderPart*>(
+                  w.GetPart(CQB_VemoWorkspacePartKind::kFontsLoader)),
+              nullptr);
 }
 
 TEST_F(StartupSteps, OldPresetsMoveWhateverTheCaseOfTheirExtension) {

@@ -1,9 +1,10 @@
-// The parts the workspace holds: the cut job driver, and inert parts until each window's own
-// class is built.
+// The parts the workspace holds: the cut job driver, the library loaders, and inert parts until
+// each window's own class is built.
 #include "ui/mainwindow/workspace_parts.h"
 
 #include "cutting/drivers/local_network_jobs.h"
 #include "ui/cutting/driver/cut_ui.h"
+#include "ui/mainwindow/library_loaders.h"
 
 bool CQB_VemoCutWindowPart::StartReceivedJob(
     CQB_VemoCutter*, std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) {
@@ -23,7 +24,10 @@ bool CQB_VemoCutWindowPart::StartOriginCalibration(CQB_VemoCutter*) {
 }
 
 std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
-    CQB_VemoWorkspacePartKind, CQB_VemoWorkspaceUI&) {
+    CQB_VemoWorkspacePartKind kind, CQB_VemoWorkspaceUI&) {
+    if (auto loader = tarnix::ui::MakeLibraryLoader(kind)) {
+        return loader;
+    }
     return std::make_unique<CQB_VemoWorkspacePart>();
 }
 

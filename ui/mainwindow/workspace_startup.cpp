@@ -26,7 +26,9 @@
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
 #include "imaging/import/media_importer_registry.h"
+#include "library/db/library_db.h"
 #include "ui/dialogs/fonts/font_menu.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -62,6 +64,32 @@ int default_font_index() {
         }
     }
     return -1;
+}
+
+// The program's library databases: the registered set, made when none is, and opened. A database
+// that cannot be opened leaves its library empty; the start-up goes on.
+void start_library_databases(CQB_LogFile* log) {
+    if (log != nullptr) {
+        LogMessage(log, "DB List");
+    }
+    CQB_VemoLibraryDatabases* databases = FindLibraryDatabases();
+    if (databases == nullptr) {
+        databases = CreateLibraryDatabases();
+    }
+    if (log != nullptr) {
+        LogMessage(log, "DB List Init: %p", static_cast<void*>(databases));
+    }
+    databases->OpenAll();
+    if (log != nullptr) {
+        LogMessage(log, "List ok");
+    }
+}
+
+// The workspace's loader of that kind builds its library tree; false when there is none.
+bool load_library(CQB_VemoWorkspaceUI& workspace, CQB_VemoWorkspacePartKind kind,
+                  CQB_LogFile* log) {
+    auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(workspace.GetPart(kind));
+    return loader != nullptr && loader->Load(FindLibraryDatabases(), log);
 }
 
 }  // namespace
@@ -111,6 +139,7 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
             LogMessage(log, "Undo setup");
         }
     }
+    start_library_databases(log);
     g_default_shadow_size = GetAppSettings().default_shadow_size;
     // New objects take the colours the user last chose.
     CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
@@ -158,6 +187,8 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
 
     mark("Patterns");
     ShowStartupStatus(435);
+    load_library(*this, CQB_VemoWorkspacePartKind::kPatternsLoader, log);
+    load_library(*this, CQB_VemoWorkspacePartKind::kMatTemplatesLoader, log);
     if (FindCanvasMatList() == nullptr) {
         AddCanvasMatList();
     }
@@ -182,7 +213,9 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
 
     mark("Library");
     ShowStartupStatus(437);
+    load_library(*this, CQB_VemoWorkspacePartKind::kMyLibraryLoader, log);
     mark("Projects");
+    load_library(*this, CQB_VemoWorkspacePartKind::kProjectsLoader, log);
 
     mark("Fonts");
     ShowStartupStatus(432);

@@ -1,0 +1,35 @@
+#include "app/library_script.h"
+
+#include <fstream>
+
+#include "library/db/library_db.h"
+#include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+
+bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string& path) {
+    std::ofstream out(path);
+    out << "databases";
+    if (const CQB_VemoLibraryDatabases* databases = FindLibraryDatabases()) {
+        for (const auto& index : databases->indexes) {
+            out << " " << index->name.ToUtf8StdString() << "=" << (index->IsOpen() ? 1 : 0);
+        }
+    }
+    out << "\n";
+    static constexpr struct {
+        const char* name;
+        CQB_VemoWorkspacePartKind kind;
+    } kLoaders[] = {{"designs", CQB_VemoWorkspacePartKind::kMyLibraryLoader},
+                    {"projects", CQB_VemoWorkspacePartKind::kProjectsLoader},
+                    {"patterns", CQB_VemoWorkspacePartKind::kPatternsLoader},
+                    {"mats", CQB_VemoWorkspacePartKind::kMatTemplatesLoader}};
+    for (const auto& loader : kLoaders) {
+        out << tarnix::ui::DescribeLibraryLoader(
+            loader.name,
+            dynamic_cast<const CQB_VemoLibraryLoaderPart*>(workspace.GetPart(loader.kind)));
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace tarnix::app

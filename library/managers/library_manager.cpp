@@ -1,0 +1,385 @@
+#include "library/managers/library_manager.h"
+
+#include <sqlite3.h>
+
+#include <cwchar>
+
+#include "core/system/debug_log.h"
+#include "document/instance/app_folders.h"
+#include "library/entries/kind_entries.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+using Folder = CQB_VemoAppFolders;
+
+// A walk up the folders ends below this length (a drive root on the systems the library
+// databases come from).
+constexpr std::size_t kShortestWalkedPath = 5;
+
+const CQB_FilePath& app_folder(int item) {
+    return GetAppFolders()->paths[item];
+}
+
+bool is_folder(const CQB_FilePath& path) {
+    return tarnix::platform::is_directory(path.GetPathUtf8());
+}
+
+bool extension_is(const CQB_FilePath& file, std::initializer_list<const wchar_t*> accepted) {
+    const std::wstring ext = file.GetExtension();
+    for (const wchar_t* wanted : accepted) {
+        if (wcscasecmp(ext.c_str(), wanted) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CQB_FilePath parent_of(const CQB_FilePath& path) {
+    return CQB_FilePath(path.GetFolderText());
+}
+
+}  // namespace
+
+CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager(CQB_VemoLibraryDatabases* databases)
+    : databases_(databases), root_(std::make_unique<CQB_VemoFileEntryRoot>()) {}
+
+CQB_VemoMyLibraryManager::~CQB_VemoMyLibraryManager() = default;
+
+bool CQB_VemoMyLibraryManager::Init() {
+    return true;
+}
+
+bool CQB_VemoMyLibraryManager::IndexFolder(const CQB_FilePath& /*folder*/, bool /*recurse*/) {
+    return true;
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::LoadFile(CQB_FilePath& /*file*/, void* /*reserved*/,
+                                                      std::int32_t /*flags*/) {
+    return nullptr;
+}
+
+bool CQB_VemoMyLibraryManager::RemoveEntry(CQB_VemoFileEntry* entry) {
+    return index_ != nullptr && index_->RemoveEntry(entry);
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::FolderForPath(const CQB_FilePath& file,
+                                                           CQB_VemoFileEntry* folder) {
+    if (folder == nullptr) {
+        return nullptr;
+    }
+    const CQB_FilePath start = !file.IsEmpty() && is_folder(file) ? file : parent_of(file);
+    if (start.IsSamePath(folder->path)) {
+        return folder;
+    }
+    // The chain of folders from the start up to, not including, the folder entry's own.
+    std::vector<CQB_FilePath> chain;
+    CQB_FilePath current = start;
+    while (true) {
+        if (current.Text().size() < kShortestWalkedPath) {
+            return nullptr;
+        }
+        if (current.IsSamePath(folder->path)) {
+            break;
+        }
+        chain.push_back(current);
+        CQB_FilePath up = parent_of(current);
+        if (up.IsEmpty() || up.IsSamePath(current)) {
+            return nullptr;
+        }
+        current = up;
+    }
+    CQB_VemoFileEntry* at = folder;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        CQB_VemoFileEntry* next = CQB_VemoFileEntry::FindFolderInList(at->folders, *it);
+        if (next == nullptr) {
+            auto made = std::make_unique<CQB_VemoFileEntryFolder>();
+            made->SetFromPath(*it, ~0u);
+            next = made.release();
+            at->AddChild(next, kChildSorted);
+        }
+        at = next;
+    }
+    return at;
+}
+
+void CQB_VemoMyLibraryManager::LoadFilesFromFolder(const CQB_FilePath& disk,
+                                                   CQB_VemoFileEntry* folder) {
+    CQB_FilePathList items;
+    if (folder == nullptr || disk.IsEmpty() || !disk.Exists() || !disk.ListFolder(items)) {
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CQB_FilePath& item = items[i];
+        if (item.IsShortcut() || is_folder(item)) {
+            continue;
+        }
+        if (CQB_VemoFileEntry* entry = LoadFile(item, nullptr, 0)) {
+            folder->AddChild(entry, kChildSorted);
+        }
+    }
+}
+
+bool CQB_VemoMyLibraryManager::LoadFavorites() {
+    if (favorites_folder_ == nullptr || favorites_list_ == nullptr) {
+        return false;
+    }
+    favorites_folder_->ClearChildren(kClearFiles);
+    std::vector<CQB_VemoFileEntry*> listed;
+    if (!favorites_list_->ListFavorites(listed, this)) {
+        return false;
+    }
+    for (CQB_VemoFileEntry* entry : listed) {
+        favorites_folder_->AddChild(entry, kChildBorrow);
+    }
+    return true;
+}
+
+void CQB_VemoMyLibraryManager::LoadFolderTree(const CQB_FilePath& disk, CQB_VemoFileEntry* folder,
+                                              bool recurse, const TreeRules& rules, int depth) {
+    CQB_FilePathList items;
+    if (depth > kMaxFolderDepth || folder == nullptr || disk.IsEmpty() || !disk.Exists() ||
+        !disk.ListFolder(items)) {
+        return;
+    }
+    const unsigned add_flags = rules.sorted ? kChildSorted : 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CQB_FilePath& item = items[i];
+        std::unique_ptr<CQB_VemoFileEntryFolder> made;
+        if (item.IsShortcut()) {
+            CQB_FilePath target;
+            if (rules.shortcuts == Shortcuts::kExistingFolderOnly &&
+                !(item.ResolveShortcut(target) && is_folder(target))) {
+                continue;
+            }
+            auto shortcut = std::make_unique<CQB_VemoFileEntryFolderShortcut>();
+            const bool resolved = shortcut->SetFromPath(item, ~0u);
+            if (rules.shortcuts == Shortcuts::kOnlyWhenResolved && !resolved) {
+                continue;
+            }
+            made = std::move(shortcut);
+        } else if (is_folder(item)) {
+            made = std::make_unique<CQB_VemoFileEntryFolder>();
+            made->SetFromPath(item, ~0u);
+        } else {
+            continue;
+        }
+        CQB_VemoFileEntryFolder* child = made.release();
+        folder->AddChild(child, add_flags);
+        if (recurse) {
+            LoadFolderTree(child->path, child, recurse, rules, depth + 1);
+        }
+    }
+}
+
+bool CQB_VemoMyLibraryManager::OpenDatabases(int which, const wchar_t* list_name, bool downloads) {
+    if (databases_ == nullptr) {
+        return false;
+    }
+    index_ = &databases_->Get(which);
+    bool opened = index_->Open();
+    if (favorites_list_ == nullptr) {
+        favorites_list_ = std::make_unique<CQB_VemoLibraryListDb>(list_name);
+        opened = favorites_list_->OpenFavorites() && opened;
+        if (downloads) {
+            opened = favorites_list_->OpenRecentDownloads() && opened;
+        }
+    }
+    return opened;
+}
+
+void CQB_VemoMyLibraryManager::EnsureFavoritesFolder() {
+    if (favorites_folder_ == nullptr) {
+        favorites_folder_ = new CQB_VemoFileEntryFolderFavorites();
+        root_->AddChild(favorites_folder_, 0);
+    }
+}
+
+template <typename FolderEntry>
+bool CQB_VemoMyLibraryManager::EnsureFolder(CQB_VemoFileEntry*& link, const CQB_FilePath& disk) {
+    if (link != nullptr) {
+        return false;
+    }
+    auto* folder = new FolderEntry();
+    folder->SetFromPath(disk, ~0u);
+    root_->AddChild(folder, 0);
+    link = folder;
+    return true;
+}
+
+void CQB_VemoMyLibraryManager::EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name) {
+    Log("Load VEMO Lib");
+    if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(link, ProgramLibraryFolder(name))) {
+        LoadFilesFromFolder(link->path, link);
+    }
+    Log("Load VEMO Lib Done");
+}
+
+void CQB_VemoMyLibraryManager::Log(const char* text) const {
+    if (log_ != nullptr) {
+        LogMessage(log_, "%s", text);
+    }
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::Recorded(std::unique_ptr<CQB_VemoFileEntry> entry,
+                                                      bool loaded, std::int32_t flags) {
+    if (!loaded) {
+        return nullptr;
+    }
+    if (index_ != nullptr) {
+        index_->AddEntry(entry.get(), flags);
+    }
+    return entry.release();
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::Init() {
+    OpenDatabases(CQB_VemoLibraryDatabases::kDesigns, L"Library", true);
+    if (index_ != nullptr && index_->connection != nullptr) {
+        sqlite3_exec(index_->connection.get(), "PRAGMA synchronous = ON", nullptr, nullptr,
+                     nullptr);
+    }
+    EnsureFavoritesFolder();
+    EnsureBuiltInFolder(built_in, L"Library");
+    const TreeRules rules{true, Shortcuts::kExistingFolderOnly};
+    if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_library,
+                                                       app_folder(Folder::kMyDesigns))) {
+        LoadFolderTree(my_library->path, my_library, true, rules);
+    }
+    for (auto [link, item] : {std::pair{&first_shop, Folder::kStoreOneDownloads},
+                              std::pair{&second_shop, Folder::kStoreTwoDownloads}}) {
+        if (EnsureFolder<CQB_VemoFileEntryFolderSvgCuts>(*link, app_folder(item))) {
+            LoadFolderTree((*link)->path, *link, true, rules);
+        }
+    }
+    Finish();
+    return true;
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::IndexLibraryFolders() {
+    IndexFolder(ProgramLibraryFolder(L"Library"), true);
+    IndexFolder(ProgramLibraryFolder(L"Patterns"), true);
+    return true;
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::IndexFolder(const CQB_FilePath& folder, bool recurse) {
+    return index_folder(folder, recurse, 0);
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::index_folder(const CQB_FilePath& folder, bool recurse,
+                                                      int depth) {
+    CQB_FilePathList items;
+    if (depth > kMaxFolderDepth || folder.IsEmpty() || !folder.Exists() ||
+        !folder.ListFolder(items)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CQB_FilePath& item = items[i];
+        if (item.IsShortcut() || is_folder(item)) {
+            if (recurse) {
+                index_folder(item, recurse, depth + 1);
+            }
+            continue;
+        }
+        // Only the index row is wanted.
+        delete LoadFile(item, nullptr, 0);
+    }
+    return true;
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& file,
+                                                                void* /*reserved*/,
+                                                                std::int32_t /*flags*/) {
+    if (extension_is(file, {L"vemo", L"vemo2"})) {
+        // Native designs and their bundles need the native file reader; without it such a file
+        // loads neither way and gives no entry.
+        auto entry = std::make_unique<CQB_VemoFileEntryVemo>();
+        const bool loaded = entry->LoadFromPath(file, 0, nullptr);
+        if (log_ != nullptr) {
+            LogMessage(log_, "Load .vemo %d %s", loaded ? 1 : 0, file.GetPathUtf8().c_str());
+        }
+        return Recorded(std::move(entry), loaded, 0);
+    }
+    if (extension_is(file, {L"svg", L"svgz"})) {
+        auto entry = std::make_unique<CQB_VemoFileEntrySvg>();
+        const bool loaded = entry->SetFromPath(file, 0);
+        return Recorded(std::move(entry), loaded, 0);
+    }
+    return nullptr;
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::RemoveEntry(CQB_VemoFileEntry* entry) {
+    if (favorites_list_ != nullptr) {
+        favorites_list_->RemoveFavorite(entry);
+        favorites_list_->RemoveRecentDownload(entry);
+    }
+    return CQB_VemoMyLibraryManager::RemoveEntry(entry);
+}
+
+bool CQB_VemoMyLibraryManager_Projects::Init() {
+    OpenDatabases(CQB_VemoLibraryDatabases::kProjects, L"Projects", true);
+    EnsureFavoritesFolder();
+    if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_projects,
+                                                       app_folder(Folder::kMyProjects))) {
+        LoadFolderTree(my_projects->path, my_projects, true, TreeRules{true, Shortcuts::kAlways});
+    }
+    Finish();
+    return true;
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Projects::LoadFile(CQB_FilePath& file,
+                                                               void* /*reserved*/,
+                                                               std::int32_t /*flags*/) {
+    if (!extension_is(
+            file, {L"plyx", L"plyx2", L"plyx3", L"plyx4", L"plyx5", L"plyx6", L"tx4", L"tx5"})) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<CQB_VemoFileEntryPlyx>();
+    const bool loaded = entry->SetFromPath(file, CQB_VemoFileEntryPlyx::kReadNotes);
+    return Recorded(std::move(entry), loaded, 0);
+}
+
+bool CQB_VemoMyLibraryManager_Patterns::Init() {
+    OpenDatabases(CQB_VemoLibraryDatabases::kPatterns, L"Patterns", true);
+    EnsureFavoritesFolder();
+    EnsureBuiltInFolder(built_in, L"Patterns");
+    if (EnsureFolder<CQB_VemoFileEntryFolderMyPatterns>(my_patterns,
+                                                        app_folder(Folder::kMyPatterns))) {
+        LoadFolderTree(my_patterns->path, my_patterns, true, TreeRules{true, Shortcuts::kAlways});
+    }
+    Finish();
+    return true;
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Patterns::LoadFile(CQB_FilePath& file,
+                                                               void* /*reserved*/,
+                                                               std::int32_t /*flags*/) {
+    if (!extension_is(file, {L"vemopat"})) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<CQB_VemoFileEntryVemoPattern>();
+    const bool loaded = entry->LoadFromPath(file, 0, nullptr);
+    return Recorded(std::move(entry), loaded, 0);
+}
+
+bool CQB_VemoMyLibraryManager_Canvas::Init() {
+    OpenDatabases(CQB_VemoLibraryDatabases::kMats, L"MatTemplate", false);
+    OpenMatsDatabase(mats);
+    EnsureFavoritesFolder();
+    EnsureBuiltInFolder(built_in, L"Mats");
+    if (EnsureFolder<CQB_VemoFileEntryFolderMyCanvas>(my_canvas, app_folder(Folder::kMyMats))) {
+        LoadFolderTree(my_canvas->path, my_canvas, true,
+                       TreeRules{false, Shortcuts::kOnlyWhenResolved});
+    }
+    Finish();
+    return true;
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Canvas::LoadFile(CQB_FilePath& file, void* /*reserved*/,
+                                                             std::int32_t /*flags*/) {
+    if (!extension_is(file, {L"vemomat"})) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<CQB_VemoFileEntryVemoCanvas>();
+    const bool loaded = entry->LoadFromPath(file, 0, nullptr);
+    return Recorded(std::move(entry), loaded, 0);
+}

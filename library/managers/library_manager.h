@@ -1,0 +1,146 @@
+// Library managers: each owns the tree of one library kind, builds it from the disk folders of
+// its kind, turns files into entries and records them in the kind's index database.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/files/file_path.h"
+#include "cutting/catalogue/mat_sizes.h"
+#include "library/db/library_db.h"
+#include "library/entries/file_entry.h"
+
+class CQB_LogFile;
+
+class CQB_VemoMyLibraryManager {
+public:
+    enum Kind : std::int32_t { kDesigns = 0, kFonts = 1, kProjects = 2, kPatterns = 3, kMats = 4 };
+    // Folder trees and indexing go no deeper: links can make a folder its own descendant.
+    static constexpr int kMaxFolderDepth = 32;
+
+    // The databases are the program's registered set; the manager does not own them.
+    explicit CQB_VemoMyLibraryManager(CQB_VemoLibraryDatabases* databases);
+    CQB_VemoMyLibraryManager(const CQB_VemoMyLibraryManager&) = delete;
+    CQB_VemoMyLibraryManager& operator=(const CQB_VemoMyLibraryManager&) = delete;
+    virtual ~CQB_VemoMyLibraryManager();
+
+    virtual std::int32_t LibraryKind() const = 0;
+    // Opens the kind's databases and builds the folders that are missing.
+    virtual bool Init();
+    virtual bool IndexLibraryFolders() { return true; }
+    virtual bool IndexFolder(const CQB_FilePath& folder, bool recurse);
+    // The entry of one file, recorded in the index; the caller owns it. None when the file is
+    // not of the kind or does not load.
+    virtual CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags);
+    virtual bool RemoveEntry(CQB_VemoFileEntry* entry);
+    // The folder entry standing for the disk folder of a path below `folder`, made where missing;
+    // none for a path outside it.
+    virtual CQB_VemoFileEntry* FolderForPath(const CQB_FilePath& file, CQB_VemoFileEntry* folder);
+
+    // Lists the files of one disk folder into a folder entry, sorted by title.
+    void LoadFilesFromFolder(const CQB_FilePath& disk, CQB_VemoFileEntry* folder);
+    // Refills the favourites folder from the favourites list; false without one.
+    bool LoadFavorites();
+
+    // The set Init takes its index from; the owner hands it in once the set is registered.
+    void SetDatabases(CQB_VemoLibraryDatabases* databases) { databases_ = databases; }
+    CQB_VemoFileEntry* Root() const { return root_.get(); }
+    CQB_VemoLibraryIndexDb* Index() const { return index_; }
+    CQB_VemoFileEntry* FavoritesFolder() const { return favorites_folder_; }
+    CQB_VemoLibraryListDb* FavoritesList() const { return favorites_list_.get(); }
+    std::int32_t InitCount() const { return init_count_; }
+    // Start-up log written to while it is set.
+    void SetLog(CQB_LogFile* log) { log_ = log; }
+
+protected:
+    // How a kind builds its folder tree.
+    enum class Shortcuts { kExistingFolderOnly, kAlways, kOnlyWhenResolved };
+    struct TreeRules {
+        bool sorted = true;
+        Shortcuts shortcuts = Shortcuts::kAlways;
+    };
+
+    // Builds folder entries (never file entries) below a folder entry from a disk folder.
+    void LoadFolderTree(const CQB_FilePath& disk, CQB_VemoFileEntry* folder, bool recurse,
+                        const TreeRules& rules, int depth = 0);
+    // Opens the kind's index and its favourites (and, when asked, recent-downloads) list.
+    bool OpenDatabases(int which, const wchar_t* list_name, bool downloads);
+    // The favourites folder, appended to the root when missing.
+    void EnsureFavoritesFolder();
+    // A folder over a disk folder, appended to the root when missing; the link keeps it.
+    template <typename Folder>
+    bool EnsureFolder(CQB_VemoFileEntry*& link, const CQB_FilePath& disk);
+    // The program folder's own library folder of that name, listed when it is made.
+    void EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name);
+    void Log(const char* text) const;
+    // Records a new entry, or drops it when it did not load.
+    CQB_VemoFileEntry* Recorded(std::unique_ptr<CQB_VemoFileEntry> entry, bool loaded,
+                                std::int32_t flags);
+    void Finish() { ++init_count_; }
+
+    CQB_VemoLibraryDatabases* databases_ = nullptr;
+    CQB_VemoLibraryIndexDb* index_ = nullptr;
+    std::unique_ptr<CQB_VemoLibraryListDb> favorites_list_;
+    CQB_VemoFileEntry* favorites_folder_ = nullptr;
+    CQB_LogFile* log_ = nullptr;
+
+private:
+    std::int32_t init_count_ = 0;
+    std::unique_ptr<CQB_VemoFileEntryRoot> root_;
+};
+
+// The user's design library: the program's "Library", "My Designs" and the two outside-shop
+// download folders.
+class CQB_VemoMyLibraryManager_MyLibrary : public CQB_VemoMyLibraryManager {
+public:
+    using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
+    std::int32_t LibraryKind() const override { return kDesigns; }
+    bool Init() override;
+    bool IndexLibraryFolders() override;
+    bool IndexFolder(const CQB_FilePath& folder, bool recurse) override;
+    CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+    bool RemoveEntry(CQB_VemoFileEntry* entry) override;
+
+    CQB_VemoFileEntry* built_in = nullptr;
+    CQB_VemoFileEntry* my_library = nullptr;
+    CQB_VemoFileEntry* first_shop = nullptr;
+    CQB_VemoFileEntry* second_shop = nullptr;
+    CQB_VemoFileEntry* basic_shapes = nullptr;
+
+private:
+    bool index_folder(const CQB_FilePath& folder, bool recurse, int depth);
+};
+
+class CQB_VemoMyLibraryManager_Projects : public CQB_VemoMyLibraryManager {
+public:
+    using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
+    std::int32_t LibraryKind() const override { return kProjects; }
+    bool Init() override;
+    CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+
+    CQB_VemoFileEntry* my_projects = nullptr;
+};
+
+class CQB_VemoMyLibraryManager_Patterns : public CQB_VemoMyLibraryManager {
+public:
+    using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
+    std::int32_t LibraryKind() const override { return kPatterns; }
+    bool Init() override;
+    CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+
+    CQB_VemoFileEntry* built_in = nullptr;
+    CQB_VemoFileEntry* my_patterns = nullptr;
+};
+
+// Mat templates.
+class CQB_VemoMyLibraryManager_Canvas : public CQB_VemoMyLibraryManager {
+public:
+    using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
+    std::int32_t LibraryKind() const override { return kMats; }
+    bool Init() override;
+    CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+
+    CQB_VemoFileEntry* built_in = nullptr;
+    CQB_VemoFileEntry* my_canvas = nullptr;
+    tarnix::cutting::MatsDatabase mats;
+};

@@ -1,0 +1,62 @@
+#include "ui/mainwindow/library_loaders.h"
+
+#include <sstream>
+
+#include "library/managers/library_manager.h"
+
+CQB_VemoLibraryLoaderPart::CQB_VemoLibraryLoaderPart(
+    std::unique_ptr<CQB_VemoMyLibraryManager> manager)
+    : manager_(std::move(manager)) {}
+
+CQB_VemoLibraryLoaderPart::~CQB_VemoLibraryLoaderPart() = default;
+
+bool CQB_VemoLibraryLoaderPart::Load(CQB_VemoLibraryDatabases* databases, CQB_LogFile* log) {
+    manager_->SetDatabases(databases);
+    manager_->SetLog(log);
+    const bool done = manager_->Init();
+    // The start-up log ends with the start-up.
+    manager_->SetLog(nullptr);
+    return done;
+}
+
+namespace tarnix::ui {
+
+std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKind kind) {
+    std::unique_ptr<CQB_VemoMyLibraryManager> manager;
+    switch (kind) {
+        case CQB_VemoWorkspacePartKind::kMyLibraryLoader:
+            manager = std::make_unique<CQB_VemoMyLibraryManager_MyLibrary>(nullptr);
+            break;
+        case CQB_VemoWorkspacePartKind::kProjectsLoader:
+            manager = std::make_unique<CQB_VemoMyLibraryManager_Projects>(nullptr);
+            break;
+        case CQB_VemoWorkspacePartKind::kPatternsLoader:
+            manager = std::make_unique<CQB_VemoMyLibraryManager_Patterns>(nullptr);
+            break;
+        case CQB_VemoWorkspacePartKind::kMatTemplatesLoader:
+            manager = std::make_unique<CQB_VemoMyLibraryManager_Canvas>(nullptr);
+            break;
+        default:
+            return nullptr;
+    }
+    return std::make_unique<CQB_VemoLibraryLoaderPart>(std::move(manager));
+}
+
+std::string DescribeLibraryLoader(const char* name, const CQB_VemoLibraryLoaderPart* loader) {
+    std::ostringstream out;
+    out << name;
+    if (loader == nullptr) {
+        out << " none\n";
+        return out.str();
+    }
+    const CQB_VemoMyLibraryManager& manager = loader->GetManager();
+    out << " " << manager.InitCount();
+    for (const CQB_VemoFileEntry* folder : manager.Root()->folders) {
+        out << " [" << folder->title.ToUtf8StdString() << " " << folder->folders.size() << " "
+            << folder->files.size() << "]";
+    }
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace tarnix::ui

@@ -1,0 +1,36 @@
+// The workspace's library loaders: one library manager per kind, built with the workspace and
+// run by the start-up steps once the library databases are registered.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/mainwindow/workspace_parts.h"
+
+class CQB_LogFile;
+class CQB_VemoLibraryDatabases;
+class CQB_VemoMyLibraryManager;
+
+class CQB_VemoLibraryLoaderPart : public CQB_VemoWorkspacePart {
+public:
+    explicit CQB_VemoLibraryLoaderPart(std::unique_ptr<CQB_VemoMyLibraryManager> manager);
+    ~CQB_VemoLibraryLoaderPart() override;
+
+    CQB_VemoMyLibraryManager& GetManager() const { return *manager_; }
+    // The manager's Init on the set, writing to the start-up log while it runs.
+    bool Load(CQB_VemoLibraryDatabases* databases, CQB_LogFile* log);
+
+private:
+    std::unique_ptr<CQB_VemoMyLibraryManager> manager_;
+};
+
+namespace tarnix::ui {
+
+// The loader of a loader kind; null for other kinds and for the fonts library, which has none.
+std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKind kind);
+
+// One line per loader: its kind, its Init count and each top folder with its folder and file
+// counts; for scripted runs.
+std::string DescribeLibraryLoader(const char* name, const CQB_VemoLibraryLoaderPart* loader);
+
+}  // namespace tarnix::ui
