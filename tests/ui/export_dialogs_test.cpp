@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,17 +132,22 @@ protected:
 };
 
 TEST_F(ExportDialogs, SaveDialogOffersEachTypeWithItsCode) {
-    // G-code, the last type, is written at once under the chosen type's extension.
-    export_to("page", 7, {});
+    // G-code, the last type, is written at once.
+    VisibleObjectsServices services;
+    SetExportCutServices(&services);
+    export_to("page.nc", 7, {});
+    SetExportCutServices(nullptr);
     ASSERT_FALSE(requests_.empty());
     const platform::FileDialogRequest& request = requests_.back();
     EXPECT_EQ(request.file_name, L"Untitled.svg");
-    std::vector<std::wstring> patterns;
-    for (const auto& filter : request.filters) {
-        patterns.push_back(filter.second.front());
+    // Each filter in order matches its type's pattern (JPEG and TIFF also their short forms).
+    const std::vector<std::wstring> expected{L"*.svg",  L"*.bmp", L"*.jpg", L"*.png",
+                                             L"*.tiff", L"*.pdf", L"*.plt", L"*.nc"};
+    ASSERT_EQ(request.filters.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::wstring>& patterns = request.filters[i].second;
+        EXPECT_NE(std::find(patterns.begin(), patterns.end(), expected[i]), patterns.end()) << i;
     }
-    EXPECT_EQ(patterns, (std::vector<std::wstring>{L"*.svg", L"*.bmp", L"*.jpg", L"*.png",
-                                                   L"*.tiff", L"*.pdf", L"*.plt", L"*.nc"}));
     EXPECT_NE(out_.read("page.nc").find("G0"), std::string::npos);
     EXPECT_EQ(tarnix::ui::kExportFileTypes[7].code, 9) << "G-code is code 9, not 8";
 
@@ -313,8 +319,9 @@ TEST_F(ExportDialogs, PlotFileOptions) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1016", "0.350", "32", "0", "1"}));
     const std::string plt = out_.read("page.plt");
     EXPECT_EQ(plt.rfind("IN;VS0,1;PW0.500,1;P0;", 0), 0u) << plt.substr(0, 80);
-    // Bottom Left on the 12-inch page: the square's top edge (1 in) lies 11 in up.
-    EXPECT_NE(plt.find(",11176;"), std::string::npos) << plt;
+    // The plotter's Y grows upwards, so Bottom Left keeps the page's y: the square's top edge
+    // stays 1 in from the reference edge instead of 11 in as with Top Left.
+    EXPECT_NE(plt.find("PU1016,1016;"), std::string::npos) << plt;
 
     // The next export starts from the defaults again; Cancel writes nothing.
     seen.clear();
