@@ -323,11 +323,7 @@ void CQB_VemoExportImageOptionsDialog4::LoadValues() {
     opacity_.SetDouble(options_.opacity * 100.0, 0, 1);
     blur_.SetDouble(options_.blur, 0, 2);
     shadow_color_.SetColor(options_.shadow_color, false);
-    const bool shadow = options_.drop_shadow;
-    for (CQB_Control* control : std::initializer_list<CQB_Control*>{
-             &apply_to_layers_, &offset_x_, &offset_y_, &opacity_, &blur_, &shadow_color_}) {
-        control->Enable(shadow);
-    }
+    enable_shadow_controls(options_.drop_shadow);
     auto_box_.SetCheck(auto_preview_);
     preview_if_auto();
 }
@@ -521,19 +517,21 @@ void CQB_VemoExportImageOptionsDialog4::SetUnit(int document_unit) {
         default:
             break;
     }
-    unit_ = unit;
     for (CQB_ControlEditBoxMeasure* box : {&offset_x_, &offset_y_, &border_x_, &border_y_}) {
         box->SetUnit(unit, true);
     }
 }
 
 void CQB_VemoExportImageOptionsDialog4::EnableShadowControls() {
-    const bool on = drop_shadow_.GetCheck();
+    enable_shadow_controls(drop_shadow_.GetCheck());
+    preview_if_auto();
+}
+
+void CQB_VemoExportImageOptionsDialog4::enable_shadow_controls(bool on) {
     for (CQB_Control* control : std::initializer_list<CQB_Control*>{
              &apply_to_layers_, &offset_x_, &offset_y_, &opacity_, &blur_, &shadow_color_}) {
         control->Enable(on);
     }
-    preview_if_auto();
 }
 
 void CQB_VemoExportImageOptionsDialog4::show_background_button() {

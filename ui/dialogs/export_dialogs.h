@@ -105,6 +105,7 @@ public:
 private:
     bool shows(std::uint32_t bit) const { return (options_.shown_options & bit) != 0; }
     void preview_if_auto();
+    void enable_shadow_controls(bool on);
     void show_background_button();
     void commit_box(int item);
     // The boxes show stored inches times the unit factor.
@@ -114,7 +115,6 @@ private:
     CQB_VemoExportDialogOptions options_;
     std::unique_ptr<CQB_FileDialogResult> choice_;
     double factor_ = 1.0;
-    int unit_ = CQB_ControlEditBoxMeasure::kInch;
     bool auto_preview_ = true;
     int previews_ = 0;
     CQB_ControlDropList resolution_;
