@@ -13,6 +13,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
 
@@ -292,6 +293,11 @@ void CQB_VemoExportImageOptionsDialog4::FillLists() {
     opacity_.AttachSpin(0, 100, 1);
     blur_.AttachSpin(0, 100, 1);
     opacity_.SetUnit(CQB_ControlEditBoxMeasure::kPercent, false);
+    // Enter commits a number box (through OnControlNotify) instead of pressing OK.
+    for (CQB_ControlEditBox* box : std::initializer_list<CQB_ControlEditBox*>{
+             &border_x_, &border_y_, &offset_x_, &offset_y_, &opacity_, &blur_}) {
+        box->SetNavigation(0x1000u, this, [] {});
+    }
 }
 
 void CQB_VemoExportImageOptionsDialog4::show_length(CQB_ControlEditBox& box, double inches) {
@@ -501,24 +507,14 @@ bool CQB_VemoExportImageOptionsDialog4::OnCommand(int command_id, MSG* msg) {
 }
 
 void CQB_VemoExportImageOptionsDialog4::SetUnit(int document_unit) {
-    int unit = CQB_ControlEditBoxMeasure::kInch;
-    switch (document_unit) {
-        case CQB_VemoDocument::kInches:
-            factor_ = 1.0;
-            break;
-        case CQB_VemoDocument::kMillimetres:
-            factor_ = 25.4;
-            unit = CQB_ControlEditBoxMeasure::kMillimetre;
-            break;
-        case CQB_VemoDocument::kCentimetres:
-            factor_ = 2.54;
-            unit = CQB_ControlEditBoxMeasure::kCentimetre;
-            break;
-        default:
-            break;
+    const tarnix::ui::LengthUnit unit = tarnix::ui::LengthUnitOf(document_unit);
+    // An unknown unit shows inches and keeps the factor.
+    if (document_unit >= CQB_VemoDocument::kInches &&
+        document_unit <= CQB_VemoDocument::kCentimetres) {
+        factor_ = unit.factor;
     }
     for (CQB_ControlEditBoxMeasure* box : {&offset_x_, &offset_y_, &border_x_, &border_y_}) {
-        box->SetUnit(unit, true);
+        box->SetUnit(unit.box_unit, true);
     }
 }
 
