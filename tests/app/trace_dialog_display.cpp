@@ -48,6 +48,7 @@ TEST(TraceDialogRun, TraceImagePlacesTheTracedPictureAndExportWritesIt) {
                << "pages objects\n"
                << "file-answer " << at << "traced.svg\n"
                << "command 33126\n"
+               << "button-active 1\n"
                << "close\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);

@@ -27,6 +27,7 @@
 #include "tests/support/ui_harness.h"
 #include "tests/support/visible_export_services.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/mainwindow/object_dialogs.h"
 
 namespace tarnix::test {
@@ -540,7 +541,7 @@ TEST_F(WorkspaceUi, AWorkspaceWithoutAWindowLeavesTheListToTheNext) {
     EXPECT_EQ(test_document_list()->documents.size(), 1u);
 }
 
-// The plot-file and G-code commands write the current page with the options they start from.
+// The plot-file and G-code writers write the current page with the options they start from.
 TEST_F(WorkspaceUi, ExportsTheCurrentPageAsPlotFileAndGCode) {
     TempFolder out;
     CQB_WString plt, nc;
@@ -551,10 +552,11 @@ TEST_F(WorkspaceUi, ExportsTheCurrentPageAsPlotFileAndGCode) {
     shape->path_list.AddRectangle(96, 96, 192, 192);
     shape->RefreshGeometry(0);
     fake.layer().AdoptChild(std::move(shape));
-    EXPECT_FALSE(fake.ExportPlt(CQB_FilePath(plt.c_str()))) << "no cutting services";
+    const CQB_VemoObjectExporterOptions record = CQB_VemoExportPltOptionsDialog::DefaultRecord();
+    EXPECT_FALSE(tarnix::ui::WritePlt(fake, CQB_FilePath(plt.c_str()), record)) << "no cutting services";
     VisibleObjectsServices services;
     SetExportCutServices(&services);
-    EXPECT_TRUE(fake.ExportPlt(CQB_FilePath(plt.c_str())));
+    EXPECT_TRUE(tarnix::ui::WritePlt(fake, CQB_FilePath(plt.c_str()), record));
     EXPECT_TRUE(fake.ExportGCode(CQB_FilePath(nc.c_str())));
     SetExportCutServices(nullptr);
     EXPECT_EQ(out.read("page.plt").rfind("IN;VS32,1;PW0.350,1;P0;PU1016,", 0), 0u)

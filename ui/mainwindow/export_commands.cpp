@@ -1,12 +1,10 @@
-// File > Export: a save dialog of the types this program writes, and the chosen file written by
-// the exporter of its type from the current page.
-#include <algorithm>
-#include <cwctype>
-#include <iterator>
+// File > Export: a save dialog of the types this program writes, the chosen type's options
+// dialog, and the file written by the exporter of its type from the current page.
 #include <memory>
 #include <string>
 
 #include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
@@ -15,42 +13,16 @@
 #include "formats/svg/svg_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/save_file_ui.h"
+#include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/export_options.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
 
+using namespace tarnix::ui;
+
 constexpr unsigned kErrorCaption = 133;
-
-enum class ExportKind { kNone, kSvg, kPdf, kPlot, kGCode };
-
-// The types offered, in the export dialog's order; raster pictures and FCM have no writer.
-struct ExportType {
-    const wchar_t* pattern;
-    const wchar_t* extension;
-};
-constexpr ExportType kExportTypes[] = {
-    {L"*.svg", L"svg"}, {L"*.pdf", L"pdf"}, {L"*.plt", L"plt"}, {L"*.nc", L"nc"}};
-
-ExportKind kind_of(const CQB_FilePath& path) {
-    std::wstring extension = path.GetExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    if (extension == L"svg") {
-        return ExportKind::kSvg;
-    }
-    if (extension == L"pdf") {
-        return ExportKind::kPdf;
-    }
-    if (extension == L"plt" || extension == L"hpgl") {
-        return ExportKind::kPlot;
-    }
-    if (extension == L"nc" || extension == L"gcode") {
-        return ExportKind::kGCode;
-    }
-    return ExportKind::kNone;
-}
+constexpr int kOk = 1;
 
 void show_export_failure(::win::HWND owner, const std::string& why) {
     CQB_WString text;
@@ -61,15 +33,24 @@ void show_export_failure(::win::HWND owner, const std::string& why) {
 }  // namespace
 
 bool CQB_VemoWorkspaceUI::OnFileExport(int filter_index) {
+    return tarnix::ui::RunExportDialog(*this, 0, filter_index);
+}
+
+bool tarnix::ui::RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index) {
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters | kFileDialogDefaultExtension;
-    for (const ExportType& type : kExportTypes) {
-        options->filters.AddTypeForPattern(type.pattern);
-    }
+    options->caller_value = purpose;
+    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName;
+    options->initial_name = CQB_WString(L"Untitled.svg");
     options->default_extension = CQB_WString(L"svg");
     options->filter_index = filter_index;
-    if (auto chosen = ChooseFile(0, std::move(options), GetWindowHandle())) {
-        OnExportFileChosen(*chosen);
+    CQB_FileDialog dialog(0);
+    for (const ExportFileType& type : kExportFileTypes) {
+        options->filters.AddTypeForPattern(type.pattern);
+        dialog.FilterValues().push_back(type.code);
+    }
+    if (dialog.Run(std::move(options), workspace.GetWindowHandle(), {}) &&
+        dialog.Result() != nullptr && dialog.Result()->success) {
+        workspace.OnExportFileChosen(*dialog.Result());
     }
     return true;
 }
@@ -78,13 +59,51 @@ bool CQB_VemoWorkspaceUI::OnExportFileChosen(const CQB_FileDialogResult& result)
     if (result.first_path.IsEmpty()) {
         return false;
     }
-    CQB_FilePath path = result.first_path;
-    // A name typed without a known extension takes the chosen type's.
-    if (kind_of(path) == ExportKind::kNone && result.filter_index >= 0 &&
-        result.filter_index < static_cast<int>(std::size(kExportTypes))) {
-        path.SetPath(path.GetPath() + L"." + kExportTypes[result.filter_index].extension);
+    CQB_FileDialogResult choice = result;
+    // A typed extension of another offered type wins over the list; a name without one takes
+    // the chosen type's.
+    const int typed = ExportTypeOfPath(choice.first_path);
+    if (typed >= 0) {
+        choice.filter_value = typed;
+    } else if (const ExportFileType* type = FindExportType(choice.filter_value)) {
+        choice.first_path.SetPath(choice.first_path.GetPath() + L"." + type->extension);
+    } else {
+        return false;
     }
-    return ExportByExtension(path);
+    return tarnix::ui::ExportToFile(*this, choice);
+}
+
+bool tarnix::ui::ExportToFile(CQB_VemoWorkspaceUI& workspace, const CQB_FileDialogResult& choice) {
+    CQB_VemoExportDialogOptions options =
+        CQB_VemoExportDialogOptions::FromSettings(GetAppSettings());
+    switch (choice.filter_value) {
+        case kExportSvg:
+        case kExportPdf: {
+            options.shown_options = choice.filter_value == kExportSvg ? 23 : 7;
+            CQB_VemoExportImageOptionsDialog dialog(&workspace, options, &choice);
+            dialog.Run(workspace.GetWindowHandle());
+            return true;
+        }
+        case kExportBmp:
+        case kExportJpeg:
+        case kExportPng:
+        case kExportTiff: {
+            options.shown_options =
+                choice.filter_value == kExportBmp || choice.filter_value == kExportJpeg ? 7 : 15;
+            if (choice.filter_value == kExportTiff) {
+                options.transparent_background = false;
+            }
+            CQB_VemoExportImageOptionsDialog4 dialog(&workspace, options, &choice);
+            dialog.Run(workspace.GetWindowHandle());
+            return true;
+        }
+        case kExportPlt:
+            return workspace.ExportPlt(choice.first_path);
+        case kExportGCode:
+            return workspace.ExportGCode(choice.first_path);
+        default:
+            return false;
+    }
 }
 
 bool CQB_VemoWorkspaceUI::ExportByExtension(const CQB_FilePath& path) {
@@ -94,17 +113,18 @@ bool CQB_VemoWorkspaceUI::ExportByExtension(const CQB_FilePath& path) {
     }
     std::unique_ptr<CQB_VemoObjectExporter> exporter;
     CQB_VemoObjectExporterOptions options;
-    switch (kind_of(path)) {
-        case ExportKind::kSvg:
+    switch (ExportTypeOfPath(path)) {
+        case kExportSvg:
             return ExportSvg(path);
-        case ExportKind::kPdf:
+        case kExportPdf:
             exporter = std::make_unique<CQB_VemoObjectExporterPdf>();
             break;
-        case ExportKind::kPlot:
-            return ExportPlt(path);
-        case ExportKind::kGCode:
+        case kExportPlt:
+            return tarnix::ui::WritePlt(*this, path,
+                                        CQB_VemoExportPltOptionsDialog::DefaultRecord());
+        case kExportGCode:
             return ExportGCode(path);
-        case ExportKind::kNone:
+        default:
             return false;
     }
     if (exporter->Export(document, document->current_page, path, &options)) {
@@ -126,4 +146,29 @@ bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath& path) {
     }
     show_export_failure(GetWindowHandle(), exporter.GetFailureText());
     return false;
+}
+
+bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
+    CQB_VemoDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions record = CQB_VemoExportPltOptionsDialog::DefaultRecord();
+    CQB_VemoExportPltOptionsDialog dialog(&record);
+    if (dialog.Run(GetWindowHandle()) != kOk) {
+        return true;
+    }
+    return tarnix::ui::WritePlt(*this, path, record);
+}
+
+bool tarnix::ui::WritePlt(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
+                          const CQB_VemoObjectExporterOptions& record) {
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options = record;
+    options.dpi = GetAppSettings().svg_dpi == 1 ? 90.0 : 72.0;
+    CQB_VemoObjectExporterPlt exporter;
+    return exporter.Export(document, document->current_page, path, &options);
 }

@@ -21,7 +21,6 @@
 #include "core/settings/app_settings.h"
 #include "cutting/catalogue/mat_sizes.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
-#include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "document/page/page.h"
 #include "document/page/selection_properties.h"
@@ -342,16 +341,6 @@ bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
 
 bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
-}
-
-bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (document == nullptr || document->current_page == nullptr) {
-        return false;
-    }
-    CQB_VemoObjectExporterOptions options;
-    CQB_VemoObjectExporterPlt exporter;
-    return exporter.Export(document, document->current_page, path, &options);
 }
 
 // Without a dialog: the exporter's own travel height, depth and feed.
