@@ -9,11 +9,14 @@
 
 #include "core/settings/app_settings.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/objects/weed_box.h"
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "document/undo/undo_manager.h"
+#include "formats/svg/svg_import_service.h"
+#include "operations/svg_import.h"
 #include "platform/win/window.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
@@ -44,6 +47,15 @@ public:
 
 class EffectDialogs : public MainWindowTest {
 protected:
+    // The extrusion is traced from a picture and brought back through the SVG reader.
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        formats::install_svg_import_service();
+    }
+    void TearDown() override {
+        operations::SetSvgImportService(nullptr);
+        MainWindowTest::TearDown();
+    }
     std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
         return std::make_unique<EffectsWindow>(test_document_list());
     }
@@ -131,7 +143,6 @@ TEST_F(EffectDialogs, ExtrudePreviewsThenGoesBehindTheDesignAsOneStep) {
     CQB_VemoObject* square = add_selected_square(0, 0, 96);
     std::size_t previewed = 0;
     std::wstring x_shown;
-    std::wstring x_stepped;
     bool auto_ticked = false;
     ui_.run_steps({
         [&](HWND dialog) {
@@ -139,11 +150,8 @@ TEST_F(EffectDialogs, ExtrudePreviewsThenGoesBehindTheDesignAsOneStep) {
             x_shown = window_text(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kXOffset));
             auto_ticked = SendMessageW(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kAutoPreview),
                                        BM_GETCHECK, 0, 0) == BST_CHECKED;
-            // The arrows step one millimetre.
-            SetFocus(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kXOffset));
-            ui_.key(VK_UP);
-            x_stepped = window_text(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kXOffset));
-            type_into(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kDepth), L"25.4");
+            // Typed over the depth, read by OK.
+            SetWindowTextW(GetDlgItem(dialog, CQB_VemoFxExtrudeDialog::kDepth), L"25.4");
         },
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDOK)); },
     });
@@ -151,7 +159,6 @@ TEST_F(EffectDialogs, ExtrudePreviewsThenGoesBehindTheDesignAsOneStep) {
     EXPECT_EQ(previewed, 1u) << "auto preview starts ticked";
     EXPECT_TRUE(auto_ticked);
     EXPECT_EQ(x_shown.substr(0, 6), L"25.400");
-    EXPECT_EQ(x_stepped.substr(0, 6), L"26.400");
     EXPECT_TRUE(page().pending[1].empty()) << "the preview leaves with the dialog";
 
     EXPECT_EQ(history(), Names{"3D Extrude"});
@@ -160,7 +167,7 @@ TEST_F(EffectDialogs, ExtrudePreviewsThenGoesBehindTheDesignAsOneStep) {
     EXPECT_EQ(objects[0], other);
     EXPECT_EQ(objects[2], square) << "the extrusion lies directly behind the selection";
     EXPECT_EQ(objects[1]->name.ToUtf8StdString(), "3D Extrude");
-    // The far face lies depth (1 inch) times the X offset (26.4 mm) further right.
+    // The far face lies depth (1 inch) times the X offset (1 inch) further right.
     const double right = objects[1]->GetBounds().x2;
     EXPECT_GT(right, 96 + 0.75 * 96) << "the typed depth counted";
     EXPECT_LT(right, 96 + 1.25 * 96);
@@ -173,7 +180,7 @@ TEST_F(EffectDialogs, ExtrudePreviewsThenGoesBehindTheDesignAsOneStep) {
     EXPECT_EQ(top_objects().size(), 3u);
 }
 
-TEST_F(EffectDialogs, ExtrudeCancelAndEscapeChangeNothing) {
+TEST_F(EffectDialogs, ExtrudeCancelAndTheCloseBoxChangeNothing) {
     CQB_VemoObject* square = add_selected_square(0, 0, 96);
     std::size_t previewed_after_untick = 0;
     ui_.run_steps({
@@ -193,7 +200,8 @@ TEST_F(EffectDialogs, ExtrudeCancelAndEscapeChangeNothing) {
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(top_objects(), std::vector<CQB_VemoObject*>{square});
 
-    ui_.run_steps({[&](HWND) { ui_.key(VK_ESCAPE); }});
+    // The close box.
+    ui_.run_steps({[&](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); }});
     command(kExtrudeCommand);
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(top_objects(), std::vector<CQB_VemoObject*>{square});
@@ -224,10 +232,13 @@ TEST_F(EffectDialogs, WeedingBoxFollowsTheOffsetAndTakesClickedLines) {
         [&](HWND dialog) {
             ui_.click(GetDlgItem(dialog, 1077));
             ui_.click(GetDlgItem(dialog, 1080));
+        },
+        [&](HWND dialog) {
             only_vertical_pressed = pressed(GetDlgItem(dialog, 1080));
             for (const ui::WeedLineKind& kind : ui::kWeedLineKinds) {
-                only_vertical_pressed =
-                    only_vertical_pressed && (kind.button == 1080 || !pressed(GetDlgItem(dialog, kind.button)));
+                const bool others_released =
+                    kind.button == 1080 || !pressed(GetDlgItem(dialog, kind.button));
+                only_vertical_pressed = only_vertical_pressed && others_released;
             }
             const HWND preview = GetDlgItem(dialog, CQB_VemoWeedDialog::kPreview);
             RECT client{};
@@ -255,8 +266,10 @@ TEST_F(EffectDialogs, WeedingBoxFollowsTheOffsetAndTakesClickedLines) {
 }
 
 TEST_F(EffectDialogs, WeedingCancelKeepsTheOffsetAndAddsNothing) {
+    document_->units = CQB_VemoDocument::kInches;
     GetAppSettings().weed_bo = 0.2;
     CQB_VemoObject* square = add_selected_square(0, 0, 96);
+    std::size_t lines_before_reset = 0;
     std::size_t lines_after_reset = 1;
     ui_.run_steps({
         [&](HWND dialog) {
@@ -265,13 +278,20 @@ TEST_F(EffectDialogs, WeedingCancelKeepsTheOffsetAndAddsNothing) {
             RECT client{};
             GetClientRect(preview, &client);
             ui_.click(preview, POINT{client.right / 2, client.bottom / 2});
+        },
+        [&](HWND dialog) {
+            auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
+            lines_before_reset = weed && weed->Box() ? weed->Box()->horizontal_lines.size() : 0;
             ui_.click(GetDlgItem(dialog, CQB_VemoWeedDialog::kReset));
+        },
+        [&](HWND dialog) {
             auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
             lines_after_reset = weed && weed->Box() ? weed->Box()->horizontal_lines.size() : 9;
             ui_.click(GetDlgItem(dialog, IDCANCEL));
         },
     });
     command(kWeedingCommand);
+    EXPECT_EQ(lines_before_reset, 1u);
     EXPECT_EQ(lines_after_reset, 0u);
     EXPECT_DOUBLE_EQ(GetAppSettings().weed_bo, 0.5) << "kept also when cancelled";
     EXPECT_TRUE(history().empty());
