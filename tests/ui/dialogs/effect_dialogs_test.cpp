@@ -98,6 +98,17 @@ protected:
         ui_.type(text);
         ui_.key(VK_TAB);
     }
+    // A click in the middle of the Weeding preview.
+    void click_preview_centre(HWND dialog) {
+        const HWND preview = GetDlgItem(dialog, CQB_VemoWeedDialog::kPreview);
+        RECT client{};
+        GetClientRect(preview, &client);
+        ui_.click(preview, POINT{client.right / 2, client.bottom / 2});
+    }
+    static const CQB_VemoObjectWeedBox* weed_box(HWND dialog) {
+        auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
+        return weed ? weed->Box() : nullptr;
+    }
     static bool pressed(HWND button) {
         return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     }
@@ -240,16 +251,12 @@ TEST_F(EffectDialogs, WeedingBoxFollowsTheOffsetAndTakesClickedLines) {
                     kind.button == 1080 || !pressed(GetDlgItem(dialog, kind.button));
                 only_vertical_pressed = only_vertical_pressed && others_released;
             }
-            const HWND preview = GetDlgItem(dialog, CQB_VemoWeedDialog::kPreview);
-            RECT client{};
-            GetClientRect(preview, &client);
-            ui_.click(preview, POINT{client.right / 2, client.bottom / 2});
+            click_preview_centre(dialog);
         },
         [&](HWND dialog) {
-            auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
-            if (weed && weed->Box()) {
-                box_left = weed->Box()->box[0];
-                vertical = weed->Box()->vertical_lines.size();
+            if (const CQB_VemoObjectWeedBox* box = weed_box(dialog)) {
+                box_left = box->box[0];
+                vertical = box->vertical_lines.size();
             }
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -274,19 +281,16 @@ TEST_F(EffectDialogs, WeedingCancelKeepsTheOffsetAndAddsNothing) {
     ui_.run_steps({
         [&](HWND dialog) {
             type_into(GetDlgItem(dialog, CQB_VemoWeedDialog::kOffset), L"0.5");
-            const HWND preview = GetDlgItem(dialog, CQB_VemoWeedDialog::kPreview);
-            RECT client{};
-            GetClientRect(preview, &client);
-            ui_.click(preview, POINT{client.right / 2, client.bottom / 2});
+            click_preview_centre(dialog);
         },
         [&](HWND dialog) {
-            auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
-            lines_before_reset = weed && weed->Box() ? weed->Box()->horizontal_lines.size() : 0;
+            const CQB_VemoObjectWeedBox* box = weed_box(dialog);
+            lines_before_reset = box ? box->horizontal_lines.size() : 0;
             ui_.click(GetDlgItem(dialog, CQB_VemoWeedDialog::kReset));
         },
         [&](HWND dialog) {
-            auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
-            lines_after_reset = weed && weed->Box() ? weed->Box()->horizontal_lines.size() : 9;
+            const CQB_VemoObjectWeedBox* box = weed_box(dialog);
+            lines_after_reset = box ? box->horizontal_lines.size() : 9;
             ui_.click(GetDlgItem(dialog, IDCANCEL));
         },
     });
