@@ -36,11 +36,11 @@ std::optional<ExtrudeUnitRow> extrude_unit_row(int document_unit) {
             return ExtrudeUnitRow{1.0, CQB_ControlEditBoxMeasure::kInch, -100, 100, 0.2, 0, 100,
                                   0.2};
         case CQB_VemoDocument::kMillimetres:
-            return ExtrudeUnitRow{25.4, CQB_ControlEditBoxMeasure::kMillimetre, -1000, 1000, 1, 0,
-                                  1000, 1};
+            return ExtrudeUnitRow{
+                25.4, CQB_ControlEditBoxMeasure::kMillimetre, -1000, 1000, 1, 0, 1000, 1};
         case CQB_VemoDocument::kCentimetres:
-            return ExtrudeUnitRow{2.54, CQB_ControlEditBoxMeasure::kCentimetre, -1000, 1000, 0.5, 0,
-                                  1000, 0.5};
+            return ExtrudeUnitRow{
+                2.54, CQB_ControlEditBoxMeasure::kCentimetre, -1000, 1000, 0.5, 0, 1000, 0.5};
         default:
             return std::nullopt;
     }
@@ -48,8 +48,7 @@ std::optional<ExtrudeUnitRow> extrude_unit_row(int document_unit) {
 
 }  // namespace tarnix::ui
 
-CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoWorkspaceUI* workspace,
-                                                 CQB_VemoPage* page)
+CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
     : workspace_(workspace), page_(page) {
     if (!workspace_ || !page_) {
         return;
@@ -308,7 +307,8 @@ bool CQB_VemoFxExtrudeDialog::OnClose() {
 
 namespace tarnix::ui {
 
-std::unique_ptr<CQB_Dialog> make_extrude_dialog(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page) {
+std::unique_ptr<CQB_Dialog> make_extrude_dialog(CQB_VemoWorkspaceUI& workspace,
+                                                CQB_VemoPage& page) {
     return std::make_unique<CQB_VemoFxExtrudeDialog>(&workspace, &page);
 }
 
