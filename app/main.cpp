@@ -1880,6 +1880,21 @@ bool run_script_step() {
             }
             SendMessageW(item, WM_LBUTTONUP, 0, at(p[2], p[3]));
         }
+    } else if (verb == "click-at-active") {
+        // "click-at-active ID X Y": a left click at client pixel (X, Y) of control ID of the
+        // active window (a weeding line placed in the Weeding preview).
+        int id = 0;
+        int x = 0;
+        int y = 0;
+        HWND active = GetActiveWindow();
+        HWND control = (line >> id >> x >> y) && active ? GetDlgItem(active, id) : HWND();
+        if (!control) {
+            std::cerr << "tarnix: click-at-active needs a control and a point\n";
+        } else {
+            const LPARAM at = MAKELPARAM(x, y);
+            SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(control, WM_LBUTTONUP, 0, at);
+        }
     } else if (verb == "cut-job-report") {
         // "cut-job-report PATH": what the per-job window of a cut sent job by job shows.
         std::string path;

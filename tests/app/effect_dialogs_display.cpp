@@ -1,0 +1,106 @@
+// The Effects menu's 3D Extrude and Weeding in the running program: a scripted headless run draws
+// a shape, opens each dialog through its menu command, changes it as a person would and presses
+// OK; the history, the page's objects and the canvas pictures follow.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/scripted_run.h"
+
+namespace {
+
+using tarnix::test::differing_pixels;
+using tarnix::test::read_text;
+using tarnix::test::scripted_run_command;
+
+int objects_in(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        count += line.rfind("object ", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Pixels that differ between two saved pictures; -1 when one cannot be read.
+long picture_difference(const std::string& a, const std::string& b) {
+    cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+    const bool read = cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
+                      cairo_surface_status(second) == CAIRO_STATUS_SUCCESS;
+    const long differing = read ? differing_pixels(first, second) : -1;
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+    return differing;
+}
+
+class EffectDialogsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarnix_effect_dialogs_XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        dir_ = pattern;
+        at_ = dir_.string() + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void run(const std::string& steps) {
+        {
+            std::ofstream script(dir_ / "run.script");
+            script << steps << "close\n";
+        }
+        const std::string command = scripted_run_command(dir_);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                                   << read_text(dir_ / "out.txt");
+    }
+    std::string text(const char* name) { return read_text(dir_ / name); }
+
+    std::filesystem::path dir_;
+    std::string at_;
+};
+
+TEST_F(EffectDialogsRun, ExtrudePreviewsOnTheCanvasAndOkPutsTheSolidBehind) {
+    run("draw-shape 21 1 1 2 2\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33343\ntexts-active " + at_ + "dialog.txt\ncanvas-png " + at_ +
+        "previewed.png\ntext-active 1511 0.25\nbutton-active 1515\nbutton-active 1\n" +
+        "arrangement " + at_ + "objects.txt\nhistory " + at_ + "history.txt\ncanvas-png " + at_ +
+        "extruded.png\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"3D Extrude\n", "X Offset:\n", "Use Perspective\n",
+                              "Remove foreground\n", "Auto Preview\n", "1.000 in\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_NE(text("history.txt").find("item 57643 Undo (3D Extrude)"), std::string::npos)
+        << text("history.txt");
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
+        << "the preview shows on the canvas";
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "extruded.png"), 200);
+}
+
+TEST_F(EffectDialogsRun, WeedingPlacesAClickedLineAndAddsOneShape) {
+    run("draw-shape 22 1 1 3 3\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33328\ntexts-active " + at_ + "dialog.txt\n" +
+        "click-active 1079\nclick-at-active 1481 150 120\npng-active " + at_ + "dialog.png\n" +
+        "button-active 1\narrangement " + at_ + "objects.txt\nhistory " + at_ +
+        "history.txt\ncanvas-png " + at_ + "weeded.png\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Weeding\n", "Border\n", "Border Offset:\n", "Reset\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_NE(text("history.txt").find("item 57643 Undo (Weeding)"), std::string::npos)
+        << text("history.txt");
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "weeded.png"), 200)
+        << "the box and its line on the canvas";
+    EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Weeding, and the factory the main window builds it with for the Weeding command.
+#include "ui/dialogs/effects/weed_dialog.h"
+
+#include <algorithm>
+
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/startup.h"
+#include "document/doc/document.h"
+#include "document/objects/weed_box.h"
+#include "document/page/selection_list.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr const wchar_t* kBoxName = L"<Weeding>";
+constexpr const wchar_t* kHintFolder = L"Hints";
+constexpr const wchar_t* kHintSubfolder = L"Weeding";
+constexpr const wchar_t* kHintPage = L"weeding";
+constexpr int kOffsetDecimals = 3;
+
+}  // namespace
+
+namespace tarnix::ui {
+
+int weed_kind_of_button(int button) {
+    for (std::size_t kind = 0; kind < kWeedLineKinds.size(); ++kind) {
+        if (kWeedLineKinds[kind].button == button) {
+            return static_cast<int>(kind);
+        }
+    }
+    return -1;
+}
+
+WeedUnitRow weed_unit_row(int document_unit) {
+    switch (document_unit) {
+        case CQB_VemoDocument::kMillimetres:
+            return {25.4, CQB_ControlEditBoxMeasure::kMillimetre, 1000, 1};
+        case CQB_VemoDocument::kCentimetres:
+            return {2.54, CQB_ControlEditBoxMeasure::kCentimetre, 1000, 0.5};
+        default:
+            return {1.0, CQB_ControlEditBoxMeasure::kInch, 100, 0.2};
+    }
+}
+
+}  // namespace tarnix::ui
+
+CQB_VemoWeedDialog::CQB_VemoWeedDialog(CQB_VemoWorkspaceUI* workspace,
+                                       const std::vector<CQB_VemoObject*>* objects)
+    : workspace_(workspace), objects_(objects), offset_(GetAppSettings().weed_bo) {}
+
+// The preview lets the box go before the box does.
+CQB_VemoWeedDialog::~CQB_VemoWeedDialog() {
+    preview_.DetachObjects();
+}
+
+bool CQB_VemoWeedDialog::OnInitDialog() {
+    box_ = std::make_unique<CQB_VemoObjectWeedBox>();
+    box_->name.Set(kBoxName);
+    box_->BuildAround(objects_, offset_, offset_);
+    BindControls();
+    SetLineKind(0);
+    RECT client{};
+    ::win::GetClientRect(GetHwnd(), &client);
+    client_width_ = client.right - client.left;
+    client_height_ = client.bottom - client.top;
+    add_anchors();
+    LoadValues();
+    show_hint_page();
+    return true;
+}
+
+bool CQB_VemoWeedDialog::BindControls() {
+    const HWND dialog = GetHwnd();
+    bool bound = true;
+    const auto bind = [&](CQB_Control& control, int item) {
+        bound = control.AttachToDialogItem(item, dialog, kDialogNumber) && bound;
+    };
+    bind(hint_, kHintArea);
+    bind(offset_box_, kOffset);
+    offset_box_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
+    offset_box_.AttachSpin(0, 100, 0.2);
+    offset_box_.SetSpinDecimals(kOffsetDecimals);
+    offset_box_.EditEvent().Subscribe([this](CQB_ControlEditBox*) { take_offset(); });
+    bind(preview_, kPreview);
+    bind(ok_, IDOK);
+    bind(cancel_, IDCANCEL);
+    bind(reset_, kReset);
+    bind(border_, kBorder);
+    for (std::size_t kind = 0; kind < kind_buttons_.size(); ++kind) {
+        bind(kind_buttons_[kind], tarnix::ui::kWeedLineKinds[kind].button);
+        kind_buttons_[kind].SetIcon(tarnix::ui::kWeedLineKinds[kind].icon);
+    }
+    bind(spare_kind_, kSpareKind);
+    spare_kind_.SetIcon(kSpareKindIcon);
+    spare_kind_.Show(false);
+    return bound;
+}
+
+// The preview grows both ways, Reset follows the bottom, OK and Cancel the bottom-right corner
+// and the hint page grows downward.
+void CQB_VemoWeedDialog::add_anchors() {
+    anchors_.Add(&preview_, false, false, true, true);
+    anchors_.Add(&reset_, false, true, false, false);
+    anchors_.Add(&ok_, true, true, false, false);
+    anchors_.Add(&cancel_, true, true, false, false);
+    anchors_.Add(&hint_, false, false, false, true);
+}
+
+void CQB_VemoWeedDialog::SetUnit(int document_unit) {
+    const tarnix::ui::WeedUnitRow row = tarnix::ui::weed_unit_row(document_unit);
+    factor_ = row.factor;
+    offset_box_.AttachSpin(0, row.maximum, row.step);
+    writing_ = true;
+    offset_box_.SetUnit(row.unit_code, true);
+    writing_ = false;
+}
+
+void CQB_VemoWeedDialog::LoadValues() {
+    const CQB_VemoDocument* document = workspace_ ? workspace_->GetCurrentDocument() : nullptr;
+    SetUnit(document ? document->units : CQB_VemoDocument::kInches);
+    show_offset();
+    preview_.SetObjects(objects_, box_.get(), 0);
+    border_.SetCheck(true);
+}
+
+bool CQB_VemoWeedDialog::StoreValues() {
+    if (box_) {
+        box_->SetShowBorder(border_.GetCheck());
+    }
+    return true;
+}
+
+void CQB_VemoWeedDialog::show_offset() {
+    writing_ = true;
+    offset_box_.SetDouble(offset_ * factor_, 0, kOffsetDecimals);
+    writing_ = false;
+}
+
+void CQB_VemoWeedDialog::take_offset() {
+    double value = 0;
+    if (writing_ || !offset_box_.GetDouble(&value)) {
+        return;
+    }
+    offset_ = value / factor_;
+    GetAppSettings().weed_bo = offset_;
+    if (box_) {
+        box_->Refit(offset_, offset_);
+    }
+    show_offset();
+    preview_.Repaint();
+    preview_.PresentToWindow();
+}
+
+void CQB_VemoWeedDialog::SetLineKind(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(kind_buttons_.size())) {
+        return;
+    }
+    kind_ = kind;
+    for (std::size_t i = 0; i < kind_buttons_.size(); ++i) {
+        if (const HWND button = kind_buttons_[i].GetHwnd()) {
+            SendMessageW(button, BM_SETSTATE, static_cast<int>(i) == kind ? TRUE : FALSE, 0);
+        }
+    }
+}
+
+void CQB_VemoWeedDialog::show_hint_page() {
+    CQB_FilePath hints;
+    hints.SetInExeFolder(kHintFolder);
+    CQB_FilePath folder;
+    folder.SetInFolder(hints, kHintSubfolder);
+    CQB_FilePath page;
+    GetLocalizedHintPagePath(GetAppSettings(), kHintPage, folder, page);
+    hint_.NavigateToFile(page.GetPath().c_str());
+}
+
+std::unique_ptr<CQB_VemoObjectWeedBox> CQB_VemoWeedDialog::TakeWeedBox() {
+    preview_.DetachObjects();
+    return std::move(box_);
+}
+
+bool CQB_VemoWeedDialog::OnCommand(int command_id, MSG*) {
+    if (const int kind = tarnix::ui::weed_kind_of_button(command_id); kind >= 0) {
+        SetLineKind(kind);
+        return true;
+    }
+    switch (command_id) {
+        case kReset:
+            preview_.ResetLines();
+            return true;
+        case kBorder:
+            return true;
+        case IDOK:
+            StoreValues();
+            preview_.SetObjects(nullptr, nullptr, 0);
+            EndDialog(IDOK);
+            return true;
+        case IDCANCEL:
+            preview_.SetObjects(nullptr, nullptr, 0);
+            EndDialog(IDCANCEL);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQB_VemoWeedDialog::OnSize(unsigned width, unsigned height) {
+    if (client_width_ == 0 && client_height_ == 0) {
+        return false;
+    }
+    anchors_.Layout(std::max(0, static_cast<int>(width) - client_width_),
+                    std::max(0, static_cast<int>(height) - client_height_));
+    preview_.Repaint();
+    preview_.PresentToWindow();
+    return true;
+}
+
+bool CQB_VemoWeedDialog::OnControlNotify(std::uintptr_t, HWND control) {
+    if (control != offset_box_.GetHwnd()) {
+        return false;
+    }
+    take_offset();
+    return true;
+}
+
+namespace tarnix::ui {
+
+std::unique_ptr<CQB_VemoWeedDialogBase> make_weed_dialog(CQB_VemoWorkspaceUI& workspace,
+                                                         CQB_VemoSelectionList& selection) {
+    if (selection.objects.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<CQB_VemoWeedDialog>(&workspace, &selection.objects);
+}
+
+}  // namespace tarnix::ui
