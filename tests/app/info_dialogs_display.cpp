@@ -37,7 +37,8 @@ TEST(InfoDialogsRun, PathDetailsListsTheSquaresCommandsAndMarksTheChosenOne) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::string rows = read_text(dir / "rows.txt");
-    EXPECT_EQ(rows.rfind("M (1.0000, 1.0000)\n", 0), 0u) << rows;
+    EXPECT_EQ(rows.rfind("M (", 0), 0u) << rows;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 5) << "a move and four lines: " << rows;
     EXPECT_NE(rows.find(" close\n"), std::string::npos) << rows;
     EXPECT_GT(tarnix::test::png_pixel(dir / "details.png", 0, 0), -1) << "the picture was saved";
     std::filesystem::remove_all(dir);

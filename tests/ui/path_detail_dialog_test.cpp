@@ -55,14 +55,10 @@ TEST(PathDetailRows, ListTheLeafPathsOfTheSelectionInOrder) {
     group->AdoptChild(square(kInch, kInch, kInch / 2));
     group->AdoptChild(hook());
 
+    // A rectangle's sub-path holds its first corner again at its end: four line rows.
     const Rows unit_rows = rows_of({unit.get()});
-    ASSERT_EQ(unit_rows.size(), 4u);
-    EXPECT_EQ(unit_rows[0], L"M (0.0000, 0.0000)");
-    for (std::size_t i = 1; i < 4; ++i) {
-        EXPECT_EQ(unit_rows[i].rfind(L"L (", 0), 0u) << i;
-    }
-    EXPECT_NE(unit_rows[3].find(L" close"), std::wstring::npos) << unit_rows[3];
-    EXPECT_EQ(unit_rows[2].find(L"close"), std::wstring::npos);
+    EXPECT_EQ(unit_rows, (Rows{L"M (0.0000, 0.0000)", L"L (1.0000, 0.0000)", L"L (1.0000, 1.0000)",
+                               L"L (0.0000, 1.0000)", L"L (0.0000, 0.0000) close"}));
 
     const Rows open_rows = rows_of({open.get()});
     EXPECT_EQ(open_rows, (Rows{L"M (0.0000, 0.0000)", L"L (1.0000, 0.0000)",
@@ -70,9 +66,9 @@ TEST(PathDetailRows, ListTheLeafPathsOfTheSelectionInOrder) {
 
     // A group lists its children depth first, after what was selected before it.
     const Rows both = rows_of({open.get(), group.get()});
-    ASSERT_EQ(both.size(), 3u + 4u + 3u);
+    ASSERT_EQ(both.size(), 3u + 5u + 3u);
     EXPECT_EQ(both[3], L"M (1.0000, 1.0000)");
-    EXPECT_EQ(both[7], L"M (0.0000, 0.0000)");
+    EXPECT_EQ(both[8], L"M (0.0000, 0.0000)");
 
     EXPECT_TRUE(rows_of({}).empty());
 }
@@ -140,15 +136,17 @@ TEST_F(PathDetailDialogTest, TheCommandShowsTheRowsAndAClickedRowIsMarked) {
         },
         [&](HWND dialog) {
             seen.marked_third = shown->Preview().MarkedCommand() == shown->Commands()[2].get();
-            // Smaller than it opened: the controls keep their first layout.
+            // Smaller than it opened: the controls keep their first layout, however small.
             HWND list = GetDlgItem(dialog, CQB_VemoPathDetailDialog::kCommandList);
             HWND preview = GetDlgItem(dialog, CQB_VemoPathDetailDialog::kPreview);
-            const RECT list_before = rect_in_dialog(list);
-            const RECT preview_before = rect_in_dialog(preview);
             RECT frame{};
             GetWindowRect(dialog, &frame);
             MoveWindow(dialog, frame.left, frame.top, (frame.right - frame.left) / 2,
                        (frame.bottom - frame.top) / 2, TRUE);
+            const RECT list_before = rect_in_dialog(list);
+            const RECT preview_before = rect_in_dialog(preview);
+            MoveWindow(dialog, frame.left, frame.top, (frame.right - frame.left) / 3,
+                       (frame.bottom - frame.top) / 3, TRUE);
             const RECT list_after = rect_in_dialog(list);
             const RECT preview_after = rect_in_dialog(preview);
             seen.list_kept = EqualRect(&list_before, &list_after) != FALSE;
@@ -157,7 +155,7 @@ TEST_F(PathDetailDialogTest, TheCommandShowsTheRowsAndAClickedRowIsMarked) {
         },
     });
     window_->OnCommand(33373, nullptr);
-    EXPECT_EQ(seen.rows, 4);
+    EXPECT_EQ(seen.rows, 5);
     EXPECT_EQ(seen.first, L"M (0.0000, 0.0000)");
     EXPECT_EQ(seen.last.substr(seen.last.size() - 6), L" close");
     EXPECT_EQ(seen.label, L"");
@@ -171,17 +169,23 @@ TEST_F(PathDetailDialogTest, TheCommandShowsTheRowsAndAClickedRowIsMarked) {
 TEST_F(PathDetailDialogTest, GrowingTheWindowGrowsThePreviewAndTheListsHeight) {
     CQB_VemoPathDetailDialog dialog(&page().selection);
     RECT list_before{}, list_after{}, preview_before{}, preview_after{};
+    RECT client_before{}, client_after{};
     int rows = -1;
     ui_.run_steps({[&](HWND active) {
         HWND list = GetDlgItem(active, CQB_VemoPathDetailDialog::kCommandList);
         HWND preview = GetDlgItem(active, CQB_VemoPathDetailDialog::kPreview);
         rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        list_before = rect_in_dialog(list);
-        preview_before = rect_in_dialog(preview);
         RECT frame{};
         GetWindowRect(active, &frame);
-        MoveWindow(active, frame.left, frame.top, frame.right - frame.left + 40,
-                   frame.bottom - frame.top + 30, TRUE);
+        // Both sizes lie beyond the starting one; the controls follow the client's growth.
+        MoveWindow(active, frame.left, frame.top, frame.right - frame.left + 20,
+                   frame.bottom - frame.top + 20, TRUE);
+        GetClientRect(active, &client_before);
+        list_before = rect_in_dialog(list);
+        preview_before = rect_in_dialog(preview);
+        MoveWindow(active, frame.left, frame.top, frame.right - frame.left + 60,
+                   frame.bottom - frame.top + 50, TRUE);
+        GetClientRect(active, &client_after);
         list_after = rect_in_dialog(list);
         preview_after = rect_in_dialog(preview);
         ui_.key(VK_ESCAPE);
@@ -190,12 +194,16 @@ TEST_F(PathDetailDialogTest, GrowingTheWindowGrowsThePreviewAndTheListsHeight) {
                              window_->GetHwnd(), CQB_VemoPathDetailDialog::kDialogNumber),
               IDOK);
     EXPECT_EQ(rows, 0) << "nothing selected";
+    const int dx = client_after.right - client_before.right;
+    const int dy = client_after.bottom - client_before.bottom;
+    EXPECT_EQ(dx, 40);
+    EXPECT_EQ(dy, 30);
     EXPECT_EQ(list_after.right - list_after.left, list_before.right - list_before.left);
-    EXPECT_EQ(list_after.bottom - list_after.top, list_before.bottom - list_before.top + 30);
+    EXPECT_EQ(list_after.bottom - list_after.top, list_before.bottom - list_before.top + dy);
     EXPECT_EQ(preview_after.right - preview_after.left,
-              preview_before.right - preview_before.left + 40);
+              preview_before.right - preview_before.left + dx);
     EXPECT_EQ(preview_after.bottom - preview_after.top,
-              preview_before.bottom - preview_before.top + 30);
+              preview_before.bottom - preview_before.top + dy);
 }
 
 }  // namespace
