@@ -71,6 +71,7 @@
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/input.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/res/resource_pack.h"
 #include "platform/win/dialog.h"
@@ -335,6 +336,43 @@ bool write_texts(HWND window, const std::string& path) {
     line(window);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         line(child);
+    }
+    return static_cast<bool>(out);
+}
+
+// A list view's rows, cells tab-separated, one a line; another control's text on one line.
+bool write_rows(HWND control, const std::string& path) {
+    std::ofstream out(path);
+    auto text_of = [](HWND list, int row, int column) {
+        wchar_t text[1024] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 1024;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+        return CQB_WString(text).ToUtf8StdString();
+    };
+    wchar_t class_name[64] = {};
+    GetClassNameW(control, class_name, 64);
+    if (std::wstring(class_name) != L"SysListView32") {
+        wchar_t text[1024] = {};
+        GetWindowTextW(control, text, 1024);
+        out << CQB_WString(text).ToUtf8StdString() << "\n";
+        return static_cast<bool>(out);
+    }
+    constexpr int kMostColumns = 16;
+    int columns = 0;
+    while (columns < kMostColumns &&
+           SendMessageW(control, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(columns), 0) > 0) {
+        ++columns;
+    }
+    const int rows = static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < std::max(columns, 1); ++column) {
+            out << (column > 0 ? "\t" : "") << text_of(control, row, column);
+        }
+        out << "\n";
     }
     return static_cast<bool>(out);
 }
@@ -1921,6 +1959,30 @@ bool run_script_step() {
                                : tarnix::ui::click_dialog_row(active, id, index));
         if (!done) {
             std::cerr << "tarnix: " << verb << " needs a list of the active window and an entry\n";
+        }
+    } else if (verb == "rows-active") {
+        // "rows-active ID PATH": the rows of list view ID of the active window or of the page
+        // shown on it, cells tab-separated; another control writes its text.
+        int id = 0;
+        std::string path;
+        HWND control = (line >> id) ? active_item(GetActiveWindow(), id) : HWND();
+        std::getline(line >> std::ws, path);
+        if (!control || !write_rows(control, script_path(path).GetPathUtf8())) {
+            std::cerr << "tarnix: rows-active needs a control of the active window and a path\n";
+        }
+    } else if (verb == "tab-active") {
+        // "tab-active ID INDEX": tab INDEX of the active window's tab control ID, as a click on it.
+        int id = 0;
+        int index = -1;
+        HWND tab = (line >> id >> index) ? active_item(GetActiveWindow(), id) : HWND();
+        const int count = tab ? static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
+        if (index < 0 || index >= count) {
+            std::cerr << "tarnix: tab-active needs a tab control of the active window and a tab\n";
+        } else {
+            SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+            NMHDR header{tab, static_cast<UINT_PTR>(id), TCN_SELCHANGE};
+            SendMessageW(GetParent(tab), WM_NOTIFY, static_cast<WPARAM>(id),
+                         reinterpret_cast<LPARAM>(&header));
         }
     } else if (verb == "cutters" || verb == "cutter-settings") {
         // "cutters PATH": the user's cutter list, one maker a line; "cutter-settings PATH": the

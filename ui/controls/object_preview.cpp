@@ -8,6 +8,7 @@
 
 #include "document/objects/object.h"
 #include "document/page/tiling.h"
+#include "geometry/path/path_command.h"
 #include "framework/controls/view_controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
@@ -526,6 +527,31 @@ void CQB_VemoControlTilePreview::PresentToWindow() {
 // ---------------------------------------------------------------------------------------------
 // Path preview
 
+namespace {
+
+// A path command drawn straight onto a fitted cairo context.
+class CairoCommandSink final : public tarnix::geometry::CommandDrawSink {
+public:
+    CairoCommandSink(cairo_t* cr, double scale) : cr_(cr), scale_(scale) {}
+    void MoveTo(double x, double y) override { cairo_move_to(cr_, x, y); }
+    void LineTo(double x, double y) override { cairo_line_to(cr_, x, y); }
+    void CurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) override {
+        cairo_curve_to(cr_, c1x, c1y, c2x, c2y, x, y);
+    }
+    void Stroke() override { cairo_stroke(cr_); }
+    double GetScale() const override { return scale_; }
+    void Rectangle(double x, double y, double width, double height) override {
+        cairo_rectangle(cr_, x, y, width, height);
+    }
+    void Fill() override { cairo_fill(cr_); }
+
+private:
+    cairo_t* cr_;
+    double scale_;
+};
+
+}  // namespace
+
 CQB_VemoControlObjectPathPreview::CQB_VemoControlObjectPathPreview() {
     static bool registered = false;
     tarnix::ui::register_custom_class<CQB_VemoControlObjectPathPreview>(
@@ -564,6 +590,7 @@ bool CQB_VemoControlObjectPathPreview::SetObjects(const tarnix::ui::PreviewObjec
         list_.Collect(*objects, false);
     }
     objects_ = objects;
+    marked_ = nullptr;
     Relayout();
     PresentToWindow();
     return true;
@@ -571,6 +598,7 @@ bool CQB_VemoControlObjectPathPreview::SetObjects(const tarnix::ui::PreviewObjec
 
 void CQB_VemoControlObjectPathPreview::DetachObjects() {
     objects_ = nullptr;
+    marked_ = nullptr;
     list_.objects.clear();
 }
 
@@ -620,21 +648,51 @@ void CQB_VemoControlObjectPathPreview::RelayoutAndPresent() {
     PresentToWindow();
 }
 
-void CQB_VemoControlObjectPathPreview::HighlightItem(const CQB_VemoSubPath* item) {
+void CQB_VemoControlObjectPathPreview::restore_kept() {
     cairo_t* cr = buffer_.Cairo();
-    if (!item || !cr) {
-        return;
-    }
-    if (cached_.Cairo()) {
+    if (cr && cached_.Cairo()) {
         cairo_surface_flush(cached_.Context().surface);
         cairo_save(cr);
         cairo_set_source_surface(cr, cached_.Context().surface, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
+}
+
+void CQB_VemoControlObjectPathPreview::HighlightItem(const CQB_VemoSubPath* item) {
+    cairo_t* cr = buffer_.Cairo();
+    if (!item || !cr) {
+        return;
+    }
+    restore_kept();
     int rect[4];
     tarnix::ui::preview_target_rect(width_, height_, rect);
     tarnix::document::DrawFittedSubPath(list_.objects, *item, kHighlight, buffer_.Context(), rect);
+    PresentToWindow();
+}
+
+void CQB_VemoControlObjectPathPreview::MarkCommand(const CQB_VemoPathCommand* command) {
+    marked_ = command;
+    cairo_t* cr = buffer_.Cairo();
+    if (!cr) {
+        return;
+    }
+    restore_kept();
+    if (command) {
+        int rect[4];
+        tarnix::ui::preview_target_rect(width_, height_, rect);
+        double x0 = 0, y0 = 0, w = 1, h = 1;
+        tarnix::document::content_box(list_.objects, &x0, &y0, &w, &h);
+        const tarnix::document::PreviewFit fit = tarnix::document::fit_content(x0, y0, w, h, rect);
+        cairo_save(cr);
+        cairo_scale(cr, fit.scale, fit.scale);
+        cairo_translate(cr, fit.translate_x, fit.translate_y);
+        cairo_set_line_width(cr, 1 / fit.scale);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        CairoCommandSink sink(cr, fit.scale);
+        command->Draw(&sink);
+        cairo_restore(cr);
+    }
     PresentToWindow();
 }
 

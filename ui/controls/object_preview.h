@@ -12,6 +12,7 @@
 
 class CQB_ControlScrollViewContent;
 class CQB_VemoObject;
+class CQB_VemoPathCommand;
 struct CQB_VemoSubPath;
 struct CQB_VemoTilingSettings;
 
@@ -194,6 +195,9 @@ public:
     void RelayoutAndPresent();
     // The kept drawing with `item` over it in red; null is ignored.
     void HighlightItem(const CQB_VemoSubPath* item);
+    // The kept drawing with `command` over it in red, its ends marked; null marks nothing.
+    void MarkCommand(const CQB_VemoPathCommand* command);
+    const CQB_VemoPathCommand* MarkedCommand() const { return marked_; }
     // Forgets the objects: the dialog calls it before it frees them.
     void DetachObjects();
 
@@ -204,6 +208,9 @@ public:
                                                   ::win::LPARAM lparam);
 
 private:
+    // Puts the kept drawing back into the buffer.
+    void restore_kept();
+
     tarnix::ui::BackBuffer buffer_;
     tarnix::ui::BackBuffer cached_;
     int width_ = 0;
@@ -211,4 +218,5 @@ private:
     CQB_VemoPreviewList list_;
     const tarnix::ui::PreviewObjects* objects_ = nullptr;
     std::uint32_t last_flags_ = 0;
+    const CQB_VemoPathCommand* marked_ = nullptr;
 };

@@ -400,12 +400,8 @@ public:
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
     // The dialogs the Edit and Effects commands build; null (the command does nothing) where the
     // program has none.
-    virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection) {
-        return nullptr;
-    }
-    virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document) {
-        return nullptr;
-    }
+    virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection);
+    virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document);
     virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page) { return nullptr; }
     virtual std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
         CQB_VemoSelectionList& selection) {
