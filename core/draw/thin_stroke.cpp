@@ -22,15 +22,12 @@ struct Raster {
     std::uint32_t source_ag = 0;
     double alpha = 1;
 
-    // (x, y) lies within the clip box.
-    void blend(int x, int y, double coverage) const {
+    // The pixel at `pixel` (within the clip box) covered in proportion to `coverage`.
+    void blend(std::uint32_t* pixel, double coverage) const {
         const unsigned a = static_cast<unsigned>(std::min(coverage, 1.0) * alpha * 255 + 0.5);
         if (a == 0) {
             return;
         }
-        auto* pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) *
-                                                                  stride) +
-                      x;
         // Premultiplied source over the destination, two channels per multiply.
         const std::uint32_t d = *pixel;
         const std::uint32_t keep = 255 - a;
@@ -41,24 +38,47 @@ struct Raster {
         *pixel = has_alpha ? (rb | ag) : (rb | ag | 0xFF000000);
     }
 
+    // The pixel at (i, j) along and across the walk: (x, y), or (y, x) for a steep segment.
+    template <bool kSteep>
+    std::uint32_t* at(int i, int j) const {
+        const int x = kSteep ? j : i;
+        const int y = kSteep ? i : j;
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
+    }
+
     // The pixels whose centres lie on the segment from a to b (b left out), each covering its
     // cross-section of `width` pixels across the line.
     void segment(StrokePoint a, StrokePoint b, double width) const {
-        const bool steep = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
-        const double ua = steep ? a.y : a.x;
-        const double va = steep ? a.x : a.y;
-        const double ub = steep ? b.y : b.x;
-        const double vb = steep ? b.x : b.y;
+        if (std::fabs(b.y - a.y) > std::fabs(b.x - a.x)) {
+            walk<true>(a.y, a.x, b.y, b.x, width);
+        } else {
+            walk<false>(a.x, a.y, b.x, b.y, width);
+        }
+    }
+
+    // floor and ceil of a value known to lie well within the int range.
+    static int floor_int(double value) {
+        const int t = static_cast<int>(value);
+        return t - (value < t);
+    }
+    static int ceil_int(double value) {
+        const int t = static_cast<int>(value);
+        return t + (value > t);
+    }
+
+    // The walk along the major axis u (x, or y when steep) from (ua, va) to (ub, vb).
+    template <bool kSteep>
+    void walk(double ua, double va, double ub, double vb, double width) const {
         if (ua == ub) {
             return;
         }
         const double slope = (vb - va) / (ub - ua);
         const double half = width * std::sqrt(1 + slope * slope) / 2;
-        const double major_lo = steep ? top : left;
-        const double major_hi = steep ? bottom : right;
-        const double minor_lo = steep ? left : top;
-        const double minor_hi = steep ? right : bottom;
-        if (std::max(va, vb) + half < minor_lo || std::min(va, vb) - half > minor_hi) {
+        const double major_lo = kSteep ? top : left;
+        const double major_hi = kSteep ? bottom : right;
+        const int lo = kSteep ? left : top;
+        const int hi = kSteep ? right : bottom;
+        if (std::max(va, vb) + half < lo || std::min(va, vb) - half > hi) {
             return;
         }
         // Pixel i's centre is i + 0.5; the run is [a, b) in the segment's own direction, so
@@ -70,48 +90,42 @@ struct Raster {
         if (!(first <= last)) {
             return;
         }
-        auto plot = [&](int i, int j, double cover) {
-            if (steep) {
-                blend(j, i, cover);
-            } else {
-                blend(i, j, cover);
-            }
-        };
-        const int lo = static_cast<int>(minor_lo);
-        const int hi = static_cast<int>(minor_hi);
+        const int i_first = static_cast<int>(first);
+        const int i_last = static_cast<int>(last);
         if (2 * half <= 1) {
             // At most two pixels across: the common hairline, without the general loop.
-            for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
+            for (int i = i_first; i <= i_last; ++i) {
                 const double from = va + slope * (i + 0.5 - ua) - half;
-                const double below = std::floor(from);
-                if (!(below >= lo - 1 && below < hi)) {
+                if (!(from >= lo - 1 && from < hi)) {
                     continue;
                 }
-                const int j = static_cast<int>(below);
-                const double upper = below + 1 - from;
+                const int j = floor_int(from);
+                const double upper = j + 1 - from;
                 const double cover = std::min(upper, 2 * half);
                 if (j >= lo) {
-                    plot(i, j, cover);
+                    blend(at<kSteep>(i, j), cover);
                 }
                 if (j + 1 < hi && 2 * half > upper) {
-                    plot(i, j + 1, 2 * half - upper);
+                    blend(at<kSteep>(i, j + 1), 2 * half - upper);
                 }
             }
             return;
         }
-        for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
+        for (int i = i_first; i <= i_last; ++i) {
             const double v = va + slope * (i + 0.5 - ua);
             const double from = v - half;
             const double to = v + half;
             if (!(to > lo && from < hi)) {
                 continue;
             }
-            const int j_first = std::max(static_cast<int>(std::floor(std::max(from, -1.0 + lo))), lo);
-            const int j_last = std::min(static_cast<int>(std::ceil(std::min(to, 1.0 + hi))), hi) - 1;
-            for (int j = j_first; j <= j_last; ++j) {
+            const int j_first = std::max(floor_int(std::max(from, -1.0 + lo)), lo);
+            const int j_last = std::min(ceil_int(std::min(to, 1.0 + hi)), hi) - 1;
+            std::uint32_t* pixel = at<kSteep>(i, j_first);
+            const std::ptrdiff_t across = kSteep ? 1 : stride / 4;
+            for (int j = j_first; j <= j_last; ++j, pixel += across) {
                 const double cover = std::min(to, j + 1.0) - std::max(from, double(j));
                 if (cover > 0) {
-                    plot(i, j, cover);
+                    blend(pixel, cover);
                 }
             }
         }
@@ -186,8 +200,8 @@ bool stroke_thin_polyline(cairo_t* cr, std::span<const StrokePoint> points, bool
     const int surface_w = cairo_image_surface_get_width(target);
     const int surface_h = cairo_image_surface_get_height(target);
     auto to_pixels = [&](double value, double scale, double offset, int most) {
-        return static_cast<int>(std::clamp(std::round(value * scale + offset), 0.0,
-                                           static_cast<double>(most)));
+        return static_cast<int>(
+            std::clamp(std::round(value * scale + offset), 0.0, static_cast<double>(most)));
     };
     raster.left = to_pixels(clip[0], scale_x, offset_x, surface_w);
     raster.top = to_pixels(clip[1], scale_y, offset_y, surface_h);
@@ -197,10 +211,11 @@ bool stroke_thin_polyline(cairo_t* cr, std::span<const StrokePoint> points, bool
     raster.source_ag = 255u << 16 | channel(green);
     raster.alpha = std::min(alpha, 1.0);
 
-    auto device = [&](const StrokePoint& p) {
-        double x = p.x;
-        double y = p.y;
-        cairo_matrix_transform_point(&m, &x, &y);
+    // cairo_matrix_transform_point's own sums, in its order, without a call per point.
+    const cairo_matrix_t matrix = m;
+    auto device = [matrix, scale_x, scale_y, offset_x, offset_y](const StrokePoint& p) {
+        const double x = (matrix.xx * p.x + matrix.xy * p.y) + matrix.x0;
+        const double y = (matrix.yx * p.x + matrix.yy * p.y) + matrix.y0;
         return StrokePoint{x * scale_x + offset_x, y * scale_y + offset_y};
     };
     const StrokePoint start = device(points.front());
