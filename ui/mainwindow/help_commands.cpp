@@ -17,8 +17,11 @@ namespace {
 constexpr unsigned kHelpCaption = 3191;
 constexpr unsigned kHelpMissingText = 3192;
 constexpr unsigned kDriverCaption = 3193;
-constexpr unsigned kDriverMemberText = 3194;
-constexpr unsigned kDriverJoinText = 3195;
+constexpr unsigned kNoDriverText = 3194;
+constexpr unsigned kSerialMemberText = 3195;
+constexpr unsigned kSerialJoinText = 3196;
+constexpr unsigned kUsbRuleText = 3197;
+constexpr unsigned kUsbVendorText = 3198;
 // The group that owns serial ports on Debian.
 constexpr char kSerialGroup[] = "dialout";
 
@@ -57,15 +60,18 @@ void CQB_VemoWorkspaceDialog::InstallDriver() {
     const tarnix::platform::GroupMembership serial =
         tarnix::platform::membership_of(kSerialGroup);
     const std::wstring group = wide_of(kSerialGroup);
+    std::wstring text = formatted(kNoDriverText, {}) + L"\n\n";
     if (serial.member) {
-        ShowNotice(kDriverCaption, formatted(kDriverMemberText, group));
-        return;
+        text += formatted(kSerialMemberText, group);
+    } else {
+        std::string user = tarnix::platform::user_login_name();
+        if (user.empty()) {
+            user = "$USER";
+        }
+        text += formatted(kSerialJoinText, group, group, wide_of(user));
     }
-    std::string user = tarnix::platform::user_login_name();
-    if (user.empty()) {
-        user = "$USER";
-    }
-    ShowNotice(kDriverCaption, formatted(kDriverJoinText, group, group, wide_of(user)));
+    text += L"\n\n" + formatted(kUsbRuleText, {}) + L"\n\n" + formatted(kUsbVendorText, {});
+    ShowNotice(kDriverCaption, text);
 }
 
 void CQB_VemoWorkspaceDialog::ShowNotice(unsigned caption_id, const std::wstring& text) {
