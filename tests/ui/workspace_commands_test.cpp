@@ -28,6 +28,7 @@
 #include "document/objects/weed_box.h"
 #include "framework/controls/address_opener.h"
 #include "framework/controls/menu.h"
+#include "framework/controls/web_browser.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_codec.h"
@@ -48,7 +49,6 @@
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "ui/mainwindow/command_map.h"
-#include "ui/mainwindow/help_pages.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -810,7 +810,7 @@ TEST_F(WorkspaceCommands, HelpOpensTheLanguagesPagesElseTheEnglishOnesElseExplai
     const CQB_WString saved_language = GetAppSettings().lang_code;
     const std::filesystem::path program = folder_ / "my program";
     program_folder = CQB_FilePath(wide(program.string()));
-    const std::wstring address = ui::FileAddressOf(program.string());
+    const std::wstring address = CQB_WebBrowserControl::FileAddress(wide(program.string()));
     const auto install = [&](const std::string& name) {
         std::filesystem::create_directories(program / name);
         std::ofstream(program / name / "index.html") << "<html></html>";
@@ -839,20 +839,6 @@ TEST_F(WorkspaceCommands, HelpOpensTheLanguagesPagesElseTheEnglishOnesElseExplai
     SetAddressOpener({});
     GetAppSettings().lang_code = saved_language;
     program_folder = saved_folder;
-}
-
-TEST_F(WorkspaceCommands, FileAddressesEscapeEverythingButPlainCharacters) {
-    const struct {
-        const char* path;
-        const wchar_t* address;
-    } cases[] = {
-        {"/usr/share/tarnix/index.html", L"file:///usr/share/tarnix/index.html"},
-        {"/a b/\xc3\xbc%#?.html", L"file:///a%20b/%C3%BC%25%23%3F.html"},
-        {"/x\n\"y'", L"file:///x%0A%22y%27"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ui::FileAddressOf(c.path), c.address) << c.path;
-    }
 }
 
 // Nothing is installed or started: the notice tells what the account needs.

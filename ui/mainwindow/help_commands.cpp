@@ -7,6 +7,7 @@
 #include "core/text/wstring.h"
 #include "document/instance/app_folders.h"
 #include "framework/controls/address_opener.h"
+#include "framework/controls/web_browser.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/sys/user_groups.h"
 #include "ui/mainwindow/help_pages.h"
@@ -48,7 +49,7 @@ void CQB_VemoWorkspaceDialog::ShowHelp() {
     const CQB_WString& language = GetAppSettings().lang_code;
     const CQB_FilePath page = tarnix::ui::FindHelpStartPage(
         program_folder, language.c_str() != nullptr ? language.c_str() : L"");
-    if (!page.IsEmpty() && OpenAddressOutside(tarnix::ui::FileAddressOf(page.GetPathUtf8()))) {
+    if (!page.IsEmpty() && OpenAddressOutside(CQB_WebBrowserControl::FileAddress(page.GetPath()))) {
         return;
     }
     CQB_FilePath folder;

@@ -1,4 +1,4 @@
-// Where the program's help pages are and how they are handed to the browser.
+// Where the program's help pages are.
 #pragma once
 
 #include <string>
@@ -15,8 +15,5 @@ inline constexpr const wchar_t* kHelpStartPage = L"index.html";
 // The start page of the help in `language` ("" and "EN" are English), the English pages when
 // that language has none, or an empty path when no help is installed.
 CQB_FilePath FindHelpStartPage(const CQB_FilePath& program_folder, const std::wstring& language);
-// The file address of an absolute path: every byte but the unreserved ones and '/' is
-// percent-escaped, so the address holds no blank or control character.
-std::wstring FileAddressOf(const std::string& utf8_path);
 
 }  // namespace tarnix::ui
