@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/private_home.h"
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
@@ -25,17 +26,7 @@ constexpr char kNotoFolder[] = "/usr/share/fonts/truetype/noto";
 constexpr char kReference[] = "fc-list : family style file >/dev/null 2>&1";
 
 const std::string& bench_folder() {
-    static const std::string folder = [] {
-        const std::string f =
-            (std::filesystem::temp_directory_path() / "tarnix_startup_bench").string();
-        std::filesystem::create_directories(f + "/home");
-        // The user folders the step makes go to a home of the benchmark's own.
-        setenv("HOME", (f + "/home").c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            unsetenv(name);
-        }
-        return f;
-    }();
+    static const std::string folder = tarnix::bench::use_private_home("tarnix_startup_bench");
     return folder;
 }
 
