@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/private_home.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/doc/data_list.h"
@@ -29,17 +30,7 @@ namespace {
 constexpr int kShapes = 2000;
 
 const std::string& bench_folder() {
-    static const std::string folder = [] {
-        const std::string f =
-            (std::filesystem::temp_directory_path() / "tarnix_save_bench").string();
-        std::filesystem::create_directories(f + "/home");
-        // The recent-projects list and settings go to a home of the benchmark's own.
-        setenv("HOME", (f + "/home").c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            unsetenv(name);
-        }
-        return f;
-    }();
+    static const std::string folder = tarnix::bench::use_private_home("tarnix_save_bench");
     return folder;
 }
 

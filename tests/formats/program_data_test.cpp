@@ -2,6 +2,7 @@
 // the stone set and font lists come from the program's own start-up step.
 #include "formats/program_data.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,52 @@ TEST_F(ProgramData, WithoutAStoneFolderTheBuiltInStonesAreLoaded) {
     ASSERT_NE(set, nullptr);
     EXPECT_FALSE(set->stones.empty());
     EXPECT_NE(set->Find(kDefaultStoneName), nullptr);
+}
+
+// A second pass (after a settings reset) keeps the set and every stone open designs point at,
+// and takes in a stone file added since.
+TEST_F(ProgramData, ASecondLoadKeepsTheStonesAndAddsNewFiles) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+        "<circle cx=\"5\" cy=\"5\" r=\"5\"/></svg>";
+    temp_.write("prog/Rhinestones/Stone Heart.svg", svg);
+    formats::load_program_stones(folders_);
+    CQB_VemoStoneSet* set = CurrentStoneSet();
+    ASSERT_NE(set, nullptr);
+    CQB_VemoStoneHolder* heart = set->Find(L"Stone Heart.svg");
+    ASSERT_EQ(set->stones.size(), 1u);
+
+    temp_.write("prog/Rhinestones/Stone Star.svg", svg);
+    formats::load_program_stones(folders_);
+    EXPECT_EQ(CurrentStoneSet(), set);
+    ASSERT_EQ(set->stones.size(), 2u);
+    EXPECT_EQ(set->stones[0].get(), heart);
+    EXPECT_EQ(set->Find(L"Stone Heart.svg"), heart);
+    EXPECT_EQ(std::wstring(set->Find(L"Stone Star.svg")->shape->name.c_str()), L"Stone Star.svg");
+}
+
+// Refilling the lists (after a font file was opened, or a reset) keeps the program's own fonts.
+TEST_F(ProgramData, RefilledFontListsKeepTheProgramsFonts) {
+    const char* font = TARNIX_SOURCE_DIR "/tests/data/fonts/one_outline.ttf";
+    temp_.mkdir("prog/Fonts");
+    std::filesystem::copy_file(font, temp_.at("prog/Fonts/own.ttf"));
+    formats::load_program_fonts(folders_);
+    CQB_VemoFontCache* lists = formats::program_font_lists();
+    ASSERT_NE(lists, nullptr);
+    const auto count_own = [&] {
+        int n = 0;
+        for (const auto& listed : lists->availableFonts) {
+            n += std::wstring(listed->faceName.c_str()).starts_with(L"Tarnix One Outline") ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(count_own(), 1);
+    const std::size_t before = lists->availableFonts.size();
+
+    formats::reload_font_lists(*lists, folders_);
+    EXPECT_EQ(formats::program_font_lists(), lists);
+    EXPECT_EQ(lists->availableFonts.size(), before);
+    EXPECT_EQ(count_own(), 1) << "the program folder's font is still listed";
 }
 
 }  // namespace

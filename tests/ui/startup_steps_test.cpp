@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/workspace_layout.h"
 #include "core/system/debug_log.h"
+#include "document/derived/stone_set.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/fills/fill_stores.h"
@@ -29,6 +31,9 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
+#include "document/undo/undo_action_vemo.h"
+#include "document/undo/undo_folder_scan.h"
+#include "formats/program_data.h"
 #include "framework/colors/color_palettes.h"
 #include "imaging/import/media_importer_registry.h"
 #include "library/db/library_db.h"
@@ -245,6 +250,13 @@ TEST_F(StartupSteps, TheRunsOwnAssetsFolderIsEmptyAfterTheFolderStep) {
 
 TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
     CQB_VemoDocument* document = add_document();
+    // Snapshots already in the history's folder; new ones are numbered past the newest.
+    const std::string history = document->GetUndoManager().GetFolder().GetPathUtf8();
+    for (const char* name : {"_undo41", "_redo57", "_undo99x", "_redo", "_undo99999999999", "cp_80"}) {
+        std::ofstream(history + "/" + name) << "x";
+    }
+    const std::uint32_t saved_counter = g_undo_snapshot_counter;
+    g_undo_snapshot_counter = 3;
     const double shadow = g_default_shadow_size;
     const double saved_setting = settings().default_shadow_size;
     settings().default_shadow_size = 0.125;
@@ -253,6 +265,11 @@ TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
     ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("folders.log"))));
     ASSERT_TRUE(w.SetUpUserFolders(&log));
     EXPECT_EQ(document->GetUndoManager().GetLimit(), 50);
+    EXPECT_EQ(g_undo_snapshot_counter, 57u);
+    g_undo_snapshot_counter = 60;
+    EXPECT_EQ(ScanFolder(document->GetUndoManager()), 57u);
+    EXPECT_EQ(g_undo_snapshot_counter, 60u) << "the counter never goes back";
+    g_undo_snapshot_counter = std::max(saved_counter, g_undo_snapshot_counter);
     EXPECT_EQ(g_default_shadow_size, 0.125);
     g_default_shadow_size = shadow;
     settings().default_shadow_size = saved_setting;
@@ -458,9 +475,26 @@ TEST_F(StartupSteps, TheWelcomePageShowsOnlyWithoutRecoveryRecords) {
 }
 
 TEST_F(StartupSteps, ReinitializeReusesTheSetsAndTailorsTheMenusAgain) {
+    formats::release_program_data();
     RecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     ASSERT_TRUE(w.LoadStartupData(nullptr));
+    CQB_VemoStoneSet* stones = CurrentStoneSet();
+    ASSERT_NE(stones, nullptr);
+    ASSERT_FALSE(stones->stones.empty());
+    CQB_VemoStoneHolder* first_stone = stones->stones.front().get();
+    CQB_VemoFontCache* fonts = formats::program_font_lists();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(g_font_lists, fonts);
+    const auto holds_own_font = [fonts] {
+        for (const auto& font : fonts->availableFonts) {
+            if (std::wstring(font->faceName.c_str()).starts_with(L"Tarnix One Outline")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(holds_own_font());
     ASSERT_TRUE(w.InitMenuTexts());
     EXPECT_EQ(std::wstring(w.GetMenuText(0).c_str()), L"Undo");
     EXPECT_EQ(std::wstring(w.GetMenuText(1).c_str()), L"Redo");
@@ -473,14 +507,25 @@ TEST_F(StartupSteps, ReinitializeReusesTheSetsAndTailorsTheMenusAgain) {
     std::ofstream(path_of(Folders::kPalettes) + "/mine.pal")
         << "<?xml version=\"1.0\"?><palette name=\"Mine\"></palette>";
     const std::size_t before = palettes->palettes.size();
+    // A font the user put in the fonts folder after the start.
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/fonts/one_outline.ttf",
+                               path_of(Folders::kMyFonts) + "/own.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
 
     ASSERT_TRUE(w.Reinitialize());
+    EXPECT_EQ(CurrentStoneSet(), stones);
+    EXPECT_EQ(stones->stones.front().get(), first_stone) << "designs keep pointing at their stones";
+    EXPECT_EQ(formats::program_font_lists(), fonts);
+    EXPECT_EQ(g_font_lists, fonts);
+    EXPECT_TRUE(holds_own_font());
     EXPECT_EQ(FindColorPalettes(), palettes);
     EXPECT_EQ(w.GetMediaImporters(), importers);
     EXPECT_EQ(document::start_line_styles(folders.paths[Folders::kLineStyles]), line_styles);
     EXPECT_GE(palettes->palettes.size(), before);
     EXPECT_EQ(w.tailored, 1);
     ClearColorPaletteRegistry();
+    formats::release_program_data();
+    std::filesystem::remove(path_of(Folders::kMyFonts) + "/own.ttf");
 }
 
 TEST_F(StartupSteps, MediaImportersAreRegisteredOnceInTheirOrder) {

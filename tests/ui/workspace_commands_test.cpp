@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings/app_settings.h"
@@ -20,12 +21,14 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
+#include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/weed_box.h"
 #include "framework/controls/address_opener.h"
 #include "framework/controls/menu.h"
+#include "framework/controls/web_browser.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_codec.h"
@@ -34,6 +37,7 @@
 #include "document/text/font_cache.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/net/handover.h"
+#include "platform/sys/user_groups.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/window.h"
 #include "platform/win/common_controls.h"
@@ -130,7 +134,11 @@ public:
         calls.push_back("close");
         return true;
     }
+    void ShowNotice(unsigned caption, const std::wstring& text) override {
+        notices.emplace_back(caption, text);
+    }
     std::vector<std::string> calls;
+    std::vector<std::pair<unsigned, std::wstring>> notices;
 };
 
 class WorkspaceCommands : public DocumentTest {
@@ -789,6 +797,64 @@ TEST_F(WorkspaceCommands, HelpMenuWebPagesOpenInTheBrowser) {
     for (const std::wstring& url : opened) {
         EXPECT_TRUE(IsOpenableAddress(url)) << std::string(url.begin(), url.end());
     }
+}
+
+TEST_F(WorkspaceCommands, HelpOpensTheLanguagesPagesElseTheEnglishOnesElseExplains) {
+    std::vector<std::wstring> opened;
+    SetAddressOpener([&opened](const std::wstring& url) {
+        opened.push_back(url);
+        return true;
+    });
+    CQB_FilePath& program_folder = GetAppFolders()->paths[CQB_VemoAppFolders::kProgramFolder];
+    const CQB_FilePath saved_folder = program_folder;
+    const CQB_WString saved_language = GetAppSettings().lang_code;
+    const std::filesystem::path program = folder_ / "my program";
+    program_folder = CQB_FilePath(wide(program.string()));
+    const std::wstring address = CQB_WebBrowserControl::FileAddress(wide(program.string()));
+    const auto install = [&](const std::string& name) {
+        std::filesystem::create_directories(program / name);
+        std::ofstream(program / name / "index.html") << "<html></html>";
+    };
+    const auto help = [&](const wchar_t* language) {
+        GetAppSettings().lang_code.Set(language);
+        opened.clear();
+        window_->notices.clear();
+        EXPECT_TRUE(command(32783));
+        return opened.empty() ? std::wstring() : opened.front();
+    };
+
+    EXPECT_EQ(help(L"DE"), L"");
+    ASSERT_EQ(window_->notices.size(), 1u);
+    EXPECT_EQ(window_->notices[0].first, 3191u);
+    EXPECT_NE(window_->notices[0].second.find(wide(program.string()) + L"/Tarnix Help"),
+              std::wstring::npos);
+    install("Tarnix Help");
+    EXPECT_EQ(help(L"DE"), address + L"/Tarnix%20Help/index.html");
+    install("Tarnix Help DE");
+    EXPECT_EQ(help(L"DE"), address + L"/Tarnix%20Help%20DE/index.html");
+    EXPECT_EQ(help(L"EN"), address + L"/Tarnix%20Help/index.html");
+    EXPECT_EQ(help(L""), address + L"/Tarnix%20Help/index.html");
+    EXPECT_TRUE(window_->notices.empty());
+
+    SetAddressOpener({});
+    GetAppSettings().lang_code = saved_language;
+    program_folder = saved_folder;
+}
+
+// Nothing is installed or started: the notice tells what the account needs.
+TEST_F(WorkspaceCommands, InstallDriverExplainsTheSerialPortsGroup) {
+    bool opened = false;
+    SetAddressOpener([&opened](const std::wstring&) { return opened = true; });
+    EXPECT_TRUE(command(33326));
+    SetAddressOpener({});
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(window_->notices.size(), 1u);
+    EXPECT_EQ(window_->notices[0].first, 3193u);
+    const std::wstring& text = window_->notices[0].second;
+    EXPECT_NE(text.find(L"group \"dialout\""), std::wstring::npos);
+    EXPECT_NE(text.find(L"TAG+=\"uaccess\""), std::wstring::npos);
+    const bool member = platform::membership_of("dialout").member;
+    EXPECT_EQ(text.find(L"sudo usermod -aG dialout ") != std::wstring::npos, !member);
 }
 
 TEST_F(WorkspaceCommands, RelayPostsToEachBridgeWindowWithoutWaiting) {

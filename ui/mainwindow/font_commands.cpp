@@ -15,6 +15,7 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/file_dialog.h"
+#include "formats/program_data.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/font_resources.h"
 #include "ui/mainwindow/workspace_parts.h"
@@ -100,22 +101,14 @@ bool CQB_VemoWorkspaceUI::LoadFontFile(const CQB_FilePath& path) {
     return true;
 }
 
-// The program folder's fonts are not read again: they cannot have changed during the run.
 bool CQB_VemoWorkspaceUI::ReloadFonts() {
     CQB_VemoFontCache* lists = font_lists();
     if (lists == nullptr) {
         return true;
     }
-    lists->ClearSystemFonts();
     if (const CQB_VemoAppFolders* folders = GetAppFolders()) {
-        lists->LoadFontFilesFromFolder(folders->paths[CQB_VemoAppFolders::kFontDownloads],
-                                       lists->availableFonts);
-        lists->LoadFontFilesFromFolder(folders->paths[CQB_VemoAppFolders::kMyFonts],
-                                       lists->availableFonts);
+        tarnix::formats::reload_font_lists(*lists, *folders, &loaded_font_files_);
     }
-    lists->EnumerateSystemFonts(lists->availableFonts);
-    lists->AddFontFiles(loaded_font_files_, lists->availableFonts);
-    lists->SortFontListAndRemoveDuplicates(lists->availableFonts);
     RefreshFontMenu();
     OnFontListChanged(CQB_VemoFontCache::kAvailable, -1, true);
     return true;

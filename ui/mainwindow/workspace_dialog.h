@@ -417,7 +417,9 @@ public:
     static constexpr int kFontSizeDialogNumber = 2122;
     // The window's own commands, reached through the dispatch; each is empty until the issue of
     // its subject fills it.
-    virtual void ShowHelp() {}
+    // Help (F1): the help pages in the language chosen, else English, in the browser; a notice
+    // when none is installed.
+    virtual void ShowHelp();
     virtual void ShowAbout() {}
     virtual void ToggleLibraryWindow();
     // Save Workspace (32937) keeps the current arrangement under a name; Manage Workspaces
@@ -434,7 +436,10 @@ public:
     virtual void OpenTutorialsPage();
     virtual void ShowSideBarEntry() {}
     virtual void OpenSupportPage();
-    virtual void InstallDriver() {}
+    // Cutters need no driver here: the notice tells what access to their ports an account needs.
+    virtual void InstallDriver();
+    // An information box owned by the window; the caption is a string id.
+    virtual void ShowNotice(unsigned caption_id, const std::wstring& text);
     // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
     virtual void OnPrintSetupCommand();
     // Path Details (33373): the dialog for the current page's selection; none is built yet.

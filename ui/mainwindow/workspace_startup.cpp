@@ -22,6 +22,7 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
+#include "document/undo/undo_folder_scan.h"
 #include "formats/program_data.h"
 #include "framework/colors/color_palettes.h"
 #include "framework/dialogs/app_about.h"
@@ -134,6 +135,7 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
     if (CQB_VemoDocument* document = GetCurrentDocument()) {
         CQB_UndoManager_Vemo& undo = document->GetUndoManager();
         document->SetAutosavePath(undo.GetFolder());
+        ScanFolder(undo);
         undo.SetLimit(kStartupUndoLimit);
         if (log != nullptr) {
             LogMessage(log, "Undo setup");
@@ -180,10 +182,10 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
     ShowStartupStatus(433);
     tarnix::document::start_line_styles(paths[Folder::kLineStyles]);
 
-    // Stones and fonts load once a run, before any project can open.
+    // A second pass keeps the stone set: open designs point at its stones.
     mark("Rhinestones");
     ShowStartupStatus(434);
-    tarnix::formats::load_program_data(*folders);
+    tarnix::formats::load_program_stones(*folders);
 
     mark("Patterns");
     ShowStartupStatus(435);
@@ -224,6 +226,12 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
     marks.Lap();
     if (log != nullptr) {
         LogMessage(log, "Font total: %d", font_total);
+    }
+    // The lists are made once; a second pass refills the same lists with the user's fonts.
+    if (font_total == 0) {
+        tarnix::formats::load_program_fonts(*folders);
+    } else {
+        ReloadFonts();
     }
 
     mark("Presets");
