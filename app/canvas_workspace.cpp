@@ -18,8 +18,6 @@
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
-#include "ui/dialogs/effects/extrude_dialog.h"
-#include "ui/dialogs/effects/weed_dialog.h"
 #include "core/text/wstring.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
@@ -180,15 +178,6 @@ bool CanvasWorkspace::CloseCurrentDocument() {
 
 std::unique_ptr<CQB_Dialog> CanvasWorkspace::NewCutterManagerDialog() {
     return std::make_unique<CQB_VemoCutterManagerDialog>(*this);
-}
-
-std::unique_ptr<CQB_Dialog> CanvasWorkspace::CreateExtrudeDialog(CQB_VemoPage& page) {
-    return tarnix::ui::make_extrude_dialog(*this, page);
-}
-
-std::unique_ptr<CQB_VemoWeedDialogBase> CanvasWorkspace::CreateWeedDialog(
-    CQB_VemoSelectionList& selection) {
-    return tarnix::ui::make_weed_dialog(*this, selection);
 }
 
 }  // namespace tarnix::app

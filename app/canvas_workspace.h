@@ -41,10 +41,6 @@ protected:
     bool FinishStartup() override;
     // "Manage My Cutters", for its menu command and for a cut command without a cutter.
     std::unique_ptr<CQB_Dialog> NewCutterManagerDialog() override;
-    // The Effects menu's 3D Extrude and Weeding.
-    std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page) override;
-    std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
-        CQB_VemoSelectionList& selection) override;
 
 private:
     // Removes what the window added and the file commands did not close.

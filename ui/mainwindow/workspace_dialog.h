@@ -398,15 +398,13 @@ public:
     bool OnClose() override;
     // The Font Size dialog.
     virtual std::unique_ptr<CQB_Dialog> CreateFontSizeDialog();
-    // The dialogs the Edit and Effects commands build; null (the command does nothing) where the
-    // program has none.
+    // The dialogs the Edit and Effects commands build; a null one makes the command do nothing.
     virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection);
     virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document);
-    virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page) { return nullptr; }
+    virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page);
+    // Null without a selection: there is nothing to weed around.
     virtual std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
-        CQB_VemoSelectionList& selection) {
-        return nullptr;
-    }
+        CQB_VemoSelectionList& selection);
     // The Missing Font dialog, once for each font a project names and this machine lacks.
     int AskMissingFont(const CQB_WString& name, CQB_WString& replacement) override;
     // The Image Missing dialog, once for each image a project links that is not where it was.
@@ -431,7 +429,7 @@ public:
     virtual void OpenForumPage();
     virtual void OnLoadFontFileCommand() { ChooseFontFile(); }
     virtual void TogglePrintOutlinesOnly();
-    // Project Info (33144): the dialog for the current document; none is built yet.
+    // Project Info (33144): the dialog for the current document.
     virtual void OnProjectInfoCommand();
     virtual void OpenTutorialsPage();
     virtual void ShowSideBarEntry() {}
@@ -442,7 +440,7 @@ public:
     virtual void ShowNotice(unsigned caption_id, const std::wstring& text);
     // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
     virtual void OnPrintSetupCommand();
-    // Path Details (33373): the dialog for the current page's selection; none is built yet.
+    // Path Details (33373): the dialog for the current page's selection.
     virtual void OnPathDetailsCommand();
     // Weeding (33328): one "Weeding" step holding the page before the dialog and after the box's
     // lines were placed; a cancelled dialog leaves no step.

@@ -32,18 +32,7 @@ using Names = std::vector<std::string>;
 constexpr int kExtrudeCommand = 33343;
 constexpr int kWeedingCommand = 33328;
 
-// The main window with the program's factories of the two dialogs.
-class EffectsWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page) override {
-        return ui::make_extrude_dialog(*this, page);
-    }
-    std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
-        CQB_VemoSelectionList& selection) override {
-        return ui::make_weed_dialog(*this, selection);
-    }
-};
+using EffectsWindow = CQB_VemoWorkspaceDialog5;
 
 class EffectDialogs : public MainWindowTest {
 protected:

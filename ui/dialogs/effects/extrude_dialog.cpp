@@ -11,7 +11,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
 
@@ -305,11 +305,6 @@ bool CQB_VemoFxExtrudeDialog::OnClose() {
     return true;
 }
 
-namespace tarnix::ui {
-
-std::unique_ptr<CQB_Dialog> make_extrude_dialog(CQB_VemoWorkspaceUI& workspace,
-                                                CQB_VemoPage& page) {
-    return std::make_unique<CQB_VemoFxExtrudeDialog>(&workspace, &page);
+std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateExtrudeDialog(CQB_VemoPage& page) {
+    return std::make_unique<CQB_VemoFxExtrudeDialog>(this, &page);
 }
-
-}  // namespace tarnix::ui

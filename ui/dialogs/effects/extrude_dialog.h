@@ -28,9 +28,6 @@ struct ExtrudeUnitRow {
 // Inches, millimetres and centimetres; none for any other unit (the dialog keeps what it has).
 std::optional<ExtrudeUnitRow> extrude_unit_row(int document_unit);
 
-// The dialog of the 3D Extrude command on the page.
-std::unique_ptr<CQB_Dialog> make_extrude_dialog(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page);
-
 }  // namespace tarnix::ui
 
 class CQB_VemoFxExtrudeDialog : public CQB_Dialog {

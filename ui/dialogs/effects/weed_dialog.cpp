@@ -226,14 +226,10 @@ bool CQB_VemoWeedDialog::OnControlNotify(std::uintptr_t, HWND control) {
     return true;
 }
 
-namespace tarnix::ui {
-
-std::unique_ptr<CQB_VemoWeedDialogBase> make_weed_dialog(CQB_VemoWorkspaceUI& workspace,
-                                                         CQB_VemoSelectionList& selection) {
+std::unique_ptr<CQB_VemoWeedDialogBase> CQB_VemoWorkspaceDialog::CreateWeedDialog(
+    CQB_VemoSelectionList& selection) {
     if (selection.objects.empty()) {
         return nullptr;
     }
-    return std::make_unique<CQB_VemoWeedDialog>(&workspace, &selection.objects);
+    return std::make_unique<CQB_VemoWeedDialog>(this, &selection.objects);
 }
-
-}  // namespace tarnix::ui

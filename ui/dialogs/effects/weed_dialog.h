@@ -116,12 +116,3 @@ private:
     int client_width_ = 0;
     int client_height_ = 0;
 };
-
-namespace tarnix::ui {
-
-// The dialog of the Weeding command; null without a selection, as there is nothing to weed
-// around.
-std::unique_ptr<CQB_VemoWeedDialogBase> make_weed_dialog(CQB_VemoWorkspaceUI& workspace,
-                                                         CQB_VemoSelectionList& selection);
-
-}  // namespace tarnix::ui
