@@ -41,80 +41,96 @@ void enable(HMENU menu, UINT item, bool on) {
     EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
-}  // namespace
+// One side of the appearance for "select same": its shared-value queries and selectors.
+struct SameSide {
+    int (*common_type)(CQB_VemoSelectionList&, std::uint32_t*);
+    int (*common_color)(CQB_VemoSelectionList&, CQB_Color*);
+    void (*select_none)(CQB_VemoSelectionList&, CQB_VemoPage*);
+    void (*select_color)(CQB_VemoSelectionList&, const CQB_Color&, CQB_VemoPage*);
+};
 
-// With nothing selected the Appearance section's current type and colour stand in; a pattern or
-// gradient there names nothing to match. Mixed types match nothing.
-void CQB_VemoControlMatUI::SelectSameFill() {
-    CQB_VemoPage* page = current_page();
+constexpr SameSide kFillSide{
+    &tarnix::document::GetCommonFillType, &tarnix::document::GetCommonFillColor,
+    &tarnix::document::SelectSameNoFill, &tarnix::document::SelectSameFillColor};
+constexpr SameSide kStrokeSide{
+    &tarnix::document::GetCommonStrokeType, &tarnix::document::GetCommonStrokeColor,
+    &tarnix::document::SelectSameNoStroke, &tarnix::document::SelectSameStrokeColor};
+
+// Selects by the pattern, gradient or pen all members share; false where they differ.
+template <class T>
+bool select_same_shared(CQB_VemoSelectionList& selection, CQB_VemoPage* page,
+                        int (*common)(CQB_VemoSelectionList&, T**),
+                        void (*select)(CQB_VemoSelectionList&, const T&, CQB_VemoPage*)) {
+    T* shared = nullptr;
+    if (common(selection, &shared) != kShared || !shared) {
+        return false;
+    }
+    select(selection, *shared, page);
+    return true;
+}
+
+// With nothing selected the Appearance section's current type and colour stand in; a pattern,
+// gradient or pen there names nothing to match. Mixed types match nothing. `by_object` takes
+// the types past colour on a selection. Answers whether the page's selection was rebuilt.
+template <class ByObject>
+bool select_same(CQB_VemoPage* page, const SameSide& side, std::uint32_t type, CQB_Color color,
+                 ByObject by_object) {
     if (!page) {
-        return;
+        return false;
     }
     CQB_VemoSelectionList& selection = page->selection;
-    const CQB_VemoAppearanceStyle& current = GetGlobalAppearanceStyle();
     const bool empty = selection.objects.empty();
-    std::uint32_t type = static_cast<std::uint32_t>(current.fill_type);
-    if (!empty && tarnix::document::GetCommonFillType(selection, &type) != kShared) {
-        return;
+    if (!empty && side.common_type(selection, &type) != kShared) {
+        return false;
     }
     if (type == kTypeNone) {
-        tarnix::document::SelectSameNoFill(selection, page);
-    } else if (type == kTypeColor) {
-        CQB_Color color = current.fill_color;
-        if (!empty && tarnix::document::GetCommonFillColor(selection, &color) != kShared) {
-            return;
-        }
-        tarnix::document::SelectSameFillColor(selection, color, page);
-    } else if (type == kTypePattern && !empty) {
-        CQB_VemoPatternFill* pattern = nullptr;
-        if (tarnix::document::GetCommonPattern(selection, &pattern) != kShared || !pattern) {
-            return;
-        }
-        tarnix::document::SelectSamePattern(selection, *pattern, page);
-    } else if (type == kTypeGradient && !empty) {
-        CQB_VemoGradient* gradient = nullptr;
-        if (tarnix::document::GetCommonGradient(selection, &gradient) != kShared || !gradient) {
-            return;
-        }
-        tarnix::document::SelectSameGradient(selection, *gradient, page);
-    } else {
-        return;
+        side.select_none(selection, page);
+        return true;
     }
-    workspace->RedrawCanvas(0);
-    workspace->RefreshLayersPanel(false);
+    if (type == kTypeColor) {
+        if (!empty && side.common_color(selection, &color) != kShared) {
+            return false;
+        }
+        side.select_color(selection, color, page);
+        return true;
+    }
+    return !empty && by_object(type, selection, page);
+}
+
+}  // namespace
+
+void CQB_VemoControlMatUI::SelectSameFill() {
+    const CQB_VemoAppearanceStyle& current = GetGlobalAppearanceStyle();
+    const auto by_object = [](std::uint32_t type, CQB_VemoSelectionList& selection,
+                              CQB_VemoPage* page) {
+        if (type == kTypePattern) {
+            return select_same_shared(selection, page, &tarnix::document::GetCommonPattern,
+                                      &tarnix::document::SelectSamePattern);
+        }
+        return type == kTypeGradient &&
+               select_same_shared(selection, page, &tarnix::document::GetCommonGradient,
+                                  &tarnix::document::SelectSameGradient);
+    };
+    if (select_same(current_page(), kFillSide, static_cast<std::uint32_t>(current.fill_type),
+                    current.fill_color, by_object)) {
+        workspace->RedrawCanvas(0);
+        workspace->RefreshLayersPanel(false);
+    }
 }
 
 void CQB_VemoControlMatUI::SelectSameStroke() {
-    CQB_VemoPage* page = current_page();
-    if (!page) {
-        return;
-    }
-    CQB_VemoSelectionList& selection = page->selection;
     const CQB_VemoAppearanceStyle& current = GetGlobalAppearanceStyle();
-    const bool empty = selection.objects.empty();
-    std::uint32_t type = static_cast<std::uint32_t>(current.stroke_type);
-    if (!empty && tarnix::document::GetCommonStrokeType(selection, &type) != kShared) {
-        return;
+    const auto by_object = [](std::uint32_t type, CQB_VemoSelectionList& selection,
+                              CQB_VemoPage* page) {
+        return type == kTypePen &&
+               select_same_shared(selection, page, &tarnix::document::GetCommonPen,
+                                  &tarnix::document::SelectSamePen);
+    };
+    if (select_same(current_page(), kStrokeSide, static_cast<std::uint32_t>(current.stroke_type),
+                    current.stroke_color, by_object)) {
+        workspace->RedrawCanvas(0);
+        workspace->RefreshLayersPanel(false);
     }
-    if (type == kTypeNone) {
-        tarnix::document::SelectSameNoStroke(selection, page);
-    } else if (type == kTypeColor) {
-        CQB_Color color = current.stroke_color;
-        if (!empty && tarnix::document::GetCommonStrokeColor(selection, &color) != kShared) {
-            return;
-        }
-        tarnix::document::SelectSameStrokeColor(selection, color, page);
-    } else if (type == kTypePen && !empty) {
-        CQB_VemoPen* pen = nullptr;
-        if (tarnix::document::GetCommonPen(selection, &pen) != kShared || !pen) {
-            return;
-        }
-        tarnix::document::SelectSamePen(selection, *pen, page);
-    } else {
-        return;
-    }
-    workspace->RedrawCanvas(0);
-    workspace->RefreshLayersPanel(false);
 }
 
 void CQB_VemoControlMatUI::ShowCanvasMenu(int x, int y) {
