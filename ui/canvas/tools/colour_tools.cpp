@@ -16,6 +16,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -166,22 +167,12 @@ bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Gradient::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragGradient) {
-        return true;
-    }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateGradientLine(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragGradient,
+                                 [this](int px, int py) { UpdateGradientLine(px, py); });
 }
 
 bool CQB_VemoToolUI_Gradient::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragGradient) {
-        FinishGradientLine();
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragGradient, [this] { FinishGradientLine(); });
 }
 
 bool CQB_VemoToolUI_Gradient::OnEscapeKey() {

@@ -24,6 +24,7 @@
 #include "operations/knife.h"
 #include "operations/stencil_bridge.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/tool_drags.h"
 #include "ui/canvas/tools/view_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -400,21 +401,12 @@ bool CQB_VemoToolUI_Cut::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Cut::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragKnife) {
-        return true;
-    }
-    int px = 0, py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateLine(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragKnife,
+                                 [this](int px, int py) { UpdateLine(px, py); });
 }
 
 bool CQB_VemoToolUI_Cut::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragKnife) {
-        FinishLine();
-    }
-    canvas->EndDrag(false);
-    return true;
+    return tarnix::ui::release_drag(*canvas, kDragKnife, [this] { FinishLine(); });
 }
 
 void CQB_VemoToolUI_Cut::UpdateLine(int px, int py) {
@@ -441,21 +433,12 @@ bool CQB_VemoToolUI_StencilBridge::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_StencilBridge::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragStencilBridge) {
-        return true;
-    }
-    int px = 0, py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateBridge(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragStencilBridge,
+                                 [this](int px, int py) { UpdateBridge(px, py); });
 }
 
 bool CQB_VemoToolUI_StencilBridge::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragStencilBridge) {
-        ApplyBridge();
-    }
-    canvas->EndDrag(false);
-    return true;
+    return tarnix::ui::release_drag(*canvas, kDragStencilBridge, [this] { ApplyBridge(); });
 }
 
 bool CQB_VemoToolUI_StencilBridge::OnEscapeKey() {

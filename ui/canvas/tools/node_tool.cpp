@@ -131,10 +131,7 @@ CQB_VemoObject* CQB_VemoToolUI_ArrowNode::pen_path_below() const {
 }
 
 void CQB_VemoToolUI_ArrowNode::pointer_inches(double* x, double* y) const {
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    canvas->ClientToDocument(px, py, x, y);
+    canvas->GetCursorDocumentPoint(x, y);
 }
 
 bool CQB_VemoToolUI_ArrowNode::hit_test(double x, double y, CQB_VemoPathHitRecord* hit) const {

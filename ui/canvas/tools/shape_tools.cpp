@@ -25,6 +25,7 @@
 #include "operations/curve_fitter.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/shape_builders.h"
+#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -209,30 +210,16 @@ bool CQB_VemoToolUI_Shape::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Shape::OnMouseMove(int, int, std::uint32_t) {
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    if (canvas->captureMode != kDragShape) {
-        return true;
-    }
-    UpdateDrag(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragShape,
+                                 [this](int px, int py) { UpdateDrag(px, py); });
 }
 
 bool CQB_VemoToolUI_Shape::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragShape) {
-        FinishShape();
-    }
-    canvas->EndDrag(false);
-    return true;
+    return tarnix::ui::release_drag(*canvas, kDragShape, [this] { FinishShape(); });
 }
 
 bool CQB_VemoToolUI_Shape::OnEscapeKey() {
-    if (canvas->captureMode == kDragShape) {
-        FinishShape();
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragShape, [this] { FinishShape(); });
 }
 
 void CQB_VemoToolUI_Shape::UpdateDrag(int px, int py) {

@@ -20,6 +20,7 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -159,22 +160,12 @@ bool CQB_VemoToolUI_DrawFreehand::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_DrawFreehand::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragBrush) {
-        FinishStroke();
-    }
-    canvas->EndDrag(false);
-    return true;
+    return tarnix::ui::release_drag(*canvas, kDragBrush, [this] { FinishStroke(); });
 }
 
 bool CQB_VemoToolUI_DrawFreehand::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragBrush) {
-        return true;
-    }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateStroke(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragBrush,
+                                 [this](int px, int py) { UpdateStroke(px, py); });
 }
 
 // Esc keeps the stroke, as a release does.

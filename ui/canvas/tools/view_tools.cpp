@@ -19,6 +19,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "geometry/path/path_list.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -71,18 +72,10 @@ void show_pointer(CQB_VemoControlMatUI& canvas, double x, double y) {
     canvas.workspace->ShowCursorPosition(x * factor, y * factor);
 }
 
-// The pointer now, in inches.
-void pointer_inches(const CQB_VemoControlMatUI& canvas, double* x, double* y) {
-    int px = 0;
-    int py = 0;
-    canvas.GetCursorPoint(&px, &py);
-    canvas.ClientToDocument(px, py, x, y);
-}
-
 bool starts_drag(CQB_VemoControlMatUI& canvas, int mode) {
     double x = 0;
     double y = 0;
-    pointer_inches(canvas, &x, &y);
+    canvas.GetCursorDocumentPoint(&x, &y);
     canvas.drag.movedSincePress = 0;
     canvas.BeginDrag(x, y, mode, nullptr);
     canvas.drag.active = 1;
@@ -156,30 +149,16 @@ bool CQB_VemoToolUI_Zoom::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Zoom::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragZoomRect) {
-        return true;
-    }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateZoomRect(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragZoomRect,
+                                 [this](int px, int py) { UpdateZoomRect(px, py); });
 }
 
 bool CQB_VemoToolUI_Zoom::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragZoomRect) {
-        FinishZoom(true);
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragZoomRect, [this] { FinishZoom(true); });
 }
 
 bool CQB_VemoToolUI_Zoom::OnEscapeKey() {
-    if (canvas->captureMode == kDragZoomRect) {
-        FinishZoom(false);
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragZoomRect, [this] { FinishZoom(false); });
 }
 
 bool CQB_VemoToolUI_Zoom::OnModifierKeys(std::uint32_t flags) {
@@ -271,7 +250,7 @@ void CQB_VemoToolUI_Zoom::FinishZoom(bool apply) {
     shown_ = RECT{0, 0, 0, 0};
     double x = 0;
     double y = 0;
-    pointer_inches(*canvas, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     show_pointer(*canvas, x, y);
 }
 
@@ -281,7 +260,7 @@ bool CQB_VemoToolUI_ZoomOut::OnButtonDown(int, int, std::uint32_t) {
     const CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
     double x = 0;
     double y = 0;
-    pointer_inches(*canvas, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     if (document) {
         canvas->workspace->SetZoom(std::max(kSmallest, document->zoom * kStep), x, y);
     }
@@ -305,22 +284,12 @@ bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Ruler::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragRuler) {
-        return true;
-    }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    UpdateMeasure(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragRuler,
+                                 [this](int px, int py) { UpdateMeasure(px, py); });
 }
 
 bool CQB_VemoToolUI_Ruler::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragRuler) {
-        EraseMeasure();
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragRuler, [this] { EraseMeasure(); });
 }
 
 bool CQB_VemoToolUI_Ruler::OnEscapeKey() {
@@ -394,22 +363,12 @@ bool CQB_VemoToolUI_SelectLasso::OnButtonDown(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_SelectLasso::OnMouseMove(int, int, std::uint32_t) {
-    if (canvas->captureMode != kDragLasso) {
-        return true;
-    }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
-    ExtendLasso(px, py);
-    return false;
+    return tarnix::ui::drag_move(*canvas, kDragLasso,
+                                 [this](int px, int py) { ExtendLasso(px, py); });
 }
 
 bool CQB_VemoToolUI_SelectLasso::OnButtonUp(int, int, std::uint32_t) {
-    if (canvas->captureMode == kDragLasso) {
-        FinishLasso();
-        canvas->EndDrag(false);
-    }
-    return true;
+    return tarnix::ui::end_drag(*canvas, kDragLasso, [this] { FinishLasso(); });
 }
 
 // Escape completes the loop as a release does.
