@@ -15,14 +15,26 @@ namespace {
 constexpr int kBandMargin = 2;
 }  // namespace
 
+::win::RECT client_box(const CQB_VemoControlMatUI& canvas, double x0, double y0, double x1,
+                       double y1) {
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    canvas.DocumentToClient(x0, y0, &cx0, &cy0);
+    canvas.DocumentToClient(x1, y1, &cx1, &cy1);
+    return ::win::RECT{static_cast<int>(std::floor(std::min(cx0, cx1))),
+                       static_cast<int>(std::floor(std::min(cy0, cy1))),
+                       static_cast<int>(std::ceil(std::max(cx0, cx1))),
+                       static_cast<int>(std::ceil(std::max(cy0, cy1)))};
+}
+
+::win::RECT drag_client_box(const CQB_VemoControlMatUI& canvas) {
+    const CQB_VemoDragState& drag = canvas.drag;
+    return client_box(canvas, drag.startX, drag.startY, drag.currentX, drag.currentY);
+}
+
 ::win::RECT band_client_rect(const CQB_VemoControlMatUI& canvas) {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas.DocumentToClient(canvas.drag.startX, canvas.drag.startY, &x0, &y0);
-    canvas.DocumentToClient(canvas.drag.currentX, canvas.drag.currentY, &x1, &y1);
-    return ::win::RECT{static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin,
-                       static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin,
-                       static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin,
-                       static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin};
+    const ::win::RECT box = drag_client_box(canvas);
+    return ::win::RECT{box.left - kBandMargin, box.top - kBandMargin, box.right + kBandMargin,
+                       box.bottom + kBandMargin};
 }
 
 void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,

@@ -8,6 +8,13 @@ class CQB_VemoControlMatUI;
 
 namespace tarnix::ui {
 
+// The client box of the rectangle between two corners in inches, ordered, whole pixels outward.
+::win::RECT client_box(const CQB_VemoControlMatUI& canvas, double x0, double y0, double x1,
+                       double y1);
+
+// The client box of the drag from its start to its current point.
+::win::RECT drag_client_box(const CQB_VemoControlMatUI& canvas);
+
 // The drag's band in client pixels, ordered and grown by 2 pixels.
 ::win::RECT band_client_rect(const CQB_VemoControlMatUI& canvas);
 

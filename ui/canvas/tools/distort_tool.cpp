@@ -19,6 +19,7 @@
 #include "operations/convert_to_path.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/arrow_tool.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -445,13 +446,11 @@ void CQB_VemoToolUI_Distort::DragEnvelope() {
 
 void CQB_VemoToolUI_Distort::draw_marquee_band(int* left, int* top, int* right,
                                                int* bottom) const {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(canvas->drag.startX, canvas->drag.startY, &x0, &y0);
-    canvas->DocumentToClient(canvas->drag.currentX, canvas->drag.currentY, &x1, &y1);
-    *left = static_cast<int>(std::floor(std::min(x0, x1))) - kBandMargin;
-    *top = static_cast<int>(std::floor(std::min(y0, y1))) - kBandMargin;
-    *right = static_cast<int>(std::ceil(std::max(x0, x1))) + kBandMargin;
-    *bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + kBandMargin;
+    const ::win::RECT box = tarnix::ui::drag_client_box(*canvas);
+    *left = box.left - kBandMargin;
+    *top = box.top - kBandMargin;
+    *right = box.right + kBandMargin;
+    *bottom = box.bottom + kBandMargin;
 }
 
 void CQB_VemoToolUI_Distort::DragMarquee() {

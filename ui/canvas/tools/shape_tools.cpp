@@ -24,6 +24,7 @@
 #include "geometry/path/sub_path.h"
 #include "operations/curve_fitter.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -79,15 +80,9 @@ RECT united(const RECT& a, const RECT& b) {
 
 // The client rectangle of the shape's bounds.
 RECT client_rect(const CQB_VemoControlMatUI& canvas, const CQB_VemoObject& shape) {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas.DocumentToClient(shape.bounds.x1 / kUnitsPerInch, shape.bounds.y1 / kUnitsPerInch, &x0,
-                            &y0);
-    canvas.DocumentToClient(shape.bounds.x2 / kUnitsPerInch, shape.bounds.y2 / kUnitsPerInch, &x1,
-                            &y1);
-    return RECT{static_cast<int>(std::floor(std::min(x0, x1))),
-                static_cast<int>(std::floor(std::min(y0, y1))),
-                static_cast<int>(std::ceil(std::max(x0, x1))),
-                static_cast<int>(std::ceil(std::max(y0, y1)))};
+    return tarnix::ui::client_box(canvas, shape.bounds.x1 / kUnitsPerInch,
+                                  shape.bounds.y1 / kUnitsPerInch, shape.bounds.x2 / kUnitsPerInch,
+                                  shape.bounds.y2 / kUnitsPerInch);
 }
 
 // Cubic curves in place of the first outline's points, within the fit tolerance.

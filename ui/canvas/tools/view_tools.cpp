@@ -19,6 +19,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "geometry/path/path_list.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -175,14 +176,7 @@ bool CQB_VemoToolUI_Zoom::OnModifierKeys(std::uint32_t flags) {
 }
 
 RECT CQB_VemoToolUI_Zoom::client_box() const {
-    const CQB_VemoDragState& drag = canvas->drag;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
-    canvas->DocumentToClient(drag.currentX, drag.currentY, &x1, &y1);
-    return RECT{static_cast<int>(std::floor(std::min(x0, x1))),
-                static_cast<int>(std::floor(std::min(y0, y1))),
-                static_cast<int>(std::ceil(std::max(x0, x1))),
-                static_cast<int>(std::ceil(std::max(y0, y1)))};
+    return tarnix::ui::drag_client_box(*canvas);
 }
 
 void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
@@ -297,14 +291,7 @@ bool CQB_VemoToolUI_Ruler::OnEscapeKey() {
 }
 
 RECT CQB_VemoToolUI_Ruler::line_box() const {
-    const CQB_VemoDragState& drag = canvas->drag;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
-    canvas->DocumentToClient(drag.currentX, drag.currentY, &x1, &y1);
-    return RECT{static_cast<int>(std::floor(std::min(x0, x1))),
-                static_cast<int>(std::floor(std::min(y0, y1))),
-                static_cast<int>(std::ceil(std::max(x0, x1))),
-                static_cast<int>(std::ceil(std::max(y0, y1)))};
+    return tarnix::ui::drag_client_box(*canvas);
 }
 
 void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
