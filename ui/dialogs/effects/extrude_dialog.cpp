@@ -10,6 +10,7 @@
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -68,28 +69,22 @@ CQB_VemoFxExtrudeDialog::~CQB_VemoFxExtrudeDialog() {
 }
 
 bool CQB_VemoFxExtrudeDialog::OnInitDialog() {
-    BindControls();
-    InitControls();
-    LoadValues();
-    return true;
+    return tarnix::ui::init_dialog_controls(*this);
 }
 
 bool CQB_VemoFxExtrudeDialog::BindControls() {
-    const HWND dialog = GetHwnd();
-    bool bound = true;
-    const auto bind = [&](CQB_Control& control, int item) {
-        bound = control.AttachToDialogItem(item, dialog, kDialogNumber) && bound;
-    };
-    bind(x_offset_, kXOffset);
-    bind(y_offset_, kYOffset);
-    bind(perspective_value_, kPerspectiveValue);
-    bind(depth_, kDepth);
-    bind(auto_preview_box_, kAutoPreview);
-    bind(use_perspective_, kUsePerspective);
-    bind(remove_foreground_, kRemoveForeground);
-    bind(color_, kColor);
-    bind(outline_only_, kOutlineOnly);
-    return bound;
+    return tarnix::ui::attach_items(*this, kDialogNumber,
+                                    {
+                                        {x_offset_, kXOffset},
+                                        {y_offset_, kYOffset},
+                                        {perspective_value_, kPerspectiveValue},
+                                        {depth_, kDepth},
+                                        {auto_preview_box_, kAutoPreview},
+                                        {use_perspective_, kUsePerspective},
+                                        {remove_foreground_, kRemoveForeground},
+                                        {color_, kColor},
+                                        {outline_only_, kOutlineOnly},
+                                    });
 }
 
 bool CQB_VemoFxExtrudeDialog::InitControls() {

@@ -13,6 +13,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -43,29 +44,23 @@ INT_PTR CQB_VemoGuidelinesDialog::Run(HWND owner) {
 }
 
 bool CQB_VemoGuidelinesDialog::OnInitDialog() {
-    BindControls();
-    InitControls();
-    LoadValues();
-    return true;
+    return tarnix::ui::init_dialog_controls(*this);
 }
 
 bool CQB_VemoGuidelinesDialog::BindControls() {
-    const HWND dialog = GetHwnd();
-    bool bound = true;
-    const auto bind = [&](CQB_Control& control, int item) {
-        bound = control.AttachToDialogItem(item, dialog, kDialogNumber) && bound;
-    };
-    bind(x_, kX);
-    bind(y_, kY);
-    bind(type_, kType);
-    bind(lock_, kLock);
-    bind(visible_, kVisible);
-    bind(remove_, kRemove);
-    bind(modify_, kModify);
-    bind(color_, kColor);
-    bind(horizontal_, kHorizontalList);
-    bind(vertical_, kVerticalList);
-    return bound;
+    return tarnix::ui::attach_items(*this, kDialogNumber,
+                                    {
+                                        {x_, kX},
+                                        {y_, kY},
+                                        {type_, kType},
+                                        {lock_, kLock},
+                                        {visible_, kVisible},
+                                        {remove_, kRemove},
+                                        {modify_, kModify},
+                                        {color_, kColor},
+                                        {horizontal_, kHorizontalList},
+                                        {vertical_, kVerticalList},
+                                    });
 }
 
 bool CQB_VemoGuidelinesDialog::InitControls() {

@@ -14,6 +14,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -82,24 +83,19 @@ CQB_VemoPathOffsetDialog::~CQB_VemoPathOffsetDialog() {
 }
 
 bool CQB_VemoPathOffsetDialog::OnInitDialog() {
-    BindControls();
-    InitControls();
-    LoadValues();
-    return true;
+    return tarnix::ui::init_dialog_controls(*this);
 }
 
 bool CQB_VemoPathOffsetDialog::BindControls() {
-    const HWND dialog = GetHwnd();
-    bool bound = true;
-    const auto bind = [&](CQB_Control& control, int item) {
-        bound = control.AttachToDialogItem(item, dialog, kDialogNumber) && bound;
-    };
-    bind(type_list_, kType);
-    bind(slider_, kSlider);
-    bind(distance_box_, kDistance);
-    bind(miter_label_, kMiterLabel);
-    bind(miter_box_, kMiter);
-    bind(inset_, kInset);
+    const bool bound = tarnix::ui::attach_items(*this, kDialogNumber,
+                                                {
+                                                    {type_list_, kType},
+                                                    {slider_, kSlider},
+                                                    {distance_box_, kDistance},
+                                                    {miter_label_, kMiterLabel},
+                                                    {miter_box_, kMiter},
+                                                    {inset_, kInset},
+                                                });
     distance_box_.EditEvent().Subscribe([this](CQB_ControlEditBox*) { OnDistanceEdited(true); });
     miter_box_.EditEvent().Subscribe([this](CQB_ControlEditBox*) { OnMiterEdited(); });
     return bound;

@@ -13,6 +13,7 @@
 #include "framework/dialogs/message_box.h"
 #include "geometry/kit/matrix.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -50,32 +51,26 @@ const std::vector<CQB_VemoObject*>* CQB_VemoSimplifyDialog::selected() const {
 }
 
 bool CQB_VemoSimplifyDialog::OnInitDialog() {
-    BindControls();
-    InitControls();
-    LoadValues();
-    return true;
+    return tarnix::ui::init_dialog_controls(*this);
 }
 
 bool CQB_VemoSimplifyDialog::BindControls() {
-    const HWND dialog = GetHwnd();
-    bool bound = true;
-    const auto bind = [&](CQB_Control& control, int item) {
-        bound = control.AttachToDialogItem(item, dialog, kDialogNumber) && bound;
-    };
-    bind(threshold_box_, kThreshold);
-    bind(show_nodes_, kShowNodes);
-    bind(settings_box_, kSettingsBox);
-    bind(input_box_, kInputBox);
-    bind(input_count_, kInputCount);
-    bind(input_preview_, kInputPreview);
-    bind(output_box_, kOutputBox);
-    bind(output_label_, kOutputLabel);
-    bind(output_count_, kOutputCount);
-    bind(output_preview_, kOutputPreview);
-    bind(preview_button_, kPreview);
-    bind(ok_, IDOK);
-    bind(cancel_, IDCANCEL);
-    return bound;
+    return tarnix::ui::attach_items(*this, kDialogNumber,
+                                    {
+                                        {threshold_box_, kThreshold},
+                                        {show_nodes_, kShowNodes},
+                                        {settings_box_, kSettingsBox},
+                                        {input_box_, kInputBox},
+                                        {input_count_, kInputCount},
+                                        {input_preview_, kInputPreview},
+                                        {output_box_, kOutputBox},
+                                        {output_label_, kOutputLabel},
+                                        {output_count_, kOutputCount},
+                                        {output_preview_, kOutputPreview},
+                                        {preview_button_, kPreview},
+                                        {ok_, IDOK},
+                                        {cancel_, IDCANCEL},
+                                    });
 }
 
 bool CQB_VemoSimplifyDialog::InitControls() {
