@@ -1,9 +1,11 @@
-// Binding a resource dialog's controls to their items, as the tool dialogs do it.
+// What the tool dialogs share: binding their controls to items, their opening, their units.
 #pragma once
 
 #include <initializer_list>
 
+#include "document/doc/document.h"
 #include "framework/controls/control.h"
+#include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 
 namespace tarnix::ui {
@@ -31,6 +33,24 @@ inline bool init_dialog_controls(CQB_Dialog& dialog) {
     dialog.InitControls();
     dialog.LoadValues();
     return true;
+}
+
+// The measure boxes' unit for a document unit, with the factor from inches to it; any other value
+// shows inches and leaves `factor` as it was.
+inline int measure_unit_of(int document_unit, double& factor) {
+    switch (document_unit) {
+        case CQB_VemoDocument::kInches:
+            factor = 1.0;
+            return CQB_ControlEditBoxMeasure::kInch;
+        case CQB_VemoDocument::kMillimetres:
+            factor = 25.4;
+            return CQB_ControlEditBoxMeasure::kMillimetre;
+        case CQB_VemoDocument::kCentimetres:
+            factor = 2.54;
+            return CQB_ControlEditBoxMeasure::kCentimetre;
+        default:
+            return CQB_ControlEditBoxMeasure::kInch;
+    }
 }
 
 }  // namespace tarnix::ui

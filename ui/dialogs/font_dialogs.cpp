@@ -15,6 +15,7 @@
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/controls/drop_down_placement.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -358,23 +359,7 @@ bool CQB_VemoFontSizeDialog::BindControls() {
 }
 
 void CQB_VemoFontSizeDialog::SetUnits(int unit) {
-    switch (unit) {
-        case CQB_VemoDocument::kInches:
-            factor_ = 1.0;
-            size_.SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
-            break;
-        case CQB_VemoDocument::kMillimetres:
-            factor_ = 25.4;
-            size_.SetUnit(CQB_ControlEditBoxMeasure::kMillimetre, false);
-            break;
-        case CQB_VemoDocument::kCentimetres:
-            factor_ = 2.54;
-            size_.SetUnit(CQB_ControlEditBoxMeasure::kCentimetre, false);
-            break;
-        default:
-            size_.SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
-            break;
-    }
+    size_.SetUnit(tarnix::ui::measure_unit_of(unit, factor_), false);
 }
 
 void CQB_VemoFontSizeDialog::LoadValues() {

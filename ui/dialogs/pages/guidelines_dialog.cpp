@@ -97,22 +97,7 @@ void CQB_VemoGuidelinesDialog::LoadValues() {
 }
 
 void CQB_VemoGuidelinesDialog::SetUnits(int display_unit) {
-    int unit = CQB_ControlEditBoxMeasure::kInch;
-    switch (display_unit) {
-        case CQB_VemoDocument::kInches:
-            factor_ = 1.0;
-            break;
-        case CQB_VemoDocument::kMillimetres:
-            factor_ = 25.4;
-            unit = CQB_ControlEditBoxMeasure::kMillimetre;
-            break;
-        case CQB_VemoDocument::kCentimetres:
-            factor_ = 2.54;
-            unit = CQB_ControlEditBoxMeasure::kCentimetre;
-            break;
-        default:
-            break;
-    }
+    const int unit = tarnix::ui::measure_unit_of(display_unit, factor_);
     x_.SetUnit(unit, false);
     y_.SetUnit(unit, false);
 }

@@ -125,22 +125,7 @@ bool CQB_VemoPathOffsetDialog::InitControls() {
 }
 
 void CQB_VemoPathOffsetDialog::SetUnit(int document_unit) {
-    int unit = CQB_ControlEditBoxMeasure::kInch;
-    switch (document_unit) {
-        case CQB_VemoDocument::kInches:
-            factor_ = 1.0;
-            break;
-        case CQB_VemoDocument::kMillimetres:
-            factor_ = 25.4;
-            unit = CQB_ControlEditBoxMeasure::kMillimetre;
-            break;
-        case CQB_VemoDocument::kCentimetres:
-            factor_ = 2.54;
-            unit = CQB_ControlEditBoxMeasure::kCentimetre;
-            break;
-        default:
-            break;
-    }
+    const int unit = tarnix::ui::measure_unit_of(document_unit, factor_);
     writing_ = true;
     distance_box_.SetUnit(unit, true);
     writing_ = false;
