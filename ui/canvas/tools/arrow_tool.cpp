@@ -475,18 +475,8 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
 }
 
 void CQB_VemoToolUI_Arrow::draw_hover(CQB_VemoObject* object) {
-    canvas->hoverObject = object;
-    CQB_DrawContext& screen = canvas->screenBuffer;
-    canvas->documentLayer.DrawOnto(nullptr, screen, nullptr);
-    if (object && screen.cr) {
-        CQB_Color highlight;
-        highlight.blue = 1;
-        cairo_save(screen.cr);
-        canvas->ApplyViewTransform(screen);
-        object->Draw(screen, kHoverDrawMode, &highlight, &object->layer_color);
-        cairo_restore(screen.cr);
-    }
-    canvas->DrawSelectionFrame(screen);
+    tarnix::ui::draw_hover_outline(*canvas, object, kHoverDrawMode);
+    canvas->DrawSelectionFrame(canvas->screenBuffer);
     canvas->PresentScreen();
 }
 

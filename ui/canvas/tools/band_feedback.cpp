@@ -1,4 +1,4 @@
-// The band drag's feedback, shared by the selection and node tools.
+// The band drag's feedback, shared by the selection and node tools, and the hover outline.
 #include "ui/canvas/tools/band_feedback.h"
 
 #include <algorithm>
@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include "core/text/color.h"
+#include "document/objects/object.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -74,6 +76,20 @@ void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, 
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_restore(cr);
     canvas.PresentRect(&both);
+}
+
+void draw_hover_outline(CQB_VemoControlMatUI& canvas, CQB_VemoObject* object, std::uint32_t mode) {
+    canvas.hoverObject = object;
+    CQB_DrawContext& screen = canvas.screenBuffer;
+    canvas.documentLayer.DrawOnto(nullptr, screen, nullptr);
+    if (object && screen.cr) {
+        CQB_Color highlight;
+        highlight.blue = 1;
+        cairo_save(screen.cr);
+        canvas.ApplyViewTransform(screen);
+        object->Draw(screen, mode, &highlight, &object->layer_color);
+        cairo_restore(screen.cr);
+    }
 }
 
 }  // namespace tarnix::ui

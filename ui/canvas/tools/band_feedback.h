@@ -1,10 +1,13 @@
 // The rubber band the selection and node tools draw while a band drag runs.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/win_defs.h"
 
 class CQB_DrawContext;
 class CQB_VemoControlMatUI;
+class CQB_VemoObject;
 
 namespace tarnix::ui {
 
@@ -24,5 +27,10 @@ namespace tarnix::ui {
 // is presented.
 void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,
                bool space_moves);
+
+// Hovering: the document layer goes back on screen with `object` (null: none) drawn over it in
+// blue with the draw `mode`; it becomes the canvas's hover object. The caller draws its frame
+// and presents.
+void draw_hover_outline(CQB_VemoControlMatUI& canvas, CQB_VemoObject* object, std::uint32_t mode);
 
 }  // namespace tarnix::ui

@@ -392,18 +392,8 @@ bool CQB_VemoToolUI_Distort::HoverHandle(double x, double y) {
 }
 
 void CQB_VemoToolUI_Distort::draw_highlighted(CQB_VemoObject* object) {
-    canvas->hoverObject = object;
-    CQB_DrawContext& screen = canvas->screenBuffer;
-    canvas->documentLayer.DrawOnto(nullptr, screen, nullptr);
-    if (object && screen.cr) {
-        CQB_Color highlight;
-        highlight.blue = 1;
-        cairo_save(screen.cr);
-        canvas->ApplyViewTransform(screen);
-        object->Draw(screen, kHoverDrawMode, &highlight, &object->layer_color);
-        cairo_restore(screen.cr);
-    }
-    canvas->DrawDistortFrame(screen);
+    tarnix::ui::draw_hover_outline(*canvas, object, kHoverDrawMode);
+    canvas->DrawDistortFrame(canvas->screenBuffer);
     canvas->PresentScreen();
 }
 
