@@ -106,12 +106,9 @@ bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
     if (!p) {
         return false;
     }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     if (HitTestHandles(x, y)) {
         return true;
     }
@@ -460,12 +457,9 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
         }
     }
     canvas->RenderDocument(canvas->documentLayer, 255);
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     draw_hover(tarnix::ui::find_object_under(*p, x, y, true));
     workspace->RefreshLayersPanel(false);
     workspace->RefreshToolOptionsForSelection();

@@ -148,12 +148,9 @@ bool CQB_VemoToolUI_EyeDropper::Sample(double x, double y, bool apply) {
 // ---- gradient -----------------------------------------------------------------------------------
 
 bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     canvas->BeginDrag(x, y, kDragGradient, nullptr);
     canvas->drag.active = 1;
     CQB_Rect selection{};

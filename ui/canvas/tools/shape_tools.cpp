@@ -191,12 +191,9 @@ bool CQB_VemoToolUI_Shape::OnButtonDown(int, int, std::uint32_t) {
     if (!document) {
         return true;
     }
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     canvas->BeginDrag(x, y, kDragShape, nullptr);
     dragged_ = std::make_unique<CQB_VemoObjectShape>();
     document->tool_data.shapeInProgress = dragged_->id;
@@ -306,12 +303,9 @@ void CQB_VemoToolUI_Shape::Place(bool drop_small, bool keep, int style, bool fit
         }
     }
     canvas->Redraw(0);
-    int px = 0;
-    int py = 0;
-    canvas->GetCursorPoint(&px, &py);
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    canvas->GetCursorDocumentPoint(&x, &y);
     const double factor = canvas->GetUnitFactor();
     canvas->workspace->ShowCursorPosition(x * factor, y * factor);
 }
