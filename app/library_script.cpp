@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "core/files/file_path.h"
 #include "library/db/library_db.h"
+#include "ui/mainwindow/app_folder_paths.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -28,6 +30,22 @@ bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string
         out << tarnix::ui::DescribeLibraryLoader(
             loader.name,
             dynamic_cast<const CQB_VemoLibraryLoaderPart*>(workspace.GetPart(loader.kind)));
+    }
+    return static_cast<bool>(out);
+}
+
+bool write_app_folders(const std::string& path) {
+    std::ofstream out(path);
+    static constexpr struct {
+        const char* name;
+        const CQB_FilePath& (*folder)();
+    } kFolders[] = {{"pens", &tarnix::ui::PensFolder},
+                    {"palettes", &tarnix::ui::PalettesFolder},
+                    {"mats", &tarnix::ui::MatsFolder},
+                    {"line-styles", &tarnix::ui::LineStylesFolder},
+                    {"cut-plugins", &tarnix::ui::CutPluginsFolder}};
+    for (const auto& folder : kFolders) {
+        out << folder.name << " " << folder.folder().GetPathUtf8() << "\n";
     }
     return static_cast<bool>(out);
 }

@@ -11,4 +11,8 @@ namespace tarnix::app {
 // library loader: its kind, its Init count and "[TITLE FOLDERS FILES]" per top folder.
 bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string& path);
 
+// One "NAME PATH" line per folder the main window's services read: pens, palettes, mats,
+// line-styles, cut-plugins.
+bool write_app_folders(const std::string& path);
+
 }  // namespace tarnix::app

@@ -413,6 +413,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "select-all", "cut-preview", "close-preview",
                                          "preview-png", "startup-state",
                                          "library-state",
+                                         "app-folders",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -661,6 +662,12 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string path;
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_library_state(*canvas->workspace, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "app-folders") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_app_folders(path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {

@@ -46,6 +46,12 @@ CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager(CQB_VemoLibraryDatabases* dat
 
 CQB_VemoMyLibraryManager::~CQB_VemoMyLibraryManager() = default;
 
+void CQB_VemoMyLibraryManager::ReleaseDatabases() {
+    favorites_list_.reset();
+    index_ = nullptr;
+    databases_ = nullptr;
+}
+
 bool CQB_VemoMyLibraryManager::Init() {
     return true;
 }
@@ -372,6 +378,11 @@ bool CQB_VemoMyLibraryManager_Canvas::Init() {
     }
     Finish();
     return true;
+}
+
+void CQB_VemoMyLibraryManager_Canvas::ReleaseDatabases() {
+    mats.reset();
+    CQB_VemoMyLibraryManager::ReleaseDatabases();
 }
 
 CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Canvas::LoadFile(CQB_FilePath& file, void* /*reserved*/,

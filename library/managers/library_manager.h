@@ -41,6 +41,9 @@ public:
     void LoadFilesFromFolder(const CQB_FilePath& disk, CQB_VemoFileEntry* folder);
     // Refills the favourites folder from the favourites list; false without one.
     bool LoadFavorites();
+    // Closes the kind's own lists and lets go of the set, which its owner closes next; the
+    // tree stays and no longer reaches any database.
+    virtual void ReleaseDatabases();
 
     // The set Init takes its index from; the owner hands it in once the set is registered.
     void SetDatabases(CQB_VemoLibraryDatabases* databases) { databases_ = databases; }
@@ -139,6 +142,7 @@ public:
     std::int32_t LibraryKind() const override { return kMats; }
     bool Init() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+    void ReleaseDatabases() override;
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_canvas = nullptr;

@@ -50,5 +50,33 @@ TEST(LibraryRun, StartupOpensTheDatabasesAndBuildsTheTrees) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LibraryRun, TheCloseLeavesTheDatabasesWholeAndTheFoldersAreTheUsers) {
+    char pattern[] = "/tmp/tarnix_library_close_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    std::ofstream(dir / "run.script")
+        << "app-folders " << (dir / "folders.txt").string() << "\nclose\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string folders = read_text(dir / "folders.txt");
+    for (const auto& [name, folder] : {std::pair{"pens", "Pens"}, std::pair{"palettes", "Palettes"},
+                                       std::pair{"mats", "Mats"},
+                                       std::pair{"line-styles", "Line Styles"},
+                                       std::pair{"cut-plugins", "CutPlugins"}}) {
+        EXPECT_NE(folders.find(std::string(name) + " " + (user / folder).string() + "\n"),
+                  std::string::npos)
+            << folders;
+    }
+    // Closed databases leave no journal beside them.
+    for (const auto& file : std::filesystem::recursive_directory_iterator(user / "Data")) {
+        const std::string name = file.path().filename().string();
+        EXPECT_EQ(name.find("-journal"), std::string::npos) << name;
+        EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(user / "Data/Designs.dat"));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -17,6 +17,8 @@
 #include "document/objects/appearance_style.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
+#include "library/db/library_db.h"
+#include "library/managers/library_manager.h"
 #include "platform/sys/files.h"
 #include "platform/sys/prefs_store.h"
 #include "platform/win/menu.h"
@@ -27,6 +29,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -42,6 +45,21 @@ std::vector<platform::PrefsSaveStage>& save_stages() {
 void record_stage(platform::PrefsSaveStage stage) {
     save_stages().push_back(stage);
 }
+
+// A main window whose design library window is one the test makes.
+class WithLibraryWindow : public CQB_VemoWorkspaceDialog5 {
+public:
+    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
+    HWND library = HWND();
+
+protected:
+    HideableWindow GetPreviewHideableWindow(std::uint32_t bit) override {
+        if (bit == 1 && library) {
+            return {library};
+        }
+        return CQB_VemoWorkspaceDialog5::GetPreviewHideableWindow(bit);
+    }
+};
 
 class CloseHandler : public DocumentTest {
 protected:
@@ -64,6 +82,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
+        ClearLibraryDatabases();
         ui_.pump();
         empty_test_document_list();
         platform::set_prefs_save_hook(nullptr);
@@ -84,8 +103,10 @@ protected:
         return raw;
     }
 
-    bool open() {
-        window_ = std::make_unique<CQB_VemoWorkspaceDialog5>(test_document_list());
+    bool open(HWND library = HWND()) {
+        auto window = std::make_unique<WithLibraryWindow>(test_document_list());
+        window->library = library;
+        window_ = std::move(window);
         if (!window_->CreateFromResource()) {
             return false;
         }
@@ -188,6 +209,121 @@ TEST_F(CloseHandler, TheWindowsPlacementIsStoredAsEdges) {
         EXPECT_EQ(settings.lastwnd_work_max, c.maximized);
         window_.reset();
     }
+}
+
+TEST_F(CloseHandler, TheLibraryWindowsStateIsStoredOnlyWhenItHasAWindow) {
+    using Rect = CQB_AppSettingsValues::Rect;
+    struct Case {
+        const char* name;
+        bool exists, shown;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"no library window: the values loaded at start-up", false, false, {1, 2, 3, 4}},
+        {"hidden", true, false, {100, 50, 500, 350}},
+        {"shown", true, true, {100, 50, 500, 350}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.lstwnd_shape_sh = !c.shown;
+        settings.shapes_window_rect = {1, 2, 3, 4};
+        HWND library = HWND();
+        if (c.exists) {
+            library = CreateWindowExW(0, L"STATIC", L"library", WS_POPUP, 100, 50, 400, 300,
+                                      HWND(), HMENU(), nullptr, nullptr);
+            ASSERT_TRUE(library);
+        }
+        ASSERT_TRUE(open(library));
+        // Shown or hidden by the user during the run.
+        if (library) {
+            ShowWindow(library, c.shown ? SW_SHOW : SW_HIDE);
+        }
+        window_->CloseMainWindow(false);
+        EXPECT_EQ(settings.lstwnd_shape_sh, c.exists ? c.shown : !c.shown);
+        EXPECT_EQ(settings.shapes_window_rect, c.rect);
+        window_.reset();
+        if (library) {
+            DestroyWindow(library);
+        }
+    }
+}
+
+TEST_F(CloseHandler, TheLibraryDatabasesAreClosedWithTheirRowsOnDisk) {
+    const CQB_FilePath designs_folder = folders_->paths[CQB_VemoAppFolders::kMyDesigns];
+    ASSERT_TRUE(platform::make_folders(designs_folder.GetPathUtf8()));
+    CQB_FilePath star(designs_folder.Text() + L"/Star.svg");
+    std::ofstream(star.GetPathUtf8())
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+           "<rect width=\"5\" height=\"5\"/></svg>";
+    ASSERT_TRUE(open());
+    ClearLibraryDatabases();
+    ASSERT_NE(CreateLibraryDatabases(), nullptr);
+    FindLibraryDatabases()->OpenAll();
+    std::vector<CQB_VemoMyLibraryManager*> managers;
+    for (const auto kind : {CQB_VemoWorkspacePartKind::kMyLibraryLoader,
+                            CQB_VemoWorkspacePartKind::kProjectsLoader,
+                            CQB_VemoWorkspacePartKind::kPatternsLoader,
+                            CQB_VemoWorkspacePartKind::kMatTemplatesLoader}) {
+        auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(window_->GetPart(kind));
+        ASSERT_NE(loader, nullptr);
+        ASSERT_TRUE(loader->Load(FindLibraryDatabases(), nullptr));
+        managers.push_back(&loader->GetManager());
+    }
+    auto& designs = static_cast<CQB_VemoMyLibraryManager_MyLibrary&>(*managers[0]);
+    ASSERT_NE(designs.my_library, nullptr);
+    CQB_VemoFileEntry* entry = designs.LoadFile(star, nullptr, 0);
+    ASSERT_NE(entry, nullptr);
+    designs.my_library->AddChild(entry, 0);
+    ASSERT_NE(designs.FavoritesList(), nullptr);
+    ASSERT_TRUE(designs.FavoritesList()->AddFavorite(entry));
+
+    window_->CloseMainWindow(false);
+    EXPECT_EQ(FindLibraryDatabases(), nullptr);
+    for (const CQB_VemoMyLibraryManager* manager : managers) {
+        EXPECT_EQ(manager->Index(), nullptr);
+        EXPECT_EQ(manager->FavoritesList(), nullptr);
+    }
+    // The tree stays until the window's object goes; it reaches no database any more.
+    ASSERT_NE(designs.my_library, nullptr);
+    EXPECT_FALSE(designs.RemoveEntry(entry));
+
+    // The next start finds the row and the favourite.
+    ASSERT_NE(CreateLibraryDatabases(), nullptr);
+    FindLibraryDatabases()->OpenAll();
+    CQB_VemoMyLibraryManager_MyLibrary again(FindLibraryDatabases());
+    ASSERT_TRUE(again.Init());
+    ASSERT_NE(again.Index(), nullptr);
+    EXPECT_NE(again.Index()->FindFileEntry(star, nullptr, &again), nullptr);
+    EXPECT_TRUE(again.LoadFavorites());
+    ASSERT_NE(again.FavoritesFolder(), nullptr);
+    EXPECT_EQ(again.FavoritesFolder()->files.size(), 1u);
+    window_.reset();
+}
+
+TEST_F(CloseHandler, TheFontListsAreEmptiedOnceTheWindowIsGone) {
+    ASSERT_TRUE(open());
+    CQB_VemoFontCache fonts;
+    CQB_VemoFontCache* const published = g_font_lists;
+    g_font_lists = &fonts;
+    CQB_VemoFont font;
+    ASSERT_TRUE(
+        font.CreateFromFile(CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
+    auto installed = std::make_unique<CQB_VemoFont>();
+    ASSERT_TRUE(installed->CreateFromFile(
+        CQB_FilePath(L"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf")));
+    fonts.availableFonts.push_back(std::move(installed));
+    fonts.AddUserFont(&font);
+    fonts.AddRecentFont(&font);
+    fonts.AddDocumentFont(&font);
+    window_->CloseMainWindow(false);
+    g_font_lists = published;
+    for (const int list : {CQB_VemoFontCache::kAvailable, CQB_VemoFontCache::kFavourites,
+                           CQB_VemoFontCache::kDocument, CQB_VemoFontCache::kRecent}) {
+        EXPECT_TRUE(fonts.ListOf(list)->empty()) << list;
+    }
+    // The favourites were written by name before the lists went.
+    ASSERT_EQ(GetAppSettings().open_document_paths.size(), 1u);
 }
 
 TEST_F(CloseHandler, TheAssetsFolderStaysWhileAnotherInstanceRuns) {

@@ -17,6 +17,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -53,8 +54,21 @@ void store_mat(CQB_AppSettings& settings, const CQB_VemoDocument& document) {
     settings.last_mat_zoom = document.zoom;
 }
 
-// The glyph outlines every listed font built for drawing; the fonts themselves stay with the
-// documents still open until the process ends.
+// The design library's bit among the windows a preview hides.
+constexpr std::uint32_t kLibraryWindow = 1;
+
+// Whether the library window shows and where it goes when restored, as edges.
+void store_library_window(CQB_AppSettings& settings, ::win::HWND library) {
+    ::win::WINDOWPLACEMENT placement;
+    if (!::win::GetWindowPlacement(library, &placement)) {
+        return;
+    }
+    settings.lstwnd_shape_sh = ::win::IsWindowVisible(library) != 0;
+    const ::win::RECT& normal = placement.rcNormalPosition;
+    settings.shapes_window_rect = {normal.left, normal.top, normal.right, normal.bottom};
+}
+
+// The glyph outlines every listed font built for drawing.
 void free_glyph_sets(CQB_VemoFontCache& fonts) {
     for (const int list : {CQB_VemoFontCache::kAvailable, CQB_VemoFontCache::kFavourites,
                            CQB_VemoFontCache::kDocument, CQB_VemoFontCache::kRecent}) {
@@ -64,6 +78,15 @@ void free_glyph_sets(CQB_VemoFontCache& fonts) {
             }
         }
     }
+}
+
+// Documents keep their own copies of the fonts they use; only the windows' font lists point into
+// these lists, so they are emptied once those windows are gone.
+void clear_font_lists(CQB_VemoFontCache& fonts) {
+    fonts.ClearSystemFonts();
+    fonts.ClearDocumentFonts();
+    fonts.favouriteFonts.clear();
+    fonts.recentFonts.clear();
 }
 
 void empty_document(CQB_VemoDocument& document) {
@@ -101,6 +124,9 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document != nullptr) {
         store_mat(settings, *document);
+    }
+    if (const ::win::HWND library = GetPreviewHideableWindow(kLibraryWindow).window) {
+        store_library_window(settings, library);
     }
     if (window) {
         ::win::RECT placement{};
@@ -149,6 +175,12 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
                            ::win::MB_OK | ::win::MB_ICONERROR);
     }
     DestroyOwnWindow();
+    // Released only now: the error box above runs messages, and until the windows are gone a
+    // font list may still be drawn or the library window may still read its databases.
+    tarnix::ui::CloseLibraries(*this);
+    if (CQB_VemoFontCache* fonts = GetFontLists()) {
+        clear_font_lists(*fonts);
+    }
     if (quit) {
         tarnix::ui::g_quitting.store(true);
         ::win::PostQuitMessage(0);

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "library/db/library_db.h"
 #include "library/managers/library_manager.h"
+#include "ui/mainwindow/workspace_ui.h"
 
 CQB_VemoLibraryLoaderPart::CQB_VemoLibraryLoaderPart(
     std::unique_ptr<CQB_VemoMyLibraryManager> manager)
@@ -57,6 +59,18 @@ std::string DescribeLibraryLoader(const char* name, const CQB_VemoLibraryLoaderP
     }
     out << "\n";
     return out.str();
+}
+
+void CloseLibraries(CQB_VemoWorkspaceUI& workspace) {
+    for (const auto kind :
+         {CQB_VemoWorkspacePartKind::kMyLibraryLoader, CQB_VemoWorkspacePartKind::kProjectsLoader,
+          CQB_VemoWorkspacePartKind::kPatternsLoader,
+          CQB_VemoWorkspacePartKind::kMatTemplatesLoader}) {
+        if (auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(workspace.GetPart(kind))) {
+            loader->GetManager().ReleaseDatabases();
+        }
+    }
+    ClearLibraryDatabases();
 }
 
 }  // namespace tarnix::ui

@@ -10,6 +10,7 @@
 class CQB_LogFile;
 class CQB_VemoLibraryDatabases;
 class CQB_VemoMyLibraryManager;
+class CQB_VemoWorkspaceUI;
 
 class CQB_VemoLibraryLoaderPart : public CQB_VemoWorkspacePart {
 public:
@@ -32,5 +33,9 @@ std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKi
 // One line per loader: its kind, its Init count and each top folder with its folder and file
 // counts; for scripted runs.
 std::string DescribeLibraryLoader(const char* name, const CQB_VemoLibraryLoaderPart* loader);
+
+// The workspace's libraries let go of their databases and the program's set is closed, so every
+// write made so far is on disk; the trees stay until the workspace goes.
+void CloseLibraries(CQB_VemoWorkspaceUI& workspace);
 
 }  // namespace tarnix::ui

@@ -29,6 +29,7 @@
 #include "imaging/import/media_importer_registry.h"
 #include "library/db/library_db.h"
 #include "ui/dialogs/fonts/font_menu.h"
+#include "ui/mainwindow/app_folder_paths.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -180,7 +181,7 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
 
     mark("Strokes");
     ShowStartupStatus(433);
-    tarnix::document::start_line_styles(paths[Folder::kLineStyles]);
+    tarnix::document::start_line_styles(tarnix::ui::LineStylesFolder());
 
     // A second pass keeps the stone set: open designs point at its stones.
     mark("Rhinestones");
@@ -198,7 +199,7 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
     mark("Import Pens");
     ShowStartupStatus(436);
     tarnix::document::start_pen_sets(in_folder(paths[Folder::kProgramFolder], L"Pens"),
-                                     paths[Folder::kPens]);
+                                     tarnix::ui::PensFolder());
 
     CQB_ColorPaletteSet* palettes = FindColorPalettes();
     if (palettes == nullptr) {
@@ -208,7 +209,7 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
         }
     }
     if (palettes != nullptr) {
-        palettes->LoadFromFolder(paths[Folder::kPalettes]);
+        palettes->LoadFromFolder(tarnix::ui::PalettesFolder());
     }
 
     tarnix::document::start_gradient_presets(paths[Folder::kGradients]);
