@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "document/fills/image_cache.h"
 #include "library/db/library_db.h"
+#include "library/entries/file_entry.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -21,6 +23,7 @@ bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string
         const char* name;
         CQB_VemoWorkspacePartKind kind;
     } kLoaders[] = {{"designs", CQB_VemoWorkspacePartKind::kMyLibraryLoader},
+                    {"fonts", CQB_VemoWorkspacePartKind::kFontsLoader},
                     {"projects", CQB_VemoWorkspacePartKind::kProjectsLoader},
                     {"patterns", CQB_VemoWorkspacePartKind::kPatternsLoader},
                     {"mats", CQB_VemoWorkspacePartKind::kMatTemplatesLoader}};
@@ -29,6 +32,9 @@ bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string
             loader.name,
             dynamic_cast<const CQB_VemoLibraryLoaderPart*>(workspace.GetPart(loader.kind)));
     }
+    const CQB_VemoFileEntryFolder* root = tarnix::ui::GetLibraryRoot(workspace);
+    out << "root " << (root != nullptr ? 1 : 0) << "\n";
+    out << "pattern-store " << GetPatternCache().Size() << "\n";
     return static_cast<bool>(out);
 }
 
