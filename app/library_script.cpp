@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "core/files/file_path.h"
+#include "document/fills/image_cache.h"
 #include "library/db/library_db.h"
+#include "library/entries/file_entry.h"
 #include "ui/mainwindow/app_folder_paths.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -23,6 +25,7 @@ bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string
         const char* name;
         CQB_VemoWorkspacePartKind kind;
     } kLoaders[] = {{"designs", CQB_VemoWorkspacePartKind::kMyLibraryLoader},
+                    {"fonts", CQB_VemoWorkspacePartKind::kFontsLoader},
                     {"projects", CQB_VemoWorkspacePartKind::kProjectsLoader},
                     {"patterns", CQB_VemoWorkspacePartKind::kPatternsLoader},
                     {"mats", CQB_VemoWorkspacePartKind::kMatTemplatesLoader}};
@@ -31,6 +34,9 @@ bool write_library_state(const CQB_VemoWorkspaceUI& workspace, const std::string
             loader.name,
             dynamic_cast<const CQB_VemoLibraryLoaderPart*>(workspace.GetPart(loader.kind)));
     }
+    const CQB_VemoFileEntryFolder* root = tarnix::ui::GetLibraryRoot(workspace);
+    out << "root " << (root != nullptr ? 1 : 0) << "\n";
+    out << "pattern-store " << GetPatternCache().Size() << "\n";
     return static_cast<bool>(out);
 }
 

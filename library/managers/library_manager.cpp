@@ -6,12 +6,17 @@
 
 #include "core/system/debug_log.h"
 #include "document/instance/app_folders.h"
+#include "document/text/font_cache.h"
+#include "library/entries/font_entry.h"
 #include "library/entries/kind_entries.h"
 #include "platform/sys/files.h"
 
 namespace {
 
 using Folder = CQB_VemoAppFolders;
+
+// Index flags of the rows of the program's own patterns.
+constexpr std::int32_t kBuiltInPatternFlags = 4;
 
 // A walk up the folders ends below this length (a drive root on the systems the library
 // databases come from).
@@ -184,7 +189,8 @@ bool CQB_VemoMyLibraryManager::OpenDatabases(int which, const wchar_t* list_name
     }
     index_ = &databases_->Get(which);
     bool opened = index_->Open();
-    if (favorites_list_ == nullptr) {
+    // The fonts kind keeps no lists.
+    if (favorites_list_ == nullptr && list_name != nullptr) {
         favorites_list_ = std::make_unique<CQB_VemoLibraryListDb>(list_name);
         opened = favorites_list_->OpenFavorites() && opened;
         if (downloads) {
@@ -321,6 +327,38 @@ bool CQB_VemoMyLibraryManager_MyLibrary::RemoveEntry(CQB_VemoFileEntry* entry) {
     return CQB_VemoMyLibraryManager::RemoveEntry(entry);
 }
 
+bool CQB_VemoMyLibraryManager_Fonts::Init() {
+    OpenDatabases(CQB_VemoLibraryDatabases::kFonts, nullptr, false);
+    if (system_fonts == nullptr) {
+        system_fonts = new CQB_VemoFileEntryFolder(L"System Fonts");
+        Root()->AddChild(system_fonts, 0);
+    }
+    RefillSystemFonts();
+    Finish();
+    return true;
+}
+
+void CQB_VemoMyLibraryManager_Fonts::RefillSystemFonts() {
+    if (system_fonts == nullptr) {
+        return;
+    }
+    system_fonts->ClearChildren(kClearFolders);
+    const CQB_VemoFontCache* lists = font_lists_ != nullptr ? font_lists_ : g_font_lists;
+    if (lists == nullptr) {
+        return;
+    }
+    for (const auto& record : lists->availableFonts) {
+        auto entry = std::make_unique<CQB_VemoFileEntryFolderFont>();
+        if (!entry->SetFont(record.get())) {
+            continue;
+        }
+        if (entry->IsProgramFontFile() && index_ != nullptr) {
+            index_->AddEntry(entry.get(), 0);
+        }
+        system_fonts->AddChild(entry.release(), 0);
+    }
+}
+
 bool CQB_VemoMyLibraryManager_Projects::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kProjects, L"Projects", true);
     EnsureFavoritesFolder();
@@ -347,7 +385,9 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Projects::LoadFile(CQB_FilePath& fil
 bool CQB_VemoMyLibraryManager_Patterns::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kPatterns, L"Patterns", true);
     EnsureFavoritesFolder();
+    listing_built_in_ = true;
     EnsureBuiltInFolder(built_in, L"Patterns");
+    listing_built_in_ = false;
     if (EnsureFolder<CQB_VemoFileEntryFolderMyPatterns>(my_patterns,
                                                         app_folder(Folder::kMyPatterns))) {
         LoadFolderTree(my_patterns->path, my_patterns, true, TreeRules{true, Shortcuts::kAlways});
@@ -364,7 +404,7 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Patterns::LoadFile(CQB_FilePath& fil
     }
     auto entry = std::make_unique<CQB_VemoFileEntryVemoPattern>();
     const bool loaded = entry->LoadFromPath(file, 0, nullptr);
-    return Recorded(std::move(entry), loaded, 0);
+    return Recorded(std::move(entry), loaded, listing_built_in_ ? kBuiltInPatternFlags : 0);
 }
 
 bool CQB_VemoMyLibraryManager_Canvas::Init() {

@@ -11,6 +11,7 @@
 #include "library/entries/file_entry.h"
 
 class CQB_LogFile;
+class CQB_VemoFontCache;
 
 class CQB_VemoMyLibraryManager {
 public:
@@ -114,6 +115,24 @@ private:
     bool index_folder(const CQB_FilePath& folder, bool recurse, int depth);
 };
 
+// The program's font list under "System Fonts". The fonts have no files of their own here:
+// LoadFile gives none.
+class CQB_VemoMyLibraryManager_Fonts : public CQB_VemoMyLibraryManager {
+public:
+    using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
+    std::int32_t LibraryKind() const override { return kFonts; }
+    bool Init() override;
+    // Remakes the font entries from the list; its records may have been replaced since.
+    void RefillSystemFonts();
+    // The list the entries stand for; the owner hands it in.
+    void SetFontLists(const CQB_VemoFontCache* lists) { font_lists_ = lists; }
+
+    CQB_VemoFileEntry* system_fonts = nullptr;
+
+private:
+    const CQB_VemoFontCache* font_lists_ = nullptr;
+};
+
 class CQB_VemoMyLibraryManager_Projects : public CQB_VemoMyLibraryManager {
 public:
     using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
@@ -133,6 +152,10 @@ public:
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_patterns = nullptr;
+
+private:
+    // While Init lists the program's own patterns, their rows are marked as such.
+    bool listing_built_in_ = false;
 };
 
 // Mat templates.

@@ -1,5 +1,5 @@
 // The design library in the running program: the start-up registers and opens the library
-// databases and the loaders build their trees from the user's folders.
+// databases and the loaders build their trees from the user's folders and the font list.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,6 +22,9 @@ TEST(LibraryRun, StartupOpensTheDatabasesAndBuildsTheTrees) {
     std::filesystem::create_directories(user / "My Designs/Flowers");
     std::filesystem::create_directories(user / "My Projects/Cards");
     std::ofstream(user / "My Designs/Birds/owl.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    std::filesystem::create_directories(user / "My Fonts");
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/fonts/one_outline.ttf",
+                               user / "My Fonts/own.ttf");
     std::ofstream(dir / "run.script")
         << "library-state " << (dir / "library.txt").string() << "\nclose\n";
 
@@ -42,6 +45,12 @@ TEST(LibraryRun, StartupOpensTheDatabasesAndBuildsTheTrees) {
         << state;
     EXPECT_NE(state.find("mats 1 [Favorites 0 0] [Mats 0 0] [My Mats 0 0]\n"), std::string::npos)
         << state;
+    // The fonts library lists the whole font list, the user's own font among them.
+    const std::size_t fonts = state.find("fonts 1 [System Fonts ");
+    ASSERT_NE(fonts, std::string::npos) << state;
+    EXPECT_GE(std::stoi(state.substr(fonts + 22)), 1) << state;
+    EXPECT_NE(state.find(" 0]\n", fonts), std::string::npos) << state;
+    EXPECT_NE(state.find("root 1\npattern-store 0\n"), std::string::npos) << state;
     for (const char* name :
          {"Designs.dat", "Projects.dat", "Fonts.dat", "Patterns.dat", "Mats.dat",
           "Favorites/Library.fav", "Favorites/Library.down", "Favorites/MatTemplate.fav"}) {

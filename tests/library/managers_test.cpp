@@ -1,11 +1,15 @@
 // Library managers: the folder trees of each kind, loading single files, and folder lookup.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
+#include "library/entries/font_entry.h"
 #include "library/managers/library_manager.h"
 #include "tests/library/library_folders.h"
 
@@ -19,6 +23,31 @@ std::vector<std::wstring> titles(const std::vector<CQB_VemoFileEntry*>& list) {
         out.emplace_back(entry->title.c_str());
     }
     return out;
+}
+
+// The file names of the index's rows.
+std::vector<std::string> index_rows(CQB_VemoLibraryIndexDb* index) {
+    std::vector<std::string> rows;
+    if (index == nullptr || index->connection == nullptr) {
+        return rows;
+    }
+    sqlite3_exec(
+        index->connection.get(), "SELECT fname FROM files ORDER BY fname",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(values[0] ? values[0] : "");
+            return 0;
+        },
+        &rows, nullptr);
+    return rows;
+}
+
+std::unique_ptr<CQB_VemoFont> font_record(const wchar_t* face, std::uint32_t kind,
+                                          tarnix::document::FontOrigin origin) {
+    auto font = std::make_unique<CQB_VemoFont>();
+    font->faceName.Set(face);
+    font->kind = kind;
+    font->listOrigin = static_cast<std::int32_t>(origin);
+    return font;
 }
 
 class LibraryManagers : public LibraryFolders {
@@ -139,6 +168,70 @@ TEST_F(LibraryManagers, FolderForPathMakesOnlyMissingLevels) {
     EXPECT_EQ(manager.FolderForPath(At("My Designs/x.svg"), manager.my_library),
               manager.my_library);
     EXPECT_EQ(manager.FolderForPath(At("Shop One/x.svg"), manager.my_library), nullptr);
+}
+
+TEST_F(LibraryManagers, FontsLibraryMirrorsTheFontListAndIndexesOnlyProgramFontFiles) {
+    using tarnix::document::FontOrigin;
+    CQB_VemoFontCache lists;
+    lists.availableFonts.push_back(
+        font_record(L"Zeta Sans", CQB_VemoFont::kKindInstalled, FontOrigin::kSystem));
+    lists.availableFonts.push_back(
+        font_record(L"Alpha Script", CQB_VemoFont::kKindFile, FontOrigin::kProgramFile));
+    lists.availableFonts.push_back(
+        font_record(L"Mine", CQB_VemoFont::kKindFile, FontOrigin::kUserFile));
+
+    CQB_VemoMyLibraryManager_Fonts manager(databases_);
+    manager.SetFontLists(&lists);
+    EXPECT_EQ(manager.LibraryKind(), CQB_VemoMyLibraryManager::kFonts);
+    ASSERT_TRUE(manager.Init());
+    EXPECT_EQ(titles(manager.Root()->folders), std::vector<std::wstring>{L"System Fonts"});
+    ASSERT_NE(manager.system_fonts, nullptr);
+    // In list order, not sorted.
+    EXPECT_EQ(titles(manager.system_fonts->folders),
+              (std::vector<std::wstring>{L"Zeta Sans", L"Alpha Script", L"Mine"}));
+    for (const CQB_VemoFileEntry* entry : manager.system_fonts->folders) {
+        EXPECT_EQ(entry->folder_kind, kFolderFont);
+    }
+    EXPECT_EQ(index_rows(manager.Index()), std::vector<std::string>{"Alpha Script"});
+    CQB_FilePath any = At("Program/Fonts/x.ttf");
+    EXPECT_EQ(manager.LoadFile(any, nullptr, 0), nullptr);
+
+    // A refilled list replaces its records: the entries follow it, none points at the old ones.
+    lists.availableFonts.clear();
+    lists.availableFonts.push_back(
+        font_record(L"Beta", CQB_VemoFont::kKindInstalled, FontOrigin::kSystem));
+    ASSERT_TRUE(manager.Init());
+    EXPECT_EQ(manager.InitCount(), 2);
+    EXPECT_EQ(manager.Root()->folders.size(), 1u);
+    ASSERT_EQ(manager.system_fonts->folders.size(), 1u);
+    auto* entry = dynamic_cast<CQB_VemoFileEntryFolderFont*>(manager.system_fonts->folders[0]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetFont(), lists.availableFonts[0].get());
+    EXPECT_FALSE(entry->IsProgramFontFile());
+}
+
+TEST_F(LibraryManagers, FontEntryBuildsAndFreesTheRecordsPreviewGlyphs) {
+    CQB_VemoFileEntryFolderFont empty;
+    EXPECT_FALSE(empty.SetFont(nullptr));
+    EXPECT_FALSE(empty.LoadFont(nullptr, false));
+    EXPECT_FALSE(empty.IsProgramFontFile());
+    EXPECT_TRUE(empty.UnloadObjects());
+
+    CQB_VemoFont font;
+    ASSERT_TRUE(font.CreateFromFile(
+        CQB_FilePath(TARNIX_SOURCE_DIR L"/tests/data/fonts/one_outline.ttf")));
+    font.listOrigin = static_cast<std::int32_t>(tarnix::document::FontOrigin::kProgramFile);
+    CQB_VemoFileEntryFolderFont entry;
+    ASSERT_TRUE(entry.SetFont(&font));
+    EXPECT_FALSE(entry.title.IsEmpty());
+    EXPECT_STREQ(entry.title.c_str(), font.faceName.c_str());
+    EXPECT_TRUE(entry.IsProgramFontFile());
+    ASSERT_TRUE(entry.LoadFont(nullptr, false));
+    EXPECT_TRUE(entry.IsFontLoaded());
+    EXPECT_NE(font.glyphSet, nullptr);
+    EXPECT_TRUE(entry.UnloadObjects());
+    EXPECT_FALSE(entry.IsFontLoaded());
+    EXPECT_EQ(font.glyphSet, nullptr);
 }
 
 }  // namespace

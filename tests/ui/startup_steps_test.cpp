@@ -37,6 +37,7 @@
 #include "framework/colors/color_palettes.h"
 #include "imaging/import/media_importer_registry.h"
 #include "library/db/library_db.h"
+#include "library/entries/font_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/sys/files.h"
 #include "platform/sys/user_folders.h"
@@ -289,6 +290,24 @@ TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
     EXPECT_TRUE(FindLibraryDatabases()->Get(CQB_VemoLibraryDatabases::kDesigns).IsOpen());
 }
 
+// The entries of the fonts library's "System Fonts" folder.
+const std::vector<CQB_VemoFileEntry*>& fonts_library(CQB_VemoWorkspaceUI& w) {
+    static const std::vector<CQB_VemoFileEntry*> none;
+    auto* loader =
+        dynamic_cast<CQB_VemoLibraryLoaderPart*>(w.GetPart(CQB_VemoWorkspacePartKind::kFontsLoader));
+    if (loader == nullptr) {
+        ADD_FAILURE() << "no fonts library";
+        return none;
+    }
+    auto& fonts = static_cast<CQB_VemoMyLibraryManager_Fonts&>(loader->GetManager());
+    EXPECT_EQ(fonts.Root()->folders.size(), 1u);
+    if (fonts.system_fonts == nullptr) {
+        ADD_FAILURE() << "no System Fonts folder";
+        return none;
+    }
+    return fonts.system_fonts->folders;
+}
+
 TEST_F(StartupSteps, TheDataStepBuildsTheLibraryTrees) {
     RecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
@@ -317,11 +336,17 @@ TEST_F(StartupSteps, TheDataStepBuildsTheLibraryTrees) {
         ASSERT_NE(loader, nullptr);
         EXPECT_EQ(loader->GetManager().InitCount(), 1);
     }
-    // The fonts library has no loader yet: its place keeps an inert part.
-    EXPECT_NE(w.GetPart(CQB_VemoWorkspacePartKind::kFontsLoader), nullptr);
-    EXPECT_EQ(dynamic_cast<CQB_VemoLibraryLoaderPart*>(
-                  w.GetPart(CQB_VemoWorkspacePartKind::kFontsLoader)),
-              nullptr);
+    // The fonts library lists the font list the font step filled.
+    ASSERT_NE(g_font_lists, nullptr);
+    const auto& system_fonts = fonts_library(w);
+    EXPECT_EQ(system_fonts.size(), g_font_lists->availableFonts.size());
+    // The folder step's root of the library trees: an unnamed folder, kept by a second pass.
+    CQB_VemoFileEntryFolder* root = ui::GetLibraryRoot(w);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->entry_type, kEntryFolder);
+    EXPECT_TRUE(root->name.IsEmpty());
+    ASSERT_TRUE(w.SetUpUserFolders(nullptr));
+    EXPECT_EQ(ui::GetLibraryRoot(w), root);
 }
 
 TEST_F(StartupSteps, OldPresetsMoveWhateverTheCaseOfTheirExtension) {
@@ -518,6 +543,14 @@ TEST_F(StartupSteps, ReinitializeReusesTheSetsAndTailorsTheMenusAgain) {
     EXPECT_EQ(formats::program_font_lists(), fonts);
     EXPECT_EQ(g_font_lists, fonts);
     EXPECT_TRUE(holds_own_font());
+    // The fonts library follows the refilled list: every entry points at a record in it.
+    const auto& system_fonts = fonts_library(w);
+    ASSERT_EQ(system_fonts.size(), fonts->availableFonts.size());
+    for (std::size_t i = 0; i < system_fonts.size(); ++i) {
+        auto* entry = dynamic_cast<CQB_VemoFileEntryFolderFont*>(system_fonts[i]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetFont(), fonts->availableFonts[i].get()) << i;
+    }
     EXPECT_EQ(FindColorPalettes(), palettes);
     EXPECT_EQ(w.GetMediaImporters(), importers);
     EXPECT_EQ(document::start_line_styles(folders.paths[Folders::kLineStyles]), line_styles);

@@ -18,6 +18,7 @@
 #include "formats/program_data.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/font_resources.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/text_section.h"
@@ -109,6 +110,7 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     if (const CQB_VemoAppFolders* folders = GetAppFolders()) {
         tarnix::formats::reload_font_lists(*lists, *folders, &loaded_font_files_);
     }
+    tarnix::ui::RefillFontsLibrary(GetPart(CQB_VemoWorkspacePartKind::kFontsLoader));
     RefreshFontMenu();
     OnFontListChanged(CQB_VemoFontCache::kAvailable, -1, true);
     return true;

@@ -1,8 +1,10 @@
 #include "ui/mainwindow/library_loaders.h"
 
+#include <map>
 #include <sstream>
 
 #include "library/db/library_db.h"
+#include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -21,6 +23,16 @@ bool CQB_VemoLibraryLoaderPart::Load(CQB_VemoLibraryDatabases* databases, CQB_Lo
     return done;
 }
 
+namespace {
+
+// Kept beside the workspace, not in it: its class is included nearly everywhere.
+std::map<const CQB_VemoWorkspaceUI*, std::unique_ptr<CQB_VemoFileEntryFolder>>& library_roots() {
+    static std::map<const CQB_VemoWorkspaceUI*, std::unique_ptr<CQB_VemoFileEntryFolder>> roots;
+    return roots;
+}
+
+}  // namespace
+
 namespace tarnix::ui {
 
 std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKind kind) {
@@ -28,6 +40,9 @@ std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKi
     switch (kind) {
         case CQB_VemoWorkspacePartKind::kMyLibraryLoader:
             manager = std::make_unique<CQB_VemoMyLibraryManager_MyLibrary>(nullptr);
+            break;
+        case CQB_VemoWorkspacePartKind::kFontsLoader:
+            manager = std::make_unique<CQB_VemoMyLibraryManager_Fonts>(nullptr);
             break;
         case CQB_VemoWorkspacePartKind::kProjectsLoader:
             manager = std::make_unique<CQB_VemoMyLibraryManager_Projects>(nullptr);
@@ -42,6 +57,33 @@ std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKi
             return nullptr;
     }
     return std::make_unique<CQB_VemoLibraryLoaderPart>(std::move(manager));
+}
+
+CQB_VemoFileEntryFolder* MakeLibraryRoot(const CQB_VemoWorkspaceUI& workspace) {
+    auto& root = library_roots()[&workspace];
+    if (root == nullptr) {
+        root = std::make_unique<CQB_VemoFileEntryFolder>();
+    }
+    return root.get();
+}
+
+CQB_VemoFileEntryFolder* GetLibraryRoot(const CQB_VemoWorkspaceUI& workspace) {
+    const auto found = library_roots().find(&workspace);
+    return found == library_roots().end() ? nullptr : found->second.get();
+}
+
+void ReleaseLibraryRoot(const CQB_VemoWorkspaceUI& workspace) {
+    library_roots().erase(&workspace);
+}
+
+void RefillFontsLibrary(CQB_VemoWorkspacePart* part) {
+    auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(part);
+    if (loader == nullptr) {
+        return;
+    }
+    if (auto* fonts = dynamic_cast<CQB_VemoMyLibraryManager_Fonts*>(&loader->GetManager())) {
+        fonts->RefillSystemFonts();
+    }
 }
 
 std::string DescribeLibraryLoader(const char* name, const CQB_VemoLibraryLoaderPart* loader) {

@@ -10,6 +10,7 @@
 class CQB_LogFile;
 class CQB_VemoLibraryDatabases;
 class CQB_VemoMyLibraryManager;
+class CQB_VemoFileEntryFolder;
 class CQB_VemoWorkspaceUI;
 
 class CQB_VemoLibraryLoaderPart : public CQB_VemoWorkspacePart {
@@ -27,8 +28,17 @@ private:
 
 namespace tarnix::ui {
 
-// The loader of a loader kind; null for other kinds and for the fonts library, which has none.
+// The loader of a loader kind; null for other kinds.
 std::unique_ptr<CQB_VemoWorkspacePart> MakeLibraryLoader(CQB_VemoWorkspacePartKind kind);
+
+// The fonts library's entries follow a refilled font list (its old records are gone).
+void RefillFontsLibrary(CQB_VemoWorkspacePart* part);
+
+// The workspace's root entry of the library trees: an unnamed folder the folder step makes once
+// (a second pass keeps it, the trees hang from it); null before. It goes with the workspace.
+CQB_VemoFileEntryFolder* MakeLibraryRoot(const CQB_VemoWorkspaceUI& workspace);
+CQB_VemoFileEntryFolder* GetLibraryRoot(const CQB_VemoWorkspaceUI& workspace);
+void ReleaseLibraryRoot(const CQB_VemoWorkspaceUI& workspace);
 
 // One line per loader: its kind, its Init count and each top folder with its folder and file
 // counts; for scripted runs.

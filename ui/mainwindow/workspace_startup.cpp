@@ -15,6 +15,7 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/fills/fill_stores.h"
+#include "document/fills/image_cache.h"
 #include "document/instance/app_folders.h"
 #include "document/mat/custom_mats.h"
 #include "document/objects/appearance_style.h"
@@ -142,6 +143,7 @@ bool CQB_VemoWorkspaceUI::SetUpUserFolders(CQB_LogFile* log) {
             LogMessage(log, "Undo setup");
         }
     }
+    tarnix::ui::MakeLibraryRoot(*this);
     start_library_databases(log);
     g_default_shadow_size = GetAppSettings().default_shadow_size;
     // New objects take the colours the user last chose.
@@ -191,6 +193,8 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
     mark("Patterns");
     ShowStartupStatus(435);
     load_library(*this, CQB_VemoWorkspacePartKind::kPatternsLoader, log);
+    // The pattern store is made on first use; it is made here when nothing used it yet.
+    GetPatternCache();
     load_library(*this, CQB_VemoWorkspacePartKind::kMatTemplatesLoader, log);
     if (FindCanvasMatList() == nullptr) {
         AddCanvasMatList();
@@ -234,6 +238,7 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
     } else {
         ReloadFonts();
     }
+    load_library(*this, CQB_VemoWorkspacePartKind::kFontsLoader, log);
 
     mark("Presets");
     ShowStartupStatus(440);

@@ -35,6 +35,7 @@
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/welcome_page.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
@@ -127,6 +128,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     // The scroll bars are members; their windows, when bound, belong to the main window.
     download_windows_[1].reset();
     download_windows_[0].reset();
+    tarnix::ui::ReleaseLibraryRoot(*this);
     for (auto loader = library_loaders_.rbegin(); loader != library_loaders_.rend(); ++loader) {
         loader->reset();
     }
