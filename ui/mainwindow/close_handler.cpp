@@ -17,6 +17,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -109,6 +110,7 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
                                      placement.bottom};
         settings.lastwnd_work_max = ::win::IsZoomed(window) != 0;
     }
+    tarnix::ui::StoreLibraryWindowState(*this, settings);
     settings.recover_crash = false;
     StoreRecentProjects();
     // The list kept under "favorite_fonts" is what the next start marks as favourites by

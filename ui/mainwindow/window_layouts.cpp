@@ -10,6 +10,8 @@
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_layout_dialogs.h"
@@ -199,9 +201,20 @@ void CQB_VemoWorkspaceDialog::place_windows(const tarnix::ui::WorkspaceBounds& b
                                             bool library_shown) {
     CQB_LogFile* log = GetStartupLog();
     placed_ = bounds;
-    // The library window is not built yet: its rectangle and shown flag wait for it.
+    // Before start-up builds the library window its rectangle and shown flag wait for it.
     library_box_ = bounds.library;
     library_shown_ = library_shown;
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        RECT placement = rect_of(bounds.library);
+        if (log != nullptr) {
+            LogMessage(log, "Setup Library Window, %d, %d, %d, %d", placement.left,
+                       placement.top, placement.right, placement.bottom);
+        }
+        library->SetPlacement(&placement, 1);
+        if (log != nullptr) {
+            LogMessage(log, "Show Library Window");
+        }
+    }
     ShowLibraryWindow(library_shown);
     if (!GetHwnd()) {
         return;
