@@ -151,6 +151,7 @@ bool CQB_VemoControlMyLibraryThumbnails::OnAttached() {
 
 void CQB_VemoControlMyLibraryThumbnails::SetFolder(CQB_VemoFileEntry* folder) {
     folder_ = folder;
+    no_picture_.clear();
     scroll_ = 0;
     selected_ = -1;
     pressed_ = -1;
@@ -229,7 +230,12 @@ void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, con
                       rect[3] - inset - label_height};
     dc.FillRect(square, kWhite);
     dc.StrokeRect(square, kFrame);
-    CQB_VemoObject* objects = entry.HasObjects() ? entry.GetObjects(1) : nullptr;
+    // A file that did not import is not read again at every paint.
+    CQB_VemoObject* objects =
+        no_picture_.count(&entry) != 0 ? nullptr : entry.GetObjects(1);
+    if (objects == nullptr) {
+        no_picture_.insert(&entry);
+    }
     if (objects != nullptr) {
         CQB_VemoPreviewList list;
         list.CollectOne(objects, false);
@@ -535,6 +541,7 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
             *made.slot = made.view;
         }
     }
+    OnSize(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom));
     SelectView(0);
     return true;
 }

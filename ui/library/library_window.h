@@ -92,6 +92,8 @@ private:
     tarnix::ui::BackBuffer buffer_;
     tarnix::ui::library::ThumbnailGridLayout layout_;
     CQB_VemoFileEntry* folder_ = nullptr;
+    // Entries of the folder that gave no objects: drawn as placeholders.
+    std::set<const CQB_VemoFileEntry*> no_picture_;
     double zoom_ = 1.0;
     int scroll_ = 0;
     int selected_ = -1;

@@ -5,6 +5,7 @@
 
 #include "core/settings/app_settings.h"
 #include "library/entries/file_entry.h"
+#include "library/managers/library_manager.h"
 #include "platform/win/window.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
@@ -70,7 +71,7 @@ bool CreateLibraryWindow(CQB_VemoWorkspaceUI& workspace) {
     record.host = std::make_unique<WorkspaceLibraryHost>(workspace);
     record.window = std::make_unique<CQB_VemoMyLibraryDialog>(record.host.get());
     if (!record.window->CreateModeless(nullptr,
-                                       MAKEINTRESOURCEW(CQB_VemoMyLibraryDialog::kResource),
+                                       ::win::MAKEINTRESOURCEW(CQB_VemoMyLibraryDialog::kResource),
                                        workspace.GetHwnd(), CQB_VemoMyLibraryDialog::kDialogNumber)) {
         return false;
     }

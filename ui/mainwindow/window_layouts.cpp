@@ -267,6 +267,13 @@ void CaptureLayout(CQB_VemoWorkspaceDialog& window, CQB_VemoWorkspaceLayout& lay
     layout.shapes_panel_shown =
         bar && (GetMenuState(bar, CQB_VemoWorkspaceDialog::kLibraryItem, MF_BYCOMMAND) &
                 MF_CHECKED) != 0;
+    // The user may have moved the library window since it was placed.
+    if (CQB_VemoMyLibraryDialog* shapes = GetLibraryWindow(window); shapes && shapes->GetHwnd()) {
+        RECT placed{};
+        shapes->GetPlacement(&placed);
+        layout.shapes_panel = {placed.left, placed.top, placed.right - placed.left,
+                               placed.bottom - placed.top};
+    }
     if (window.GetHwnd()) {
         RECT main{};
         window.GetPlacement(&main);
