@@ -1,12 +1,16 @@
 #include "app/library_script.h"
 
+#include <exception>
 #include <fstream>
 
 #include "core/files/file_path.h"
+#include "core/text/wstring.h"
 #include "document/fills/image_cache.h"
 #include "library/db/library_db.h"
 #include "library/entries/file_entry.h"
+#include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -54,6 +58,40 @@ bool write_app_folders(const std::string& path) {
         out << folder.name << " " << folder.folder().GetPathUtf8() << "\n";
     }
     return static_cast<bool>(out);
+}
+
+bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& verb,
+                             const std::string& argument,
+                             bool (*save_png)(::win::HWND, const std::string&)) {
+    CQB_VemoMyLibraryDialog* window = tarnix::ui::GetLibraryWindow(workspace);
+    if (window == nullptr) {
+        return false;
+    }
+    if (verb == "library-window") {
+        if (argument == "toggle") {
+            workspace.OnLibrary();
+            return true;
+        }
+        return (argument == "show" || argument == "hide") && window->ShowLibrary(argument == "show");
+    }
+    if (verb == "library-tab") {
+        try {
+            return window->SelectView(std::stoi(argument));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    if (verb == "library-folder") {
+        CQB_VemoMyLibraryViewUI* view = window->GetCurrentView();
+        CQB_WString title;
+        title.SetUtf8(argument.c_str());
+        CQB_VemoFileEntry* folder = view != nullptr ? view->FindFolder(title.c_str()) : nullptr;
+        return folder != nullptr && view->Tree().SelectEntry(folder);
+    }
+    if (verb == "library-png") {
+        return window->GetHwnd() && save_png(window->GetHwnd(), argument);
+    }
+    return false;
 }
 
 }  // namespace tarnix::app

@@ -414,6 +414,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "preview-png", "startup-state",
                                          "library-state",
                                          "app-folders",
+                                         "library-window", "library-tab", "library-folder",
+                                         "library-png",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -669,6 +671,13 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_app_folders(path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb.rfind("library-", 0) == 0) {
+        std::string argument;
+        std::getline(line >> std::ws, argument);
+        if (!tarnix::app::run_library_window_step(*canvas->workspace, verb, argument,
+                                                  &save_png)) {
+            std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
         }
     } else if (verb == "reinitialize") {
         // The folder and data steps again, as after a settings reset.

@@ -14,6 +14,7 @@ set(TARNIX_LAYER_RANK_library 7)
 set(TARNIX_LAYER_RANK_framework 8)
 set(TARNIX_LAYER_RANK_controls 9)
 set(TARNIX_LAYER_RANK_panels 10)
+set(TARNIX_LAYER_RANK_browsers 10)
 set(TARNIX_LAYER_RANK_ui 11)
 set(TARNIX_LAYER_RANK_app 12)
 

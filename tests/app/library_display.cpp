@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <cairo.h>
+
 #include "tests/app/scripted_run.h"
 
 namespace tarnix::test {
@@ -84,6 +86,71 @@ TEST(LibraryRun, TheCloseLeavesTheDatabasesWholeAndTheFoldersAreTheUsers) {
         EXPECT_EQ(name.find("-wal"), std::string::npos) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(user / "Data/Designs.dat"));
+    std::filesystem::remove_all(dir);
+}
+
+// How many pixels of a saved picture have exactly this colour (0xRRGGBB); -1 when unreadable.
+long count_colour(const std::filesystem::path& path, std::uint32_t colour) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    long count = -1;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        count = 0;
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+            for (int x = 0; x < width; ++x) {
+                count += (row[x] & 0xFFFFFF) == colour ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return count;
+}
+
+TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
+    char pattern[] = "/tmp/tarnix_library_window_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    std::filesystem::create_directories(user / "My Designs/Birds");
+    std::filesystem::create_directories(user / "My Projects/Cards");
+    for (const char* name : {"owl.svg", "wren.svg"}) {
+        std::ofstream(user / "My Designs/Birds" / name)
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+               "<rect x='10' y='10' width='80' height='80'/></svg>";
+    }
+    std::ofstream(user / "My Projects/Cards/card.plyx6")
+        << "<root><project_notes title='Card' id='5'/></root>";
+    std::ofstream(dir / "run.script")
+        << "library-window show\n"
+        << "library-png " << (dir / "empty.png").string() << "\n"
+        << "library-folder My Designs/Birds\n"
+        << "library-png " << (dir / "birds.png").string() << "\n"
+        << "library-tab 1\n"
+        << "library-folder My Projects/Cards\n"
+        << "library-state " << (dir / "library.txt").string() << "\n"
+        << "library-window toggle\n"
+        << "library-window toggle\n"
+        << "library-folder My Designs/Nowhere\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("library-folder My Designs/Nowhere: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("library-folder My Designs/Birds: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("library-folder My Projects/Cards: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("library-window toggle: not done"), std::string::npos) << out;
+    // The thumbnails' grey ground: two white cells with their designs cover part of it.
+    constexpr std::uint32_t kGround = 0xDDDDDD;
+    const long empty = count_colour(dir / "empty.png", kGround);
+    const long birds = count_colour(dir / "birds.png", kGround);
+    ASSERT_GT(empty, 10000);
+    EXPECT_LT(birds, empty - 2 * 70 * 60) << empty << " " << birds;
+    // The files were read when the folders were shown.
+    EXPECT_NE(read_text(dir / "library.txt").find("[My Designs 1 0]"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -29,7 +29,9 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -235,6 +237,9 @@ TEST_F(CloseHandler, TheLibraryWindowsStateIsStoredOnlyWhenItHasAWindow) {
             ASSERT_TRUE(library);
         }
         ASSERT_TRUE(open(library));
+        if (!c.exists) {
+            ui::DestroyLibraryWindow(*window_);
+        }
         // Shown or hidden by the user during the run.
         if (library) {
             ShowWindow(library, c.shown ? SW_SHOW : SW_HIDE);
@@ -324,6 +329,22 @@ TEST_F(CloseHandler, TheFontListsAreEmptiedOnceTheWindowIsGone) {
     }
     // The favourites were written by name before the lists went.
     ASSERT_EQ(GetAppSettings().open_document_paths.size(), 1u);
+}
+
+TEST_F(CloseHandler, TheLibraryWindowsVisibilityAndPlacementAreStored) {
+    ASSERT_TRUE(open());
+    CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);
+    ASSERT_NE(library, nullptr) << "the start-up makes the library window";
+    MoveWindow(library->GetHwnd(), 60, 70, 300, 200, TRUE);
+    // Hidden with its close box: the next start keeps it hidden.
+    GetAppSettings().lstwnd_shape_sh = true;
+    SendMessageW(library->GetHwnd(), WM_CLOSE, 0, 0);
+    ui_.pump();
+    window_->CloseMainWindow(false);
+    const CQB_AppSettings& settings = GetAppSettings();
+    EXPECT_FALSE(settings.lstwnd_shape_sh);
+    EXPECT_EQ(settings.shapes_window_rect, (CQB_AppSettingsValues::Rect{60, 70, 360, 270}));
+    window_.reset();
 }
 
 TEST_F(CloseHandler, TheAssetsFolderStaysWhileAnotherInstanceRuns) {

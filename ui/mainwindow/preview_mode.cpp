@@ -9,6 +9,8 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/preview_options_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "platform/win/window.h"
@@ -65,6 +67,8 @@ std::string DescribePreviewMode(CQB_VemoWorkspaceUI& workspace) {
 namespace {
 
 constexpr std::uint32_t kHideableBits[] = {1, 2, 4, 8};
+// The design library window is the first of the main window's own windows.
+constexpr std::uint32_t kLibraryWindowBit = 1;
 
 }  // namespace
 
@@ -72,7 +76,13 @@ std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceUI::NewPreviewOptionsDialog() {
     return std::make_unique<CQB_VemoPreviewOptionsDialog4>(*this);
 }
 
-CQB_VemoWorkspaceUI::HideableWindow CQB_VemoWorkspaceUI::GetPreviewHideableWindow(std::uint32_t) {
+CQB_VemoWorkspaceUI::HideableWindow CQB_VemoWorkspaceUI::GetPreviewHideableWindow(
+    std::uint32_t bit) {
+    if (bit == kLibraryWindowBit) {
+        if (const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+            return {library->GetHwnd()};
+        }
+    }
     return {};
 }
 

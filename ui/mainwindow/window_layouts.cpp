@@ -10,6 +10,8 @@
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_layout_dialogs.h"
@@ -199,9 +201,20 @@ void CQB_VemoWorkspaceDialog::place_windows(const tarnix::ui::WorkspaceBounds& b
                                             bool library_shown) {
     CQB_LogFile* log = GetStartupLog();
     placed_ = bounds;
-    // The library window is not built yet: its rectangle and shown flag wait for it.
+    // Before start-up builds the library window its rectangle and shown flag wait for it.
     library_box_ = bounds.library;
     library_shown_ = library_shown;
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        RECT placement = rect_of(bounds.library);
+        if (log != nullptr) {
+            LogMessage(log, "Setup Library Window, %d, %d, %d, %d", placement.left,
+                       placement.top, placement.right, placement.bottom);
+        }
+        library->SetPlacement(&placement, 1);
+        if (log != nullptr) {
+            LogMessage(log, "Show Library Window");
+        }
+    }
     ShowLibraryWindow(library_shown);
     if (!GetHwnd()) {
         return;
@@ -254,6 +267,13 @@ void CaptureLayout(CQB_VemoWorkspaceDialog& window, CQB_VemoWorkspaceLayout& lay
     layout.shapes_panel_shown =
         bar && (GetMenuState(bar, CQB_VemoWorkspaceDialog::kLibraryItem, MF_BYCOMMAND) &
                 MF_CHECKED) != 0;
+    // The user may have moved the library window since it was placed.
+    if (CQB_VemoMyLibraryDialog* shapes = GetLibraryWindow(window); shapes && shapes->GetHwnd()) {
+        RECT placed{};
+        shapes->GetPlacement(&placed);
+        layout.shapes_panel = {placed.left, placed.top, placed.right - placed.left,
+                               placed.bottom - placed.top};
+    }
     if (window.GetHwnd()) {
         RECT main{};
         window.GetPlacement(&main);

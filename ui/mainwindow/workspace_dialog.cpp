@@ -1,4 +1,6 @@
 // The main window: its members, the binding of its layout and the bars shown and hidden.
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 #include "core/net/local_network_server.h"
@@ -50,6 +52,7 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
     ClearLineStyleSets();
     ClearCustomMatLists();
     anchors_.Clear();
+    tarnix::ui::DestroyLibraryWindow(*this);
     // The server watches its sockets on this window's loop, which goes before the server does.
     if (server_loop_) {
         if (CQB_LocalNetworkServer* server = GetAppServer()) {
@@ -144,6 +147,9 @@ void CQB_VemoWorkspaceDialog::RefreshCanvas() {
 }
 
 void CQB_VemoWorkspaceDialog::ShowLibraryWindow(bool show) {
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        library->ShowLibrary(show);
+    }
     if (HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU()) {
         CheckMenuItem(bar, kLibraryItem, show ? MF_CHECKED : MF_UNCHECKED);
     }

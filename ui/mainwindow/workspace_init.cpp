@@ -30,6 +30,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -416,6 +417,8 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
+    // 11. The library window, hidden until the layout places it.
+    tarnix::ui::CreateLibraryWindow(*this);
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);
     if (CQB_Clipboard* clipboard = GetClipboard()) {

@@ -1,5 +1,6 @@
 // The workspace's own operations: the zoom commands, the plot-file and G-code exports and the
 // plot-file import, and the empty forms that the issue of each other command group fills.
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 #include <algorithm>
@@ -464,7 +465,9 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
     return false;
 }
 
-void CQB_VemoWorkspaceUI::OnLibrary() {}
+void CQB_VemoWorkspaceUI::OnLibrary() {
+    tarnix::ui::ToggleLibraryWindow(*this);
+}
 
 void CQB_VemoWorkspaceUI::OnShowOutlinesOnly() {}
 

@@ -9,6 +9,8 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/tooloptions/tool_sections.h"
@@ -76,7 +78,9 @@ void CQB_VemoWorkspaceDialog::TogglePrintOutlinesOnly() {
 }
 
 void CQB_VemoWorkspaceDialog::ToggleLibraryWindow() {
-    library_shown_ = !library_shown_;
+    // The close box hides the window without telling: its own state is the one to flip.
+    const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
+    library_shown_ = library != nullptr ? !library->IsLibraryVisible() : !library_shown_;
     ShowLibraryWindow(library_shown_);
 }
 

@@ -1,0 +1,102 @@
+#include "ui/mainwindow/library_window_host.h"
+
+#include <map>
+#include <memory>
+
+#include "core/settings/app_settings.h"
+#include "library/entries/file_entry.h"
+#include "library/managers/library_manager.h"
+#include "platform/win/window.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+namespace {
+
+// The library window's view of the main window.
+class WorkspaceLibraryHost : public CQB_VemoMyLibraryHost {
+public:
+    explicit WorkspaceLibraryHost(CQB_VemoWorkspaceUI& workspace) : workspace_(workspace) {}
+
+    CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
+        const CQB_VemoWorkspacePartKind part = kind == CQB_VemoMyLibraryManager::kProjects
+                                                   ? CQB_VemoWorkspacePartKind::kProjectsLoader
+                                                   : CQB_VemoWorkspacePartKind::kMyLibraryLoader;
+        auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(workspace_.GetPart(part));
+        return loader != nullptr ? &loader->GetManager() : nullptr;
+    }
+
+    bool ActivateLibraryEntry(CQB_VemoFileEntry& entry) override {
+        switch (entry.entry_type) {
+            case kEntrySvg:
+                return workspace_.ImportSvgFile(entry.path, 0) != 0;
+            case kEntryPlyx:
+                return workspace_.OpenProjectRequest(entry.path, 0);
+            default:
+                // Native designs have no reader: there is nothing to place.
+                return false;
+        }
+    }
+
+    void OnLibraryHidden() override {
+        if (auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace_)) {
+            window->ShowLibraryWindow(false);
+        }
+    }
+
+private:
+    CQB_VemoWorkspaceUI& workspace_;
+};
+
+struct LibraryWindowRecord {
+    std::unique_ptr<WorkspaceLibraryHost> host;
+    std::unique_ptr<CQB_VemoMyLibraryDialog> window;
+};
+
+// One record per main window; the UI thread alone reaches it.
+std::map<const CQB_VemoWorkspaceUI*, LibraryWindowRecord>& records() {
+    static std::map<const CQB_VemoWorkspaceUI*, LibraryWindowRecord> table;
+    return table;
+}
+
+}  // namespace
+
+bool CreateLibraryWindow(CQB_VemoWorkspaceUI& workspace) {
+    if (GetLibraryWindow(workspace) != nullptr) {
+        return true;
+    }
+    LibraryWindowRecord record;
+    record.host = std::make_unique<WorkspaceLibraryHost>(workspace);
+    record.window = std::make_unique<CQB_VemoMyLibraryDialog>(record.host.get());
+    if (!record.window->CreateModeless(nullptr,
+                                       ::win::MAKEINTRESOURCEW(CQB_VemoMyLibraryDialog::kResource),
+                                       workspace.GetHwnd(), CQB_VemoMyLibraryDialog::kDialogNumber)) {
+        return false;
+    }
+    records()[&workspace] = std::move(record);
+    return true;
+}
+
+CQB_VemoMyLibraryDialog* GetLibraryWindow(const CQB_VemoWorkspaceUI& workspace) {
+    const auto found = records().find(&workspace);
+    return found != records().end() ? found->second.window.get() : nullptr;
+}
+
+void DestroyLibraryWindow(const CQB_VemoWorkspaceUI& workspace) {
+    const auto found = records().find(&workspace);
+    if (found == records().end()) {
+        return;
+    }
+    found->second.window->DestroyOwnWindow();
+    records().erase(found);
+}
+
+void ToggleLibraryWindow(CQB_VemoWorkspaceUI& workspace) {
+    if (auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace)) {
+        window->ToggleLibraryWindow();
+    }
+}
+
+}  // namespace tarnix::ui
