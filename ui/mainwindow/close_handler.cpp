@@ -18,6 +18,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -174,6 +175,8 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
         ::win::MessageBoxW(window, text.c_str(), caption.c_str(),
                            ::win::MB_OK | ::win::MB_ICONERROR);
     }
+    // The library window reads the databases closed below.
+    tarnix::ui::DestroyLibraryWindow(*this);
     DestroyOwnWindow();
     // Released only now: the error box above runs messages, and until the windows are gone a
     // font list may still be drawn or the library window may still read its databases.
