@@ -67,4 +67,39 @@ TEST(ExportDialogRun, ExportWritesTheCroppedPictureAndThePlotFileThroughTheirOpt
     std::filesystem::remove_all(dir);
 }
 
+TEST(ExportDialogRun, QuickExportAsksForTheOptionsThenWritesTheNamedFiles) {
+    char pattern[] = "/tmp/tarnix_quick_export_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream svg(dir / "square.svg");
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"2in\" "
+               "viewBox=\"0 0 192 192\"><rect x=\"48\" y=\"48\" width=\"96\" height=\"96\" "
+               "fill=\"#000000\"/></svg>\n";
+    }
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-file " << at << "square.svg\n"
+               << "file-answer " << at << "quick.png\n"
+               << "command 33702\n"
+               << "check-active 2133 1\n"
+               << "texts-active " << at << "options.txt\n"
+               << "button-active 1\n"
+               << "file-answer " << at << "quick.svg\n"
+               << "command 33700\n"
+               << "button-active 1\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_NE(read_text(dir / "options.txt").find("Drop Shadow"), std::string::npos);
+    cairo_surface_t* png = cairo_image_surface_create_from_png((at + "quick.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << read_text(dir / "out.txt");
+    cairo_surface_destroy(png);
+    EXPECT_NE(read_text(dir / "quick.svg").find("<path"), std::string::npos)
+        << read_text(dir / "out.txt");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
