@@ -16,18 +16,24 @@ namespace {
 
 using tarnix::test::read_text;
 
-TEST(ExportDialogRun, ExportWritesTheCroppedPictureAndThePlotFileThroughTheirOptions) {
-    char pattern[] = "/tmp/tarnix_export_dialog_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::filesystem::path dir = pattern;
-    const std::string at = dir.string() + "/";
-    {
-        // A one-inch black square.
-        std::ofstream svg(dir / "square.svg");
-        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"2in\" "
-               "viewBox=\"0 0 192 192\"><rect x=\"48\" y=\"48\" width=\"96\" height=\"96\" "
-               "fill=\"#000000\"/></svg>\n";
+// A fresh folder holding a one-inch black square as square.svg; empty when it cannot be made.
+std::filesystem::path folder_with_square(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return {};
     }
+    const std::filesystem::path dir = pattern;
+    std::ofstream svg(dir / "square.svg");
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"2in\" "
+           "viewBox=\"0 0 192 192\"><rect x=\"48\" y=\"48\" width=\"96\" height=\"96\" "
+           "fill=\"#000000\"/></svg>\n";
+    return dir;
+}
+
+TEST(ExportDialogRun, ExportWritesTheCroppedPictureAndThePlotFileThroughTheirOptions) {
+    const std::filesystem::path dir = folder_with_square("tarnix_export_dialog");
+    ASSERT_FALSE(dir.empty());
+    const std::string at = dir.string() + "/";
     {
         std::ofstream script(dir / "run.script");
         script << "import-file " << at << "square.svg\n"
@@ -68,16 +74,9 @@ TEST(ExportDialogRun, ExportWritesTheCroppedPictureAndThePlotFileThroughTheirOpt
 }
 
 TEST(ExportDialogRun, QuickExportAsksForTheOptionsThenWritesTheNamedFiles) {
-    char pattern[] = "/tmp/tarnix_quick_export_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path dir = folder_with_square("tarnix_quick_export");
+    ASSERT_FALSE(dir.empty());
     const std::string at = dir.string() + "/";
-    {
-        std::ofstream svg(dir / "square.svg");
-        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"2in\" "
-               "viewBox=\"0 0 192 192\"><rect x=\"48\" y=\"48\" width=\"96\" height=\"96\" "
-               "fill=\"#000000\"/></svg>\n";
-    }
     {
         std::ofstream script(dir / "run.script");
         script << "import-file " << at << "square.svg\n"

@@ -245,14 +245,7 @@ public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool overrun() const { return overrun_; }
-    void skip(std::size_t n) {
-        if (n > size_ - pos_) {
-            pos_ = size_;
-            overrun_ = true;
-            return;
-        }
-        pos_ += n;
-    }
+    void skip(std::size_t n) { (void)advance(n); }
     std::uint8_t byte() {
         std::uint8_t b = 0;
         take(&b, 1);
@@ -278,13 +271,20 @@ public:
 
 private:
     void take(std::uint8_t* out, std::size_t n) {
+        const std::size_t at = pos_;
+        if (advance(n)) {
+            std::memcpy(out, data_ + at, n);
+        }
+    }
+    // Moves past n bytes; false, at the end and marked, when fewer are left.
+    bool advance(std::size_t n) {
         if (n > size_ - pos_) {
             pos_ = size_;
             overrun_ = true;
-            return;
+            return false;
         }
-        std::memcpy(out, data_ + pos_, n);
         pos_ += n;
+        return true;
     }
 
     const std::uint8_t* data_;
