@@ -12,7 +12,9 @@
 #include "core/draw/draw_context.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
+#include "document/doc/document.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "formats/foreign/object_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "platform/backend_headless/headless_backend.h"
@@ -135,21 +137,21 @@ TEST_F(ExportDialogs, SaveDialogOffersEachTypeWithItsCode) {
     // G-code, the last type, is written at once.
     VisibleObjectsServices services;
     SetExportCutServices(&services);
-    export_to("page.nc", 7, {});
+    export_to("page.nc", 8, {});
     SetExportCutServices(nullptr);
     ASSERT_FALSE(requests_.empty());
     const platform::FileDialogRequest& request = requests_.back();
     EXPECT_EQ(request.file_name, L"Untitled.svg");
     // Each filter in order matches its type's pattern (JPEG and TIFF also their short forms).
-    const std::vector<std::wstring> expected{L"*.svg",  L"*.bmp", L"*.jpg", L"*.png",
-                                             L"*.tiff", L"*.pdf", L"*.plt", L"*.nc"};
+    const std::vector<std::wstring> expected{L"*.svg", L"*.bmp", L"*.jpg", L"*.png", L"*.tiff",
+                                             L"*.fcm", L"*.pdf", L"*.plt", L"*.nc"};
     ASSERT_EQ(request.filters.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::vector<std::wstring>& patterns = request.filters[i].second;
         EXPECT_NE(std::find(patterns.begin(), patterns.end(), expected[i]), patterns.end()) << i;
     }
     EXPECT_NE(out_.read("page.nc").find("G0"), std::string::npos);
-    EXPECT_EQ(tarnix::ui::kExportFileTypes[7].code, 9) << "G-code is code 9, not 8";
+    EXPECT_EQ(tarnix::ui::kExportFileTypes[8].code, 9) << "G-code is code 9, not 8";
 
     // Cancel in the save dialog exports nothing.
     answer_.clear();
@@ -186,7 +188,7 @@ TEST_F(ExportDialogs, SvgAndPdfOptions) {
 
     // PDF hides the compatible form and keeps the list enabled whatever was saved.
     GetAppSettings().export_svg_ds = true;
-    export_to("page.pdf", 5, {[&](HWND dialog) {
+    export_to("page.pdf", 6, {[&](HWND dialog) {
                   EXPECT_FALSE(shown(dialog, Dialog500::kDesignSpace));
                   EXPECT_TRUE(enabled(dialog, Dialog500::kResolution));
                   ui_.click(GetDlgItem(dialog, IDOK));
@@ -305,7 +307,7 @@ TEST_F(ExportDialogs, PlotFileOptions) {
     SetExportCutServices(&services);
     std::vector<std::string> seen;
     export_to(
-        "page.plt", 6, {[&](HWND dialog) {
+        "page.plt", 7, {[&](HWND dialog) {
             for (int item : {PlotDialog::kUnits, PlotDialog::kPenWidth, PlotDialog::kPenVelocity}) {
                 seen.push_back(text_of(dialog, item));
             }
@@ -325,7 +327,7 @@ TEST_F(ExportDialogs, PlotFileOptions) {
 
     // The next export starts from the defaults again; Cancel writes nothing.
     seen.clear();
-    export_to("again.plt", 6, {[&](HWND dialog) {
+    export_to("again.plt", 7, {[&](HWND dialog) {
                   seen.push_back(text_of(dialog, PlotDialog::kPenWidth));
                   seen.push_back(std::to_string(selection(dialog, PlotDialog::kOrigin)));
                   ui_.click(GetDlgItem(dialog, IDCANCEL));
@@ -333,6 +335,121 @@ TEST_F(ExportDialogs, PlotFileOptions) {
     SetExportCutServices(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"0.350", "0"}));
     EXPECT_FALSE(out_.exists("again.plt"));
+}
+
+TEST_F(ExportDialogs, QuickExportsAskForOptionsThenTheFile) {
+    GetAppSettings().export_dpi = 72;
+    GetAppSettings().export_bg_transparent = true;
+    workspace_->GetCurrentDocument()->title = CQB_WString(L"Badge");
+    std::vector<std::string> order;
+    const auto confirm = [&](HWND dialog) {
+        order.push_back(CQB_WString(window_text(dialog).c_str()).ToUtf8StdString());
+        EXPECT_TRUE(requests_.empty()) << "the options come before the file";
+        ui_.click(GetDlgItem(dialog, IDOK));
+    };
+
+    // SVG through its menu command: the file dialog starts at the document's name.
+    answer_ = out_.wat("badge.svg");
+    ui_.run_steps({confirm});
+    EXPECT_TRUE(workspace_->OnCommand(33700, nullptr));
+    ui_.pump();
+    EXPECT_EQ(order, std::vector<std::string>{"Export Options"});
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].file_name, L"Badge.svg");
+    ASSERT_EQ(requests_[0].filters.size(), 1u);
+    EXPECT_NE(out_.read("badge.svg").find("<path"), std::string::npos);
+
+    // A picture: the file's type decides the writer (a typed one wins over the list), TIFF is
+    // never transparent.
+    struct Case {
+        const char* answer;
+        int filter;
+        const char* written;
+        std::string magic;
+    };
+    const Case cases[] = {{"pic", 0, "pic.png", "\x89PNG"},
+                          {"pic.tiff", 3, "pic.tiff", "II*"},
+                          {"typed.jpg", 0, "typed.jpg", "\xFF\xD8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        requests_.clear();
+        answer_ = out_.wat(c.answer);
+        filter_ = c.filter;
+        ui_.run_steps({confirm});
+        EXPECT_TRUE(tarnix::ui::QuickExport(*workspace_, tarnix::ui::kQuickExportPicture));
+        ui_.pump();
+        ASSERT_EQ(requests_.size(), 1u);
+        EXPECT_EQ(requests_[0].file_name, L"Badge.png");
+        EXPECT_EQ(requests_[0].filters.size(), 4u);
+        EXPECT_EQ(out_.read(c.written).substr(0, c.magic.size()), c.magic);
+    }
+
+    // PDF; then a cancelled options dialog asks for no file and writes nothing.
+    requests_.clear();
+    answer_ = out_.wat("badge.pdf");
+    filter_ = 0;
+    ui_.run_steps({confirm});
+    EXPECT_TRUE(workspace_->OnCommand(33701, nullptr));
+    ui_.pump();
+    EXPECT_EQ(out_.read("badge.pdf").rfind("%PDF", 0), 0u);
+
+    // FCM asks for the file at once, in the export dialog and as a quick export.
+    VisibleObjectsServices services;
+    SetExportCutServices(&services);
+    export_to("page.fcm", 5, {});
+    EXPECT_EQ(out_.read("page.fcm").rfind("#FCM0100", 0), 0u);
+    requests_.clear();
+    answer_ = out_.wat("quick");
+    EXPECT_TRUE(workspace_->OnCommand(33703, nullptr));
+    ui_.pump();
+    SetExportCutServices(nullptr);
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].file_name, L"Badge.fcm");
+    EXPECT_EQ(out_.read("quick.fcm").rfind("#FCM0100", 0), 0u);
+    EXPECT_EQ(order.size(), 5u) << "no options dialog for FCM";
+
+    requests_.clear();
+    answer_ = out_.wat("never.svg");
+    ui_.run_steps({[&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); }});
+    EXPECT_FALSE(tarnix::ui::QuickExport(*workspace_, tarnix::ui::kQuickExportSvg));
+    ui_.pump();
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_FALSE(out_.exists("never.svg"));
+}
+
+TEST_F(ExportDialogs, TheTilingPurposeWritesOneSvgPerTile) {
+    CQB_VemoPage* page = workspace_->GetCurrentDocument()->current_page;
+    ASSERT_NE(page, nullptr);
+    page->tiling.ClearTiles();
+    page->tiling.AddTile(0, 0, 300, 1152);
+    page->tiling.AddTile(300, 0, 1152, 1152);
+    const auto ok = [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDOK)); };
+    struct Case {
+        int purpose;
+        int filter;
+        const char* name;
+        const char* second;  // the second tile's file, or null when the page is one file
+    };
+    const Case cases[] = {{1, 0, "tiles.svg", "tiles.svg_T02.svg"},
+                          {0, 0, "page.svg", nullptr},
+                          {1, 6, "tiles.pdf", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer_ = out_.wat(c.name);
+        filter_ = c.filter;
+        ui_.run_steps({ok});
+        EXPECT_TRUE(tarnix::ui::RunExportDialog(*workspace_, c.purpose));
+        ui_.pump();
+        EXPECT_TRUE(out_.exists(c.name));
+        if (c.second != nullptr) {
+            EXPECT_TRUE(out_.exists(c.second));
+            // The square lies in the first tile only.
+            EXPECT_NE(out_.read(c.name).find("<path"), std::string::npos);
+            EXPECT_EQ(out_.read(c.second).find("<path"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(out_.exists("page.svg_T02.svg"));
+    EXPECT_FALSE(out_.exists("tiles.pdf_T02.svg"));
 }
 
 TEST(ExportOptions, ResolutionsAndTheRendererRecord) {

@@ -257,12 +257,13 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     EXPECT_TRUE(workspace_->OnFileExport(0));
     EXPECT_EQ(requests_.back().kind, platform::FileDialogRequest::Kind::Save);
     const std::vector<std::string> exports = offered();
-    ASSERT_EQ(exports.size(), 8u) << "the types this program writes";
+    ASSERT_EQ(exports.size(), 9u) << "the types this program writes";
     EXPECT_NE(exports[0].find("*.svg"), std::string::npos);
     EXPECT_NE(exports[3].find("*.png"), std::string::npos);
-    EXPECT_NE(exports[5].find("*.pdf"), std::string::npos);
-    EXPECT_NE(exports[6].find("*.plt"), std::string::npos);
-    EXPECT_NE(exports[7].find("*.nc"), std::string::npos);
+    EXPECT_NE(exports[5].find("*.fcm"), std::string::npos);
+    EXPECT_NE(exports[6].find("*.pdf"), std::string::npos);
+    EXPECT_NE(exports[7].find("*.plt"), std::string::npos);
+    EXPECT_NE(exports[8].find("*.nc"), std::string::npos);
     EXPECT_EQ(routed().back(), "OnExportFileChosen drawing.svg");
 }
 

@@ -3,10 +3,12 @@
 #include <cwchar>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/draw/draw_context.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
+#include "document/page/page.h"
 #include "formats/foreign/object_exporter.h"
 #include "formats/pdf/pdf_exporter.h"
 #include "formats/svg/svg_exporter.h"
@@ -212,6 +214,15 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
     }
     const bool pdf = choice_->filter_value == tarnix::ui::kExportPdf;
     CQB_VemoObjectExporterOptions options = WriterOptions(options_, pdf);
+    // The tiling dialog's export asks for the page's tiles, one file each; PDF ignores it.
+    std::vector<CQB_VemoTilingData_Tile*> tiles;
+    if (!pdf && (choice_->caller_value & kPurposeTiles) != 0) {
+        for (const auto& tile : page->tiling.tiles) {
+            tiles.push_back(tile.get());
+        }
+        options.tiled = 1;
+        options.tiles = &tiles;
+    }
     if (pdf) {
         CQB_VemoObjectExporterPdf exporter;
         return exporter.Export(document, page, choice_->first_path, &options);

@@ -24,6 +24,8 @@ public:
     static constexpr int kSelectionOnly = 2035;
     static constexpr int kTransparent = 2036;
     static constexpr int kDesignSpace = 2051;
+    // Bit of the choice's caller value: the page's tiles rather than the page.
+    static constexpr std::int32_t kPurposeTiles = 1;
 
     CQB_VemoExportImageOptionsDialog(CQB_VemoWorkspaceUI* workspace,
                                      const CQB_VemoExportDialogOptions& options,
@@ -171,6 +173,16 @@ namespace tarnix::ui {
 bool RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index = 0);
 // The chosen file: its type's options dialog (which writes it on OK), or the writer at once.
 bool ExportToFile(CQB_VemoWorkspaceUI& workspace, const CQB_FileDialogResult& choice);
+// File > Quick Export: the format's options dialog first (its values kept in the settings), then
+// a save dialog named after the document, then the current page written. False without a page,
+// when cancelled or when the file could not be written.
+enum QuickExportKind : int {
+    kQuickExportSvg = 0,
+    kQuickExportPdf = 1,
+    kQuickExportPicture = 2,
+    kQuickExportFcm = 3,
+};
+bool QuickExport(CQB_VemoWorkspaceUI& workspace, int kind);
 // The current page as a plot file with this record; the resolution follows "svg_dpi".
 bool WritePlt(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
               const CQB_VemoObjectExporterOptions& record);

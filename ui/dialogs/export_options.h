@@ -39,8 +39,9 @@ struct ExportFileType {
 inline constexpr ExportFileType kExportFileTypes[] = {
     {L"*.svg", L"svg", kExportSvg},    {L"*.bmp", L"bmp", kExportBmp},
     {L"*.jpg", L"jpg", kExportJpeg},   {L"*.png", L"png", kExportPng},
-    {L"*.tiff", L"tiff", kExportTiff}, {L"*.pdf", L"pdf", kExportPdf},
-    {L"*.plt", L"plt", kExportPlt},    {L"*.nc", L"nc", kExportGCode},
+    {L"*.tiff", L"tiff", kExportTiff}, {L"*.fcm", L"fcm", kExportFcm},
+    {L"*.pdf", L"pdf", kExportPdf},    {L"*.plt", L"plt", kExportPlt},
+    {L"*.nc", L"nc", kExportGCode},
 };
 
 // The type a file name's extension names (any case, "jpeg", "tif", "hpgl" and "gcode" too); -1

@@ -16,6 +16,7 @@
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/message_box.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/layers/layers_ui.h"
 
 CQB_WString& CustomMatSizeName() {
@@ -93,6 +94,10 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         {33610, [](W& w) { w.ShowLoginDialog(); }},
         {33617, [](W& w) { w.OnFileCloseAll(); }},
         {33618, [](W& w) { w.OnFileRevert(); }},
+        {33700, [](W& w) { tarnix::ui::QuickExport(w, tarnix::ui::kQuickExportSvg); }},
+        {33701, [](W& w) { tarnix::ui::QuickExport(w, tarnix::ui::kQuickExportPdf); }},
+        {33702, [](W& w) { tarnix::ui::QuickExport(w, tarnix::ui::kQuickExportPicture); }},
+        {33703, [](W& w) { tarnix::ui::QuickExport(w, tarnix::ui::kQuickExportFcm); }},
         {57600, [](W& w) { w.OnFileNew(); }},
         {57601, [](W& w) { w.OnFileOpen(); }},
         {57602, [](W& w) { w.OnFileClose(); }},

@@ -1,5 +1,8 @@
 // File > Export: a save dialog of the types this program writes, the chosen type's options
-// dialog, and the file written by the exporter of its type from the current page.
+// dialog, and the file written by the exporter of its type from the current page. The quick
+// exports ask for the options first and the file after.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "formats/foreign/fcm/fcm_exporter.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/pdf/pdf_exporter.h"
@@ -28,6 +32,26 @@ void show_export_failure(::win::HWND owner, const std::string& why) {
     CQB_WString text;
     text.SetUtf8(why.c_str());
     ShowErrorBox(owner, CQB_WString(kErrorCaption).c_str(), L"%ls", text.c_str());
+}
+
+// The current page as an FCM cut file at once, with the saved resolution, marks and selection
+// choices; a failure is shown rather than passed over.
+bool write_fcm(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
+               const CQB_VemoExportDialogOptions& saved) {
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    CQB_VemoObjectExporterOptions options;
+    options.dpi = saved.resolution > 0 ? saved.resolution : 72.0;
+    options.registration_marks = saved.registration_marks ? 1 : 0;
+    options.selection_only = saved.selection_only ? 1 : 0;
+    CQB_VemoObjectExporterFcm exporter;
+    if (exporter.Export(document, document->current_page, path, &options)) {
+        return true;
+    }
+    show_export_failure(workspace.GetWindowHandle(), exporter.GetFailureText());
+    return false;
 }
 
 }  // namespace
@@ -97,6 +121,8 @@ bool tarnix::ui::ExportToFile(CQB_VemoWorkspaceUI& workspace, const CQB_FileDial
             dialog.Run(workspace.GetWindowHandle());
             return true;
         }
+        case kExportFcm:
+            return write_fcm(workspace, choice.first_path, options);
         case kExportPlt:
             return workspace.ExportPlt(choice.first_path);
         case kExportGCode:
@@ -171,4 +197,141 @@ bool tarnix::ui::WritePlt(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pa
     options.dpi = GetAppSettings().svg_dpi == 1 ? 90.0 : 72.0;
     CQB_VemoObjectExporterPlt exporter;
     return exporter.Export(document, document->current_page, path, &options);
+}
+
+namespace {
+
+struct QuickFormat {
+    const wchar_t* extension;
+    ExportTypeCode code;
+    std::uint32_t shown_options;
+};
+
+// By quick export kind: SVG, PDF, picture (PNG first).
+constexpr QuickFormat kQuickFormats[] = {
+    {L"svg", kExportSvg, 23},
+    {L"pdf", kExportPdf, 7},
+    {L"png", kExportPng, 15},
+    {L"fcm", kExportFcm, 0},
+};
+
+constexpr ExportTypeCode kPictureTypes[] = {kExportPng, kExportBmp, kExportJpeg, kExportTiff};
+
+bool is_picture_type(int code) {
+    return std::find(std::begin(kPictureTypes), std::end(kPictureTypes), code) !=
+           std::end(kPictureTypes);
+}
+
+// "<document title>.<extension>" in the temporary folder: where the save dialog's name comes from.
+CQB_FilePath quick_output_path(const CQB_VemoDocument& document, const wchar_t* extension) {
+    std::wstring name = document.title.IsEmpty() ? L"Untitled" : document.title.c_str();
+    name += L'.';
+    name += extension;
+    CQB_FilePath path;
+    if (!path.SetInTempFolder(name.c_str(), true)) {
+        path.SetPath(name);
+    }
+    return path;
+}
+
+// The save dialog of a quick export, named after the options' output path; false when
+// cancelled. Pictures offer each picture type, the chosen one coming back as the filter value.
+bool choose_quick_target(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& output,
+                         const QuickFormat& format, CQB_FileDialogResult* chosen) {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName;
+    options->initial_name = CQB_WString(output.GetFileName().c_str());
+    options->default_extension = CQB_WString(output.GetExtension().c_str());
+    CQB_FileDialog dialog(0);
+    if (format.code == kExportPng) {
+        for (ExportTypeCode code : kPictureTypes) {
+            options->filters.AddTypeForPattern(FindExportType(code)->pattern);
+            dialog.FilterValues().push_back(code);
+        }
+    } else {
+        options->filters.AddTypeForPattern(FindExportType(format.code)->pattern);
+        dialog.FilterValues().push_back(format.code);
+    }
+    if (!dialog.Run(std::move(options), workspace.GetWindowHandle(), {}) ||
+        dialog.Result() == nullptr || !dialog.Result()->success ||
+        dialog.Result()->first_path.IsEmpty()) {
+        return false;
+    }
+    *chosen = *dialog.Result();
+    // A typed extension of one of the offered types wins; a name without one takes the chosen
+    // type's.
+    const int typed = ExportTypeOfPath(chosen->first_path);
+    if (typed == format.code || (format.code == kExportPng && is_picture_type(typed))) {
+        chosen->filter_value = typed;
+    } else if (const ExportFileType* type = FindExportType(chosen->filter_value)) {
+        chosen->first_path.SetPath(chosen->first_path.GetPath() + L"." + type->extension);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tarnix::ui::QuickExport(CQB_VemoWorkspaceUI& workspace, int kind) {
+    if (kind < 0 || kind >= static_cast<int>(std::size(kQuickFormats))) {
+        return false;
+    }
+    CQB_VemoDocument* document = workspace.GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    const QuickFormat& format = kQuickFormats[kind];
+    CQB_VemoExportDialogOptions options =
+        CQB_VemoExportDialogOptions::FromSettings(GetAppSettings());
+    options.shown_options = format.shown_options;
+    options.output_path = quick_output_path(*document, format.extension);
+    // Without a file choice the options dialog only keeps what was chosen; FCM has none.
+    CQB_VemoExportDialogOptions chosen_options = options;
+    if (format.code == kExportPng) {
+        CQB_VemoExportImageOptionsDialog4 dialog(&workspace, options, nullptr);
+        if (dialog.Run(workspace.GetWindowHandle()) != kOk) {
+            return false;
+        }
+        chosen_options = dialog.Options();
+    } else if (format.code != kExportFcm) {
+        CQB_VemoExportImageOptionsDialog dialog(&workspace, options, nullptr);
+        if (dialog.Run(workspace.GetWindowHandle()) != kOk) {
+            return false;
+        }
+        chosen_options = dialog.Options();
+    }
+    CQB_FileDialogResult target;
+    if (!choose_quick_target(workspace, chosen_options.output_path, format, &target)) {
+        return false;
+    }
+    // The page may have gone while the dialogs were open.
+    document = workspace.GetCurrentDocument();
+    if (document == nullptr || document->current_page == nullptr) {
+        return false;
+    }
+    if (format.code == kExportFcm) {
+        return write_fcm(workspace, target.first_path, chosen_options);
+    }
+    if (format.code == kExportPng) {
+        CQB_VemoExportOptions render;
+        CQB_VemoExportImageOptions::ToExportSettings(chosen_options, render);
+        if (target.filter_value == kExportTiff) {
+            render.transparent_background = false;
+        }
+        return WriteExportImage(*document, *document->current_page, render, target.filter_value,
+                                target.first_path);
+    }
+    const bool pdf = format.code == kExportPdf;
+    CQB_VemoObjectExporterOptions writer =
+        CQB_VemoExportImageOptionsDialog::WriterOptions(chosen_options, pdf);
+    std::unique_ptr<CQB_VemoObjectExporter> exporter;
+    if (pdf) {
+        exporter = std::make_unique<CQB_VemoObjectExporterPdf>();
+    } else {
+        exporter = std::make_unique<CQB_VemoObjectExporterSvg>();
+    }
+    if (exporter->Export(document, document->current_page, target.first_path, &writer)) {
+        return true;
+    }
+    show_export_failure(workspace.GetWindowHandle(), exporter->GetFailureText());
+    return false;
 }
