@@ -99,7 +99,7 @@ private:
     std::unique_ptr<CQB_VemoObject> imported_;
 };
 
-// The same window for MTC files; no MTC reader is built yet, so every read gives nothing.
+// The same window for MTC files.
 class CQB_VemoImportMtcDialog : public CQB_VemoImportPdfDialog {
 public:
     using CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog;
