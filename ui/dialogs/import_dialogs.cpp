@@ -330,8 +330,8 @@ void CQB_VemoImportMtcDialog::FillLists() {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
-    return workspace_ != nullptr
-               ? workspace_->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kMtc,
+    return Workspace() != nullptr
+               ? Workspace()->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kMtc,
                                           CQB_WString(L"*.mtc"))
                : nullptr;
 }

@@ -70,6 +70,7 @@ public:
 
 protected:
     const CQB_FilePath& Path() const { return path_; }
+    CQB_VemoWorkspaceUI* Workspace() const { return workspace_; }
     // Reads one page (from 0) with a new reader.
     virtual std::unique_ptr<CQB_VemoObject> ReadPage(int page_index, std::uint32_t flags);
 

@@ -71,6 +71,11 @@ private:
     }
     void skip_u32(int n) { skip(4u * static_cast<std::uint32_t>(n)); }
     double f32() { return static_cast<double>(in_.ReadFloat()); }
+    // A byte count read from the file, cut to the bytes that follow it.
+    std::uint32_t counted() {
+        const std::uint32_t count = in_.ReadUInt32();
+        return std::min(count, in_.Remaining());
+    }
     std::wstring units(std::uint32_t count);
     std::wstring wtext();
     std::wstring wtext255();
@@ -119,7 +124,7 @@ void MtcReader::embedded_files() {
     const std::uint32_t files = in_.ReadUInt32();
     for (std::uint32_t i = 0; i < files && !exhausted(); ++i) {
         const std::wstring name = wtext();
-        const std::uint32_t size = std::min(in_.ReadUInt32(), in_.Remaining());
+        const std::uint32_t size = counted();
         const std::uint8_t* bytes = in_.Data() + in_.GetPosition();
         skip(size);
         if (!safe_file_name(name) || folder_.IsEmpty()) {
@@ -257,7 +262,7 @@ void MtcReader::object_record() {
     } else if (version_ >= 3) {
         name = wtext(), skip_u32(3), color = in_.ReadUInt32(), skip_u32(1);
     }
-    const std::uint32_t k = std::min(in_.ReadUInt32(), in_.Remaining());
+    const std::uint32_t k = counted();
     std::vector<std::uint8_t> kinds(in_.Data() + in_.GetPosition(),
                                     in_.Data() + in_.GetPosition() + k);
     skip(k);
@@ -349,7 +354,7 @@ void MtcReader::object_record() {
 void MtcReader::texture(double a, double b) {
     skip_u32(1);
     const double c = f32(), d = f32();
-    const std::uint32_t size = std::min(in_.ReadUInt32(), in_.Remaining());
+    const std::uint32_t size = counted();
     const std::uint8_t* png = in_.Data() + in_.GetPosition();
     skip(size);
     if (size == 0 || folder_.IsEmpty()) {
