@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app/scripted_run.h"
+#include "tests/formats/foreign/mtc_file.h"
 
 namespace {
 
@@ -101,6 +102,38 @@ TEST(ImportDialogsRun, FlattenedPageAndSvgCanvasMargins) {
     // The drawing sits an inch in from the canvas's sides and half an inch from its top and
     // bottom; which leaf counts as last depends on the placing order, so only margins count.
     EXPECT_NE(out.find("import report: canvas 1 1 0.5 1 0.5; last "), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// A three-page MTC file through File > Import: the page window steps to the last page and
+// brings its shape in.
+TEST(ImportDialogsRun, MtcPageWindowImportsTheLastPage) {
+    char pattern[] = "/tmp/tarnix_import_mtc_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    tarnix::test::MtcFile file(4);
+    file.header(3);
+    for (int page = 1; page <= 3; ++page) {
+        file.page(1).layer(L"Default Layer", 1).square(L"p" + std::to_wstring(page), 1, 1);
+    }
+    std::ofstream(dir / "three.mtc", std::ios::binary) << file.bytes();
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-file " << at << "three.mtc\n"
+               << "button-active 1411\n"
+               << "texts-active " << at << "mtc.txt\n"
+               << "button-active 1\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string texts = read_text(dir / "mtc.txt");
+    EXPECT_NE(texts.find("Import MTC"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("of 3"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("\n3\n"), std::string::npos) << texts;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

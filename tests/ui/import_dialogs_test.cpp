@@ -23,6 +23,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/formats/foreign/mtc_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
@@ -218,8 +219,8 @@ TEST_F(ImportDialogs, TwoPagePdfAsksForThePage) {
 }
 
 TEST_F(ImportDialogs, MtcPagesUseTheSameWindowUnderItsCaption) {
-    // No MTC reader yet: a file with one page or none ends in the error box, and the dialog's
-    // import does too, leaving it open for Cancel.
+    // A file that is no MTC file ends in the error box, and the dialog's import does too,
+    // leaving it open for Cancel.
     TempFolder folder;
     folder.write("a.mtc", "not an mtc file");
     const CQB_FilePath path(folder.wat("a.mtc"));
@@ -245,6 +246,49 @@ TEST_F(ImportDialogs, MtcPagesUseTheSameWindowUnderItsCaption) {
     EXPECT_EQ(caption, "Import MTC");
     EXPECT_TRUE(open_after_ok);
     EXPECT_EQ(boxes_.size(), 2u);
+}
+
+// Page n holds one unit square named "pn" in a layer "Shapes".
+std::string three_page_mtc() {
+    MtcFile file(4);
+    file.header(3);
+    for (int p = 1; p <= 3; ++p) {
+        file.page(1).layer(L"Shapes", 1).square(L"p" + std::to_wstring(p), 1, 1);
+    }
+    return file.bytes();
+}
+
+TEST_F(ImportDialogs, MtcFilesOfOneAndSeveralPages) {
+    MtcFile one(4);
+    one.header(1).page(1).layer(L"Default Layer", 1).square(L"only", 2, 1);
+    temp_.write("one.mtc", one.bytes());
+    workspace_->ImportMtcFile(CQB_FilePath(temp_.wat("one.mtc")));
+    ui_.pump();
+    ASSERT_TRUE(workspace_->called("AddObjectToPage 0x40 0 0"));
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(selected()->name.ToStdWString(), L"one");
+
+    temp_.write("three.mtc", three_page_mtc());
+    std::vector<std::string> seen;
+    ui_.run_steps({
+        [&](HWND dialog) {
+            seen.push_back(utf8(window_text(dialog)));
+            seen.push_back(text_of(dialog, CQB_VemoImportPdfDialog::kPageCount));
+            ui_.click(GetDlgItem(dialog, CQB_VemoImportPdfDialog::kLastPage));
+        },
+        [&](HWND dialog) {
+            seen.push_back(text_of(dialog, CQB_VemoImportPdfDialog::kPageBox));
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    workspace_->ImportMtcFile(CQB_FilePath(temp_.wat("three.mtc")));
+    ui_.pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Import MTC", "of 3", "3"}));
+    ASSERT_NE(selected(), nullptr);
+    ASSERT_EQ(selected()->children.size(), 1u);
+    CQB_VemoObject* layer = selected()->children[0].get();
+    ASSERT_EQ(layer->children.size(), 1u);
+    EXPECT_EQ(layer->children[0]->name.ToStdWString(), L"p3");
 }
 
 TEST_F(ImportDialogs, DxfUnitsAndScale) {

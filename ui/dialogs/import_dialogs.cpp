@@ -330,14 +330,16 @@ void CQB_VemoImportMtcDialog::FillLists() {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
-    return nullptr;
+    return Workspace() != nullptr
+               ? Workspace()->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kMtc,
+                                          CQB_WString(L"*.mtc"))
+               : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportMtcDialog::ReadPage(int page_index, std::uint32_t) {
-    // The MTC reader takes the page where the PDF one takes its flags.
+    // MTC pages know no read flags.
     std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
-    return drop_empty(reader ? reader->ImportFile(Path(), static_cast<std::uint32_t>(page_index))
-                             : nullptr);
+    return drop_empty(reader ? reader->ImportPage(Path(), page_index, 0) : nullptr);
 }
 
 // ---- Import DXF ------------------------------------------------------------------------------

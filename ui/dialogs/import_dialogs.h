@@ -70,6 +70,7 @@ public:
 
 protected:
     const CQB_FilePath& Path() const { return path_; }
+    CQB_VemoWorkspaceUI* Workspace() const { return workspace_; }
     // Reads one page (from 0) with a new reader.
     virtual std::unique_ptr<CQB_VemoObject> ReadPage(int page_index, std::uint32_t flags);
 
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<CQB_VemoObject> imported_;
 };
 
-// The same window for MTC files; no MTC reader is built yet, so every read gives nothing.
+// The same window for MTC files.
 class CQB_VemoImportMtcDialog : public CQB_VemoImportPdfDialog {
 public:
     using CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog;

@@ -16,6 +16,7 @@
 #include "document/page/page.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
+#include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
@@ -52,12 +53,13 @@ constexpr FilterRow kFilterTable[] = {
     {L"*.wpc", Reader::kWpc},         {L"*.plt", Reader::kPlt},
 };
 
-// What the worker hands the completion. The SVG reader lives on while its result does, so its
-// line styles are registered on the UI thread; so are an SVG's canvas margins, which belong to
-// the page.
+// What the worker hands the completion. The SVG and MTC readers live on while their result
+// does, so their line styles are registered on the UI thread; so are an SVG's canvas margins,
+// which belong to the page.
 struct ImportResult {
     std::unique_ptr<CQB_FilePath> path;
     std::unique_ptr<CQB_VemoObjectImporter> svg_reader;
+    std::unique_ptr<CQB_VemoObjectImporter> mtc_reader;
     std::unique_ptr<CQB_VemoObject> object;
     bool has_canvas = false;
     double canvas_margins[4] = {};
@@ -114,6 +116,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(Import
             return std::make_unique<CQB_VemoObjectImporterSvg>();
         case ImportReader::kPlt:
             return std::make_unique<CQB_VemoObjectImporterPlt>();
+        case ImportReader::kMtc:
+            return std::make_unique<CQB_VemoObjectImporterMtc>();
         default:
             return nullptr;
     }
@@ -150,9 +154,13 @@ int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath& path) {
     if (current_page(GetCurrentDocument()) == nullptr) {
         return 0;
     }
-    // No MTC reader exists to count the pages, so the file goes straight to the worker, whose
-    // missing reader ends in the error box; ChooseImportPage serves MTC once a reader counts.
-    ImportFileOnWorker(path, CQB_WString(L"*.mtc"), 0);
+    CQB_VemoObjectImporterMtc counter;
+    const int pages = counter.GetPageCount(path);
+    if (pages < 2) {
+        ImportFileOnWorker(path, CQB_WString(L"*.mtc"), 0);
+    } else {
+        ChooseImportPage(path, pages, CQB_WString(L"*.mtc"));
+    }
     return 0;
 }
 
@@ -246,11 +254,24 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
     std::unique_ptr<CQB_VemoObject> object;
     switch (row->reader) {
         case ImportReader::kPdf:
-        case ImportReader::kMtc:
             if (reader) {
                 object = reader->ImportPage(path, static_cast<int>(flags), flags);
             }
             break;
+        case ImportReader::kMtc: {
+            if (auto* mtc = dynamic_cast<CQB_VemoObjectImporterMtc*>(reader.get())) {
+                mtc->SetRegisterLineStylesLater(true);
+            }
+            if (reader) {
+                object = reader->ImportPage(path, static_cast<int>(flags), flags);
+            }
+            // A file without pages reads as an empty group: there is nothing to place.
+            if (object && object->children.empty()) {
+                object.reset();
+            }
+            result->mtc_reader = std::move(reader);
+            break;
+        }
         case ImportReader::kPostScript: {
             bool try_pdf = true;
             if (reader) {
@@ -315,6 +336,9 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
     if (result && result->object && !params->threw) {
         if (auto* svg = dynamic_cast<CQB_VemoObjectImporterSvg*>(result->svg_reader.get())) {
             svg->RegisterLineStyles();
+        }
+        if (auto* mtc = dynamic_cast<CQB_VemoObjectImporterMtc*>(result->mtc_reader.get())) {
+            mtc->RegisterLineStyles();
         }
         const std::uint32_t placement =
             (params->user_value1 == kWorkerImport && (params->user_value3 & kImportKeepPosition))

@@ -1,0 +1,163 @@
+// The MTC importer: page counts by version, the chosen page, layers, node kinds, colours,
+// dashes, textures and embedded files, and files it refuses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/fills/line_style.h"
+#include "document/objects/object.h"
+#include "formats/foreign/mtc/mtc_importer.h"
+#include "geometry/path/sub_path.h"
+#include "tests/formats/foreign/mtc_file.h"
+#include "tests/support/picture_assets.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using tarnix::test::MtcFile;
+
+class MtcImporter : public ::testing::Test {
+protected:
+    CQB_FilePath write(const std::string& bytes, const std::string& name = "art.mtc") {
+        folder_.write(name, bytes);
+        return CQB_FilePath(folder_.wat(name));
+    }
+    std::unique_ptr<CQB_VemoObject> import(const std::string& bytes, int page = 0) {
+        importer_.SetFileFolder(CQB_FilePath(folder_.wpath()));
+        return importer_.ImportPage(write(bytes), page, 0);
+    }
+
+    tarnix::test::TempFolder folder_;
+    CQB_VemoObjectImporterMtc importer_;
+};
+
+TEST_F(MtcImporter, PageCountsByVersionAndRefusals) {
+    struct Case {
+        std::string bytes;
+        int pages;
+    } cases[] = {
+        {MtcFile(4).header(3).bytes(), 3},
+        {MtcFile(4).header(100).bytes(), 100},
+        {MtcFile(4).header(101).bytes(), 0},
+        {MtcFile(3).header(0).bytes(), 1},  // up to version 3 there is one page
+        {MtcFile(6).header(2).bytes(), 2},
+        {std::string("MTX\x04", 4) + std::string(200, '\0'), 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(importer_.GetPageCount(write(c.bytes)), c.pages) << c.bytes.size();
+    }
+    EXPECT_EQ(importer_.GetPageCount(CQB_FilePath(folder_.wat("missing.mtc"))), 0);
+    EXPECT_EQ(importer_.ImportPage(CQB_FilePath(folder_.wat("missing.mtc")), 0, 0), nullptr);
+    EXPECT_EQ(importer_.GetErrorCode(), 2);
+
+    // No magic: an empty group named after the file.
+    auto empty = import(std::string("XYZ") + std::string(50, '\0'));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->children.empty());
+    EXPECT_EQ(empty->name.ToStdWString(), L"art");
+}
+
+TEST_F(MtcImporter, OnlyTheChosenPageIsReported) {
+    MtcFile file(4);
+    file.header(3);
+    for (int p = 0; p < 3; ++p) {
+        const std::wstring tag = L"p" + std::to_wstring(p);
+        file.page(2).layer(L"Default Layer", 1).square(tag + L"a", 1, 1);
+        file.layer(L"Cut", 1, p != 2).square(tag + L"b", 3, 2);
+    }
+    auto group = import(file.bytes(), 2);
+    ASSERT_NE(group, nullptr);
+    // Inserted first, so in reverse file order: the layer, then the default layer's shape.
+    ASSERT_EQ(group->children.size(), 2u);
+    CQB_VemoObject* layer = group->children[0].get();
+    EXPECT_EQ(layer->name.ToStdWString(), L"Cut");
+    EXPECT_FALSE(layer->visible);
+    ASSERT_EQ(layer->children.size(), 1u);
+    EXPECT_EQ(layer->children[0]->name.ToStdWString(), L"p2b");
+    EXPECT_EQ(group->children[1]->name.ToStdWString(), L"p2a");
+    EXPECT_EQ(group->name.ToStdWString(), L"art");
+    EXPECT_TRUE(group->file_path.IsSamePath(CQB_FilePath(folder_.wat("art.mtc"))));
+
+    // Inches become internal units; the square keeps its place on the page.
+    const auto& box = group->children[1]->GetBounds();
+    EXPECT_NEAR(box.x1, 96, 1e-6);
+    EXPECT_NEAR(box.y1, 96, 1e-6);
+    EXPECT_NEAR(box.x2, 192, 1e-6);
+    EXPECT_NEAR(box.y2, 192, 1e-6);
+    const auto& path = *group->children[1]->path_list.subPaths.at(0);
+    EXPECT_TRUE(path.closed);
+    EXPECT_EQ(path.nodes.size(), 5u) << "four corners and the way back to the first";
+}
+
+TEST_F(MtcImporter, NodeKindsColoursAndDashes) {
+    MtcFile file(6);
+    file.header(1).page(1).layer(L"Default Layer", 4);
+    // A curve whose third kind byte carries bit 7 closes the shape.
+    file.object(L"curve", 0x0000FF, {0, 3, 0, 128}, {0, 0, 1, 0, 1, 1, 0, 1});
+    // An unknown kind between a move and a line is passed over.
+    file.object(L"line", 0xFF0000, {0, 2, 1}, {0, 0, 2, 0}, false, {0.1f, 0.2f});
+    // 50 dash lengths: none is read, so the next shape still parses.
+    file.object(L"nodash", 0, {0, 1}, {0, 0, 1, 1}, false, {}, 50);
+    file.object(L"last", 0x00FF00, {0, 1}, {0, 0, 3, 3});
+    auto group = import(file.bytes());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->children.size(), 4u);
+    auto by_name = [&](const wchar_t* name) -> CQB_VemoObject& {
+        for (auto& child : group->children) {
+            if (child->name.ToStdWString() == name) {
+                return *child;
+            }
+        }
+        ADD_FAILURE() << "no shape";
+        return *group;
+    };
+
+    CQB_VemoObject& curve = by_name(L"curve");
+    ASSERT_EQ(curve.path_list.subPaths.size(), 1u);
+    EXPECT_TRUE(curve.path_list.subPaths[0]->closed);
+    CQB_Color color;
+    curve.GetFillColor(&color);
+    EXPECT_EQ(color.ToColorRef(), 0x0000FFu);
+    EXPECT_EQ(curve.fill_type, 1u);
+
+    CQB_VemoObject& line = by_name(L"line");
+    ASSERT_EQ(line.path_list.subPaths.size(), 1u);
+    EXPECT_FALSE(line.path_list.subPaths[0]->closed);
+    EXPECT_EQ(line.path_list.subPaths[0]->nodes.size(), 2u);
+    line.GetFillColor(&color);
+    EXPECT_EQ(color.ToColorRef(), 0xFF0000u);
+    // Dashes in internal units, each at least one.
+    ASSERT_NE(line.dash_style, nullptr);
+    EXPECT_NEAR(line.dash_style->lengths[0], 9.6, 1e-4);
+    EXPECT_NEAR(line.dash_style->lengths[1], 19.2, 1e-4);
+
+    EXPECT_EQ(by_name(L"nodash").dash_style, nullptr);
+    EXPECT_NEAR(by_name(L"last").GetBounds().x2, 3 * 96, 1e-4);
+}
+
+TEST_F(MtcImporter, TexturesAndEmbeddedFilesStayInTheirFolder) {
+    tarnix::test::AssetsFolder assets;  // where pattern fills keep their pictures
+    folder_.write("keep.txt", "old");
+    MtcFile file(6);
+    file.header(1, {{L"keep.txt", "new"}, {L"note.txt", "hello"}, {L"../escape.txt", "x"}});
+    file.page(1).layer(L"Default Layer", 2);
+    file.object(L"a", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+    file.object(L"b", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+    auto group = import(file.bytes());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(folder_.read("keep.txt"), "old");
+    EXPECT_EQ(folder_.read("note.txt"), "hello");
+    EXPECT_FALSE(folder_.exists("../escape.txt"));
+    EXPECT_TRUE(folder_.exists("texture1.png"));
+    EXPECT_TRUE(folder_.exists("texture2.png"));
+    ASSERT_EQ(group->children.size(), 2u);
+    for (const auto& shape : group->children) {
+        EXPECT_EQ(shape->fill_type, 2u);
+        EXPECT_NE(shape->pattern_object, nullptr);
+    }
+}
+
+}  // namespace
