@@ -30,6 +30,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/download/download_window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -416,6 +417,8 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
+    // 11. The download manager windows, hidden until an order or a command shows them.
+    tarnix::ui::CreateDownloadWindows(*this, window);
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);
     if (CQB_Clipboard* clipboard = GetClipboard()) {
