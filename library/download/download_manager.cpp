@@ -136,12 +136,6 @@ bool CQB_VemoDownloadManagerItem::ReadFromText(const char* text) {
 
 CQB_VemoDownloadManager::CQB_VemoDownloadManager(int account_kind, CQB_VemoDownloadedFileSink* sink)
     : account_kind_(account_kind), sink_(sink) {
-    if (const CQB_VemoAppFolders* app = GetAppFolders()) {
-        folders_.designs = app->paths[CQB_VemoAppFolders::kDesignDownloads];
-        folders_.projects = app->paths[CQB_VemoAppFolders::kProjectDownloads];
-        folders_.patterns = app->paths[CQB_VemoAppFolders::kPatternDownloads];
-        folders_.fonts = app->paths[CQB_VemoAppFolders::kFontDownloads];
-    }
     folders_.transfers.SetInTempFolder(L"Downloads", true);
     factory_ = [] { return std::make_unique<CQB_VemoHttpDownloadTransfer>(); };
 }
@@ -166,6 +160,21 @@ CQB_VemoDownloadManager::~CQB_VemoDownloadManager() {
 
 void CQB_VemoDownloadManager::SetFolders(Folders folders) {
     folders_ = std::move(folders);
+    folders_set_ = true;
+}
+
+// The application folders are set up after the main window's managers are made: read them when
+// a file is filed.
+CQB_VemoDownloadManager::Folders CQB_VemoDownloadManager::filing_folders() const {
+    Folders folders = folders_;
+    const CQB_VemoAppFolders* app = folders_set_ ? nullptr : GetAppFolders();
+    if (app != nullptr) {
+        folders.designs = app->paths[CQB_VemoAppFolders::kDesignDownloads];
+        folders.projects = app->paths[CQB_VemoAppFolders::kProjectDownloads];
+        folders.patterns = app->paths[CQB_VemoAppFolders::kPatternDownloads];
+        folders.fonts = app->paths[CQB_VemoAppFolders::kFontDownloads];
+    }
+    return folders;
 }
 
 CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::FindPendingById(std::uint32_t id) const {
@@ -416,23 +425,24 @@ void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
 }
 
 CQB_FilePath CQB_VemoDownloadManager::TargetFolderFor(const CQB_VemoDownloadManagerItem& item) const {
+    const Folders folders = filing_folders();
     const CQB_WString& type = item.GetFileType();
     if (equals_any(type, {L"vemo", L"vemo2"})) {
         if (item.GetCn().IsEmpty()) {
-            return folders_.designs;
+            return folders.designs;
         }
         CQB_FilePath sub;
-        sub.SetInFolder(folders_.designs, item.FormatFolderName().c_str());
+        sub.SetInFolder(folders.designs, item.FormatFolderName().c_str());
         return sub;
     }
     if (equals_any(type, {L"plyx3", L"plyx4", L"plyx5", L"plyx6"})) {
-        return folders_.projects;
+        return folders.projects;
     }
     if (equals_any(type, {L"vemopat", L"vemopat2"})) {
-        return folders_.patterns;
+        return folders.patterns;
     }
     if (equals_any(type, {L"vemofont", L"vemofont2"})) {
-        return folders_.fonts;
+        return folders.fonts;
     }
     return CQB_FilePath();
 }
@@ -449,8 +459,9 @@ void CQB_VemoDownloadManager::file_item(CQB_VemoDownloadManagerItem& item) {
         item.SetState(CQB_VemoDownloadManagerItem::kFailed);
         return;
     }
-    if (!folder.IsSamePath(folders_.designs)) {
-        folders_.designs.CreateFolder();
+    const CQB_FilePath designs = filing_folders().designs;
+    if (!folder.IsSamePath(designs)) {
+        designs.CreateFolder();
     }
     folder.CreateFolder();
     CQB_FilePath target;

@@ -150,7 +150,6 @@ public:
     int GetAccountKind() const { return account_kind_; }
     // The application folders' download folders unless set.
     void SetFolders(Folders folders);
-    const Folders& GetFolders() const { return folders_; }
     // HTTP transfers unless set.
     void SetTransferFactory(TransferFactory factory) { factory_ = std::move(factory); }
 
@@ -195,6 +194,7 @@ public:
 
 private:
     void on_transfer_finished(std::int32_t result);
+    Folders filing_folders() const;
     void file_item(CQB_VemoDownloadManagerItem& item);
     std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>>::iterator find(
         const CQB_VemoDownloadManagerItem* item);
@@ -218,6 +218,7 @@ private:
     std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>> items_;
     CQB_VemoDownloadManagerItem* current_ = nullptr;
     Folders folders_;
+    bool folders_set_ = false;
     TransferFactory factory_;
 };
 

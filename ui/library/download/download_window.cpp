@@ -236,7 +236,7 @@ bool CQB_VemoDownloadManagerDialog::OnSize(unsigned width, unsigned height) {
 }
 
 bool CQB_VemoDownloadManagerDialog::OnClose() {
-    if (IsCreatedModeless()) {
+    if (!IsRunningModally()) {
         ShowWindow(GetHwnd(), SW_HIDE);
         return true;
     }
