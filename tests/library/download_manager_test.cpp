@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/download/http_transfer.h"
+#include "tests/library/download_folders.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 
@@ -41,13 +42,7 @@ bool wait_for(const std::atomic<int>& count, int value) {
 // A manager filing into a temporary library, counting its done and item callbacks.
 struct Queue {
     explicit Queue(const TempFolder& temp) {
-        CQB_VemoDownloadManager::Folders folders;
-        folders.designs.SetPath(temp.wat("Design Downloads"));
-        folders.projects.SetPath(temp.wat("Project Downloads"));
-        folders.patterns.SetPath(temp.wat("Pattern Downloads"));
-        folders.fonts.SetPath(temp.wat("Font Downloads"));
-        folders.transfers.SetPath(temp.wat("transfers"));
-        manager.SetFolders(folders);
+        manager.SetFolders(tarnix::test::download_folders_in(temp));
         manager.SetDoneCallback(
             [](Item*, void* user) { ++static_cast<Queue*>(user)->done; }, this);
         manager.SetItemCallback(

@@ -7,6 +7,7 @@
 #include "library/download/download_manager.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
+#include "tests/library/download_folders.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/message_box_answers.h"
@@ -28,13 +29,7 @@ protected:
         store_ = dynamic_cast<Dialog*>(window_->GetPart(CQB_VemoWorkspacePartKind::kDownloadWindow));
         ASSERT_NE(store_, nullptr);
         ASSERT_NE(store_->GetHwnd(), HWND());
-        CQB_VemoDownloadManager::Folders folders;
-        folders.designs.SetPath(temp_.wat("Design Downloads"));
-        folders.projects.SetPath(temp_.wat("Project Downloads"));
-        folders.patterns.SetPath(temp_.wat("Pattern Downloads"));
-        folders.fonts.SetPath(temp_.wat("Font Downloads"));
-        folders.transfers.SetPath(temp_.wat("transfers"));
-        manager().SetFolders(folders);
+        manager().SetFolders(download_folders_in(temp_));
     }
     CQB_VemoDownloadManager& manager() { return *store_->GetManager(); }
     HWND list() { return store_->List().GetHwnd(); }
