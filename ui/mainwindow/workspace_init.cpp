@@ -30,7 +30,6 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "ui/library/download/download_window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -417,8 +416,7 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
-    // 11. The download manager windows, hidden until an order or a command shows them.
-    tarnix::ui::CreateDownloadWindows(*this, window);
+    // 11. The download manager windows are made when first shown (see CreateDownloadWindows).
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);
     if (CQB_Clipboard* clipboard = GetClipboard()) {

@@ -13,11 +13,16 @@ namespace {
 
 using Kind = CQB_VemoWorkspacePartKind;
 
-CQB_VemoDownloadManagerDialog* window_of(const CQB_VemoWorkspaceUI& workspace, Kind kind) {
+// The window, made on first use: made hidden during the start-up, the two windows kept the main
+// window's first paint from the screen.
+CQB_VemoDownloadManagerDialog* window_of(CQB_VemoWorkspaceUI& workspace, Kind kind) {
+    if (workspace.GetWindowHandle() != ::win::HWND()) {
+        tarnix::ui::CreateDownloadWindows(workspace, workspace.GetWindowHandle());
+    }
     return dynamic_cast<CQB_VemoDownloadManagerDialog*>(workspace.GetPart(kind));
 }
 
-bool show(const CQB_VemoWorkspaceUI& workspace, Kind kind, std::uint32_t flags) {
+bool show(CQB_VemoWorkspaceUI& workspace, Kind kind, std::uint32_t flags) {
     CQB_VemoDownloadManagerDialog* window = window_of(workspace, kind);
     if (window == nullptr || window->GetHwnd() == ::win::HWND()) {
         return false;
