@@ -33,6 +33,7 @@
 #include "app/text_section_script.h"
 #include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
+#include "app/download_script.h"
 #include "app/library_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -416,6 +417,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "app-folders",
                                          "library-window", "library-tab", "library-folder",
                                          "library-png",
+                                         "downloads", "download-queue", "download-state",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -678,6 +680,27 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!tarnix::app::run_library_window_step(*canvas->workspace, verb, argument,
                                                   &save_png)) {
             std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
+        }
+    } else if (verb == "downloads") {
+        int which = 0;
+        line >> which;
+        if (!tarnix::app::show_download_window(*canvas->workspace, which)) {
+            std::cerr << "tarnix: no download window " << which << "\n";
+        }
+    } else if (verb == "download-queue") {
+        std::string address;
+        std::string type;
+        std::string name;
+        line >> address >> type;
+        std::getline(line >> std::ws, name);
+        if (!tarnix::app::queue_download(*canvas->workspace, address, type, name)) {
+            std::cerr << "tarnix: cannot queue " << name << "\n";
+        }
+    } else if (verb == "download-state") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_download_state(*canvas->workspace, path)) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {
         // The folder and data steps again, as after a settings reset.

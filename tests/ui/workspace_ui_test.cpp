@@ -113,7 +113,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_EQ(w.RemoveMissingIndexFiles(), 0) << "RemoveMissingIndexFiles";
     EXPECT_FALSE(w.SelectLibraryFileIds(ids, 0u)) << "SelectLibraryFileIds";
     EXPECT_FALSE(w.SelectIndexFileIds(ids, 0u)) << "SelectIndexFileIds";
-    EXPECT_FALSE(w.OnSyncPurchases(0)) << "OnSyncPurchases";
+    // Built: it shows the library account's download window, when there is one, and answers true.
+    EXPECT_TRUE(w.OnSyncPurchases(0)) << "OnSyncPurchases";
     EXPECT_FALSE(w.StartLibrarySync()) << "StartLibrarySync";
     EXPECT_FALSE(w.SetSelectedTextString(text)) << "SetSelectedTextString";
     EXPECT_FALSE(w.UpdateGlyphs(text)) << "UpdateGlyphs";

@@ -355,8 +355,10 @@ public:
     virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry) {
         return nullptr;
     }
-    // The order file for download manager 0 or 1; later work fills it.
-    virtual void OpenOrderFile(int manager, const CQB_FilePath& path) {}
+    // The order file for download manager 0 or 1: that window shown on top and given the file.
+    virtual void OpenOrderFile(int manager, const CQB_FilePath& path);
+    // A finished download joins the library of its kind (designs, projects, patterns).
+    virtual void ForwardDownloadFinished(const CQB_FilePath& path, std::intptr_t value);
 
     // The launchers of the dialogs the commands build: each runs its dialog modally from its
     // resource with its dialog number and deletes it; a null dialog does nothing. The answer is

@@ -417,7 +417,8 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
-    // 11. The library window, hidden until the layout places it.
+    // 11. The library window, hidden until the layout places it. The download manager windows
+    // are made when first shown (see CreateDownloadWindows).
     tarnix::ui::CreateLibraryWindow(*this);
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);

@@ -4,6 +4,7 @@
 
 #include "cutting/drivers/local_network_jobs.h"
 #include "ui/cutting/driver/cut_ui.h"
+#include "ui/library/download/download_window.h"
 #include "ui/mainwindow/library_loaders.h"
 
 bool CQB_VemoCutWindowPart::StartReceivedJob(
@@ -24,9 +25,12 @@ bool CQB_VemoCutWindowPart::StartOriginCalibration(CQB_VemoCutter*) {
 }
 
 std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
-    CQB_VemoWorkspacePartKind kind, CQB_VemoWorkspaceUI&) {
+    CQB_VemoWorkspacePartKind kind, CQB_VemoWorkspaceUI& workspace) {
     if (auto loader = tarnix::ui::MakeLibraryLoader(kind)) {
         return loader;
+    }
+    if (auto download = tarnix::ui::MakeDownloadPart(kind, workspace)) {
+        return download;
     }
     return std::make_unique<CQB_VemoWorkspacePart>();
 }

@@ -338,10 +338,6 @@ bool CQB_VemoWorkspaceUI::SelectIndexFileIds(std::vector<std::int64_t>&, std::ui
     return false;
 }
 
-bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
-    return false;
-}
-
 bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
 }
@@ -454,14 +450,6 @@ std::int32_t CQB_VemoWorkspaceUI::FindPluginWindows(std::uint32_t) {
 }
 
 bool CQB_VemoWorkspaceUI::RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog>) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ShowDownloadManager(std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t) {
     return false;
 }
 

@@ -1,0 +1,20 @@
+// Fuzz target: an order document of any content, parsed into download items and queried.
+#include <cstddef>
+#include <cstdint>
+
+#include "library/download/download_manager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CQB_VemoDownloadManager manager(0);
+    manager.ParseOrder(data, size);
+    for (std::size_t i = 0; i < manager.ItemCount(); ++i) {
+        const CQB_VemoDownloadManagerItem& item = *manager.ItemAt(static_cast<int>(i));
+        tarnix::library::IsSafeDownloadName(item.GetName().c_str());
+        tarnix::library::IsSafeDownloadName(item.FormatFolderName());
+        manager.TargetFolderFor(item);
+        tarnix::library::DownloadKindText(item.GetExtension().c_str());
+    }
+    manager.NextItem(nullptr);
+    manager.DeleteCompleted();
+    return 0;
+}

@@ -1,0 +1,167 @@
+// The store download windows of the main window: an order dropped on it is queued, fetched from
+// a loopback server and filed; removing a running download asks first; a bad order is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/download/download_manager.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "tests/library/download_folders.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/ui/message_box_answers.h"
+#include "tests/ui/main_window_test.h"
+#include "ui/library/download/download_window.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+using Dialog = CQB_VemoDownloadManagerDialog;
+using Item = CQB_VemoDownloadManagerItem;
+
+class DownloadWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        tarnix::ui::CreateDownloadWindows(*window_, window_->GetHwnd());
+        store_ = dynamic_cast<Dialog*>(window_->GetPart(CQB_VemoWorkspacePartKind::kDownloadWindow));
+        ASSERT_NE(store_, nullptr);
+        ASSERT_NE(store_->GetHwnd(), HWND());
+        manager().SetFolders(download_folders_in(temp_));
+    }
+    CQB_VemoDownloadManager& manager() { return *store_->GetManager(); }
+    HWND list() { return store_->List().GetHwnd(); }
+    std::string cell(int row, int column) {
+        wchar_t text[128] = {};
+        LVITEMW item;
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 128;
+        SendMessageW(list(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+        return CQB_WString(text).ToUtf8StdString();
+    }
+    void select_row(int row) {
+        LVITEMW state;
+        state.state = LVIS_SELECTED;
+        state.stateMask = LVIS_SELECTED;
+        SendMessageW(list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&state));
+        store_->OnListClick();
+    }
+    std::string button_text(int id) {
+        return CQB_WString(window_text(GetDlgItem(store_->GetHwnd(), id)).c_str())
+            .ToUtf8StdString();
+    }
+    bool settle() {
+        return ui_.pump_until([this] {
+            store_->DeliverReports();
+            return !manager().IsBusy();
+        });
+    }
+    void drop_order(const std::string& body) {
+        temp_.write("shop.vemoorder", "<reply><salesorder>" + body + "</salesorder></reply>");
+        window_->OnDropFile(CQB_FilePath(temp_.wat("shop.vemoorder")), 0, 0);
+    }
+
+    TempFolder temp_;
+    Dialog* store_ = nullptr;
+};
+
+TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
+    LoopbackHttpServer server([](const HttpTestRequest& request) {
+        return request.target == "/rose" ? LoopbackHttpServer::answer(200, "rose")
+                                         : LoopbackHttpServer::answer(500, "broken");
+    });
+    EXPECT_FALSE(IsWindowVisible(store_->GetHwnd()));
+    drop_order("<file i='1' k='1' s='1023999' ft='vemo' c='c' n='Rose.vemo' cn='Holiday' a='Ann' "
+               "u='" + server.url("/rose") + "'/>"
+               "<file i='2' k='1' s='0' ft='plyx5' c='c' n='Card.plyx5' u='" +
+               server.url("/card") + "'/>");
+    EXPECT_TRUE(IsWindowVisible(store_->GetHwnd()));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(cell(0, 0), "Rose.vemo");
+    EXPECT_EQ(cell(0, 1), "Cut");
+    EXPECT_EQ(cell(0, 2), "1000.00 kb");
+    EXPECT_EQ(cell(0, 3), "100%");
+    EXPECT_EQ(cell(0, 4), "Finished");
+    EXPECT_EQ(cell(1, 1), "Project");
+    EXPECT_EQ(cell(1, 2), "NA");
+    // The server's error fails the item; the error status is not a file.
+    EXPECT_EQ(cell(1, 4), "Failed");
+    EXPECT_EQ(temp_.read("Design Downloads/Holiday (Ann)/Rose.vemo"), "rose");
+    EXPECT_FALSE(temp_.exists("Project Downloads/Card.plyx5"));
+
+    // Clear Completed keeps the failed one.
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kClearCompleted, 0);
+    ASSERT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(cell(0, 0), "Card.plyx5");
+}
+
+TEST_F(DownloadWindow, BadOrderIsReportedAndQueuesNothing) {
+    MessageBoxAnswers boxes(ui_);
+    boxes.answer({IDOK});
+    temp_.write("broken.vemoorder", "<reply><order/></reply>");
+    window_->OnDropFile(CQB_FilePath(temp_.wat("broken.vemoorder")), 0, 0);
+    ui_.pump();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, "Error");
+    EXPECT_NE(boxes.seen[0].text.find("order file cannot be used"), std::string::npos);
+    EXPECT_EQ(manager().ItemCount(), 0u);
+}
+
+TEST_F(DownloadWindow, RemovingTheRunningDownloadAsksFirst) {
+    SilentLoopbackListener silent;
+    ASSERT_NO_FATAL_FAILURE(silent.open());
+    const std::string address = "http://127.0.0.1:" + std::to_string(silent.port()) + "/slow";
+    drop_order("<file i='1' k='1' s='5' ft='vemo' c='c' n='Slow.vemo' u='" + address + "'/>");
+    ASSERT_TRUE(manager().IsBusy());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), Dialog::kRemove)));
+    select_row(0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), Dialog::kRemove)));
+
+    MessageBoxAnswers boxes(ui_);
+    boxes.answer({IDNO});
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kRemove, 0);
+    ui_.pump();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, "Stop Download");
+    EXPECT_TRUE(manager().IsBusy());
+    EXPECT_EQ(manager().ItemCount(), 1u);
+
+    boxes.answer({IDYES});
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kRemove, 0);
+    ui_.pump();
+    EXPECT_FALSE(manager().IsBusy());
+    EXPECT_EQ(manager().ItemCount(), 0u);
+    EXPECT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(button_text(Dialog::kStopStart), "Start Downloading");
+}
+
+TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
+    EXPECT_EQ(button_text(Dialog::kStopStart), "Stop Downloading");
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kStopStart, 0);
+    EXPECT_EQ(button_text(Dialog::kStopStart), "Start Downloading");
+    EXPECT_FALSE(manager().IsRunning());
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kStopStart, 0);
+    EXPECT_EQ(button_text(Dialog::kStopStart), "Stop Downloading");
+    EXPECT_TRUE(manager().IsRunning());
+
+    auto* library = dynamic_cast<Dialog*>(
+        window_->GetPart(CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->GetAccountKind(), 1);
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, 33410, 0);
+    ui_.pump();
+    EXPECT_TRUE(IsWindowVisible(library->GetHwnd()));
+    // Closing hides the window; it lives on with the main window.
+    SendMessageW(library->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(library->GetHwnd()));
+    EXPECT_NE(library->GetHwnd(), HWND());
+}
+
+}  // namespace
+}  // namespace tarnix::test

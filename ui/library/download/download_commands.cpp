@@ -1,0 +1,83 @@
+// The main window's download commands: its two download manager windows, the order files given
+// to them and the finished downloads they hand back.
+#include <memory>
+
+#include "library/entries/file_entry.h"
+#include "library/managers/library_manager.h"
+#include "platform/win/window.h"
+#include "ui/library/download/download_window.h"
+#include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+namespace {
+
+using Kind = CQB_VemoWorkspacePartKind;
+
+// The window, made on first use: made hidden during the start-up, the two windows kept the main
+// window's first paint from the screen.
+CQB_VemoDownloadManagerDialog* window_of(CQB_VemoWorkspaceUI& workspace, Kind kind) {
+    if (workspace.GetWindowHandle() != ::win::HWND()) {
+        tarnix::ui::CreateDownloadWindows(workspace, workspace.GetWindowHandle());
+    }
+    return dynamic_cast<CQB_VemoDownloadManagerDialog*>(workspace.GetPart(kind));
+}
+
+bool show(CQB_VemoWorkspaceUI& workspace, Kind kind, std::uint32_t flags) {
+    CQB_VemoDownloadManagerDialog* window = window_of(workspace, kind);
+    if (window == nullptr || window->GetHwnd() == ::win::HWND()) {
+        return false;
+    }
+    window->ShowWithFlags(flags);
+    return true;
+}
+
+}  // namespace
+
+bool CQB_VemoWorkspaceUI::ShowDownloadManager(std::uint32_t flags) {
+    return show(*this, Kind::kDownloadWindow, flags);
+}
+
+bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t flags) {
+    return show(*this, Kind::kAccountDownloadWindow, flags);
+}
+
+// Without the online account there is no purchase check to run: the library account's download
+// window shows its queue, where orders opened or dropped on the main window wait.
+bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
+    ShowAccountDownloadManager(CQB_VemoDownloadManagerDialog::kShowRefresh);
+    return true;
+}
+
+void CQB_VemoWorkspaceDialog::OpenOrderFile(int manager, const CQB_FilePath& path) {
+    const Kind kind = manager == 0 ? Kind::kDownloadWindow : Kind::kAccountDownloadWindow;
+    CQB_VemoDownloadManagerDialog* window = window_of(*this, kind);
+    if (window == nullptr || window->GetHwnd() == ::win::HWND()) {
+        return;
+    }
+    window->ShowWithFlags(0);
+    window->OpenOrderFile(path);
+}
+
+void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path, std::intptr_t) {
+    CQB_FilePath file = path;
+    for (const Kind kind : {Kind::kMyLibraryLoader, Kind::kProjectsLoader, Kind::kPatternsLoader}) {
+        auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(GetPart(kind));
+        if (loader == nullptr) {
+            continue;
+        }
+        CQB_VemoMyLibraryManager& manager = loader->GetManager();
+        // The entry is recorded in the kind's index as it loads; none: not this kind's file.
+        std::unique_ptr<CQB_VemoFileEntry> entry(manager.LoadFile(file, nullptr, 0));
+        if (!entry) {
+            continue;
+        }
+        CQB_VemoFileEntry* folder = manager.FolderForPath(file, manager.Root());
+        if (folder == nullptr) {
+            folder = manager.Root();
+        }
+        if (folder != nullptr && folder->AddChild(entry.get(), kChildSorted)) {
+            entry.release();
+        }
+        return;
+    }
+}

@@ -1,0 +1,556 @@
+#include "ui/library/download/download_window.h"
+
+#include <algorithm>
+
+#include "core/text/wstring.h"
+#include "framework/dialogs/message_box.h"
+#include "library/download/download_manager.h"
+#include "platform/win/dialog.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kErrorCaption = 133;
+constexpr unsigned kConnectionFailed = 479;
+constexpr unsigned kStopCaption = 529;
+constexpr unsigned kStopQuestion = 530;
+constexpr unsigned kStartDownloading = 532;
+constexpr unsigned kStopDownloading = 533;
+constexpr unsigned kCancelledCaption = 543;
+constexpr unsigned kCancelledText = 544;
+constexpr unsigned kDownloadError = 545;
+constexpr unsigned kBadOrderText = 9561;
+constexpr unsigned kStatusHeader = 650;
+constexpr unsigned kSizeHeader = 651;
+constexpr unsigned kKindHeader = 652;
+constexpr unsigned kNameHeader = 659;
+// Posted by the transfer threads: the window has reports to run.
+constexpr UINT kReportsMessage = WM_USER + 0x2933;
+
+using Item = CQB_VemoDownloadManagerItem;
+
+int ask_stop(HWND owner) {
+    struct {
+        std::int32_t answer = IDNO;
+    } record;
+    CQB_MessageBox::ShowRes(new CQB_MessageBox(owner, MB_YESNO | MB_ICONQUESTION, {}, &record),
+                            kStopCaption, kStopQuestion);
+    return record.answer;
+}
+
+bool any_downloading(const CQB_VemoDownloadManager& manager) {
+    const auto& items = manager.Items();
+    return std::any_of(items.begin(), items.end(), [](const auto& item) {
+        return item->GetState() == Item::kDownloading;
+    });
+}
+
+// The workspace's share of one download manager.
+class CQB_VemoDownloadManagerPart : public CQB_VemoWorkspacePart {
+public:
+    explicit CQB_VemoDownloadManagerPart(int account_kind) : manager_(account_kind) {}
+    CQB_VemoDownloadManager& GetManager() { return manager_; }
+
+private:
+    CQB_VemoDownloadManager manager_;
+};
+
+}  // namespace
+
+// ---- List -------------------------------------------------------------------------------------
+
+bool CQB_VemoControlDownloadManagerListView::OnAttached() {
+    if (!CQB_ControlListView::OnAttached()) {
+        return false;
+    }
+    InsertColumn(0, CQB_WString(kNameHeader).c_str(), 130);
+    InsertColumn(1, CQB_WString(kKindHeader).c_str(), 60);
+    InsertColumn(2, CQB_WString(kSizeHeader).c_str(), 60);
+    InsertColumn(kProgressColumn, L"", 100);
+    InsertColumn(4, CQB_WString(kStatusHeader).c_str(), 100);
+    return true;
+}
+
+void CQB_VemoControlDownloadManagerListView::set_cell(int row, int column,
+                                                      const std::wstring& text) {
+    std::wstring copy = text;
+    Item cell;
+    cell.mask = LVIF_TEXT;
+    cell.item = row;
+    cell.sub_item = column;
+    cell.text = copy.data();
+    SetItem(cell);
+}
+
+void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadManagerItem* item) {
+    const CQB_VemoDownloadManager* manager = owner_.GetManager();
+    if (manager == nullptr) {
+        return;
+    }
+    if (item == nullptr) {
+        DeleteAllItems();
+    }
+    const auto& items = manager->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CQB_VemoDownloadManagerItem* entry = items[i].get();
+        if (item != nullptr && entry != item) {
+            continue;
+        }
+        const int row = static_cast<int>(i);
+        if (item == nullptr) {
+            std::wstring name = entry->GetName().c_str();
+            Item record;
+            record.mask = LVIF_TEXT | LVIF_PARAM;
+            record.item = row;
+            record.text = name.data();
+            record.data = reinterpret_cast<std::intptr_t>(entry);
+            InsertItem(record);
+            set_cell(row, 1, tarnix::library::DownloadKindText(entry->GetExtension().c_str()));
+            set_cell(row, 2, tarnix::library::DownloadSizeText(entry->GetSize()));
+        }
+        // The list draws no bars: the progress cell shows the percentage.
+        set_cell(row, kProgressColumn, std::to_wstring(entry->GetProgress()) + L"%");
+        set_cell(row, 4, tarnix::library::DownloadStateText(entry->GetState()));
+        if (item != nullptr) {
+            break;
+        }
+    }
+}
+
+int CQB_VemoControlDownloadManagerListView::ProgressFillRight(
+    int left, int right, const CQB_VemoDownloadManagerItem* item) {
+    if (item == nullptr) {
+        return left;
+    }
+    return left + static_cast<int>(item->GetProgress() * static_cast<double>(right - left) / 100.0);
+}
+
+// ---- Window -----------------------------------------------------------------------------------
+
+CQB_VemoDownloadManagerDialog::CQB_VemoDownloadManagerDialog(CQB_VemoWorkspaceUI* workspace,
+                                                             CQB_VemoDownloadManager* manager)
+    : workspace_(workspace), manager_(manager) {
+    if (manager_ != nullptr) {
+        manager_->SetItemCallback(&item_changed, this);
+        manager_->SetDoneCallback(&item_done, this);
+    }
+}
+
+CQB_VemoDownloadManagerDialog::~CQB_VemoDownloadManagerDialog() {
+    detach_manager();
+}
+
+void CQB_VemoDownloadManagerDialog::detach_manager() {
+    if (manager_ == nullptr) {
+        return;
+    }
+    manager_->SetItemCallback(nullptr, nullptr);
+    manager_->SetDoneCallback(nullptr, nullptr);
+    // A transfer's report may be on its way through the callbacks taken back just now.
+    manager_->Stop();
+    manager_->WaitUntilIdle(5000);
+}
+
+int CQB_VemoDownloadManagerDialog::GetAccountKind() const {
+    return manager_ != nullptr ? manager_->GetAccountKind() : 0;
+}
+
+bool CQB_VemoDownloadManagerDialog::Create(HWND owner) {
+    return CreateModeless(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
+}
+
+void CQB_VemoDownloadManagerDialog::ShowWithFlags(std::uint32_t flags) {
+    show_flags_ = flags;
+    if (GetHwnd() == HWND()) {
+        return;
+    }
+    if (!IsWindowVisible(GetHwnd())) {
+        ShowWindow(GetHwnd(), SW_SHOW);
+    }
+    if (flags & kShowRefresh) {
+        RefreshRows(nullptr);
+    }
+    BringWindowToTop(GetHwnd());
+    if ((flags & kShowStart) && manager_ != nullptr && manager_->IsRunning() &&
+        !manager_->IsBusy()) {
+        StartDownloads();
+    }
+}
+
+bool CQB_VemoDownloadManagerDialog::BindControls() {
+    const HWND self = GetHwnd();
+    list_.AttachToDialogItem(kList, self, kDialogNumber);
+    clear_completed_.AttachToDialogItem(kClearCompleted, self, kDialogNumber);
+    auto_clear_.AttachToDialogItem(kAutoClear, self, kDialogNumber);
+    remove_.AttachToDialogItem(kRemove, self, kDialogNumber);
+    remove_all_.AttachToDialogItem(kRemoveAll, self, kDialogNumber);
+    stop_start_.AttachToDialogItem(kStopStart, self, kDialogNumber);
+    return true;
+}
+
+bool CQB_VemoDownloadManagerDialog::InitControls() {
+    auto_clear_.Show(false);
+    stop_start_.SetTextFromResource(kStopDownloading);
+    remove_.Enable(false);
+    return true;
+}
+
+bool CQB_VemoDownloadManagerDialog::OnInitDialog() {
+    BindControls();
+    InitControls();
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    first_width_ = client.right - client.left;
+    first_height_ = client.bottom - client.top;
+    anchors_.Add(&list_, false, false, true, true);
+    for (CQB_Control* control : {static_cast<CQB_Control*>(&clear_completed_),
+                                 static_cast<CQB_Control*>(&auto_clear_),
+                                 static_cast<CQB_Control*>(&remove_),
+                                 static_cast<CQB_Control*>(&remove_all_)}) {
+        anchors_.Add(control, false, true, false, false);
+    }
+    anchors_.Add(&stop_start_, true, true, false, false);
+    LoadValues();
+    return true;
+}
+
+void CQB_VemoDownloadManagerDialog::LoadValues() {
+    RefreshRows(nullptr);
+    if ((show_flags_ & kShowStart) && manager_ != nullptr && manager_->IsRunning()) {
+        StartDownloads();
+    }
+}
+
+bool CQB_VemoDownloadManagerDialog::OnSize(unsigned width, unsigned height) {
+    if (first_width_ == 0) {
+        return false;
+    }
+    anchors_.Layout(std::max(0, static_cast<int>(width) - first_width_),
+                    std::max(0, static_cast<int>(height) - first_height_));
+    return true;
+}
+
+bool CQB_VemoDownloadManagerDialog::OnClose() {
+    if (!IsRunningModally()) {
+        ShowWindow(GetHwnd(), SW_HIDE);
+        return true;
+    }
+    return CQB_Dialog::OnClose();
+}
+
+void CQB_VemoDownloadManagerDialog::CloseWithResult(int result) {
+    detach_manager();
+    if (IsRunningModally()) {
+        EndDialog(result);
+    } else if (GetHwnd() != HWND()) {
+        ShowWindow(GetHwnd(), SW_HIDE);
+    }
+}
+
+bool CQB_VemoDownloadManagerDialog::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+    case IDCANCEL:
+    case kAutoClear:
+        return true;
+    case kClearCompleted:
+        OnClearCompleted();
+        return true;
+    case kRemove:
+        OnRemove();
+        return true;
+    case kStopStart:
+        OnStopStart();
+        return true;
+    case kRemoveAll:
+        OnRemoveAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQB_VemoDownloadManagerDialog::OnNotify(int control_id, void* header) {
+    const auto* notify = static_cast<const NMHDR*>(header);
+    if (control_id == kList && notify != nullptr &&
+        (notify->code == NM_CLICK || notify->code == LVN_ITEMCHANGED)) {
+        OnListClick();
+    }
+    return false;
+}
+
+bool CQB_VemoDownloadManagerDialog::OnMessage(MSG* msg) {
+    if (msg->message != kReportsMessage) {
+        return false;
+    }
+    DeliverReports();
+    return true;
+}
+
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManagerDialog::ItemAt(int index) const {
+    return manager_ != nullptr ? manager_->ItemAt(index) : nullptr;
+}
+
+int CQB_VemoDownloadManagerDialog::ItemCount() const {
+    return manager_ != nullptr ? static_cast<int>(manager_->ItemCount()) : 0;
+}
+
+void CQB_VemoDownloadManagerDialog::RefreshRows(const CQB_VemoDownloadManagerItem* item) {
+    if (list_.GetHwnd() != HWND()) {
+        list_.UpdateRows(item);
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::OnItemChanged(const CQB_VemoDownloadManagerItem* item) {
+    RefreshRows(item);
+}
+
+// ---- Reports from the transfer threads ----------------------------------------------------------
+
+void CQB_VemoDownloadManagerDialog::item_changed(CQB_VemoDownloadManagerItem* item, void* self) {
+    static_cast<CQB_VemoDownloadManagerDialog*>(self)->report(item, nullptr);
+}
+
+void CQB_VemoDownloadManagerDialog::item_done(CQB_VemoDownloadManagerItem* item, void* self) {
+    auto finished = std::make_unique<Finished>();
+    finished->path = item->GetFilePath();
+    finished->file_type = item->GetFileType();
+    finished->state = item->GetState();
+    static_cast<CQB_VemoDownloadManagerDialog*>(self)->report(item, std::move(finished));
+}
+
+void CQB_VemoDownloadManagerDialog::report(const CQB_VemoDownloadManagerItem* item,
+                                           std::unique_ptr<Finished> finished) {
+    std::lock_guard<std::mutex> guard(reports_lock_);
+    if (std::find(changed_.begin(), changed_.end(), item) == changed_.end()) {
+        changed_.push_back(item);
+    }
+    if (finished) {
+        finished_.push_back(std::move(finished));
+    }
+    if (!report_posted_ && GetHwnd() != HWND()) {
+        report_posted_ = PostMessageW(GetHwnd(), kReportsMessage, 0, 0) != 0;
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::DeliverReports() {
+    std::vector<const CQB_VemoDownloadManagerItem*> changed;
+    std::vector<std::unique_ptr<Finished>> finished;
+    {
+        std::lock_guard<std::mutex> guard(reports_lock_);
+        changed.swap(changed_);
+        finished.swap(finished_);
+        report_posted_ = false;
+    }
+    for (const auto& record : finished) {
+        OnItemDownloadFinished(record->path, record->file_type, record->state);
+    }
+    // Reported items may have left the queue since; only those still in it are redrawn.
+    for (const CQB_VemoDownloadManagerItem* item : changed) {
+        if (manager_ != nullptr && manager_->IndexOf(item) >= 0) {
+            OnItemChanged(item);
+        }
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::OnItemDownloadFinished(const CQB_FilePath& path,
+                                                           const CQB_WString&,
+                                                           std::int32_t state) {
+    if (state != Item::kFinished) {
+        return;
+    }
+    if (auto* main = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_)) {
+        main->ForwardDownloadFinished(path, 0);
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void CQB_VemoDownloadManagerDialog::set_stop_start(bool running) {
+    stop_start_.SetTextFromResource(running ? kStopDownloading : kStartDownloading);
+}
+
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManagerDialog::selected_item() const {
+    const int row = list_.GetHwnd() != HWND() ? list_.GetSelectedIndex() : -1;
+    return ItemAt(row);
+}
+
+void CQB_VemoDownloadManagerDialog::OnListClick() {
+    remove_.Enable(selected_item() != nullptr);
+}
+
+void CQB_VemoDownloadManagerDialog::OnClearCompleted() {
+    if (manager_ != nullptr) {
+        manager_->DeleteCompleted();
+    }
+    RefreshRows(nullptr);
+    OnListClick();
+}
+
+void CQB_VemoDownloadManagerDialog::OnRemove() {
+    CQB_VemoDownloadManagerItem* item = selected_item();
+    if (item == nullptr) {
+        return;
+    }
+    if (item->GetState() != Item::kDownloading) {
+        manager_->RemoveItem(item);
+        RefreshRows(nullptr);
+        OnListClick();
+        return;
+    }
+    OnRemoveConfirmed(ask_stop(GetHwnd()));
+}
+
+void CQB_VemoDownloadManagerDialog::OnRemoveConfirmed(int answer) {
+    CQB_VemoDownloadManagerItem* item = selected_item();
+    if (answer != IDYES || item == nullptr) {
+        return;
+    }
+    manager_->Stop();
+    set_stop_start(false);
+    // The transfer writes into its item until it has ended.
+    manager_->WaitUntilIdle(5000);
+    DeliverReports();
+    manager_->RemoveItem(item);
+    RefreshRows(nullptr);
+    OnListClick();
+}
+
+void CQB_VemoDownloadManagerDialog::OnRemoveAll() {
+    if (manager_ == nullptr) {
+        return;
+    }
+    if (any_downloading(*manager_)) {
+        OnRemoveAllConfirmed(ask_stop(GetHwnd()));
+        return;
+    }
+    manager_->DeleteAll();
+    RefreshRows(nullptr);
+    OnListClick();
+}
+
+void CQB_VemoDownloadManagerDialog::OnRemoveAllConfirmed(int answer) {
+    if (answer != IDYES) {
+        return;
+    }
+    manager_->Stop();
+    set_stop_start(false);
+    manager_->WaitUntilIdle(5000);
+    DeliverReports();
+    manager_->DeleteAll();
+    RefreshRows(nullptr);
+    OnListClick();
+}
+
+void CQB_VemoDownloadManagerDialog::OnStopStart() {
+    if (manager_ == nullptr) {
+        return;
+    }
+    if (manager_->IsRunning()) {
+        set_stop_start(false);
+        manager_->Stop();
+        return;
+    }
+    set_stop_start(true);
+    CQB_VemoDownloadManagerItem* item = selected_item();
+    manager_->StartItem(item != nullptr ? item : manager_->NextItem(nullptr));
+    RefreshRows(nullptr);
+}
+
+// There is no online account to sign in: a queue starts as it is, and an item fetches from its
+// own address.
+void CQB_VemoDownloadManagerDialog::StartDownloads() {
+    StartQueue();
+}
+
+void CQB_VemoDownloadManagerDialog::StartQueue() {
+    if (manager_ != nullptr && manager_->Start()) {
+        RefreshRows(nullptr);
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::StopAll() {
+    if (manager_ != nullptr) {
+        manager_->Stop();
+    }
+    RefreshRows(nullptr);
+}
+
+bool CQB_VemoDownloadManagerDialog::OpenOrderFile(const CQB_FilePath& path) {
+    return ReadOrderFile(path);
+}
+
+bool CQB_VemoDownloadManagerDialog::ReadOrderFile(const CQB_FilePath& path) {
+    CQB_VemoDownloadManager order(GetAccountKind());
+    if (manager_ == nullptr || !order.ReadOrderFile(path, false)) {
+        ShowDownloadError(kResultBadOrder);
+        return false;
+    }
+    manager_->AddItems(order);
+    RefreshRows(nullptr);
+    StartDownloads();
+    return true;
+}
+
+void CQB_VemoDownloadManagerDialog::ShowDownloadError(std::int32_t result) {
+    switch (result) {
+    case 0:
+        return;
+    case CQB_VemoDownloadTransfer::kResultConnection:
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kConnectionFailed);
+        return;
+    case CQB_VemoDownloadTransfer::kResultCancelled:
+        ShowErrorBoxRes(GetHwnd(), kCancelledCaption, kCancelledText);
+        return;
+    case kResultBadOrder:
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kBadOrderText);
+        return;
+    default:
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kDownloadError, result);
+        return;
+    }
+}
+
+// ---- Workspace --------------------------------------------------------------------------------
+
+namespace tarnix::ui {
+
+std::unique_ptr<CQB_VemoWorkspacePart> MakeDownloadPart(CQB_VemoWorkspacePartKind kind,
+                                                        CQB_VemoWorkspaceUI& workspace) {
+    using Kind = CQB_VemoWorkspacePartKind;
+    switch (kind) {
+    case Kind::kDownloadManager:
+        return std::make_unique<CQB_VemoDownloadManagerPart>(0);
+    case Kind::kAccountDownloadManager:
+        return std::make_unique<CQB_VemoDownloadManagerPart>(1);
+    case Kind::kDownloadWindow:
+        return std::make_unique<CQB_VemoDownloadManagerDialog>(
+            &workspace, DownloadManagerOf(workspace.GetPart(Kind::kDownloadManager)));
+    case Kind::kAccountDownloadWindow:
+        return std::make_unique<CQB_VemoDownloadManagerDialog_Vemo>(
+            &workspace, DownloadManagerOf(workspace.GetPart(Kind::kAccountDownloadManager)));
+    default:
+        return nullptr;
+    }
+}
+
+CQB_VemoDownloadManager* DownloadManagerOf(CQB_VemoWorkspacePart* part) {
+    auto* manager = dynamic_cast<CQB_VemoDownloadManagerPart*>(part);
+    return manager != nullptr ? &manager->GetManager() : nullptr;
+}
+
+void CreateDownloadWindows(CQB_VemoWorkspaceUI& workspace, HWND owner) {
+    for (const auto kind : {CQB_VemoWorkspacePartKind::kDownloadWindow,
+                            CQB_VemoWorkspacePartKind::kAccountDownloadWindow}) {
+        auto* window = dynamic_cast<CQB_VemoDownloadManagerDialog*>(workspace.GetPart(kind));
+        if (window != nullptr && window->GetHwnd() == HWND()) {
+            window->Create(owner);
+        }
+    }
+}
+
+}  // namespace tarnix::ui
