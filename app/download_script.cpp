@@ -7,7 +7,7 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "ui/library/download/download_window.h"
+#include "ui/downloads/download_window.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

@@ -12,7 +12,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
-#include "ui/library/download/download_window.h"
+#include "ui/downloads/download_window.h"
 
 namespace tarnix::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "cutting/drivers/local_network_jobs.h"
 #include "ui/cutting/driver/cut_ui.h"
-#include "ui/library/download/download_window.h"
+#include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_loaders.h"
 
 bool CQB_VemoCutWindowPart::StartReceivedJob(

@@ -1,4 +1,4 @@
-#include "ui/library/download/download_window.h"
+#include "ui/downloads/download_window.h"
 
 #include <algorithm>
 

@@ -5,8 +5,10 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
-#include "ui/library/download/download_window.h"
+#include "ui/downloads/download_window.h"
+#include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace {
@@ -58,7 +60,8 @@ void CQB_VemoWorkspaceDialog::OpenOrderFile(int manager, const CQB_FilePath& pat
     window->OpenOrderFile(path);
 }
 
-void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path, std::intptr_t) {
+void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path,
+                                                      std::intptr_t value) {
     CQB_FilePath file = path;
     for (const Kind kind : {Kind::kMyLibraryLoader, Kind::kProjectsLoader, Kind::kPatternsLoader}) {
         auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(GetPart(kind));
@@ -78,6 +81,10 @@ void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path, 
         if (folder != nullptr && folder->AddChild(entry.get(), kChildSorted)) {
             entry.release();
         }
-        return;
+        break;
+    }
+    // The library window passes it on to the view of its kind.
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        library->OnDownloadFinished(path, static_cast<unsigned>(value));
     }
 }
