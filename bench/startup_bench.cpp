@@ -1,12 +1,14 @@
-// The start-up data step on the installed fonts (fonts-noto-core among them): the whole data
-// step of the main window, and its font step alone, against `fc-list : family style file` over
-// the same fonts in the same run. The font step should stay within 3x of fc-list. One run of the
-// step writes its timed start-up log to the benchmark's folder.
+// The start-up data step on the installed fonts (fonts-noto-core among them) and a user library
+// of 2,000 designs: the whole data step of the main window, and its font step alone, against
+// `fc-list : family style file` over the same fonts in the same run. The font step should stay
+// within 3x of fc-list. One run of the step writes its timed start-up log to the benchmark's
+// folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr char kNotoFolder[] = "/usr/share/fonts/truetype/noto";
 constexpr char kReference[] = "fc-list : family style file >/dev/null 2>&1";
+constexpr int kLibraryEntries = 2000;
+constexpr int kLibraryFolders = 20;
 
 const std::string& bench_folder() {
     static const std::string folder = tarnix::bench::use_private_home("tarnix_startup_bench");
@@ -41,6 +45,7 @@ public:
         bench_folder();
         workspace_ = std::make_unique<CQB_VemoWorkspaceUI>(&documents_);
         workspace_->SetUpUserFolders(nullptr);
+        fill_user_library();
         write_startup_log();
     }
     ~Program() {
@@ -56,6 +61,21 @@ public:
     }
 
 private:
+    // A long-time user's library: 2,000 designs in 20 folders of "My Designs".
+    static void fill_user_library() {
+        const std::filesystem::path designs =
+            GetAppFolders()->paths[CQB_VemoAppFolders::kMyDesigns].GetPathUtf8();
+        for (int f = 0; f < kLibraryFolders; ++f) {
+            const std::filesystem::path folder = designs / ("Folder " + std::to_string(f));
+            std::filesystem::create_directories(folder);
+            for (int i = 0; i < kLibraryEntries / kLibraryFolders; ++i) {
+                std::ofstream(folder / ("design " + std::to_string(i) + ".svg"))
+                    << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                       "<rect width=\"5\" height=\"5\"/></svg>";
+            }
+        }
+    }
+
     void write_startup_log() {
         const std::string path = bench_folder() + "/startup.log";
         CQB_WString wide;
@@ -78,7 +98,7 @@ Program& program() {
 }
 
 // The main window's whole data step as at a start: line styles, stones, pens, palettes,
-// gradients, the installed fonts, colours and the cutter presets.
+// gradients, the libraries (2,000 designs), the installed fonts, colours and the cutter presets.
 void BM_LoadStartupData(benchmark::State& state) {
     if (!noto_installed()) {
         state.SkipWithError("fonts-noto-core is not installed");
