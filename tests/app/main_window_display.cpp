@@ -207,15 +207,17 @@ public:
         const Rgb p = at(x, y);
         return p.r + p.g + p.b < 3 * 90;
     }
-    // Rows of which at least 60 % are the colour, from `from` towards `to`.
-    std::vector<int> rows_of(Rgb c, int from, int to) const {
+    // Rows of which at least 60 % are the colour, from `from` towards `to`, counting the columns
+    // left of `right` (all of them by default).
+    std::vector<int> rows_of(Rgb c, int from, int to, int right = -1) const {
+        const int columns = right < 0 ? width() : std::min(right, width());
         std::vector<int> rows;
         for (int y = std::max(0, from); y < std::min(height(), to); ++y) {
             int n = 0;
-            for (int x = 0; x < width(); ++x) {
+            for (int x = 0; x < columns; ++x) {
                 n += near(x, y, c) ? 1 : 0;
             }
-            if (n * 10 >= width() * 6) {
+            if (n * 10 >= columns * 6) {
                 rows.push_back(y);
             }
         }
@@ -280,8 +282,9 @@ void expect_main_window_look(const Shot& shot) {
         }
     }
     EXPECT_GT(palette_rows, 200) << "tool palette along the left";
-    // The status bar: grey rows near the bottom, with the zoom box's dark digits.
-    const std::vector<int> status = shot.rows_of(bar, h - 60, h);
+    // The status bar: grey rows near the bottom, with the zoom box's dark digits. A first start
+    // floats the design library window over the right half of the window's bottom.
+    const std::vector<int> status = shot.rows_of(bar, h - 60, h, w / 2);
     ASSERT_FALSE(status.empty()) << "no status bar along the bottom";
     EXPECT_GT(shot.dark_between(status.front() - 6, status.back()), 5) << "zoom box text";
 }
