@@ -15,8 +15,7 @@ namespace {
 
 using Kind = CQB_VemoWorkspacePartKind;
 
-// The window, made on first use: made hidden during the start-up, the two windows kept the main
-// window's first paint from the screen.
+// The window: the start-up makes both; a main window made without it gets them on first use.
 CQB_VemoDownloadManagerDialog* window_of(CQB_VemoWorkspaceUI& workspace, Kind kind) {
     if (workspace.GetWindowHandle() != ::win::HWND()) {
         tarnix::ui::CreateDownloadWindows(workspace, workspace.GetWindowHandle());

@@ -30,6 +30,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -417,8 +418,9 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // 10. The layout.
     LogStartupStep("Prop init", true);
     BindControls();
-    // 11. The library window, hidden until the layout places it. The download manager windows
-    // are made when first shown (see CreateDownloadWindows).
+    // 11. The download manager windows and the library window, hidden until the layout places
+    // the library window.
+    tarnix::ui::CreateDownloadWindows(*this, GetHwnd());
     tarnix::ui::CreateLibraryWindow(*this);
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);
