@@ -22,7 +22,8 @@ inline bool write_file(const std::string& path, const std::uint8_t* data, std::s
     if (!f) {
         return false;
     }
-    const bool ok = std::fwrite(data, 1, size, f) == size;
+    // An empty input may come without a buffer; fwrite must not be handed null.
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
 }
 
