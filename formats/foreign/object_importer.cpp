@@ -240,6 +240,17 @@ const CQB_FilePath& CQB_VemoObjectImporter::SetSourcePath(const CQB_FilePath& pa
 
 namespace tarnix::formats {
 
+const CQB_VemoLineStyle* keep_run_style(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                                        const CQB_VemoLineStyle& style) {
+    for (const auto& own : styles) {
+        if (own->IsSameStyle(style)) {
+            return own.get();
+        }
+    }
+    styles.push_back(std::make_unique<CQB_VemoLineStyle>(style));
+    return styles.back().get();
+}
+
 void register_line_styles(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
                           std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes) {
     CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();

@@ -52,6 +52,11 @@ private:
 
 namespace tarnix::formats {
 
+// The run's style equal to `style`, or a copy of it added to the run's styles: each dash of an
+// import shares one style per pattern.
+const CQB_VemoLineStyle* keep_run_style(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                                        const CQB_VemoLineStyle& style);
+
 // Hands an import's dash styles to the program's line-style set on the UI thread: each shape
 // takes the set's equal style, or its own one moved into the set. Without a set the dash is
 // cleared, as the run's styles are freed here. Both lists are emptied.

@@ -706,17 +706,7 @@ void CQB_VemoObjectImporterPdf::Stroke() {
         CQB_VemoLineStyle style;
         if (DashStyleFromLengths(lengths, count, 1.0, style)) {
             style.custom = 1;
-            const CQB_VemoLineStyle* kept = nullptr;
-            for (const auto& own : run_styles_) {
-                if (own->IsSameStyle(style)) {
-                    kept = own.get();
-                }
-            }
-            if (kept == nullptr) {
-                run_styles_.push_back(std::make_unique<CQB_VemoLineStyle>(style));
-                kept = run_styles_.back().get();
-            }
-            dashes_.emplace_back(&shape, kept);
+            dashes_.emplace_back(&shape, tarnix::formats::keep_run_style(run_styles_, style));
         }
     }
     finish_shape();

@@ -35,15 +35,6 @@ bool safe_file_name(const std::wstring& name) {
            name.find(L'\0') == std::wstring::npos;
 }
 
-bool write_file(const CQB_FilePath& path, const std::uint8_t* bytes, std::uint32_t count) {
-    std::ofstream out(path.GetPathUtf8(), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
-    return static_cast<bool>(out);
-}
-
 class MtcReader {
 public:
     MtcReader(std::vector<std::uint8_t>& bytes, Importer* sink, int chosen_page,
@@ -132,7 +123,7 @@ void MtcReader::embedded_files() {
         }
         CQB_FilePath target(folder_.GetPath() + L"/" + name);
         if (!target.Exists()) {
-            write_file(target, bytes, size);
+            target.WriteFile(bytes, size, true);
         }
     }
 }
@@ -364,7 +355,7 @@ void MtcReader::texture(double a, double b) {
     std::swprintf(name, 32, L"texture%d.png", texture_counter_++);
     CQB_MtcTexture record;
     record.path = CQB_FilePath(folder_.GetPath() + L"/" + name);
-    if (!write_file(record.path, png, size) || !chosen()) {
+    if (!record.path.WriteFile(png, size, true) || !chosen()) {
         return;
     }
     record.a = a, record.b = b, record.cb = c * b, record.db = d * b;
@@ -575,17 +566,7 @@ void CQB_VemoObjectImporterMtc::SetDash(const double* lengths, int count) {
         return;
     }
     style.custom = 1;
-    const CQB_VemoLineStyle* kept = nullptr;
-    for (const auto& own : run_styles_) {
-        if (own->IsSameStyle(style)) {
-            kept = own.get();
-        }
-    }
-    if (kept == nullptr) {
-        run_styles_.push_back(std::make_unique<CQB_VemoLineStyle>(style));
-        kept = run_styles_.back().get();
-    }
-    dashes_.emplace_back(shape_, kept);
+    dashes_.emplace_back(shape_, tarnix::formats::keep_run_style(run_styles_, style));
 }
 
 void CQB_VemoObjectImporterMtc::SetTextureFill(const CQB_MtcTexture& texture) {
