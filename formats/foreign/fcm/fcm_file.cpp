@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/streams/bit_reader.h"
 #include "core/streams/bit_stream.h"
 
 namespace {
@@ -239,65 +240,38 @@ bool CQB_FcmFile::Write(CQB_FcmPieceList& list, std::vector<std::uint8_t>& out) 
 
 // ---- Reading ---------------------------------------------------------------------------------
 
-// Little-endian values from a byte block; a read past the end answers zero and marks the reader.
+// The file's little-endian values through the program's byte reader; a skip past the end marks
+// the reader as a short read does.
 class CQB_FcmFile::Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Reader(const std::uint8_t* data, std::uint32_t size) {
+        in_.OpenMemory(const_cast<std::uint8_t*>(data), size, CQB_BitReader::kBorrowed);
+    }
 
-    bool overrun() const { return overrun_; }
-    void skip(std::size_t n) { (void)advance(n); }
-    std::uint8_t byte() {
-        std::uint8_t b = 0;
-        take(&b, 1);
-        return b;
+    bool overrun() const { return skipped_past_end_ || in_.IsOverrun(); }
+    void skip(std::size_t n) {
+        if (n > in_.Remaining() || !in_.SeekRelative(static_cast<std::int64_t>(n))) {
+            skipped_past_end_ = true;
+        }
     }
-    std::int16_t int16() {
-        std::uint8_t b[2] = {};
-        take(b, 2);
-        return static_cast<std::int16_t>(b[0] | (b[1] << 8));
-    }
-    std::int32_t int32() {
-        std::uint8_t b[4] = {};
-        take(b, 4);
-        const std::uint32_t v = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
-        return static_cast<std::int32_t>(v);
-    }
+    std::uint8_t byte() { return in_.ReadByte(); }
+    std::int16_t int16() { return static_cast<std::int16_t>(in_.ReadUInt16()); }
+    std::int32_t int32() { return static_cast<std::int32_t>(in_.ReadUInt32()); }
     float real() {
-        const std::int32_t bits = int32();
-        float v;
-        std::memcpy(&v, &bits, sizeof v);
+        const float v = in_.ReadFloat();
         return std::isfinite(v) ? v : 0.0f;
     }
 
 private:
-    void take(std::uint8_t* out, std::size_t n) {
-        const std::size_t at = pos_;
-        if (advance(n)) {
-            std::memcpy(out, data_ + at, n);
-        }
-    }
-    // Moves past n bytes; false, at the end and marked, when fewer are left.
-    bool advance(std::size_t n) {
-        if (n > size_ - pos_) {
-            pos_ = size_;
-            overrun_ = true;
-            return false;
-        }
-        pos_ += n;
-        return true;
-    }
-
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    bool overrun_ = false;
+    CQB_BitReaderLittleEndian in_;
+    bool skipped_past_end_ = false;
 };
 
 bool CQB_FcmFile::Read(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr) {
+    if (data == nullptr || size > UINT32_MAX) {
         return false;
     }
-    Reader in(data, size);
+    Reader in(data, static_cast<std::uint32_t>(size));
     const std::uint8_t b0 = in.byte();
     const std::uint8_t b1 = in.byte();
     const std::uint8_t b2 = in.byte();
