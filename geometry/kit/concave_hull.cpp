@@ -69,16 +69,18 @@ struct Ring {
     }
 };
 
-// Whether the segment from s0 to s1 crosses a ring edge; edges that start or end at s0 are left
-// out, since the segment leaves the ring there. The test runs on coordinates truncated to whole
-// units. Segments that cross, or touch as the side test counts it, share a point, so edges
-// whose boxes lie apart from the segment's are passed over.
-bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring) {
+// Whether the segment from s0 to s1 crosses one of the ring edges listed (edge j runs from
+// point j to point j + 1); edges that start or end at s0 are left out, since the segment leaves
+// the ring there. The test runs on coordinates truncated to whole units. Segments that cross,
+// or touch as the side test counts it, share a point, so edges whose boxes lie apart from the
+// segment's are passed over.
+bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring,
+                  const std::vector<uint32_t>& edges) {
     const IntPoint a = truncated(s0), b = truncated(s1);
     const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
     const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const std::vector<IntPoint>& w = ring.whole;
-    for (size_t j = 0; j + 1 < w.size(); ++j) {
+    for (const uint32_t j : edges) {
         const IntPoint c = w[j], d = w[j + 1];
         if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
             y2 < std::min(c.y, d.y)) {
@@ -94,6 +96,44 @@ bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring) {
     return false;
 }
 
+// Sutherland-Hodgman stage: the part of the convex polygon where normal . p >= offset. The
+// output holds at most one vertex more than the input.
+int clip_half_plane(const Point* in, int count, const Point& normal, double offset, Point* out) {
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const Point& p = in[i];
+        const Point& q = in[(i + 1) % count];
+        const double dp = normal.Dot(p) - offset, dq = normal.Dot(q) - offset;
+        if (dp >= 0) {
+            out[m++] = p;
+        }
+        if ((dp < 0) != (dq < 0)) {
+            const double t = dp / (dp - dq);
+            out[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        }
+    }
+    return m;
+}
+
+// The y extent, within x0 <= x <= x1, of a convex polygon of at most 6 vertices; false when
+// they do not meet.
+bool y_extent_in_strip(const Point* polygon, int count, double x0, double x1, double* lo,
+                       double* hi) {
+    Point right_of[8];
+    Point inside[8];
+    int n = clip_half_plane(polygon, count, {1, 0}, x0, right_of);
+    n = clip_half_plane(right_of, n, {-1, 0}, -x1, inside);
+    if (n == 0) {
+        return false;
+    }
+    *lo = *hi = inside[0].y;
+    for (int i = 1; i < n; ++i) {
+        *lo = std::min(*lo, inside[i].y);
+        *hi = std::max(*hi, inside[i].y);
+    }
+    return true;
+}
+
 double corner_cosine(const Point& corner, const Point& p, const Point& q) {
     Point u = p - corner, v = q - corner;
     return u.Dot(v) / std::sqrt(u.SquaredLength() * v.SquaredLength());
@@ -103,9 +143,15 @@ double corner_cosine(const Point& corner, const Point& p, const Point& q) {
 // further than the one before it without crossing the ring. A candidate whose corner cosine
 // squared falls clearly short of the best one's (by far more than rounding moves either) is
 // passed over before the roots and divisions; with a negative limit every candidate is weighed.
+//
+// Candidates come from the cells around `reach`. With a limit of 0 or more only a point whose
+// projection falls inside the edge can be taken, and once one is taken only points inside the
+// triangle it makes with the edge, so RowSpan tells the grid which rows of a column can hold a
+// taker (with a margin far wider than rounding); the others would be passed over anyway. Only
+// ring edges whose boxes meet `reach` can cross a segment from the edge to a candidate.
 class MidPointChoice {
 public:
-    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit)
+    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit, const Box& reach)
         : a_(a),
           b_(b),
           ab_(b - a),
@@ -114,7 +160,30 @@ public:
           ring_(ring),
           best_a_(limit),
           best_b_(limit),
-          screen_(limit >= 0) {}
+          screen_(limit >= 0) {
+        const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
+        const std::vector<IntPoint>& w = ring.whole;
+        for (size_t j = 0; j + 1 < w.size(); ++j) {
+            if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
+                  std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
+                near_.push_back(static_cast<uint32_t>(j));
+            }
+        }
+        if (!screen_) {
+            return;
+        }
+        const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
+                                        std::fabs(reach.y1), std::fabs(reach.y2)});
+        margin_ = 1e-5 * (std::hypot(reach.x2 - reach.x1, reach.y2 - reach.y1) + extent + 1);
+        const double m = margin_;
+        const Point box[4] = {{reach.x1 - m, reach.y1 - m},
+                              {reach.x2 + m, reach.y1 - m},
+                              {reach.x2 + m, reach.y2 + m},
+                              {reach.x1 - m, reach.y2 + m}};
+        Point past_a[5];
+        const int n = clip_half_plane(box, 4, ab_, ab_.Dot(a_), past_a);
+        slab_count_ = clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab_);
+    }
 
     void Offer(const Point& c) {
         if (screen_ &&
@@ -123,8 +192,8 @@ public:
         }
         double cos_a = corner_cosine(a_, b_, c);
         double cos_b = corner_cosine(b_, a_, c);
-        if (cos_a > best_a_ && cos_b > best_b_ && !crosses_ring(a_, c, ring_) &&
-            !crosses_ring(b_, c, ring_)) {
+        if (cos_a > best_a_ && cos_b > best_b_ && !crosses_ring(a_, c, ring_, near_) &&
+            !crosses_ring(b_, c, ring_, near_)) {
             best_a_ = cos_a;
             best_b_ = cos_b;
             mid_ = c;
@@ -133,6 +202,23 @@ public:
     }
     bool Found() const { return found_; }
     const Point& Mid() const { return mid_; }
+
+    // The y range within x0 <= x <= x1 outside which no point can be taken now; false when no
+    // point there can be.
+    bool RowSpan(double x0, double x1, double* lo, double* hi) const {
+        if (!screen_) {
+            *lo = -std::numeric_limits<double>::infinity();
+            *hi = std::numeric_limits<double>::infinity();
+            return true;
+        }
+        const Point triangle[3] = {a_, b_, mid_};
+        const bool meets =
+            found_ ? y_extent_in_strip(triangle, 3, x0 - margin_, x1 + margin_, lo, hi)
+                   : y_extent_in_strip(slab_, slab_count_, x0 - margin_, x1 + margin_, lo, hi);
+        *lo -= margin_;
+        *hi += margin_;
+        return meets;
+    }
 
 private:
     // True when u . v / sqrt(|u|^2 |v|^2) cannot exceed best (best >= 0): the dot product is
@@ -153,6 +239,10 @@ private:
     const Ring& ring_;
     double best_a_, best_b_;
     const bool screen_;
+    std::vector<uint32_t> near_;
+    double margin_ = 0;
+    Point slab_[6];
+    int slab_count_ = 0;
     Point mid_;
     bool found_ = false;
 };
@@ -214,17 +304,26 @@ public:
         }
     }
 
-    // Every point left in the cells the box touches, in ConcaveHullGrid::RangePoints order.
-    template <typename Visit>
-    void ForEachInBox(const Box& box, Visit&& visit) const {
+    // Every point left in the cells the box touches, in ConcaveHullGrid::RangePoints order,
+    // except those outside the y range span(x0, x1, &lo, &hi) gives a column's x range; a
+    // column it answers false for is passed over.
+    template <typename Span, typename Visit>
+    void ForEachInBox(const Box& box, Span&& span, Visit&& visit) const {
         const int32_t c1 = cell_of(box.x1), c2 = cell_of(box.x2);
         const int32_t r1 = cell_of(box.y1), r2 = cell_of(box.y2);
         auto column = std::lower_bound(columns_.begin(), columns_.end(), c1,
                                        [](const Column& c, int32_t v) { return c.column < v; });
         for (; column != columns_.end() && column->column <= c2; ++column) {
+            // A column's points lie within a cell of its edge either side of zero.
+            double lo = 0, hi = 0;
+            if (!span((static_cast<double>(column->column) - 1) * cellSize_,
+                      (static_cast<double>(column->column) + 1) * cellSize_, &lo, &hi)) {
+                continue;
+            }
+            const int32_t first = std::max(r1, cell_of(lo)), last = std::min(r2, cell_of(hi));
             auto at = std::lower_bound(keys_.begin() + column->begin, keys_.begin() + column->end,
-                                       Key{column->column, r1});
-            for (; at != keys_.begin() + column->end && at->row <= r2; ++at) {
+                                       Key{column->column, first});
+            for (; at != keys_.begin() + column->end && at->row <= last; ++at) {
                 const std::size_t i = std::size_t(at - keys_.begin());
                 if (!removed_[i]) {
                     visit(points_[i]);
@@ -324,47 +423,16 @@ void ConcaveHullGrid::RemovePoint(const Point& p) {
     }
 }
 
-bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int concavity,
-                        PointList* output) {
-    // 1. Sorted ascending by x, then y, without repeats; points that cannot be ordered go. The
-    // sort runs on a packed copy and then reorders the list.
-    std::erase_if(*input,
-                  [](const auto& p) { return !p || !std::isfinite(p->x) || !std::isfinite(p->y); });
-    struct Entry {
-        Point p;
-        std::size_t index;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(input->size());
-    for (std::size_t i = 0; i < input->size(); ++i) {
-        entries.push_back({*(*input)[i], i});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.p.x < b.p.x || (a.p.x == b.p.x && a.p.y < b.p.y);
-    });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const Entry& a, const Entry& b) { return same(a.p, b.p); }),
-                  entries.end());
-    {
-        PointList kept;
-        kept.reserve(entries.size());
-        for (const Entry& e : entries) {
-            kept.push_back(std::move((*input)[e.index]));
-        }
-        input->swap(kept);
-    }
-    output->clear();
-    const size_t n = input->size();
-    if (n == 0) {
-        return false;
-    }
-    std::vector<Point> sorted;
-    sorted.reserve(n);
-    for (const Entry& e : entries) {
-        sorted.push_back(e.p);
-    }
-    entries = {};
+namespace {
 
+bool less_xy(const Point& a, const Point& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// Steps 2 to 10 on the cloud sorted ascending by x, then y, without repeats (not empty).
+void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, int concavity,
+                    PointList* output) {
+    const size_t n = sorted.size();
     // 2. The cloud's box and how far a search may reach.
     Box cloud;
     cloud.set_point(sorted[0].x, sorted[0].y);
@@ -377,11 +445,11 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
 
     // 3. Convex hull: the backward chain, the forward chain, and the greatest point to close.
     std::vector<Point> forward = half_hull(sorted);
+    const Point greatest = sorted.back();
     std::reverse(sorted.begin(), sorted.end());
     Ring ring{half_hull(sorted), {}};
-    std::reverse(input->begin(), input->end());
     ring.points.insert(ring.points.end(), forward.begin(), forward.end());
-    ring.points.push_back(*(*input)[0]);
+    ring.points.push_back(greatest);
     for (const Point& p : ring.points) {
         ring.whole.push_back(truncated(p));
     }
@@ -389,14 +457,11 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
     // 4, 5. The inner points go into cells whose side is the box area per point, at least 1
     // (a zero side would never let a search box grow).
     std::vector<Point> on_ring = ring.points;
-    auto less = [](const Point& a, const Point& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    };
-    std::sort(on_ring.begin(), on_ring.end(), less);
+    std::sort(on_ring.begin(), on_ring.end(), less_xy);
     double side_length = 1 / (static_cast<double>(n) / (width * height)) + 0.5;
     int32_t cell_size = side_length >= 1 ? to_int32(side_length) : 1;
     CellIndex grid(cell_size, sorted, [&](const Point& p) {
-        return std::binary_search(on_ring.begin(), on_ring.end(), p, less);
+        return std::binary_search(on_ring.begin(), on_ring.end(), p, less_xy);
     });
     sorted = {};
 
@@ -421,8 +486,17 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
                 box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
                 w = box.x2 - box.x1;
                 h = box.y2 - box.y1;
-                MidPointChoice choice(a, b, ring, params.angleLimit);
-                grid.ForEachInBox(box, [&](const Point& c) { choice.Offer(c); });
+                // Points of the cells the box touches lie within two cells of it.
+                const double reach = 2.0 * grid.CellSize();
+                MidPointChoice choice(
+                    a, b, ring, params.angleLimit,
+                    {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
+                grid.ForEachInBox(
+                    box,
+                    [&](double x0, double x1, double* lo, double* hi) {
+                        return choice.RowSpan(x0, x1, lo, hi);
+                    },
+                    [&](const Point& c) { choice.Offer(c); });
                 found = choice.Found();
                 if (found) {
                     mid = choice.Mid();
@@ -447,5 +521,66 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
     for (const Point& p : ring.points) {
         output->push_back(std::make_unique<Point>(p));
     }
+}
+
+}  // namespace
+
+bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int concavity,
+                        PointList* output) {
+    // 1. Sorted ascending by x, then y, without repeats; points that cannot be ordered go. The
+    // sort runs on a packed copy and then reorders the list.
+    std::erase_if(*input,
+                  [](const auto& p) { return !p || !std::isfinite(p->x) || !std::isfinite(p->y); });
+    struct Entry {
+        Point p;
+        std::size_t index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(input->size());
+    for (std::size_t i = 0; i < input->size(); ++i) {
+        entries.push_back({*(*input)[i], i});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return less_xy(a.p, b.p); });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const Entry& a, const Entry& b) { return same(a.p, b.p); }),
+                  entries.end());
+    {
+        PointList kept;
+        kept.reserve(entries.size());
+        for (const Entry& e : entries) {
+            kept.push_back(std::move((*input)[e.index]));
+        }
+        input->swap(kept);
+    }
+    output->clear();
+    const size_t n = input->size();
+    if (n == 0) {
+        return false;
+    }
+    std::vector<Point> sorted;
+    sorted.reserve(n);
+    for (const Entry& e : entries) {
+        sorted.push_back(e.p);
+    }
+    entries = {};
+    std::reverse(input->begin(), input->end());
+    hull_of_sorted(params, std::move(sorted), concavity, output);
+    return true;
+}
+
+bool ComputeConcaveHull(const ConcaveHullParams& params, std::vector<CQB_Point<double>> points,
+                        int concavity, PointList* output) {
+    std::erase_if(points, [](const Point& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+    // A cloud already in order (as a raster scanned by columns is) skips the sort.
+    if (!std::is_sorted(points.begin(), points.end(), less_xy)) {
+        std::sort(points.begin(), points.end(), less_xy);
+    }
+    points.erase(std::unique(points.begin(), points.end(), same), points.end());
+    output->clear();
+    if (points.empty()) {
+        return false;
+    }
+    hull_of_sorted(params, std::move(points), concavity, output);
     return true;
 }

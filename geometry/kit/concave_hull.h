@@ -41,3 +41,7 @@ private:
 // points (the output is then emptied).
 bool ComputeConcaveHull(const ConcaveHullParams& params, tarnix::geometry::PointList* input,
                         int concavity, tarnix::geometry::PointList* output);
+// The same ring for a cloud held by value; a cloud already sorted ascending by x, then y, is
+// not sorted again.
+bool ComputeConcaveHull(const ConcaveHullParams& params, std::vector<CQB_Point<double>> points,
+                        int concavity, tarnix::geometry::PointList* output);

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
@@ -301,20 +303,25 @@ void CQB_TraceBitmap4::BuildOutlineFromPixels(const std::uint8_t* pixels, int wi
         static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * stride) {
         return;
     }
-    tarnix::geometry::PointList points;
-    std::size_t dark = 0;
+    // The dark pixels go to the hull already in its order, by column and then by row: a count
+    // per column, then one pass over the rows places each pixel.
+    std::vector<std::size_t> start(static_cast<std::size_t>(width) + 1, 0);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x) {
-            dark += row[static_cast<std::size_t>(x) * stride] == 0;
+            start[static_cast<std::size_t>(x) + 1] += row[static_cast<std::size_t>(x) * stride] == 0;
         }
     }
-    points.reserve(dark);
+    for (std::size_t x = 1; x < start.size(); ++x) {
+        start[x] += start[x - 1];
+    }
+    std::vector<CQB_Point<double>> points(start.back());
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x) {
             if (row[static_cast<std::size_t>(x) * stride] == 0) {
-                PushBackNewPoint(&points, x, y);
+                points[start[static_cast<std::size_t>(x)]++] = {static_cast<double>(x),
+                                                                static_cast<double>(y)};
             }
         }
     }
@@ -323,7 +330,7 @@ void CQB_TraceBitmap4::BuildOutlineFromPixels(const std::uint8_t* pixels, int wi
     hull.edgeHint = 5;
     hull.searchFraction = 0.6;
     tarnix::geometry::PointList outline;
-    if (!ComputeConcaveHull(hull, &points, 5, &outline) || outline.size() < 2) {
+    if (!ComputeConcaveHull(hull, std::move(points), 5, &outline) || outline.size() < 2) {
         return;
     }
     auto sub = std::make_unique<CQB_VemoSubPath>();

@@ -111,6 +111,24 @@ TEST(ConcaveHull, EmptyAndUnorderablePoints) {
     EXPECT_EQ(with_nan.size(), 2u);
 }
 
+TEST(ConcaveHull, CloudByValueGivesTheListsRing) {
+    // Unsorted, with a repeat and a point that cannot be ordered; and the same already sorted.
+    const std::vector<CQB_Point<double>> clouds[] = {
+        {{5, 5}, {10, 10}, {0, 0}, {NAN, 3}, {0, 10}, {10, 0}, {5, 5}},
+        {{0, 0}, {0, 10}, {5, 5}, {10, 0}, {10, 10}},
+    };
+    for (const auto& cloud : clouds) {
+        PointList output;
+        ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, cloud, 1, &output));
+        EXPECT_EQ(positions(output),
+                  (std::vector<Pos>{{10, 10}, {5, 5}, {0, 10}, {0, 0}, {10, 0}, {10, 10}}));
+    }
+    PointList output = points({{1, 1}});
+    EXPECT_FALSE(ComputeConcaveHull(ConcaveHullParams{}, std::vector<CQB_Point<double>>{}, 1,
+                                    &output));
+    EXPECT_TRUE(output.empty());
+}
+
 TEST(ConcaveHullGrid, CellsRangesAndRemoval) {
     ConcaveHullGrid grid;
     PointList inner = points({{1, 1}, {25, 3}, {25, 3}, {-5, 45}, {39.9, 39.9}});

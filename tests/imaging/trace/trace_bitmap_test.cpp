@@ -13,6 +13,7 @@
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "geometry/kit/concave_hull.h"
 #include "geometry/path/path_list.h"
 #include "imaging/trace/trace_bitmap.h"
 #include "imaging/trace/trace_params.h"
@@ -491,6 +492,76 @@ TEST(TraceBitmap4, OutlineMode) {
         ASSERT_EQ(trace(tracer, px, 20, 20, p), 0);
         ASSERT_NE(tracer.ResultPaths(), nullptr);
         EXPECT_TRUE(tracer.ResultPaths()->subPaths.empty());
+    }
+}
+
+// The outline mode hands the hull its dark pixels by column as one flat cloud; the outline is
+// the one the hull gives for the pixels listed row by row.
+TEST(TraceBitmap4, OutlineModeIsTheHullOfTheDarkPixelsRowByRow) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool (*dark)(int x, int y);
+    };
+    const Case cases[] = {
+        {"square", 30, 20, [](int x, int y) { return x >= 4 && x < 24 && y >= 3 && y < 17; }},
+        {"ring", 40, 40,
+         [](int x, int y) {
+             const double r = std::hypot(x - 20.0, y - 19.0);
+             return r < 16 && r >= 7;
+         }},
+        {"five lobes", 80, 60,
+         [](int x, int y) {
+             const double a = std::atan2(y - 30.0, x - 40.0);
+             return std::hypot((x - 40.0) / 1.3, y - 30.0) < 22 + 3 * std::sin(5 * a);
+         }},
+        {"letter C", 50, 50,
+         [](int x, int y) {
+             const double r = std::hypot(x - 25.0, y - 25.0);
+             return r < 22 && r >= 12 && !(x > 25 && std::abs(y - 25) < 8);
+         }},
+        {"two blobs", 60, 30,
+         [](int x, int y) {
+             return std::hypot(x - 12.0, y - 14.0) < 9 || (x >= 35 && x < 55 && y >= 5 && y < 25);
+         }},
+        {"whole image", 12, 9, [](int, int) { return true; }},
+        {"noise", 48, 36,
+         [](int x, int y) {
+             std::uint32_t s = std::uint32_t(y * 48 + x) * 2654435761u + 12345u;
+             s ^= s >> 15;
+             s *= 2246822519u;
+             s ^= s >> 13;
+             return (s & 255) < 150;
+         }},
+    };
+    CQB_TraceParams p = defaults();
+    p.mode = 3;
+    for (const Case& c : cases) {
+        Bytes px(std::size_t(c.width) * c.height, 255);
+        tarnix::geometry::PointList every;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (c.dark(x, y)) {
+                    px[std::size_t(y) * c.width + x] = 0;
+                    PushBackNewPoint(&every, x, y);
+                }
+            }
+        }
+        ConcaveHullParams hull;
+        hull.angleLimit = std::cos(M_PI / 2);
+        tarnix::geometry::PointList ring;
+        ASSERT_TRUE(ComputeConcaveHull(hull, &every, 5, &ring)) << c.name;
+
+        CQB_TraceBitmap4 tracer;
+        ASSERT_EQ(trace(tracer, px, c.width, c.height, p), 0) << c.name;
+        const auto& subs = tracer.ResultPaths()->subPaths;
+        ASSERT_EQ(subs.size(), 1u) << c.name;
+        EXPECT_TRUE(subs[0]->closed) << c.name;
+        ASSERT_EQ(subs[0]->nodes.size(), ring.size()) << c.name;
+        for (std::size_t i = 0; i < subs[0]->nodes.size(); ++i) {
+            EXPECT_EQ(subs[0]->nodes[i]->x, ring[i]->x) << c.name << " node " << i;
+            EXPECT_EQ(subs[0]->nodes[i]->y, ring[i]->y) << c.name << " node " << i;
+        }
     }
 }
 
