@@ -251,54 +251,27 @@ private:
 // and then row order, each cell's points in insertion order; a removed point is only marked.
 class CellIndex {
 public:
-    // The points in the order given are the cells' insertion order; `skip` leaves points out.
-    template <typename Skip>
-    CellIndex(int32_t cellSize, const std::vector<Point>& points, Skip&& skip)
-        : cellSize_(std::max<int32_t>(cellSize, 1)) {
-        std::vector<uint32_t> kept;
-        kept.reserve(points.size());
-        for (uint32_t i = 0; i < points.size(); ++i) {
-            if (!skip(points[i])) {
-                kept.push_back(i);
-            }
-        }
-        keys_.reserve(kept.size());
-        for (uint32_t i : kept) {
-            keys_.push_back({cell_of(points[i].x), cell_of(points[i].y)});
-        }
+    // The points in the order given are the cells' insertion order.
+    CellIndex(int32_t cellSize, std::vector<Point> points)
+        : cellSize_(std::max<int32_t>(cellSize, 1)), points_(std::move(points)) {
         // Points given in descending order with one per cell (whole coordinates, cells of one
         // unit) are the cell order reversed; anything else is sorted, keeping insertion order.
         bool reversed = true;
-        for (size_t i = 1; i < keys_.size() && reversed; ++i) {
-            reversed = keys_[i] < keys_[i - 1];
+        for (size_t i = 1; i < points_.size() && reversed; ++i) {
+            reversed = key_of(points_[i]) < key_of(points_[i - 1]);
         }
         if (reversed) {
-            std::reverse(keys_.begin(), keys_.end());
-            std::reverse(kept.begin(), kept.end());
+            std::reverse(points_.begin(), points_.end());
         } else {
-            std::vector<uint32_t> order(kept.size());
-            for (uint32_t i = 0; i < order.size(); ++i) {
-                order[i] = i;
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [&](uint32_t l, uint32_t r) { return keys_[l] < keys_[r]; });
-            std::vector<Key> keys(order.size());
-            std::vector<uint32_t> sorted(order.size());
-            for (size_t i = 0; i < order.size(); ++i) {
-                keys[i] = keys_[order[i]];
-                sorted[i] = kept[order[i]];
-            }
-            keys_.swap(keys);
-            kept.swap(sorted);
-        }
-        points_.reserve(kept.size());
-        for (uint32_t i : kept) {
-            points_.push_back(points[i]);
+            std::stable_sort(points_.begin(), points_.end(), [&](const Point& l, const Point& r) {
+                return key_of(l) < key_of(r);
+            });
         }
         removed_.assign(points_.size(), 0);
-        for (size_t i = 0; i < keys_.size(); ++i) {
-            if (columns_.empty() || columns_.back().column != keys_[i].column) {
-                columns_.push_back({keys_[i].column, i, i});
+        for (size_t i = 0; i < points_.size(); ++i) {
+            const int32_t column = cell_of(points_[i].x);
+            if (columns_.empty() || columns_.back().column != column) {
+                columns_.push_back({column, i, i});
             }
             columns_.back().end = i + 1;
         }
@@ -321,10 +294,8 @@ public:
                 continue;
             }
             const int32_t first = std::max(r1, cell_of(lo)), last = std::min(r2, cell_of(hi));
-            auto at = std::lower_bound(keys_.begin() + column->begin, keys_.begin() + column->end,
-                                       Key{column->column, first});
-            for (; at != keys_.begin() + column->end && at->row <= last; ++at) {
-                const std::size_t i = std::size_t(at - keys_.begin());
+            for (size_t i = lower_bound(column->begin, column->end, {column->column, first});
+                 i < column->end && cell_of(points_[i].y) <= last; ++i) {
                 if (!removed_[i]) {
                     visit(points_[i]);
                 }
@@ -334,10 +305,9 @@ public:
 
     // Marks the first point left in p's cell at exactly p's coordinates.
     void Remove(const Point& p) {
-        const Key key{cell_of(p.x), cell_of(p.y)};
-        auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-        for (; at != keys_.end() && at->column == key.column && at->row == key.row; ++at) {
-            const std::size_t i = std::size_t(at - keys_.begin());
+        const Key key = key_of(p);
+        for (size_t i = lower_bound(0, points_.size(), key);
+             i < points_.size() && !(key < key_of(points_[i])); ++i) {
             if (!removed_[i] && same(points_[i], p)) {
                 removed_[i] = 1;
                 return;
@@ -354,9 +324,20 @@ private:
             return column < o.column || (column == o.column && row < o.row);
         }
     };
-    int32_t cell_of(double v) const { return to_int32(v / cellSize_); }
+    // Cells of one unit skip the division: v / 1 is v.
+    int32_t cell_of(double v) const {
+        return to_int32(cellSize_ == 1 ? v : v / cellSize_);
+    }
+    Key key_of(const Point& p) const { return {cell_of(p.x), cell_of(p.y)}; }
+    // The first index in [begin, end) whose cell is not before `key`.
+    size_t lower_bound(size_t begin, size_t end, const Key& key) const {
+        auto at = std::lower_bound(points_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   points_.begin() + static_cast<std::ptrdiff_t>(end), key,
+                                   [&](const Point& p, const Key& k) { return key_of(p) < k; });
+        return static_cast<size_t>(at - points_.begin());
+    }
 
-    // One column's cells: keys_[begin .. end).
+    // One column's cells: points_[begin .. end).
     struct Column {
         int32_t column;
         size_t begin, end;
@@ -364,7 +345,6 @@ private:
 
     int32_t cellSize_;
     std::vector<Column> columns_;
-    std::vector<Key> keys_;
     std::vector<Point> points_;
     std::vector<uint8_t> removed_;
 };
@@ -456,14 +436,23 @@ void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, 
 
     // 4, 5. The inner points go into cells whose side is the box area per point, at least 1
     // (a zero side would never let a search box grow).
+    // Both lists run in descending order, so one walk drops the ring's points.
     std::vector<Point> on_ring = ring.points;
-    std::sort(on_ring.begin(), on_ring.end(), less_xy);
+    std::sort(on_ring.begin(), on_ring.end(),
+              [](const Point& a, const Point& b) { return less_xy(b, a); });
+    size_t kept = 0;
+    for (size_t i = 0, r = 0; i < sorted.size(); ++i) {
+        while (r < on_ring.size() && less_xy(sorted[i], on_ring[r])) {
+            ++r;
+        }
+        if (r == on_ring.size() || !same(on_ring[r], sorted[i])) {
+            sorted[kept++] = sorted[i];
+        }
+    }
+    sorted.resize(kept);
     double side_length = 1 / (static_cast<double>(n) / (width * height)) + 0.5;
     int32_t cell_size = side_length >= 1 ? to_int32(side_length) : 1;
-    CellIndex grid(cell_size, sorted, [&](const Point& p) {
-        return std::binary_search(on_ring.begin(), on_ring.end(), p, less_xy);
-    });
-    sorted = {};
+    CellIndex grid(cell_size, std::move(sorted));
 
     // 6, 7. Passes over the ring until none refines an edge.
     const double limit_sq = static_cast<double>(concavity) * concavity;
