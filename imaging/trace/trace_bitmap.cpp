@@ -160,14 +160,23 @@ bool ImageToTraceBitmap(const std::uint8_t* pixels, int width, int height, int b
     }
     const bool mask = params.maskInput != 0;
     const std::uint8_t maskBackground = bitsPerPixel == 8 ? 0 : 255;
+    // A word of 64 pixels at a time, most significant bit first, without a branch per pixel.
+    const int width_bits = right - left;
     for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = left; x < right; ++x) {
-            const std::uint8_t v = row[static_cast<std::size_t>(x) * stride];
-            const bool ink = mask ? v != maskBackground : v < 128;
-            if (ink) {
-                bitmap.Set(x - left, y - top);
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes +
+                                  static_cast<std::size_t>(left) * stride;
+        unsigned long* out =
+            bitmap.words.get() + static_cast<std::size_t>(y - top) * bitmap.wordsPerRow;
+        for (int x0 = 0; x0 < width_bits; x0 += 64) {
+            const int count = std::min(64, width_bits - x0);
+            const std::uint8_t* p = row + static_cast<std::size_t>(x0) * stride;
+            unsigned long word = 0;
+            for (int k = 0; k < count; ++k) {
+                const std::uint8_t v = p[static_cast<std::size_t>(k) * stride];
+                const bool ink = mask ? v != maskBackground : v < 128;
+                word |= static_cast<unsigned long>(ink) << (63 - k);
             }
+            out[x0 / 64] = word;
         }
     }
     return true;
