@@ -146,9 +146,10 @@ double corner_cosine(const Point& corner, const Point& p, const Point& q) {
 //
 // Candidates come from the cells around `reach`. With a limit of 0 or more only a point whose
 // projection falls inside the edge can be taken, and once one is taken only points inside the
-// triangle it makes with the edge, so RowSpan tells the grid which rows of a column can hold a
-// taker (with a margin far wider than rounding); the others would be passed over anyway. Only
-// ring edges whose boxes meet `reach` can cross a segment from the edge to a candidate.
+// kite it and its mirror image make with the edge, so RowSpan tells the grid which rows of a
+// column can hold a taker (with a margin far wider than rounding); the others would be passed
+// over anyway. Only ring edges whose boxes meet `reach` can cross a segment from the edge to a
+// candidate.
 class MidPointChoice {
 public:
     MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit, const Box& reach)
@@ -169,11 +170,13 @@ public:
                 near_.push_back(static_cast<uint32_t>(j));
             }
         }
-        if (!screen_) {
-            return;
-        }
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
                                         std::fabs(reach.y1), std::fabs(reach.y2)});
+        // Far out, the products of the clipping could overflow: every row is weighed there.
+        narrow_ = screen_ && extent < 1e150;
+        if (!narrow_) {
+            return;
+        }
         margin_ = 1e-5 * (std::hypot(reach.x2 - reach.x1, reach.y2 - reach.y1) + extent + 1);
         const double m = margin_;
         const Point box[4] = {{reach.x1 - m, reach.y1 - m},
@@ -206,15 +209,22 @@ public:
     // The y range within x0 <= x <= x1 outside which no point can be taken now; false when no
     // point there can be.
     bool RowSpan(double x0, double x1, double* lo, double* hi) const {
-        if (!screen_) {
+        if (!narrow_) {
             *lo = -std::numeric_limits<double>::infinity();
             *hi = std::numeric_limits<double>::infinity();
             return true;
         }
-        const Point triangle[3] = {a_, b_, mid_};
-        const bool meets =
-            found_ ? y_extent_in_strip(triangle, 3, x0 - margin_, x1 + margin_, lo, hi)
-                   : y_extent_in_strip(slab_, slab_count_, x0 - margin_, x1 + margin_, lo, hi);
+        bool meets = false;
+        if (found_) {
+            // Both corner angles measure from the edge on either side of it: the kite of the
+            // taken point and its mirror image across the edge.
+            const Point am = mid_ - a_;
+            const Point foot = a_ + ab_ * (am.Dot(ab_) / ab_sq_);
+            const Point kite[4] = {a_, mid_, b_, foot * 2 - mid_};
+            meets = y_extent_in_strip(kite, 4, x0 - margin_, x1 + margin_, lo, hi);
+        } else {
+            meets = y_extent_in_strip(slab_, slab_count_, x0 - margin_, x1 + margin_, lo, hi);
+        }
         *lo -= margin_;
         *hi += margin_;
         return meets;
@@ -240,6 +250,7 @@ private:
     double best_a_, best_b_;
     const bool screen_;
     std::vector<uint32_t> near_;
+    bool narrow_ = false;
     double margin_ = 0;
     Point slab_[6];
     int slab_count_ = 0;
