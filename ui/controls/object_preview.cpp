@@ -303,7 +303,11 @@ std::optional<LRESULT> CQB_VemoControlObjectPreview::OnWindowMessage(UINT messag
 // Tile preview
 
 CQB_VemoControlTilePreview::CQB_VemoControlTilePreview(CQB_VemoTileEditor* editor)
-    : editor_(editor) {}
+    : editor_(editor) {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlTilePreview>(
+        tarnix::framework::solid_control_brush(), &registered);
+}
 
 CQB_VemoControlTilePreview::~CQB_VemoControlTilePreview() {
     list_.tiling = nullptr;
