@@ -2045,36 +2045,26 @@ bool run_script_step() {
         if (!out) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "text-active") {
-        // Puts text into a box of the active window, as typing over its selection does.
+    } else if (verb == "text-active" || verb == "type-active") {
+        // Puts text into a box of the active window, as typing over its selection does;
+        // "type-active" then leaves the box as Tab does, so the window takes the value.
         int id = 0;
         std::string text;
         HWND active = GetActiveWindow();
         HWND box = (line >> id) ? active_item(active, id) : HWND();
         std::getline(line >> std::ws, text);
         if (!box) {
-            std::cerr << "tarnix: text-active needs a box of the active window\n";
+            std::cerr << "tarnix: " << verb << " needs a box of the active window\n";
         } else {
             CQB_WString wide;
             wide.SetUtf8(text.c_str());
+            if (verb == "type-active") {
+                SetFocus(box);
+            }
             SetWindowTextW(box, wide.c_str());
-        }
-    } else if (verb == "type-active") {
-        // "type-active ID TEXT": TEXT typed over box ID of the active window, which is then left
-        // as Tab leaves it, so the window takes the value.
-        int id = 0;
-        std::string text;
-        HWND active = GetActiveWindow();
-        HWND box = (line >> id) ? active_item(active, id) : HWND();
-        std::getline(line >> std::ws, text);
-        if (!box) {
-            std::cerr << "tarnix: type-active needs a box of the active window\n";
-        } else {
-            CQB_WString wide;
-            wide.SetUtf8(text.c_str());
-            SetFocus(box);
-            SetWindowTextW(box, wide.c_str());
-            SendMessageW(active, WM_NEXTDLGCTL, 0, 0);
+            if (verb == "type-active") {
+                SendMessageW(active, WM_NEXTDLGCTL, 0, 0);
+            }
         }
     } else if (verb == "check-active") {
         // "check-active ID 0|1": a check box of the active window set as a click leaves it, and

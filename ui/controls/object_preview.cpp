@@ -303,11 +303,7 @@ std::optional<LRESULT> CQB_VemoControlObjectPreview::OnWindowMessage(UINT messag
 // Tile preview
 
 CQB_VemoControlTilePreview::CQB_VemoControlTilePreview(CQB_VemoTileEditor* editor)
-    : editor_(editor) {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlTilePreview>(
-        tarnix::framework::solid_control_brush(), &registered);
-}
+    : editor_(editor) {}
 
 CQB_VemoControlTilePreview::~CQB_VemoControlTilePreview() {
     list_.tiling = nullptr;

@@ -136,9 +136,6 @@ public:
         kOverVertical = 4
     };
 
-    // The class the tiling dialog's template names.
-    static constexpr const wchar_t* kClassName = L"WNDCLASS_VEMO_TILE_PREVIEW";
-
     explicit CQB_VemoControlTilePreview(CQB_VemoTileEditor* editor);
     ~CQB_VemoControlTilePreview() override;
 

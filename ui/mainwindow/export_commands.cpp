@@ -60,10 +60,6 @@ bool CQB_VemoWorkspaceUI::OnFileExport(int filter_index) {
     return tarnix::ui::RunExportDialog(*this, 0, filter_index);
 }
 
-bool CQB_VemoWorkspaceUI::RunExportDialog(int purpose) {
-    return tarnix::ui::RunExportDialog(*this, purpose);
-}
-
 bool tarnix::ui::RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index) {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->caller_value = purpose;

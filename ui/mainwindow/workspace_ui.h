@@ -443,9 +443,6 @@ public:
     // The export dialog starting at filter `filter_index` (0: the first); false when it could
     // not be shown.
     virtual bool OnFileExport(int filter_index);
-    // The export dialog for a purpose: 0 the page (the menu's Export), 1 the page's tiles (the
-    // tiling dialog's Export).
-    virtual bool RunExportDialog(int purpose);
     virtual bool OnExportFileChosen(const CQB_FileDialogResult& result);
     virtual bool ExportByExtension(const CQB_FilePath& path);
     virtual bool ExportSvg(const CQB_FilePath& path);

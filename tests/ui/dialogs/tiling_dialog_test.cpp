@@ -16,8 +16,10 @@
 #include "document/page/page.h"
 #include "document/page/tiling.h"
 #include "document/undo/undo_manager.h"
+#include "platform/win/backend.h"
 #include "platform/win/window.h"
 #include "tests/support/golden_image.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
@@ -30,20 +32,6 @@ using Names = std::vector<std::string>;
 
 constexpr int kTilingCommand = 33419;
 constexpr double kInch = 96;
-
-// Records the export the dialog asks for, and whether the dialog was still open then.
-class TilingWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    bool RunExportDialog(int purpose) override {
-        exports.push_back(purpose);
-        const HWND active = GetActiveWindow();
-        dialog_open_during_export = active && active != GetHwnd();
-        return true;
-    }
-    std::vector<int> exports;
-    bool dialog_open_during_export = false;
-};
 
 TEST(TilingTables, UnitsFieldsToolsAndOverlapRectangles) {
     struct UnitCase {
@@ -130,13 +118,13 @@ TEST(TilingTables, UnitsFieldsToolsAndOverlapRectangles) {
 
 class TilingDialog : public MainWindowTest {
 protected:
-    std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
-        return std::make_unique<TilingWindow>(test_document_list());
-    }
-    TilingWindow& window() { return static_cast<TilingWindow&>(*window_); }
     CQB_VemoPage& page() { return *document_->current_page; }
 
     // A w x h inch rectangle at (x, y) inches.
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        document_->units = CQB_VemoDocument::kInches;
+    }
     void add_rectangle(double x, double y, double w, double h) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
         shape->path_list.AddRectangle(x * kInch, y * kInch, (x + w) * kInch, (y + h) * kInch);
@@ -221,8 +209,9 @@ TEST_F(TilingDialog, ToolButtonsAndAClickedSplitMakeTheColumnsCustom) {
         [&](HWND dialog) {
             only_third_pressed = pressed(GetDlgItem(dialog, 1486));
             for (const ui::TilingTool& tool : ui::kTilingTools) {
-                only_third_pressed = only_third_pressed &&
-                                     (tool.button == 1486 || !pressed(GetDlgItem(dialog, tool.button)));
+                only_third_pressed =
+                    only_third_pressed &&
+                    (tool.button == 1486 || !pressed(GetDlgItem(dialog, tool.button)));
             }
             EXPECT_EQ(tiling(dialog)->TileEditMode(), CQB_VemoTileEditor::kCutAllDown);
             click_preview_at(dialog, 3, 2);
@@ -392,16 +381,25 @@ TEST_F(TilingDialog, MakePagesWithNothingInsideAddsNoStep) {
     EXPECT_TRUE(history().empty());
 }
 
-TEST_F(TilingDialog, ExportStoresTheTilesAndAsksForThemWhileOpen) {
+TEST_F(TilingDialog, ExportStoresTheTilesAndWritesOneFileEach) {
     add_rectangle(1, 1, 4, 2);
+    TempFolder folder;
+    const std::wstring answer = folder.wat("tiles.svg");
+    std::vector<platform::FileDialogRequest> requests;
+    ui_.answer_file_dialogs(&answer, &requests);
     run({
         [&](HWND dialog) { type_into(dialog, CQB_VemoTilingDialog::kRowField, L"2"); },
-        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, CQB_VemoTilingDialog::kExport)); },
+        [&](HWND dialog) {
+            // The SVG options open while the tiling dialog is still up.
+            ui_.when_active([&](HWND options) { ui_.click(GetDlgItem(options, IDOK)); });
+            ui_.click(GetDlgItem(dialog, CQB_VemoTilingDialog::kExport));
+        },
     });
-    EXPECT_EQ(window().exports, std::vector<int>{1});
-    EXPECT_TRUE(window().dialog_open_during_export);
-    EXPECT_EQ(page().tiling.tiles.size(), 2u);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(page().tiling.tiles.size(), 2u) << "stored before the export";
     EXPECT_EQ(page().tiling.row_even, 2);
+    EXPECT_TRUE(folder.exists("tiles.svg"));
+    EXPECT_TRUE(folder.exists("tiles.svg_T02.svg")) << "one file a tile";
 }
 
 TEST_F(TilingDialog, PreviewShowsTheDesignUnderItsTiles) {
@@ -411,16 +409,20 @@ TEST_F(TilingDialog, PreviewShowsTheDesignUnderItsTiles) {
     run({
         [&](HWND dialog) { type_into(dialog, CQB_VemoTilingDialog::kColumnField, L"2"); },
         [&](HWND dialog) { type_into(dialog, CQB_VemoTilingDialog::kRowField, L"2"); },
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, CQB_VemoTilingDialog::kColumnOverlapOn)); },
+        [&](HWND dialog) { type_into(dialog, CQB_VemoTilingDialog::kColumnOverlap, L"0.2"); },
         [&](HWND dialog) {
-            ui_.click(GetDlgItem(dialog, CQB_VemoTilingDialog::kColumnOverlapOn));
-            type_into(dialog, CQB_VemoTilingDialog::kColumnOverlap, L"0.2");
-        },
-        [&](HWND dialog) {
-            cairo_surface_t* buffer = tiling(dialog)->Preview().Buffer().Context().surface;
+            EXPECT_TRUE(tiling(dialog)->Working().col_overlap);
+            EXPECT_DOUBLE_EQ(tiling(dialog)->Working().col_overlap_inch, 0.2);
+            EXPECT_EQ(tiling(dialog)->Working().tiles.size(), 4u);
+            // The middle of the preview, where the four tiles and the overlaps meet.
+            CQB_VemoControlTilePreview& preview = tiling(dialog)->Preview();
+            cairo_surface_t* buffer = preview.Buffer().Context().surface;
             cairo_surface_flush(buffer);
             picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 160);
             cairo_t* cr = cairo_create(picture);
-            cairo_set_source_surface(cr, buffer, 0, 0);
+            cairo_set_source_surface(cr, buffer, 120 - preview.LaidOutWidth() / 2,
+                                     80 - preview.LaidOutHeight() / 2);
             cairo_paint(cr);
             cairo_destroy(cr);
             ui_.click(GetDlgItem(dialog, IDCANCEL));

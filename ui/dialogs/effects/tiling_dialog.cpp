@@ -10,9 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "core/files/file_path.h"
-#include "core/settings/app_settings.h"
-#include "core/settings/startup.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -23,7 +20,10 @@
 #include "geometry/kit/display_units.h"
 #include "operations/chop.h"
 #include "platform/win/window.h"
+#include "ui/controls/custom_control.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/effects/effect_dialog_parts.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -31,7 +31,7 @@ using namespace ::win;
 
 namespace {
 
-constexpr const wchar_t* kHintFolder = L"Hints";
+constexpr const wchar_t* kPreviewClass = L"WNDCLASS_VEMO_TILE_PREVIEW";
 constexpr const wchar_t* kHintSubfolder = L"Tiles";
 constexpr const wchar_t* kHintPage = L"tiles";
 constexpr int kDecimals = 3;
@@ -183,6 +183,14 @@ CQB_VemoTilingDialog::Axis CQB_VemoTilingDialog::row_axis() {
 CQB_VemoTilingDialog::CQB_VemoTilingDialog(CQB_VemoWorkspaceUI* workspace,
                                            CQB_VemoTilingSettings* settings)
     : workspace_(workspace), settings_(settings) {
+    // The template names the tile preview's own class; its windows run the previews' procedure.
+    static bool registered = false;
+    tarnix::framework::ControlClass cls;
+    cls.name = kPreviewClass;
+    cls.proc = &tarnix::ui::custom_control_proc<CQB_VemoControlObjectPreview>;
+    cls.background = tarnix::framework::solid_control_brush();
+    cls.module = tarnix::platform::program_module();
+    tarnix::framework::register_control_class(cls, &registered);
     working_.Reset();
     if (settings_) {
         working_.Assign(*settings_);
@@ -203,7 +211,7 @@ bool CQB_VemoTilingDialog::OnInitDialog() {
     client_height_ = client.bottom - client.top;
     add_anchors();
     LoadValues();
-    show_hint_page();
+    tarnix::ui::show_hint_page(hint_, kHintSubfolder, kHintPage);
     return true;
 }
 
@@ -380,8 +388,8 @@ void CQB_VemoTilingDialog::take_field(const Axis& axis) {
     switch (axis.kind) {
         case CQB_VemoTilingSettings::kEven: {
             const int count = axis.field.GetIntOrZero();
-            const bool usable = count >= tarnix::ui::kTilingMinCount &&
-                                count <= tarnix::ui::kTilingMaxCount;
+            const bool usable =
+                count >= tarnix::ui::kTilingMinCount && count <= tarnix::ui::kTilingMaxCount;
             if (usable && count != axis.count) {
                 (working_.*axis.set_count)(count);
             }
@@ -449,12 +457,7 @@ void CQB_VemoTilingDialog::SetEditTool(std::int32_t tool) {
         return;
     }
     tool_ = tool;
-    for (std::size_t i = 0; i < tool_buttons_.size(); ++i) {
-        if (const HWND button = tool_buttons_[i].GetHwnd()) {
-            SendMessageW(button, BM_SETSTATE, static_cast<std::int32_t>(i) == tool ? TRUE : FALSE,
-                         0);
-        }
-    }
+    tarnix::ui::press_only(tool_buttons_, static_cast<std::size_t>(tool));
 }
 
 void CQB_VemoTilingDialog::ResetTiling() {
@@ -531,16 +534,6 @@ void CQB_VemoTilingDialog::MakePages() {
     end_with(IDOK);
 }
 
-void CQB_VemoTilingDialog::show_hint_page() {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(kHintFolder);
-    CQB_FilePath folder;
-    folder.SetInFolder(hints, kHintSubfolder);
-    CQB_FilePath page;
-    GetLocalizedHintPagePath(GetAppSettings(), kHintPage, folder, page);
-    hint_.NavigateToFile(page.GetPath().c_str());
-}
-
 bool CQB_VemoTilingDialog::OnCommand(int command_id, MSG* msg) {
     if (const int tool = tarnix::ui::tiling_tool_of_button(command_id); tool >= 0) {
         SetEditTool(tool);
@@ -582,7 +575,8 @@ bool CQB_VemoTilingDialog::OnCommand(int command_id, MSG* msg) {
                 store();
                 preview_.SetObjects(nullptr, 0);
                 if (workspace_) {
-                    workspace_->RunExportDialog(1);
+                    tarnix::ui::RunExportDialog(*workspace_,
+                                                CQB_VemoExportImageOptionsDialog::kPurposeTiles);
                 }
                 EndDialog(IDOK);
             }
@@ -596,11 +590,9 @@ bool CQB_VemoTilingDialog::OnCommand(int command_id, MSG* msg) {
 }
 
 bool CQB_VemoTilingDialog::OnSize(unsigned width, unsigned height) {
-    if (client_width_ == 0 && client_height_ == 0) {
+    if (!tarnix::ui::follow_growth(anchors_, width, height, client_width_, client_height_)) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - client_width_),
-                    std::max(0, static_cast<int>(height) - client_height_));
     preview_.RefreshLayout();
     preview_.Redraw();
     return false;

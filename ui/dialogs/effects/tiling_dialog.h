@@ -140,7 +140,6 @@ private:
     void show_overlap(const Axis& axis);
     int document_unit() const;
     CQB_VemoPage* current_page() const;
-    void show_hint_page();
     void add_anchors();
     // The preview lets the page's objects go before the dialog ends with `result`.
     void end_with(int result);
