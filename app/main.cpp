@@ -98,6 +98,7 @@
 #include "ui/cutting/dialogs/cut_color_job_script.h"
 #include "ui/cutting/dialogs/cut_order_script.h"
 #include "ui/cutting/settings/cut_settings_script.h"
+#include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/dialogs/trace_preview.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -1786,6 +1787,16 @@ bool run_script_step() {
                                                    script_path(rest).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << rest << "\n";
         }
+    } else if (verb == "tiling") {
+        // "tiling PATH": the current page's stored tiling (kinds, counts, sizes, overlaps, tiles).
+        std::string path;
+        std::getline(line >> std::ws, path);
+        const CQB_VemoPage* page = script_page(main);
+        std::ofstream out(script_path(path).GetPathUtf8());
+        out << (page ? tarnix::ui::tiling_report(page->tiling) : std::string("none\n"));
+        if (!out) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+        }
     } else if (verb == "path") {
         // "path NAME" sends a Path menu command (or a node conversion) as its item does.
         std::string name;
@@ -2034,19 +2045,26 @@ bool run_script_step() {
         if (!out) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
-    } else if (verb == "text-active") {
-        // Puts text into a box of the active window, as typing over its selection does.
+    } else if (verb == "text-active" || verb == "type-active") {
+        // Puts text into a box of the active window, as typing over its selection does;
+        // "type-active" then leaves the box as Tab does, so the window takes the value.
         int id = 0;
         std::string text;
         HWND active = GetActiveWindow();
         HWND box = (line >> id) ? active_item(active, id) : HWND();
         std::getline(line >> std::ws, text);
         if (!box) {
-            std::cerr << "tarnix: text-active needs a box of the active window\n";
+            std::cerr << "tarnix: " << verb << " needs a box of the active window\n";
         } else {
             CQB_WString wide;
             wide.SetUtf8(text.c_str());
+            if (verb == "type-active") {
+                SetFocus(box);
+            }
             SetWindowTextW(box, wide.c_str());
+            if (verb == "type-active") {
+                SendMessageW(active, WM_NEXTDLGCTL, 0, 0);
+            }
         }
     } else if (verb == "check-active") {
         // "check-active ID 0|1": a check box of the active window set as a click leaves it, and

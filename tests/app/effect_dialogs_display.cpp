@@ -1,6 +1,6 @@
-// The Effects menu's 3D Extrude and Weeding in the running program: a scripted headless run draws
-// a shape, opens each dialog through its menu command, changes it as a person would and presses
-// OK; the history, the page's objects and the canvas pictures follow.
+// The Effects menu's 3D Extrude, Weeding and Tiling in the running program: a scripted headless
+// run draws a shape, opens each dialog through its menu command, changes it as a person would and
+// presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -61,6 +61,9 @@ protected:
                                                    << read_text(dir_ / "out.txt");
     }
     std::string text(const char* name) { return read_text(dir_ / name); }
+    bool has(const std::string& path, const std::string& part) {
+        return read_text(path).find(part) != std::string::npos;
+    }
 
     std::filesystem::path dir_;
     std::string at_;
@@ -100,6 +103,28 @@ TEST_F(EffectDialogsRun, WeedingPlacesAClickedLineAndAddsOneShape) {
         << text("history.txt");
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "weeded.png"), 200)
         << "the box and its line on the canvas";
+    EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+TEST_F(EffectDialogsRun, TilingASplitAndARowCountAreStoredByOkAndCancelKeepsThem) {
+    run("draw-shape 21 1 1 5 3\ntiling " + at_ + "before.txt\ncommand 33419\n" + "texts-active " +
+        at_ + "dialog.txt\ntype-active 1855 2\nclick-active 1486\n" +
+        "click-at-active 1875 200 120\npng-active " + at_ + "dialog.png\nbutton-active 1\n" +
+        "tiling " + at_ + "after.txt\nmat units mm\ncommand 33419\ntexts-active " + at_ +
+        "mm.txt\ntype-active 1855 3\nbutton-active 2\ntiling " + at_ + "cancelled.txt\n");
+    EXPECT_TRUE(has(at_ + "before.txt", "tiles 0\n")) << text("before.txt");
+    for (const char* shown :
+         {"Tiling\n", "Columns:\n", "Rows:\n", "Evenly spaced\n", "Overlap Columns\n",
+          "Overlap Rows\n", "Reset\n", "Export\n", "Make Pages\n", "1 \n"}) {
+        EXPECT_TRUE(has(at_ + "dialog.txt", shown)) << shown << " in\n" << text("dialog.txt");
+    }
+    // Two evenly spaced rows, both split by the click (the columns now custom).
+    EXPECT_TRUE(has(at_ + "after.txt", "columns 2 ")) << text("after.txt");
+    EXPECT_TRUE(has(at_ + "after.txt", "rows 0 2 ")) << text("after.txt");
+    EXPECT_TRUE(has(at_ + "after.txt", "tiles 4\n")) << text("after.txt");
+    EXPECT_TRUE(has(at_ + "mm.txt", "0.000 mm\n")) << "the overlaps in the document's unit\n"
+                                                   << text("mm.txt");
+    EXPECT_EQ(text("cancelled.txt"), text("after.txt")) << "Cancel stores nothing";
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_dialog.h"

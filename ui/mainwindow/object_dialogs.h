@@ -20,7 +20,6 @@ class CQB_VemoSelectionList;
 class CQB_VemoWorkspaceUI;
 struct CQB_FileDialogOptions;
 struct CQB_FileDialogResult;
-struct CQB_VemoTilingSettings;
 
 namespace tarnix::ui {
 
@@ -93,17 +92,6 @@ TARNIX_COMMAND_DIALOG(CQB_VemoQRCodeGeneratorDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoBarCodeGeneratorDialog);
 
 #undef TARNIX_COMMAND_DIALOG
-
-// Edits the tiling of the current page.
-class CQB_VemoTilingDialog : public CQB_VemoCommandDialog {
-public:
-    CQB_VemoTilingDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoTilingSettings* settings)
-        : CQB_VemoCommandDialog(workspace), settings_(settings) {}
-    CQB_VemoTilingSettings* GetSettings() const { return settings_; }
-
-private:
-    CQB_VemoTilingSettings* settings_ = nullptr;
-};
 
 // The file pickers take the options they show; the folder picker also its result record.
 class CQB_VemoChooseFileUI : public CQB_VemoCommandDialog {

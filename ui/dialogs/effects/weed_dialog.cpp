@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
-#include "core/settings/startup.h"
 #include "document/doc/document.h"
 #include "document/objects/weed_box.h"
 #include "document/page/selection_list.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/effects/effect_dialog_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -17,7 +16,6 @@ using namespace ::win;
 namespace {
 
 constexpr const wchar_t* kBoxName = L"<Weeding>";
-constexpr const wchar_t* kHintFolder = L"Hints";
 constexpr const wchar_t* kHintSubfolder = L"Weeding";
 constexpr const wchar_t* kHintPage = L"weeding";
 constexpr int kOffsetDecimals = 3;
@@ -69,7 +67,7 @@ bool CQB_VemoWeedDialog::OnInitDialog() {
     client_height_ = client.bottom - client.top;
     add_anchors();
     LoadValues();
-    show_hint_page();
+    tarnix::ui::show_hint_page(hint_, kHintSubfolder, kHintPage);
     return true;
 }
 
@@ -160,21 +158,7 @@ void CQB_VemoWeedDialog::SetLineKind(int kind) {
         return;
     }
     kind_ = kind;
-    for (std::size_t i = 0; i < kind_buttons_.size(); ++i) {
-        if (const HWND button = kind_buttons_[i].GetHwnd()) {
-            SendMessageW(button, BM_SETSTATE, static_cast<int>(i) == kind ? TRUE : FALSE, 0);
-        }
-    }
-}
-
-void CQB_VemoWeedDialog::show_hint_page() {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(kHintFolder);
-    CQB_FilePath folder;
-    folder.SetInFolder(hints, kHintSubfolder);
-    CQB_FilePath page;
-    GetLocalizedHintPagePath(GetAppSettings(), kHintPage, folder, page);
-    hint_.NavigateToFile(page.GetPath().c_str());
+    tarnix::ui::press_only(kind_buttons_, static_cast<std::size_t>(kind));
 }
 
 std::unique_ptr<CQB_VemoObjectWeedBox> CQB_VemoWeedDialog::TakeWeedBox() {
@@ -208,11 +192,9 @@ bool CQB_VemoWeedDialog::OnCommand(int command_id, MSG*) {
 }
 
 bool CQB_VemoWeedDialog::OnSize(unsigned width, unsigned height) {
-    if (client_width_ == 0 && client_height_ == 0) {
+    if (!tarnix::ui::follow_growth(anchors_, width, height, client_width_, client_height_)) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - client_width_),
-                    std::max(0, static_cast<int>(height) - client_height_));
     preview_.Repaint();
     preview_.PresentToWindow();
     return true;

@@ -93,7 +93,6 @@ private:
     // The field's text as the new offset; nothing when it is no number.
     void take_offset();
     void show_offset();
-    void show_hint_page();
     void add_anchors();
 
     CQB_VemoWorkspaceUI* workspace_;

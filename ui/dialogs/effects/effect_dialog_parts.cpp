@@ -1,0 +1,34 @@
+// The effect dialogs' shared parts: hint page, pressed button, resize.
+#include "ui/dialogs/effects/effect_dialog_parts.h"
+
+#include <algorithm>
+
+#include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/startup.h"
+#include "framework/controls/scroll_controls.h"
+#include "framework/controls/web_browser.h"
+
+namespace tarnix::ui {
+
+void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name) {
+    CQB_FilePath hints;
+    hints.SetInExeFolder(L"Hints");
+    CQB_FilePath folder;
+    folder.SetInFolder(hints, subfolder);
+    CQB_FilePath page;
+    GetLocalizedHintPagePath(GetAppSettings(), name, folder, page);
+    browser.NavigateToFile(page.GetPath().c_str());
+}
+
+bool follow_growth(CQB_DialogAnchorList& anchors, unsigned width, unsigned height, int start_width,
+                   int start_height) {
+    if (start_width == 0 && start_height == 0) {
+        return false;
+    }
+    anchors.Layout(std::max(0, static_cast<int>(width) - start_width),
+                   std::max(0, static_cast<int>(height) - start_height));
+    return true;
+}
+
+}  // namespace tarnix::ui
