@@ -546,10 +546,10 @@ protected:
         auto image = std::make_unique<CQB_VemoObjectImage>();
         ASSERT_TRUE(image->LoadFromFile(write_png(CQB_FilePath(temp_.wat("mat.png")), picture),
                                         nullptr));
-        image->SetPosition(1, 1);
         if (angle != 0) {
             image->Rotate(angle);
         }
+        image->SetPosition(1, 1);
         CQB_VemoObjectCanvas& canvas = add_canvas();
         canvas.AdoptChild(std::move(image));
         canvas.UpdateBounds();

@@ -12,6 +12,7 @@
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "framework/dialogs/file_dialog.h"
@@ -948,11 +949,15 @@ bool CQB_VemoAutotrace4Dialog::use_rendered_picture(CQB_VemoObject* object) {
     // A file of this dialog's own: a fixed name would let two traces overwrite each other.
     auto file = std::make_unique<tarnix::operations::PrivateTempFile>("trace_selection", ".png");
     {
+        // The picture's own colours: the canvas's translucent fill is a screen setting.
+        const double screen_opacity = g_fill_opacity;
+        g_fill_opacity = 1.0;
         CQB_DrawContext ctx;
         const bool written = file->ok() &&
                              tarnix::operations::RenderAtOwnResolution(*picture, ctx) &&
                              ctx.SavePng(file->path());
         ctx.Release();
+        g_fill_opacity = screen_opacity;
         if (!written) {
             return false;
         }
