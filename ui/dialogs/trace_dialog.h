@@ -1,6 +1,7 @@
-// Trace Image: a picture (a chosen file or the selected image object) is prepared (grey levels,
-// a single colour or a reduced palette, optional filters and resampling) and traced into cut
-// paths; the preview shows the traced result, OK places it on the current page as one undo step.
+// Trace Image: a picture (a chosen file, the selected image object or the page's canvas
+// background) is prepared (grey levels, a single colour or a reduced palette, optional filters
+// and resampling) and traced into cut paths; the preview shows the traced result, OK places it
+// on the current page as one undo step.
 #pragma once
 
 #include <cstdint>
