@@ -2,11 +2,8 @@
 #include "operations/offset.h"
 
 #include <algorithm>
-#include <new>
-
-#include <cairo.h>
-
 #include <cmath>
+#include <new>
 
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
@@ -225,32 +222,16 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::TraceObjectOutline(
         return nullptr;
     }
     constexpr double kUnitsPerInch = 96.0;
-    constexpr std::uint32_t kDrawForTrace = 0x80803;
-    const double width = image->GetWidth(), height = image->GetHeight();
     double x = 0, y = 0;
     image->GetPosition(&x, &y);
-    const double dpiX = image->dpi_x > 0 ? image->dpi_x : 72.0;
-    const double dpiY = image->dpi_y > 0 ? image->dpi_y : 72.0;
-    const double pixelsX = std::trunc(dpiX * width), pixelsY = std::trunc(dpiY * height);
-    if (!tarnix::operations::render_size_allowed(pixelsX, pixelsY)) {
-        return nullptr;
-    }
     // The rendering goes to the tracer in memory, at the 72 dots per inch a written and
     // re-read picture would have.
     std::unique_ptr<CQB_Image> rendered;
     {
         CQB_DrawContext ctx;
-        if (!ctx.CreateSurface(static_cast<int>(pixelsX), static_cast<int>(pixelsY), 1) ||
-            ctx.cr == nullptr) {
+        if (!tarnix::operations::RenderAtOwnResolution(*image, ctx)) {
             return nullptr;
         }
-        cairo_set_operator(ctx.cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(ctx.cr, 1, 1, 1, 1);
-        cairo_paint(ctx.cr);
-        cairo_set_operator(ctx.cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(ctx.cr, dpiX / kUnitsPerInch, dpiY / kUnitsPerInch);
-        cairo_translate(ctx.cr, -x * kUnitsPerInch, -y * kUnitsPerInch);
-        image->Draw(ctx, kDrawForTrace, nullptr, nullptr);
         rendered = ctx.ToImage();
         ctx.Release();
     }

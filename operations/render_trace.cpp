@@ -4,9 +4,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
+#include <cmath>
 #include <cstdint>
 
+#include "core/draw/draw_context.h"
 #include "core/draw/image.h"
+#include "document/fills/image_object.h"
 #include "document/objects/object.h"
 #include "geometry/kit/matrix.h"
 #include "imaging/trace/trace_bitmap.h"
@@ -43,6 +48,34 @@ bool render_size_allowed(double width, double height) {
         return false;
     }
     return width * height <= static_cast<double>(kTraceMaxPixels);
+}
+
+bool RenderAtOwnResolution(CQB_VemoObjectImage& image, CQB_DrawContext& ctx) {
+    // The draw word of a picture rendered for tracing: the design as printed, images included.
+    constexpr std::uint32_t kDrawForTrace = 0x80803;
+    const double dpi_x = image.dpi_x > 0 ? image.dpi_x : kPointsPerInch;
+    const double dpi_y = image.dpi_y > 0 ? image.dpi_y : kPointsPerInch;
+    const double pixels_x = std::trunc(dpi_x * image.GetWidth());
+    const double pixels_y = std::trunc(dpi_y * image.GetHeight());
+    if (!render_size_allowed(pixels_x, pixels_y) ||
+        !ctx.CreateSurface(static_cast<int>(pixels_x), static_cast<int>(pixels_y), 1) ||
+        ctx.cr == nullptr) {
+        return false;
+    }
+    ctx.resolution[0] = dpi_x;
+    ctx.resolution[1] = dpi_y;
+    double x = 0, y = 0;
+    image.GetPosition(&x, &y);
+    cairo_save(ctx.cr);
+    cairo_set_operator(ctx.cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(ctx.cr, 1, 1, 1, 1);
+    cairo_paint(ctx.cr);
+    cairo_set_operator(ctx.cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(ctx.cr, dpi_x / kUnitsPerInch, dpi_y / kUnitsPerInch);
+    cairo_translate(ctx.cr, -x * kUnitsPerInch, -y * kUnitsPerInch);
+    image.Draw(ctx, kDrawForTrace, nullptr, nullptr);
+    cairo_restore(ctx.cr);
+    return true;
 }
 
 PrivateTempFile::PrivateTempFile(const char* stem, const char* suffix) {

@@ -7,8 +7,10 @@
 
 #include "core/files/file_path.h"
 
+class CQB_DrawContext;
 class CQB_Image;
 class CQB_VemoObject;
+class CQB_VemoObjectImage;
 struct CQB_TraceParams;
 
 namespace tarnix::operations {
@@ -16,6 +18,12 @@ namespace tarnix::operations {
 // Whether a render of width x height pixels may be made: at least one pixel, no side past the
 // drawing surface's 32767 and no more pixels than the tracer takes (2^28).
 bool render_size_allowed(double width, double height);
+
+// Draws the picture as the page shows it (turned, flipped, cropped) into a new opaque white
+// surface of `ctx` at the picture's own resolution: its dots per inch (72 when unknown) times
+// its size in inches, truncated. The surface keeps that resolution for a PNG written from it.
+// False when that size is not allowed or no surface can be made.
+bool RenderAtOwnResolution(CQB_VemoObjectImage& image, CQB_DrawContext& ctx);
 
 // A file of its own, made with mkstemp in the program's private temporary folder (0700, this
 // user's) and removed when this goes, whatever happened in between.

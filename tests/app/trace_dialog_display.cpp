@@ -1,5 +1,6 @@
 // File > Trace Image and File > Export in the running program: a scripted run chooses a picture
-// in the trace dialog, traces it onto the page and exports the page as SVG.
+// (or the page's canvas background) in the trace dialog, traces it onto the page and exports the
+// page as SVG or FCM.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -102,6 +103,40 @@ TEST(TraceDialogRun, PicksACropsAndSavesTheTraceAsSvg) {
     EXPECT_NE(svg.find("fill:#CC1"), std::string::npos) << "the picked red" << svg.substr(0, 600);
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("tarnix: page objects Page 1:1"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TraceDialogRun, TraceBackgroundTracesTheCanvasOfAnOpenedProjectAndExportsFcm) {
+    char pattern[] = "/tmp/tarnix_trace_background_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/background.plyx5\n"
+               << "command 32884\n"
+               << "button-active 2466\n"
+               << "texts-active " << at << "trace.txt\n"
+               << "button-active 1151\n"
+               << "png-active " << at << "trace.png\n"
+               << "button-active 1\n"
+               << "pages objects\n"
+               << "file-answer " << at << "page.fcm\n"
+               << "command 33126\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string texts = read_text(dir / "trace.txt");
+    EXPECT_NE(texts.find("Trace Background"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("(selection)"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("(96 x 48)"), std::string::npos) << texts;
+    EXPECT_TRUE(std::filesystem::exists(dir / "trace.png"));
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("tarnix: page objects Page 1:1"), std::string::npos) << out;
+    const std::string fcm = read_text(dir / "page.fcm");
+    EXPECT_EQ(fcm.rfind("#FCM0100", 0), 0u) << "File > Export wrote the traced half as FCM";
+    EXPECT_NE(fcm.find("A01"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -13,8 +13,11 @@
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
+#include "document/fills/image_object.h"
+#include "document/objects/canvas_object.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
@@ -524,6 +527,146 @@ TEST_F(TraceDialog, AnUnreadableFileKeepsTheDialogWithoutSource) {
     ui_.pump();
     EXPECT_EQ(boxes_, std::vector<std::string>{"The image type is not supported."});
     EXPECT_FALSE(ok_after);
+}
+
+// A page's canvas background: a picture, 96 x 48 pixels at 96 dpi (left half black, right half
+// white), placed at (1 in, 1 in) in the page's canvas group, turned by `angle` degrees.
+class TraceBackground : public TraceDialog {
+protected:
+    CQB_VemoObjectCanvas& add_canvas() {
+        workspace_->page().canvas_object = std::make_unique<CQB_VemoObjectCanvas>();
+        return static_cast<CQB_VemoObjectCanvas&>(*workspace_->page().canvas_object);
+    }
+    void add_background_picture(double angle) {
+        CQB_Image picture;
+        make_picture(picture, 96, 48, 96, [](int x, int) {
+            const std::uint8_t level = x < 48 ? 0 : 255;
+            return Rgba{level, level, level, 255};
+        });
+        auto image = std::make_unique<CQB_VemoObjectImage>();
+        ASSERT_TRUE(image->LoadFromFile(write_png(CQB_FilePath(temp_.wat("mat.png")), picture),
+                                        nullptr));
+        if (angle != 0) {
+            image->Rotate(angle);
+        }
+        image->SetPosition(1, 1);
+        CQB_VemoObjectCanvas& canvas = add_canvas();
+        canvas.AdoptChild(std::move(image));
+        canvas.UpdateBounds();
+    }
+    static std::uint32_t pixel(const CQB_Image& image, int x, int y) {
+        std::uint32_t colour = 0x123456;
+        image.GetPixel(x, y, colour);
+        return colour;
+    }
+};
+
+TEST_F(TraceBackground, TheButtonShowsOnlyOnAPageWithACanvasBackground) {
+    const auto shown = [this] {
+        bool visible = true;
+        ui_.run_steps({[&](HWND dialog) {
+            visible = IsWindowVisible(GetDlgItem(dialog, D::kTraceBackground)) != 0;
+            ui_.click(GetDlgItem(dialog, IDCANCEL));
+        }});
+        D dialog(workspace_.get());
+        dialog.Run(nullptr);
+        ui_.pump();
+        return visible;
+    };
+    EXPECT_FALSE(shown()) << "no canvas";
+    add_canvas();
+    EXPECT_TRUE(shown()) << "a canvas, even an empty one";
+}
+
+TEST_F(TraceBackground, TheRenderedBackgroundIsTracedWhereItLies) {
+    struct Case {
+        double angle;
+        std::uint32_t left;   // the rendered source at (10, 24)
+        std::uint32_t right;  // and at (85, 24)
+        double traced_x;      // where the traced black half begins on the page, inches
+    };
+    const Case cases[] = {
+        {0, 0x000000, 0xFFFFFF, 1.0},
+        {180, 0xFFFFFF, 0x000000, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        add_background_picture(c.angle);
+        const std::size_t before = top().size();
+        D dialog(workspace_.get());
+        std::string name;
+        std::string size;
+        bool preview_waits = false;
+        std::uint32_t left = 0;
+        std::uint32_t right = 0;
+        ui_.run_steps({
+            [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kTraceBackground)); },
+            [&](HWND hwnd) {
+                name = text_of(hwnd, D::kSourceName);
+                size = text_of(hwnd, D::kSourceSize);
+                preview_waits = dialog.PreviewResult() == nullptr;
+                left = pixel(dialog.Source(), 10, 24);
+                right = pixel(dialog.Source(), 85, 24);
+                ui_.click(GetDlgItem(hwnd, D::kUpdatePreview));
+            },
+            [&](HWND hwnd) { wait_for_preview(hwnd); },
+            [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, IDOK)); },
+        });
+        dialog.Run(nullptr);
+        ui_.pump();
+        EXPECT_EQ(name, "(selection)");
+        EXPECT_EQ(size, "(96 x 48)") << "the picture's own 96 dpi over its inch";
+        EXPECT_TRUE(preview_waits) << "the trace waits for Update Preview";
+        EXPECT_EQ(left & 0xFFFFFF, c.left);
+        EXPECT_EQ(right & 0xFFFFFF, c.right);
+        EXPECT_TRUE(dialog.SourceIsBackground());
+        ASSERT_EQ(top().size(), before + 1);
+        const CQB_VemoObject& traced = *top().back();
+        const auto& box = traced.GetBounds();
+        EXPECT_NEAR(box.x1 / kInternalUnitsPerInch, c.traced_x, 0.03);
+        EXPECT_NEAR(box.y1 / kInternalUnitsPerInch, 1.0, 0.03);
+        EXPECT_NEAR(width_in(traced), 0.5, 0.03) << "the black half";
+        EXPECT_NE(workspace_->page().canvas_object, nullptr) << "the background stays";
+    }
+}
+
+TEST_F(TraceBackground, WithoutAPictureTheErrorBoxSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void(CQB_VemoObjectCanvas&)> fill;
+    };
+    const Case cases[] = {
+        {"an empty canvas", [](CQB_VemoObjectCanvas&) {}},
+        {"a canvas of shapes",
+         [](CQB_VemoObjectCanvas& canvas) {
+             auto shape = std::make_unique<CQB_VemoObjectShape>();
+             shape->path_list.AddRectangle(0, 0, 96, 96);
+             shape->RefreshGeometry(0);
+             canvas.AdoptChild(std::move(shape));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fill(add_canvas());
+        boxes_.clear();
+        bool ok_after = true;
+        ui_.run_steps({
+            [&](HWND hwnd) {
+                answer_box(IDOK);
+                ui_.click(GetDlgItem(hwnd, D::kTraceBackground));
+            },
+            [&](HWND hwnd) {
+                ok_after = IsWindowEnabled(GetDlgItem(hwnd, IDOK)) != 0;
+                ui_.click(GetDlgItem(hwnd, IDCANCEL));
+            },
+        });
+        D dialog(workspace_.get());
+        dialog.Run(nullptr);
+        ui_.pump();
+        EXPECT_EQ(boxes_, std::vector<std::string>{"Background has not been set"});
+        EXPECT_FALSE(ok_after) << "nothing to trace";
+        EXPECT_FALSE(dialog.SourceIsBackground());
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "core/draw/draw_context.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "framework/dialogs/file_dialog.h"
@@ -27,6 +29,7 @@
 #include "imaging/trace/trace_color.h"
 #include "operations/break_apart.h"
 #include "operations/object_services.h"
+#include "operations/render_trace.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
@@ -161,6 +164,18 @@ double SmoothnessFromSmooth(int smooth) {
 
 int DetailFromSpeckleSize(int speckle_size) {
     return 100 - speckle_size;
+}
+
+bool HasCanvasBackground(const CQB_VemoPage* page) {
+    return page != nullptr && page->canvas_object != nullptr &&
+           page->canvas_object->kind == kKindCanvas;
+}
+
+CQB_VemoObject* CanvasBackgroundPicture(const CQB_VemoPage* page) {
+    if (!HasCanvasBackground(page) || page->canvas_object->children.empty()) {
+        return nullptr;
+    }
+    return page->canvas_object->children.front().get();
 }
 
 }  // namespace tarnix::ui
@@ -397,8 +412,7 @@ void CQB_VemoAutotrace4Dialog::FillLists() {
     reset_mask_.SetText(CQB_WString(kResetMaskName).c_str());
     pick_hint_.Show(false);
     colour_text_.Show(false);
-    // The document keeps no canvas background picture a page could carry.
-    trace_background_.Show(false);
+    trace_background_.Show(tarnix::ui::HasCanvasBackground(tarnix::ui::current_page(*workspace_)));
 }
 
 void CQB_VemoAutotrace4Dialog::LoadValues() {
@@ -816,7 +830,7 @@ bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
                 options->filters.AddTypeForPattern(L"*.svg");
                 options->filters.AddAllFiles();
                 options->default_extension = CQB_WString(L"svg");
-                std::wstring name = source_path_.IsEmpty() ? L"trace" : file_name_of(source_path_);
+                std::wstring name = source_file_name_.empty() ? L"trace" : source_file_name_;
                 const std::size_t dot = name.find_last_of(L'.');
                 options->initial_name = CQB_WString(
                     ((dot == std::wstring::npos ? name : name.substr(0, dot)) + L".svg").c_str());
@@ -893,10 +907,13 @@ bool CQB_VemoAutotrace4Dialog::LoadImageFile(const CQB_FilePath& path) {
         return false;
     }
     source_path_ = path;
+    source_file_name_ = file_name_of(path);
+    rendered_file_.reset();
     selected_image_ = nullptr;
+    from_background_ = false;
     dpi_x_ = image.dpi_x > 0 ? image.dpi_x : 72;
     dpi_y_ = image.dpi_y > 0 ? image.dpi_y : 72;
-    source_name_.SetText(file_name_of(path).c_str());
+    source_name_.SetText(source_file_name_.c_str());
     show_loaded_image();
     return true;
 }
@@ -915,7 +932,50 @@ bool CQB_VemoAutotrace4Dialog::UseSelectedImage(CQB_VemoObject* object) {
     dpi_x_ = width_in > 0 ? source_.width / width_in : 72;
     dpi_y_ = height_in > 0 ? source_.height / height_in : 72;
     source_path_ = image->source_path;
+    source_file_name_ = file_name_of(source_path_);
+    rendered_file_.reset();
     selected_image_ = image;
+    from_background_ = false;
+    source_name_.SetText(L"(selection)");
+    show_loaded_image();
+    return true;
+}
+
+bool CQB_VemoAutotrace4Dialog::use_rendered_picture(CQB_VemoObject* object) {
+    auto* picture = dynamic_cast<CQB_VemoObjectImage*>(object);
+    if (picture == nullptr) {
+        return false;
+    }
+    // A file of this dialog's own: a fixed name would let two traces overwrite each other.
+    auto file = std::make_unique<tarnix::operations::PrivateTempFile>("trace_selection", ".png");
+    {
+        // The picture's own colours: the canvas's translucent fill is a screen setting.
+        const double screen_opacity = g_fill_opacity;
+        g_fill_opacity = 1.0;
+        CQB_DrawContext ctx;
+        const bool written = file->ok() &&
+                             tarnix::operations::RenderAtOwnResolution(*picture, ctx) &&
+                             ctx.SavePng(file->path());
+        ctx.Release();
+        g_fill_opacity = screen_opacity;
+        if (!written) {
+            return false;
+        }
+    }
+    CQB_VemoObjectImage reader;
+    CQB_Image rendered;
+    if (!reader.LoadFromFile(file->path(), nullptr) || !reader.LoadSourceBitmap(rendered) ||
+        !source_.CopyPixelsFrom(rendered)) {
+        return false;
+    }
+    dpi_x_ = reader.dpi_x > 0 ? reader.dpi_x : 72;
+    dpi_y_ = reader.dpi_y > 0 ? reader.dpi_y : 72;
+    source_path_ = file->path();
+    source_file_name_ = picture->source_path.IsEmpty() ? L"trace_selection.png"
+                                                       : file_name_of(picture->source_path);
+    rendered_file_ = std::move(file);
+    picture->UpdateBounds();
+    selected_image_ = picture;
     source_name_.SetText(L"(selection)");
     show_loaded_image();
     return true;
@@ -1024,9 +1084,20 @@ void CQB_VemoAutotrace4Dialog::SaveAsSvg(const CQB_FilePath& path) {
 }
 
 bool CQB_VemoAutotrace4Dialog::UseBackground() {
-    // Pages carry no background picture in this document model.
-    ShowErrorBoxRes(GetHwnd(), kErrorCaption, kNoBackground);
-    return false;
+    CQB_VemoObject* picture =
+        tarnix::ui::CanvasBackgroundPicture(tarnix::ui::current_page(*workspace_));
+    if (!use_rendered_picture(picture)) {
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, kNoBackground);
+        return false;
+    }
+    from_background_ = true;
+    // Color layers prepares at once; the other modes wait for Update Preview.
+    if (mode() == TraceMode::kColorLayers) {
+        start_pending_job();
+    } else {
+        preview_pending_ = false;
+    }
+    return true;
 }
 
 void CQB_VemoAutotrace4Dialog::set_crop_share_from_preview() {
@@ -1239,9 +1310,8 @@ bool CQB_VemoAutotrace4Dialog::PlaceResult() {
     if (!collected_) {
         return false;
     }
-    const std::wstring name = source_path_.IsEmpty() ? L"" : file_name_of(source_path_);
-    if (!name.empty()) {
-        collected_->name.Set(name.c_str());
+    if (!source_file_name_.empty()) {
+        collected_->name.Set(source_file_name_.c_str());
     }
     std::uint32_t flags = kPlaceFlags;
     if (Params().dialogByte2 != 0 && selected_image_ == nullptr) {

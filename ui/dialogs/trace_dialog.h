@@ -1,6 +1,7 @@
-// Trace Image: a picture (a chosen file or the selected image object) is prepared (grey levels,
-// a single colour or a reduced palette, optional filters and resampling) and traced into cut
-// paths; the preview shows the traced result, OK places it on the current page as one undo step.
+// Trace Image: a picture (a chosen file, the selected image object or the page's canvas
+// background) is prepared (grey levels, a single colour or a reduced palette, optional filters
+// and resampling) and traced into cut paths; the preview shows the traced result, OK places it
+// on the current page as one undo step.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,12 @@
 
 class CQB_TraceBitmap4;
 class CQB_VemoObject;
+class CQB_VemoPage;
 class CQB_VemoWorkspaceUI;
+
+namespace tarnix::operations {
+class PrivateTempFile;
+}
 
 namespace tarnix::ui {
 
@@ -51,6 +57,12 @@ int ResamplePercentAt(int index);
 int SmoothFromSmoothness(double smoothness);
 double SmoothnessFromSmooth(int smooth);
 int DetailFromSpeckleSize(int speckle_size);
+
+// Whether the page carries a canvas background (a canvas group), which offers Trace Background.
+bool HasCanvasBackground(const CQB_VemoPage* page);
+// The picture Trace Background traces: the first object of the page's canvas group; null
+// without a canvas or with an empty one.
+CQB_VemoObject* CanvasBackgroundPicture(const CQB_VemoPage* page);
 
 }  // namespace tarnix::ui
 
@@ -135,8 +147,8 @@ public:
     void StartPreparation();
     // Traces and writes the result to an SVG file, leaving the dialog open.
     void SaveAsSvg(const CQB_FilePath& path);
-    // The current page's canvas background as the source; false (with the error box) without
-    // one.
+    // The current page's canvas background picture, rendered as the page shows it, as the
+    // source; false (with the error box) without a picture that can be rendered.
     bool UseBackground();
     void StartColourPick();
     void ApplyEditMode(int edit_mode);
@@ -155,6 +167,7 @@ public:
 
     CQB_TraceParams& Params();
     bool HasSource() const { return source_.pixels != nullptr; }
+    bool SourceIsBackground() const { return from_background_; }
     const CQB_Image& Source() const { return source_; }
     const CQB_Image& Prepared() const { return prepared_; }
     const CQB_VemoObject* PreviewResult() const { return preview_.Result(); }
@@ -169,6 +182,9 @@ private:
     void apply_mode_layout();
     void enable_controls(bool enable);
     void show_loaded_image();
+    // Draws the image object as the page shows it at its own resolution into a private PNG
+    // file and reads that back as the source; false, the source kept, when it cannot.
+    bool use_rendered_picture(CQB_VemoObject* object);
     // Writes the level into the box and the slider; `value` is what the box shows.
     void show_level(int value);
     // The level box (or slider) into the record; true when the stored value changed.
@@ -198,6 +214,10 @@ private:
     CQB_Image source_;
     CQB_Image prepared_;
     CQB_FilePath source_path_;
+    // The name the placed result takes: the chosen file's, or the rendered picture's source.
+    std::wstring source_file_name_;
+    // The rendered picture the source was read from; the print and cut copy loads it again.
+    std::unique_ptr<tarnix::operations::PrivateTempFile> rendered_file_;
     double dpi_x_ = 72;
     double dpi_y_ = 72;
     // The selected image the source came from; null for a file.

@@ -74,6 +74,27 @@ private:
     CQB_FcmPath& path_;
 };
 
+// The objects drawn fitted into the one-bit preview bitmap file's bytes.
+bool render_preview_of(const std::vector<CQB_VemoObject*>& objects,
+                       std::vector<std::uint8_t>& bitmap) {
+    CQB_DrawContext ctx;
+    if (!ctx.CreateSurface(CQB_VemoObjectExporterFcm::kPreviewWidth,
+                           CQB_VemoObjectExporterFcm::kPreviewHeight, 1)) {
+        return false;
+    }
+    ctx.Clear(0x00FFFFFF);
+    const int rect[4] = {0, 0, CQB_VemoObjectExporterFcm::kPreviewWidth,
+                         CQB_VemoObjectExporterFcm::kPreviewHeight};
+    if (!objects.empty()) {
+        tarnix::document::DrawObjectsFitted(objects, ctx, rect);
+    }
+    std::unique_ptr<CQB_Image> image = ctx.ToImage();
+    ctx.Release();
+    return image != nullptr && image->pixels != nullptr &&
+           EncodeImageForFcm(image->width, image->height, image->bits_per_pixel,
+                             image->pixels.get(), bitmap);
+}
+
 }  // namespace
 
 bool CQB_VemoObjectExporterFcm::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
@@ -96,13 +117,46 @@ bool CQB_VemoObjectExporterFcm::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     if (run == nullptr) {
         return false;
     }
-    file.name = CQB_WString(path.GetFileName(CQB_FilePath::kNoExtension).c_str());
     CQB_FcmPieceList list;
     for (CQB_VemoObject* object : run->Outputs()) {
         if (object != nullptr && object->IsVisible()) {
             CollectPieces(object, nullptr, list);
         }
     }
+    return write_pieces(file, list, path);
+}
+
+bool CQB_VemoObjectExporterFcm::ExportObject(CQB_VemoObject* object, const CQB_FilePath& path,
+                                             CQB_VemoObjectExporterOptions* opts) {
+    clear_failure();
+    if (object == nullptr) {
+        return fail("There is no object to export.");
+    }
+    if (opts == nullptr || path.IsEmpty()) {
+        return fail("There is no file name or no options to export with.");
+    }
+    // A copy moved to the origin is written, so the caller's object stays where it is.
+    std::unique_ptr<CQB_VemoObject> copy = object->Duplicate(kCopyGeometry, 0xFFFF);
+    if (copy == nullptr) {
+        return fail("The object could not be copied for export.");
+    }
+    copy->SetPosition(0, 0);
+    copy->UpdateBounds();
+    document = nullptr;
+    page = nullptr;
+    options = opts;
+    CQB_FcmFile file;
+    if (!render_preview_of({copy.get()}, file.preview)) {
+        file.preview.clear();
+    }
+    CQB_FcmPieceList list;
+    CollectPieces(copy.get(), nullptr, list);
+    return write_pieces(file, list, path);
+}
+
+bool CQB_VemoObjectExporterFcm::write_pieces(CQB_FcmFile& file, CQB_FcmPieceList& list,
+                                             const CQB_FilePath& path) {
+    file.name = CQB_WString(path.GetFileName(CQB_FilePath::kNoExtension).c_str());
     std::vector<std::uint8_t> bytes;
     file.Write(list, bytes);
     if (std::string problem = write_export_file(path, std::string(bytes.begin(), bytes.end()));
@@ -127,20 +181,7 @@ bool CQB_VemoObjectExporterFcm::RenderPreview(std::vector<std::uint8_t>& bitmap)
             }
         }
     }
-    CQB_DrawContext ctx;
-    if (!ctx.CreateSurface(kPreviewWidth, kPreviewHeight, 1)) {
-        return false;
-    }
-    ctx.Clear(0x00FFFFFF);
-    const int rect[4] = {0, 0, kPreviewWidth, kPreviewHeight};
-    if (!objects.empty()) {
-        tarnix::document::DrawObjectsFitted(objects, ctx, rect);
-    }
-    std::unique_ptr<CQB_Image> image = ctx.ToImage();
-    ctx.Release();
-    return image != nullptr && image->pixels != nullptr &&
-           EncodeImageForFcm(image->width, image->height, image->bits_per_pixel,
-                             image->pixels.get(), bitmap);
+    return render_preview_of(objects, bitmap);
 }
 
 bool CQB_VemoObjectExporterFcm::CollectPieces(CQB_VemoObject* object, CQB_FcmPiece* piece,

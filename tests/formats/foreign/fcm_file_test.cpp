@@ -234,4 +234,31 @@ TEST_F(FcmExport, DrawnOpenPathsAndCurves) {
     EXPECT_NE(text.find(draw_open), std::string::npos);
 }
 
+TEST_F(FcmExport, OneObjectIsWrittenFromTheOriginAndStaysWhereItIs) {
+    // A one-inch square at (1 in, 1 in): its copy is written from the origin, with its preview.
+    CQB_VemoObject* square = rect(96, 96, 192, 192);
+    CQB_VemoObjectExporterFcm exporter;
+    CQB_VemoObjectExporterOptions options;
+    const std::string path = at("one.fcm");
+    ASSERT_TRUE(exporter.ExportObject(square, fp(path), &options)) << exporter.GetFailureText();
+    EXPECT_DOUBLE_EQ(square->GetBounds().x1, 96) << "the caller's object is not moved";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+    const std::string text(data.begin(), data.end());
+    EXPECT_NE(text.find("BM"), std::string::npos) << "the preview bitmap";
+    CQB_FcmFile file;
+    Trace trace;
+    trace.hook(file);
+    ASSERT_TRUE(file.Read(data.data(), data.size()));
+    // Without the cut preparation the rectangle keeps its closing node.
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"piece", "M 0,0", "L 2540,0", "L 2540,2540",
+                                                     "L 0,2540", "L 0,0", "end"}));
+
+    EXPECT_FALSE(exporter.ExportObject(nullptr, fp(at("none.fcm")), &options));
+    EXPECT_FALSE(exporter.GetFailureText().empty());
+    EXPECT_FALSE(exporter.ExportObject(square, fp(at("missing/folder/x.fcm")), &options));
+    EXPECT_FALSE(exporter.GetFailureText().empty());
+}
+
 }  // namespace
