@@ -60,11 +60,20 @@ void write_word(CQB_XmlWriter& writer, AttributeWords words, std::uint32_t value
 
 // The word of an attribute into `field`; an unknown word leaves it.
 bool read_word(_xmlNode* element, const char* name, AttributeWords words, std::uint32_t& field) {
-    CQB_WString text;
-    if (!read_text(element, name, text)) {
+    std::string text;
+    if (!attribute(element, name, text)) {
         return false;
     }
-    return tarnix::document::attribute_value(words, text.c_str(), &field);
+    // The words are short and ASCII: a text that is not cannot name one.
+    wchar_t wide[32];
+    if (text.size() >= std::size(wide) ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return false;
+    }
+    std::copy(text.begin(), text.end(), wide);
+    wide[text.size()] = L'\0';
+    return tarnix::document::attribute_value(words, wide, &field);
 }
 
 void write_packed(CQB_XmlWriter& writer, const CQB_Color& color) {

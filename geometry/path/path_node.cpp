@@ -89,7 +89,8 @@ void refill_local() {
         shared.chains.pop_back();
         return;
     }
-    shared.slabs.push_back(std::make_unique<NodeSlot[]>(kSlabNodes));
+    // Every slot is linked below: zeroing the slab first would only touch it twice.
+    shared.slabs.push_back(std::make_unique_for_overwrite<NodeSlot[]>(kSlabNodes));
     NodeSlot* slab = shared.slabs.back().get();
     for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
         slab[i].next = &slab[i + 1];

@@ -205,6 +205,33 @@ TEST(XmlNode, AttributeTextsInPlaceAndJoined) {
     xmlFreeDoc(doc);
 }
 
+// Lookups in any order answer as a scan from the first attribute would, and a name written
+// twice under namespaces answers with the first of them.
+TEST(XmlNode, AttributesInAnyOrderAndUnderNamespaces) {
+    CQB_XmlReader r;
+    ASSERT_TRUE(load(r,
+                     "<r xmlns:k=\"urn:k\"><a w=\"1\" x=\"2\" y=\"3\" z=\"4\"/>"
+                     "<b k:h=\"first\" h=\"second\" v=\"5\"/><c h=\"plain\" k:h=\"ns\"/></r>"));
+    xmlNode* a = tarnix::core::xml_first_element(r.GetRootElement());
+    xmlNode* b = tarnix::core::xml_next_element(a);
+    xmlNode* c = tarnix::core::xml_next_element(b);
+    struct Case {
+        xmlNode* element;
+        const char* name;
+        const char* text;  // null when missing
+    };
+    const Case cases[] = {{a, "w", "1"}, {a, "x", "2"}, {a, "z", "4"}, {a, "y", "3"},
+                          {a, "q", nullptr}, {a, "w", "1"}, {a, "z", "4"}, {a, "x", "2"},
+                          {b, "v", "5"}, {b, "h", "first"}, {b, "h", "first"}, {b, "v", "5"},
+                          {c, "h", "plain"}, {c, "h", "plain"}, {a, "y", "3"}};
+    for (const Case& k : cases) {
+        std::string out;
+        EXPECT_EQ(tarnix::core::xml_attribute(k.element, k.name, out), k.text != nullptr)
+            << k.name;
+        EXPECT_EQ(out, k.text != nullptr ? k.text : "") << k.name;
+    }
+}
+
 TEST(XmlNode, FallbackTextGetters) {
     struct Case {
         const wchar_t* text;
