@@ -434,79 +434,11 @@ _xmlNode* xml_next_element(_xmlNode* node) {
     return node != nullptr ? xmlNextElementSibling(node) : nullptr;
 }
 
-namespace {
-
-// Where the last attribute found was, by element and position. Readers ask for an element's
-// attributes in the order they were written, so the search starts just past the last one found
-// and a lookup costs one comparison instead of a scan of all the names before it. Only the
-// position is kept, never a pointer into a tree that may since have been freed.
-struct AttributeHint {
-    const _xmlNode* element = nullptr;
-    int next = 0;
-};
-
-thread_local AttributeHint g_attribute_hint;
-
-xmlAttrPtr scan_attributes(xmlAttrPtr from, xmlAttrPtr stop, const char* name, int& index) {
-    for (xmlAttrPtr at = from; at != stop; at = at->next) {
-        if (at->name != nullptr && std::strcmp(reinterpret_cast<const char*>(at->name), name) == 0) {
-            return at;
-        }
-        ++index;
-    }
-    return nullptr;
-}
-
-// The attribute as xmlHasProp finds it: the first of that local name.
-xmlAttrPtr find_attribute(xmlNodePtr element, const char* name) {
-    AttributeHint& hint = g_attribute_hint;
-    const int start = hint.element == element ? hint.next : 0;
-    hint.element = element;
-    xmlAttrPtr first = element->properties;
-    // Past the attributes before the hint. Names without a namespace are unique in a parsed
-    // element, so starting there cannot change the answer unless a namespace is involved.
-    xmlAttrPtr at = first;
-    int skipped = 0;
-    bool plain = true;
-    for (; at != nullptr && skipped < start; at = at->next) {
-        plain = plain && at->ns == nullptr;
-        ++skipped;
-    }
-    int index = skipped;
-    xmlAttrPtr found = nullptr;
-    if (plain && at != nullptr) {
-        found = scan_attributes(at, nullptr, name, index);
-        if (found == nullptr) {
-            // The rest, in front of the hint.
-            index = 0;
-            found = scan_attributes(first, at, name, index);
-        } else if (found->ns != nullptr) {
-            index = 0;
-            found = scan_attributes(first, nullptr, name, index);
-        }
-    } else {
-        index = 0;
-        found = scan_attributes(first, nullptr, name, index);
-    }
-    if (found != nullptr) {
-        hint.next = index + 1;
-        return found;
-    }
-    // Only a document type can add defaults to the attributes written.
-    const xmlDoc* doc = element->doc;
-    if (doc != nullptr && doc->intSubset != nullptr) {
-        return xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {
     if (element == nullptr || element->type != XML_ELEMENT_NODE) {
         return false;
     }
-    xmlAttrPtr attr = find_attribute(element, name);
+    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
     if (attr == nullptr) {
         return false;
     }
