@@ -180,7 +180,7 @@ int CQB_VemoOnlineAccountSession::OnProgress(double, double, double upload_total
                                              double uploaded) {
     if (progress_listener_ != nullptr && upload_total > 0) {
         progress_listener_->SetProgressPosition(
-            static_cast<std::int32_t>(std::min(100.0, uploaded / upload_total * 100.0)));
+            tarnix::library::TransferPercent(uploaded, upload_total));
     }
     return 0;
 }

@@ -37,6 +37,15 @@ void SetAccountServerOrigin(const std::string& origin) {
     }
 }
 
+std::int32_t TransferPercent(double done, double total) {
+    const double percent = total > 0 ? done / total * 100.0 : 0.0;
+    // Also catches NaN.
+    if (!(percent > 0)) {
+        return 0;
+    }
+    return percent >= 100 ? 100 : static_cast<std::int32_t>(percent);
+}
+
 std::int32_t Utf16Length(const CQB_WString& text) {
     std::int64_t units = 0;
     for (const wchar_t* c = text.c_str(); *c != L'\0'; ++c) {
@@ -89,7 +98,7 @@ int CQB_VemoOnlineAccount::OnTransferProgress(double, double, double upload_tota
                                               double uploaded) {
     if (progress_listener_ != nullptr && upload_total > 0) {
         progress_listener_->SetProgressPosition(
-            static_cast<std::int32_t>(std::min(100.0, uploaded / upload_total * 100.0)));
+            tarnix::library::TransferPercent(uploaded, upload_total));
     }
     return 0;
 }

@@ -84,6 +84,9 @@ inline constexpr std::int32_t kPasswordLengthOffset = 17;
 inline constexpr std::int32_t kUserNameLengthOffset = 29;
 inline constexpr std::int32_t kUserNumberOffset = 7301;
 
+// The whole percent of `total` that `done` is, 0 to 100; 0 while the total is unknown.
+std::int32_t TransferPercent(double done, double total);
+
 // The number of UTF-16 code units of a wide text.
 std::int32_t Utf16Length(const CQB_WString& text);
 

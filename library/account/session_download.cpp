@@ -123,8 +123,7 @@ int CQB_VemoOnlineAccountSessionDownload::OnProgress(double download_total, doub
         http_->Cancel();
     }
     if (item_ != nullptr && writing_) {
-        const double percent = download_total > 0 ? downloaded / download_total * 100.0 : 0.0;
-        item_->SetProgress(static_cast<std::int32_t>(std::clamp(percent, 0.0, 100.0)));
+        item_->SetProgress(tarnix::library::TransferPercent(downloaded, download_total));
     }
     return 0;
 }
