@@ -32,6 +32,12 @@ std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
     if (auto download = tarnix::ui::MakeDownloadPart(kind, workspace)) {
         return download;
     }
+    if (kind == CQB_VemoWorkspacePartKind::kOnlineAccount0 ||
+        kind == CQB_VemoWorkspacePartKind::kOnlineAccount1) {
+        return std::make_unique<CQB_VemoOnlineAccountPart>(
+            kind == CQB_VemoWorkspacePartKind::kOnlineAccount0 ? CQB_VemoOnlineAccount::kStore
+                                                                : CQB_VemoOnlineAccount::kLibrary);
+    }
     return std::make_unique<CQB_VemoWorkspacePart>();
 }
 

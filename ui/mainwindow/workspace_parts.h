@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "library/account/online_account.h"
+
 class CQB_VemoCutter;
 class CQB_VemoLocalNetworkCommand_CutJob;
 class CQB_VemoWorkspaceUI;
@@ -14,6 +16,16 @@ class CQB_VemoWorkspaceUI;
 class CQB_VemoWorkspacePart {
 public:
     virtual ~CQB_VemoWorkspacePart() = default;
+};
+
+// An online account the workspace owns for its run: kind 0 the store's, 1 the library's.
+class CQB_VemoOnlineAccountPart : public CQB_VemoWorkspacePart {
+public:
+    explicit CQB_VemoOnlineAccountPart(std::int32_t kind) : account_(kind) {}
+    CQB_VemoOnlineAccount& GetAccount() { return account_; }
+
+private:
+    CQB_VemoOnlineAccount account_;
 };
 
 // The cut window's share of the workspace: the Cutter menu's cuts and calibrations and the jobs

@@ -144,6 +144,13 @@ CQB_VemoDocument* CQB_VemoWorkspaceUI::GetCurrentDocument() {
     return documents_ ? documents_->GetCurrentDocument() : nullptr;
 }
 
+CQB_VemoOnlineAccount* CQB_VemoWorkspaceUI::GetOnlineAccount(std::int32_t kind) const {
+    auto* part = dynamic_cast<CQB_VemoOnlineAccountPart*>(
+        GetPart(kind == CQB_VemoOnlineAccount::kStore ? CQB_VemoWorkspacePartKind::kOnlineAccount0
+                                                      : CQB_VemoWorkspacePartKind::kOnlineAccount1));
+    return part != nullptr ? &part->GetAccount() : nullptr;
+}
+
 CQB_VemoWorkspacePart* CQB_VemoWorkspaceUI::GetPart(CQB_VemoWorkspacePartKind kind) const {
     switch (kind) {
     case Kind::kDownloadManager: return download_managers_[0].get();

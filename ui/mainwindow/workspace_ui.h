@@ -150,6 +150,9 @@ public:
     tarnix::cutting::LocalNetworkJobs& GetNetworkJobs() { return network_jobs_; }
     CQB_VemoCutWindowPart* GetCutWindow() const { return cut_window_.get(); }
     CQB_VemoWorkspacePart* GetPart(CQB_VemoWorkspacePartKind kind) const;
+    // The store account (CQB_VemoOnlineAccount::kStore) or the library account; null when the
+    // parts in use hold none.
+    CQB_VemoOnlineAccount* GetOnlineAccount(std::int32_t kind) const;
     // One of the kMenuCount menu objects, built empty; null outside the range.
     CQB_Menu* GetMenuObject(int index) const;
     const CQB_VemoRecentProjectsMenu& GetRecentProjectsMenu() const { return recent_projects_; }

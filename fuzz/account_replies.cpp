@@ -1,0 +1,51 @@
+// Fuzz target: account server replies of any content: the sign-in and upload codes, the account
+// data, a sign-in and a sync reply through a session, and a download's response headers.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/net/http_headers.h"
+#include "library/account/online_account.h"
+#include "library/account/account_session.h"
+#include "library/download/download_manager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* text = reinterpret_cast<const char*>(data);
+    tarnix::library::SignInReplyResult(text, size);
+    tarnix::library::UploadReplyResult(text, size);
+    CQB_VemoAccountData account_data;
+    tarnix::library::ParseAccountData(text, size, account_data);
+
+    // The reply arrives in blocks of any size; kinds 1 and 2 read it.
+    CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);
+    CQB_VemoOnlineAccountSession& session = account.GetSession();
+    CQB_VemoDownloadManager manager(0);
+    for (const std::int32_t kind : {1, 2}) {
+        const std::size_t block = size % 7 + 1;
+        for (std::size_t at = 0; at < size; at += block) {
+            session.OnData(data + at, 1, std::min(block, size - at));
+        }
+        REQUEST_DATA request;
+        if (kind == 2) {
+            // The sync reader is kept by CheckSync, which needs a signed-in session; the reply
+            // goes to the manager directly here.
+            manager.ParseOrder(session.GetReply(), session.GetReplyLength());
+        }
+        session.OnRequestDone(kind, &request);
+        account.TakeAccountData(session.GetReply(), session.GetReplyLength());
+    }
+
+    // A download's headers: the file name it would write and the length it would check.
+    const std::string_view whole(text, size);
+    const std::size_t end = whole.find("\r\n\r\n");
+    CQB_HttpHeaderList headers;
+    headers.Feed(text, end == std::string_view::npos ? size : end + 4);
+    CQB_WString name;
+    if (headers.GetContentDispositionFilename(name)) {
+        tarnix::library::IsSafeDownloadName(name.c_str());
+    }
+    std::uint32_t length = 0;
+    headers.GetContentLength(length);
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "library/account/account_replies.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/streams/base64.h"
+
+void CQB_VemoAccountData::Clear() {
+    user_id.Set(L"");
+    user_number = 0;
+    server_key = CQB_RsaPublicKey();
+}
+
+namespace tarnix::library {
+
+namespace {
+
+// The codes of a short reply n: those of 222 and 333, else n + base.
+std::int32_t short_reply_code(std::int32_t n, std::int32_t code_222, std::int32_t code_333,
+                              std::int32_t base) {
+    if (n == 222) {
+        return code_222;
+    }
+    if (n == 333) {
+        return code_333;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{n} + base, std::numeric_limits<std::int32_t>::max()));
+}
+
+bool decode_bounded(std::string_view text, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
+    // Base64 grows by a third: a longer text cannot fit.
+    if (text.empty() || text.size() > (max_bytes + 2) / 3 * 4) {
+        return false;
+    }
+    CQB_Base64Buffer buffer;
+    if (!buffer.Decode(text.data(), text.size()) || buffer.Size() == 0 ||
+        buffer.Size() > max_bytes) {
+        return false;
+    }
+    out = buffer.Bytes();
+    return true;
+}
+
+}  // namespace
+
+std::int32_t LeadingDecimal(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < length && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(kLimit, value * 10 + (text[i] - '0'));
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int32_t SignInReplyResult(const char* reply, std::size_t length) {
+    if (length == 0) {
+        return kAccountFailed;
+    }
+    if (length >= 5) {
+        return kAccountOk;
+    }
+    const std::int32_t n = LeadingDecimal(reply, length);
+    if (n == 14) {
+        return kAccountWrongCredentials;
+    }
+    return short_reply_code(n, kAccountNotActivated, kAccountRefused, 100);
+}
+
+std::int32_t UploadReplyResult(const char* reply, std::size_t length) {
+    const std::int32_t n = LeadingDecimal(reply, length);
+    if (n == 555) {
+        return kAccountNoRequest;
+    }
+    return short_reply_code(n, kAccountCancelled, kAccountUploadRefused, 1000);
+}
+
+bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData& out) {
+    out.Clear();
+    const std::string_view text(reply, length);
+    bool has_number = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(";&\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view field = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t eq = field.find('=');
+        if (eq == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = field.substr(0, eq);
+        const std::string_view value = field.substr(eq + 1);
+        if (key == "uid") {
+            if (value.size() > CQB_VemoAccountData::kMaxUserIdChars ||
+                !out.user_id.SetUtf8(std::string(value).c_str())) {
+                out.Clear();
+                return false;
+            }
+        } else if (key == "num") {
+            if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") !=
+                                                          std::string_view::npos) {
+                out.Clear();
+                return false;
+            }
+            const std::int64_t n = std::stoll(std::string(value));
+            if (n > std::numeric_limits<std::int32_t>::max()) {
+                out.Clear();
+                return false;
+            }
+            out.user_number = static_cast<std::int32_t>(n);
+            has_number = true;
+        } else if (key == "key") {
+            if (!decode_bounded(value, CQB_VemoAccountData::kMaxKeyBytes,
+                                out.server_key.modulus)) {
+                out.Clear();
+                return false;
+            }
+        } else if (key == "exp") {
+            if (!decode_bounded(value, CQB_VemoAccountData::kMaxExponentBytes,
+                                out.server_key.exponent)) {
+                out.Clear();
+                return false;
+            }
+        }
+    }
+    if (!has_number || out.server_key.modulus.empty() || out.server_key.exponent.empty()) {
+        out.Clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarnix::library

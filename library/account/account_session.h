@@ -1,0 +1,173 @@
+// The request session of an online account: sign-in, synchronisation check and the reply
+// handling that turns the server's short answers into result codes and events.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "core/system/debug_log.h"
+#include "core/system/event.h"
+#include "core/text/wstring.h"
+
+class CQB_InternetHttp_Curl;
+class CQB_VemoAccountProgressListener;
+class CQB_VemoDownloadManager;
+class CQB_VemoDownloadManagerItem;
+class CQB_VemoOnlineAccount;
+
+// Requests run on a worker thread of the HTTP client unless the request's runAsync is 0; reply
+// handlers, events and their listeners run on the thread that ran the request. One request at a
+// time per session. The session shows nothing: it reports through its result code, the
+// request's result and the events.
+class CQB_VemoOnlineAccountSession {
+public:
+    // One request: made by the caller, handed back with its result through the event.
+    struct REQUEST_DATA {
+        static constexpr std::uint32_t keepSignIn = 1;
+
+        // The caller's own number; the session does not read it.
+        std::int32_t tag = 0;
+        std::uint32_t flags = 0;
+        // A file handed along with the request; the session does not read it.
+        std::unique_ptr<CQB_FilePath> filePath;
+        std::uint8_t runAsync = 1;
+        // Not read by the session.
+        std::uint8_t secondFlag = 1;
+        std::int32_t result = 0;
+        // Not read by the session.
+        CQB_WString text;
+    };
+
+    // Request kinds, as the HTTP client hands them back.
+    enum RequestKind : std::int32_t {
+        kSignInRequest = 1,
+        kSyncRequest = 2,
+        kDownloadRequest = 3,
+        kUploadCheckRequest = 4,
+        kUploadRequest = 5,
+        kProjectUploadCheckRequest = 6,
+        kProjectUploadRequest = 7,
+    };
+
+    // Sync check flags that send the id list.
+    static constexpr std::uint32_t kSyncSendsIds = 1 | 2 | 4 | 16;
+    // IsReady flag: the account must hold the server's public key.
+    static constexpr std::uint32_t kNeedServerKey = 1;
+    // No reply is kept past this; a longer one ends its transfer.
+    static constexpr std::size_t kMaxReplyBytes = 8u << 20;
+
+    explicit CQB_VemoOnlineAccountSession(CQB_VemoOnlineAccount* account);
+    CQB_VemoOnlineAccountSession(const CQB_VemoOnlineAccountSession&) = delete;
+    CQB_VemoOnlineAccountSession& operator=(const CQB_VemoOnlineAccountSession&) = delete;
+    virtual ~CQB_VemoOnlineAccountSession();
+
+    virtual bool SetCredentials(const CQB_WString& user_name, const CQB_WString& password);
+    // Every request operation answers true when the request was sent or started, false when it
+    // was refused before sending; the result code then tells why.
+    virtual bool SignInAgain(REQUEST_DATA* request);
+    virtual bool SignIn(const CQB_WString& user_name, const CQB_WString& password,
+                        REQUEST_DATA* request);
+    virtual bool SendSignIn(const CQB_WString& user_name, const CQB_WString& password,
+                            REQUEST_DATA* request);
+    // Deletes the HTTP client and forgets the credentials.
+    virtual bool SignOut();
+    // Appends the Base64 sign-in payload (without "v1=") to `text`; false and nothing appended
+    // when the user name or password is empty.
+    virtual bool BuildSignInPayload(const CQB_WString& user_name, const CQB_WString& password,
+                                    CQB_WString& text) const;
+    // Sends the first id list when the flags ask for ids; `handler` reads the order the server
+    // answers with.
+    virtual bool CheckSync(std::uint32_t flags, const std::vector<std::int32_t>& ids,
+                           const std::vector<std::int32_t>& second_ids,
+                           CQB_VemoDownloadManager* handler, REQUEST_DATA* request);
+    // False without an HTTP client; with kNeedServerKey also false (result code 152) when the
+    // account has no server key.
+    virtual bool IsReady(std::uint32_t flags);
+
+    virtual std::size_t OnData(const void* bytes, std::size_t size, std::size_t count);
+    virtual int OnProgress(double download_total, double downloaded, double upload_total,
+                           double uploaded);
+    virtual bool OnRequestDone(std::int32_t kind, REQUEST_DATA* request);
+    virtual bool OnSignInReply(REQUEST_DATA* request);
+    virtual bool OnSyncReply(REQUEST_DATA* request);
+    virtual bool OnDownloadReply(REQUEST_DATA* request) { return false; }
+    // The upload checks and uploads read their replies here; none is sent by this class.
+    virtual bool OnUploadCheckReply(REQUEST_DATA* request) { return false; }
+    virtual bool OnUploadReply(REQUEST_DATA* request) { return false; }
+    virtual bool OnProjectUploadCheckReply(REQUEST_DATA* request) { return false; }
+    virtual bool OnProjectUploadReply(REQUEST_DATA* request) { return false; }
+    // The HTTP client, made on first use; null when none could be made.
+    virtual CQB_InternetHttp_Curl* GetHttpClient();
+    virtual bool StartDownload(CQB_VemoDownloadManagerItem* item, REQUEST_DATA* request) {
+        return false;
+    }
+    virtual bool CancelDownload() { return false; }
+
+    std::int32_t GetResultCode() const { return result_code_; }
+    const CQB_WString& GetUserName() const { return user_name_; }
+    const CQB_WString& GetPassword() const { return password_; }
+    bool HasCredentials() const { return !user_name_.IsEmpty() && !password_.IsEmpty(); }
+    CQB_VemoOnlineAccount* GetAccount() const { return account_; }
+    CQB_LogFile& GetRequestLog() { return log_; }
+    const std::vector<std::int32_t>& GetIdList() const { return id_list_; }
+    // The reply of the last request, as far as it was kept.
+    const char* GetReply() const { return reply_.data(); }
+    std::uint32_t GetReplyLength() const { return reply_length_; }
+
+    void SetProgressListener(CQB_VemoAccountProgressListener* listener) {
+        progress_listener_ = listener;
+    }
+
+    TQB_Event<REQUEST_DATA*> EventSignIn;
+    TQB_Event<REQUEST_DATA*> EventSignInAgain;
+    TQB_Event<REQUEST_DATA*> EventSync;
+    TQB_Event<REQUEST_DATA*> EventProjectUploadCheck;
+    TQB_Event<REQUEST_DATA*> EventProjectUpload;
+    TQB_Event<REQUEST_DATA*> EventUploadCheck;
+    TQB_Event<REQUEST_DATA*> EventUpload;
+    TQB_Event<REQUEST_DATA*> EventDownload;
+
+    // The HTTP client's callbacks; each does nothing without a session.
+    static void ForwardHttpData(const void* data, std::size_t count, void* session);
+    static void ForwardHttpProgress(double download_total, double downloaded, double upload_total,
+                                    double uploaded, void* session);
+    static void ForwardHttpDone(std::int32_t kind, void* request, void* session);
+
+protected:
+    // Empties the reply; with `whole` zeroes the whole buffer.
+    void clear_reply(bool whole);
+    // Points the client at `path` with `body`; null when there is no client or the origin is
+    // refused.
+    CQB_InternetHttp_Curl* prepare_request(const char* path, const std::string& body);
+    // Starts the prepared request; false when no thread could be started.
+    bool start_request(CQB_InternetHttp_Curl& http, std::int32_t kind, std::uint32_t options,
+                       REQUEST_DATA* request);
+
+    CQB_VemoOnlineAccount* account_;
+    std::int32_t result_code_ = 0;
+    CQB_WString user_name_;
+    CQB_WString password_;
+    std::vector<char> reply_;
+    std::uint32_t reply_length_ = 0;
+    std::unique_ptr<CQB_InternetHttp_Curl> http_;
+    CQB_LogFile log_;
+
+private:
+    // The sign-in payload's text before Base64; empty when a credential is.
+    static std::string sign_in_payload(const CQB_WString& user_name, const CQB_WString& password);
+    void open_request_log();
+
+    CQB_VemoDownloadManager* sync_handler_ = nullptr;
+    std::vector<std::int32_t> id_list_;
+    CQB_VemoAccountProgressListener* progress_listener_ = nullptr;
+    bool automatic_ = false;
+};
+
+using REQUEST_DATA = CQB_VemoOnlineAccountSession::REQUEST_DATA;
+
+// Requests are made and freed through these two.
+std::unique_ptr<REQUEST_DATA> InitOnlineRequestData();
+void FreeOnlineRequestData(REQUEST_DATA* request);
