@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/text/color.h"
@@ -19,10 +20,6 @@ using Section = CQB_VemoPropertiesSectionUI4Document;
 namespace tarnix::app {
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
     Section* section = workspace.GetDocumentSection();
@@ -79,10 +76,7 @@ bool type_document_section(CQB_VemoWorkspaceUI& workspace, int item, const std::
     if (!box || !box->GetHwnd()) {
         return false;
     }
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(box->GetHwnd(), wide.c_str());
-    section->OnControlNotify(0, box->GetHwnd());
+    type_into_box(*section, box->GetHwnd(), text);
     return true;
 }
 
@@ -96,9 +90,7 @@ bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value)
         if (!list->SetSelection(value)) {
             return false;
         }
-        SendMessageW(section->GetHwnd(), WM_COMMAND,
-                     MAKEWPARAM(item, static_cast<int>(CBN_SELCHANGE)),
-                     handle_param(control->GetHwnd()));
+        notify_section(section->GetHwnd(), item, CBN_SELCHANGE, control->GetHwnd());
         return true;
     }
     if (item == Section::kPageColorButton) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/section_script_steps.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/undo/undo_manager.h"
@@ -21,10 +22,6 @@ namespace tarnix::app {
 
 namespace {
 
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
 int number(const std::string& text) {
     std::istringstream in(text);
     int value = -1;
@@ -36,8 +33,7 @@ bool choose(Section& section, CQB_ControlDropList& list, int item, int index) {
     if (!list.GetHwnd() || !list.SetSelection(index)) {
         return false;
     }
-    SendMessageW(section.GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(CBN_SELCHANGE)),
-                 handle_param(list.GetHwnd()));
+    notify_section(section.GetHwnd(), item, CBN_SELCHANGE, list.GetHwnd());
     return true;
 }
 
@@ -56,10 +52,7 @@ bool type(Section& section, int item, const std::string& text) {
     if (!box || !box->GetHwnd()) {
         return false;
     }
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(box->GetHwnd(), wide.c_str());
-    section.OnControlNotify(0, box->GetHwnd());
+    type_into_box(section, box->GetHwnd(), text);
     return true;
 }
 

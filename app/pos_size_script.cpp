@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr unsigned kAlignToPageItem = 33546;
 constexpr unsigned kAlignToSelectionItem = 33547;
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 bool checked(HMENU bar, unsigned item) {
     return bar && (GetMenuState(bar, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -68,10 +65,7 @@ bool type_pos_size(CQB_VemoWorkspaceUI& workspace, int item, const std::string& 
         return false;
     }
     const HWND box = section->Box(static_cast<Section::Item>(item)).GetHwnd();
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(box, wide.c_str());
-    section->OnControlNotify(0, box);
+    type_into_box(*section, box, text);
     return true;
 }
 
@@ -108,8 +102,7 @@ bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     } else if (!section->Button(item)) {
         return false;
     }
-    SendMessageW(section->GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
-                 handle_param(control));
+    notify_section(section->GetHwnd(), item, notification, control);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "platform/win/dialog.h"
@@ -18,10 +19,6 @@ using Section = CQB_VemoPropertiesSectionUI4Text;
 namespace tarnix::app {
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
     Section* section = workspace.GetTextSection();
@@ -83,10 +80,7 @@ bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::stri
     if (!box || !box->GetHwnd()) {
         return false;
     }
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(box->GetHwnd(), wide.c_str());
-    section->OnControlNotify(0, box->GetHwnd());
+    type_into_box(*section, box->GetHwnd(), text);
     return true;
 }
 
@@ -109,8 +103,7 @@ bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     } else if (!section->Button(item)) {
         return false;
     }
-    SendMessageW(section->GetHwnd(), WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
-                 handle_param(control));
+    notify_section(section->GetHwnd(), item, notification, control);
     return true;
 }
 

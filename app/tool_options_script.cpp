@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
@@ -18,10 +19,6 @@ using namespace ::win;
 namespace tarnix::app {
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 // The section's control bound to a window; buttons and lists keep no link in their window.
 CQB_Control* control_of(const CQB_VemoFooterSectionUI& section, HWND window) {
@@ -90,10 +87,7 @@ bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::strin
     if (!dynamic_cast<CQB_ControlEditBox*>(control)) {
         return false;
     }
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(field, wide.c_str());
-    section->OnControlNotify(0, field);
+    type_into_box(*section, field, text);
     return true;
 }
 

@@ -17,19 +17,6 @@ namespace {
 constexpr std::uint32_t kWeldAttributes = kAttrStroke | kAttrFill | kAttrState;
 constexpr std::uint32_t kPieceAttributes = kWeldAttributes | kAttrNames;
 
-bool is_container(const CQB_VemoObject& object) {
-    switch (object.kind) {
-        case kKindGroup:
-        case kKindLayer:
-        case kKindReserved19:
-        case kKindReserved23:
-        case kKindReserved24:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::vector<CQB_VemoObject*> children_of(const CQB_VemoObject& object) {
     std::vector<CQB_VemoObject*> list;
     for (const auto& child : object.children) {
@@ -230,7 +217,7 @@ void CQB_VemoObjectUtilsStencilBridge::CollectTouched(CQB_VemoObject* object,
         ++count;
         return;
     }
-    if (is_container(*object)) {
+    if (CQB_VemoObject::IsContainerKind(object->kind)) {
         for (CQB_VemoObject* child : children_of(*object)) {
             CollectTouched(child, band);
         }
@@ -280,7 +267,7 @@ void CQB_VemoObjectUtilsStencilBridge::CutBridge(CQB_VemoObject* object, CQB_Vem
         ++count;
         return;
     }
-    if (is_container(*object)) {
+    if (CQB_VemoObject::IsContainerKind(object->kind)) {
         for (CQB_VemoObject* child : children_of(*object)) {
             CutBridge(child, band, negative);
         }

@@ -10,19 +10,6 @@
 
 namespace {
 
-bool is_container(const CQB_VemoObject& object) {
-    switch (object.kind) {
-        case kKindGroup:
-        case kKindLayer:
-        case kKindReserved19:
-        case kKindReserved23:
-        case kKindReserved24:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A dash pattern that dashes: a style whose first length is not 0.
 bool has_dashes(const CQB_VemoObject& object) {
     return object.dash_style != nullptr && object.dash_style->count > 0 &&
@@ -54,7 +41,7 @@ bool CQB_VemoObjectUtilsStrokePath::StrokeToOutline(CQB_VemoObject* object) {
     if (object == nullptr || object->kind == kKindText) {
         return false;
     }
-    if (is_container(*object)) {
+    if (CQB_VemoObject::IsContainerKind(object->kind)) {
         // A copy: the replacement changes the children while we walk them.
         ObjectList children;
         for (const auto& child : object->children) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "cutting/catalogue/choice_list_sink.h"
 #include "cutting/catalogue/detail/catalogue_files.h"
 #include "cutting/drivers/device_cut_plugin.h"
@@ -123,7 +124,7 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
     }
     CQB_XmlReader reader;
     reader.SetSource(CQB_XmlReader::Source::kDownloaded);
-    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

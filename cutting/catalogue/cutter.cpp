@@ -9,6 +9,7 @@
 
 #include "core/files/file_path.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "cutting/catalogue/blade_preset.h"
 #include "cutting/catalogue/choice_list_sink.h"
@@ -474,7 +475,7 @@ bool CQB_VemoCutter::LoadPrefs(bool force) {
 
 bool CQB_VemoCutter::ReadPrefsBytes(const void* bytes, std::size_t size) {
     CQB_XmlReader reader;
-    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include "core/settings/edition.h"
 #include "core/settings/prefs_manager.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "cutting/catalogue/cutter_pelvor4.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/cutter_zorvel.h"
@@ -296,7 +297,7 @@ bool CQB_VemoCutterRegistry::LoadCuttersXml(const CQB_FilePath& path) {
 
 bool CQB_VemoCutterRegistry::ReadCuttersXml(const void* bytes, std::size_t size) {
     CQB_XmlReader reader;
-    xmlNodePtr root = tarnix::cutting::detail::parse_root(reader, bytes, size);
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

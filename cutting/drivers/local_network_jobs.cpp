@@ -13,6 +13,7 @@
 #include "core/security/digests.h"
 #include "core/streams/base64.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/links/local_network_services.h"
@@ -100,10 +101,7 @@ bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t 
     chunks.clear();
     CQB_XmlReader reader;
     // The frame's bound already limits the size; the reader still refuses entity declarations.
-    if (!reader.LoadMemory(payload, length)) {
-        return false;
-    }
-    _xmlNode* root = reader.GetRootElement();
+    _xmlNode* root = xml::xml_load_root(reader, payload, length);
     if (root == nullptr) {
         return false;
     }

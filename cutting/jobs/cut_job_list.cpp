@@ -348,7 +348,7 @@ void CQB_VemoCutJobList::GetPixelBounds(std::int32_t rect[4]) const {
     }
 }
 
-bool CQB_VemoCutJobList::enabled_size(double* w, double* h) const {
+bool CQB_VemoCutJobList::EnabledSize(double* w, double* h) const {
     tarnix::geometry::Box box;
     bool any = false;
     for (const auto& group : color_groups.groups) {
@@ -375,7 +375,7 @@ bool CQB_VemoCutJobList::enabled_size(double* w, double* h) const {
 void CQB_VemoCutJobList::ComputeLayoutSize(double* width, double* height) const {
     double w = 0;
     double h = 0;
-    enabled_size(&w, &h);
+    EnabledSize(&w, &h);
     *width = ((rotated != 0 ? h : w) + spacing_across) * copies_across;
     *height = ((rotated != 0 ? w : h) + spacing_down) * copies_down;
 }
@@ -383,7 +383,7 @@ void CQB_VemoCutJobList::ComputeLayoutSize(double* width, double* height) const 
 void CQB_VemoCutJobList::FitCopiesToMaterial() {
     double w = 0;
     double h = 0;
-    enabled_size(&w, &h);
+    EnabledSize(&w, &h);
     // The bounds are internal units; the material is in inches.
     w /= CQB_VemoCutter::kInternalUnitsPerInch;
     h /= CQB_VemoCutter::kInternalUnitsPerInch;

@@ -67,6 +67,8 @@ public:
     bool GetBounds(tarnix::geometry::Box& box) const;
     void GetPixelBounds(std::int32_t rect[4]) const;
     void ComputeLayoutSize(double* width, double* height) const;
+    // Width and height of the enabled colour groups' objects; false without any.
+    bool EnabledSize(double* w, double* h) const;
     void FitCopiesToMaterial();
 
     // Steps of BuildJobs.
@@ -117,8 +119,6 @@ public:
 
 private:
     void clear_processor();
-    // Width and height of the enabled colour groups' objects; false without any.
-    bool enabled_size(double* w, double* h) const;
     JobVector& staging_for(std::int32_t holder);
     CQB_VemoCutJob* new_staged_job(std::unique_ptr<CQB_VemoCutJob> job, JobVector& into);
 };

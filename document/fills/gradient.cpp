@@ -15,6 +15,7 @@
 #include "core/draw/draw_context.h"
 #include "core/text/c_format.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/fills/store_files.h"
 
@@ -508,10 +509,7 @@ namespace tarnix::document {
 
 bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient& gradient) {
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "core/text/c_format.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/fills/store_files.h"
 #include "platform/gdi/gdi.h"
@@ -144,10 +145,7 @@ std::vector<std::pair<int, int>> line_style_preview_dashes(const CQB_VemoLineSty
 bool read_custom_strokes(const void* bytes, std::size_t size,
                          std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles) {
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/fills/store_files.h"
 
@@ -269,10 +270,7 @@ namespace tarnix::document {
 
 bool read_pen_set(const void* bytes, std::size_t size, CQB_VemoPenSet& set) {
     CQB_XmlReader reader;
-    if (!reader.LoadMemory(bytes, size)) {
-        return false;
-    }
-    xmlNodePtr root = reader.GetRootElement();
+    xmlNodePtr root = tarnix::core::xml_load_root(reader, bytes, size);
     if (root == nullptr) {
         return false;
     }

@@ -17,6 +17,7 @@
 #include "core/system/debug_log_switch.h"
 #include "core/text/string_table.h"
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
@@ -31,8 +32,9 @@
 
 namespace {
 
-using tarnix::document::element_name_of;
+using tarnix::document::first_child_named;
 using tarnix::document::first_element;
+using tarnix::document::named;
 using tarnix::document::next_element;
 
 constexpr const wchar_t* kIndexName = L"_vemoauto_0";
@@ -94,19 +96,6 @@ bool is_page_file_name(std::string_view name) {
         }
     }
     return true;
-}
-
-bool named(_xmlNode* node, const char* name) {
-    return std::string_view(element_name_of(node)) == name;
-}
-
-_xmlNode* first_child_named(_xmlNode* parent, const char* name) {
-    for (_xmlNode* child = first_element(parent); child != nullptr; child = next_element(child)) {
-        if (named(child, name)) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 // Deletes the files directly in the folder and removes it; a folder with subfolders stays.
@@ -522,10 +511,8 @@ bool CQB_VemoAutosave::ReadPageFile(const CQB_FilePath& path, CQB_VemoDocument& 
         return false;
     }
     CQB_XmlReader reader;
-    if (!reader.Load(path)) {
-        return false;
-    }
-    _xmlNode* element = first_child_named(reader.GetRootElement(), "vemo_auto_page");
+    _xmlNode* element =
+        first_child_named(tarnix::core::xml_load_root(reader, path), "vemo_auto_page");
     if (element == nullptr) {
         return false;
     }

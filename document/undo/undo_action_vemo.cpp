@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
@@ -21,8 +22,9 @@ std::uint32_t g_undo_snapshot_counter = 0;
 
 namespace {
 
-using tarnix::document::element_name_of;
+using tarnix::document::first_child_named;
 using tarnix::document::first_element;
+using tarnix::document::named;
 using tarnix::document::next_element;
 using tarnix::document::read_record_int;
 
@@ -56,19 +58,6 @@ std::wstring numbered(const wchar_t* pattern, long long number) {
     wchar_t buffer[64];
     std::swprintf(buffer, 64, pattern, number);
     return buffer;
-}
-
-bool named(_xmlNode* node, const char* name) {
-    return std::string_view(element_name_of(node)) == name;
-}
-
-_xmlNode* first_child_named(_xmlNode* parent, const char* name) {
-    for (_xmlNode* child = first_element(parent); child != nullptr; child = next_element(child)) {
-        if (named(child, name)) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 // Tool pointers into a page whose content goes.
@@ -408,10 +397,9 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
         return false;
     }
     CQB_XmlReader reader;
-    if (!reader.Load(temp_copy_ != nullptr ? *temp_copy_ : action_file_)) {
-        return false;
-    }
-    _xmlNode* record = first_child_named(reader.GetRootElement(), "vemo_undo");
+    _xmlNode* record = first_child_named(
+        tarnix::core::xml_load_root(reader, temp_copy_ != nullptr ? *temp_copy_ : action_file_),
+        "vemo_undo");
     if (record == nullptr) {
         return false;
     }

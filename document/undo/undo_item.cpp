@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/xml/xml_reader.h"
@@ -34,6 +35,19 @@ _xmlNode* first_element(_xmlNode* node) {
 
 _xmlNode* next_element(_xmlNode* node) {
     return tarnix::core::xml_next_element(node);
+}
+
+bool named(_xmlNode* node, const char* name) {
+    return std::string_view(element_name_of(node)) == name;
+}
+
+_xmlNode* first_child_named(_xmlNode* parent, const char* name) {
+    for (_xmlNode* child = first_element(parent); child != nullptr; child = next_element(child)) {
+        if (named(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 bool read_attribute(_xmlNode* element, const char* name, std::string& out) {

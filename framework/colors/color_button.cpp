@@ -14,22 +14,10 @@ using namespace ::win;
 
 namespace {
 
-std::function<void(CQB_ColorPickerDialog&)>& picker_hook() {
-    static std::function<void(CQB_ColorPickerDialog&)> hook;
+tarnix::framework::ColorPickerHook& picker_hook() {
+    static tarnix::framework::ColorPickerHook hook;
     return hook;
 }
-
-// Runs the test hook once the picker has its window.
-class HookedPicker : public CQB_ColorPickerDialog {
-public:
-    bool OnInitDialog() override {
-        bool ok = CQB_ColorPickerDialog::OnInitDialog();
-        if (auto hook = picker_hook()) {
-            hook(*this);
-        }
-        return ok;
-    }
-};
 
 }  // namespace
 
@@ -163,7 +151,7 @@ void CQB_ControlColorButton::OpenPicker() {
     HWND self = hwnd_;
     HWND parent = GetParent(hwnd_);
     int id = item_id_ ? item_id_ : GetDlgCtrlID(hwnd_);
-    auto picker = std::make_unique<HookedPicker>();
+    auto picker = std::make_unique<tarnix::framework::HookedColorPicker>(picker_hook());
     working_ = std::make_unique<CQB_ColorPickerRecord>();
     working_->color = color_;
     working_->mode = 2;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/code_page.h"
@@ -21,6 +22,7 @@ namespace {
 using tarnix::core::xml_attribute;
 using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
+using tarnix::core::xml_load_root;
 using tarnix::core::xml_next_element;
 
 constexpr std::size_t kMaxCustomFileBytes = 1024 * 1024;
@@ -205,7 +207,7 @@ bool LoadCustomColorsFromMemory(const void* data, std::size_t size) {
     }
     CQB_XmlReader reader;
     std::string text = separate_magenta(static_cast<const char*>(data), size);
-    _xmlNode* root = reader.LoadMemory(text.data(), text.size()) ? reader.GetRootElement() : nullptr;
+    _xmlNode* root = xml_load_root(reader, text.data(), text.size());
     if (!root) {
         // A damaged file leaves the colours of this run as they are.
         return false;
@@ -379,10 +381,7 @@ bool CQB_ColorPalette::LoadMemory(const void* data, std::size_t size) {
     }
     CQB_XmlReader reader;
     std::string text = separate_magenta(static_cast<const char*>(data), size);
-    if (!reader.LoadMemory(text.data(), text.size())) {
-        return false;
-    }
-    _xmlNode* root = reader.GetRootElement();
+    _xmlNode* root = xml_load_root(reader, text.data(), text.size());
     if (!root) {
         return false;
     }

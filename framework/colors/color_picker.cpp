@@ -627,3 +627,16 @@ bool CQB_ColorPickerDialog::OnControlNotify(std::uintptr_t, HWND control) {
     }
     return false;
 }
+
+namespace tarnix::framework {
+
+bool HookedColorPicker::OnInitDialog() {
+    const bool ok = CQB_ColorPickerDialog::OnInitDialog();
+    // A copy, so that a hook may replace itself while it runs.
+    if (ColorPickerHook hook = hook_) {
+        hook(*this);
+    }
+    return ok;
+}
+
+}  // namespace tarnix::framework

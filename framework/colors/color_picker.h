@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/text/color.h"
@@ -167,3 +168,21 @@ private:
     CQB_ColorPickerModelsPane models_;
     CQB_ColorPickerSwatchPane swatches_;
 };
+
+namespace tarnix::framework {
+
+// What a test runs on a colour button's picker once the picker has its window.
+using ColorPickerHook = std::function<void(CQB_ColorPickerDialog&)>;
+
+// The picker a colour button opens: it runs the button's test hook, when one is set, after its
+// own set-up.
+class HookedColorPicker : public CQB_ColorPickerDialog {
+public:
+    explicit HookedColorPicker(const ColorPickerHook& hook) : hook_(hook) {}
+    bool OnInitDialog() override;
+
+private:
+    const ColorPickerHook& hook_;
+};
+
+}  // namespace tarnix::framework

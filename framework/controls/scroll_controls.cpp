@@ -302,6 +302,11 @@ CQB_Rect CQB_DialogAnchorList::Place(const Anchor& a, int dx, int dy) {
     return CQB_Rect{left, top, right, bottom};
 }
 
+void CQB_DialogAnchorList::LayoutGrown(const RECT& opened, unsigned width, unsigned height) {
+    Layout(std::max(0, static_cast<int>(width) - static_cast<int>(opened.right - opened.left)),
+           std::max(0, static_cast<int>(height) - static_cast<int>(opened.bottom - opened.top)));
+}
+
 void CQB_DialogAnchorList::Layout(int dx, int dy) {
     for (const auto& a : anchors_) {
         a->control->SetRect(Place(*a, dx, dy));

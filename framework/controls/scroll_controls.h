@@ -101,6 +101,9 @@ public:
                      double factor_y);
     void AddSpacer(::win::HWND window, bool move_v, bool grow_h, bool grow_v);
     void Layout(int dx, int dy);
+    // Layout for what a client of width x height grew by over the client the dialog opened at;
+    // a smaller client lays out as the opened one.
+    void LayoutGrown(const ::win::RECT& opened, unsigned width, unsigned height);
     void LayoutIncremental(int width, int height);
     void Clear();
     // Where a record goes for a change of dx and dy (what Layout sets).

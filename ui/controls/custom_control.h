@@ -60,6 +60,57 @@ void paint_window(::win::HWND hwnd, Paint paint) {
     ::win::EndPaint(hwnd, &ps);
 }
 
+// The answers of a control painted from its buffer that follows the left button: WM_PAINT runs
+// `present`; a press, a release and a move go to `down`, `up` and `move` with the client point
+// and are answered with 0 where the handler took them. Anything else is passed on.
+template <class Present, class Down, class Up, class Move>
+std::optional<::win::LRESULT> pointer_control_message(::win::HWND hwnd, ::win::UINT message,
+                                                      ::win::LPARAM lparam, Present present,
+                                                      Down down, Up up, Move move) {
+    const int x = ::win::GET_X_LPARAM(lparam);
+    const int y = ::win::GET_Y_LPARAM(lparam);
+    bool handled = false;
+    switch (message) {
+        case ::win::WM_PAINT:
+            paint_window(hwnd, present);
+            return 0;
+        case ::win::WM_LBUTTONDOWN:
+            handled = down(x, y);
+            break;
+        case ::win::WM_LBUTTONUP:
+            handled = up(x, y);
+            break;
+        case ::win::WM_MOUSEMOVE:
+            handled = move(x, y);
+            break;
+        default:
+            break;
+    }
+    return handled ? std::optional<::win::LRESULT>(0) : std::nullopt;
+}
+
+// The answers of a list-like control painted from its buffer: WM_PAINT runs `present`; WM_SIZE
+// runs `size` and a left press `down` with the client point, and both are passed on after.
+template <class Present, class Size, class Down>
+std::optional<::win::LRESULT> click_control_message(::win::HWND hwnd, ::win::UINT message,
+                                                    ::win::LPARAM lparam, Present present,
+                                                    Size size, Down down) {
+    switch (message) {
+        case ::win::WM_PAINT:
+            paint_window(hwnd, present);
+            return 0;
+        case ::win::WM_SIZE:
+            size();
+            break;
+        case ::win::WM_LBUTTONDOWN:
+            down(::win::GET_X_LPARAM(lparam), ::win::GET_Y_LPARAM(lparam));
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Adds CS_DBLCLKS to the class of a control's window, so it holds for every window of the class.
 void add_double_clicks(::win::HWND hwnd);
 

@@ -272,29 +272,15 @@ void CQB_VemoControlObjectPreviewScrollable::display_point(int x, int y, double*
 
 std::optional<LRESULT> CQB_VemoControlObjectPreviewScrollable::OnWindowMessage(UINT message, WPARAM,
                                                                                LPARAM lparam) {
-    const int x = GET_X_LPARAM(lparam);
-    const int y = GET_Y_LPARAM(lparam);
-    bool handled = false;
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] {
-                Render(0);
-                PresentToWindow();
-            });
-            return 0;
-        case WM_LBUTTONDOWN:
-            handled = OnButtonDown(x, y);
-            break;
-        case WM_LBUTTONUP:
-            handled = OnButtonUp(x, y);
-            break;
-        case WM_MOUSEMOVE:
-            handled = OnMouseMove(x, y);
-            break;
-        default:
-            break;
-    }
-    return handled ? std::optional<LRESULT>(0) : std::nullopt;
+    return tarnix::ui::pointer_control_message(
+        hwnd_, message, lparam,
+        [this] {
+            Render(0);
+            PresentToWindow();
+        },
+        [this](int x, int y) { return OnButtonDown(x, y); },
+        [this](int x, int y) { return OnButtonUp(x, y); },
+        [this](int x, int y) { return OnMouseMove(x, y); });
 }
 
 // ---------------------------------------------------------------------------------------------

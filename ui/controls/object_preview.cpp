@@ -277,26 +277,11 @@ void CQB_VemoControlObjectPreview::GetObjectsOrigin(double* x, double* y) const 
 
 std::optional<LRESULT> CQB_VemoControlObjectPreview::OnWindowMessage(UINT message, WPARAM wparam,
                                                                      LPARAM lparam) {
-    const int x = GET_X_LPARAM(lparam);
-    const int y = GET_Y_LPARAM(lparam);
-    bool handled = false;
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { PresentToWindow(); });
-            return 0;
-        case WM_LBUTTONDOWN:
-            handled = OnButtonDown(x, y, wparam);
-            break;
-        case WM_LBUTTONUP:
-            handled = OnButtonUp(x, y, wparam);
-            break;
-        case WM_MOUSEMOVE:
-            handled = OnMouseMove(x, y, wparam);
-            break;
-        default:
-            break;
-    }
-    return handled ? std::optional<LRESULT>(0) : std::nullopt;
+    return tarnix::ui::pointer_control_message(
+        hwnd_, message, lparam, [this] { PresentToWindow(); },
+        [&](int x, int y) { return OnButtonDown(x, y, wparam); },
+        [&](int x, int y) { return OnButtonUp(x, y, wparam); },
+        [&](int x, int y) { return OnMouseMove(x, y, wparam); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -168,27 +168,9 @@ void CQB_VemoControlPreview::Refresh() {
 
 std::optional<LRESULT> CQB_VemoControlPreview::OnWindowMessage(UINT message, WPARAM wparam,
                                                                LPARAM lparam) {
-    int x = GET_X_LPARAM(lparam);
-    int y = GET_Y_LPARAM(lparam);
-    bool handled = false;
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { Present(); });
-            return 0;
-        case WM_MOUSEMOVE:
-            handled = OnMove(x, y, wparam);
-            break;
-        case WM_LBUTTONDOWN:
-            handled = OnButtonDown(x, y, wparam);
-            break;
-        case WM_LBUTTONUP:
-            handled = OnButtonUp(x, y, wparam);
-            break;
-        default:
-            break;
-    }
-    if (handled) {
-        return 0;
-    }
-    return std::nullopt;
+    return tarnix::ui::pointer_control_message(
+        hwnd_, message, lparam, [this] { Present(); },
+        [&](int x, int y) { return OnButtonDown(x, y, wparam); },
+        [&](int x, int y) { return OnButtonUp(x, y, wparam); },
+        [&](int x, int y) { return OnMove(x, y, wparam); });
 }

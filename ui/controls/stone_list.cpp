@@ -167,18 +167,7 @@ void CQB_VemoControlRhinestoneStones::Render() {
 
 std::optional<LRESULT> CQB_VemoControlRhinestoneStones::OnWindowMessage(UINT message, WPARAM,
                                                                         LPARAM lparam) {
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { PresentToWindow(); });
-            return 0;
-        case WM_SIZE:
-            OnSize();
-            break;
-        case WM_LBUTTONDOWN:
-            OnButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-            break;
-        default:
-            break;
-    }
-    return std::nullopt;
+    return tarnix::ui::click_control_message(
+        hwnd_, message, lparam, [this] { PresentToWindow(); }, [this] { OnSize(); },
+        [this](int x, int y) { OnButtonDown(x, y); });
 }

@@ -23,21 +23,10 @@ namespace {
 
 std::atomic<int> g_live_pictures{0};
 
-std::function<void(CQB_ColorPickerDialog&)>& picker_hook() {
-    static std::function<void(CQB_ColorPickerDialog&)> hook;
+tarnix::framework::ColorPickerHook& picker_hook() {
+    static tarnix::framework::ColorPickerHook hook;
     return hook;
 }
-
-class HookedPicker : public CQB_ColorPickerDialog {
-public:
-    bool OnInitDialog() override {
-        bool ok = CQB_ColorPickerDialog::OnInitDialog();
-        if (auto hook = picker_hook()) {
-            hook(*this);
-        }
-        return ok;
-    }
-};
 
 constexpr std::uint8_t kMixedGrey = 136;
 
@@ -242,7 +231,7 @@ void CQB_VemoSwatchButton::run_color_picker() {
     HWND self = hwnd_;
     HWND parent = GetParent(hwnd_);
     const int id = item_id_ ? item_id_ : GetDlgCtrlID(hwnd_);
-    auto picker = std::make_unique<HookedPicker>();
+    auto picker = std::make_unique<tarnix::framework::HookedColorPicker>(picker_hook());
     picked_ = std::make_unique<CQB_ColorPickerRecord>();
     picked_->color = CQB_Color::FromColorRef(RGB(255, 255, 255));
     picker->SetRecord(picked_.get());

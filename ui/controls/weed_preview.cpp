@@ -219,24 +219,9 @@ void CQB_VemoControlWeedPreview::ResetLines() {
 
 std::optional<LRESULT> CQB_VemoControlWeedPreview::OnWindowMessage(UINT message, WPARAM,
                                                                    LPARAM lparam) {
-    const int x = GET_X_LPARAM(lparam);
-    const int y = GET_Y_LPARAM(lparam);
-    bool handled = false;
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { PresentToWindow(); });
-            return 0;
-        case WM_LBUTTONDOWN:
-            handled = OnButtonDown(x, y);
-            break;
-        case WM_LBUTTONUP:
-            handled = OnButtonUp(x, y);
-            break;
-        case WM_MOUSEMOVE:
-            handled = OnMouseMove(x, y);
-            break;
-        default:
-            break;
-    }
-    return handled ? std::optional<LRESULT>(0) : std::nullopt;
+    return tarnix::ui::pointer_control_message(
+        hwnd_, message, lparam, [this] { PresentToWindow(); },
+        [this](int x, int y) { return OnButtonDown(x, y); },
+        [this](int x, int y) { return OnButtonUp(x, y); },
+        [this](int x, int y) { return OnMouseMove(x, y); });
 }

@@ -457,10 +457,7 @@ bool CQB_VemoRecoveredDocsUI::OnInitDialog() {
 }
 
 bool CQB_VemoRecoveredDocsUI::OnSize(unsigned width, unsigned height) {
-    const int dx = std::max(0, static_cast<int>(width) - (initial_client_.right - initial_client_.left));
-    const int dy =
-        std::max(0, static_cast<int>(height) - (initial_client_.bottom - initial_client_.top));
-    anchors_.Layout(dx, dy);
+    anchors_.LayoutGrown(initial_client_, width, height);
     thumbs_.Refresh();
     return false;
 }

@@ -1,14 +1,11 @@
-// File reads shared by the catalogue's XML readers: a capped read and a parse down to the root.
+// The capped file read shared by the catalogue's XML readers.
 #pragma once
-
-#include <libxml/tree.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "core/files/file_path.h"
-#include "core/xml/xml_reader.h"
 
 namespace tarnix::cutting::detail {
 
@@ -22,14 +19,6 @@ bool read_file_capped(const CQB_FilePath& path, std::uint32_t cap, Read read) {
         return false;
     }
     return read(bytes.get(), static_cast<std::size_t>(size));
-}
-
-// The root element of the parsed bytes; null when they do not parse or have none.
-inline xmlNodePtr parse_root(CQB_XmlReader& reader, const void* bytes, std::size_t size) {
-    if (!reader.LoadMemory(bytes, size)) {
-        return nullptr;
-    }
-    return reader.GetRootElement();
 }
 
 }  // namespace tarnix::cutting::detail

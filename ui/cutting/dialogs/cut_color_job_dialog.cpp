@@ -151,11 +151,7 @@ bool Base::OnSize(unsigned width, unsigned height) {
     if (anchors_.Anchors().empty()) {
         return false;
     }
-    const int dx = std::max(0, static_cast<int>(width) -
-                                   static_cast<int>(opened_client_.right - opened_client_.left));
-    const int dy = std::max(0, static_cast<int>(height) -
-                                   static_cast<int>(opened_client_.bottom - opened_client_.top));
-    anchors_.Layout(dx, dy);
+    anchors_.LayoutGrown(opened_client_, width, height);
     if (preview_.GetHwnd()) {
         preview_.Update(CQB_VemoControlCutPreview::kUpdateResize |
                         CQB_VemoControlCutPreview::kUpdateNoPaint);

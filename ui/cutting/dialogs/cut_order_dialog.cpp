@@ -460,10 +460,7 @@ bool CQB_VemoCutPathSorterDialog::OnClose() {
 }
 
 bool CQB_VemoCutPathSorterDialog::OnSize(unsigned width, unsigned height) {
-    const int dx = std::max(0, static_cast<int>(width) - (initial_client_.right - initial_client_.left));
-    const int dy =
-        std::max(0, static_cast<int>(height) - (initial_client_.bottom - initial_client_.top));
-    anchors_.Layout(dx, dy);
+    anchors_.LayoutGrown(initial_client_, width, height);
     if (preview_.GetHwnd()) {
         preview_.SetSorter(sorter_.get(), 0);
     }

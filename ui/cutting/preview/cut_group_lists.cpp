@@ -434,13 +434,7 @@ CQB_VemoControlCutColors::CQB_VemoControlCutColors(CQB_VemoCutSettings2Dialog* o
 }
 
 void CQB_VemoControlCutColors::SetGroups(CQB_VemoCutByColor::CUT_COLOR_GROUPS* groups) {
-    if (groups != groups_) {
-        current_ = nullptr;
-        drag_state_ = kIdle;
-    }
-    groups_ = groups;
-    forget_thumbnails();
-    reset_scrolling();
+    show_groups(groups_, groups);
 }
 
 void CQB_VemoControlCutColors::collect_rows(std::vector<Group*>& rows) const {
@@ -497,13 +491,7 @@ CQB_VemoControlCutLayers::CQB_VemoControlCutLayers(CQB_VemoCutSettings2Dialog* o
 
 void CQB_VemoControlCutLayers::SetGroups(
     CQB_VemoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS* groups) {
-    if (groups != groups_) {
-        current_ = nullptr;
-        drag_state_ = kIdle;
-    }
-    groups_ = groups;
-    forget_thumbnails();
-    reset_scrolling();
+    show_groups(groups_, groups);
 }
 
 void CQB_VemoControlCutLayers::collect_rows(std::vector<Group*>& rows) const {

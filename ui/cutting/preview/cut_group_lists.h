@@ -98,6 +98,18 @@ protected:
 
     // Sets the bar's range and scrolls to the top, which redraws.
     void reset_scrolling();
+    // The list shows `groups` in `held`: another set drops the current row and any drag; kept
+    // thumbnails go and the list scrolls back to the top.
+    template <class Groups>
+    void show_groups(Groups*& held, Groups* groups) {
+        if (groups != held) {
+            current_ = nullptr;
+            drag_state_ = kIdle;
+        }
+        held = groups;
+        forget_thumbnails();
+        reset_scrolling();
+    }
     // After a toggle or a drop: the window's cut preview collects the groups again.
     virtual void refresh_owner();
     void present(CQB_DrawContext& source);

@@ -689,11 +689,7 @@ bool Window::OnSize(unsigned width, unsigned height) {
     if (anchors_.Anchors().empty()) {
         return false;
     }
-    const int dx = std::max(0, static_cast<int>(width) -
-                                   static_cast<int>(anchored_client_.right - anchored_client_.left));
-    const int dy = std::max(0, static_cast<int>(height) -
-                                   static_cast<int>(anchored_client_.bottom - anchored_client_.top));
-    anchors_.Layout(dx, dy);
+    anchors_.LayoutGrown(anchored_client_, width, height);
     if (preview_.GetHwnd()) {
         preview_.Update(CQB_VemoControlCutPreview::kUpdateResize |
                         CQB_VemoControlCutPreview::kUpdateNoPaint);

@@ -163,27 +163,11 @@ bool TilesPane::OnMessage(MSG* msg) {
 CQB_VemoCopiesLayout CQB_VemoCopiesLayout::Of(const CQB_VemoCutJobList& jobs) {
     CQB_VemoCopiesLayout layout;
     // The enabled colour groups' objects, as the job list lays them out.
-    tarnix::geometry::Box box;
-    bool any = false;
-    for (const auto& group : jobs.color_groups.groups) {
-        if (group == nullptr || group->enabled == 0) {
-            continue;
-        }
-        for (const CQB_VemoObject* object : group->objects) {
-            if (object == nullptr) {
-                continue;
-            }
-            if (any) {
-                box.widen(object->GetBounds());
-            } else {
-                box = object->GetBounds();
-                any = true;
-            }
-        }
-    }
-    if (any) {
-        layout.extent_x = (box.x2 - box.x1) / kInternalUnitsPerInch;
-        layout.extent_y = (box.y2 - box.y1) / kInternalUnitsPerInch;
+    double w = 0;
+    double h = 0;
+    if (jobs.EnabledSize(&w, &h)) {
+        layout.extent_x = w / kInternalUnitsPerInch;
+        layout.extent_y = h / kInternalUnitsPerInch;
     }
     const bool rotated = jobs.rotated != 0;
     layout.width = rotated ? layout.extent_y : layout.extent_x;

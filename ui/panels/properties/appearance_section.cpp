@@ -89,12 +89,11 @@ Section::~CQB_VemoPropertiesSectionUI4Appearance() {
 // ---- the main window's side
 
 CQB_VemoAppearanceWorkspace* Section::workspace() const {
-    return panel_ ? dynamic_cast<CQB_VemoAppearanceWorkspace*>(panel_->GetWorkspace()) : nullptr;
+    return workspace_as<CQB_VemoAppearanceWorkspace>();
 }
 
 CQB_VemoDocument* Section::GetCurrentDocument() {
-    CQB_VemoAppearanceWorkspace* w = workspace();
-    return w ? w->GetCurrentDocument() : nullptr;
+    return document_in<CQB_VemoAppearanceWorkspace>();
 }
 
 std::unique_ptr<CQB_UndoAction_Vemo> Section::BeginUndoAction(const CQB_WString& name,
@@ -232,9 +231,7 @@ bool Section::InitControls() {
         if (!box->GetHwnd()) {
             continue;
         }
-        box->SetNavigation(0x1000u, this, [] {});
-        box->EditEvent().UnsubscribeObject(this);
-        box->EditEvent().Subscribe(this, &Section::on_box_edited);
+        wire_box_edits(*box);
     }
     if (line_style_list_.GetHwnd()) {
         SendMessageW(line_style_list_.GetHwnd(), CB_SETDROPPEDWIDTH, kLineStyleItemWidth, 0);
@@ -444,12 +441,6 @@ bool Section::OnControlNotify(std::uintptr_t, HWND control) {
     }
     show();
     return true;
-}
-
-void Section::on_box_edited(CQB_ControlEditBox* box) {
-    if (box && box->GetHwnd()) {
-        OnControlNotify(0, box->GetHwnd());
-    }
 }
 
 // ---- the line style list

@@ -106,7 +106,6 @@ private:
     // The controls take what the display holds, and the display what the controls show.
     void show();
     void take();
-    void on_box_edited(CQB_ControlEditBox* box);
 
     CQB_ControlDropList fill_type_list_;
     CQB_ControlDropList stroke_type_list_;

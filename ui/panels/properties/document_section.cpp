@@ -77,12 +77,11 @@ Section::~CQB_VemoPropertiesSectionUI4Document() {
 // ---- reaching the document
 
 CQB_VemoDocumentWorkspace* Section::workspace() const {
-    return panel_ ? dynamic_cast<CQB_VemoDocumentWorkspace*>(panel_->GetWorkspace()) : nullptr;
+    return workspace_as<CQB_VemoDocumentWorkspace>();
 }
 
 CQB_VemoDocument* Section::document() const {
-    CQB_VemoDocumentWorkspace* w = workspace();
-    return w ? w->GetCurrentDocument() : nullptr;
+    return document_in<CQB_VemoDocumentWorkspace>();
 }
 
 CQB_VemoPage* Section::page() const {
@@ -157,9 +156,7 @@ bool Section::InitControls() {
         }
         box->AttachSpin(0, box == &subdivisions_ ? kMaxSubdivisions : kSpacingArrows[0].maximum,
                         1);
-        box->SetNavigation(0x1000u, this, [] {});
-        box->EditEvent().UnsubscribeObject(this);
-        box->EditEvent().Subscribe(this, &Section::on_box_edited);
+        wire_box_edits(*box);
     }
     subdivisions_.SetSpinDecimals(0);
     alpha_slider_.SetRange(0, 100);
@@ -500,12 +497,6 @@ bool Section::OnControlNotify(std::uintptr_t, HWND control) {
         return false;
     }
     return true;
-}
-
-void Section::on_box_edited(CQB_ControlEditBox* box) {
-    if (box && box->GetHwnd()) {
-        OnControlNotify(0, box->GetHwnd());
-    }
 }
 
 bool Section::OnHScroll(WPARAM, HWND control) {

@@ -108,7 +108,6 @@ private:
     void commit_subdivisions();
     void show_grid_spacing();
     void enable_grid_boxes(bool enable);
-    void on_box_edited(CQB_ControlEditBox* box);
     void on_template_box();
 
     CQB_ControlDropList mat_list_;

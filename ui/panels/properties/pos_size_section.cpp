@@ -153,17 +153,15 @@ Section::~CQB_VemoPropertiesSectionUI4PosSize() {
 }
 
 CQB_VemoPosSizeWorkspace* Section::workspace() const {
-    return panel_ ? dynamic_cast<CQB_VemoPosSizeWorkspace*>(panel_->GetWorkspace()) : nullptr;
+    return workspace_as<CQB_VemoPosSizeWorkspace>();
 }
 
 CQB_VemoDocument* Section::document() const {
-    CQB_VemoPosSizeWorkspace* w = workspace();
-    return w ? w->GetCurrentDocument() : nullptr;
+    return document_in<CQB_VemoPosSizeWorkspace>();
 }
 
 CQB_VemoSelectionList* Section::selection() const {
-    CQB_VemoDocument* d = document();
-    return d && d->current_page ? &d->current_page->selection : nullptr;
+    return selection_in(document());
 }
 
 bool Section::selection_bounds(InchBounds* bounds) const {
@@ -257,10 +255,7 @@ bool Section::InitControls() {
         box.SetInputFilter(CQB_ControlEditBox::kFilterSignedDecimal);
         box.AttachSpin(range.minimum, kPositionLimit, kSpinStep);
         box.SetSpinDecimals(kDecimals);
-        // Enter commits in place; leaving the box commits too.
-        box.SetNavigation(0x1000u, this, [] {});
-        box.EditEvent().UnsubscribeObject(this);
-        box.EditEvent().Subscribe(this, &Section::on_box_step);
+        wire_box_edits(box);
     }
     if (align_target_.GetHwnd()) {
         align_target_.ResetContent();
@@ -538,12 +533,6 @@ bool Section::record(unsigned name_id, const std::function<bool()>& change) {
         w->AddUndoAction(std::move(action));
     }
     return changed;
-}
-
-void Section::on_box_step(CQB_ControlEditBox* box) {
-    if (box && box->GetHwnd()) {
-        OnControlNotify(0, box->GetHwnd());
-    }
 }
 
 void Section::CommitLeft() {

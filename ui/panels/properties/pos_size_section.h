@@ -127,7 +127,6 @@ private:
     bool attach(CQB_Control& control, int item);
     // The box's number in inches; false when it holds none.
     bool read_inches(const CQB_ControlEditBoxMeasure& box, double* inches) const;
-    void on_box_step(CQB_ControlEditBox* box);
     void show_length(CQB_ControlEditBoxMeasure& box, double inches);
     void show_size(const tarnix::ui::InchBounds& bounds);
     void restore_box(CQB_ControlEditBoxMeasure& box);

@@ -2,7 +2,10 @@
 #include "ui/panels/properties/properties_panel.h"
 
 #include "core/text/wstring.h"
+#include "document/doc/document.h"
+#include "document/page/page.h"
 #include "framework/controls/control_class.h"
+#include "framework/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
@@ -443,6 +446,22 @@ bool CQB_VemoPropertiesSectionUI4::OnInitDialog() {
     InitControls();
     height_ = GetHeight();
     return true;
+}
+
+CQB_VemoSelectionList* CQB_VemoPropertiesSectionUI4::selection_in(CQB_VemoDocument* document) {
+    return document && document->current_page ? &document->current_page->selection : nullptr;
+}
+
+void CQB_VemoPropertiesSectionUI4::wire_box_edits(CQB_ControlEditBox& box) {
+    box.SetNavigation(0x1000u, this, [] {});
+    box.EditEvent().UnsubscribeObject(this);
+    box.EditEvent().Subscribe(this, &CQB_VemoPropertiesSectionUI4::on_box_edited);
+}
+
+void CQB_VemoPropertiesSectionUI4::on_box_edited(CQB_ControlEditBox* box) {
+    if (box && box->GetHwnd()) {
+        OnControlNotify(0, box->GetHwnd());
+    }
 }
 
 bool AttachSectionItem(CQB_Dialog& section, CQB_Control& control, int item) {

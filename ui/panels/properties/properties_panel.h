@@ -13,9 +13,12 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/panels/properties/prop_docking.h"
 
+class CQB_ControlEditBox;
 class CQB_VemoControlPropertiesGroupSplitBar;
+class CQB_VemoDocument;
 class CQB_VemoPropertiesUI4;
 class CQB_VemoPropSideBarUI;
+class CQB_VemoSelectionList;
 
 // What the panel needs of the side bar that owns the entries and the floating lists.
 class CQB_VemoPropSideBarLinks {
@@ -159,6 +162,17 @@ public:
     ::win::HWND GetFocusWindow() const { return focus_window_; }
 
 protected:
+    // The main window as the section's workspace interface; null without a panel or when the
+    // window does not implement it.
+    template <class Workspace>
+    Workspace* workspace_as() const;
+    template <class Workspace>
+    CQB_VemoDocument* document_in() const;
+    // The selection of the document's current page; null without a document or page.
+    static CQB_VemoSelectionList* selection_in(CQB_VemoDocument* document);
+    // Enter commits in place, and a spin step or an edit reaches OnControlNotify.
+    void wire_box_edits(CQB_ControlEditBox& box);
+
     Traits traits_;
     std::int32_t height_;
     // The client height of the resource the section was made from.
@@ -168,6 +182,9 @@ protected:
     std::unique_ptr<CQB_VemoPropertiesSectionWindow4> section_window_;
     CQB_VemoPropertiesUI4* panel_;
     ::win::HWND tooltip_window_{};
+
+private:
+    void on_box_edited(CQB_ControlEditBox* box);
 };
 
 // The sections without controls of their own yet; Document, Position and size, Text, Fill and
@@ -213,3 +230,14 @@ private:
     CQB_Dialog* workspace_;
     CQB_VemoPropSideBarLinks* side_bar_;
 };
+
+template <class Workspace>
+Workspace* CQB_VemoPropertiesSectionUI4::workspace_as() const {
+    return panel_ ? dynamic_cast<Workspace*>(panel_->GetWorkspace()) : nullptr;
+}
+
+template <class Workspace>
+CQB_VemoDocument* CQB_VemoPropertiesSectionUI4::document_in() const {
+    Workspace* w = workspace_as<Workspace>();
+    return w ? w->GetCurrentDocument() : nullptr;
+}

@@ -159,17 +159,15 @@ Section::~CQB_VemoPropertiesSectionUI4Style() {
 // ---- reaching the document
 
 CQB_VemoStyleWorkspace* Section::workspace() const {
-    return panel_ ? dynamic_cast<CQB_VemoStyleWorkspace*>(panel_->GetWorkspace()) : nullptr;
+    return workspace_as<CQB_VemoStyleWorkspace>();
 }
 
 CQB_VemoDocument* Section::document() const {
-    CQB_VemoStyleWorkspace* w = workspace();
-    return w ? w->GetCurrentDocument() : nullptr;
+    return document_in<CQB_VemoStyleWorkspace>();
 }
 
 CQB_VemoSelectionList* Section::selection() const {
-    CQB_VemoDocument* d = document();
-    return d && d->current_page ? &d->current_page->selection : nullptr;
+    return selection_in(document());
 }
 
 bool Section::record(unsigned name_id,
@@ -273,9 +271,7 @@ bool Section::InitControls() {
             box->AttachSpin(0, 10, 1);
         }
         box->SetSpinDecimals(kDecimals);
-        box->SetNavigation(0x1000u, this, [] {});
-        box->EditEvent().UnsubscribeObject(this);
-        box->EditEvent().Subscribe(this, &Section::on_box_edited);
+        wire_box_edits(*box);
     }
     // The cutter may have been reported before this window was made.
     OnCutterChanged();
@@ -310,12 +306,6 @@ bool Section::OnControlNotify(std::uintptr_t, HWND control) {
         return false;
     }
     return true;
-}
-
-void Section::on_box_edited(CQB_ControlEditBox* box) {
-    if (box && box->GetHwnd()) {
-        OnControlNotify(0, box->GetHwnd());
-    }
 }
 
 bool Section::OnCommand(int command_id, MSG* msg) {

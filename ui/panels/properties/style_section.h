@@ -114,7 +114,6 @@ private:
     // The preset entry to select for the selection's common preset and cut mode.
     void select_common_preset(std::uint32_t cut_mode);
     void select_cut_mode(std::int32_t mode);
-    void on_box_edited(CQB_ControlEditBox* box);
 
     CQB_ControlDropList style_list_;
     CQB_ControlStaticText size_label_;

@@ -113,17 +113,15 @@ Section::~CQB_VemoPropertiesSectionUI4Text() {
 // ---- reaching the document
 
 CQB_VemoTextWorkspace* Section::workspace() const {
-    return panel_ ? dynamic_cast<CQB_VemoTextWorkspace*>(panel_->GetWorkspace()) : nullptr;
+    return workspace_as<CQB_VemoTextWorkspace>();
 }
 
 CQB_VemoDocument* Section::document() const {
-    CQB_VemoTextWorkspace* w = workspace();
-    return w ? w->GetCurrentDocument() : nullptr;
+    return document_in<CQB_VemoTextWorkspace>();
 }
 
 CQB_VemoSelectionList* Section::selection() const {
-    CQB_VemoDocument* d = document();
-    return d && d->current_page ? &d->current_page->selection : nullptr;
+    return selection_in(document());
 }
 
 bool Section::all_textual() const {
@@ -305,9 +303,7 @@ bool Section::InitControls() {
         box.SetInputFilter(setup.filter);
         box.AttachSpin(setup.minimum, setup.maximum, setup.step);
         box.SetSpinDecimals(kDecimals);
-        box.SetNavigation(0x1000u, this, [] {});
-        box.EditEvent().UnsubscribeObject(this);
-        box.EditEvent().Subscribe(this, &Section::on_box_step);
+        wire_box_edits(box);
     }
     tracking_.SetUnit(CQB_ControlEditBoxMeasure::kPercent, false);
     width_.SetUnit(CQB_ControlEditBoxMeasure::kPercent, false);
@@ -356,12 +352,6 @@ bool Section::OnControlNotify(std::uintptr_t, HWND control) {
         return false;
     }
     return true;
-}
-
-void Section::on_box_step(CQB_ControlEditBox* box) {
-    if (box && box->GetHwnd()) {
-        OnControlNotify(0, box->GetHwnd());
-    }
 }
 
 bool Section::OnCommand(int command_id, MSG* msg) {

@@ -144,7 +144,6 @@ private:
     void show_rotation_kind();
     void show_sizing();
     bool read_scaled(CQB_ControlEditBoxMeasure& box, double divisor, double* out);
-    void on_box_step(CQB_ControlEditBox* box);
     void commit_spacing(int which);
     void commit_angle(bool skew);
 

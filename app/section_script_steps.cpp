@@ -1,0 +1,29 @@
+// Steps the panel sections' script verbs share.
+#include "app/section_script_steps.h"
+
+#include "core/text/wstring.h"
+#include "framework/dialogs/dialog.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+
+using namespace ::win;
+
+namespace tarnix::app {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+void type_into_box(CQB_Dialog& section, HWND box, const std::string& text) {
+    CQB_WString wide;
+    wide.SetUtf8(text.c_str());
+    SetWindowTextW(box, wide.c_str());
+    section.OnControlNotify(0, box);
+}
+
+void notify_section(HWND section, int item, unsigned notification, HWND control) {
+    SendMessageW(section, WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
+                 handle_param(control));
+}
+
+}  // namespace tarnix::app
