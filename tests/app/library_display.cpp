@@ -154,5 +154,27 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
+    char pattern[] = "/tmp/tarnix_library_design_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    std::filesystem::create_directories(user / "My Designs/Stars");
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo",
+                               user / "My Designs/Stars/star.vemo");
+    std::ofstream(dir / "run.script")
+        << "library-window show\n"
+        << "library-folder My Designs/Stars\n"
+        << "library-png " << (dir / "stars.png").string() << "\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("library-folder My Designs/Stars: not done"), std::string::npos) << out;
+    // The design's black square, not the placeholder's extension text, fills the cell.
+    EXPECT_GT(count_colour(dir / "stars.png", 0x000000), 2000);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tarnix::test
