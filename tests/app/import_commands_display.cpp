@@ -17,6 +17,21 @@ namespace {
 
 using tarnix::test::read_text;
 
+// How many pixels differ between the run's "before.png" and "imported.png" canvases; -1 when
+// either cannot be read.
+long canvas_change(const std::string& at) {
+    cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
+    cairo_surface_t* imported = cairo_image_surface_create_from_png((at + "imported.png").c_str());
+    long changed = -1;
+    if (cairo_surface_status(before) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_status(imported) == CAIRO_STATUS_SUCCESS) {
+        changed = tarnix::test::differing_pixels(before, imported);
+    }
+    cairo_surface_destroy(before);
+    cairo_surface_destroy(imported);
+    return changed;
+}
+
 TEST(ImportCommandsRun, ImportShowsTheDrawingAndDeleteRemovesIt) {
     char pattern[] = "/tmp/tarnix_import_run_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -37,15 +52,8 @@ TEST(ImportCommandsRun, ImportShowsTheDrawingAndDeleteRemovesIt) {
     EXPECT_NE(out.compare(first, 16, "page objects: 0\n"), 0) << "the import placed nothing\n"
                                                             << out;
     EXPECT_NE(out.find("page objects: 0\n", first + 1), std::string::npos) << out;
-    cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
-    cairo_surface_t* imported =
-        cairo_image_surface_create_from_png((at + "imported.png").c_str());
-    ASSERT_EQ(cairo_surface_status(before), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_surface_status(imported), CAIRO_STATUS_SUCCESS);
     // The drawing shows on the canvas.
-    EXPECT_GT(tarnix::test::differing_pixels(before, imported), 40);
-    cairo_surface_destroy(before);
-    cairo_surface_destroy(imported);
+    EXPECT_GT(canvas_change(at), 40);
     std::filesystem::remove_all(dir);
 }
 
@@ -67,15 +75,8 @@ TEST(ImportCommandsRun, ImportPlacesALibraryDesignFile) {
     EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
     const std::string selection = read_text(dir / "selection.txt");
     EXPECT_NE(selection.find("Add shape"), std::string::npos) << selection;
-    cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
-    cairo_surface_t* imported =
-        cairo_image_surface_create_from_png((at + "imported.png").c_str());
-    ASSERT_EQ(cairo_surface_status(before), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_surface_status(imported), CAIRO_STATUS_SUCCESS);
     // The design's squares show on the canvas.
-    EXPECT_GT(tarnix::test::differing_pixels(before, imported), 40);
-    cairo_surface_destroy(before);
-    cairo_surface_destroy(imported);
+    EXPECT_GT(canvas_change(at), 40);
     std::filesystem::remove_all(dir);
 }
 
