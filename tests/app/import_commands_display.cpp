@@ -72,7 +72,7 @@ TEST(ImportCommandsRun, ImportPlacesALibraryDesignFile) {
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
-    EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << "the design's group\n" << out;
     const std::string selection = read_text(dir / "selection.txt");
     EXPECT_NE(selection.find("Add shape"), std::string::npos) << selection;
     // The design's squares show on the canvas.

@@ -441,7 +441,8 @@ TEST_F(ImportCommands, DesignFileIsPlacedInTheVisibleArea) {
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(workspace_->called("AddObjectToPage 0x40 0 0"));
     EXPECT_EQ(placed->GetKind(), static_cast<std::uint32_t>(kKindGroup));
-    EXPECT_EQ(on_page(), before + 2) << "the design's two squares";
+    EXPECT_EQ(on_page(), before + 1) << "the design's group";
+    EXPECT_EQ(placed->children.size(), 2u);
     EXPECT_EQ(workspace_->history().back(), "Add shape");
     ASSERT_EQ(page().selection.objects.size(), 1u);
     EXPECT_EQ(page().selection.objects[0], placed);
