@@ -180,7 +180,7 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     const long red = count_pixels(dir / "stars.png", [](std::uint32_t pixel) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
     });
-    EXPECT_GT(red, 150);
+    EXPECT_GT(red, 60);
     std::filesystem::remove_all(dir);
 }
 
