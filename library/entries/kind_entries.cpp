@@ -156,15 +156,94 @@ bool CQB_VemoFileEntryPattern::SetFromPath(const CQB_FilePath& from, unsigned /*
     return from.Exists();
 }
 
+CQB_VemoFileEntryNative::CQB_VemoFileEntryNative() = default;
+CQB_VemoFileEntryNative::~CQB_VemoFileEntryNative() = default;
+
 bool CQB_VemoFileEntryNative::LoadObjects(unsigned /*flags*/) {
-    return false;
+    if (group_ == nullptr && native_file_ != nullptr) {
+        group_ = native_file_->LoadObjects(path);
+    }
+    return group_ != nullptr;
+}
+
+bool CQB_VemoFileEntryNative::UnloadObjects() {
+    group_.reset();
+    return true;
+}
+
+CQB_VemoObject* CQB_VemoFileEntryNative::GetObjects(int load) {
+    if (load != 0) {
+        LoadObjects(0);
+    }
+    return group_.get();
+}
+
+std::int32_t CQB_VemoFileEntryNative::GetFileId() const {
+    return native_file_ != nullptr ? native_file_->GetHeader().file_id : 0;
+}
+
+bool CQB_VemoFileEntryNative::ShowsOverlayIcon() const {
+    return native_file_ != nullptr && native_file_->ListsAdditionalContents();
+}
+
+bool CQB_VemoFileEntryNative::HasInstructions() const {
+    return native_file_ != nullptr && native_file_->HasInstructions();
+}
+
+bool CQB_VemoFileEntryNative::IsSecondVersion() const {
+    return native_file_ != nullptr && native_file_->IsSecondVersion();
+}
+
+int CQB_VemoFileEntryNative::CountDesigns() const {
+    return native_file_ != nullptr ? native_file_->CountDesigns() : 0;
+}
+
+bool CQB_VemoFileEntryNative::IsReadOnly(const CQB_VemoDigiFileHeader& header) const {
+    return (header.flags & CQB_VemoDigiFile::kReadOnlyFlag) != 0;
+}
+
+bool CQB_VemoFileEntryVemo::IsReadOnly(const CQB_VemoDigiFileHeader& header) const {
+    return header.read_only;
+}
+
+bool CQB_VemoFileEntryNative::SetFromNativeFile(std::unique_ptr<CQB_VemoDigiFile> file,
+                                                const CQB_FilePath& from) {
+    native_file_ = std::move(file);
+    // A group built from another file is stale.
+    group_.reset();
+    if (native_file_ == nullptr || !native_file_->IsOpen()) {
+        read_only = false;
+        return false;
+    }
+    const CQB_VemoDigiFileHeader& header = native_file_->GetHeader();
+    read_only = IsReadOnly(header);
+    // A file without a title keeps the one its name gave.
+    if (!header.title.IsEmpty()) {
+        title.Assign(header.title);
+    }
+    artist.Assign(header.artist);
+    category.Assign(header.category);
+    description.Assign(header.description);
+    ClearTags();
+    for (const CQB_WString& keyword : header.keywords) {
+        AddTag(keyword.c_str());
+    }
+    extension.Set(NativeExtension());
+    path.Assign(from);
+    return true;
 }
 
 bool CQB_VemoFileEntryNative::LoadFromPath(const CQB_FilePath& from, unsigned /*flags*/,
                                            void* /*context*/) {
     CQB_VemoFileEntry::SetFromPath(from, 0);
-    // Without a native file reader no header is read: the entry is listed by its file name.
-    return false;
+    if (!from.Exists()) {
+        return false;
+    }
+    auto file = std::make_unique<CQB_VemoDigiFile>();
+    if (!file->Open(from)) {
+        return false;
+    }
+    return SetFromNativeFile(std::move(file), from);
 }
 
 void CQB_VemoFileEntryVemoCanvas::AddMatSize(std::unique_ptr<CQB_VemoMatSizeEntry> size) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cutting/catalogue/mat_sizes.h"
+#include "formats/design/design_file.h"
 #include "library/entries/file_entry.h"
 
 // SVG file: title from the file name or its "vemo_meta" element; objects imported on demand.
@@ -51,26 +52,57 @@ public:
     bool SetFromPath(const CQB_FilePath& path, unsigned flags) override;
 };
 
-// The native design, pattern and mat template files need the native file reader, which this
-// program does not have: their entries keep the path and name and answer "not loaded".
+// The native design, pattern and mat template files: the opened native file gives the header
+// texts and builds the object group on demand.
 class CQB_VemoFileEntryNative : public CQB_VemoFileEntry {
 public:
-    bool HasObjects() const override { return false; }
+    CQB_VemoFileEntryNative();
+    ~CQB_VemoFileEntryNative() override;
+    bool HasObjects() const override { return group_ != nullptr; }
     bool LoadObjects(unsigned flags) override;
-    // Fills what the path gives; false: the file's header cannot be read.
+    bool UnloadObjects() override;
+    CQB_VemoObject* GetObjects(int load) override;
+    std::int32_t GetFileId() const override;
+    bool ShowsOverlayIcon() const override;
+    bool HasInstructions() const override;
+    // Takes the opened file: title, artist, category, description, tags and the read-only flag
+    // from its header. False when the file has no readable header.
+    bool SetFromNativeFile(std::unique_ptr<CQB_VemoDigiFile> file, const CQB_FilePath& path);
+    // Opens the file; false when it is missing or is no readable native file (the entry then
+    // keeps what the path gives).
     virtual bool LoadFromPath(const CQB_FilePath& path, unsigned flags, void* context);
     // Whether the native file is of the second version ("vemo2" in the index).
-    bool IsSecondVersion() const { return false; }
+    bool IsSecondVersion() const;
+    // The number of designs the file holds; 0 without one.
+    int CountDesigns() const;
+    const CQB_VemoDigiFile* GetNativeFile() const { return native_file_.get(); }
+
+protected:
+    // The extension text the entry lists ("vemo", "pattern", "vemomat").
+    virtual const wchar_t* NativeExtension() const = 0;
+    // Designs carry the flag in their header; patterns and mat templates in its flag word.
+    virtual bool IsReadOnly(const CQB_VemoDigiFileHeader& header) const;
+
+private:
+    std::unique_ptr<CQB_VemoDigiFile> native_file_;
+    std::unique_ptr<CQB_VemoObject> group_;
 };
 
 class CQB_VemoFileEntryVemo : public CQB_VemoFileEntryNative {
 public:
     CQB_VemoFileEntryVemo() { entry_type = kEntryVemo; }
+
+protected:
+    const wchar_t* NativeExtension() const override { return L"vemo"; }
+    bool IsReadOnly(const CQB_VemoDigiFileHeader& header) const override;
 };
 
 class CQB_VemoFileEntryVemoPattern : public CQB_VemoFileEntryNative {
 public:
     CQB_VemoFileEntryVemoPattern() { entry_type = kEntryVemoPattern; }
+
+protected:
+    const wchar_t* NativeExtension() const override { return L"pattern"; }
 };
 
 // Mat template file; its mat sizes come from the mat sizes database.
@@ -83,4 +115,7 @@ public:
     void ClearMatSizes() override { mat_sizes.clear(); }
 
     std::vector<std::unique_ptr<CQB_VemoMatSizeEntry>> mat_sizes;
+
+protected:
+    const wchar_t* NativeExtension() const override { return L"vemomat"; }
 };

@@ -302,8 +302,8 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& fi
                                                                 void* /*reserved*/,
                                                                 std::int32_t /*flags*/) {
     if (extension_is(file, {L"vemo", L"vemo2"})) {
-        // Native designs and their bundles need the native file reader; without it such a file
-        // loads neither way and gives no entry.
+        // Bundles of several designs are not read: a file that is no readable design gives no
+        // entry.
         auto entry = std::make_unique<CQB_VemoFileEntryVemo>();
         const bool loaded = entry->LoadFromPath(file, 0, nullptr);
         if (log_ != nullptr) {

@@ -89,8 +89,9 @@ TEST(LibraryRun, TheCloseLeavesTheDatabasesWholeAndTheFoldersAreTheUsers) {
     std::filesystem::remove_all(dir);
 }
 
-// How many pixels of a saved picture have exactly this colour (0xRRGGBB); -1 when unreadable.
-long count_colour(const std::filesystem::path& path, std::uint32_t colour) {
+// How many pixels of a saved picture (0xRRGGBB each) the predicate takes; -1 when unreadable.
+template <typename Take>
+long count_pixels(const std::filesystem::path& path, Take take) {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
     long count = -1;
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
@@ -102,12 +103,16 @@ long count_colour(const std::filesystem::path& path, std::uint32_t colour) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
             for (int x = 0; x < width; ++x) {
-                count += (row[x] & 0xFFFFFF) == colour ? 1 : 0;
+                count += take(row[x] & 0xFFFFFF) ? 1 : 0;
             }
         }
     }
     cairo_surface_destroy(surface);
     return count;
+}
+
+long count_colour(const std::filesystem::path& path, std::uint32_t colour) {
+    return count_pixels(path, [colour](std::uint32_t pixel) { return pixel == colour; });
 }
 
 TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
@@ -151,6 +156,31 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     EXPECT_LT(birds, empty - 2 * 70 * 60) << empty << " " << birds;
     // The files were read when the folders were shown.
     EXPECT_NE(read_text(dir / "library.txt").find("[My Designs 1 0]"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
+    char pattern[] = "/tmp/tarnix_library_design_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    std::filesystem::create_directories(user / "My Designs/Stars");
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo",
+                               user / "My Designs/Stars/star.vemo");
+    std::ofstream(dir / "run.script")
+        << "library-window show\n"
+        << "library-folder My Designs/Stars\n"
+        << "library-png " << (dir / "stars.png").string() << "\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("library-folder My Designs/Stars: not done"), std::string::npos) << out;
+    // The design's red outline is drawn, not the placeholder's grey extension text.
+    const long red = count_pixels(dir / "stars.png", [](std::uint32_t pixel) {
+        return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
+    });
+    EXPECT_GT(red, 60);
     std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/objects/object.h"
 #include "library/categories.h"
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
@@ -190,6 +191,42 @@ TEST_F(LibraryFolders, NativeEntriesAnswerNotLoaded) {
     EXPECT_FALSE(design.HasObjects());
     EXPECT_FALSE(design.LoadObjects(0));
     EXPECT_EQ(design.GetObjects(1), nullptr);
+}
+
+
+TEST(LibraryEntries, NativeDesignEntryReadsItsFile) {
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo";
+    CQB_VemoFileEntryVemo design;
+    ASSERT_TRUE(design.LoadFromPath(CQB_FilePath(std::wstring(file.begin(), file.end())), 0,
+                                    nullptr));
+    EXPECT_STREQ(design.title.c_str(), L"Star & moon");
+    EXPECT_STREQ(design.artist.c_str(), L"Ann");
+    EXPECT_STREQ(design.category.c_str(), L"Shapes");
+    EXPECT_STREQ(design.description.c_str(), L"Night sky");
+    CQB_WString tags;
+    design.GetTagsText(tags);
+    EXPECT_STREQ(tags.c_str(), L"sky night");
+    EXPECT_STREQ(design.extension.c_str(), L"vemo");
+    EXPECT_TRUE(design.read_only);
+    EXPECT_TRUE(design.IsSecondVersion());
+    EXPECT_EQ(design.GetFileId(), 42);
+    EXPECT_EQ(design.CountDesigns(), 1);
+    // The group is built on demand and dropped again.
+    EXPECT_FALSE(design.HasObjects());
+    EXPECT_EQ(design.GetObjects(0), nullptr);
+    ASSERT_TRUE(design.LoadObjects(0));
+    CQB_VemoObject* group = design.GetObjects(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->children.size(), 2u);
+    EXPECT_TRUE(design.UnloadObjects());
+    EXPECT_FALSE(design.HasObjects());
+    EXPECT_NE(design.GetObjects(1), nullptr);
+
+    // A mat template's read-only flag is bit 0x80 of the header's flag word.
+    CQB_VemoFileEntryVemoCanvas mat;
+    ASSERT_TRUE(mat.LoadFromPath(CQB_FilePath(std::wstring(file.begin(), file.end())), 0, nullptr));
+    EXPECT_TRUE(mat.read_only);
+    EXPECT_STREQ(mat.extension.c_str(), L"vemomat");
 }
 
 }  // namespace

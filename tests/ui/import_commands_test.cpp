@@ -435,5 +435,38 @@ TEST_F(ImportCommands, DeleteSelectedObjectsIsOneStep) {
     EXPECT_EQ(on_page(), before);
 }
 
+TEST_F(ImportCommands, DesignFileIsPlacedInTheVisibleArea) {
+    const std::size_t before = on_page();
+    CQB_VemoObject* placed = workspace_->ImportDesignFile(data("designs/star.vemo"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(workspace_->called("AddObjectToPage 0x40 0 0"));
+    EXPECT_EQ(placed->GetKind(), static_cast<std::uint32_t>(kKindGroup));
+    EXPECT_EQ(on_page(), before + 1) << "the design's group";
+    EXPECT_EQ(placed->children.size(), 2u);
+    EXPECT_EQ(workspace_->history().back(), "Add shape");
+    ASSERT_EQ(page().selection.objects.size(), 1u);
+    EXPECT_EQ(page().selection.objects[0], placed);
+}
+
+TEST_F(ImportCommands, DesignThePageRefusesIsDeleted) {
+    std::unique_ptr<CQB_VemoObjectRoot> root = std::move(page().root);
+    EXPECT_EQ(workspace_->ImportDesignFile(data("designs/star.vemo")), nullptr);
+    page().root = std::move(root);
+    // The refused group is freed by the import, which ASan checks.
+}
+
+TEST_F(ImportCommands, UnreadableDesignPlacesNothingAndPlacingItShowsTheErrorBox) {
+    const std::size_t before = on_page();
+    const std::size_t steps = workspace_->history().size();
+    EXPECT_EQ(workspace_->ImportDesignFile(data("designs/no_group.vemo")), nullptr);
+    EXPECT_EQ(workspace_->count("AddObjectToPage 0x40 0 0"), 0);
+    close_boxes();
+    workspace_->PlaceDesignFile(data("designs/truncated.vemo"));
+    ui_.pump();
+    EXPECT_EQ(boxes_, std::vector<std::string>{failed()});
+    EXPECT_EQ(on_page(), before);
+    EXPECT_EQ(workspace_->history().size(), steps);
+}
+
 }  // namespace
 }  // namespace tarnix::test

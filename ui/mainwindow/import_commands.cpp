@@ -14,6 +14,7 @@
 #include "document/fills/image_object.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
+#include "formats/design/design_file.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
@@ -135,6 +136,22 @@ int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath& path, std::uint32_t i
         ImportFileOnWorker(path, CQB_WString(L"*.svg"), import_flags);
     }
     return 0;
+}
+
+CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath& path) {
+    CQB_VemoDigiFile file;
+    std::unique_ptr<CQB_VemoObject> design = file.LoadObjects(path);
+    if (design == nullptr || !AddObjectToPage(design.get(), 0x40, 0, 0)) {
+        return nullptr;
+    }
+    // The page owns it now.
+    return design.release();
+}
+
+void CQB_VemoWorkspaceUI::PlaceDesignFile(const CQB_FilePath& path) {
+    if (ImportDesignFile(path) == nullptr) {
+        ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kImportFailedString);
+    }
 }
 
 int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath& path) {

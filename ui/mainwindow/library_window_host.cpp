@@ -34,8 +34,9 @@ public:
                 return workspace_.ImportSvgFile(entry.path, 0) != 0;
             case kEntryPlyx:
                 return workspace_.OpenProjectRequest(entry.path, 0);
+            case kEntryVemo:
+                return workspace_.ImportDesignFile(entry.path) != nullptr;
             default:
-                // Native designs have no reader: there is nothing to place.
                 return false;
         }
     }

@@ -325,10 +325,6 @@ bool CQB_VemoWorkspaceUI::OpenFileByExtension(const CQB_FilePath&, std::uint32_t
     return false;
 }
 
-CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath&) {
-    return nullptr;
-}
-
 bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
     return false;
 }

@@ -368,6 +368,8 @@ public:
     virtual int ImportPdfFile(const CQB_FilePath& path);
     virtual int ImportDxfFile(const CQB_FilePath& path);
     virtual int ImportMtcFile(const CQB_FilePath& path);
+    // A design file of the design library placed in the visible area: the placed group, or
+    // null (nothing placed) when the file cannot be read or the page refuses it.
     virtual CQB_VemoObject* ImportDesignFile(const CQB_FilePath& path);
     // Reads a plot file and places what it holds on the current page as one undoable step; false,
     // with the page as it was, when nothing could be read or placed.
@@ -382,7 +384,8 @@ public:
     // box, when the picture cannot be read or traced.
     virtual bool OpenTracedPng(const CQB_FilePath& path, bool print_and_cut);
     virtual void ImportImageFile(const CQB_FilePath& path);
-    virtual void PlaceDesignFile(const CQB_FilePath& path) {}
+    // ImportDesignFile for the Import command and drops; a failure ends in the error box.
+    virtual void PlaceDesignFile(const CQB_FilePath& path);
     // A design site's ZIP archive extracted into that site's download folder and shown in the
     // library; false, with nothing written, for an empty or refused archive or no site word.
     virtual bool ImportDesignArchive(const CQB_FilePath& path);
