@@ -2,11 +2,13 @@
 // files renamed, each refusal with its message while the dialog stays open.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "library/entries/file_entry.h"
 #include "platform/win/dialog.h"
+#include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +19,7 @@ namespace {
 
 using namespace ::win;
 
-struct Run {
+struct DialogRun {
     INT_PTR result = 0;
     std::vector<std::string> errors;
     std::wstring shown;  // what the name box showed first
@@ -41,22 +43,29 @@ protected:
 
     // Types `name` and presses OK; with `refused`, the error box that follows is answered and
     // the dialog, still open, is cancelled.
-    Run run(CQB_Dialog& dialog, int resource, int box, const std::wstring& name, bool refused) {
-        Run out;
-        UiHarness::Steps steps = {[&](HWND window) {
+    DialogRun run(CQB_Dialog& dialog, int resource, int box, const std::wstring& name,
+                  bool refused) {
+        DialogRun out;
+        // The dialog stays active until its error box comes up.
+        std::function<void(HWND)> answer = [&](HWND active) {
+            if (CQB_Dialog::FromHandle(active) == &dialog) {
+                ui_.when_active(answer);
+                return;
+            }
+            out.errors.push_back(CQB_WString(message_box_text(active).c_str()).ToUtf8StdString());
+            ui_.click(GetDlgItem(active, IDOK));
+            // The dialog is still open behind the box: cancel it.
+            PostMessageW(dialog.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+        };
+        ui_.when_active([&](HWND window) {
             out.title = window_text(window);
             out.shown = window_text(GetDlgItem(window, box));
             SetWindowTextW(GetDlgItem(window, box), name.c_str());
             ui_.click(GetDlgItem(window, IDOK));
-        }};
-        if (refused) {
-            steps.push_back([&](HWND error) {
-                out.errors.push_back(CQB_WString(message_box_text(error).c_str()).ToUtf8StdString());
-                ui_.click(GetDlgItem(error, IDOK));
-            });
-            steps.push_back([&](HWND window) { ui_.click(GetDlgItem(window, IDCANCEL)); });
-        }
-        ui_.run_steps(std::move(steps));
+            if (refused) {
+                ui_.when_active(answer);
+            }
+        });
         out.result = dialog.DoModal(nullptr, MAKEINTRESOURCEW(resource), HWND(), resource);
         return out;
     }
@@ -89,7 +98,7 @@ TEST_F(FolderDialogs, AddingAFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CQB_WString(c.name.c_str()).ToUtf8StdString());
         CQB_VemoSvgAddFolderDialog dialog(&root_, CQB_VemoSvgAddFolderDialog::kAddMode);
-        const Run r = run(dialog, CQB_VemoSvgAddFolderDialog::kResource,
+        const DialogRun r = run(dialog, CQB_VemoSvgAddFolderDialog::kResource,
                           CQB_VemoSvgAddFolderDialog::kNameBox, c.name,
                           c.error != nullptr);
         EXPECT_EQ(r.title, L"Add Folder");
@@ -122,7 +131,7 @@ TEST_F(FolderDialogs, RenamingAFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CQB_WString(c.name.c_str()).ToUtf8StdString());
         CQB_VemoSvgAddFolderDialog dialog(&stars_, CQB_VemoSvgAddFolderDialog::kRenameMode);
-        const Run r = run(dialog, CQB_VemoSvgAddFolderDialog::kResource,
+        const DialogRun r = run(dialog, CQB_VemoSvgAddFolderDialog::kResource,
                           CQB_VemoSvgAddFolderDialog::kNameBox, c.name,
                           c.error != nullptr);
         EXPECT_EQ(r.title, L"Rename Folder");
@@ -153,7 +162,7 @@ TEST_F(FolderDialogs, RenamingAFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CQB_WString(c.name.c_str()).ToUtf8StdString());
         CQB_VemoSvgRenameFileDialog dialog(&rose_);
-        const Run r = run(dialog, CQB_VemoSvgRenameFileDialog::kResource,
+        const DialogRun r = run(dialog, CQB_VemoSvgRenameFileDialog::kResource,
                           CQB_VemoSvgRenameFileDialog::kNameBox, c.name,
                           c.error != nullptr);
         EXPECT_EQ(r.shown, L"rose.svg");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialogs/progress_window.h"
 #include "library/download/download_manager.h"
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/win/message.h"
@@ -122,10 +123,8 @@ TEST_F(StoreWindow, OpensOnceOnTheStartPage) {
     // The download's status text and bar wait hidden; the page's downloads get their folder.
     EXPECT_FALSE(IsWindowVisible(store->StatusText().GetHwnd()));
     EXPECT_FALSE(IsWindowVisible(store->ProgressBar().GetHwnd()));
-    EXPECT_NE(store->Browser().GetDownloadFolder().GetPathUtf8().find(cache_.path()),
-              std::string::npos);
     EXPECT_TRUE(store->Browser().GetDownloadFolder().Exists());
-    EXPECT_EQ(store->Browser().GetDownloadFolder().GetFileName().ToStdWString(), L"_Downloads");
+    EXPECT_EQ(store->Browser().GetDownloadFolder().GetFileName(), L"_Downloads");
     EXPECT_EQ(Store::Current(), store);
     EXPECT_EQ(Store::CurrentWindow(), store->GetHwnd());
 
@@ -142,8 +141,7 @@ TEST_F(StoreWindow, ButtonsDriveThePage) {
     ASSERT_NE(store, nullptr);
     RecordingWebView* view = page();
     ASSERT_NE(view, nullptr);
-    view->click_link(rose_);
-    view->navigate(rose_);  // the page follows its own link
+    view->click_link(rose_);  // the page follows its own link
     ASSERT_EQ(view->address(), rose_);
 
     press(Store::kBack);

@@ -3,6 +3,7 @@
 
 #include <cwctype>
 
+#include "framework/dialogs/dialog_buttons.h"
 #include "framework/dialogs/message_box.h"
 #include "library/entries/file_entry.h"
 #include "platform/win/window.h"
@@ -53,21 +54,6 @@ bool show_error(HWND owner, unsigned text) {
     return false;
 }
 
-// OK stores and ends the dialog when the values hold; Cancel ends it.
-bool end_on_button(CQB_Dialog& dialog, int command_id) {
-    if (command_id == IDOK) {
-        if (dialog.StoreValues()) {
-            dialog.EndDialog(IDOK);
-        }
-        return true;
-    }
-    if (command_id == IDCANCEL) {
-        dialog.EndDialog(IDCANCEL);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // ---- add or rename a folder ---------------------------------------------------------------------
@@ -84,7 +70,7 @@ void CQB_VemoSvgAddFolderDialog::LoadValues() {
 }
 
 bool CQB_VemoSvgAddFolderDialog::OnCommand(int command_id, MSG*) {
-    return end_on_button(*this, command_id);
+    return EndOnOkOrCancel(*this, command_id);
 }
 
 bool CQB_VemoSvgAddFolderDialog::StoreValues() {
@@ -149,7 +135,7 @@ void CQB_VemoSvgRenameFileDialog::LoadValues() {
 }
 
 bool CQB_VemoSvgRenameFileDialog::OnCommand(int command_id, MSG*) {
-    return end_on_button(*this, command_id);
+    return EndOnOkOrCancel(*this, command_id);
 }
 
 bool CQB_VemoSvgRenameFileDialog::StoreValues() {
