@@ -123,7 +123,7 @@ const MenuBinding kMenuBindings[] = {
       {2, kMaterialSizeMenuObject},
       {10, kMyCutterMenuObject},
       {16, kUnloadMatMenuObject}}},
-    {10, kWindowMenuObject, {{5, kWorkspaceMenuObject}}},
+    {10, kWindowMenuObject, {{4, kWorkspaceMenuObject}}},
     {11, kHelpMenuObject, {{9, kSupportMenuObject}}},
 };
 
