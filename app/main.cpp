@@ -34,6 +34,7 @@
 #include "app/web_sections_script.h"
 #include "app/side_bar_script.h"
 #include "app/download_script.h"
+#include "app/store_script.h"
 #include "app/library_script.h"
 #include "app/tool_options_script.h"
 #include "core/settings/app_settings.h"
@@ -418,7 +419,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "app-folders",
                                          "library-window", "library-tab", "library-folder",
                                          "library-png",
-                                         "downloads", "download-queue", "download-state",
+                                         "downloads", "download-queue", "download-state", "store",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -681,6 +682,12 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!tarnix::app::run_library_window_step(*canvas->workspace, verb, argument,
                                                   &save_png)) {
             std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
+        }
+    } else if (verb == "store") {
+        std::string argument;
+        std::getline(line >> std::ws, argument);
+        if (!tarnix::app::run_store_step(*canvas->workspace, argument)) {
+            std::cerr << "tarnix: store " << argument << ": not done\n";
         }
     } else if (verb == "downloads") {
         int which = 0;

@@ -114,6 +114,45 @@ bool CQB_WtlWebBrowserControl::Navigate(const std::wstring& address) {
     return true;
 }
 
+bool CQB_WtlWebBrowserControl::GoBack() {
+    tarnix::platform::WebView* view = GetWebView();
+    return view && view->go_back();
+}
+
+bool CQB_WtlWebBrowserControl::GoForward() {
+    tarnix::platform::WebView* view = GetWebView();
+    return view && view->go_forward();
+}
+
+bool CQB_WtlWebBrowserControl::Refresh() {
+    tarnix::platform::WebView* view = GetWebView();
+    if (view) {
+        view->reload();
+    }
+    return view != nullptr;
+}
+
+bool CQB_WtlWebBrowserControl::TranslateAccelerator(MSG* msg) {
+    if (!msg || !GetWebView()) {
+        return false;
+    }
+    const bool for_page = msg->hwnd && (msg->hwnd == host_ || IsChild(host_, msg->hwnd));
+    if (for_page && msg->message == WM_KEYDOWN) {
+        switch (static_cast<int>(msg->wParam)) {
+        case VK_BACK:
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_DELETE:
+            *msg = MSG{};
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 bool CQB_WtlWebBrowserControl::ClearBackHistory() {
     tarnix::platform::WebView* view = GetWebView();
     if (!view) {

@@ -82,8 +82,14 @@ public:
     virtual std::int32_t OnBrowserEvent(int dispatch_id);
 
     bool Navigate(const std::wstring& address);
-    // Keys reach a page that has the keyboard directly; nothing is left to translate here.
-    bool TranslateAccelerator(::win::MSG* msg) { return false; }
+    // The page's history and a fresh load of the current page; false without a page.
+    bool GoBack();
+    bool GoForward();
+    bool Refresh();
+    // Keys reach a page that has the keyboard directly. A key-down of Backspace, Tab, Left,
+    // Right or Delete meant for the page is blanked, so that the dialog around it does not act
+    // on it as well; true whenever a page takes messages, false without one.
+    bool TranslateAccelerator(::win::MSG* msg);
     // True when there was nothing behind the current page; false after removing entries.
     bool ClearBackHistory();
     bool GetRectInParent(::win::RECT* out) const;

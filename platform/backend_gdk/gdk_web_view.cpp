@@ -98,6 +98,8 @@ public:
         return true;
     }
 
+    void reload() override { webkit_web_view_reload(web()); }
+
     int back_count() const override {
         WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(web());
         GList* back = list ? webkit_back_forward_list_get_back_list(list) : nullptr;

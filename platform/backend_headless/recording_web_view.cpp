@@ -48,6 +48,13 @@ bool RecordingWebView::go_forward() {
     return true;
 }
 
+void RecordingWebView::reload() {
+    ++reloads_;
+    if (client_) {
+        client_->on_page_loaded();
+    }
+}
+
 bool RecordingWebView::clear_back_history() {
     if (index_ > 0) {
         history_.erase(history_.begin(), history_.begin() + index_);

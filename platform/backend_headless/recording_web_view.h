@@ -23,6 +23,7 @@ public:
     void navigate(const std::wstring& address) override;
     bool go_back() override;
     bool go_forward() override;
+    void reload() override;
     int back_count() const override { return index_ > 0 ? index_ : 0; }
     bool clear_back_history() override;
     std::wstring title() const override { return title_; }
@@ -33,6 +34,7 @@ public:
     // What the page was told, in order.
     const std::vector<std::wstring>& navigations() const { return navigations_; }
     const ::win::RECT& rect() const { return rect_; }
+    int reloads() const { return reloads_; }
     bool visible() const { return visible_; }
     void set_title(const std::wstring& title) { title_ = title; }
 
@@ -67,6 +69,7 @@ private:
     std::vector<std::wstring> navigations_;
     std::vector<std::wstring> history_;
     int index_ = -1;
+    int reloads_ = 0;
     std::map<WebDownloadId, Download> downloads_;
 };
 

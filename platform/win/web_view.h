@@ -44,6 +44,8 @@ public:
     virtual void navigate(const std::wstring& address) = 0;
     virtual bool go_back() = 0;
     virtual bool go_forward() = 0;
+    // Loads the current page again.
+    virtual void reload() = 0;
     // How many pages lie behind the current one.
     virtual int back_count() const = 0;
     // Drops every entry behind the current page; answers whether none is left.

@@ -29,6 +29,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "ui/account/store_dialog.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/library_window_host.h"
@@ -381,6 +382,25 @@ TEST_F(CloseHandler, TheQuitMessageComesOnlyWithTheQuitFlag) {
         }
         window_.reset();
     }
+}
+
+TEST_F(CloseHandler, TheStoreWindowLosesItsWindowAndKeepsItsObject) {
+    ui::SetStoreHomeAddress(L"about:blank");
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(window_->ShowStoreWindow());
+    CQB_VemoStoreDialog* store = window_->GetStoreWindow();
+    const HWND store_window = store->GetHwnd();
+    ASSERT_TRUE(IsWindow(store_window));
+    EXPECT_EQ(CQB_VemoStoreDialog::CurrentWindow(), store_window);
+    window_->CloseMainWindow(false);
+    EXPECT_EQ(window_->GetStoreWindow(), store);
+    EXPECT_FALSE(store->GetHwnd());
+    EXPECT_FALSE(IsWindow(store_window));
+    window_.reset();
+    // The store window goes with the main window object.
+    EXPECT_EQ(CQB_VemoStoreDialog::Current(), nullptr);
+    EXPECT_FALSE(CQB_VemoStoreDialog::CurrentWindow());
+    ui::SetStoreHomeAddress({});
 }
 
 TEST_F(CloseHandler, TheCloseWritesWhatTheNextStartRestores) {

@@ -217,6 +217,7 @@ public:
     void OnStrokeToPath() override { record("OnStrokeToPath"); }
     void OnSymmetricalMirror() override { record("OnSymmetricalMirror"); }
     bool OnSyncPurchases(std::int32_t a) override { record("OnSyncPurchases", a); return true; }
+    bool ShowStoreWindow() override { record("ShowStoreWindow"); return true; }
     void OnTabletConnection() override { record("OnTabletConnection"); }
     void OnTitleCrawl() override { record("OnTitleCrawl"); }
     bool OnToggleMat() override { record("OnToggleMat"); return true; }
@@ -348,7 +349,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {33290, "OnLaserCutPreview"},
         {33292, "layers RemoveEmptyLayers"},
         {33296, "OnAutoFit"},
-        {33309, ""},
+        {33309, "ShowStoreWindow"},
         {33322, "OnSplitPath"},
         {33325, "OnObjectToPath"},
         {33328, "OnWeeding"},

@@ -27,6 +27,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
+#include "ui/account/store_dialog.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/paths/simplify_dialog.h"

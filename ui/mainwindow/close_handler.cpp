@@ -17,6 +17,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/account/store_dialog.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -154,6 +155,10 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
         if (CQB_Menu* menu = GetMenuObject(object); menu != nullptr && menu->GetHandle()) {
             menu->Clear();
         }
+    }
+    // Only its window goes here; the object lives as long as the main window.
+    if (store_window_ && store_window_->GetHwnd()) {
+        store_window_->DestroyOwnWindow();
     }
     if (document != nullptr) {
         empty_document(*document);

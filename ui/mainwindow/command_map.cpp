@@ -86,7 +86,7 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         {32884, [](W& w) { w.OnTraceImage(); }},
         {33126, [](W& w) { w.OnFileExport(0); }},
         {33148, [](W& w) { w.OnPlaceImage(); }},
-        {33309, [](W&) {}},
+        {33309, [](W& w) { w.ShowStoreWindow(); }},
         {33403, [](W& w) { w.OnSendToOlderEdition(); }},
         {33410, [](W& w) { w.OnSyncPurchases(240); }},
         {33485, [](W& w) { w.OnFileBatchFcmConvert(); }},

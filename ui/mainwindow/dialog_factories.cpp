@@ -36,10 +36,6 @@ Dialog* build_on_selection(W& workspace) {
 
 }  // namespace
 
-CQB_VemoStoreDialog* CQB_VemoWorkspaceUI::CreateStoreDialog() {
-    return new_dialog<CQB_VemoStoreDialog>(this);
-}
-
 CQB_VemoPageDialog* CQB_VemoWorkspaceUI::CreatePageDialog(CQB_VemoPage* page) {
     return new_dialog<CQB_VemoPageDialog>(this, page);
 }

@@ -71,7 +71,6 @@ private:
         using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
     }
 
-TARNIX_COMMAND_DIALOG(CQB_VemoStoreDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectMoveDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectRotateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectScaleDialog);

@@ -10,6 +10,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "ui/library/library_window.h"
+#include "ui/account/store_dialog.h"
 #include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/preview_options_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -69,6 +70,7 @@ namespace {
 constexpr std::uint32_t kHideableBits[] = {1, 2, 4, 8};
 // The design library window is the first of the main window's own windows.
 constexpr std::uint32_t kLibraryWindowBit = 1;
+constexpr std::uint32_t kStoreWindowBit = 2;
 
 }  // namespace
 
@@ -82,6 +84,9 @@ CQB_VemoWorkspaceUI::HideableWindow CQB_VemoWorkspaceUI::GetPreviewHideableWindo
         if (const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
             return {library->GetHwnd()};
         }
+    }
+    if (bit == kStoreWindowBit && store_window_) {
+        return {store_window_->GetHwnd(), store_window_->IsRunningModally()};
     }
     return {};
 }

@@ -28,6 +28,7 @@
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/account/store_dialog.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/node_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
@@ -93,6 +94,7 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     parts_.DestructionStep(2);
     cut_window_.reset();
     publish_help_.reset();
+    store_window_.reset();
 
     parts_.DestructionStep(3);
     loaded_font_files_.Clear();

@@ -100,6 +100,7 @@ class CQB_VemoSimplifyDialog;
 class CQB_VemoStoreDialog;
 
 namespace tarnix::ui {
+class StoreAccountLink;
 // Set when the main window closed with the quit flag: the program is ending.
 bool IsAppQuitting();
 void ResetAppQuitting();
@@ -412,6 +413,14 @@ public:
     virtual bool SelectIndexFileIds(std::vector<std::int64_t>& ids, std::uint32_t kinds);
     virtual bool OnSyncPurchases(std::int32_t value);
     virtual bool StartLibrarySync();
+
+    // The store window: made on first use (950 by 600 pixels, on the store's start page, signed
+    // in when the store account holds a sign-in), shown again afterwards on the page it shows.
+    // False when it cannot be made.
+    virtual bool ShowStoreWindow();
+    CQB_VemoStoreDialog* GetStoreWindow() const { return store_window_.get(); }
+    // The store account's side of the store window; not owned, null until the account is wired.
+    void SetStoreAccountLink(tarnix::ui::StoreAccountLink* link) { store_account_ = link; }
 
     // Text and glyphs.
     virtual bool SetSelectedTextString(const CQB_WString& text);
@@ -1054,6 +1063,8 @@ private:
     Part tool_options_bar_;
     std::unique_ptr<CQB_VemoCutWindowPart> cut_window_;
     Part publish_help_;
+    std::unique_ptr<CQB_VemoStoreDialog> store_window_;
+    tarnix::ui::StoreAccountLink* store_account_ = nullptr;
     Part export_options_;
     std::array<Part, 2> online_accounts_;
     std::unique_ptr<CQB_Clipboard> clipboard_;

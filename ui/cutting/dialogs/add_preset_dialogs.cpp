@@ -15,6 +15,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "framework/dialogs/dialog_buttons.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -72,21 +73,6 @@ bool asked_to_replace(HWND owner, const wchar_t* name) {
     CQB_MessageBox::ShowRes(new CQB_MessageBox(owner, MB_YESNO | MB_ICONWARNING, {}, &record),
                             PresetDialog::kReplaceCaption, PresetDialog::kReplaceQuestion, name);
     return record.answer == IDYES;
-}
-
-// OK ends the dialog once its values are stored; Cancel ends it at once.
-bool end_on_ok_or_cancel(CQB_Dialog& dialog, int command_id) {
-    if (command_id == IDOK) {
-        if (dialog.StoreValues()) {
-            dialog.EndDialog(IDOK);
-        }
-        return true;
-    }
-    if (command_id == IDCANCEL) {
-        dialog.EndDialog(IDCANCEL);
-        return true;
-    }
-    return false;
 }
 
 // Every object below `object` whose own preset is `old_preset` takes `values`; true when one did.
@@ -322,7 +308,7 @@ bool PresetDialog::StoreValues() {
 }
 
 bool PresetDialog::OnCommand(int command_id, MSG*) {
-    return end_on_ok_or_cancel(*this, command_id);
+    return EndOnOkOrCancel(*this, command_id);
 }
 
 // ---- Add Blade Preset ---------------------------------------------------------------------------
@@ -434,7 +420,7 @@ bool BladeDialog::StoreValues() {
 }
 
 bool BladeDialog::OnCommand(int command_id, MSG*) {
-    return end_on_ok_or_cancel(*this, command_id);
+    return EndOnOkOrCancel(*this, command_id);
 }
 
 // ---- Factories ----------------------------------------------------------------------------------

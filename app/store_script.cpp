@@ -1,0 +1,83 @@
+#include "app/store_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend_headless/recording_web_view.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/account/store_dialog.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::app {
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    return CQB_WString(text.c_str()).ToUtf8StdString();
+}
+
+bool write_state(CQB_VemoStoreDialog* store, const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        return false;
+    }
+    const ::win::HWND window = store ? store->GetHwnd() : ::win::HWND();
+    out << "shown " << (window && ::win::IsWindowVisible(window) ? 1 : 0) << "\n";
+    const CQB_WtlWebBrowserControl* host = store ? store->Browser().GetHost() : nullptr;
+    const platform::WebView* page = host ? host->GetWebView() : nullptr;
+    out << "address " << (page ? utf8(page->address()) : std::string()) << "\n";
+    out << "home " << (store ? store->GetHomePageAddress().ToUtf8StdString() : std::string())
+        << "\n";
+    out << "back " << (page ? page->back_count() : 0) << "\n";
+    // Only the headless page counts its reloads.
+    const auto* recorded = dynamic_cast<const platform::RecordingWebView*>(page);
+    out << "reloads " << (recorded ? recorded->reloads() : 0) << "\n";
+    return true;
+}
+
+}  // namespace
+
+bool run_store_step(CQB_VemoWorkspaceUI& workspace, const std::string& argument) {
+    std::istringstream words(argument);
+    std::string action;
+    words >> action;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    CQB_VemoStoreDialog* store = workspace.GetStoreWindow();
+    if (action == "show") {
+        return workspace.ShowStoreWindow();
+    }
+    if (action == "home") {
+        CQB_WString address;
+        address.SetUtf8(rest.c_str());
+        tarnix::ui::SetStoreHomeAddress(address.ToStdWString());
+        if (store) {
+            store->SetHomePageAddress(address.ToStdWString());
+        }
+        return !rest.empty();
+    }
+    if (action == "state") {
+        return write_state(store, rest);
+    }
+    if (!store || !store->GetHwnd()) {
+        return false;
+    }
+    if (action == "hide") {
+        store->Show(false);
+        return true;
+    }
+    const std::pair<const char*, int> buttons[] = {{"home-button", CQB_VemoStoreDialog::kHome},
+                                                   {"back", CQB_VemoStoreDialog::kBack},
+                                                   {"forward", CQB_VemoStoreDialog::kForward},
+                                                   {"refresh", CQB_VemoStoreDialog::kRefresh}};
+    for (const auto& [name, id] : buttons) {
+        if (action == name) {
+            ::win::SendMessageW(store->GetHwnd(), ::win::WM_COMMAND, static_cast<::win::WPARAM>(id),
+                                0);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarnix::app

@@ -1,0 +1,279 @@
+// The store window, its page control and the page's host.
+#include "ui/account/store_dialog.h"
+
+#include <algorithm>
+
+#include "document/instance/app_folders.h"
+#include "framework/dialogs/progress_window.h"
+#include "library/download/download_manager.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "ui/account/store_account_link.h"
+#include "ui/mainwindow/command_map.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr unsigned kStoreTitle = 9870;
+constexpr unsigned kHomeIcon = 406;
+constexpr unsigned kBackIcon = 407;
+constexpr unsigned kForwardIcon = 408;
+constexpr unsigned kRefreshIcon = 605;
+constexpr const wchar_t* kStorePage = L"/store2.php?v2=2";
+
+// The store window of the run: the object, its window and the hook it installed. All three are
+// touched on the UI thread only.
+CQB_VemoStoreDialog* g_store = nullptr;
+HWND g_store_window;
+HHOOK g_store_hook;
+
+std::wstring& home_override() {
+    static std::wstring address;
+    return address;
+}
+
+CQB_FilePath app_folder(CQB_VemoAppFolders::Member member) {
+    const CQB_VemoAppFolders* folders = GetAppFolders();
+    return folders != nullptr ? folders->paths[member] : CQB_FilePath();
+}
+
+}  // namespace
+
+namespace tarnix::ui {
+
+std::wstring StoreHomeAddress() {
+    return home_override().empty() ? std::wstring(kStoreBaseAddress) + kStorePage
+                                   : home_override();
+}
+
+void SetStoreHomeAddress(std::wstring address) {
+    home_override() = std::move(address);
+}
+
+}  // namespace tarnix::ui
+
+// ---- the page's host ---------------------------------------------------------------------------
+
+CQB_VemoStoreWtlWebBrowserControl::CQB_VemoStoreWtlWebBrowserControl(CQB_VemoStoreDialog* store)
+    : store_(store) {}
+
+CQB_VemoStoreWtlWebBrowserControl::~CQB_VemoStoreWtlWebBrowserControl() = default;
+
+void CQB_VemoStoreWtlWebBrowserControl::OnDownloadBegin(CQB_WtlWebBrowserDownloadProgress* sink,
+                                                        std::uint64_t, std::uint64_t) {
+    // Made for the store's download manager but not queued there: the page runs the transfer.
+    auto item = std::make_unique<CQB_VemoDownloadManagerItem>();
+    const std::wstring& name = sink != nullptr ? sink->GetSuggestedFileName() : std::wstring();
+    item->SetName(name.c_str());
+    item->SetServerFileName(name.c_str());
+    if (sink != nullptr) {
+        item->SetFilePath(sink->GetTargetPath());
+    }
+    item_ = std::move(item);
+}
+
+void CQB_VemoStoreWtlWebBrowserControl::OnDownloadStopped(CQB_WtlWebBrowserDownloadProgress*,
+                                                          std::int32_t) {
+    if (store_ != nullptr) {
+        store_->StatusText().Show(false);
+        store_->ProgressBar().Show(false);
+    }
+    item_.reset();
+}
+
+// ---- the page control --------------------------------------------------------------------------
+
+void CQB_VemoStoreWebBrowserControl::CreateHost() {
+    creation_flags_ = CQB_WtlWebBrowserControl::kReplacePlaceholder |
+                      CQB_WtlWebBrowserControl::kTakeDownloads;
+    host_ = std::make_unique<CQB_VemoStoreWtlWebBrowserControl>(store_);
+    host_->SetListenToEvents(listen_);
+}
+
+void CQB_VemoStoreWebBrowserControl::SetFolders(const CQB_FilePath& designs,
+                                                const CQB_FilePath& project_downloads,
+                                                const CQB_FilePath& downloads) {
+    designs_folder_ = designs;
+    project_downloads_folder_ = project_downloads;
+    download_folder_ = downloads;
+}
+
+// ---- the window --------------------------------------------------------------------------------
+
+CQB_VemoStoreDialog::CQB_VemoStoreDialog(CQB_VemoWorkspaceUI* main_window)
+    : CQB_VemoOnlineAccountErrorHandler(main_window), browser_(this), main_window_(main_window) {
+    g_store = this;
+}
+
+CQB_VemoStoreDialog::~CQB_VemoStoreDialog() {
+    if (g_store == this) {
+        g_store = nullptr;
+        g_store_window = HWND();
+        if (g_store_hook) {
+            UnhookWindowsHookEx(g_store_hook);
+            g_store_hook = HHOOK();
+        }
+    }
+}
+
+CQB_VemoStoreDialog* CQB_VemoStoreDialog::Current() {
+    return g_store;
+}
+
+HWND CQB_VemoStoreDialog::CurrentWindow() {
+    return g_store_window;
+}
+
+bool CQB_VemoStoreDialog::BindControls() {
+    const HWND self = GetHwnd();
+    home_button_.AttachToDialogItem(kHome, self, kDialogNumber);
+    back_button_.AttachToDialogItem(kBack, self, kDialogNumber);
+    forward_button_.AttachToDialogItem(kForward, self, kDialogNumber);
+    refresh_button_.AttachToDialogItem(kRefresh, self, kDialogNumber);
+    browser_.AttachToDialogItem(kBrowser, self, kDialogNumber);
+    status_.AttachToDialogItem(kStatus, self, kDialogNumber);
+    progress_.AttachToDialogItem(kProgress, self, kDialogNumber);
+    return true;
+}
+
+bool CQB_VemoStoreDialog::InitControls() {
+    home_button_.SetIcon(kHomeIcon);
+    back_button_.SetIcon(kBackIcon);
+    forward_button_.SetIcon(kForwardIcon);
+    refresh_button_.SetIcon(kRefreshIcon);
+    status_.SetText(L"");
+    status_.Show(false);
+    progress_.Show(false);
+    CQB_FilePath downloads;
+    if (downloads.SetInTempFolder(kDownloadFolderName, true) && !downloads.Exists()) {
+        downloads.CreateFolder(true);
+    }
+    browser_.SetFolders(app_folder(CQB_VemoAppFolders::kMyDesigns),
+                        app_folder(CQB_VemoAppFolders::kProjectDownloads), downloads);
+    SetWindowTextW(GetHwnd(), CQB_WString(kStoreTitle).c_str());
+    return true;
+}
+
+bool CQB_VemoStoreDialog::OnInitDialog() {
+    BindControls();
+    InitControls();
+    GetClientRect(GetHwnd(), &first_client_);
+    anchors_.Add(&browser_, false, false, true, true);
+    g_store_window = GetHwnd();
+    if (!g_store_hook) {
+        g_store_hook = SetWindowsHookExW(WH_GETMESSAGE, MessageHookProc, HINSTANCE(),
+                                         GetCurrentThreadId());
+    }
+    return true;
+}
+
+LRESULT CQB_VemoStoreDialog::MessageHookProc(int code, WPARAM wparam, LPARAM lparam) {
+    if (code >= 0 && g_store != nullptr && g_store_window &&
+        GetActiveWindow() == g_store_window) {
+        if (CQB_WtlWebBrowserControl* host = g_store->browser_.GetHost()) {
+            host->TranslateAccelerator(reinterpret_cast<MSG*>(lparam));
+        }
+    }
+    return CallNextHookEx(g_store_hook, code, wparam, lparam);
+}
+
+bool CQB_VemoStoreDialog::OnCommand(int command_id, MSG*) {
+    CQB_WtlWebBrowserControl* host = browser_.GetHost();
+    if (host == nullptr) {
+        return false;
+    }
+    switch (command_id) {
+    case kBack:
+        host->GoBack();
+        break;
+    case kForward:
+        host->GoForward();
+        break;
+    case kRefresh:
+        host->Refresh();
+        break;
+    case kHome:
+        host->Navigate(home_.ToStdWString());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool CQB_VemoStoreDialog::OnSize(unsigned width, unsigned height) {
+    const int first_width = first_client_.right - first_client_.left;
+    const int first_height = first_client_.bottom - first_client_.top;
+    if (first_width == 0 && first_height == 0) {
+        return false;
+    }
+    anchors_.Layout(std::max(0, static_cast<int>(width) - first_width),
+                    std::max(0, static_cast<int>(height) - first_height));
+    return true;
+}
+
+// The window and its page stay for the next opening.
+bool CQB_VemoStoreDialog::OnClose() {
+    if (!IsRunningModally()) {
+        ShowWindow(GetHwnd(), SW_HIDE);
+    }
+    return true;
+}
+
+void CQB_VemoStoreDialog::Show(bool show) {
+    if (show) {
+        if (!IsRunningModally()) {
+            ShowWindow(GetHwnd(), SW_SHOW);
+        }
+        BringToTop();
+    } else if (!IsRunningModally()) {
+        ShowWindow(GetHwnd(), SW_HIDE);
+    }
+}
+
+void CQB_VemoStoreDialog::BringToTop() {
+    BringWindowToTop(GetHwnd());
+}
+
+// ---- a downloaded file waiting for the store account --------------------------------------------
+
+void CQB_VemoStoreDialog::SetPendingFile(const CQB_FilePath& file) {
+    pending_ = std::make_unique<CQB_FilePath>(file);
+}
+
+void CQB_VemoStoreDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {
+    if (params == nullptr) {
+        return;
+    }
+    params->result = account_ != nullptr && pending_ != nullptr
+                         ? static_cast<std::int32_t>(account_->SignInAgainNow(*pending_))
+                         : 0;
+}
+
+std::intptr_t CQB_VemoStoreDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    if (params != nullptr && params->result == kSignInNeeded) {
+        RequestSignIn();
+    } else {
+        file_pending();
+    }
+    return 0;
+}
+
+void CQB_VemoStoreDialog::OnSignInRequested() {
+    if (account_ == nullptr) {
+        return;
+    }
+    account_->ShowSignIn([this](long result) {
+        if (result == tarnix::ui::kAccountOk) {
+            file_pending();
+        }
+    });
+}
+
+void CQB_VemoStoreDialog::file_pending() {
+    if (pending_ != nullptr && account_ != nullptr) {
+        account_->FileDownload(*pending_);
+    }
+    pending_.reset();
+}
