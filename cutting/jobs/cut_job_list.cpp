@@ -214,17 +214,12 @@ void CQB_VemoCutJobList::SplitIntoTiles(const CQB_VemoTilingSettings& tiling) {
         if (tile == nullptr || !tile->active) {
             continue;
         }
-        std::int32_t rect[4] = {tile->l, tile->t, tile->r, tile->b};
         const CQB_VemoTilingSettings* settings = tile->owner != nullptr ? tile->owner : &tiling;
-        if (settings->col_overlap) {
-            const auto grow = static_cast<std::int32_t>(settings->col_overlap_inch * 96);
-            rect[0] -= grow;
-            rect[2] += grow;
-        }
-        if (settings->row_overlap) {
-            const auto grow = static_cast<std::int32_t>(settings->row_overlap_inch * 96);
-            rect[1] -= grow;
-            rect[3] += grow;
+        double widened[4];
+        settings->GetTileRectWithOverlaps(*tile, widened);
+        std::int32_t rect[4];
+        for (int k = 0; k < 4; ++k) {
+            rect[k] = static_cast<std::int32_t>(widened[k]);
         }
         for (const auto& job : jobs) {
             tarnix::geometry::Box bounds;

@@ -153,17 +153,9 @@ void DrawObjectsFitted(const std::vector<CQB_VemoObject*>& objects, CQB_DrawCont
 void DrawTileObjects(const std::vector<CQB_VemoObject*>& objects,
                      const CQB_VemoTilingSettings& tiling, const CQB_VemoTilingData_Tile& tile,
                      CQB_DrawContext& ctx, const int rect[4]) {
-    double x1 = tile.l, y1 = tile.t, x2 = tile.r, y2 = tile.b;
-    if (tiling.col_overlap) {
-        const double ox = std::trunc(tiling.col_overlap_inch * kInternalUnitsPerInch);
-        x1 -= ox;
-        x2 += ox;
-    }
-    if (tiling.row_overlap) {
-        const double oy = std::trunc(tiling.row_overlap_inch * kInternalUnitsPerInch);
-        y1 -= oy;
-        y2 += oy;
-    }
+    double widened[4];
+    tiling.GetTileRectWithOverlaps(tile, widened);
+    const double x1 = widened[0], y1 = widened[1], x2 = widened[2], y2 = widened[3];
     const double w = (x2 - x1) / kInternalUnitsPerInch, h = (y2 - y1) / kInternalUnitsPerInch;
     PreviewFit fit =
         fit_content(x1 / kInternalUnitsPerInch, y1 / kInternalUnitsPerInch, w, h, rect);

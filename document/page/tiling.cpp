@@ -223,6 +223,24 @@ CQB_VemoTilingData_Tile* CQB_VemoTilingSettings::AddTile(std::int32_t l, std::in
     return tiles.back().get();
 }
 
+void CQB_VemoTilingSettings::GetTileRectWithOverlaps(const CQB_VemoTilingData_Tile& tile,
+                                                     double rect[4]) const {
+    rect[0] = tile.l;
+    rect[1] = tile.t;
+    rect[2] = tile.r;
+    rect[3] = tile.b;
+    if (col_overlap) {
+        const double d = std::trunc(col_overlap_inch * kInternalUnitsPerInch);
+        rect[0] -= d;
+        rect[2] += d;
+    }
+    if (row_overlap) {
+        const double d = std::trunc(row_overlap_inch * kInternalUnitsPerInch);
+        rect[1] -= d;
+        rect[3] += d;
+    }
+}
+
 void CQB_VemoTilingSettings::GetTilesBounds(std::int32_t rect[4]) const {
     rect[0] = rect[1] = rect[2] = rect[3] = 0;
     bool first = true;

@@ -78,6 +78,9 @@ struct CQB_VemoTilingSettings {
                                      std::int32_t b);
     // Smallest l and t, largest r and b; all 0 without tiles.
     void GetTilesBounds(std::int32_t rect[4]) const;
+    // The tile's rectangle widened on both sides by each overlap that is switched on, the
+    // overlaps truncated to whole internal units.
+    void GetTileRectWithOverlaps(const CQB_VemoTilingData_Tile& tile, double rect[4]) const;
     // Rebuilds the tiles as a grid over their union; the last column and row end at its right
     // side and bottom. False, with the tiles kept, when a count is outside 1 to kMaxCount, a
     // fixed size is below one internal unit, a type is unknown, or the grid would hold more than

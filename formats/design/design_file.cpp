@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/xml/xml_reader.h"
+#include "core/xml/xml_root.h"
 #include "document/objects/object.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
@@ -71,7 +72,7 @@ bool CQB_VemoDigiFile::load_memory(CQB_XmlReader& reader, const void* bytes, std
     if (size > kMaxFileBytes) {
         return fail("the design file is larger than 64 MB");
     }
-    if (!reader.LoadMemory(bytes, size) || reader.GetRootElement() == nullptr) {
+    if (tarnix::core::xml_load_root(reader, bytes, size) == nullptr) {
         return fail("the design file is not well-formed XML");
     }
     return true;

@@ -1,8 +1,6 @@
 // The store window, its page control and the page's host.
 #include "ui/account/store_dialog.h"
 
-#include <algorithm>
-
 #include "document/instance/app_folders.h"
 #include "framework/dialogs/progress_window.h"
 #include "library/download/download_manager.h"
@@ -208,8 +206,7 @@ bool CQB_VemoStoreDialog::OnSize(unsigned width, unsigned height) {
     if (first_width == 0 && first_height == 0) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - first_width),
-                    std::max(0, static_cast<int>(height) - first_height));
+    anchors_.LayoutGrown(first_client_, width, height);
     return true;
 }
 

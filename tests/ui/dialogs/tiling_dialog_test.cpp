@@ -108,8 +108,8 @@ TEST(TilingTables, UnitsFieldsToolsAndOverlapRectangles) {
         tile.t = 192;
         tile.r = 288;
         tile.b = 384;
-        std::int32_t rect[4];
-        ui::tile_page_rect(tile, settings, rect);
+        double rect[4];
+        settings.GetTileRectWithOverlaps(tile, rect);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(rect[k], c.expected[k]) << k;
         }

@@ -1,8 +1,6 @@
 // The effect dialogs' shared parts: hint page, pressed button, resize.
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 
-#include <algorithm>
-
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
@@ -26,8 +24,7 @@ bool follow_growth(CQB_DialogAnchorList& anchors, unsigned width, unsigned heigh
     if (start_width == 0 && start_height == 0) {
         return false;
     }
-    anchors.Layout(std::max(0, static_cast<int>(width) - start_width),
-                   std::max(0, static_cast<int>(height) - start_height));
+    anchors.LayoutGrown(::win::RECT{0, 0, start_width, start_height}, width, height);
     return true;
 }
 

@@ -99,25 +99,6 @@ std::optional<TilingFieldSetup> tiling_field_setup(std::int32_t kind, int docume
     }
 }
 
-void tile_page_rect(const CQB_VemoTilingData_Tile& tile, const CQB_VemoTilingSettings& settings,
-                    std::int32_t out[4]) {
-    out[0] = tile.l;
-    out[1] = tile.t;
-    out[2] = tile.r;
-    out[3] = tile.b;
-    const double scale = tarnix::geometry::display_unit_scale();
-    if (settings.col_overlap) {
-        const auto d = static_cast<std::int32_t>(std::trunc(settings.col_overlap_inch * scale));
-        out[0] -= d;
-        out[2] += d;
-    }
-    if (settings.row_overlap) {
-        const auto d = static_cast<std::int32_t>(std::trunc(settings.row_overlap_inch * scale));
-        out[1] -= d;
-        out[3] += d;
-    }
-}
-
 std::string tiling_report(const CQB_VemoTilingSettings& settings) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -497,8 +478,8 @@ void CQB_VemoTilingDialog::MakePages() {
     const double scale = tarnix::geometry::display_unit_scale();
     int made = 0;
     for (const auto& tile : working_.tiles) {
-        std::int32_t rect[4];
-        tarnix::ui::tile_page_rect(*tile, working_, rect);
+        double rect[4];
+        working_.GetTileRectWithOverlaps(*tile, rect);
         auto page = std::make_unique<CQB_VemoPage>(document);
         page->SetName(CQB_WString((L"Tile " + std::to_wstring(made + 1)).c_str()));
         page->CopyObjectsFrom(source);

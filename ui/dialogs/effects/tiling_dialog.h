@@ -64,11 +64,6 @@ std::optional<TilingFieldSetup> tiling_field_setup(std::int32_t kind, int docume
 inline constexpr std::int32_t kTilingMinCount = 1;
 inline constexpr std::int32_t kTilingMaxCount = 500;
 
-// The rectangle (internal units: left, top, right, bottom) a tile's page is cut to: the tile
-// widened on both sides by each overlap that is on, truncated to whole units.
-void tile_page_rect(const CQB_VemoTilingData_Tile& tile, const CQB_VemoTilingSettings& settings,
-                    std::int32_t out[4]);
-
 // The settings as text for scripted runs: "columns KIND COUNT SIZE overlap ON AMOUNT", the same
 // for "rows", then "tiles N" and one "tile L T R B" a tile (sizes in inches, three decimals).
 std::string tiling_report(const CQB_VemoTilingSettings& settings);
