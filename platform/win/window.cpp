@@ -128,6 +128,20 @@ bool has_window_bar(const Window& w, int bar) {
     return (w.style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
+namespace {
+
+// Window scroll bars take their strip from the client area's right and bottom edges.
+void add_window_bars(const Window& w, RECT& r) {
+    if (has_window_bar(w, 1)) {
+        r.right += kWindowBar;
+    }
+    if (has_window_bar(w, 0)) {
+        r.bottom += kWindowBar;
+    }
+}
+
+}  // namespace
+
 RECT client_insets(const Window& w) {
     RECT r;
     int frame = 0;
@@ -143,13 +157,7 @@ RECT client_insets(const Window& w) {
     }
     r.left = r.right = r.bottom = frame;
     r.top = frame + ((w.style & WS_CAPTION) == WS_CAPTION ? kCaption : 0);
-    // Window scroll bars take their strip from the client area's right and bottom edges.
-    if (has_window_bar(w, 1)) {
-        r.right += kWindowBar;
-    }
-    if (has_window_bar(w, 0)) {
-        r.bottom += kWindowBar;
-    }
+    add_window_bars(w, r);
     return r;
 }
 
@@ -165,12 +173,7 @@ RECT client_rect_in_window(const Window& w) {
 
 RECT client_and_bars_in_window(const Window& w) {
     RECT r = client_rect_in_window(w);
-    if (has_window_bar(w, 1)) {
-        r.right += kWindowBar;
-    }
-    if (has_window_bar(w, 0)) {
-        r.bottom += kWindowBar;
-    }
+    add_window_bars(w, r);
     return r;
 }
 
