@@ -51,8 +51,8 @@ void draw_arrow_button(HDC dc, const RECT& r, int direction, bool pressed, bool 
 // The parent's notification record; answers what the parent answered.
 LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 
-// The last arms of a self-painted control that shows focus and enabling (the button and the
-// slider): those changes repaint it, its background is left to `paint`, and any other message
+// The last arms of a self-painted control that shows focus and enabling (the button, the slider
+// and the edit box): those changes repaint it, its background is left to `paint`, and any other message
 // goes to the default procedure.
 LRESULT painted_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                 void (*paint)(HWND));
