@@ -187,39 +187,32 @@ void CQB_SvgGradient::Write(CQB_SvgDocument& document) {
     document.WriteRaw(kind == kLinear ? "</linearGradient>" : "</radialGradient>");
 }
 
-CQB_SvgClipPath::CQB_SvgClipPath() {
-    id.Format(L"CLIP%d", counter_.fetch_add(1));
+CQB_SvgReferencedContainer::CQB_SvgReferencedContainer(const char* tag, const wchar_t* id_format,
+                                                       std::atomic<std::int32_t>& counter)
+    : tag_(tag) {
+    id.Format(id_format, counter.fetch_add(1));
 }
 
-void CQB_SvgClipPath::AddChild(std::unique_ptr<CQB_SvgObj> child) {
+void CQB_SvgReferencedContainer::AddChild(std::unique_ptr<CQB_SvgObj> child) {
     children.push_back(std::move(child));
 }
 
-void CQB_SvgClipPath::Write(CQB_SvgDocument& document) {
+void CQB_SvgReferencedContainer::Write(CQB_SvgDocument& document) {
     document.ReserveId(id);
-    document.WriteRaw("<clipPath id=\"");
+    document.WriteRaw("<");
+    document.WriteRaw(tag_);
+    document.WriteRaw(" id=\"");
     document.WriteEscaped(id);
     document.WriteRaw("\">\n");
     write_children(document, children);
-    document.WriteRaw("</clipPath>\n");
+    document.WriteRaw("</");
+    document.WriteRaw(tag_);
+    document.WriteRaw(">\n");
 }
 
-CQB_SvgMask::CQB_SvgMask() {
-    id.Format(L"MASK%d", counter_.fetch_add(1));
-}
+CQB_SvgClipPath::CQB_SvgClipPath() : CQB_SvgReferencedContainer("clipPath", L"CLIP%d", counter_) {}
 
-void CQB_SvgMask::AddChild(std::unique_ptr<CQB_SvgObj> child) {
-    children.push_back(std::move(child));
-}
-
-void CQB_SvgMask::Write(CQB_SvgDocument& document) {
-    document.ReserveId(id);
-    document.WriteRaw("<mask id=\"");
-    document.WriteEscaped(id);
-    document.WriteRaw("\">\n");
-    write_children(document, children);
-    document.WriteRaw("</mask>\n");
-}
+CQB_SvgMask::CQB_SvgMask() : CQB_SvgReferencedContainer("mask", L"MASK%d", counter_) {}
 
 bool CQB_SvgImage::SetImage(const CQB_Image& image) {
     pngData.reset();

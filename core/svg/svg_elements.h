@@ -84,31 +84,38 @@ public:
     double r = 0;
 };
 
-// Clip paths and masks take their ids from process-wide counters: "CLIP1", "MASK1", ... in a
-// run, never reset, so ids do not repeat across the files of one run.
-class CQB_SvgClipPath : public CQB_SvgObj {
+// A clip path or a mask: children inside one element that others refer to by its id. Each
+// kind takes its ids from a process-wide counter of its own ("CLIP1", "MASK1", ... in a run,
+// never reset), so ids do not repeat across the files of one run.
+class CQB_SvgReferencedContainer : public CQB_SvgObj {
 public:
-    CQB_SvgClipPath();
     void Write(CQB_SvgDocument& document) override;
     void AddChild(std::unique_ptr<CQB_SvgObj> child) override;
     const CQB_WString* ReferenceId() const override { return &id; }
 
     CQB_WString id;
     std::vector<std::unique_ptr<CQB_SvgObj>> children;
+
+protected:
+    // `tag` is the element's name; the id is `id_format` with the counter's next value.
+    CQB_SvgReferencedContainer(const char* tag, const wchar_t* id_format,
+                               std::atomic<std::int32_t>& counter);
+
+private:
+    const char* tag_;
+};
+
+class CQB_SvgClipPath : public CQB_SvgReferencedContainer {
+public:
+    CQB_SvgClipPath();
 
 private:
     static std::atomic<std::int32_t> counter_;
 };
 
-class CQB_SvgMask : public CQB_SvgObj {
+class CQB_SvgMask : public CQB_SvgReferencedContainer {
 public:
     CQB_SvgMask();
-    void Write(CQB_SvgDocument& document) override;
-    void AddChild(std::unique_ptr<CQB_SvgObj> child) override;
-    const CQB_WString* ReferenceId() const override { return &id; }
-
-    CQB_WString id;
-    std::vector<std::unique_ptr<CQB_SvgObj>> children;
 
 private:
     static std::atomic<std::int32_t> counter_;

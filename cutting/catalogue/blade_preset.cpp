@@ -16,21 +16,20 @@
 namespace {
 
 namespace pd = tarnix::cutting::detail;
-using tarnix::cutting::detail::is_element;
-using tarnix::cutting::detail::read_int;
 using tarnix::cutting::detail::read_text;
-
-constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
-constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
 
 bool has(std::uint32_t mask, std::uint32_t bit) {
     return (mask & bit) != 0;
 }
 
-void write_number(CQB_XmlWriter& writer, const char* attribute, std::int32_t value) {
-    writer.WriteRaw(attribute);
-    writer.WriteInt32(value).WriteRaw("\"");
-}
+// The blade values of a preset element, in the order they are written.
+using B = CQB_VemoBladePreset;
+constexpr pd::MaskedInt<B> kBladeInts[] = {
+    {"bo", B::kBladeOffset, &B::blade_offset},
+    {"boi", B::kBladeOffsetIndex, &B::blade_offset_index},
+    {"ov", B::kOvercut, &B::overcut},
+    {"ovi", B::kOvercutIndex, &B::overcut_index},
+};
 
 // The probe's blade values, kind, marker and variant bits found in the preset.
 bool probe_matches(const CQB_VemoBladePreset& probe, const CQB_VemoBladePreset& preset) {
@@ -127,36 +126,14 @@ bool CQB_VemoBladePreset::ReadXml(const CQB_XmlNode& node) {
     }
     mask = 0;
     read_text(element, "name", name);
-    if (read_int(element, "bo", blade_offset)) {
-        mask |= kBladeOffset;
-    }
-    if (read_int(element, "boi", blade_offset_index)) {
-        mask |= kBladeOffsetIndex;
-    }
-    if (read_int(element, "ov", overcut)) {
-        mask |= kOvercut;
-    }
-    if (read_int(element, "ovi", overcut_index)) {
-        mask |= kOvercutIndex;
-    }
+    pd::read_masked_ints(element, kBladeInts, *this);
     pd::read_kind(element, *this);
     return true;
 }
 
 void CQB_VemoBladePreset::WriteXml(CQB_XmlWriter& writer) const {
     pd::write_preset_name(writer, name);
-    if (has(mask, kBladeOffset)) {
-        write_number(writer, " bo=\"", blade_offset);
-    }
-    if (has(mask, kBladeOffsetIndex)) {
-        write_number(writer, " boi=\"", blade_offset_index);
-    }
-    if (has(mask, kOvercut)) {
-        write_number(writer, " ov=\"", overcut);
-    }
-    if (has(mask, kOvercutIndex)) {
-        write_number(writer, " ovi=\"", overcut_index);
-    }
+    pd::write_masked_ints(writer, kBladeInts, *this);
     pd::write_kind(writer, *this);
     writer.WriteRaw(" />\n");
 }
@@ -174,8 +151,8 @@ void CQB_VemoBladePreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefi
 }
 
 CQB_VemoBladePresetManager::CQB_VemoBladePresetManager()
-    : custom_cut_(kCustomCutName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindCut),
-      custom_draw_(kCustomDrawName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindDraw) {
+    : custom_cut_(pd::kCustomCutName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindCut),
+      custom_draw_(pd::kCustomDrawName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindDraw) {
     current_ = &custom_cut_;
 }
 

@@ -19,12 +19,7 @@ namespace {
 
 namespace pd = tarnix::cutting::detail;
 using P = CQB_VemoCutMaterialPreset;
-using tarnix::cutting::detail::is_element;
-using tarnix::cutting::detail::read_int;
 using tarnix::cutting::detail::read_text;
-
-constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
-constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
 
 bool has(std::uint32_t mask, std::uint32_t bit) {
     return (mask & bit) != 0;
@@ -56,32 +51,24 @@ constexpr IntValue kIntValues[] = {
 };
 
 // Attributes of a preset element: name, bit and field of each number, in the written order.
-struct IntAttribute {
-    const char* name;
-    std::uint32_t bit;
-    std::int32_t P::*field;
+constexpr pd::MaskedInt<P> kSpeedAndPressure[] = {
+    {"speed", P::kSpeed, &P::speed},
+    {"pressure", P::kPressure, &P::pressure},
 };
-constexpr IntAttribute kBeforeAbt[] = {
-    {"bd", P::kBd, &P::bd},           {"bo", P::kBladeOffset, &P::blade_offset},
+constexpr pd::MaskedInt<P> kBeforeAbt[] = {
+    {"bd", P::kBd, &P::bd},
+    {"bo", P::kBladeOffset, &P::blade_offset},
     {"boi", P::kBladeOffsetSecond, &P::blade_offset_second},
-    {"ov", P::kOvercut, &P::overcut}, {"ovi", P::kOvercutSecond, &P::overcut_second},
-    {"qi", P::kQi, &P::qi},           {"mc", P::kPasses, &P::passes},
+    {"ov", P::kOvercut, &P::overcut},
+    {"ovi", P::kOvercutSecond, &P::overcut_second},
+    {"qi", P::kQi, &P::qi},
+    {"mc", P::kPasses, &P::passes},
 };
-constexpr IntAttribute kAfterAbt[] = {
-    {"szd", P::kStartZDepth, &P::start_z_depth},
-    {"ezd", P::kEndZDepth, &P::end_z_depth},
-    {"msp", P::kMoveSpeed, &P::move_speed},
-    {"prssc", P::kSecondPressure, &P::second_pressure},
-    {"plsp", P::kPlungeSpeed, &P::plunge_speed},
-    {"lfsp", P::kLiftSpeed, &P::lift_speed},
+constexpr pd::MaskedInt<P> kAfterAbt[] = {
+    {"szd", P::kStartZDepth, &P::start_z_depth}, {"ezd", P::kEndZDepth, &P::end_z_depth},
+    {"msp", P::kMoveSpeed, &P::move_speed},      {"prssc", P::kSecondPressure, &P::second_pressure},
+    {"plsp", P::kPlungeSpeed, &P::plunge_speed}, {"lfsp", P::kLiftSpeed, &P::lift_speed},
 };
-
-void write_int(CQB_XmlWriter& writer, const char* name, std::int32_t value) {
-    writer.WriteRaw(" ");
-    writer.WriteRaw(name);
-    writer.WriteRaw("=\"");
-    writer.WriteInt32(value).WriteRaw("\"");
-}
 
 void write_bool(CQB_XmlWriter& writer, const char* name, bool value) {
     writer.WriteRaw(" ");
@@ -189,21 +176,9 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
         return false;
     }
     read_text(element, "name", name);
-    if (read_int(element, "speed", speed)) {
-        mask |= kSpeed;
-    }
-    if (read_int(element, "pressure", pressure)) {
-        mask |= kPressure;
-    }
-    auto read_ints = [this, element](const auto& table) {
-        for (const IntAttribute& attribute : table) {
-            if (read_int(element, attribute.name, this->*attribute.field)) {
-                mask |= attribute.bit;
-            }
-        }
-    };
-    read_ints(kBeforeAbt);
-    read_ints(kAfterAbt);
+    pd::read_masked_ints(element, kSpeedAndPressure, *this);
+    pd::read_masked_ints(element, kBeforeAbt, *this);
+    pd::read_masked_ints(element, kAfterAbt, *this);
     if (read_bool(element, "abt", abt)) {
         mask |= kAbt;
     }
@@ -221,31 +196,18 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
 
 void CQB_VemoCutMaterialPreset::WriteXml(CQB_XmlWriter& writer) const {
     pd::write_preset_name(writer, name);
-    if (has(mask, kSpeed)) {
-        write_int(writer, "speed", speed);
-    }
-    if (has(mask, kPressure)) {
-        write_int(writer, "pressure", pressure);
-    }
+    pd::write_masked_ints(writer, kSpeedAndPressure, *this);
     pd::write_kind(writer, *this);
     if (has(mask, kHolder)) {
         writer.WriteRaw(" h=\"");
         writer.WriteEscapedString(holder);
         writer.WriteRaw("\"");
     }
-    for (const IntAttribute& attribute : kBeforeAbt) {
-        if (has(mask, attribute.bit)) {
-            write_int(writer, attribute.name, this->*attribute.field);
-        }
-    }
+    pd::write_masked_ints(writer, kBeforeAbt, *this);
     if (has(mask, kAbt)) {
         write_bool(writer, "abt", abt);
     }
-    for (const IntAttribute& attribute : kAfterAbt) {
-        if (has(mask, attribute.bit)) {
-            write_int(writer, attribute.name, this->*attribute.field);
-        }
-    }
+    pd::write_masked_ints(writer, kAfterAbt, *this);
     if (has(mask, kCrs)) {
         write_bool(writer, "crs", crs);
     }
@@ -351,8 +313,8 @@ void CQB_VemoCutMaterialPresetEntry::DestroyTree() {
 }
 
 CQB_VemoCutMaterialPresetManager::CQB_VemoCutMaterialPresetManager(const wchar_t* name)
-    : custom_cut_(kCustomCutName, 0, 0, P::kKindCut),
-      custom_draw_(kCustomDrawName, 0, 0, P::kKindDraw),
+    : custom_cut_(pd::kCustomCutName, 0, 0, P::kKindCut),
+      custom_draw_(pd::kCustomDrawName, 0, 0, P::kKindDraw),
       name_(name) {
     for (P* entry : {&custom_cut_, &custom_draw_}) {
         entry->custom_entry = true;

@@ -453,6 +453,12 @@ bool CQB_VemoUsb_Base::QueryIOKit(CQB_VemoCutter* cutter, CQB_DevicePortList& li
 
 // ---- the makers' orders
 
+bool CQB_VemoUsb_Base::try_last_resorts(CQB_VemoCutter* cutter, std::int32_t kind) {
+    return probe(slot::kCdc, cutter, false, kCdcVendor, kCdcProduct, L"") ||
+           TryFtdi(cutter, kFtdiVendor, kFtdiProduct, L"") || TryCh34xSerial() ||
+           (kind == pk::kLocalNetwork && TryLocalNetwork(cutter, L""));
+}
+
 bool CQB_VemoUsb_Zorvel::FindDevice(CQB_VemoCutter* cutter) {
     owner = cutter;
     if (cutter == nullptr) {
@@ -497,9 +503,7 @@ bool CQB_VemoUsb_Zorvel::FindDevice(CQB_VemoCutter* cutter) {
             break;
         }
     }
-    return probe(slot::kCdc, cutter, false, kCdcVendor, kCdcProduct, L"") ||
-           TryFtdi(cutter, kFtdiVendor, kFtdiProduct, L"") || TryCh34xSerial() ||
-           (kind == pk::kLocalNetwork && TryLocalNetwork(cutter, L""));
+    return try_last_resorts(cutter, kind);
 }
 
 bool CQB_VemoUsb_Zorvel::UseUsbPort(const CQB_DevicePort& port) {
@@ -517,9 +521,7 @@ bool CQB_VemoUsb_Pelvor4::FindDevice(CQB_VemoCutter* cutter) {
     const std::int32_t kind = connection_kind_of(cutter);
     return TrySerial(cutter, kFtdiVendor, kFtdiProduct, L"") ||
            probe(slot::kUsbPrinter, cutter, false, kStVendor, kPrinterProduct2, L"") ||
-           probe(slot::kCdc, cutter, false, kCdcVendor, kCdcProduct, L"") ||
-           TryFtdi(cutter, kFtdiVendor, kFtdiProduct, L"") || TryCh34xSerial() ||
-           (kind == pk::kLocalNetwork && TryLocalNetwork(cutter, L""));
+           try_last_resorts(cutter, kind);
 }
 
 bool CQB_VemoUsb_Pelvor4::UseUsbPort(const CQB_DevicePort& port) {

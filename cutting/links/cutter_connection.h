@@ -167,6 +167,9 @@ protected:
                       const wchar_t* text);
     // The connection kind of the cutter's current model; USB without settings.
     static std::int32_t connection_kind_of(CQB_VemoCutter* cutter);
+    // The probes both makers end their orders with: the CDC device, the FTDI chip, the CH34x
+    // bridge and, for the local-network kind, the local network.
+    bool try_last_resorts(CQB_VemoCutter* cutter, std::int32_t kind);
 
 private:
     bool try_network_list(std::int32_t slot, CQB_VemoCutter* cutter, bool cutters);

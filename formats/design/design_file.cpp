@@ -14,14 +14,7 @@
 #include "formats/project/plyx_xml.h"
 #include "platform/sys/files.h"
 
-using tarnix::formats::element_name;
-using tarnix::formats::first_child_element;
-using tarnix::formats::is_element;
-using tarnix::formats::next_sibling_element;
-using tarnix::formats::read_bool;
-using tarnix::formats::read_int;
-using tarnix::formats::read_text;
-using tarnix::formats::read_uint;
+using namespace tarnix::formats::element_helpers;
 
 namespace {
 

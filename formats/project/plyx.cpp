@@ -78,6 +78,42 @@ std::wstring lower_extension(const CQB_FilePath& path) {
     return ext;
 }
 
+// The file version an extension is read or written as.
+struct ExtensionVersion {
+    const wchar_t* extension;
+    std::int32_t version;
+};
+constexpr ExtensionVersion kLoadVersions[] = {
+    {L"plyx4", 4}, {L"tx4", 4},   {L"plyx6", 6}, {L"tx6", 6},  {L"plyx5", 5},
+    {L"tx5", 5},   {L"plyx3", 3}, {L"plyx2", 2}, {L"plyx", 1},
+};
+constexpr ExtensionVersion kSaveVersions[] = {
+    {L"plyx4", 4}, {L"tx4", 4},   {L"plyx5", 5},  {L"tx5", 5},
+    {L"plyx3", 3}, {L"plyx2", 2}, {L"vstate", 5},
+};
+
+template <std::size_t N>
+std::int32_t version_of(const CQB_FilePath& path, const ExtensionVersion (&table)[N],
+                        std::int32_t otherwise) {
+    const std::wstring ext = lower_extension(path);
+    for (const ExtensionVersion& entry : table) {
+        if (ext == entry.extension) {
+            return entry.version;
+        }
+    }
+    return otherwise;
+}
+
+std::unique_ptr<CQB_VemoPlyx> make_version(std::int32_t version) {
+    if (version == 6) {
+        return std::make_unique<CQB_VemoPlyxV6>();
+    }
+    if (version == 5) {
+        return std::make_unique<CQB_VemoPlyxV5>();
+    }
+    return make_legacy(version);
+}
+
 // Leading decimal digits; 0 when there are none.
 std::int32_t leading_decimal(const char* text) {
     std::int64_t value = 0;
@@ -530,46 +566,12 @@ void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory
 }
 
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForLoad(const CQB_FilePath& path) {
-    const std::wstring ext = lower_extension(path);
-    if (ext == L"plyx4" || ext == L"tx4") {
-        return make_legacy(4);
-    }
-    if (ext == L"plyx6" || ext == L"tx6") {
-        return std::make_unique<CQB_VemoPlyxV6>();
-    }
-    if (ext == L"plyx5" || ext == L"tx5") {
-        return std::make_unique<CQB_VemoPlyxV5>();
-    }
-    if (ext == L"plyx3") {
-        return make_legacy(3);
-    }
-    if (ext == L"plyx2") {
-        return make_legacy(2);
-    }
-    if (ext == L"plyx") {
-        return make_legacy(1);
-    }
-    return make_legacy(3);
+    return make_version(version_of(path, kLoadVersions, 3));
 }
 
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForSave(const CQB_FilePath& path) {
-    const std::wstring ext = lower_extension(path);
-    if (ext == L"plyx4" || ext == L"tx4") {
-        return make_legacy(4);
-    }
-    if (ext == L"plyx5" || ext == L"tx5") {
-        return std::make_unique<CQB_VemoPlyxV5>();
-    }
-    if (ext == L"plyx3") {
-        return make_legacy(3);
-    }
-    if (ext == L"plyx2") {
-        return make_legacy(2);
-    }
-    if (ext == L"vstate") {
-        return std::make_unique<CQB_VemoPlyxV5>();
-    }
-    return nullptr;
+    const std::int32_t version = version_of(path, kSaveVersions, 0);
+    return version != 0 ? make_version(version) : nullptr;
 }
 
 CQB_VemoPlyxReader::~CQB_VemoPlyxReader() = default;

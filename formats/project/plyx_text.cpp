@@ -20,14 +20,7 @@
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
 
-using tarnix::formats::attribute;
-using tarnix::formats::element_name;
-using tarnix::formats::first_child_element;
-using tarnix::formats::next_sibling_element;
-using tarnix::formats::read_bool;
-using tarnix::formats::read_double;
-using tarnix::formats::read_int;
-using tarnix::formats::read_text;
+using namespace tarnix::formats::element_helpers;
 
 namespace {
 

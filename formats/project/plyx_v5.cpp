@@ -27,16 +27,7 @@
 #include "formats/project/plyx_xml.h"
 #include "geometry/kit/matrix.h"
 
-using tarnix::formats::attribute;
-using tarnix::formats::element_name;
-using tarnix::formats::first_child_element;
-using tarnix::formats::is_element;
-using tarnix::formats::next_sibling_element;
-using tarnix::formats::read_bool;
-using tarnix::formats::read_double;
-using tarnix::formats::read_int;
-using tarnix::formats::read_text;
-using tarnix::formats::read_uint;
+using namespace tarnix::formats::element_helpers;
 
 namespace {
 

@@ -29,6 +29,21 @@ bool read_double(_xmlNode* node, const char* name, double& value);
 bool read_bool(_xmlNode* node, const char* name, bool& value);
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
 
+// The walks and reads above by their short names, for the element readers outside this
+// namespace: `using namespace tarnix::formats::element_helpers;`.
+namespace element_helpers {
+using formats::attribute;
+using formats::element_name;
+using formats::first_child_element;
+using formats::is_element;
+using formats::next_sibling_element;
+using formats::read_bool;
+using formats::read_double;
+using formats::read_int;
+using formats::read_text;
+using formats::read_uint;
+}  // namespace element_helpers
+
 // The document text of a save, collected in memory so that the file is written in one go.
 class ProjectTextWriter : public CQB_XmlWriter {
 public:

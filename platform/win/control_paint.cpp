@@ -135,6 +135,24 @@ bool scrolled_top(WPARAM wparam, int top, int page, int rows, int* out) {
     }
 }
 
+LRESULT painted_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                void (*paint)(HWND)) {
+    switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            paint(hwnd);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+}
+
 int wheeled_top(WPARAM wparam, int top) {
     return top - GET_WHEEL_DELTA_WPARAM(wparam) / 120 * 3;
 }

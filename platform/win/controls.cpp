@@ -323,18 +323,8 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         }
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_button(hwnd);
-            return 0;
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            return painted_control_default(hwnd, message, wparam, lparam, paint_button);
     }
 }
 

@@ -431,16 +431,9 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SETCURSOR:
             SetCursor(LoadCursorW(HINSTANCE(), IDC_IBEAM));
             return TRUE;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_edit(hwnd);
-            return 0;
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            // Its own focus arms above notify the parent; enabling and painting are shared.
+            return painted_control_default(hwnd, message, wparam, lparam, paint_edit);
     }
 }
 

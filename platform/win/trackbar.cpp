@@ -224,18 +224,8 @@ LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 tell_parent(hwnd, TB_ENDTRACK, m.position());
             }
             return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_trackbar(hwnd);
-            return 0;
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            return painted_control_default(hwnd, message, wparam, lparam, paint_trackbar);
     }
 }
 

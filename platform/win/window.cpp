@@ -97,6 +97,15 @@ void send_size_move(HWND hwnd) {
 
 void destroy_tree(HWND hwnd);
 
+// The window of a handle; null, with the last error set, for a handle that names none.
+Window* find_or_fail(HWND hwnd) {
+    Window* w = find(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return w;
+}
+
 }  // namespace
 
 Window* find(HWND hwnd) {
@@ -128,6 +137,20 @@ bool has_window_bar(const Window& w, int bar) {
     return (w.style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
+namespace {
+
+// Window scroll bars take their strip from the client area's right and bottom edges.
+void add_window_bars(const Window& w, RECT& r) {
+    if (has_window_bar(w, 1)) {
+        r.right += kWindowBar;
+    }
+    if (has_window_bar(w, 0)) {
+        r.bottom += kWindowBar;
+    }
+}
+
+}  // namespace
+
 RECT client_insets(const Window& w) {
     RECT r;
     int frame = 0;
@@ -143,13 +166,7 @@ RECT client_insets(const Window& w) {
     }
     r.left = r.right = r.bottom = frame;
     r.top = frame + ((w.style & WS_CAPTION) == WS_CAPTION ? kCaption : 0);
-    // Window scroll bars take their strip from the client area's right and bottom edges.
-    if (has_window_bar(w, 1)) {
-        r.right += kWindowBar;
-    }
-    if (has_window_bar(w, 0)) {
-        r.bottom += kWindowBar;
-    }
+    add_window_bars(w, r);
     return r;
 }
 
@@ -165,12 +182,7 @@ RECT client_rect_in_window(const Window& w) {
 
 RECT client_and_bars_in_window(const Window& w) {
     RECT r = client_rect_in_window(w);
-    if (has_window_bar(w, 1)) {
-        r.right += kWindowBar;
-    }
-    if (has_window_bar(w, 0)) {
-        r.bottom += kWindowBar;
-    }
+    add_window_bars(w, r);
     return r;
 }
 
@@ -616,9 +628,8 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
     Lock lock(state().mutex);
-    Window* w = find(hwnd);
+    Window* w = find_or_fail(hwnd);
     if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (w->style & WS_CHILD) {
@@ -707,9 +718,8 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Lock lock(state().mutex);
-    Window* w = find(hwnd);
+    Window* w = find_or_fail(hwnd);
     if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (relation == GW_CHILD) {
@@ -782,9 +792,8 @@ namespace {
 // does not exist or an index other than the style, the cursor and the icon. Call with the state
 // locked.
 WindowClass* class_for_long(HWND hwnd, int index) {
-    Window* w = find(hwnd);
+    Window* w = find_or_fail(hwnd);
     if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (index != GCL_STYLE && index != GCLP_HCURSOR && index != GCLP_HICON) {
@@ -832,9 +841,8 @@ LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     Lock lock(state().mutex);
-    Window* w = find(hwnd);
+    Window* w = find_or_fail(hwnd);
     if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (index) {
@@ -878,9 +886,8 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
 
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     Lock lock(state().mutex);
-    Window* w = find(hwnd);
+    Window* w = find_or_fail(hwnd);
     if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     LONG_PTR old = 0;
@@ -1335,9 +1342,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool was_disabled = false;
     {
         Lock lock(state().mutex);
-        Window* w = find(hwnd);
+        Window* w = find_or_fail(hwnd);
         if (!w) {
-            set_last_error(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         was_disabled = (w->style & WS_DISABLED) != 0;

@@ -24,6 +24,10 @@ namespace tarnix::cutting::detail {
 // Presets taken from one file at most; the rest of a larger file is ignored.
 inline constexpr int kMaxPresetsPerFile = 10000;
 
+// The names of every preset manager's two custom entries.
+inline constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
+inline constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
+
 inline xmlAttrPtr find_attribute(xmlNodePtr element, const char* name) {
     return xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
 }
@@ -81,6 +85,38 @@ inline bool read_text(xmlNodePtr element, const char* name, CQB_WString& out) {
     CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
     out.Assign(text);
     return true;
+}
+
+// A number of a preset element kept under a bit of the preset's mask: attribute, bit, field.
+template <class Preset>
+struct MaskedInt {
+    const char* name;
+    std::uint32_t bit;
+    std::int32_t Preset::*field;
+};
+
+// Each present attribute of the table into its field, with its bit set in the mask.
+template <class Preset, std::size_t N>
+void read_masked_ints(xmlNodePtr element, const MaskedInt<Preset> (&table)[N], Preset& preset) {
+    for (const MaskedInt<Preset>& value : table) {
+        if (read_int(element, value.name, preset.*value.field)) {
+            preset.mask |= value.bit;
+        }
+    }
+}
+
+// ` name="value"` for each field of the table whose bit is in the mask, in the table's order.
+template <class Preset, std::size_t N>
+void write_masked_ints(CQB_XmlWriter& writer, const MaskedInt<Preset> (&table)[N],
+                       const Preset& preset) {
+    for (const MaskedInt<Preset>& value : table) {
+        if ((preset.mask & value.bit) != 0) {
+            writer.WriteRaw(" ");
+            writer.WriteRaw(value.name);
+            writer.WriteRaw("=\"");
+            writer.WriteInt32(preset.*value.field).WriteRaw("\"");
+        }
+    }
 }
 
 // Reads the "preset" elements of every `list_name` list under the document's root, at most

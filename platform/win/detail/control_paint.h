@@ -51,6 +51,12 @@ void draw_arrow_button(HDC dc, const RECT& r, int direction, bool pressed, bool 
 // The parent's notification record; answers what the parent answered.
 LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 
+// The last arms of a self-painted control that shows focus and enabling (the button, the slider
+// and the edit box): those changes repaint it, its background is left to `paint`, and any other message
+// goes to the default procedure.
+LRESULT painted_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                void (*paint)(HWND));
+
 // The top row a list of rows scrolls to for a WM_VSCROLL request, `page` rows in view; false for
 // a request it does not take. A list that takes SB_TOP and SB_BOTTOM gives its row count as
 // `rows`, any other -1.
