@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -56,6 +57,28 @@ void on_entity_decl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlCha
 }
 
 void ignore_error(void*, xmlErrorPtr) {}
+
+// A file read by the parser; reading stops with an error past `cap` bytes or on a read error.
+struct FileSource {
+    std::FILE* stream = nullptr;
+    std::size_t cap = 0;
+    std::size_t total = 0;
+    bool failed = false;
+};
+
+int read_block(void* context, char* buffer, int length) {
+    auto* file = static_cast<FileSource*>(context);
+    if (length <= 0) {
+        return 0;
+    }
+    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), file->stream);
+    file->total += got;
+    if (std::ferror(file->stream) != 0 || file->total > file->cap) {
+        file->failed = true;
+        return -1;
+    }
+    return static_cast<int>(got);
+}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -152,17 +175,36 @@ bool CQB_XmlReader::Load(const CQB_FilePath& path) {
     if (path.IsEmpty()) {
         return false;
     }
-    // A downloaded file over the cap is refused before it is read. The bytes are read once into
-    // their final block: a large project is not zeroed and copied a second time.
-    std::vector<std::uint8_t> bytes;
-    if (!tarnix::platform::read_file(
-            path.GetPathUtf8(), bytes,
-            source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX) ||
-        bytes.empty()) {
+    const std::string name = path.GetPathUtf8();
+    if (!tarnix::platform::is_regular_file(name)) {
         return false;
     }
-    return parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) &&
-           GetRootElement() != nullptr;
+    // The file is handed to the parser a block at a time: a large project is neither held whole
+    // in memory nor copied into the parser's own buffer a second time.
+    FileSource file;
+    file.stream = std::fopen(name.c_str(), "rb");
+    if (file.stream == nullptr) {
+        return false;
+    }
+    file.cap = source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX;
+    // A file over the cap is refused before it is read; one that grows meanwhile stops there.
+    const bool measured = std::fseek(file.stream, 0, SEEK_END) == 0;
+    const long size = measured ? std::ftell(file.stream) : -1;
+    if (size < 0 || static_cast<unsigned long>(size) > file.cap ||
+        std::fseek(file.stream, 0, SEEK_SET) != 0) {
+        std::fclose(file.stream);
+        return false;
+    }
+    ensure_libxml_initialised();
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(nullptr, nullptr, read_block, nullptr, &file,
+                                                  XML_CHAR_ENCODING_NONE);
+    xmlDocPtr doc = run_parser(ctxt);
+    std::fclose(file.stream);
+    if (doc != nullptr && (file.failed || file.total == 0)) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return take(doc) && GetRootElement() != nullptr;
 }
 
 bool CQB_XmlReader::LoadMemory(const void* data, std::size_t length) {
@@ -177,11 +219,16 @@ bool CQB_XmlReader::parse(const char* data, std::size_t length) {
         return false;
     }
     ensure_libxml_initialised();
-    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data, static_cast<int>(length));
+    return take(run_parser(xmlCreateMemoryParserCtxt(data, static_cast<int>(length))));
+}
+
+_xmlDoc* CQB_XmlReader::run_parser(xmlParserCtxt* ctxt) {
     if (ctxt == nullptr) {
-        return false;
+        return nullptr;
     }
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // Texts shorter than two pointers (most attribute values) are kept inside their nodes, which
+    // saves an allocation each; the tree is only read, never changed.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     if (source_ == Source::kOwnFile) {
         options |= XML_PARSE_HUGE;
     }
@@ -198,10 +245,14 @@ bool CQB_XmlReader::parse(const char* data, std::size_t length) {
     ctxt->myDoc = nullptr;
     const bool ok = ctxt->wellFormed != 0 && !guard.refused && doc != nullptr;
     xmlFreeParserCtxt(ctxt);
-    if (!ok) {
-        if (doc != nullptr) {
-            xmlFreeDoc(doc);
-        }
+    if (!ok && doc != nullptr) {
+        xmlFreeDoc(doc);
+    }
+    return ok ? doc : nullptr;
+}
+
+bool CQB_XmlReader::take(_xmlDoc* doc) {
+    if (doc == nullptr) {
         return false;
     }
     if (doc_ != nullptr) {
@@ -434,26 +485,36 @@ _xmlNode* xml_next_element(_xmlNode* node) {
     return node != nullptr ? xmlNextElementSibling(node) : nullptr;
 }
 
-bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {
+const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch) {
     if (element == nullptr || element->type != XML_ELEMENT_NODE) {
-        return false;
+        return nullptr;
     }
     xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
     if (attr == nullptr) {
-        return false;
+        return nullptr;
     }
     // A value without entity references is one text child: read in place, as libxml itself
     // does, instead of through a copy made and freed for every attribute.
     const xmlNode* only = attr->children;
     if (only != nullptr && only->next == nullptr &&
         (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE)) {
-        out.assign(only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "");
-        return true;
+        return only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "";
     }
     xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-    out.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+    scratch.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
     if (value != nullptr) {
         xmlFree(value);
+    }
+    return scratch.c_str();
+}
+
+bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {
+    const char* text = xml_attribute_text(element, name, out);
+    if (text == nullptr) {
+        return false;
+    }
+    if (text != out.c_str()) {
+        out.assign(text);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlParserCtxt;
 class CQB_Color;
 
 // Loads one document in its life. The tree is walked with libxml2's own node functions.
@@ -46,6 +47,10 @@ public:
 
 private:
     bool parse(const char* data, std::size_t length);
+    // Parses with the guards and frees the context: the tree, or null when it is not well formed.
+    _xmlDoc* run_parser(_xmlParserCtxt* ctxt);
+    // Replaces the tree held by `doc`; false for null, which keeps the one held.
+    bool take(_xmlDoc* doc);
     void read_encoding();
 
     _xmlDoc* doc_ = nullptr;
@@ -98,5 +103,8 @@ _xmlNode* xml_first_element(_xmlNode* node);
 _xmlNode* xml_next_element(_xmlNode* node);
 // The attribute's text (entities resolved); false when the element lacks it.
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out);
+// The same text without a copy when it is one text node (the usual case), else joined into
+// `scratch`; null when the element lacks it. Valid while the tree and `scratch` are.
+const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch);
 
 }  // namespace tarnix::core

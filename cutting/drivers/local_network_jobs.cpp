@@ -76,24 +76,6 @@ CQB_VemoCutter* find_maker(const CQB_WString& company) {
     return nullptr;
 }
 
-// The text of attribute `name`: straight from the tree when it is one text node (the usual
-// case, no copy), else through `scratch`. Null when the element lacks it.
-const char* attribute_text(_xmlNode* element, const char* name, std::string& scratch) {
-    for (xmlAttr* attr = element->properties; attr != nullptr; attr = attr->next) {
-        if (attr->name == nullptr || std::strcmp(reinterpret_cast<const char*>(attr->name), name) != 0) {
-            continue;
-        }
-        const xmlNode* child = attr->children;
-        if (child != nullptr && child->type == XML_TEXT_NODE && child->next == nullptr &&
-            child->content != nullptr) {
-            scratch.clear();
-            return reinterpret_cast<const char*>(child->content);
-        }
-        return xml::xml_attribute(element, name, scratch) ? scratch.c_str() : nullptr;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t length) {
@@ -129,7 +111,7 @@ bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t 
                     break;
                 }
             } else if (std::strcmp(name, "data") == 0) {
-                const char* encoded = attribute_text(element, "c", text);
+                const char* encoded = xml::xml_attribute_text(element, "c", text);
                 if (encoded == nullptr) {
                     continue;
                 }

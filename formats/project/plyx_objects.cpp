@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text/color.h"
@@ -51,10 +52,12 @@ void write_word(CQB_XmlWriter& writer, AttributeWords words, std::uint32_t value
 
 // The word of an attribute into `field`; an unknown word leaves it.
 bool read_word(_xmlNode* element, const char* name, AttributeWords words, std::uint32_t& field) {
-    std::string text;
-    if (!attribute(element, name, text)) {
+    std::string scratch;
+    const char* found = attribute_text(element, name, scratch);
+    if (found == nullptr) {
         return false;
     }
+    const std::string_view text(found);
     // The words are short and ASCII: a text that is not cannot name one.
     wchar_t wide[32];
     if (text.size() >= std::size(wide) ||

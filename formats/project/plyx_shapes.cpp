@@ -15,6 +15,7 @@
 #include "geometry/path/sub_path.h"
 
 using tarnix::formats::attribute;
+using tarnix::formats::attribute_text;
 using tarnix::formats::element_name;
 using tarnix::formats::first_child_element;
 using tarnix::formats::next_sibling_element;
@@ -148,8 +149,9 @@ CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* e
             }
         }
     }
-    std::string text;
-    if (!attribute(element, "pts", text) || text.empty()) {
+    std::string scratch;
+    const char* text = attribute_text(element, "pts", scratch);
+    if (text == nullptr || *text == '\0') {
         return nullptr;
     }
     CQB_VemoSubPath* sub_path = ParsePathData(object, text, offsets);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
@@ -37,6 +38,10 @@ bool attribute(_xmlNode* node, const char* name, std::string& out) {
     return tarnix::core::xml_attribute(node, name, out);
 }
 
+const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch) {
+    return tarnix::core::xml_attribute_text(node, name, scratch);
+}
+
 namespace {
 
 bool is_blank(char c) {
@@ -46,14 +51,16 @@ bool is_blank(char c) {
 }  // namespace
 
 // The conversions follow CQB_XmlNode's (an empty text keeps the value) without its round trip
-// through wide text, which costs a converter per attribute.
+// through wide text, which costs a converter per attribute. They read the text where it stands
+// in the tree.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
-    std::string text;
-    if (!attribute(node, name, text)) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    if (text == nullptr) {
         return false;
     }
-    if (!text.empty()) {
-        const long long v = std::strtoll(text.c_str(), nullptr, 0);
+    if (*text != '\0') {
+        const long long v = std::strtoll(text, nullptr, 0);
         value = v > INT32_MAX   ? INT32_MAX
                 : v < INT32_MIN ? INT32_MIN
                                 : static_cast<std::int32_t>(v);
@@ -62,11 +69,12 @@ bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
 }
 
 bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
-    std::string text;
-    if (!attribute(node, name, text)) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    if (text == nullptr) {
         return false;
     }
-    const char* p = text.c_str();
+    const char* p = text;
     while (is_blank(*p)) {
         ++p;
     }
@@ -75,7 +83,7 @@ bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
         negative = *p == '-';
         ++p;
     }
-    if (text.empty() || *p == '+' || *p == '-') {
+    if (*text == '\0' || *p == '+' || *p == '-') {
         value = 0;
         return true;
     }
@@ -89,39 +97,43 @@ bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
 }
 
 bool read_double(_xmlNode* node, const char* name, double& value) {
-    std::string text;
-    if (!attribute(node, name, text)) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    if (text == nullptr) {
         return false;
     }
-    if (!text.empty()) {
-        value = tarnix::core::parse_double(text.c_str());
+    if (*text != '\0') {
+        value = tarnix::core::parse_double(text);
     }
     return true;
 }
 
 bool read_bool(_xmlNode* node, const char* name, bool& value) {
-    std::string text;
-    if (!attribute(node, name, text)) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    if (text == nullptr) {
         return false;
     }
-    value = text.size() == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' &&
+    value = std::strlen(text) == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' &&
             (text[2] | 0x20) == 'u' && (text[3] | 0x20) == 'e';
     return true;
 }
 
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value) {
-    std::string text;
-    if (!attribute(node, name, text)) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    if (text == nullptr) {
         return false;
     }
+    const std::string_view view(text);
     // Plain ASCII, most attribute texts, needs no converter.
-    if (std::all_of(text.begin(), text.end(),
+    if (std::all_of(view.begin(), view.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const std::wstring wide(text.begin(), text.end());
+        const std::wstring wide(view.begin(), view.end());
         value.Set(wide.c_str());
         return true;
     }
-    if (!value.SetUtf8(text.c_str())) {
+    if (!value.SetUtf8(text)) {
         value.Set(L"");
     }
     return true;

@@ -21,6 +21,8 @@ _xmlNode* next_sibling_element(_xmlNode* node);
 
 // The attribute's text (entities resolved); false when it is missing.
 bool attribute(_xmlNode* node, const char* name, std::string& out);
+// The same text in place where it can be (see xml_attribute_text); null when it is missing.
+const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch);
 // Signed integers with the C base prefixes; empty text gives the default.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value);
 bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value);
@@ -33,6 +35,7 @@ bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
 // namespace: `using namespace tarnix::formats::element_helpers;`.
 namespace element_helpers {
 using formats::attribute;
+using formats::attribute_text;
 using formats::element_name;
 using formats::first_child_element;
 using formats::is_element;

@@ -115,6 +115,25 @@ TEST(XmlReader, OwnFilesMayHoldHugeDataDownloadsMayNot) {
     EXPECT_TRUE(load(small, "<a>1</a>"));
 }
 
+// A file reaches the parser a block at a time: a value spanning many blocks arrives whole, and
+// a file cut inside it is refused.
+TEST(XmlReader, FileReadInBlocksKeepsLongValuesWhole) {
+    TempFolder tmp;
+    const std::string big(3u * 1024 * 1024 + 17, 'Q');
+    const std::string text = "<a data=\"" + big + "\"><b/></a>";
+    tmp.write("big.xml", text);
+    tmp.write("cut.xml", text.substr(0, text.size() / 2));
+    CQB_XmlReader own;
+    ASSERT_TRUE(own.Load(CQB_FilePath(tmp.wat("big.xml"))));
+    std::string value;
+    EXPECT_TRUE(tarnix::core::xml_attribute(own.GetRootElement(), "data", value));
+    EXPECT_EQ(value, big);
+    EXPECT_NE(tarnix::core::xml_first_element(own.GetRootElement()), nullptr);
+    // A failed load keeps the tree read before.
+    EXPECT_FALSE(own.Load(CQB_FilePath(tmp.wat("cut.xml"))));
+    EXPECT_NE(own.GetRootElement(), nullptr);
+}
+
 TEST(XmlReader, DownloadedFileOverTheCapIsRefusedBeforeReading) {
     TempFolder tmp;
     const std::string small_doc = "<a>1</a>";
