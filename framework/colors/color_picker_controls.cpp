@@ -153,22 +153,52 @@ void FillSaturationValueMap(std::uint8_t* pixels, int stride, int width, int hei
     }
 }
 
-// ---- Colour box ----
+// ---- Canvas controls ----
 
-CQB_ControlColorPickerColorBox::CQB_ControlColorPickerColorBox(CQB_ColorPickerDialog* owner)
-    : owner_(owner) {
-    static bool registered = false;
-    register_class(kClassName, &Proc, false, &registered);
-}
+namespace tarnix::framework {
 
-CQB_ControlColorPickerColorBox::~CQB_ControlColorPickerColorBox() {
+ColorPickerCanvasControl::~ColorPickerCanvasControl() {
     canvas_.Release();
     CQB_Control::DetachWindow();
 }
 
-bool CQB_ControlColorPickerColorBox::OnAttached() {
+bool ColorPickerCanvasControl::OnAttached() {
     bind_user_data();
     return true;
+}
+
+void ColorPickerCanvasControl::Blit(HDC dc) {
+    canvas_.BlitToDC(0, 0, dc, 0, 0, canvas_.Width(), canvas_.Height());
+}
+
+bool ColorPickerDragControl::OnLButtonDown(int x, int y, WPARAM) {
+    SetCapture();
+    dragging_ = true;
+    track(x, y);
+    return false;
+}
+
+bool ColorPickerDragControl::OnMouseMove(int x, int y, WPARAM) {
+    if (dragging_) {
+        track(x, y);
+    }
+    return false;
+}
+
+bool ColorPickerDragControl::OnLButtonUp(int, int, WPARAM) {
+    ReleaseCapture();
+    dragging_ = false;
+    return false;
+}
+
+}  // namespace tarnix::framework
+
+// ---- Colour box ----
+
+CQB_ControlColorPickerColorBox::CQB_ControlColorPickerColorBox(CQB_ColorPickerDialog* owner)
+    : ColorPickerCanvasControl(owner) {
+    static bool registered = false;
+    register_class(kClassName, &Proc, false, &registered);
 }
 
 void CQB_ControlColorPickerColorBox::SetColor(const CQB_Color& color) {
@@ -183,10 +213,6 @@ bool CQB_ControlColorPickerColorBox::OnClick(int, int, WPARAM) {
         owner_->SetColor(color_);
     }
     return false;
-}
-
-void CQB_ControlColorPickerColorBox::Blit(HDC dc) {
-    canvas_.BlitToDC(0, 0, dc, 0, 0, canvas_.Width(), canvas_.Height());
 }
 
 void CQB_ControlColorPickerColorBox::Paint(HDC dc) {
@@ -308,19 +334,9 @@ void CQB_ControlColorPickerColorBoxCustom::Render() {
 // ---- Hue bar ----
 
 CQB_ControlColorPickerModelBar::CQB_ControlColorPickerModelBar(CQB_ColorPickerDialog* owner)
-    : owner_(owner) {
+    : ColorPickerDragControl(owner) {
     static bool registered = false;
     register_class(kClassName, &Proc, false, &registered);
-}
-
-CQB_ControlColorPickerModelBar::~CQB_ControlColorPickerModelBar() {
-    canvas_.Release();
-    CQB_Control::DetachWindow();
-}
-
-bool CQB_ControlColorPickerModelBar::OnAttached() {
-    bind_user_data();
-    return true;
 }
 
 void CQB_ControlColorPickerModelBar::Render() {
@@ -349,17 +365,13 @@ void CQB_ControlColorPickerModelBar::Render() {
     cairo_restore(cr);
 }
 
-void CQB_ControlColorPickerModelBar::Blit(HDC dc) {
-    canvas_.BlitToDC(0, 0, dc, 0, 0, canvas_.Width(), canvas_.Height());
-}
-
 void CQB_ControlColorPickerModelBar::InvalidateNoErase() {
     if (hwnd_) {
         InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }
 
-void CQB_ControlColorPickerModelBar::track(int y) {
+void CQB_ControlColorPickerModelBar::track(int, int y) {
     int w = 0;
     int h = 0;
     client_size(hwnd_, &w, &h);
@@ -375,26 +387,6 @@ void CQB_ControlColorPickerModelBar::track(int y) {
     }
 }
 
-bool CQB_ControlColorPickerModelBar::OnLButtonDown(int, int y, WPARAM) {
-    SetCapture();
-    dragging_ = true;
-    track(y);
-    return false;
-}
-
-bool CQB_ControlColorPickerModelBar::OnMouseMove(int, int y, WPARAM) {
-    if (dragging_) {
-        track(y);
-    }
-    return false;
-}
-
-bool CQB_ControlColorPickerModelBar::OnLButtonUp(int, int, WPARAM) {
-    ReleaseCapture();
-    dragging_ = false;
-    return false;
-}
-
 LRESULT CQB_ControlColorPickerModelBar::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
     return drag_control_proc<CQB_ControlColorPickerModelBar>(hwnd, message, wparam, lparam);
@@ -403,19 +395,9 @@ LRESULT CQB_ControlColorPickerModelBar::Proc(HWND hwnd, UINT message, WPARAM wpa
 // ---- Saturation and value map ----
 
 CQB_ControlColorPickerModelMap::CQB_ControlColorPickerModelMap(CQB_ColorPickerDialog* owner)
-    : owner_(owner) {
+    : ColorPickerDragControl(owner) {
     static bool registered = false;
     register_class(kClassName, &Proc, false, &registered);
-}
-
-CQB_ControlColorPickerModelMap::~CQB_ControlColorPickerModelMap() {
-    canvas_.Release();
-    CQB_Control::DetachWindow();
-}
-
-bool CQB_ControlColorPickerModelMap::OnAttached() {
-    bind_user_data();
-    return true;
 }
 
 void CQB_ControlColorPickerModelMap::Render() {
@@ -444,10 +426,6 @@ void CQB_ControlColorPickerModelMap::Render() {
     cairo_stroke(cr);
 }
 
-void CQB_ControlColorPickerModelMap::Blit(HDC dc) {
-    canvas_.BlitToDC(0, 0, dc, 0, 0, canvas_.Width(), canvas_.Height());
-}
-
 void CQB_ControlColorPickerModelMap::track(int x, int y) {
     int w = 0;
     int h = 0;
@@ -463,32 +441,24 @@ void CQB_ControlColorPickerModelMap::track(int x, int y) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-bool CQB_ControlColorPickerModelMap::OnLButtonDown(int x, int y, WPARAM) {
-    SetCapture();
-    dragging_ = true;
-    track(x, y);
-    return false;
-}
-
-bool CQB_ControlColorPickerModelMap::OnMouseMove(int x, int y, WPARAM) {
-    if (dragging_) {
-        track(x, y);
-    }
-    return false;
-}
-
-bool CQB_ControlColorPickerModelMap::OnLButtonUp(int, int, WPARAM) {
-    ReleaseCapture();
-    dragging_ = false;
-    return false;
-}
-
 LRESULT CQB_ControlColorPickerModelMap::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
     return drag_control_proc<CQB_ControlColorPickerModelMap>(hwnd, message, wparam, lparam);
 }
 
 // ---- Palette views ----
+
+CQB_ControlColorPickerPaletteView::~CQB_ControlColorPickerPaletteView() {
+    canvas_.Release();
+    CQB_Control::DetachWindow();
+}
+
+void CQB_ControlColorPickerPaletteView::attach_rows() {
+    bind_user_data();
+    if (View()) {
+        View()->SetVerticalUnit(kRow);
+    }
+}
 
 bool CQB_ControlColorPickerPaletteView::resize_to_client() {
     int w = 0;
@@ -591,16 +561,8 @@ CQB_ControlColorPickerPaletteColorList::CQB_ControlColorPickerPaletteColorList(
     register_class(kClassName, &Proc, true, &registered, CS_DBLCLKS);
 }
 
-CQB_ControlColorPickerPaletteColorList::~CQB_ControlColorPickerPaletteColorList() {
-    canvas_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_ControlColorPickerPaletteColorList::OnAttached() {
-    bind_user_data();
-    if (View()) {
-        View()->SetVerticalUnit(kRow);
-    }
+    attach_rows();
     resize_to_client();
     Render();
     return true;
@@ -677,11 +639,6 @@ CQB_ControlColorPickerPaletteColors::CQB_ControlColorPickerPaletteColors(
     register_class(kClassName, &Proc, false, &registered, CS_DBLCLKS);
 }
 
-CQB_ControlColorPickerPaletteColors::~CQB_ControlColorPickerPaletteColors() {
-    canvas_.Release();
-    CQB_Control::DetachWindow();
-}
-
 void CQB_ControlColorPickerPaletteColors::set_size(int width, int height) {
     width_ = width;
     height_ = height;
@@ -689,27 +646,23 @@ void CQB_ControlColorPickerPaletteColors::set_size(int width, int height) {
     columns_ = std::max(1, width / kRow);
 }
 
-bool CQB_ControlColorPickerPaletteColors::OnAttached() {
-    bind_user_data();
-    if (View()) {
-        View()->SetVerticalUnit(kRow);
-    }
+void CQB_ControlColorPickerPaletteColors::relayout() {
     int w = 0;
     int h = 0;
     client_size(hwnd_, &w, &h);
     set_size(w, h);
     resize_to_client();
     Render();
+}
+
+bool CQB_ControlColorPickerPaletteColors::OnAttached() {
+    attach_rows();
+    relayout();
     return true;
 }
 
 bool CQB_ControlColorPickerPaletteColors::OnSize() {
-    int w = 0;
-    int h = 0;
-    client_size(hwnd_, &w, &h);
-    set_size(w, h);
-    resize_to_client();
-    Render();
+    relayout();
     InvalidateRect(hwnd_, nullptr, FALSE);
     return true;
 }

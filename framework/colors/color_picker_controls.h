@@ -12,31 +12,61 @@ class CQB_ColorPickerSwatchPane;
 class CQB_ColorPalette;
 class CQB_ColorPaletteEntry;
 
-class CQB_ControlColorPickerColorBox : public CQB_Control {
+namespace tarnix::framework {
+
+// What the picker's colour boxes, hue bar and map share: the picker they report to and an
+// off-screen canvas of the client size, copied to the window.
+class ColorPickerCanvasControl : public CQB_Control {
+public:
+    explicit ColorPickerCanvasControl(CQB_ColorPickerDialog* owner) : owner_(owner) {}
+    ~ColorPickerCanvasControl() override;
+    bool OnAttached() override;
+
+    virtual void Blit(::win::HDC dc);
+    CQB_DrawContext& Canvas() { return canvas_; }
+
+protected:
+    CQB_DrawContext canvas_;
+    CQB_ColorPickerDialog* owner_;
+};
+
+// The hue bar and the map: a press captures the mouse and follows the pointer to the release.
+class ColorPickerDragControl : public ColorPickerCanvasControl {
+public:
+    using ColorPickerCanvasControl::ColorPickerCanvasControl;
+    virtual bool OnLButtonDown(int x, int y, ::win::WPARAM keys);
+    virtual bool OnLButtonUp(int x, int y, ::win::WPARAM keys);
+    virtual bool OnMouseMove(int x, int y, ::win::WPARAM keys);
+
+protected:
+    // Takes the pointer's client point as the picked value.
+    virtual void track(int x, int y) = 0;
+
+private:
+    bool dragging_ = false;
+};
+
+}  // namespace tarnix::framework
+
+class CQB_ControlColorPickerColorBox : public tarnix::framework::ColorPickerCanvasControl {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLCOLORPICKERCOLORBOX";
 
     explicit CQB_ControlColorPickerColorBox(CQB_ColorPickerDialog* owner);
-    ~CQB_ControlColorPickerColorBox() override;
-    bool OnAttached() override;
 
     virtual void SetColor(const CQB_Color& color);
     virtual bool OnClick(int x, int y, ::win::WPARAM keys);
-    virtual void Blit(::win::HDC dc);
     virtual void Paint(::win::HDC dc);
     virtual void Render();
     virtual bool ResizeCanvas(int width, int height);
 
     const CQB_Color& GetColor() const { return color_; }
-    CQB_DrawContext& Canvas() { return canvas_; }
 
 protected:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
     void frame(double width, bool selected);
 
-    CQB_DrawContext canvas_;
-    CQB_ColorPickerDialog* owner_;
     CQB_Color color_;
 };
 
@@ -54,51 +84,31 @@ private:
     int slot_;
 };
 
-class CQB_ControlColorPickerModelBar : public CQB_Control {
+class CQB_ControlColorPickerModelBar : public tarnix::framework::ColorPickerDragControl {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLCOLORPICKERCOLORBAR";
 
     explicit CQB_ControlColorPickerModelBar(CQB_ColorPickerDialog* owner);
-    ~CQB_ControlColorPickerModelBar() override;
-    bool OnAttached() override;
-    virtual bool OnLButtonDown(int x, int y, ::win::WPARAM keys);
-    virtual bool OnLButtonUp(int x, int y, ::win::WPARAM keys);
-    virtual bool OnMouseMove(int x, int y, ::win::WPARAM keys);
-    virtual void Blit(::win::HDC dc);
     virtual void InvalidateNoErase();
     void Render();
-    CQB_DrawContext& Canvas() { return canvas_; }
 
 private:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
-    void track(int y);
-    CQB_DrawContext canvas_;
-    CQB_ColorPickerDialog* owner_;
-    bool dragging_ = false;
+    void track(int x, int y) override;
 };
 
-class CQB_ControlColorPickerModelMap : public CQB_Control {
+class CQB_ControlColorPickerModelMap : public tarnix::framework::ColorPickerDragControl {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLCOLORPICKERCOLORMAP";
 
     explicit CQB_ControlColorPickerModelMap(CQB_ColorPickerDialog* owner);
-    ~CQB_ControlColorPickerModelMap() override;
-    bool OnAttached() override;
-    virtual bool OnLButtonDown(int x, int y, ::win::WPARAM keys);
-    virtual bool OnLButtonUp(int x, int y, ::win::WPARAM keys);
-    virtual bool OnMouseMove(int x, int y, ::win::WPARAM keys);
-    virtual void Blit(::win::HDC dc);
     void Render();
-    CQB_DrawContext& Canvas() { return canvas_; }
 
 private:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
-    void track(int x, int y);
-    CQB_DrawContext canvas_;
-    CQB_ColorPickerDialog* owner_;
-    bool dragging_ = false;
+    void track(int x, int y) override;
 };
 
 // Writes the hue bar's rows (one HSV conversion a row) and the saturation and value map (one a
@@ -112,6 +122,7 @@ public:
     static constexpr int kRow = 24;
 
     explicit CQB_ControlColorPickerPaletteView(CQB_ColorPickerSwatchPane* pane) : pane_(pane) {}
+    ~CQB_ControlColorPickerPaletteView() override;
     void SetPalette(CQB_ColorPalette* palette) { palette_ = palette; }
     CQB_ColorPalette* GetPalette() const { return palette_; }
     void SetSelectedEntry(CQB_ColorPaletteEntry* entry) { selected_ = entry; }
@@ -127,6 +138,8 @@ public:
 protected:
     static ::win::LRESULT Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
                                ::win::LPARAM lparam);
+    // Binds the window and scrolls it a row at a time.
+    void attach_rows();
     // Resizes the surface to a positive client size that differs from it; answers whether.
     bool resize_to_client();
     void pick(CQB_ColorPaletteEntry* entry);
@@ -141,7 +154,6 @@ class CQB_ControlColorPickerPaletteColorList : public CQB_ControlColorPickerPale
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOPALETTES_COLORLIST";
     explicit CQB_ControlColorPickerPaletteColorList(CQB_ColorPickerSwatchPane* pane);
-    ~CQB_ControlColorPickerPaletteColorList() override;
     bool OnAttached() override;
     void GetContentSize(int* width, int* height) const override;
     void Render() override;
@@ -155,7 +167,6 @@ class CQB_ControlColorPickerPaletteColors : public CQB_ControlColorPickerPalette
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLCOLORPICKERPALETTE";
     explicit CQB_ControlColorPickerPaletteColors(CQB_ColorPickerSwatchPane* pane);
-    ~CQB_ControlColorPickerPaletteColors() override;
     bool OnAttached() override;
     void GetContentSize(int* width, int* height) const override;
     void Render() override;
@@ -169,6 +180,8 @@ public:
 
 private:
     void set_size(int width, int height);
+    // Takes the client size as the grid's and renders it.
+    void relayout();
     int width_ = 400;
     int height_ = 0;
     int columns_ = 400 / kRow;

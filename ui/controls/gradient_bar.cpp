@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "document/fills/gradient.h"
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "platform/gdi/gdi.h"
-#include "platform/sys/code_page.h"
 #include "platform/win/dialog.h"
 
 using namespace ::win;
@@ -20,8 +18,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kMarkerOutline = RGB(136, 136, 136);
-constexpr COLORREF kChosenRow = RGB(181, 213, 255);
-constexpr COLORREF kRowFrame = RGB(204, 204, 204);
 // Ten points at 96 pixels an inch.
 constexpr int kFontSize = 13;
 
@@ -68,15 +64,9 @@ CQB_VemoControlFillGradient::CQB_VemoControlFillGradient(
         tarnix::framework::solid_control_brush(), &registered);
 }
 
-CQB_VemoControlFillGradient::~CQB_VemoControlFillGradient() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_VemoControlFillGradient::OnAttached() {
     SelectStop(nullptr);
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
+    attach_window();
     Layout();
     return true;
 }
@@ -182,14 +172,8 @@ CQB_VemoControlFillGradientSlider::CQB_VemoControlFillGradientSlider(
         tarnix::framework::solid_control_brush(), &registered);
 }
 
-CQB_VemoControlFillGradientSlider::~CQB_VemoControlFillGradientSlider() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_VemoControlFillGradientSlider::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
+    attach_window();
     Layout();
     return true;
 }
@@ -378,19 +362,8 @@ CQB_VemoControlGradientPresets::CQB_VemoControlGradientPresets(
     font_.SetSize(kFontSize);
 }
 
-CQB_VemoControlGradientPresets::~CQB_VemoControlGradientPresets() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_VemoControlGradientPresets::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
-    if (View()) {
-        View()->SetVerticalUnit(kRow);
-    }
-    buffer_.FitWindow(hwnd_);
-    Render();
+    attach_rows(kRow);
     if (View()) {
         View()->UpdateScrollBars(0, 0);
     }
@@ -403,30 +376,12 @@ void CQB_VemoControlGradientPresets::GetContentSize(int* width, int* height) con
     *height = set ? static_cast<int>(set->gradients.size()) : 0;
 }
 
-void CQB_VemoControlGradientPresets::SetScrollPosition(int x, int y) {
-    if (View()) {
-        View()->UpdateScrollBars(x, y);
-    }
-    Render();
-    PresentToWindow();
-}
-
-void CQB_VemoControlGradientPresets::UpdateView(bool present) {
-    if (present) {
-        Render();
-        PresentToWindow();
-    }
-}
-
 void CQB_VemoControlGradientPresets::Render() {
-    if (hwnd_) {
-        buffer_.FitWindow(hwnd_);
-    }
-    CQB_DrawContext& dc = buffer_.Context();
-    if (!dc.cr) {
+    CQB_DrawContext* rows = begin_rows();
+    if (!rows) {
         return;
     }
-    dc.Clear(kWhite);
+    CQB_DrawContext& dc = *rows;
     const CQB_VemoGradientPresetSet* set = CQB_VemoGradientPresetSet::GetDefault();
     const int first = GetScrollRow();
     if (!set || static_cast<int>(set->gradients.size()) <= first) {
@@ -443,18 +398,11 @@ void CQB_VemoControlGradientPresets::Render() {
         if (!preset) {
             continue;
         }
-        const RECT row{0, y, content_width_, y + kRow};
-        if (chosen_id_ && preset->id == *chosen_id_) {
-            dc.FillRect(row, kChosenRow);
-        }
-        dc.StrokeRect(row, kRowFrame);
+        draw_row_ground(dc, RECT{0, y, content_width_, y + kRow},
+                        chosen_id_ && preset->id == *chosen_id_);
         preset->Draw(dc, RECT{4, y + 4, 28, y + 28});
         dc.StrokeRect(RECT{4, y + 4, 28, y + 28}, RGB(0, 0, 0));
-        std::string name;
-        tarnix::platform::wide_to_utf8(preset->name.c_str(), name);
-        cairo_set_source_rgb(dc.cr, 0, 0, 0);
-        cairo_move_to(dc.cr, 40, y + 21);
-        cairo_show_text(dc.cr, name.c_str());
+        draw_row_name(dc, preset->name.c_str(), 40, y + 21);
     }
 }
 
@@ -475,8 +423,7 @@ bool CQB_VemoControlGradientPresets::OnButtonDown(int, int y) {
     }
     const CQB_VemoGradient& preset = *set->gradients[index];
     chosen_id_ = preset.id;
-    Render();
-    PresentToWindow();
+    show();
     if (links_.edited) {
         links_.edited->Assign(preset);
     }

@@ -7,8 +7,7 @@
 
 #include "core/draw/font.h"
 #include "framework/controls/control.h"
-#include "framework/controls/view_controls.h"
-#include "ui/controls/custom_control.h"
+#include "ui/controls/buffered_control.h"
 
 class CQB_ControlColorButton;
 class CQB_ControlEditBox;
@@ -23,7 +22,7 @@ int gradient_stop_percent(float offset);
 
 // The edited gradient painted across the control inside a sunken frame. The settings pane's bar
 // has a slider, colour button and position box and links to the dialog's display-only bar.
-class CQB_VemoControlFillGradient : public CQB_Control {
+class CQB_VemoControlFillGradient : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_VEMO_FILLGRADIENT";
     static constexpr unsigned kFocusOn = 0;
@@ -35,7 +34,6 @@ public:
                                 CQB_ControlColorButton* color_button,
                                 CQB_ControlEditBox* position_box,
                                 CQB_VemoControlFillGradient* linked);
-    ~CQB_VemoControlFillGradient() override;
 
     bool OnAttached() override;
     void Repaint() override;
@@ -53,13 +51,11 @@ public:
     CQB_ControlEditBox* PositionBox() const { return position_box_; }
     CQB_VemoControlFillGradientSlider* Slider() const { return slider_; }
     const ::win::RECT& GradientRect() const { return gradient_rect_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
-    tarnix::ui::BackBuffer buffer_;
     ::win::RECT frame_{};
     ::win::RECT gradient_rect_{};
     CQB_VemoControlFillGradient* linked_;
@@ -73,7 +69,7 @@ private:
 
 // One triangular marker per stop under the bar: a press on a marker selects its stop, a press
 // elsewhere inserts one, a drag moves the selected stop and a release below the slider removes it.
-class CQB_VemoControlFillGradientSlider : public CQB_Control {
+class CQB_VemoControlFillGradientSlider : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_VEMO_FILLGRADIENTSLIDER";
     static constexpr unsigned kFocusOn = 0;
@@ -83,7 +79,6 @@ public:
     static constexpr int kDragThreshold = 2;
 
     explicit CQB_VemoControlFillGradientSlider(CQB_VemoControlFillGradient* bar);
-    ~CQB_VemoControlFillGradientSlider() override;
 
     bool OnAttached() override;
 
@@ -106,13 +101,11 @@ public:
     bool IsDragging() const { return dragging_; }
     bool IsOutside() const { return outside_; }
     const ::win::RECT& Track() const { return track_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
-    tarnix::ui::BackBuffer buffer_;
     ::win::RECT frame_{};
     ::win::RECT track_{};
     ::win::POINT press_{};
@@ -133,22 +126,19 @@ struct CQB_VemoGradientPresetsLinks {
 
 // The default preset set as 32-pixel rows (swatch and name) inside a scroll view; a click copies
 // the preset into the edited gradient.
-class CQB_VemoControlGradientPresets : public CQB_ControlScrollViewContent {
+class CQB_VemoControlGradientPresets : public tarnix::ui::BufferedRowList {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_VEMO_GRADIENTPRESETS";
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr int kRow = 32;
 
     explicit CQB_VemoControlGradientPresets(const CQB_VemoGradientPresetsLinks& links);
-    ~CQB_VemoControlGradientPresets() override;
 
     bool OnAttached() override;
     // Content width and one unit per preset.
     void GetContentSize(int* width, int* height) const override;
-    void SetScrollPosition(int x, int y) override;
-    void UpdateView(bool present) override;
 
-    virtual void Render();
+    void Render() override;
     virtual void PresentToWindow();
     // Chooses the preset of the row at y; answers false so the press goes on.
     virtual bool OnButtonDown(int x, int y);
@@ -156,14 +146,11 @@ public:
     // The id of the preset chosen last; rows are matched by id, so a preset removed from the set
     // is never read through the list.
     std::optional<std::uint32_t> ChosenPresetId() const { return chosen_id_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
-    tarnix::ui::BackBuffer buffer_;
-    int content_width_ = 1;
     CQB_VemoGradientPresetsLinks links_;
     std::optional<std::uint32_t> chosen_id_;
     CQB_Font font_;

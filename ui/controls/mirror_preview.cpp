@@ -114,8 +114,8 @@ void CQB_VemoControlObjectPreviewScrollable::fit_bounds(int* scroll_x, int* scro
                                  kU * page_offset_y_ * scale_);
 }
 
-bool CQB_VemoControlObjectPreviewScrollable::SetObjects(const tarnix::ui::PreviewObjects* objects,
-                                                        std::int32_t flags) {
+void CQB_VemoControlObjectPreviewScrollable::take_objects(
+    const tarnix::ui::PreviewObjects* objects, std::int32_t flags) {
     flags_ = flags;
     objects_ = objects;
     if (objects) {
@@ -125,6 +125,11 @@ bool CQB_VemoControlObjectPreviewScrollable::SetObjects(const tarnix::ui::Previe
     double h = 1;
     current_extent(&w, &h);
     SetExtent(w, h);
+}
+
+bool CQB_VemoControlObjectPreviewScrollable::SetObjects(const tarnix::ui::PreviewObjects* objects,
+                                                        std::int32_t flags) {
+    take_objects(objects, flags);
     int x = 0;
     int y = 0;
     if (page_mode()) {
@@ -299,15 +304,7 @@ const CQB_VemoObjectShape* CQB_VemoControlSymmetricalMirrorObjectPreviewScrollab
 
 bool CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::SetObjects(
     const tarnix::ui::PreviewObjects* objects, std::int32_t flags) {
-    flags_ = flags;
-    objects_ = objects;
-    if (objects) {
-        GetObjectsBounds(bounds_);
-    }
-    double w = 1;
-    double h = 1;
-    current_extent(&w, &h);
-    SetExtent(w, h);
+    take_objects(objects, flags);
     axis_x_ = (bounds_[0] + bounds_[2]) / 2;
     axis_y_ = (bounds_[1] + bounds_[3]) / 2;
     auto make_mask = [this] {
@@ -374,26 +371,24 @@ void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::PlaceMask(std::int
     redraw();
 }
 
-void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::SetMirrorAxisX(double x) {
-    if (x == axis_x_) {
+void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::move_axis(double& axis, double value,
+                                                                        bool mask_on_axis) {
+    if (value == axis) {
         return;
     }
-    axis_x_ = x;
-    if (vertical_axis()) {
+    axis = value;
+    if (mask_on_axis) {
         place_current_mask();
     }
     redraw();
 }
 
+void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::SetMirrorAxisX(double x) {
+    move_axis(axis_x_, x, vertical_axis());
+}
+
 void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::SetMirrorAxisY(double y) {
-    if (y == axis_y_) {
-        return;
-    }
-    axis_y_ = y;
-    if (!vertical_axis()) {
-        place_current_mask();
-    }
-    redraw();
+    move_axis(axis_y_, y, !vertical_axis());
 }
 
 void CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::GetMirrorAxis(double start[2],

@@ -55,6 +55,8 @@ protected:
     void SetExtent(double width, double height);
     // The extent of the flags and objects: the page, the objects' bounds, else 1 x 1.
     void current_extent(double* width, double* height) const;
+    // Keeps the objects (not owned) and flags, and takes their bounds and extent.
+    void take_objects(const tarnix::ui::PreviewObjects* objects, std::int32_t flags);
     // The scale and scroll position that fit the objects' bounds and margins into the buffer.
     void fit_bounds(int* scroll_x, int* scroll_y);
     // A client point in display units, as the axis drag reads it.
@@ -130,6 +132,8 @@ private:
     // Moves the mask of the mode to the axis.
     void place_current_mask();
     void redraw();
+    // Moves one axis; the mask follows where it stands on that axis.
+    void move_axis(double& axis, double value, bool mask_on_axis);
 
     std::int32_t state_ = kIdle;
     int press_x_ = 0;

@@ -1,24 +1,16 @@
 // The pen colours list: rows of swatch and name, the picked pen kept by serial number.
 #include "ui/controls/pen_colors.h"
 
-#include <cairo.h>
-
 #include <algorithm>
-#include <string>
 
 #include "document/fills/pen.h"
 #include "document/fills/pen_set.h"
-#include "platform/gdi/gdi.h"
-#include "platform/sys/code_page.h"
 #include "platform/win/dialog.h"
 
 using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kSelectedRow = RGB(181, 213, 255);
-constexpr COLORREF kRowFrame = RGB(204, 204, 204);
 // Ten points at 96 pixels an inch.
 constexpr int kFontSize = 13;
 
@@ -31,38 +23,14 @@ CQB_VemoControlPenColors::CQB_VemoControlPenColors(CQB_Dialog* owner) : owner_(o
     font_.SetSize(kFontSize);
 }
 
-CQB_VemoControlPenColors::~CQB_VemoControlPenColors() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_VemoControlPenColors::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
-    if (View()) {
-        View()->SetVerticalUnit(kRow);
-    }
-    buffer_.FitWindow(hwnd_);
-    Render();
+    attach_rows(kRow);
     return true;
 }
 
 void CQB_VemoControlPenColors::GetContentSize(int* width, int* height) const {
     *width = content_width_;
     *height = pens_ ? static_cast<int>(pens_->pens.size()) : 0;
-}
-
-void CQB_VemoControlPenColors::SetScrollPosition(int x, int y) {
-    if (View()) {
-        View()->UpdateScrollBars(x, y);
-    }
-    Present();
-}
-
-void CQB_VemoControlPenColors::UpdateView(bool present) {
-    if (present) {
-        Present();
-    }
 }
 
 void CQB_VemoControlPenColors::SetPenSet(CQB_VemoPenSet* set) {
@@ -86,15 +54,11 @@ CQB_VemoPen* CQB_VemoControlPenColors::GetSelectedPen() const {
 }
 
 void CQB_VemoControlPenColors::Render() {
-    // A resize shows at the next render: the buffer follows the client size.
-    if (hwnd_) {
-        buffer_.FitWindow(hwnd_);
-    }
-    CQB_DrawContext& dc = buffer_.Context();
-    if (!dc.cr) {
+    CQB_DrawContext* rows = begin_rows();
+    if (!rows) {
         return;
     }
-    dc.Clear(kWhite);
+    CQB_DrawContext& dc = *rows;
     if (!pens_) {
         return;
     }
@@ -117,25 +81,16 @@ void CQB_VemoControlPenColors::Render() {
         if (!pen) {
             continue;
         }
-        if (selected && pen->pen_id == selected->pen_id) {
-            dc.FillRect(RECT{0, e, content_width_, e + kRow}, kSelectedRow);
-        }
-        dc.StrokeRect(RECT{0, e, content_width_, e + kRow}, kRowFrame);
+        draw_row_ground(dc, RECT{0, e, content_width_, e + kRow},
+                        selected && pen->pen_id == selected->pen_id);
         CQB_Color color = pen->color;
         dc.FillRect(RECT{4, e + 4, 20, e + 20}, color.ToColorRef());
-        std::string name;
-        tarnix::platform::wide_to_utf8(pen->name.c_str(), name);
-        cairo_set_source_rgb(dc.cr, 0, 0, 0);
-        cairo_move_to(dc.cr, 32, e + 17);
-        cairo_show_text(dc.cr, name.c_str());
+        draw_row_name(dc, pen->name.c_str(), 32, e + 17);
     }
 }
 
 void CQB_VemoControlPenColors::Present() {
-    Render();
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
-    }
+    show();
 }
 
 bool CQB_VemoControlPenColors::OnClick(int y) {

@@ -5,14 +5,13 @@
 #include <optional>
 
 #include "core/draw/font.h"
-#include "framework/controls/view_controls.h"
-#include "ui/controls/custom_control.h"
+#include "ui/controls/buffered_control.h"
 
 class CQB_Dialog;
 struct CQB_VemoPen;
 class CQB_VemoPenSet;
 
-class CQB_VemoControlPenColors : public CQB_ControlScrollViewContent {
+class CQB_VemoControlPenColors : public tarnix::ui::BufferedRowList {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOPENS";
     static constexpr int kRow = 24;
@@ -20,15 +19,12 @@ public:
 
     // owner: the dialog that shows the list; not owned.
     explicit CQB_VemoControlPenColors(CQB_Dialog* owner);
-    ~CQB_VemoControlPenColors() override;
 
     bool OnAttached() override;
     // Width of the last render; height in rows, one a pen.
     void GetContentSize(int* width, int* height) const override;
-    void SetScrollPosition(int x, int y) override;
-    void UpdateView(bool present) override;
 
-    virtual void Render();
+    void Render() override;
     virtual void Present();
     // Picks the pen of the row at y (client coordinates); a click below the last row or
     // without a pen set changes nothing. Answers false, so the press goes on to the default
@@ -43,14 +39,11 @@ public:
     CQB_VemoPen* GetSelectedPen() const;
 
     CQB_Dialog* Owner() const { return owner_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
-    tarnix::ui::BackBuffer buffer_;
-    int content_width_ = 1;
     CQB_Dialog* owner_;
     CQB_VemoPenSet* pens_ = nullptr;
     CQB_VemoPen* selected_ = nullptr;

@@ -329,6 +329,12 @@ void CQB_VemoToolUI_Shape::ReshapePlaced(
     canvas->Redraw(0);
 }
 
+// The tools that keep their placed shape.
+
+void tarnix::ui::KeptShapeTool::OnOptionsChanged() {
+    ReshapePlaced([this](CQB_VemoObjectShape& shape) { RebuildFromOptions(shape); });
+}
+
 // Rectangle, ellipse and triangle.
 
 void CQB_VemoToolUI_ShapeRect::SetUpShape(CQB_VemoObjectShape& shape) {
@@ -417,11 +423,9 @@ void CQB_VemoToolUI_ShapePolygon::FinishShape() {
     Place(true, true, 2, false);
 }
 
-void CQB_VemoToolUI_ShapePolygon::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        corners = GetAppSettings().shape_poly_corners;
-        BuildPolygon(shape);
-    });
+void CQB_VemoToolUI_ShapePolygon::RebuildFromOptions(CQB_VemoObjectShape& shape) {
+    corners = GetAppSettings().shape_poly_corners;
+    BuildPolygon(shape);
 }
 
 void CQB_VemoToolUI_ShapeStar::BuildStar(CQB_VemoObjectShape& shape) {
@@ -437,8 +441,8 @@ void CQB_VemoToolUI_ShapeStar::SetUpShape(CQB_VemoObjectShape& shape) {
     CQB_VemoToolUI_ShapePolygon::SetUpShape(shape);
 }
 
-void CQB_VemoToolUI_ShapeStar::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) { BuildStar(shape); });
+void CQB_VemoToolUI_ShapeStar::RebuildFromOptions(CQB_VemoObjectShape& shape) {
+    BuildStar(shape);
 }
 
 // Rounded rectangle: rebuilt at every step so that its corners keep their radius.
@@ -477,11 +481,9 @@ void CQB_VemoToolUI_ShapeRectRounded::FinishShape() {
     Place(true, true, 2, false);
 }
 
-void CQB_VemoToolUI_ShapeRectRounded::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        radius = GetAppSettings().shape_rrect_radius;
-        rebuild(shape);
-    });
+void CQB_VemoToolUI_ShapeRectRounded::RebuildFromOptions(CQB_VemoObjectShape& shape) {
+    radius = GetAppSettings().shape_rrect_radius;
+    rebuild(shape);
 }
 
 // Arrow.
@@ -524,10 +526,8 @@ void CQB_VemoToolUI_ShapeArrow::FinishShape() {
     Place(false, true, 0, false);
 }
 
-void CQB_VemoToolUI_ShapeArrow::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        BuildArrow(shape, box[0], box[1], box[2], box[3]);
-    });
+void CQB_VemoToolUI_ShapeArrow::RebuildFromOptions(CQB_VemoObjectShape& shape) {
+    BuildArrow(shape, box[0], box[1], box[2], box[3]);
 }
 
 // Spiral.
@@ -570,11 +570,9 @@ void CQB_VemoToolUI_ShapeSpiral::FinishShape() {
     Place(true, true, 1, true);
 }
 
-void CQB_VemoToolUI_ShapeSpiral::OnOptionsChanged() {
-    ReshapePlaced([this](CQB_VemoObjectShape& shape) {
-        BuildSpiral(shape);
-        fit_first_outline(shape);
-    });
+void CQB_VemoToolUI_ShapeSpiral::RebuildFromOptions(CQB_VemoObjectShape& shape) {
+    BuildSpiral(shape);
+    fit_first_outline(shape);
 }
 
 namespace tarnix::ui {

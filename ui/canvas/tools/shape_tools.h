@@ -55,6 +55,23 @@ protected:
     std::unique_ptr<CQB_VemoObjectShape> dragged_;
 };
 
+namespace tarnix::ui {
+
+// A shape tool that keeps the shape it placed: an options change rebuilds that shape as one step,
+// and choosing another tool lets it go.
+class KeptShapeTool : public CQB_VemoToolUI_Shape {
+public:
+    using CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape;
+    void Finish() override { DropReference(); }
+    void OnOptionsChanged() override;
+
+protected:
+    // The placed shape's outline, emptied, made again from the current options.
+    virtual void RebuildFromOptions(CQB_VemoObjectShape& shape) = 0;
+};
+
+}  // namespace tarnix::ui
+
 // Rectangle and ellipse share their drag and release.
 class CQB_VemoToolUI_ShapeRect : public CQB_VemoToolUI_Shape {
 public:
@@ -83,11 +100,9 @@ protected:
     void Reshape(CQB_VemoObjectShape& shape, double x, double y) override;
 };
 
-class CQB_VemoToolUI_ShapePolygon : public CQB_VemoToolUI_Shape {
+class CQB_VemoToolUI_ShapePolygon : public tarnix::ui::KeptShapeTool {
 public:
-    using CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape;
-    void Finish() override { DropReference(); }
-    void OnOptionsChanged() override;
+    using KeptShapeTool::KeptShapeTool;
     virtual void BuildPolygon(CQB_VemoObjectShape& shape);
     void FinishShape() override;
 
@@ -98,6 +113,7 @@ public:
 protected:
     void SetUpShape(CQB_VemoObjectShape& shape) override;
     void Reshape(CQB_VemoObjectShape& shape, double x, double y) override;
+    void RebuildFromOptions(CQB_VemoObjectShape& shape) override;
     bool PresentsRadius() const override { return true; }
     // The unit outline, rotated towards the pointer and scaled to radius R about the press.
     void SpinTo(CQB_VemoObjectShape& shape, double x, double y);
@@ -106,7 +122,6 @@ protected:
 class CQB_VemoToolUI_ShapeStar : public CQB_VemoToolUI_ShapePolygon {
 public:
     using CQB_VemoToolUI_ShapePolygon::CQB_VemoToolUI_ShapePolygon;
-    void OnOptionsChanged() override;
     // The point count and inner fraction are read from the settings at each call.
     virtual void BuildStar(CQB_VemoObjectShape& shape);
     void BuildPolygon(CQB_VemoObjectShape& shape) override { BuildStar(shape); }
@@ -116,13 +131,12 @@ public:
 
 protected:
     void SetUpShape(CQB_VemoObjectShape& shape) override;
+    void RebuildFromOptions(CQB_VemoObjectShape& shape) override;
 };
 
-class CQB_VemoToolUI_ShapeRectRounded : public CQB_VemoToolUI_Shape {
+class CQB_VemoToolUI_ShapeRectRounded : public tarnix::ui::KeptShapeTool {
 public:
-    using CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape;
-    void Finish() override { DropReference(); }
-    void OnOptionsChanged() override;
+    using KeptShapeTool::KeptShapeTool;
     void FinishShape() override;
 
     // Internal units.
@@ -133,14 +147,13 @@ public:
 protected:
     void SetUpShape(CQB_VemoObjectShape& shape) override;
     void Reshape(CQB_VemoObjectShape& shape, double x, double y) override;
+    void RebuildFromOptions(CQB_VemoObjectShape& shape) override;
     void rebuild(CQB_VemoObjectShape& shape) const;
 };
 
-class CQB_VemoToolUI_ShapeArrow : public CQB_VemoToolUI_Shape {
+class CQB_VemoToolUI_ShapeArrow : public tarnix::ui::KeptShapeTool {
 public:
-    using CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape;
-    void Finish() override { DropReference(); }
-    void OnOptionsChanged() override;
+    using KeptShapeTool::KeptShapeTool;
     // A box in inches; it is remembered for the options.
     virtual void BuildArrow(CQB_VemoObjectShape& shape, double x1, double y1, double x2,
                             double y2);
@@ -151,13 +164,12 @@ public:
 protected:
     void SetUpShape(CQB_VemoObjectShape& shape) override;
     void Reshape(CQB_VemoObjectShape& shape, double x, double y) override;
+    void RebuildFromOptions(CQB_VemoObjectShape& shape) override;
 };
 
-class CQB_VemoToolUI_ShapeSpiral : public CQB_VemoToolUI_Shape {
+class CQB_VemoToolUI_ShapeSpiral : public tarnix::ui::KeptShapeTool {
 public:
-    using CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape;
-    void Finish() override { DropReference(); }
-    void OnOptionsChanged() override;
+    using KeptShapeTool::KeptShapeTool;
     void FinishShape() override;
     // From the drag's press and current points, with the spiral settings; the points computed.
     int BuildSpiral(CQB_VemoObjectShape& shape);
@@ -165,6 +177,7 @@ public:
 protected:
     void SetUpShape(CQB_VemoObjectShape& shape) override;
     void Reshape(CQB_VemoObjectShape& shape, double x, double y) override;
+    void RebuildFromOptions(CQB_VemoObjectShape& shape) override;
     bool PresentsRadius() const override { return true; }
 };
 
