@@ -569,7 +569,7 @@ public:
             const uint64_t* column = cloud_.Column(x);
             for (size_t w = 0; w < cloud_.WordsPerColumn(); ++w) {
                 for (int q = 0; q < 64 / kBlock; ++q) {
-                    if ((column[w] >> (q * kBlock)) & 0xFFFF) {
+                    if ((column[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
                         blocks_.Set(x / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
                     }
                 }
@@ -586,24 +586,33 @@ public:
         const int64_t c1 = cell_of(box.x1), c2 = cell_of(box.x2);
         const int64_t r1 = cell_of(box.y1), r2 = cell_of(box.y2);
         const int64_t c_end = std::min<int64_t>(c2, static_cast<int64_t>(held_.size()) - 1);
-        for (int64_t c = std::max<int64_t>(c1, 0), c_group = c; c <= c_end; ++c) {
+        // Rows the current run's span leaves open.
+        int64_t run_lo = std::numeric_limits<int64_t>::min(), run_hi = std::numeric_limits<int64_t>::max();
+        for (int64_t c = std::max<int64_t>(c1, 0), run_end = c - 1; c <= c_end; ++c) {
             // A run of columns about a block wide is passed over at once when the blocks under
-            // its span hold no point: a column's span lies within the run's.
-            if (c == c_group && group_ > 1) {
-                const int64_t g_end = std::min(c_end, c + group_ - 1);
-                c_group = g_end + 1;
+            // its span hold no point, and so is each column without a point under it: a
+            // column's span lies within its run's, and taking a point only narrows spans.
+            if (c > run_end && group_ > 1) {
+                run_end = std::min(c_end, c + group_ - 1);
                 double lo = 0, hi = 0;
-                if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(g_end) + 1) * s,
-                          &lo, &hi) ||
-                    !any_in_blocks(c * s, std::min<int64_t>(g_end * s + s, cloud_.Width()) - 1,
-                                   std::max<int64_t>(r1, cell_of(lo)) * s,
-                                   std::min<int64_t>(r2, cell_of(hi)) * s + s - 1)) {
-                    c = g_end;
+                if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(run_end) + 1) * s,
+                          &lo, &hi)) {
+                    c = run_end;
+                    continue;
+                }
+                run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
+                run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
+                if (!any_in_blocks(c * s, std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1,
+                                   run_lo, run_hi)) {
+                    c = run_end;
                     continue;
                 }
             }
             const Rows held = held_[static_cast<size_t>(c)];
-            if (held.lo > held.hi) {
+            const int x0 = static_cast<int>(c * s);
+            const int x1 = static_cast<int>(std::min<int64_t>(c * s + s, cloud_.Width()) - 1);
+            if (held.lo > held.hi || next_row(cloud_, x0, x1, std::max<int64_t>(run_lo, held.lo),
+                                              std::min<int64_t>(run_hi, held.hi)) < 0) {
                 continue;
             }
             double lo = 0, hi = 0;
@@ -614,8 +623,6 @@ public:
             const int64_t last = std::min<int64_t>(r2, cell_of(hi));
             int64_t y = std::max<int64_t>(first * s, held.lo);
             const int64_t y_end = std::min<int64_t>(last * s + s - 1, held.hi);
-            const int x0 = static_cast<int>(c * s);
-            const int x1 = static_cast<int>(std::min<int64_t>(c * s + s, cloud_.Width()) - 1);
             if (s == 1) {
                 for_each_in_column(x0, y, y_end, visit);
                 continue;
