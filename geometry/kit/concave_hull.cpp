@@ -62,14 +62,59 @@ bool side(IntPoint p, IntPoint q, IntPoint r) {
     return !(v < 0);
 }
 
-// The ring with its points truncated to whole units, for the crossing test.
+// The ring with its points truncated to whole units, for the crossing test, and a box around
+// each run of kChunk edges (edge j runs from point j to point j + 1) so a search can pass over
+// runs far from it. A run's box may be wider than its edges: an insertion only widens the boxes
+// it shifts edges into, and every kChunk insertions they are made tight again.
 struct Ring {
+    static constexpr size_t kChunk = 64;
+    struct IntBox {
+        int64_t x1, y1, x2, y2;
+        void widen(const IntPoint& p) {
+            x1 = std::min(x1, p.x);
+            y1 = std::min(y1, p.y);
+            x2 = std::max(x2, p.x);
+            y2 = std::max(y2, p.y);
+        }
+    };
+
     std::vector<Point> points;
     std::vector<IntPoint> whole;
+    std::vector<IntBox> chunks;
+    size_t inserted = 0;
+
+    size_t Edges() const { return whole.empty() ? 0 : whole.size() - 1; }
 
     void Insert(size_t at, const Point& p) {
         points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), p);
         whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), truncated(p));
+        if (++inserted % kChunk == 0 || (Edges() + kChunk - 1) / kChunk != chunks.size()) {
+            FitChunks();
+            return;
+        }
+        // The two edges at the new point, and the edge each later run gains at its start.
+        widen_by_edge(at - 1);
+        widen_by_edge(at);
+        for (size_t k = at / kChunk + 1; k < chunks.size(); ++k) {
+            widen_by_edge(k * kChunk);
+        }
+    }
+
+    void FitChunks() {
+        chunks.assign((Edges() + kChunk - 1) / kChunk,
+                      {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+                       std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()});
+        for (size_t j = 0; j < Edges(); ++j) {
+            widen_by_edge(j);
+        }
+    }
+
+private:
+    void widen_by_edge(size_t j) {
+        if (j < Edges()) {
+            chunks[j / kChunk].widen(whole[j]);
+            chunks[j / kChunk].widen(whole[j + 1]);
+        }
     }
 };
 
@@ -168,10 +213,17 @@ public:
           screen_(limit >= 0) {
         const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
         const std::vector<IntPoint>& w = ring.whole;
-        for (size_t j = 0; j + 1 < w.size(); ++j) {
-            if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
-                  std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
-                near_.push_back(static_cast<uint32_t>(j));
+        for (size_t k = 0; k < ring.chunks.size(); ++k) {
+            const Ring::IntBox& chunk = ring.chunks[k];
+            if (chunk.x2 < lo.x || hi.x < chunk.x1 || chunk.y2 < lo.y || hi.y < chunk.y1) {
+                continue;
+            }
+            for (size_t j = k * Ring::kChunk, end = std::min(j + Ring::kChunk, ring.Edges());
+                 j < end; ++j) {
+                if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
+                      std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
+                    near_.push_back(static_cast<uint32_t>(j));
+                }
             }
         }
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
@@ -435,6 +487,7 @@ Ring convex_ring(const std::vector<Point>& ascending) {
     for (const Point& p : ring.points) {
         ring.whole.push_back(truncated(p));
     }
+    ring.FitChunks();
     return ring;
 }
 
