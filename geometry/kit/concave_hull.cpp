@@ -606,7 +606,8 @@ public:
     struct Rows {
         int lo, hi;
     };
-    RasterIndex(int32_t cellSize, tarnix::geometry::PointRaster cloud, const std::vector<Rows>& rows)
+    RasterIndex(int32_t cellSize, tarnix::geometry::PointRaster cloud,
+                const std::vector<Rows>& rows)
         : cellSize_(std::max<int32_t>(cellSize, 1)), cloud_(std::move(cloud)) {
         const size_t columns = (static_cast<size_t>(cloud_.Width()) + cellSize_ - 1) / cellSize_;
         held_.assign(columns, {std::numeric_limits<int>::max(), -1});
@@ -640,7 +641,8 @@ public:
         const int64_t r1 = cell_of(box.y1), r2 = cell_of(box.y2);
         const int64_t c_end = std::min<int64_t>(c2, static_cast<int64_t>(held_.size()) - 1);
         // Rows the current run's span leaves open.
-        int64_t run_lo = std::numeric_limits<int64_t>::min(), run_hi = std::numeric_limits<int64_t>::max();
+        int64_t run_lo = std::numeric_limits<int64_t>::min(),
+                run_hi = std::numeric_limits<int64_t>::max();
         for (int64_t c = std::max<int64_t>(c1, 0), run_end = c - 1; c <= c_end; ++c) {
             // A run of columns about a block wide is passed over at once when the blocks under
             // its span hold no point, and so is each column without a point under it: a
@@ -669,7 +671,8 @@ public:
                 continue;
             }
             double lo = 0, hi = 0;
-            if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(c) + 1) * s, &lo, &hi)) {
+            if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(c) + 1) * s, &lo,
+                      &hi)) {
                 continue;
             }
             const int64_t first = std::max<int64_t>(r1, cell_of(lo));

@@ -73,10 +73,11 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
             const int columns = std::min(64, width - x0);
             std::uint64_t any = 0, all = ~std::uint64_t{0};
             for (int i = 0; i < 64; ++i) {
-                block[i] = i < bandRows ? zero_flags(rows + static_cast<std::size_t>(y0 + i) * rowBytes +
-                                                         static_cast<std::size_t>(x0) * stride,
-                                                     columns, stride)
-                                        : 0;
+                block[i] = i < bandRows
+                               ? zero_flags(rows + static_cast<std::size_t>(y0 + i) * rowBytes +
+                                                static_cast<std::size_t>(x0) * stride,
+                                            columns, stride)
+                               : 0;
                 any |= block[i];
                 all &= block[i];
             }
@@ -88,7 +89,8 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
                 transpose(block);
             }
             for (int c = 0; c < columns; ++c) {
-                raster.words_[static_cast<std::size_t>(x0 + c) * raster.perColumn_ + word] = block[c];
+                raster.words_[static_cast<std::size_t>(x0 + c) * raster.perColumn_ + word] =
+                    block[c];
             }
         }
     }

@@ -139,7 +139,7 @@ TEST(PointRaster, ZeroBytesByColumn) {
     struct Case {
         int width, height, stride, padding;
     };
-    const Case cases[] = {{1, 1, 1, 0}, {64, 64, 1, 0}, {63, 65, 1, 5}, {130, 70, 1, 0},
+    const Case cases[] = {{1, 1, 1, 0},   {64, 64, 1, 0}, {63, 65, 1, 5},  {130, 70, 1, 0},
                           {3, 200, 1, 1}, {70, 9, 3, 2},  {129, 130, 4, 0}};
     std::mt19937 random(7);
     for (const Case& c : cases) {
@@ -149,17 +149,18 @@ TEST(PointRaster, ZeroBytesByColumn) {
             const unsigned r = random() % 4;  // zeros, and bytes a zero test could confuse
             b = r == 0 ? 0 : r == 1 ? 0x80 : r == 2 ? 1 : 0xFF;
         }
-        const PointRaster raster = PointRaster::OfZeroBytes(bytes.data(), c.width, c.height,
-                                                            c.stride, row_bytes);
+        const PointRaster raster =
+            PointRaster::OfZeroBytes(bytes.data(), c.width, c.height, c.stride, row_bytes);
         ASSERT_EQ(raster.Width(), c.width);
         ASSERT_EQ(raster.Height(), c.height);
         std::size_t count = 0;
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
-                const bool zero = bytes[std::size_t(y) * row_bytes + std::size_t(x) * c.stride] == 0;
+                const bool zero =
+                    bytes[std::size_t(y) * row_bytes + std::size_t(x) * c.stride] == 0;
                 count += zero;
-                ASSERT_EQ(raster.Has(x, y), zero) << c.width << "x" << c.height << " at " << x
-                                                  << ", " << y;
+                ASSERT_EQ(raster.Has(x, y), zero)
+                    << c.width << "x" << c.height << " at " << x << ", " << y;
             }
         }
         EXPECT_EQ(raster.Count(), count);
@@ -182,7 +183,8 @@ TEST(ConcaveHull, RasterGivesTheCloudsRing) {
         {"empty", 40, 30, [](int, int) { return false; }},
         {"full", 70, 65, [](int, int) { return true; }},
         {"one pixel", 20, 20, [](int x, int y) { return x == 7 && y == 11; }},
-        {"two pixels", 20, 20, [](int x, int y) { return (x == 2 && y == 3) || (x == 17 && y == 3); }},
+        {"two pixels", 20, 20,
+         [](int x, int y) { return (x == 2 && y == 3) || (x == 17 && y == 3); }},
         {"one row", 90, 5, [](int x, int y) { return y == 2 && x > 3; }},
         {"one column", 5, 90, [](int x, int y) { return x == 4 && y % 7 != 3; }},
         {"five lobes", 160, 120,
@@ -212,8 +214,9 @@ TEST(ConcaveHull, RasterGivesTheCloudsRing) {
         for (std::size_t k = 0; k < field->size(); ++k) {
             (*field)[k] = std::uniform_real_distribution<double>(0, 1)(random) < density;
         }
-        cases.push_back({"noise " + std::to_string(i), width, height,
-                         [field, width](int x, int y) { return bool((*field)[std::size_t(y) * width + x]); }});
+        cases.push_back({"noise " + std::to_string(i), width, height, [field, width](int x, int y) {
+                             return bool((*field)[std::size_t(y) * width + x]);
+                         }});
     }
     for (int i = 0; i < 12; ++i) {
         const int width = 30 + int(random() % 100), height = 30 + int(random() % 70);
