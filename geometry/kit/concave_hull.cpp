@@ -4,6 +4,7 @@
 #include "geometry/kit/concave_hull.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -29,10 +30,13 @@ double cross(const Point& o, const Point& a, const Point& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// One half of the monotone chain; the chain's last point belongs to the other half.
-std::vector<Point> half_hull(const std::vector<Point>& points) {
+// One half of the monotone chain over [first, last); the chain's last point belongs to the other
+// half.
+template <typename Iterator>
+std::vector<Point> half_hull(Iterator first, Iterator last) {
     std::vector<Point> chain;
-    for (const Point& p : points) {
+    for (; first != last; ++first) {
+        const Point& p = *first;
         while (chain.size() >= 2 && cross(chain[chain.size() - 2], chain.back(), p) <= 0) {
             chain.pop_back();
         }
@@ -58,14 +62,59 @@ bool side(IntPoint p, IntPoint q, IntPoint r) {
     return !(v < 0);
 }
 
-// The ring with its points truncated to whole units, for the crossing test.
+// The ring with its points truncated to whole units, for the crossing test, and a box around
+// each run of kChunk edges (edge j runs from point j to point j + 1) so a search can pass over
+// runs far from it. A run's box may be wider than its edges: an insertion only widens the boxes
+// it shifts edges into, and every kChunk insertions they are made tight again.
 struct Ring {
+    static constexpr size_t kChunk = 64;
+    struct IntBox {
+        int64_t x1, y1, x2, y2;
+        void widen(const IntPoint& p) {
+            x1 = std::min(x1, p.x);
+            y1 = std::min(y1, p.y);
+            x2 = std::max(x2, p.x);
+            y2 = std::max(y2, p.y);
+        }
+    };
+
     std::vector<Point> points;
     std::vector<IntPoint> whole;
+    std::vector<IntBox> chunks;
+    size_t inserted = 0;
+
+    size_t Edges() const { return whole.empty() ? 0 : whole.size() - 1; }
 
     void Insert(size_t at, const Point& p) {
         points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), p);
         whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), truncated(p));
+        if (++inserted % kChunk == 0 || (Edges() + kChunk - 1) / kChunk != chunks.size()) {
+            FitChunks();
+            return;
+        }
+        // The two edges at the new point, and the edge each later run gains at its start.
+        widen_by_edge(at - 1);
+        widen_by_edge(at);
+        for (size_t k = at / kChunk + 1; k < chunks.size(); ++k) {
+            widen_by_edge(k * kChunk);
+        }
+    }
+
+    void FitChunks() {
+        chunks.assign((Edges() + kChunk - 1) / kChunk,
+                      {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+                       std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()});
+        for (size_t j = 0; j < Edges(); ++j) {
+            widen_by_edge(j);
+        }
+    }
+
+private:
+    void widen_by_edge(size_t j) {
+        if (j < Edges()) {
+            chunks[j / kChunk].widen(whole[j]);
+            chunks[j / kChunk].widen(whole[j + 1]);
+        }
     }
 };
 
@@ -164,10 +213,17 @@ public:
           screen_(limit >= 0) {
         const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
         const std::vector<IntPoint>& w = ring.whole;
-        for (size_t j = 0; j + 1 < w.size(); ++j) {
-            if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
-                  std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
-                near_.push_back(static_cast<uint32_t>(j));
+        for (size_t k = 0; k < ring.chunks.size(); ++k) {
+            const Ring::IntBox& chunk = ring.chunks[k];
+            if (chunk.x2 < lo.x || hi.x < chunk.x1 || chunk.y2 < lo.y || hi.y < chunk.y1) {
+                continue;
+            }
+            for (size_t j = k * Ring::kChunk, end = std::min(j + Ring::kChunk, ring.Edges());
+                 j < end; ++j) {
+                if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
+                      std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
+                    near_.push_back(static_cast<uint32_t>(j));
+                }
             }
         }
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
@@ -420,52 +476,36 @@ bool less_xy(const Point& a, const Point& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
-// Steps 2 to 10 on the cloud sorted ascending by x, then y, without repeats (not empty).
-void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, int concavity,
-                    PointList* output) {
-    const size_t n = sorted.size();
-    // 2. The cloud's box and how far a search may reach.
-    Box cloud;
-    cloud.set_point(sorted[0].x, sorted[0].y);
-    for (const Point& p : sorted) {
-        cloud.widen(p.x, p.y);
-    }
-    const double width = cloud.x2 - cloud.x1, height = cloud.y2 - cloud.y1;
-    const double limit_x = width * params.searchFraction;
-    const double limit_y = height * params.searchFraction;
-
-    // 3. Convex hull: the backward chain, the forward chain, and the greatest point to close.
-    std::vector<Point> forward = half_hull(sorted);
-    const Point greatest = sorted.back();
-    std::reverse(sorted.begin(), sorted.end());
-    Ring ring{half_hull(sorted), {}};
+// 3. The convex ring of a cloud given ascending by x, then y (not empty): the backward chain,
+// the forward chain, and the greatest point to close. Only the hull's corners count, so any
+// part of the cloud that holds them all gives the same ring.
+Ring convex_ring(const std::vector<Point>& ascending) {
+    std::vector<Point> forward = half_hull(ascending.begin(), ascending.end());
+    Ring ring{half_hull(ascending.rbegin(), ascending.rend()), {}};
     ring.points.insert(ring.points.end(), forward.begin(), forward.end());
-    ring.points.push_back(greatest);
+    ring.points.push_back(ascending.back());
     for (const Point& p : ring.points) {
         ring.whole.push_back(truncated(p));
     }
+    ring.FitChunks();
+    return ring;
+}
 
-    // 4, 5. The inner points go into cells whose side is the box area per point, at least 1
-    // (a zero side would never let a search box grow).
-    // Both lists run in descending order, so one walk drops the ring's points.
-    std::vector<Point> on_ring = ring.points;
-    std::sort(on_ring.begin(), on_ring.end(),
-              [](const Point& a, const Point& b) { return less_xy(b, a); });
-    size_t kept = 0;
-    for (size_t i = 0, r = 0; i < sorted.size(); ++i) {
-        while (r < on_ring.size() && less_xy(sorted[i], on_ring[r])) {
-            ++r;
-        }
-        if (r == on_ring.size() || !same(on_ring[r], sorted[i])) {
-            sorted[kept++] = sorted[i];
-        }
-    }
-    sorted.resize(kept);
-    double side_length = 1 / (static_cast<double>(n) / (width * height)) + 0.5;
-    int32_t cell_size = side_length >= 1 ? to_int32(side_length) : 1;
-    CellIndex grid(cell_size, std::move(sorted));
+// 5. Cells whose side is the box area per point, at least 1 (a zero side would never let a
+// search box grow).
+int32_t cell_size_for(size_t n, const Box& cloud) {
+    const double width = cloud.x2 - cloud.x1, height = cloud.y2 - cloud.y1;
+    const double side_length = 1 / (static_cast<double>(n) / (width * height)) + 0.5;
+    return side_length >= 1 ? to_int32(side_length) : 1;
+}
 
-    // 6, 7. Passes over the ring until none refines an edge.
+// 6, 7. Passes over the ring until none refines an edge; the inner points come from `grid`,
+// which loses each point the ring takes.
+template <typename Index>
+void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, Index& grid,
+            Ring& ring) {
+    const double limit_x = (cloud.x2 - cloud.x1) * params.searchFraction;
+    const double limit_y = (cloud.y2 - cloud.y1) * params.searchFraction;
     const double limit_sq = static_cast<double>(concavity) * concavity;
     std::set<std::array<double, 4>> settled;
     bool changed = std::isfinite(limit_x) && std::isfinite(limit_y);
@@ -515,13 +555,213 @@ void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, 
             }
         }
     }
+}
 
-    // 10. The ring, closed, as new points.
+// 10. The ring, closed, as new points.
+void emit(const Ring& ring, PointList* output) {
     output->reserve(ring.points.size());
     for (const Point& p : ring.points) {
         output->push_back(std::make_unique<Point>(p));
     }
 }
+
+// Steps 2 to 10 on the cloud sorted ascending by x, then y, without repeats (not empty).
+void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, int concavity,
+                    PointList* output) {
+    const size_t n = sorted.size();
+    Box cloud;
+    cloud.set_point(sorted[0].x, sorted[0].y);
+    for (const Point& p : sorted) {
+        cloud.widen(p.x, p.y);
+    }
+    Ring ring = convex_ring(sorted);
+    // 4. The inner points, in descending order; both lists run so, and one walk drops the
+    // ring's points.
+    std::reverse(sorted.begin(), sorted.end());
+    std::vector<Point> on_ring = ring.points;
+    std::sort(on_ring.begin(), on_ring.end(),
+              [](const Point& a, const Point& b) { return less_xy(b, a); });
+    size_t kept = 0;
+    for (size_t i = 0, r = 0; i < sorted.size(); ++i) {
+        while (r < on_ring.size() && less_xy(sorted[i], on_ring[r])) {
+            ++r;
+        }
+        if (r == on_ring.size() || !same(on_ring[r], sorted[i])) {
+            sorted[kept++] = sorted[i];
+        }
+    }
+    sorted.resize(kept);
+    CellIndex grid(cell_size_for(n, cloud), std::move(sorted));
+    refine(params, cloud, concavity, grid, ring);
+    emit(ring, output);
+}
+
+// The inner points of a raster cloud, offered as CellIndex offers them: cells by column and
+// then by row, each cell's points by descending x and then y (the order the inner points are
+// inserted in). A point the ring takes is cleared from the raster.
+class RasterIndex {
+public:
+    // `rows` holds each column's lowest and highest point, empty (lo above hi) for a column
+    // without one.
+    struct Rows {
+        int lo, hi;
+    };
+    RasterIndex(int32_t cellSize, tarnix::geometry::PointRaster cloud,
+                const std::vector<Rows>& rows)
+        : cellSize_(std::max<int32_t>(cellSize, 1)), cloud_(std::move(cloud)) {
+        const size_t columns = (static_cast<size_t>(cloud_.Width()) + cellSize_ - 1) / cellSize_;
+        held_.assign(columns, {std::numeric_limits<int>::max(), -1});
+        for (size_t x = 0; x < rows.size(); ++x) {
+            Rows& held = held_[x / cellSize_];
+            held.lo = std::min(held.lo, rows[x].lo);
+            held.hi = std::max(held.hi, rows[x].hi);
+        }
+        // Which blocks hold points: a word's four quarters are four blocks of a column.
+        blocks_ = tarnix::geometry::PointRaster((cloud_.Width() + kBlock - 1) / kBlock,
+                                                (cloud_.Height() + kBlock - 1) / kBlock);
+        for (int x = 0; x < cloud_.Width(); ++x) {
+            const uint64_t* column = cloud_.Column(x);
+            for (size_t w = 0; w < cloud_.WordsPerColumn(); ++w) {
+                for (int q = 0; q < 64 / kBlock; ++q) {
+                    if ((column[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
+                        blocks_.Set(x / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
+                    }
+                }
+            }
+        }
+        group_ = std::max<int32_t>(1, kBlock / cellSize_);
+    }
+
+    // Every point left in the cells the box touches, as CellIndex::ForEachInBox offers them,
+    // span asked once per column of cells.
+    template <typename Span, typename Visit>
+    void ForEachInBox(const Box& box, Span&& span, Visit&& visit) const {
+        const int64_t s = cellSize_;
+        const int64_t c1 = cell_of(box.x1), c2 = cell_of(box.x2);
+        const int64_t r1 = cell_of(box.y1), r2 = cell_of(box.y2);
+        const int64_t c_end = std::min<int64_t>(c2, static_cast<int64_t>(held_.size()) - 1);
+        // Rows the current run's span leaves open.
+        int64_t run_lo = std::numeric_limits<int64_t>::min(),
+                run_hi = std::numeric_limits<int64_t>::max();
+        for (int64_t c = std::max<int64_t>(c1, 0), run_end = c - 1; c <= c_end; ++c) {
+            // A run of columns about a block wide is passed over at once when the blocks under
+            // its span hold no point, and so is each column without a point under it: a
+            // column's span lies within its run's, and taking a point only narrows spans.
+            if (c > run_end && group_ > 1) {
+                run_end = std::min(c_end, c + group_ - 1);
+                double lo = 0, hi = 0;
+                if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(run_end) + 1) * s,
+                          &lo, &hi)) {
+                    c = run_end;
+                    continue;
+                }
+                run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
+                run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
+                if (!any_in_blocks(c * s, std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1,
+                                   run_lo, run_hi)) {
+                    c = run_end;
+                    continue;
+                }
+            }
+            const Rows held = held_[static_cast<size_t>(c)];
+            const int x0 = static_cast<int>(c * s);
+            const int x1 = static_cast<int>(std::min<int64_t>(c * s + s, cloud_.Width()) - 1);
+            if (held.lo > held.hi || next_row(cloud_, x0, x1, std::max<int64_t>(run_lo, held.lo),
+                                              std::min<int64_t>(run_hi, held.hi)) < 0) {
+                continue;
+            }
+            double lo = 0, hi = 0;
+            if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(c) + 1) * s, &lo,
+                      &hi)) {
+                continue;
+            }
+            const int64_t first = std::max<int64_t>(r1, cell_of(lo));
+            const int64_t last = std::min<int64_t>(r2, cell_of(hi));
+            int64_t y = std::max<int64_t>(first * s, held.lo);
+            const int64_t y_end = std::min<int64_t>(last * s + s - 1, held.hi);
+            if (s == 1) {
+                for_each_in_column(x0, y, y_end, visit);
+                continue;
+            }
+            // Whole cells from the first row holding a point on.
+            for (; (y = next_row(cloud_, x0, x1, y, y_end)) >= 0; y += s) {
+                y -= y % s;
+                const int64_t top = std::min<int64_t>(y + s, cloud_.Height()) - 1;
+                for (int x = x1; x >= x0; --x) {
+                    for (int64_t v = top; v >= y; --v) {
+                        if (cloud_.Has(x, static_cast<int>(v))) {
+                            visit(Point{static_cast<double>(x), static_cast<double>(v)});
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    void Remove(const Point& p) { cloud_.Clear(static_cast<int>(p.x), static_cast<int>(p.y)); }
+
+    int32_t CellSize() const { return cellSize_; }
+
+private:
+    int32_t cell_of(double v) const { return to_int32(cellSize_ == 1 ? v : v / cellSize_); }
+
+    // The bits of word w that stand for rows y to y_end.
+    static uint64_t rows_mask(int64_t w, int64_t y, int64_t y_end) {
+        uint64_t mask = ~uint64_t{0};
+        if (w == y / 64) {
+            mask &= ~uint64_t{0} << (y % 64);
+        }
+        if (w == y_end / 64) {
+            mask &= ~uint64_t{0} >> (63 - y_end % 64);
+        }
+        return mask;
+    }
+
+    template <typename Visit>
+    void for_each_in_column(int x, int64_t y, int64_t y_end, Visit& visit) const {
+        const uint64_t* column = cloud_.Column(x);
+        for (int64_t w = y / 64; y <= y_end && w <= y_end / 64; ++w) {
+            for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0; bits &= bits - 1) {
+                visit(Point{static_cast<double>(x),
+                            static_cast<double>(w * 64 + std::countr_zero(bits))});
+            }
+        }
+    }
+
+    // The first row from y to y_end with a point of the raster in columns x0 to x1; -1 when
+    // there is none.
+    static int64_t next_row(const tarnix::geometry::PointRaster& raster, int x0, int x1, int64_t y,
+                            int64_t y_end) {
+        for (int64_t w = y / 64; y <= y_end && w <= y_end / 64; ++w) {
+            uint64_t bits = 0;
+            for (int x = x0; x <= x1; ++x) {
+                bits |= raster.Column(x)[w];
+            }
+            bits &= rows_mask(w, y, y_end);
+            if (bits != 0) {
+                return w * 64 + std::countr_zero(bits);
+            }
+        }
+        return -1;
+    }
+
+    // Whether a block under columns x0 to x1 and rows y to y_end (clipped to the raster)
+    // holds a point.
+    bool any_in_blocks(int64_t x0, int64_t x1, int64_t y, int64_t y_end) const {
+        y = std::max<int64_t>(y, 0);
+        y_end = std::min<int64_t>(y_end, cloud_.Height() - 1);
+        return x0 <= x1 && y <= y_end &&
+               next_row(blocks_, static_cast<int>(x0 / kBlock), static_cast<int>(x1 / kBlock),
+                        y / kBlock, y_end / kBlock) >= 0;
+    }
+
+    static constexpr int kBlock = 16;
+    int32_t cellSize_;
+    int32_t group_ = 1;
+    tarnix::geometry::PointRaster cloud_;
+    tarnix::geometry::PointRaster blocks_;
+    std::vector<Rows> held_;
+};
 
 }  // namespace
 
@@ -582,5 +822,54 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, std::vector<CQB_Point<d
         return false;
     }
     hull_of_sorted(params, std::move(points), concavity, output);
+    return true;
+}
+
+bool ComputeConcaveHull(const ConcaveHullParams& params, tarnix::geometry::PointRaster cloud,
+                        int concavity, PointList* output) {
+    output->clear();
+    // Each column's lowest and highest point, ascending: the convex hull's corners are among
+    // them, and so are the box's sides.
+    std::vector<RasterIndex::Rows> rows(static_cast<size_t>(cloud.Width()));
+    std::vector<Point> ends;
+    Box box;
+    const int64_t words = static_cast<int64_t>(cloud.WordsPerColumn());
+    for (int x = 0; x < cloud.Width(); ++x) {
+        const uint64_t* column = cloud.Column(x);
+        int64_t w = 0, v = words - 1;
+        while (w < words && column[w] == 0) {
+            ++w;
+        }
+        if (w == words) {
+            rows[static_cast<size_t>(x)] = {std::numeric_limits<int>::max(), -1};
+            continue;
+        }
+        while (column[v] == 0) {
+            --v;
+        }
+        const int lo = static_cast<int>(w * 64 + std::countr_zero(column[w]));
+        const int hi = static_cast<int>(v * 64 + 63 - std::countl_zero(column[v]));
+        rows[static_cast<size_t>(x)] = {lo, hi};
+        if (ends.empty()) {
+            box.set_point(x, lo);
+        }
+        box.widen(x, lo);
+        box.widen(x, hi);
+        ends.push_back({static_cast<double>(x), static_cast<double>(lo)});
+        if (hi != lo) {
+            ends.push_back({static_cast<double>(x), static_cast<double>(hi)});
+        }
+    }
+    if (ends.empty()) {
+        return false;
+    }
+    const size_t n = cloud.Count();
+    Ring ring = convex_ring(ends);
+    for (const Point& p : ring.points) {
+        cloud.Clear(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    RasterIndex grid(cell_size_for(n, box), std::move(cloud), rows);
+    refine(params, box, concavity, grid, ring);
+    emit(ring, output);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "geometry/kit/box.h"
+#include "geometry/kit/point_raster.h"
 #include "geometry/kit/segments.h"
 
 struct ConcaveHullParams {
@@ -44,4 +45,8 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, tarnix::geometry::Point
 // The same ring for a cloud held by value; a cloud already sorted ascending by x, then y, is
 // not sorted again.
 bool ComputeConcaveHull(const ConcaveHullParams& params, std::vector<CQB_Point<double>> points,
+                        int concavity, tarnix::geometry::PointList* output);
+// The same ring for the raster's points, without listing them: the hull is searched for in the
+// raster itself, which loses the points the ring takes.
+bool ComputeConcaveHull(const ConcaveHullParams& params, tarnix::geometry::PointRaster cloud,
                         int concavity, tarnix::geometry::PointList* output);

@@ -312,34 +312,15 @@ void CQB_TraceBitmap4::BuildOutlineFromPixels(const std::uint8_t* pixels, int wi
         static_cast<std::int64_t>(rowBytes) < static_cast<std::int64_t>(width) * stride) {
         return;
     }
-    // The dark pixels go to the hull already in its order, by column and then by row: a count
-    // per column, then one pass over the rows places each pixel.
-    std::vector<std::size_t> start(static_cast<std::size_t>(width) + 1, 0);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            start[static_cast<std::size_t>(x) + 1] += row[static_cast<std::size_t>(x) * stride] == 0;
-        }
-    }
-    for (std::size_t x = 1; x < start.size(); ++x) {
-        start[x] += start[x - 1];
-    }
-    std::vector<CQB_Point<double>> points(start.back());
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            if (row[static_cast<std::size_t>(x) * stride] == 0) {
-                points[start[static_cast<std::size_t>(x)]++] = {static_cast<double>(x),
-                                                                static_cast<double>(y)};
-            }
-        }
-    }
+    // The hull searches the dark pixels as bits, without listing them.
+    auto dark = tarnix::geometry::PointRaster::OfZeroBytes(pixels, width, height, stride,
+                                                           static_cast<std::size_t>(rowBytes));
     ConcaveHullParams hull;
     hull.angleLimit = std::cos(M_PI / 2);
     hull.edgeHint = 5;
     hull.searchFraction = 0.6;
     tarnix::geometry::PointList outline;
-    if (!ComputeConcaveHull(hull, std::move(points), 5, &outline) || outline.size() < 2) {
+    if (!ComputeConcaveHull(hull, std::move(dark), 5, &outline) || outline.size() < 2) {
         return;
     }
     auto sub = std::make_unique<CQB_VemoSubPath>();

@@ -1,0 +1,108 @@
+// Byte rows to column bits: each 64 x 64 block is packed row by row, then transposed.
+#include "geometry/kit/point_raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tarnix::geometry {
+
+namespace {
+
+// Bit k is set when byte k of the eight at p is 0: the exact zero-byte test of each byte's low
+// seven bits and high bit, then the eight flags gathered into one byte by a multiplication.
+std::uint64_t zero_flags_of_eight(const std::uint8_t* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t high = ~(((w & kLow7) + kLow7) | w | kLow7);
+    return ((high >> 7) * 0x0102040810204080) >> 56;
+}
+
+// Bit k is set when the byte k * stride past p is 0, for k below count (at most 64).
+std::uint64_t zero_flags(const std::uint8_t* p, int count, int stride) {
+    std::uint64_t bits = 0;
+    if (std::endian::native == std::endian::little && stride == 1 && count == 64) {
+        for (int g = 0; g < 8; ++g) {
+            bits |= zero_flags_of_eight(p + 8 * g) << (8 * g);
+        }
+        return bits;
+    }
+    for (int k = 0; k < count; ++k) {
+        bits |= static_cast<std::uint64_t>(p[static_cast<std::size_t>(k) * stride] == 0) << k;
+    }
+    return bits;
+}
+
+// Bit j of word i trades places with bit i of word j: the halves of the block swap corners,
+// then the quarters within them, down to single bits.
+void transpose(std::uint64_t a[64]) {
+    std::uint64_t mask = 0x00000000FFFFFFFF;
+    for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & mask;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+}  // namespace
+
+PointRaster::PointRaster(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    perColumn_ = (static_cast<std::size_t>(height) + 63) / 64;
+    words_.assign(static_cast<std::size_t>(width) * perColumn_, 0);
+}
+
+PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int height, int stride,
+                                     std::size_t rowBytes) {
+    if (!rows || stride < 1) {
+        return {};
+    }
+    PointRaster raster(width, height);
+    std::uint64_t block[64];
+    for (int y0 = 0; y0 < height; y0 += 64) {
+        const int bandRows = std::min(64, height - y0);
+        const std::size_t word = static_cast<std::size_t>(y0 / 64);
+        for (int x0 = 0; x0 < width; x0 += 64) {
+            const int columns = std::min(64, width - x0);
+            std::uint64_t any = 0, all = ~std::uint64_t{0};
+            for (int i = 0; i < 64; ++i) {
+                block[i] = i < bandRows
+                               ? zero_flags(rows + static_cast<std::size_t>(y0 + i) * rowBytes +
+                                                static_cast<std::size_t>(x0) * stride,
+                                            columns, stride)
+                               : 0;
+                any |= block[i];
+                all &= block[i];
+            }
+            // Empty blocks stay zero; full ones are their own transpose.
+            if (any == 0) {
+                continue;
+            }
+            if (all != ~std::uint64_t{0}) {
+                transpose(block);
+            }
+            for (int c = 0; c < columns; ++c) {
+                raster.words_[static_cast<std::size_t>(x0 + c) * raster.perColumn_ + word] =
+                    block[c];
+            }
+        }
+    }
+    return raster;
+}
+
+std::size_t PointRaster::Count() const {
+    std::size_t count = 0;
+    for (const std::uint64_t w : words_) {
+        count += static_cast<std::size_t>(std::popcount(w));
+    }
+    return count;
+}
+
+}  // namespace tarnix::geometry
