@@ -246,14 +246,8 @@ bool Window::OnInitDialog() {
     BindControls();
     PrepareControls();
     LineTypeList().Enable(false);
-    if ((feature_word1 & kQualityRow) != 0) {
-        BindQualityList();
-    }
-    if ((feature_word1 & kPassesRow) != 0) {
-        BindPassesList();
-    }
+    bind_feature_rows(feature_word1 & (kQualityRow | kPassesRow | kHolderRows), 0);
     if ((feature_word1 & kHolderRows) != 0) {
-        BindHolderControls();
         HolderList().Enable(false);
         HolderOptionList().Enable(false);
         PenPrompt().Enable(false);
