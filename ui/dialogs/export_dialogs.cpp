@@ -92,19 +92,10 @@ double tarnix::ui::LeadingDecimal(const std::wstring& text) {
 CQB_VemoExportImageOptionsDialog::CQB_VemoExportImageOptionsDialog(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : workspace_(workspace), choice_(copy_choice(choice)) {
+    : tarnix::ui::ResourceDialog(kResource, kResource),
+      workspace_(workspace),
+      choice_(copy_choice(choice)) {
     options_.Assign(options);
-}
-
-INT_PTR CQB_VemoExportImageOptionsDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
-
-bool CQB_VemoExportImageOptionsDialog::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoExportImageOptionsDialog::BindControls() {
@@ -244,22 +235,13 @@ void CQB_VemoExportImageOptionsDialog::FinishDialog(int result) {
 CQB_VemoExportImageOptionsDialog4::CQB_VemoExportImageOptionsDialog4(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : workspace_(workspace), choice_(copy_choice(choice)) {
+    : tarnix::ui::ResourceDialog(kResource, kResource),
+      workspace_(workspace),
+      choice_(copy_choice(choice)) {
     options_.Assign(options);
 }
 
 CQB_VemoExportImageOptionsDialog4::~CQB_VemoExportImageOptionsDialog4() = default;
-
-INT_PTR CQB_VemoExportImageOptionsDialog4::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
-
-bool CQB_VemoExportImageOptionsDialog4::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
-}
 
 bool CQB_VemoExportImageOptionsDialog4::BindControls() {
     bind(*this, resolution_, kResolution);
@@ -603,11 +585,7 @@ CQB_VemoObjectExporterOptions CQB_VemoExportPltOptionsDialog::DefaultRecord() {
 
 CQB_VemoExportPltOptionsDialog::CQB_VemoExportPltOptionsDialog(
     CQB_VemoObjectExporterOptions* record)
-    : record_(record) {}
-
-INT_PTR CQB_VemoExportPltOptionsDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
+    : tarnix::ui::ResourceDialog(kResource, kResource), record_(record) {}
 
 bool CQB_VemoExportPltOptionsDialog::OnInitDialog() {
     bind(*this, origin_, kOrigin);
