@@ -57,6 +57,21 @@ std::unique_ptr<CQB_FileDialogResult> copy_choice(const CQB_FileDialogResult* ch
     return choice != nullptr ? std::make_unique<CQB_FileDialogResult>(*choice) : nullptr;
 }
 
+// What both image dialogs store first: the resolution, the registration marks and, where shown,
+// the selection-only choice, into the options and the settings alike.
+void store_shared_options(CQB_VemoExportDialogOptions& options, CQB_ControlDropList& resolution,
+                          CQB_ControlCheckBox& reg_marks, CQB_ControlCheckBox& selection_only) {
+    CQB_AppSettings& settings = GetAppSettings();
+    options.resolution = tarnix::ui::ExportResolutionAt(resolution.GetSelection());
+    settings.export_dpi = options.resolution;
+    options.registration_marks = reg_marks.GetCheck();
+    settings.export_reg_marks = options.registration_marks;
+    if ((options.shown_options & CQB_VemoExportDialogOptions::kShowSelection) != 0) {
+        options.selection_only = selection_only.GetCheck();
+        settings.export_selection = options.selection_only;
+    }
+}
+
 // The document and page an export draws; false without a current page.
 bool current_page(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument** document,
                   CQB_VemoPage** page) {
@@ -92,19 +107,10 @@ double tarnix::ui::LeadingDecimal(const std::wstring& text) {
 CQB_VemoExportImageOptionsDialog::CQB_VemoExportImageOptionsDialog(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : workspace_(workspace), choice_(copy_choice(choice)) {
+    : tarnix::ui::ResourceDialog(kResource, kResource),
+      workspace_(workspace),
+      choice_(copy_choice(choice)) {
     options_.Assign(options);
-}
-
-INT_PTR CQB_VemoExportImageOptionsDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
-
-bool CQB_VemoExportImageOptionsDialog::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoExportImageOptionsDialog::BindControls() {
@@ -151,15 +157,8 @@ void CQB_VemoExportImageOptionsDialog::LoadValues() {
 }
 
 bool CQB_VemoExportImageOptionsDialog::StoreValues() {
+    store_shared_options(options_, resolution_, reg_marks_, selection_only_);
     CQB_AppSettings& settings = GetAppSettings();
-    options_.resolution = tarnix::ui::ExportResolutionAt(resolution_.GetSelection());
-    settings.export_dpi = options_.resolution;
-    options_.registration_marks = reg_marks_.GetCheck();
-    settings.export_reg_marks = options_.registration_marks;
-    if (shows(CQB_VemoExportDialogOptions::kShowSelection)) {
-        options_.selection_only = selection_only_.GetCheck();
-        settings.export_selection = options_.selection_only;
-    }
     if (shows(CQB_VemoExportDialogOptions::kShowTransparent)) {
         options_.transparent_background = transparent_.GetCheck();
     }
@@ -244,22 +243,13 @@ void CQB_VemoExportImageOptionsDialog::FinishDialog(int result) {
 CQB_VemoExportImageOptionsDialog4::CQB_VemoExportImageOptionsDialog4(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : workspace_(workspace), choice_(copy_choice(choice)) {
+    : tarnix::ui::ResourceDialog(kResource, kResource),
+      workspace_(workspace),
+      choice_(copy_choice(choice)) {
     options_.Assign(options);
 }
 
 CQB_VemoExportImageOptionsDialog4::~CQB_VemoExportImageOptionsDialog4() = default;
-
-INT_PTR CQB_VemoExportImageOptionsDialog4::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
-
-bool CQB_VemoExportImageOptionsDialog4::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
-}
 
 bool CQB_VemoExportImageOptionsDialog4::BindControls() {
     bind(*this, resolution_, kResolution);
@@ -346,15 +336,8 @@ void CQB_VemoExportImageOptionsDialog4::LoadValues() {
 }
 
 bool CQB_VemoExportImageOptionsDialog4::StoreValues() {
+    store_shared_options(options_, resolution_, reg_marks_, selection_only_);
     CQB_AppSettings& settings = GetAppSettings();
-    options_.resolution = tarnix::ui::ExportResolutionAt(resolution_.GetSelection());
-    settings.export_dpi = options_.resolution;
-    options_.registration_marks = reg_marks_.GetCheck();
-    settings.export_reg_marks = options_.registration_marks;
-    if (shows(CQB_VemoExportDialogOptions::kShowSelection)) {
-        options_.selection_only = selection_only_.GetCheck();
-        settings.export_selection = options_.selection_only;
-    }
     if (background_.GetSelection() == 1) {
         options_.transparent_background = true;
     } else {
@@ -603,11 +586,7 @@ CQB_VemoObjectExporterOptions CQB_VemoExportPltOptionsDialog::DefaultRecord() {
 
 CQB_VemoExportPltOptionsDialog::CQB_VemoExportPltOptionsDialog(
     CQB_VemoObjectExporterOptions* record)
-    : record_(record) {}
-
-INT_PTR CQB_VemoExportPltOptionsDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kResource);
-}
+    : tarnix::ui::ResourceDialog(kResource, kResource), record_(record) {}
 
 bool CQB_VemoExportPltOptionsDialog::OnInitDialog() {
     bind(*this, origin_, kOrigin);

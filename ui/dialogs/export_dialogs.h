@@ -12,11 +12,12 @@
 #include "framework/dialogs/file_dialog.h"
 #include "ui/controls/preview.h"
 #include "ui/dialogs/export_options.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_VemoWorkspaceUI;
 struct CQB_VemoObjectExporterOptions;
 
-class CQB_VemoExportImageOptionsDialog : public CQB_Dialog {
+class CQB_VemoExportImageOptionsDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 500;
     static constexpr int kResolution = 1517;
@@ -31,10 +32,8 @@ public:
                                      const CQB_VemoExportDialogOptions& options,
                                      const CQB_FileDialogResult* choice);
 
-    ::win::INT_PTR Run(::win::HWND owner);
-    bool OnInitDialog() override;
     bool BindControls() override;
-    void FillLists();
+    void FillLists() override;
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
@@ -59,7 +58,7 @@ private:
     CQB_ControlCheckBox design_space_;
 };
 
-class CQB_VemoExportImageOptionsDialog4 : public CQB_Dialog {
+class CQB_VemoExportImageOptionsDialog4 : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 898;
     static constexpr int kResolution = 1517;
@@ -86,10 +85,8 @@ public:
                                       const CQB_FileDialogResult* choice);
     ~CQB_VemoExportImageOptionsDialog4() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-    bool OnInitDialog() override;
     bool BindControls() override;
-    void FillLists();
+    void FillLists() override;
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
@@ -138,7 +135,7 @@ private:
     CQB_ControlCheckBox auto_box_;
 };
 
-class CQB_VemoExportPltOptionsDialog : public CQB_Dialog {
+class CQB_VemoExportPltOptionsDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 583;
     static constexpr int kOrigin = 1763;
@@ -152,7 +149,6 @@ public:
 
     explicit CQB_VemoExportPltOptionsDialog(CQB_VemoObjectExporterOptions* record);
 
-    ::win::INT_PTR Run(::win::HWND owner);
     bool OnInitDialog() override;
     void LoadValues() override;
     bool StoreValues() override;

@@ -70,22 +70,14 @@ int FirstFontAfter(const CQB_VemoFontCache* fonts, const CQB_WString& missing) {
 
 CQB_VemoFontMissingDialog::CQB_VemoFontMissingDialog(CQB_VemoWorkspaceUI* workspace,
                                                      const CQB_WString& missing)
-    : workspace_(workspace), missing_(missing) {}
+    : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
+      workspace_(workspace),
+      missing_(missing) {}
 
 CQB_VemoFontMissingDialog::~CQB_VemoFontMissingDialog() {
     if (HWND list = list_.GetHwnd(); list && list_proc_ && IsWindow(list)) {
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_proc_));
     }
-}
-
-INT_PTR CQB_VemoFontMissingDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoFontMissingDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoFontMissingDialog::BindControls() {
@@ -178,7 +170,10 @@ int CQB_VemoWorkspaceDialog::AskMissingFont(const CQB_WString& name, CQB_WString
 
 CQB_VemoFontPreviewDialog::CQB_VemoFontPreviewDialog(CQB_VemoWorkspaceUI* workspace,
                                                      CQB_VemoSelectionList* selection)
-    : workspace_(workspace), selection_(selection), preview_(font_lists(workspace), this) {
+    : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
+      workspace_(workspace),
+      selection_(selection),
+      preview_(font_lists(workspace), this) {
     if (CQB_VemoControlMatUI* canvas = workspace != nullptr ? workspace->GetCanvas() : nullptr) {
         canvas->FinishTool();
     }
@@ -187,16 +182,6 @@ CQB_VemoFontPreviewDialog::CQB_VemoFontPreviewDialog(CQB_VemoWorkspaceUI* worksp
 CQB_VemoFontPreviewDialog::~CQB_VemoFontPreviewDialog() {
     zoom_.PositionEvent().UnsubscribeObject(this);
     bar_.PositionEvent().UnsubscribeObject(this);
-}
-
-INT_PTR CQB_VemoFontPreviewDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoFontPreviewDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoFontPreviewDialog::BindControls() {
@@ -339,17 +324,7 @@ void CQB_VemoWorkspaceDialog::OnFontPreview() {
 // ---- Font Size ---------------------------------------------------------------------------------
 
 CQB_VemoFontSizeDialog::CQB_VemoFontSizeDialog(CQB_VemoWorkspaceUI* workspace)
-    : workspace_(workspace) {}
-
-INT_PTR CQB_VemoFontSizeDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoFontSizeDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
-}
+    : tarnix::ui::ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {}
 
 bool CQB_VemoFontSizeDialog::BindControls() {
     bind(*this, size_, kSize);

@@ -11,11 +11,12 @@
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/font_preview.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_VemoSelectionList;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoFontMissingDialog : public CQB_Dialog {
+class CQB_VemoFontMissingDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 927;
     static constexpr int kDialogNumber = 2123;
@@ -31,9 +32,6 @@ public:
     CQB_VemoFontMissingDialog(CQB_VemoWorkspaceUI* workspace, const CQB_WString& missing);
     ~CQB_VemoFontMissingDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     bool StoreValues() override;
@@ -62,7 +60,7 @@ private:
 // does (the list is sorted by name).
 int FirstFontAfter(const CQB_VemoFontCache* fonts, const CQB_WString& missing);
 
-class CQB_VemoFontPreviewDialog : public CQB_Dialog {
+class CQB_VemoFontPreviewDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 866;
     static constexpr int kDialogNumber = 2124;
@@ -80,9 +78,6 @@ public:
     CQB_VemoFontPreviewDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
     ~CQB_VemoFontPreviewDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
@@ -114,7 +109,7 @@ private:
     int initial_height_ = 0;
 };
 
-class CQB_VemoFontSizeDialog : public CQB_Dialog {
+class CQB_VemoFontSizeDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 343;
     static constexpr int kDialogNumber = 2122;
@@ -122,9 +117,6 @@ public:
 
     explicit CQB_VemoFontSizeDialog(CQB_VemoWorkspaceUI* workspace);
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     bool StoreValues() override;

@@ -89,22 +89,14 @@ void show_in_preview(CQB_VemoControlObjectPreview& preview, std::vector<CQB_Vemo
 
 CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace,
                                                  const CQB_FilePath& path, int pages)
-    : workspace_(workspace), path_(path), pages_(std::max(pages, 1)) {}
+    : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
+      workspace_(workspace),
+      path_(path),
+      pages_(std::max(pages, 1)) {}
 
 CQB_VemoImportPdfDialog::~CQB_VemoImportPdfDialog() {
     worker_.Reset();
     preview_.DetachObjects();
-}
-
-INT_PTR CQB_VemoImportPdfDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoImportPdfDialog::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoImportPdfDialog::BindControls() {
@@ -361,22 +353,11 @@ bool scale_index_valid(int index) {
 
 CQB_VemoImportDxfDialog::CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace,
                                                  const CQB_FilePath& path)
-    : workspace_(workspace), path_(path) {}
+    : tarnix::ui::ResourceDialog(kResource, 0), workspace_(workspace), path_(path) {}
 
 CQB_VemoImportDxfDialog::~CQB_VemoImportDxfDialog() {
     worker_.Reset();
     preview_.DetachObjects();
-}
-
-INT_PTR CQB_VemoImportDxfDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, 0);
-}
-
-bool CQB_VemoImportDxfDialog::OnInitDialog() {
-    BindControls();
-    FillLists();
-    LoadValues();
-    return true;
 }
 
 bool CQB_VemoImportDxfDialog::BindControls() {

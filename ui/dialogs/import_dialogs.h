@@ -13,12 +13,13 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/worker_thread.h"
 #include "ui/controls/object_preview.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_VemoObject;
 class CQB_VemoObjectImporter;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoImportPdfDialog : public CQB_Dialog {
+class CQB_VemoImportPdfDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 899;
     static constexpr int kDialogNumber = 2216;
@@ -42,11 +43,8 @@ public:
     CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path, int pages);
     ~CQB_VemoImportPdfDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
-    virtual void FillLists();
+    void FillLists() override;
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
@@ -111,7 +109,7 @@ protected:
     std::unique_ptr<CQB_VemoObject> ReadPage(int page_index, std::uint32_t flags) override;
 };
 
-class CQB_VemoImportDxfDialog : public CQB_Dialog {
+class CQB_VemoImportDxfDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 1290;
     static constexpr int kUnits = 1807;
@@ -128,11 +126,8 @@ public:
     CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path);
     ~CQB_VemoImportDxfDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
-    void FillLists();
+    void FillLists() override;
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;

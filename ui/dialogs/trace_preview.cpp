@@ -41,6 +41,37 @@ void set_rgb(cairo_t* cr, int red, int green, int blue) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Shared view
+
+namespace tarnix::ui {
+
+bool TraceBufferedView::OnAttached() {
+    bind_user_data();
+    add_double_clicks(hwnd_);
+    follow_window();
+    return true;
+}
+
+void TraceBufferedView::UpdateView(bool present) {
+    Render();
+    if (present) {
+        Present();
+    }
+}
+
+void TraceBufferedView::OnScroll() {
+    UpdateView(true);
+}
+
+void TraceBufferedView::Present() {
+    if (hwnd_) {
+        buffer_.Present(hwnd_);
+    }
+}
+
+}  // namespace tarnix::ui
+
+// ---------------------------------------------------------------------------------------------
 // Preview
 
 CQB_VemoControlAutotrace4Preview::CQB_VemoControlAutotrace4Preview(
@@ -57,13 +88,6 @@ CQB_VemoControlAutotrace4Preview::~CQB_VemoControlAutotrace4Preview() {
     CQB_Control::DetachWindow();
 }
 
-bool CQB_VemoControlAutotrace4Preview::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
-    follow_window();
-    return true;
-}
-
 void CQB_VemoControlAutotrace4Preview::GetContentSize(int* width, int* height) const {
     editor_.view.ContentSize(width, height);
 }
@@ -76,17 +100,6 @@ void CQB_VemoControlAutotrace4Preview::SetScrollPosition(int x, int y) {
         editor_.view.scroll_y = y;
         UpdateView(true);
     }
-}
-
-void CQB_VemoControlAutotrace4Preview::UpdateView(bool present) {
-    Render();
-    if (present) {
-        Present();
-    }
-}
-
-void CQB_VemoControlAutotrace4Preview::OnScroll() {
-    UpdateView(true);
 }
 
 void CQB_VemoControlAutotrace4Preview::SetSourceImage(const CQB_Image& image) {
@@ -316,12 +329,6 @@ void CQB_VemoControlAutotrace4Preview::draw_crop(cairo_t* cr) {
     }
 }
 
-void CQB_VemoControlAutotrace4Preview::Present() {
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
-    }
-}
-
 void CQB_VemoControlAutotrace4Preview::handle(int result) {
     const int what = result & ~TracePreviewEditor::kCapture;
     if (what == TracePreviewEditor::kPicked || what == TracePreviewEditor::kPickEnded ||
@@ -393,13 +400,6 @@ CQB_VemoControlAutotrace4Palette::~CQB_VemoControlAutotrace4Palette() {
     CQB_Control::DetachWindow();
 }
 
-bool CQB_VemoControlAutotrace4Palette::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
-    follow_window();
-    return true;
-}
-
 void CQB_VemoControlAutotrace4Palette::GetContentSize(int* width, int* height) const {
     *width = layout_.window_width;
     *height = layout_.Rows();
@@ -411,17 +411,6 @@ void CQB_VemoControlAutotrace4Palette::SetScrollPosition(int x, int y) {
     } else {
         UpdateView(true);
     }
-}
-
-void CQB_VemoControlAutotrace4Palette::UpdateView(bool present) {
-    Render();
-    if (present) {
-        Present();
-    }
-}
-
-void CQB_VemoControlAutotrace4Palette::OnScroll() {
-    UpdateView(true);
 }
 
 void CQB_VemoControlAutotrace4Palette::SetColours(
@@ -486,12 +475,6 @@ void CQB_VemoControlAutotrace4Palette::Render() {
             cairo_stroke(cr);
         }
         dc.DrawSunkenFrame(RECT{x, top, x + kCell, top + kCell});
-    }
-}
-
-void CQB_VemoControlAutotrace4Palette::Present() {
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
     }
 }
 

@@ -25,7 +25,30 @@ public:
     virtual void PreviewColourPicked(std::optional<std::uint32_t> colour) = 0;
 };
 
-class CQB_VemoControlAutotrace4Preview : public CQB_ControlScrollViewContent {
+namespace tarnix::ui {
+
+// What the preview and the palette share: a scroll view's content drawn into a back buffer that
+// follows the window's client size, drawn and shown again on every scroll.
+class TraceBufferedView : public CQB_ControlScrollViewContent {
+public:
+    bool OnAttached() override;
+    void UpdateView(bool present) override;
+    void OnScroll() override;
+    virtual void Render() = 0;
+    // Copies the buffer over the window, once there is one.
+    void Present();
+    BackBuffer& Buffer() { return buffer_; }
+
+protected:
+    // Fits the buffer (and what is laid out with it) to the window's client size.
+    virtual void follow_window() = 0;
+
+    BackBuffer buffer_;
+};
+
+}  // namespace tarnix::ui
+
+class CQB_VemoControlAutotrace4Preview : public tarnix::ui::TraceBufferedView {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOAUTOTRACEPREVIEW4";
     static constexpr unsigned kFocusOn = 0;
@@ -34,11 +57,8 @@ public:
     explicit CQB_VemoControlAutotrace4Preview(CQB_VemoTracePreviewListener* listener);
     ~CQB_VemoControlAutotrace4Preview() override;
 
-    bool OnAttached() override;
     void GetContentSize(int* width, int* height) const override;
     void SetScrollPosition(int x, int y) override;
-    void UpdateView(bool present) override;
-    void OnScroll() override;
 
     // A copy of the source picture; the preview shows it until an overlay is set.
     void SetSourceImage(const CQB_Image& image);
@@ -54,12 +74,10 @@ public:
     void SetVisibility(double visibility) { visibility_ = visibility; }
     void Refresh(int flags);
     void Zoom(int kind, double step);
-    void Render();
-    void Present();
+    void Render() override;
 
     tarnix::ui::TracePreviewEditor& Editor() { return editor_; }
     const tarnix::ui::TracePreviewEditor& Editor() const { return editor_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
     bool HasOverlay() const { return !overlay_.empty(); }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
@@ -67,7 +85,7 @@ public:
 
 private:
     tarnix::ui::TraceMaskTarget mask_target();
-    void follow_window();
+    void follow_window() override;
     void follow_scroll();
     void handle(int result);
     std::uint32_t source_pixel(int x, int y) const;
@@ -75,7 +93,6 @@ private:
 
     CQB_VemoTracePreviewListener* listener_;
     tarnix::ui::TracePreviewEditor editor_;
-    tarnix::ui::BackBuffer buffer_;
     // Premultiplied ARGB copies for cairo.
     std::vector<std::uint32_t> source_;
     std::vector<std::uint32_t> source_plain_;
@@ -89,7 +106,7 @@ private:
 };
 
 // What the palette reads of its dialog: the prepared picture's colours and their trace flags.
-class CQB_VemoControlAutotrace4Palette : public CQB_ControlScrollViewContent {
+class CQB_VemoControlAutotrace4Palette : public tarnix::ui::TraceBufferedView {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOAUTOTRACEPALETTE";
     static constexpr unsigned kFocusOn = 0;
@@ -97,30 +114,24 @@ public:
     CQB_VemoControlAutotrace4Palette();
     ~CQB_VemoControlAutotrace4Palette() override;
 
-    bool OnAttached() override;
     void GetContentSize(int* width, int* height) const override;
     void SetScrollPosition(int x, int y) override;
-    void UpdateView(bool present) override;
-    void OnScroll() override;
 
     // The colours (red, green, blue; not owned) and the flags they toggle; null shows nothing.
     void SetColours(const std::vector<std::array<std::uint8_t, 3>>* colours,
                     std::array<std::uint8_t, 256>* flags);
-    void Render();
-    void Present();
+    void Render() override;
     // Toggles the cell under a window point; false beside the palette.
     bool OnClick(int x, int y);
 
     const tarnix::ui::TracePaletteLayout& Layout() const { return layout_; }
-    tarnix::ui::BackBuffer& Buffer() { return buffer_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
-    void follow_window();
+    void follow_window() override;
 
-    tarnix::ui::BackBuffer buffer_;
     tarnix::ui::TracePaletteLayout layout_;
     int height_ = 1;
     const std::vector<std::array<std::uint8_t, 3>>* colours_ = nullptr;

@@ -19,6 +19,7 @@
 #include "document/fills/pen.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/cutting/preview/preview_scrolling.h"
 
 using namespace ::win;
 using Base = CQB_VemoCutColorJobDialog;
@@ -121,9 +122,7 @@ void Base::BindJobControls() {
     bind_item(cut_, kCut);
     bind_item(vertical_bar_, kVerticalBar);
     bind_item(horizontal_bar_, kHorizontalBar);
-    scroll_view_.SetScrollBars(&horizontal_bar_, &vertical_bar_);
-    preview_.AttachToScrollView(&scroll_view_);
-    scroll_view_.SetContent(&preview_);
+    tarnix::ui::attach_preview_to_bars(scroll_view_, preview_, horizontal_bar_, vertical_bar_);
     bind_item(preview_, kPreview);
     for (CQB_ControlScrollBar* bar : {&vertical_bar_, &horizontal_bar_}) {
         bar->SetRange(0);
@@ -141,22 +140,11 @@ void Base::ShowJob() {
 }
 
 void Base::OnScrollBarMoved() {
-    const int x = horizontal_bar_.GetHwnd() ? horizontal_bar_.GetPos() : 0;
-    const int y = vertical_bar_.GetHwnd() ? vertical_bar_.GetPos() : 0;
-    scroll_view_.SetScrollPos(x, y);
-    scroll_view_.ForwardToContent(x, y);
+    tarnix::ui::follow_preview_bars(scroll_view_, horizontal_bar_, vertical_bar_);
 }
 
 bool Base::OnSize(unsigned width, unsigned height) {
-    if (anchors_.Anchors().empty()) {
-        return false;
-    }
-    anchors_.LayoutGrown(opened_client_, width, height);
-    if (preview_.GetHwnd()) {
-        preview_.Update(CQB_VemoControlCutPreview::kUpdateResize |
-                        CQB_VemoControlCutPreview::kUpdateNoPaint);
-    }
-    return true;
+    return tarnix::ui::grow_with_preview(anchors_, opened_client_, width, height, preview_);
 }
 
 bool Base::OnCommand(int command_id, MSG*) {
@@ -246,14 +234,8 @@ bool Window::OnInitDialog() {
     BindControls();
     PrepareControls();
     LineTypeList().Enable(false);
-    if ((feature_word1 & kQualityRow) != 0) {
-        BindQualityList();
-    }
-    if ((feature_word1 & kPassesRow) != 0) {
-        BindPassesList();
-    }
+    bind_feature_rows(feature_word1 & (kQualityRow | kPassesRow | kHolderRows), 0);
     if ((feature_word1 & kHolderRows) != 0) {
-        BindHolderControls();
         HolderList().Enable(false);
         HolderOptionList().Enable(false);
         PenPrompt().Enable(false);

@@ -12,15 +12,16 @@
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
-#include "document/page/page.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
+#include "document/page/page.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/dialogs/cut_order_dialog.h"
+#include "ui/cutting/dialogs/save_cut_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
+#include "ui/cutting/preview/preview_scrolling.h"
 #include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
@@ -141,9 +142,7 @@ bool Window::BindControls() {
     bind(cancel_, IDCANCEL);
     bind(vertical_bar_, kVerticalBar);
     bind(horizontal_bar_, kHorizontalBar);
-    scroll_view_.SetScrollBars(&horizontal_bar_, &vertical_bar_);
-    preview_.AttachToScrollView(&scroll_view_);
-    scroll_view_.SetContent(&preview_);
+    tarnix::ui::attach_preview_to_bars(scroll_view_, preview_, horizontal_bar_, vertical_bar_);
     bind(preview_, kPreview);
     bind(cut_, kCut);
     bind(cut_order_, kCutOrder);
@@ -679,20 +678,12 @@ bool Window::OnAreaTestAnswer(int answer) {
 }
 
 void Window::OnScrollBarMoved() {
-    const int x = horizontal_bar_.GetHwnd() ? horizontal_bar_.GetPos() : 0;
-    const int y = vertical_bar_.GetHwnd() ? vertical_bar_.GetPos() : 0;
-    scroll_view_.SetScrollPos(x, y);
-    scroll_view_.ForwardToContent(x, y);
+    tarnix::ui::follow_preview_bars(scroll_view_, horizontal_bar_, vertical_bar_);
 }
 
 bool Window::OnSize(unsigned width, unsigned height) {
-    if (anchors_.Anchors().empty()) {
+    if (!tarnix::ui::grow_with_preview(anchors_, anchored_client_, width, height, preview_)) {
         return false;
-    }
-    anchors_.LayoutGrown(anchored_client_, width, height);
-    if (preview_.GetHwnd()) {
-        preview_.Update(CQB_VemoControlCutPreview::kUpdateResize |
-                        CQB_VemoControlCutPreview::kUpdateNoPaint);
     }
     ZoomToFit();
     return true;

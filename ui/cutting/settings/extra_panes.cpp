@@ -152,10 +152,7 @@ void TilesPane::on_edit_tiles() {
 }
 
 bool TilesPane::OnMessage(MSG* msg) {
-    if (msg != nullptr && msg->message == tarnix::ui::GroupListScrolling::kMouseWheel) {
-        scrolling_.OnWheel(GET_WHEEL_DELTA_WPARAM(msg->wParam));
-    }
-    return false;
+    return scrolling_.OnMessage(msg);
 }
 
 // ---- Copies layout -----------------------------------------------------------------------------

@@ -99,31 +99,10 @@ bool Controls::InitControls() {
             bind(software_speed_box_, kSoftwareSpeedBox);
             software_speed_box_.Show(true);
         }
-        // The rows some model of the cutter has; a model change shows or hides them.
-        if (has(all, kQualityRow)) {
-            BindQualityList();
-        }
-        if (has(feature_word1, kPassesRow)) {
-            BindPassesList();
-        }
-        if (has(feature_word1, kHolderRows)) {
-            BindHolderControls();
-        }
-        if (has(all, kBladeOffsetBoxRow)) {
-            BindBladeOffsetBox();
-        }
-        if (has(all, kBladeOffsetListRow)) {
-            BindBladeOffsetList();
-        }
-        if (has(all, kOvercutBoxRow)) {
-            BindOvercutBox();
-        }
-        if (has(all, kOvercutListRow)) {
-            BindOvercutList();
-        }
-        if (has(feature_word2, kBladeDepthRow)) {
-            BindBladeDepthList();
-        }
+        // The rows some model of the cutter has, so that a model change shows or hides them;
+        // passes and holders only as this model has them.
+        constexpr std::uint32_t kModelOnly = kPassesRow | kHolderRows;
+        bind_feature_rows((all & ~kModelOnly) | (feature_word1 & kModelOnly), feature_word2);
     }
     if (has(feature_word2, kCuttingMatRow)) {
         bind(cutting_mat_box_, kCuttingMatBox);

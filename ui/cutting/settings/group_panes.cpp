@@ -75,6 +75,13 @@ void GroupListScrolling::SetUp(CQB_Dialog& pane, int bar_item, int list_item,
     });
 }
 
+bool GroupListScrolling::OnMessage(const MSG* msg) {
+    if (msg != nullptr && msg->message == kMouseWheel) {
+        OnWheel(GET_WHEEL_DELTA_WPARAM(msg->wParam));
+    }
+    return false;
+}
+
 void GroupListScrolling::OnWheel(int delta) {
     if (delta == 0 || !bar_.GetHwnd()) {
         return;
@@ -201,10 +208,7 @@ void ColorPane::on_check_all() {
 }
 
 bool ColorPane::OnMessage(MSG* msg) {
-    if (msg != nullptr && msg->message == tarnix::ui::GroupListScrolling::kMouseWheel) {
-        scrolling_.OnWheel(GET_WHEEL_DELTA_WPARAM(msg->wParam));
-    }
-    return false;
+    return scrolling_.OnMessage(msg);
 }
 
 // ---- Layers ------------------------------------------------------------------------------------
@@ -348,10 +352,7 @@ bool LayersPane::OnCommand(int command_id, MSG* msg) {
 }
 
 bool LayersPane::OnMessage(MSG* msg) {
-    if (msg != nullptr && msg->message == tarnix::ui::GroupListScrolling::kMouseWheel) {
-        scrolling_.OnWheel(GET_WHEEL_DELTA_WPARAM(msg->wParam));
-    }
-    return false;
+    return scrolling_.OnMessage(msg);
 }
 
 void LayersPane::enable_by_presets(bool on) {

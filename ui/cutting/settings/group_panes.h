@@ -29,6 +29,8 @@ public:
     void SetUp(CQB_Dialog& pane, int bar_item, int list_item, CQB_ControlScrollViewContent& list);
     // A positive delta moves one line up, a negative one down; the message is never claimed.
     void OnWheel(int delta);
+    // A pane's messages: a wheel message goes to OnWheel. None is claimed (false).
+    bool OnMessage(const ::win::MSG* msg);
     CQB_ControlScrollBar& Bar() { return bar_; }
     CQB_ControlScrollView& View() { return view_; }
 

@@ -274,6 +274,29 @@ bool Controls::BindHolderControls() {
     return true;
 }
 
+void Controls::bind_feature_rows(std::uint32_t word1, std::uint32_t word2) {
+    struct Row {
+        bool second_word;
+        std::uint32_t bit;
+        bool (Controls::*bind)();
+    };
+    static constexpr Row kRows[] = {
+        {false, kQualityRow, &Controls::BindQualityList},
+        {false, kPassesRow, &Controls::BindPassesList},
+        {false, kHolderRows, &Controls::BindHolderControls},
+        {false, kBladeOffsetBoxRow, &Controls::BindBladeOffsetBox},
+        {false, kBladeOffsetListRow, &Controls::BindBladeOffsetList},
+        {false, kOvercutBoxRow, &Controls::BindOvercutBox},
+        {false, kOvercutListRow, &Controls::BindOvercutList},
+        {true, kBladeDepthRow, &Controls::BindBladeDepthList},
+    };
+    for (const Row& row : kRows) {
+        if (has(row.second_word ? word2 : word1, row.bit)) {
+            (this->*row.bind)();
+        }
+    }
+}
+
 // The two number boxes alike: millimetres with two decimals, arrows from 0 to 5 in 0.05 steps.
 static bool bind_value_box(Controls& controls, CQB_Dialog* host, CQB_ControlStaticText& label,
                            int label_item, CQB_ControlEditBoxMeasure& box, int box_item, bool shown,
@@ -304,62 +327,45 @@ bool Controls::BindOvercutBox() {
                           [this](CQB_Control& c, int item) { return bind(c, item); });
 }
 
-bool Controls::BindBladeOffsetList() {
-    bind(blade_offset_label_, kBladeOffsetLabel);
-    const bool bound = bind(blade_offset_list_, kBladeOffsetList);
-    if (has(feature_word1, kBladeOffsetListRow)) {
-        blade_offset_label_.Show(true);
-        blade_offset_list_.Show(true);
+bool Controls::bind_model_list(CQB_ControlStaticText& label, int label_item,
+                               CQB_ControlDropList& list, int list_item, bool shown, bool locked,
+                               ModelListFill fill) {
+    bind(label, label_item);
+    const bool bound = bind(list, list_item);
+    if (shown) {
+        label.Show(true);
+        list.Show(true);
         if (CQB_VemoCutterSettings* m = model()) {
-            DropListChoiceSink sink(blade_offset_list_);
-            m->FillBladeOffsetList(sink);
+            DropListChoiceSink sink(list);
+            (m->*fill)(sink);
         }
     }
+    if (locked) {
+        list.Enable(false);
+    }
     return bound;
+}
+
+bool Controls::BindBladeOffsetList() {
+    return bind_model_list(blade_offset_label_, kBladeOffsetLabel, blade_offset_list_,
+                           kBladeOffsetList, has(feature_word1, kBladeOffsetListRow), false,
+                           &CQB_VemoCutterSettings::FillBladeOffsetList);
 }
 
 bool Controls::BindOvercutList() {
-    bind(overcut_label_, kOvercutLabel);
-    const bool bound = bind(overcut_list_, kOvercutList);
-    if (has(feature_word1, kOvercutListRow)) {
-        overcut_label_.Show(true);
-        overcut_list_.Show(true);
-        if (CQB_VemoCutterSettings* m = model()) {
-            DropListChoiceSink sink(overcut_list_);
-            m->FillOvercutList(sink);
-        }
-    }
-    return bound;
+    return bind_model_list(overcut_label_, kOvercutLabel, overcut_list_, kOvercutList,
+                           has(feature_word1, kOvercutListRow), false,
+                           &CQB_VemoCutterSettings::FillOvercutList);
 }
 
 bool Controls::BindQualityList() {
-    bind(quality_label_, kQualityLabel);
-    const bool bound = bind(quality_list_, kQualityList);
-    quality_label_.Show(true);
-    quality_list_.Show(true);
-    if (CQB_VemoCutterSettings* m = model()) {
-        DropListChoiceSink sink(quality_list_);
-        m->FillQualityList(sink);
-    }
-    if (read_only) {
-        quality_list_.Enable(false);
-    }
-    return bound;
+    return bind_model_list(quality_label_, kQualityLabel, quality_list_, kQualityList, true,
+                           read_only, &CQB_VemoCutterSettings::FillQualityList);
 }
 
 bool Controls::BindBladeDepthList() {
-    bind(blade_depth_label_, kBladeDepthLabel);
-    const bool bound = bind(blade_depth_list_, kBladeDepthList);
-    blade_depth_label_.Show(true);
-    blade_depth_list_.Show(true);
-    if (CQB_VemoCutterSettings* m = model()) {
-        DropListChoiceSink sink(blade_depth_list_);
-        m->FillBladeDepthList(sink);
-    }
-    if (read_only) {
-        blade_depth_list_.Enable(false);
-    }
-    return bound;
+    return bind_model_list(blade_depth_label_, kBladeDepthLabel, blade_depth_list_, kBladeDepthList,
+                           true, read_only, &CQB_VemoCutterSettings::FillBladeDepthList);
 }
 
 bool Controls::BindPassesList() {

@@ -26,6 +26,10 @@ class CQB_VemoCutterSettingsToolData;
 class CQB_VemoDocument;
 class CQB_VemoSelectionList;
 
+namespace tarnix::cutting {
+class ChoiceListSink;
+}
+
 // Makes the "Add Preset" dialog for a new preset record, which it owns from then on, with the
 // values the controls offered; ended with OK, the dialog has added the preset to the manager and
 // made it current.
@@ -289,6 +293,15 @@ protected:
 
     CQB_VemoCutterSettings* model() const;
     bool bind(CQB_Control& control, int item);
+    // Binds the optional rows whose bits the words carry, in the order the edit-preset window
+    // binds them: quality, passes, holders, blade offset and overcut (box or list) from word 1,
+    // blade depth from word 2.
+    void bind_feature_rows(std::uint32_t word1, std::uint32_t word2);
+    // A label and a drop list that the model fills: bound; when shown, shown and filled; when
+    // locked, disabled.
+    using ModelListFill = void (CQB_VemoCutterSettings::*)(tarnix::cutting::ChoiceListSink&);
+    bool bind_model_list(CQB_ControlStaticText& label, int label_item, CQB_ControlDropList& list,
+                         int list_item, bool shown, bool locked, ModelListFill fill);
     // The custom entry rule: the entry takes the tool's values and `write`, becomes the tool's
     // preset, and the tool is shown again.
     void move_into_custom(const std::function<void(CQB_VemoCutMaterialPreset&)>& write);

@@ -15,31 +15,7 @@ bool CQB_VemoMaterialControlsWindow::OnInitDialog() {
     }
     BindControls();
     PrepareControls();
-    // In the order the edit-preset window binds them, each with its row's bit.
-    if ((feature_word1 & kQualityRow) != 0) {
-        BindQualityList();
-    }
-    if ((feature_word1 & kPassesRow) != 0) {
-        BindPassesList();
-    }
-    if ((feature_word1 & kHolderRows) != 0) {
-        BindHolderControls();
-    }
-    if ((feature_word1 & kBladeOffsetBoxRow) != 0) {
-        BindBladeOffsetBox();
-    }
-    if ((feature_word1 & kBladeOffsetListRow) != 0) {
-        BindBladeOffsetList();
-    }
-    if ((feature_word1 & kOvercutBoxRow) != 0) {
-        BindOvercutBox();
-    }
-    if ((feature_word1 & kOvercutListRow) != 0) {
-        BindOvercutList();
-    }
-    if ((feature_word2 & kBladeDepthRow) != 0) {
-        BindBladeDepthList();
-    }
+    bind_feature_rows(feature_word1, feature_word2);
     LoadValues();
     return true;
 }

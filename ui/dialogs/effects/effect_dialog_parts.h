@@ -1,5 +1,5 @@
 // What the effect dialogs with a preview and a hint page share: the hint page shown, one button
-// of a row pressed, and the anchored controls following a resize.
+// of a row pressed or found, and the anchored controls following a resize.
 #pragma once
 
 #include <array>
@@ -25,6 +25,17 @@ void press_only(std::array<Button, N>& buttons, std::size_t pressed) {
             ::win::SendMessageW(button, ::win::BM_SETSTATE, i == pressed ? 1 : 0, 0);
         }
     }
+}
+
+// The index of the row of `table` whose button is `button`, or -1.
+template <class Row, std::size_t N>
+int row_of_button(const std::array<Row, N>& table, int button) {
+    for (std::size_t row = 0; row < N; ++row) {
+        if (table[row].button == button) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
 }
 
 // Lays the anchored controls out for the growth of the client area over its size at the start

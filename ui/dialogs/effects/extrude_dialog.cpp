@@ -11,7 +11,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
-#include "ui/mainwindow/command_steps.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -54,13 +54,7 @@ CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoWorkspaceUI* workspace,
     if (!workspace_ || !page_) {
         return;
     }
-    tarnix::ui::end_tool_edit(*workspace_);
-    g_change_counter = 0;
-    action_ = workspace_->BeginUndoAction(CQB_WString(kExtrudeString), 0);
-    if (action_) {
-        action_->SnapshotPageBefore(0);
-    }
-    page_->RenumberObjects();
+    action_ = tarnix::ui::begin_page_step(*workspace_, *page_, kExtrudeString, 0);
 }
 
 // Every way out takes the preview off the canvas before it goes.
@@ -242,19 +236,7 @@ void CQB_VemoFxExtrudeDialog::OnCancel() {
 
 // OK records its step even without a selection: the user asked for the extrusion.
 void CQB_VemoFxExtrudeDialog::end_dialog(int result) {
-    if (result == IDOK && action_ && workspace_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(0);
-        workspace_->AddUndoAction(std::move(action_));
-    }
-    action_.reset();
-    if (workspace_) {
-        workspace_->RedrawCanvas(0);
-        workspace_->RefreshLayersPanel(false);
-        if (page_) {
-            workspace_->OnSelectionChanged(&page_->selection, 0);
-        }
-    }
+    tarnix::ui::end_page_step(workspace_, page_, action_, result == IDOK, 0);
     EndDialog(result);
 }
 

@@ -17,6 +17,7 @@
 #include "document/page/page.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/control_class.h"
 #include "geometry/kit/display_units.h"
 #include "operations/chop.h"
 #include "platform/win/window.h"
@@ -55,12 +56,7 @@ bool same_shown(double typed, double stored, double factor) {
 namespace tarnix::ui {
 
 int tiling_tool_of_button(int button) {
-    for (std::size_t tool = 0; tool < kTilingTools.size(); ++tool) {
-        if (kTilingTools[tool].button == button) {
-            return static_cast<int>(tool);
-        }
-    }
-    return -1;
+    return row_of_button(kTilingTools, button);
 }
 
 std::optional<TilingUnitRow> tiling_unit_row(int document_unit) {
@@ -186,10 +182,7 @@ CQB_VemoTilingDialog::~CQB_VemoTilingDialog() {
 bool CQB_VemoTilingDialog::OnInitDialog() {
     BindControls();
     FillLists();
-    RECT client{};
-    GetClientRect(GetHwnd(), &client);
-    client_width_ = client.right - client.left;
-    client_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &client_width_, &client_height_);
     add_anchors();
     LoadValues();
     tarnix::ui::show_hint_page(hint_, kHintSubfolder, kHintPage);

@@ -7,6 +7,7 @@
 #include "document/doc/document.h"
 #include "document/objects/weed_box.h"
 #include "document/page/selection_list.h"
+#include "framework/controls/control_class.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -25,12 +26,7 @@ constexpr int kOffsetDecimals = 3;
 namespace tarnix::ui {
 
 int weed_kind_of_button(int button) {
-    for (std::size_t kind = 0; kind < kWeedLineKinds.size(); ++kind) {
-        if (kWeedLineKinds[kind].button == button) {
-            return static_cast<int>(kind);
-        }
-    }
-    return -1;
+    return row_of_button(kWeedLineKinds, button);
 }
 
 WeedUnitRow weed_unit_row(int document_unit) {
@@ -61,10 +57,7 @@ bool CQB_VemoWeedDialog::OnInitDialog() {
     box_->BuildAround(objects_, offset_, offset_);
     BindControls();
     SetLineKind(0);
-    RECT client{};
-    ::win::GetClientRect(GetHwnd(), &client);
-    client_width_ = client.right - client.left;
-    client_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &client_width_, &client_height_);
     add_anchors();
     LoadValues();
     tarnix::ui::show_hint_page(hint_, kHintSubfolder, kHintPage);

@@ -15,6 +15,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -68,13 +69,8 @@ CQB_VemoPathOffsetDialog::CQB_VemoPathOffsetDialog(CQB_VemoWorkspaceUI* workspac
     if (!workspace_ || !page_) {
         return;
     }
-    tarnix::ui::end_tool_edit(*workspace_);
-    g_change_counter = 0;
-    action_ = workspace_->BeginUndoAction(CQB_WString(kPathOffsetString), 0);
-    if (action_) {
-        action_->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
-    }
-    page_->RenumberObjects();
+    action_ = tarnix::ui::begin_page_step(*workspace_, *page_, kPathOffsetString,
+                                          CQB_UndoAction_Vemo::kSnapshotMode);
 }
 
 // Every way out takes the outlines off the canvas before they go with the operation.
@@ -289,19 +285,8 @@ void CQB_VemoPathOffsetDialog::OnCancel() {
 // OK records its step even when nothing changed: the user asked for the offset.
 void CQB_VemoPathOffsetDialog::end_edit(int result) {
     clear_preview();
-    if (result == IDOK && action_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
-        workspace_->AddUndoAction(std::move(action_));
-    }
-    action_.reset();
-    if (workspace_) {
-        workspace_->RedrawCanvas(0);
-        workspace_->RefreshLayersPanel(false);
-        if (page_) {
-            workspace_->OnSelectionChanged(&page_->selection, 0);
-        }
-    }
+    tarnix::ui::end_page_step(workspace_, page_, action_, result == IDOK,
+                              CQB_UndoAction_Vemo::kSnapshotMode);
     EndDialog(result);
 }
 

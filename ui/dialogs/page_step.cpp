@@ -1,0 +1,44 @@
+// The one undo step of a dialog that edits the current page while it is open.
+#include "ui/dialogs/page_step.h"
+
+#include "core/text/wstring.h"
+#include "document/objects/object.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_ui.h"
+
+namespace tarnix::ui {
+
+std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoWorkspaceUI& workspace,
+                                                     CQB_VemoPage& page, unsigned name_id,
+                                                     std::uint32_t snapshot_mode) {
+    end_tool_edit(workspace);
+    g_change_counter = 0;
+    std::unique_ptr<CQB_UndoAction_Vemo> step = workspace.BeginUndoAction(CQB_WString(name_id), 0);
+    if (step) {
+        step->SnapshotPageBefore(snapshot_mode);
+    }
+    page.RenumberObjects();
+    return step;
+}
+
+void end_page_step(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page,
+                   std::unique_ptr<CQB_UndoAction_Vemo>& step, bool keep,
+                   std::uint32_t snapshot_mode) {
+    if (keep && step && workspace) {
+        step->Finish();
+        step->SnapshotPageAfter(snapshot_mode);
+        workspace->AddUndoAction(std::move(step));
+    }
+    step.reset();
+    if (workspace) {
+        workspace->RedrawCanvas(0);
+        workspace->RefreshLayersPanel(false);
+        if (page) {
+            workspace->OnSelectionChanged(&page->selection, 0);
+        }
+    }
+}
+
+}  // namespace tarnix::ui

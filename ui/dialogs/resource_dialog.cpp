@@ -1,0 +1,17 @@
+// The base of the dialogs run modally from their own resource.
+#include "ui/dialogs/resource_dialog.h"
+
+namespace tarnix::ui {
+
+::win::INT_PTR ResourceDialog::Run(::win::HWND owner) {
+    return DoModal(nullptr, ::win::MAKEINTRESOURCEW(resource_), owner, dialog_number_);
+}
+
+bool ResourceDialog::OnInitDialog() {
+    BindControls();
+    FillLists();
+    LoadValues();
+    return true;
+}
+
+}  // namespace tarnix::ui
