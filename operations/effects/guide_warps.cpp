@@ -303,6 +303,17 @@ void CQB_VemoFxArch::OnApplied(CQB_VemoPage*) {
     guide.reset();
 }
 
+void tarnix::operations::BoxGuidedFx::measure_box() {
+    boxX1 = referenceBox.x1 * kUnitsPerInch;
+    boxY1 = referenceBox.y1 * kUnitsPerInch;
+    boxX2 = referenceBox.x2 * kUnitsPerInch;
+    boxY2 = referenceBox.y2 * kUnitsPerInch;
+    halfHeight = (boxY2 - boxY1) / 2;
+    halfWidth = (boxX2 - boxX1) / 2;
+    centerX = boxX1 + halfWidth;
+    centerY = boxY1 + halfHeight;
+}
+
 // ---- bridge warp ----
 
 double CQB_VemoFxBridgeWarp::half_extra_height() const {
@@ -316,14 +327,7 @@ double CQB_VemoFxBridgeWarp::edge_y(bool top) const {
 
 bool CQB_VemoFxBridgeWarp::Compute() {
     ClearResults();
-    boxX1 = referenceBox.x1 * kUnitsPerInch;
-    boxY1 = referenceBox.y1 * kUnitsPerInch;
-    boxX2 = referenceBox.x2 * kUnitsPerInch;
-    boxY2 = referenceBox.y2 * kUnitsPerInch;
-    halfHeight = (boxY2 - boxY1) / 2;
-    halfWidth = (boxX2 - boxX1) / 2;
-    centerX = boxX1 + halfWidth;
-    centerY = boxY1 + halfHeight;
+    measure_box();
     BuildGuides();
     TranslateAll(mapper);
     return true;
@@ -467,14 +471,7 @@ bool CQB_VemoTranslateCurve_BridgeWarp::MapPoint(double x, double y, double* out
 
 bool CQB_VemoFxBulge::Compute() {
     ClearResults();
-    boxX1 = referenceBox.x1 * kUnitsPerInch;
-    boxY1 = referenceBox.y1 * kUnitsPerInch;
-    boxX2 = referenceBox.x2 * kUnitsPerInch;
-    boxY2 = referenceBox.y2 * kUnitsPerInch;
-    halfHeight = (boxY2 - boxY1) / 2;
-    halfWidth = (boxX2 - boxX1) / 2;
-    centerX = boxX1 + halfWidth;
-    centerY = boxY1 + halfHeight;
+    measure_box();
     leftExtreme = boxX1 - kUnitsPerInch * settings.leftOffset;
     topExtreme = boxY1 - kUnitsPerInch * settings.topOffset;
     rightExtreme = boxX2 + kUnitsPerInch * settings.rightOffset;
