@@ -115,6 +115,29 @@ bool CQB_VemoObjectUtilsBoolOp::front_and_back(CQB_VemoObject** front, CQB_VemoO
     return true;
 }
 
+struct CQB_VemoObjectUtilsBoolOp::Cut {
+    Operand other;
+    ObjectList list;
+    std::unique_ptr<CQB_VemoObject> container;
+};
+
+bool CQB_VemoObjectUtilsBoolOp::open_cut(bool back_is_key, bool group, const wchar_t* name,
+                                         Cut& cut) {
+    CQB_VemoObject *front = nullptr, *back = nullptr;
+    if (!front_and_back(&front, &back)) {
+        return false;
+    }
+    keyObject = back_is_key ? back : front;
+    cut.other = prepare(back_is_key ? front : back);
+    cut.list = path_objects_of(keyObject);
+    if (cut.list.empty()) {
+        return false;
+    }
+    cut.container = group ? tarnix::operations::new_group() : tarnix::operations::new_layer();
+    cut.container->name.Set(name);
+    return true;
+}
+
 OperationResult CQB_VemoObjectUtilsBoolOp::finish(std::unique_ptr<CQB_VemoObject> container,
                                                   std::uint32_t flags) {
     if ((flags & kPlaceResult) && container->children.empty()) {
@@ -172,29 +195,22 @@ OperationResult CQB_VemoObjectUtilsBoolOp::Union(std::uint32_t flags) {
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::Intersect(std::uint32_t flags) {
-    CQB_VemoObject *front = nullptr, *back = nullptr;
-    if (!front_and_back(&front, &back)) {
+    Cut cut;
+    if (!open_cut(true, (flags & kGroupPieces) != 0, L"<Intersection>", cut)) {
         return {};
     }
-    keyObject = back;
-    Operand f = prepare(front);
-    ObjectList list = path_objects_of(back);
-    if (list.empty()) {
-        return {};
-    }
-    std::unique_ptr<CQB_VemoObject> container =
-        (flags & kGroupPieces) ? tarnix::operations::new_group() : tarnix::operations::new_layer();
-    container->name.Set(L"<Intersection>");
-    for (CQB_VemoObject* path_object : list) {
+    CQB_VemoObject* f = cut.other.get();
+    std::unique_ptr<CQB_VemoObject>& container = cut.container;
+    for (CQB_VemoObject* path_object : cut.list) {
         std::unique_ptr<CQB_VemoObject> piece =
-            BooleanTwoObjectsWithClipper(f.get(), path_object, 1, false);
+            BooleanTwoObjectsWithClipper(f, path_object, 1, false);
         if (!usable(piece)) {
             continue;
         }
         if (flags & kSmooth) {
             piece = MakeSmoothedOutlineCopy(piece.get(), kSmoothTolerance);
         }
-        CQB_VemoObject* source = (flags & kFrontAttributes) ? f.get() : path_object;
+        CQB_VemoObject* source = (flags & kFrontAttributes) ? f : path_object;
         source->CopyAttributesTo(piece.get(), kPieceAttributes);
         container->AdoptChild(std::move(piece));
     }
@@ -238,43 +254,28 @@ OperationResult CQB_VemoObjectUtilsBoolOp::Exclude(std::uint32_t flags) {
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::FrontMinusBack(std::uint32_t flags) {
-    CQB_VemoObject *front = nullptr, *back = nullptr;
-    if (!front_and_back(&front, &back)) {
+    Cut cut;
+    if (!open_cut(false, false, L"<F-B>", cut)) {
         return {};
     }
-    keyObject = front;
-    Operand b = prepare(back);
-    ObjectList list = path_objects_of(front);
-    if (list.empty()) {
-        return {};
-    }
-    std::unique_ptr<CQB_VemoObject> layer = tarnix::operations::new_layer();
-    layer->name.Set(L"<F-B>");
-    add_pieces(list, *layer, flags, [&b](CQB_VemoObject* path_object) {
-        return BooleanTwoObjectsWithClipper(path_object, b.get(), 3, false);
+    CQB_VemoObject* b = cut.other.get();
+    add_pieces(cut.list, *cut.container, flags, [b](CQB_VemoObject* path_object) {
+        return BooleanTwoObjectsWithClipper(path_object, b, 3, false);
     });
-    return finish(std::move(layer), flags);
+    return finish(std::move(cut.container), flags);
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::BackMinusFront(std::uint32_t flags) {
-    CQB_VemoObject *front = nullptr, *back = nullptr;
-    if (!front_and_back(&front, &back)) {
+    Cut cut;
+    if (!open_cut(true, (flags & kGroupPieces) != 0, L"<B-F>", cut)) {
         return {};
     }
-    keyObject = back;
-    Operand f = prepare(front);
-    ObjectList list = path_objects_of(back);
-    if (list.empty()) {
-        return {};
-    }
-    std::unique_ptr<CQB_VemoObject> container =
-        (flags & kGroupPieces) ? tarnix::operations::new_group() : tarnix::operations::new_layer();
-    container->name.Set(L"<B-F>");
+    CQB_VemoObject* f = cut.other.get();
     const int mode = (flags & kOutlineLines) ? 5 : 2;
-    add_pieces(list, *container, flags, [&f, mode](CQB_VemoObject* path_object) {
-        return BooleanTwoObjectsWithClipper(f.get(), path_object, mode, false);
+    add_pieces(cut.list, *cut.container, flags, [f, mode](CQB_VemoObject* path_object) {
+        return BooleanTwoObjectsWithClipper(f, path_object, mode, false);
     });
-    return finish(std::move(container), flags);
+    return finish(std::move(cut.container), flags);
 }
 
 OperationResult CQB_VemoObjectUtilsBoolOp::Erase(std::uint32_t flags) {

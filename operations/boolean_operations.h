@@ -34,6 +34,12 @@ public:
 private:
     // The two leaf objects as front and back; false (status 3) for another count.
     bool front_and_back(CQB_VemoObject** front, CQB_VemoObject** back);
+    struct Cut;
+    // Sets up cutting the key operand's path objects (the back operand's when `back_is_key`,
+    // else the front one's) each against the other operand, prepared as one shape, and sets the
+    // key object. The pieces go into a new container named `name`: a group when `group`, else a
+    // layer. False for another count than two or a key operand without path objects.
+    bool open_cut(bool back_is_key, bool group, const wchar_t* name, Cut& cut);
     // Places a finished container (or returns it); an empty one gives null under flag 0x1.
     tarnix::operations::OperationResult finish(std::unique_ptr<CQB_VemoObject> container,
                                                std::uint32_t flags);

@@ -283,11 +283,7 @@ void CQB_VemoObjectGroupTextArch::Relayout() {
 
 // One glyph is a run of one: the same colour, replacement, layout and entry move.
 bool CQB_VemoObjectGroupTextArch::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
-    if (!glyph) {
-        return false;
-    }
-    CQB_VemoObjectGroupTextArch::InsertGlyphs(run_of_one(std::move(glyph)));
-    return true;
+    return insert_as_run(std::move(glyph));
 }
 
 void CQB_VemoObjectGroupTextArch::InsertGlyphs(

@@ -205,11 +205,14 @@ double CQB_VemoObjectGroupText::replace_selection_in_colour(
     return sizes;
 }
 
-std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> CQB_VemoObjectGroupText::run_of_one(
-    std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
+bool CQB_VemoObjectGroupText::insert_as_run(std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
+    if (!glyph) {
+        return false;
+    }
     std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
     glyphs.push_back(std::move(glyph));
-    return glyphs;
+    InsertGlyphs(std::move(glyphs));
+    return true;
 }
 
 bool CQB_VemoObjectGroupText::caret_delete_range(int mode, int* start, int* end,

@@ -241,8 +241,9 @@ protected:
     // Each glyph in turn takes the layer colour and the caret range's place; answers the sum of
     // their font sizes.
     double replace_selection_in_colour(std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs);
-    static std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> run_of_one(
-        std::unique_ptr<CQB_VemoObjectGlyph> glyph);
+    // One glyph inserted as a run of one through InsertGlyphs, for the texts that lay out whole
+    // runs; false for none.
+    bool insert_as_run(std::unique_ptr<CQB_VemoObjectGlyph> glyph);
     // The same on one line: the line's later glyphs move by the change of advance; answers the
     // glyph's advance.
     double replace_selection_on_line(std::unique_ptr<CQB_VemoObjectGlyph> glyph);

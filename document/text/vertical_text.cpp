@@ -49,11 +49,7 @@ void CQB_VemoObjectGroupTextVertical::ApplyJustification() {}
 
 // One glyph is a run of one: the same colour, replacement, layout and entry move.
 bool CQB_VemoObjectGroupTextVertical::InsertGlyph(std::unique_ptr<CQB_VemoObjectGlyph> glyph) {
-    if (!glyph) {
-        return false;
-    }
-    CQB_VemoObjectGroupTextVertical::InsertGlyphs(run_of_one(std::move(glyph)));
-    return true;
+    return insert_as_run(std::move(glyph));
 }
 
 void CQB_VemoObjectGroupTextVertical::InsertGlyphs(

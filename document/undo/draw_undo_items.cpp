@@ -1,7 +1,6 @@
 // Undo items of pen drawing and the point-list text of their records.
 #include "document/undo/draw_undo_items.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "document/page/page.h"
 #include "document/undo/undo_codec.h"
 #include "geometry/path/path_list.h"
+#include "geometry/path/point_text.h"
 #include "geometry/path/sub_path.h"
 
 using tarnix::document::element_name_of;
@@ -18,30 +18,14 @@ using tarnix::document::first_element;
 using tarnix::document::next_element;
 using tarnix::document::read_record_int;
 using tarnix::document::UndoItemKind;
+using tarnix::geometry::make_tagged_node;
 
 namespace tarnix::document {
 namespace {
 
-constexpr char kTagLetters[4] = {'p', 'c', 's', 'y'};
-
-int tag_of(char letter) {
-    switch (letter) {
-        case 'p':
-            return 0;
-        case 'c':
-            return 1;
-        case 's':
-            return 2;
-        case 'y':
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 void append_tag(const CQB_VemoPathNode& node, std::string& out) {
     if (node.joinType >= 0 && node.joinType < 4) {
-        out.push_back(kTagLetters[node.joinType]);
+        out.push_back(tarnix::geometry::kNodeTagLetters[node.joinType]);
     }
 }
 
@@ -71,35 +55,10 @@ void append_point(const CQB_VemoPathNode& node, std::string& out) {
     append_number(node.y0, out);
 }
 
-bool is_space(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// Digits, sign and point, and the letters and sign of an exponent part.
-bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+';
-}
-
-class PointListReader {
+class PointListReader : public tarnix::geometry::PointTextCursor {
 public:
-    explicit PointListReader(std::string_view text) : text_(text) {}
+    using PointTextCursor::PointTextCursor;
 
-    bool done() const { return pos_ >= text_.size(); }
-    char take() { return text_[pos_++]; }
-    void skip_space() {
-        while (!done() && is_space(text_[pos_])) {
-            ++pos_;
-        }
-    }
-    // Characters up to and including ":".
-    bool skip_to_colon() {
-        while (!done()) {
-            if (take() == ':') {
-                return true;
-            }
-        }
-        return false;
-    }
     bool read_pair(double& x, double& y) {
         skip_space();
         return read_number(x) && read_number(y);
@@ -136,16 +95,8 @@ private:
         return true;
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
     char buffer_[kMaxPointListNumberChars + 1] = {};
 };
-
-std::unique_ptr<CQB_VemoPathNode> point_node(double x, double y, std::int32_t kind, int tag) {
-    auto node = tarnix::geometry::make_node(x, y, kind);
-    node->joinType = tag;
-    return node;
-}
 
 }  // namespace
 
@@ -217,7 +168,7 @@ std::unique_ptr<CQB_VemoSubPath> ParsePointList(std::string_view text) {
             continue;
         }
         if (!reader.done()) {
-            tag = tag_of(reader.take());
+            tag = tarnix::geometry::node_tag_of(reader.take());
             if (tag < 0) {
                 return nullptr;
             }
@@ -230,23 +181,23 @@ std::unique_ptr<CQB_VemoSubPath> ParsePointList(std::string_view text) {
             if (!reader.read_pair(x, y)) {
                 return nullptr;
             }
-            auto node = point_node(x, y, kNodePoint, tag);
+            auto node = make_tagged_node(x, y, kNodePoint, tag);
             sub_path->AppendNode(std::move(node));
             sub_path->exactBox = sub_path->nodeBox;
         } else if (command == 'L') {
             if (!reader.read_pair(x, y)) {
                 return nullptr;
             }
-            sub_path->AppendNodeWithBounds(point_node(x, y, kNodePoint, tag));
+            sub_path->AppendNodeWithBounds(make_tagged_node(x, y, kNodePoint, tag));
         } else {
             double c1x = 0, c1y = 0, c2x = 0, c2y = 0;
             if (!reader.read_pair(c1x, c1y) || !reader.read_pair(c2x, c2y) ||
                 !reader.read_pair(x, y)) {
                 return nullptr;
             }
-            sub_path->AppendCubicNodes(point_node(c1x, c1y, kNodeControl, 0),
-                                       point_node(c2x, c2y, kNodeControl, 0),
-                                       point_node(x, y, kNodePoint, tag));
+            sub_path->AppendCubicNodes(make_tagged_node(c1x, c1y, kNodeControl, 0),
+                                       make_tagged_node(c2x, c2y, kNodeControl, 0),
+                                       make_tagged_node(x, y, kNodePoint, tag));
         }
     }
     return sub_path;

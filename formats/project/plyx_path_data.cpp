@@ -1,77 +1,40 @@
 // Writer and parser of the path-data text of a project file's sub-paths.
 #include "formats/project/plyx_path_data.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
 
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
+#include "geometry/path/point_text.h"
 #include "geometry/path/sub_path.h"
 
 namespace tarnix::formats {
 namespace {
 
+using tarnix::geometry::kNodeTagLetters;
+using tarnix::geometry::make_tagged_node;
+using tarnix::geometry::node_tag_of;
+
 constexpr std::uint32_t kTermMask = 0xFFF;
 
-constexpr char kTagLetters[4] = {'p', 'c', 's', 'y'};
-
 char tag_letter(const CQB_VemoPathNode& node) {
-    return node.joinType >= 0 && node.joinType < 4 ? kTagLetters[node.joinType] : 'p';
-}
-
-// "c" 1, "p" 0, "s" 2, "y" 3; -1 for any other letter.
-int tag_of(char letter) {
-    switch (letter) {
-        case 'p':
-            return 0;
-        case 'c':
-            return 1;
-        case 's':
-            return 2;
-        case 'y':
-            return 3;
-        default:
-            return -1;
-    }
-}
-
-bool is_space(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E' || c == '+';
+    return node.joinType >= 0 && node.joinType < 4 ? kNodeTagLetters[node.joinType] : 'p';
 }
 
 // A cursor over one text, with the grammar's two reading steps.
-class Cursor {
+class Cursor : public tarnix::geometry::PointTextCursor {
 public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    using PointTextCursor::PointTextCursor;
 
-    bool done() const { return pos_ >= text_.size(); }
-    char take() { return text_[pos_++]; }
-    void skip_space() {
-        while (!done() && is_space(text_[pos_])) {
-            ++pos_;
-        }
-    }
     // The tag letter and everything up to and including the next ":".
     bool read_node_tag(int& tag) {
         if (done()) {
             return false;
         }
-        tag = tag_of(take());
-        if (tag < 0) {
-            return false;
-        }
-        while (!done()) {
-            if (take() == ':') {
-                return true;
-            }
-        }
-        return false;
+        tag = node_tag_of(take());
+        return tag >= 0 && skip_to_colon();
     }
     bool read_number_pair(double& x, double& y) {
         skip_space();
@@ -116,16 +79,7 @@ private:
         }
         return true;
     }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
 };
-
-std::unique_ptr<CQB_VemoPathNode> node_at(double x, double y, std::int32_t kind, int tag) {
-    auto node = tarnix::geometry::make_node(x, y, kind);
-    node->joinType = tag;
-    return node;
-}
 
 void append_number(double value, std::string& out) {
     char buffer[400];
@@ -247,7 +201,7 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                 if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
                     return fail();
                 }
-                begun = list.BeginSubPathWithNode(node_at(x, y, kNodePoint, tag),
+                begun = list.BeginSubPathWithNode(make_tagged_node(x, y, kNodePoint, tag),
                                                   CQB_VemoPathList::kFinishCloseIfEndsMeet);
                 break;
             }
@@ -255,7 +209,7 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                 if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
                     return fail();
                 }
-                list.AddNode(node_at(x, y, kNodePoint, tag));
+                list.AddNode(make_tagged_node(x, y, kNodePoint, tag));
                 break;
             }
             case 'C': {
@@ -265,9 +219,9 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                     return fail();
                 }
                 if (list.openSubPath != nullptr) {
-                    list.openSubPath->AppendCubicNodes(node_at(c1x, c1y, kNodeControl, 0),
-                                                       node_at(c2x, c2y, kNodeControl, 0),
-                                                       node_at(x, y, kNodePoint, tag));
+                    list.openSubPath->AppendCubicNodes(make_tagged_node(c1x, c1y, kNodeControl, 0),
+                                                       make_tagged_node(c2x, c2y, kNodeControl, 0),
+                                                       make_tagged_node(x, y, kNodePoint, tag));
                 }
                 break;
             }

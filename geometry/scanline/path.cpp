@@ -11,29 +11,23 @@ void PathDescr::Transform(const EngineMatrix&) {}
 
 void PathDescr::Dump(std::ostream&) const {}
 
-std::unique_ptr<PathDescr> PathDescrMoveTo::Clone() const {
-    return std::make_unique<PathDescrMoveTo>(p);
+template <PathDescrKind Kind, char Letter>
+std::unique_ptr<PathDescr> PathDescrPointTo<Kind, Letter>::Clone() const {
+    return std::make_unique<PathDescrPointTo>(p);
 }
 
-void PathDescrMoveTo::Transform(const EngineMatrix& m) {
+template <PathDescrKind Kind, char Letter>
+void PathDescrPointTo<Kind, Letter>::Transform(const EngineMatrix& m) {
     p = m.map_point(p);
 }
 
-void PathDescrMoveTo::Dump(std::ostream& out) const {
-    out << "  m " << p.x << " " << p.y;
+template <PathDescrKind Kind, char Letter>
+void PathDescrPointTo<Kind, Letter>::Dump(std::ostream& out) const {
+    out << "  " << Letter << " " << p.x << " " << p.y;
 }
 
-std::unique_ptr<PathDescr> PathDescrLineTo::Clone() const {
-    return std::make_unique<PathDescrLineTo>(p);
-}
-
-void PathDescrLineTo::Transform(const EngineMatrix& m) {
-    p = m.map_point(p);
-}
-
-void PathDescrLineTo::Dump(std::ostream& out) const {
-    out << "  l " << p.x << " " << p.y;
-}
+template class PathDescrPointTo<kPathMoveTo, 'm'>;
+template class PathDescrPointTo<kPathLineTo, 'l'>;
 
 std::unique_ptr<PathDescr> PathDescrCubicTo::Clone() const {
     return std::make_unique<PathDescrCubicTo>(p, start, end);

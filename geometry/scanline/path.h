@@ -35,9 +35,11 @@ public:
     int flags;
 };
 
-class PathDescrMoveTo : public PathDescr {
+// A command to one point: a move or a line, told apart by the kind and the dump's letter.
+template <PathDescrKind Kind, char Letter>
+class PathDescrPointTo : public PathDescr {
 public:
-    explicit PathDescrMoveTo(EnginePoint point) : PathDescr(kPathMoveTo), p(point) {}
+    explicit PathDescrPointTo(EnginePoint point) : PathDescr(Kind), p(point) {}
     std::unique_ptr<PathDescr> Clone() const override;
     void Transform(const EngineMatrix& m) override;
     void Dump(std::ostream& out) const override;
@@ -45,15 +47,10 @@ public:
     EnginePoint p;
 };
 
-class PathDescrLineTo : public PathDescr {
-public:
-    explicit PathDescrLineTo(EnginePoint point) : PathDescr(kPathLineTo), p(point) {}
-    std::unique_ptr<PathDescr> Clone() const override;
-    void Transform(const EngineMatrix& m) override;
-    void Dump(std::ostream& out) const override;
-
-    EnginePoint p;
-};
+using PathDescrMoveTo = PathDescrPointTo<kPathMoveTo, 'm'>;
+using PathDescrLineTo = PathDescrPointTo<kPathLineTo, 'l'>;
+extern template class PathDescrPointTo<kPathMoveTo, 'm'>;
+extern template class PathDescrPointTo<kPathLineTo, 'l'>;
 
 // Cubic in tangent form: start tangent 3*(C1 - P0), end tangent 3*(P3 - C2).
 class PathDescrCubicTo : public PathDescr {

@@ -110,6 +110,26 @@ void add_to_page(CQB_VemoFx& fx, CQB_VemoPage* page, std::unique_ptr<CQB_VemoObj
     }
 }
 
+// The results as one new group on the first source's page, centred on the reference box; `finish`
+// adds to the group after the results. The guide goes either way. False, with the sources kept,
+// when there is nothing to apply.
+template <class Finish>
+bool apply_as_group(CQB_VemoFx& fx, std::unique_ptr<CQB_VemoPathList>& guide, Finish finish) {
+    fx.createdObjects.clear();
+    CQB_VemoPage* page = target_page(fx);
+    if (page == nullptr) {
+        guide.reset();
+        return false;
+    }
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    move_results_into(fx, group.get());
+    finish(*group);
+    guide.reset();
+    centre_by_bounds(group.get(), fx.referenceBox);
+    add_to_page(fx, page, std::move(group));
+    return true;
+}
+
 // The circle through the corners (x1, y) and (x2, y) and the middle (xm, my); false when the
 // three points lie on one line (or the box has no width).
 bool circle_through(double x1, double x2, double y, double my, Point* centre, double* radius) {
@@ -276,22 +296,22 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxArch::BuildPreviewGroup(std::uint32_t 
 }
 
 bool CQB_VemoFxArch::Apply(void*) {
-    createdObjects.clear();
-    CQB_VemoPage* page = target_page(*this);
-    if (page == nullptr) {
-        guide.reset();
-        return false;
-    }
-    auto group = std::make_unique<CQB_VemoObjectGroup>();
-    move_results_into(*this, group.get());
-    guide.reset();
-    centre_by_bounds(group.get(), referenceBox);
-    add_to_page(*this, page, std::move(group));
-    return true;
+    return apply_as_group(*this, guide, [](CQB_VemoObject&) {});
 }
 
 void CQB_VemoFxArch::OnApplied(CQB_VemoPage*) {
     guide.reset();
+}
+
+void tarnix::operations::BoxGuidedFx::measure_box() {
+    boxX1 = referenceBox.x1 * kUnitsPerInch;
+    boxY1 = referenceBox.y1 * kUnitsPerInch;
+    boxX2 = referenceBox.x2 * kUnitsPerInch;
+    boxY2 = referenceBox.y2 * kUnitsPerInch;
+    halfHeight = (boxY2 - boxY1) / 2;
+    halfWidth = (boxX2 - boxX1) / 2;
+    centerX = boxX1 + halfWidth;
+    centerY = boxY1 + halfHeight;
 }
 
 // ---- bridge warp ----
@@ -307,14 +327,7 @@ double CQB_VemoFxBridgeWarp::edge_y(bool top) const {
 
 bool CQB_VemoFxBridgeWarp::Compute() {
     ClearResults();
-    boxX1 = referenceBox.x1 * kUnitsPerInch;
-    boxY1 = referenceBox.y1 * kUnitsPerInch;
-    boxX2 = referenceBox.x2 * kUnitsPerInch;
-    boxY2 = referenceBox.y2 * kUnitsPerInch;
-    halfHeight = (boxY2 - boxY1) / 2;
-    halfWidth = (boxX2 - boxX1) / 2;
-    centerX = boxX1 + halfWidth;
-    centerY = boxY1 + halfHeight;
+    measure_box();
     BuildGuides();
     TranslateAll(mapper);
     return true;
@@ -458,14 +471,7 @@ bool CQB_VemoTranslateCurve_BridgeWarp::MapPoint(double x, double y, double* out
 
 bool CQB_VemoFxBulge::Compute() {
     ClearResults();
-    boxX1 = referenceBox.x1 * kUnitsPerInch;
-    boxY1 = referenceBox.y1 * kUnitsPerInch;
-    boxX2 = referenceBox.x2 * kUnitsPerInch;
-    boxY2 = referenceBox.y2 * kUnitsPerInch;
-    halfHeight = (boxY2 - boxY1) / 2;
-    halfWidth = (boxX2 - boxX1) / 2;
-    centerX = boxX1 + halfWidth;
-    centerY = boxY1 + halfHeight;
+    measure_box();
     leftExtreme = boxX1 - kUnitsPerInch * settings.leftOffset;
     topExtreme = boxY1 - kUnitsPerInch * settings.topOffset;
     rightExtreme = boxX2 + kUnitsPerInch * settings.rightOffset;
@@ -694,22 +700,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxWrapper::BuildPreviewGroup(std::uint32
 }
 
 bool CQB_VemoFxWrapper::Apply(void*) {
-    createdObjects.clear();
-    CQB_VemoPage* page = target_page(*this);
-    if (page == nullptr) {
-        templateOutline.reset();
-        return false;
-    }
-    auto group = std::make_unique<CQB_VemoObjectGroup>();
-    group->name.Set(L"<wrapper>");
-    move_results_into(*this, group.get());
-    if (templateOutline && settings.addTemplate == 1) {
-        auto shape = unfilled_copy(*templateOutline);
-        createdObjects.push_back(shape.get());
-        group->AdoptChild(std::move(shape));
-    }
-    templateOutline.reset();
-    centre_by_bounds(group.get(), referenceBox);
-    add_to_page(*this, page, std::move(group));
-    return true;
+    return apply_as_group(*this, templateOutline, [this](CQB_VemoObject& group) {
+        group.name.Set(L"<wrapper>");
+        if (templateOutline && settings.addTemplate == 1) {
+            auto shape = unfilled_copy(*templateOutline);
+            createdObjects.push_back(shape.get());
+            group.AdoptChild(std::move(shape));
+        }
+    });
 }

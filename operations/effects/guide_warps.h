@@ -63,6 +63,28 @@ public:
     double perimeter = 0;
 };
 
+namespace tarnix::operations {
+
+// What the bridge warp and the bulge keep alike: the reference box in internal units with its
+// half sizes and centre, and the guides' outline that the preview shows.
+class BoxGuidedFx : public CQB_VemoFx {
+public:
+    // Internal units.
+    double boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
+    double halfHeight = 0, halfWidth = 0;
+    double centerX = 0, centerY = 0;
+    std::unique_ptr<CQB_VemoPathList> guide;
+
+protected:
+    // The box, half sizes and centre from the reference box.
+    void measure_box();
+
+    // Reused by every mapped point, so that mapping does not allocate.
+    std::vector<CQB_Point<double>> crossings_;
+};
+
+}  // namespace tarnix::operations
+
 // ---- bridge warp ----
 
 class CQB_VemoFxBridgeWarpSettings : public CQB_VemoFxSettings {
@@ -83,7 +105,7 @@ public:
     CQB_VemoFxBridgeWarp* fx;
 };
 
-class CQB_VemoFxBridgeWarp : public CQB_VemoFx {
+class CQB_VemoFxBridgeWarp : public tarnix::operations::BoxGuidedFx {
 public:
     // Half the length of the flat guide and the arm length of a V guide, internal units.
     static constexpr double kFlatHalfLength = 9999;
@@ -103,10 +125,6 @@ public:
     CQB_VemoFxBridgeWarpSettings settings;
     CQB_VemoTranslateCurve_BridgeWarp mapper;
     // Internal units from here on.
-    double boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
-    double halfHeight = 0, halfWidth = 0;
-    double centerX = 0, centerY = 0;
-    std::unique_ptr<CQB_VemoPathList> guide;
     CQB_Point<double> topCenter;
     double topRadius = 0;
     CQB_Point<double> bottomCenter;
@@ -119,9 +137,6 @@ private:
     // The guide's y at the corners (yTop or yBot, internal units), from the stored box.
     double edge_y(bool top) const;
     double half_extra_height() const;
-
-    // Reused by every mapped point, so that mapping does not allocate.
-    std::vector<CQB_Point<double>> crossings_;
 };
 
 // ---- bulge ----
@@ -148,7 +163,7 @@ public:
     CQB_VemoFxBulge* fx;
 };
 
-class CQB_VemoFxBulge : public CQB_VemoFx {
+class CQB_VemoFxBulge : public tarnix::operations::BoxGuidedFx {
 public:
     // How far the crossing test lines reach past the extremes, internal units.
     static constexpr double kReach = 200;
@@ -164,15 +179,10 @@ public:
     CQB_VemoTranslateCurve_Bulge mapper;
     CQB_VemoCubicBezier topGuide, bottomGuide, rightGuide, leftGuide;
     // Internal units.
-    double boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
     double leftExtreme = 0, topExtreme = 0, rightExtreme = 0, bottomExtreme = 0;
-    double halfHeight = 0, halfWidth = 0;
-    double centerX = 0, centerY = 0;
-    std::unique_ptr<CQB_VemoPathList> guide;
 
 private:
-    // Reused by every mapped point, so that mapping does not allocate.
-    std::vector<CQB_Point<double>> crossings_;
+    // Reused by every mapped point beside the crossings.
     std::vector<double> params_;
 };
 

@@ -231,25 +231,7 @@ bool CQB_VemoImageFx::compute_all() {
     return true;
 }
 
-bool CQB_VemoImageFxBlackWhite::Compute() {
-    return compute_all();
-}
-
-bool CQB_VemoImageFxBrightness::Compute() {
-    return compute_all();
-}
-
-bool CQB_VemoImageFxGrayscale::Compute() {
-    return compute_all();
-}
-
-bool CQB_VemoImageFxHalftone::Compute() {
-    return compute_all();
-}
-
 // ---- black and white ----
-
-CQB_VemoImageFxBlackWhite::~CQB_VemoImageFxBlackWhite() = default;
 
 bool CQB_VemoImageFxBlackWhite::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
@@ -263,8 +245,6 @@ bool CQB_VemoImageFxBlackWhite::ApplyFilter(CQB_VemoObject* source, CQB_VemoImag
 }
 
 // ---- brightness and contrast ----
-
-CQB_VemoImageFxBrightness::~CQB_VemoImageFxBrightness() = default;
 
 bool CQB_VemoImageFxBrightness::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
@@ -280,8 +260,6 @@ bool CQB_VemoImageFxBrightness::ApplyFilter(CQB_VemoObject* source, CQB_VemoImag
 
 // ---- grayscale ----
 
-CQB_VemoImageFxGrayscale::~CQB_VemoImageFxGrayscale() = default;
-
 bool CQB_VemoImageFxGrayscale::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     return run_filter(source, record, [this](const CQB_Image& in, CQB_Image& out) {
         CQB_ImageFilterGrayscale filter;
@@ -295,8 +273,6 @@ bool CQB_VemoImageFxGrayscale::ApplyFilter(CQB_VemoObject* source, CQB_VemoImage
 }
 
 // ---- halftone ----
-
-CQB_VemoImageFxHalftone::~CQB_VemoImageFxHalftone() = default;
 
 bool CQB_VemoImageFxHalftone::ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) {
     int method = -1;

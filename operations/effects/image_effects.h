@@ -123,54 +123,46 @@ private:
     void add_source(CQB_VemoObject* object);
 };
 
-class CQB_VemoImageFxBlackWhite : public CQB_VemoImageFx {
+namespace tarnix::operations {
+
+// An effect with settings of its own type whose Compute filters every source afresh; the
+// effect itself gives only the filter (ApplyFilter).
+template <class Settings>
+class SettingsImageFx : public CQB_VemoImageFx {
 public:
-    ~CQB_VemoImageFxBlackWhite() override;
-    bool Compute() override;
+    bool Compute() override { return compute_all(); }
     CQB_VemoImageFxSettings* GetSettings() override { return &settings; }
 
-    CQB_VemoImageFxBlackWhiteSettings settings;
+    Settings settings;
+};
 
+}  // namespace tarnix::operations
+
+class CQB_VemoImageFxBlackWhite
+    : public tarnix::operations::SettingsImageFx<CQB_VemoImageFxBlackWhiteSettings> {
 protected:
     bool ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) override;
 };
 
-class CQB_VemoImageFxBrightness : public CQB_VemoImageFx {
-public:
-    ~CQB_VemoImageFxBrightness() override;
-    bool Compute() override;
-    CQB_VemoImageFxSettings* GetSettings() override { return &settings; }
-
-    CQB_VemoImageFxBrightnessSettings settings;
-
+class CQB_VemoImageFxBrightness
+    : public tarnix::operations::SettingsImageFx<CQB_VemoImageFxBrightnessSettings> {
 protected:
     bool ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) override;
 };
 
-class CQB_VemoImageFxGrayscale : public CQB_VemoImageFx {
-public:
-    ~CQB_VemoImageFxGrayscale() override;
-    bool Compute() override;
-    CQB_VemoImageFxSettings* GetSettings() override { return &settings; }
-
-    CQB_VemoImageFxGrayscaleSettings settings;
-
+class CQB_VemoImageFxGrayscale
+    : public tarnix::operations::SettingsImageFx<CQB_VemoImageFxGrayscaleSettings> {
 protected:
     bool ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) override;
 };
 
 // Dithering lays the ordered pattern of the chosen size over the image in black and white;
 // error diffusion spreads each pixel's black-or-white error by the chosen kernel.
-class CQB_VemoImageFxHalftone : public CQB_VemoImageFx {
+class CQB_VemoImageFxHalftone
+    : public tarnix::operations::SettingsImageFx<CQB_VemoImageFxHalftoneSettings> {
 public:
     // The halftone filter's own threshold, kept for both modes.
     static constexpr int kThreshold = 100;
-
-    ~CQB_VemoImageFxHalftone() override;
-    bool Compute() override;
-    CQB_VemoImageFxSettings* GetSettings() override { return &settings; }
-
-    CQB_VemoImageFxHalftoneSettings settings;
 
 protected:
     bool ApplyFilter(CQB_VemoObject* source, CQB_VemoImageFxSource* record) override;
