@@ -247,8 +247,8 @@ bool CQB_ControlSplitBar::Create(const CQB_Rect& rect, HWND parent) {
 }
 
 LRESULT CQB_ControlSplitBar::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = dynamic_cast<CQB_ControlSplitBar*>(CQB_Control::FromHandle(hwnd));
-    if (!self || self->hwnd_ != hwnd) {
+    auto* self = tarnix::framework::control_of<CQB_ControlSplitBar>(hwnd);
+    if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     const int x = GET_X_LPARAM(lparam);

@@ -146,8 +146,8 @@ void CQB_VemoControlPropertiesPosition::Paint(HDC dc) {
 
 LRESULT CQB_VemoControlPropertiesPosition::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                                 LPARAM lparam) {
-    auto* self = dynamic_cast<CQB_VemoControlPropertiesPosition*>(CQB_Control::FromHandle(hwnd));
-    if (!self || self->GetHwnd() != hwnd) {
+    auto* self = tarnix::framework::control_of<CQB_VemoControlPropertiesPosition>(hwnd);
+    if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     switch (message) {
