@@ -22,8 +22,7 @@ namespace tarnix::app {
 namespace {
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    Section* section = workspace.GetDocumentSection();
-    return section && section->GetHwnd() ? section : nullptr;
+    return shown_section(workspace.GetDocumentSection());
 }
 
 CQB_ControlDropList* list_of(Section& section, int item) {
@@ -69,15 +68,10 @@ bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& 
 
 bool type_document_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
     Section* section = section_of(workspace);
-    CQB_Control* box =
-        section && (item == Section::kGridSpacingBox || item == Section::kSubdivisionsBox)
-            ? section->Control(item)
-            : nullptr;
-    if (!box || !box->GetHwnd()) {
+    if (!section || (item != Section::kGridSpacingBox && item != Section::kSubdivisionsBox)) {
         return false;
     }
-    type_into_box(*section, box->GetHwnd(), text);
-    return true;
+    return type_into_control(*section, section->Control(item), text);
 }
 
 bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
@@ -87,11 +81,7 @@ bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value)
         return false;
     }
     if (CQB_ControlDropList* list = list_of(*section, item)) {
-        if (!list->SetSelection(value)) {
-            return false;
-        }
-        notify_section(section->GetHwnd(), item, CBN_SELCHANGE, control->GetHwnd());
-        return true;
+        return choose_in_list(*section, *list, item, value);
     }
     if (item == Section::kPageColorButton) {
         // VALUE is the colour as 0x00BBGGRR, as the picker would leave it.

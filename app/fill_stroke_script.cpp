@@ -29,30 +29,12 @@ int number(const std::string& text) {
     return value;
 }
 
-bool choose(Section& section, CQB_ControlDropList& list, int item, int index) {
-    if (!list.GetHwnd() || !list.SetSelection(index)) {
-        return false;
-    }
-    notify_section(section.GetHwnd(), item, CBN_SELCHANGE, list.GetHwnd());
-    return true;
-}
-
 bool click(Section& section, int item) {
     CQB_Control* button = section.Control(item);
     if (!button || !button->GetHwnd()) {
         return false;
     }
     SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
-    return true;
-}
-
-// The text typed into the box, then the box left.
-bool type(Section& section, int item, const std::string& text) {
-    CQB_Control* box = section.Control(item);
-    if (!box || !box->GetHwnd()) {
-        return false;
-    }
-    type_into_box(section, box->GetHwnd(), text);
     return true;
 }
 
@@ -90,14 +72,15 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
     section->Refresh(nullptr);
     bool done = true;
     if (action == "fill-type") {
-        done = choose(*section, section->FillTypeList(), Section::kFillTypeList, number(value));
+        done = choose_in_list(*section, section->FillTypeList(), Section::kFillTypeList,
+                              number(value));
     } else if (action == "stroke-type") {
-        done = choose(*section, section->StrokeTypeList(), Section::kStrokeTypeList,
-                      number(value));
+        done = choose_in_list(*section, section->StrokeTypeList(), Section::kStrokeTypeList,
+                              number(value));
     } else if (action == "fill-opacity" || action == "stroke-opacity") {
-        done = type(*section,
-                    action == "fill-opacity" ? Section::kFillOpacityBox : Section::kStrokeOpacityBox,
-                    value);
+        const int box =
+            action == "fill-opacity" ? Section::kFillOpacityBox : Section::kStrokeOpacityBox;
+        done = type_into_control(*section, section->Control(box), value);
     } else if (action == "fill-opacity-drag") {
         std::istringstream in(value);
         int from = 0;
@@ -105,13 +88,15 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
         done = static_cast<bool>(in >> from >> to) &&
                drag(*section, section->FillSlider(), from, to);
     } else if (action == "width" || action == "miter") {
-        done = type(*section, action == "width" ? Section::kWidthBox : Section::kMiterBox, value);
+        const int box = action == "width" ? Section::kWidthBox : Section::kMiterBox;
+        done = type_into_control(*section, section->Control(box), value);
     } else if (action == "cap" || action == "join") {
         const int item = number(value);
         const int first = action == "cap" ? Section::kButtCap : Section::kMiterJoin;
         done = item >= first && item < first + 3 && click(*section, item);
     } else if (action == "line-style") {
-        done = choose(*section, section->LineStyleList(), Section::kLineStyleList, number(value));
+        done = choose_in_list(*section, section->LineStyleList(), Section::kLineStyleList,
+                              number(value));
     } else if (action == "edit-line-style") {
         done = section->LineStyleList().SetSelection(number(value)) &&
                click(*section, Section::kEditLineStyleButton);

@@ -29,8 +29,7 @@ bool checked(HMENU bar, unsigned item) {
 }
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    Section* section = workspace.GetPositionSection();
-    return section && section->GetHwnd() ? section : nullptr;
+    return shown_section(workspace.GetPositionSection());
 }
 
 }  // namespace
@@ -91,18 +90,15 @@ bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
         SendMessageW(control, WM_LBUTTONUP, 0, at);
         return value >= 0 && value <= 8;
     }
-    unsigned notification = BN_CLICKED;
+    if (item == Section::kAlignTarget) {
+        return choose_in_list(*section, section->AlignTargetList(), item, value);
+    }
     if (item == Section::kKeepProportions) {
         section->KeepProportionsBox().SetCheck(!section->KeepProportionsBox().GetCheck());
-    } else if (item == Section::kAlignTarget) {
-        if (!section->AlignTargetList().SetSelection(value)) {
-            return false;
-        }
-        notification = CBN_SELCHANGE;
     } else if (!section->Button(item)) {
         return false;
     }
-    notify_section(section->GetHwnd(), item, notification, control);
+    notify_section(section->GetHwnd(), item, BN_CLICKED, control);
     return true;
 }
 

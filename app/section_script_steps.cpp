@@ -2,6 +2,7 @@
 #include "app/section_script_steps.h"
 
 #include "core/text/wstring.h"
+#include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -19,6 +20,22 @@ void type_into_box(CQB_Dialog& section, HWND box, const std::string& text) {
     wide.SetUtf8(text.c_str());
     SetWindowTextW(box, wide.c_str());
     section.OnControlNotify(0, box);
+}
+
+bool type_into_control(CQB_Dialog& section, CQB_Control* box, const std::string& text) {
+    if (!box || !box->GetHwnd()) {
+        return false;
+    }
+    type_into_box(section, box->GetHwnd(), text);
+    return true;
+}
+
+bool choose_in_list(CQB_Dialog& section, CQB_ControlDropList& list, int item, int row) {
+    if (!list.GetHwnd() || !list.SetSelection(row)) {
+        return false;
+    }
+    notify_section(section.GetHwnd(), item, CBN_SELCHANGE, list.GetHwnd());
+    return true;
 }
 
 void notify_section(HWND section, int item, unsigned notification, HWND control) {

@@ -6,14 +6,28 @@
 
 #include "platform/win/win_types.h"
 
+class CQB_Control;
+class CQB_ControlDropList;
 class CQB_Dialog;
 
 namespace tarnix::app {
 
 std::string utf8(const std::wstring& text);
 
+// The section while its window is up; null before the panel made it.
+template <class Section>
+Section* shown_section(Section* section) {
+    return section && section->GetHwnd() ? section : nullptr;
+}
+
 // The text typed into the box, then the box left, as a user commits it.
 void type_into_box(CQB_Dialog& section, ::win::HWND box, const std::string& text);
+// The same into one of the section's controls; false without the control or its window.
+bool type_into_control(CQB_Dialog& section, CQB_Control* box, const std::string& text);
+
+// The row chosen in the section's drop list of `item`, and the section told of the change;
+// false without the list's window or that row.
+bool choose_in_list(CQB_Dialog& section, CQB_ControlDropList& list, int item, int row);
 
 // The WM_COMMAND a control sends its section: `notification` (a click, a changed choice) from
 // the control of `item`.

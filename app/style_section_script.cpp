@@ -21,8 +21,7 @@ namespace tarnix::app {
 namespace {
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    Section* section = workspace.GetStyleSection();
-    return section && section->GetHwnd() ? section : nullptr;
+    return shown_section(workspace.GetStyleSection());
 }
 
 CQB_ControlDropList* list_of(Section& section, int item) {
@@ -81,14 +80,10 @@ bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pat
 
 bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
     Section* section = section_of(workspace);
-    CQB_Control* box = section && (item == Section::kSizeBox || item == Section::kMiterBox)
-                           ? section->Control(item)
-                           : nullptr;
-    if (!box || !box->GetHwnd()) {
+    if (!section || (item != Section::kSizeBox && item != Section::kMiterBox)) {
         return false;
     }
-    type_into_box(*section, box->GetHwnd(), text);
-    return true;
+    return type_into_control(*section, section->Control(item), text);
 }
 
 bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
@@ -98,11 +93,7 @@ bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
         return false;
     }
     if (CQB_ControlDropList* list = list_of(*section, item)) {
-        if (!list->SetSelection(value)) {
-            return false;
-        }
-        notify_section(section->GetHwnd(), item, CBN_SELCHANGE, control);
-        return true;
+        return choose_in_list(*section, *list, item, value);
     }
     if (item != Section::kWeldBox && item != Section::kEditPresetsButton) {
         return false;

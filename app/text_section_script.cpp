@@ -21,8 +21,7 @@ namespace tarnix::app {
 namespace {
 
 Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    Section* section = workspace.GetTextSection();
-    return section && section->GetHwnd() ? section : nullptr;
+    return shown_section(workspace.GetTextSection());
 }
 
 CQB_ControlDropList* list_of(Section& section, int item) {
@@ -76,12 +75,7 @@ bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
 
 bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
     Section* section = section_of(workspace);
-    CQB_ControlEditBox* box = section ? section->Box(item) : nullptr;
-    if (!box || !box->GetHwnd()) {
-        return false;
-    }
-    type_into_box(*section, box->GetHwnd(), text);
-    return true;
+    return section && type_into_control(*section, section->Box(item), text);
 }
 
 bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
@@ -90,20 +84,17 @@ bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     if (!control) {
         return false;
     }
-    unsigned notification = BN_CLICKED;
     if (CQB_ControlDropList* list = list_of(*section, item)) {
-        if (!list->SetSelection(value)) {
-            return false;
-        }
-        notification = CBN_SELCHANGE;
-    } else if (item == Section::kBoldBox || item == Section::kItalicBox) {
+        return choose_in_list(*section, *list, item, value);
+    }
+    if (item == Section::kBoldBox || item == Section::kItalicBox) {
         CQB_ControlCheckBox& box = item == Section::kBoldBox ? section->BoldBox()
                                                               : section->ItalicBox();
         box.SetCheck(!box.GetCheck());
     } else if (!section->Button(item)) {
         return false;
     }
-    notify_section(section->GetHwnd(), item, notification, control);
+    notify_section(section->GetHwnd(), item, BN_CLICKED, control);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "framework/controls/address_opener.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/dialog_template.h"
@@ -218,22 +219,10 @@ int g_split_counter = 10000;
 
 CQB_ControlSplitBar::CQB_ControlSplitBar(int orientation) : orientation_(orientation) {
     std::lock_guard<std::mutex> lock(g_split_mutex);
-    // A windowing state that was cleared since (a test's fresh start) is given the class again.
-    WNDCLASSEXW existing{};
-    if (g_split_registered &&
-        GetClassInfoExW(tarnix::platform::program_module(), kClassName, &existing)) {
-        return;
-    }
-    // The brush lives as long as the process, as the class does.
-    static HBRUSH background = CreateSolidBrush(RGB(179, 213, 151));
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = &Proc;
-    wc.hInstance = tarnix::platform::program_module();
-    wc.hCursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = background;
-    wc.lpszClassName = kClassName;
-    g_split_registered = RegisterClassExW(&wc) != 0 || ::win::GetLastError() ==
-                                                             ERROR_CLASS_ALREADY_EXISTS;
+    tarnix::framework::register_control_class(
+        {kClassName, &Proc, tarnix::framework::solid_control_brush(), 0,
+         tarnix::platform::program_module()},
+        &g_split_registered);
 }
 
 bool CQB_ControlSplitBar::OnAttached() {
@@ -258,8 +247,8 @@ bool CQB_ControlSplitBar::Create(const CQB_Rect& rect, HWND parent) {
 }
 
 LRESULT CQB_ControlSplitBar::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = dynamic_cast<CQB_ControlSplitBar*>(CQB_Control::FromHandle(hwnd));
-    if (!self || self->hwnd_ != hwnd) {
+    auto* self = tarnix::framework::control_of<CQB_ControlSplitBar>(hwnd);
+    if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     const int x = GET_X_LPARAM(lparam);

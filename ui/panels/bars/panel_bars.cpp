@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -67,21 +68,10 @@ CQB_VemoControlPropertiesPosition::CQB_VemoControlPropertiesPosition(std::int32_
       reference_(reference),
       changed_(std::move(changed)) {
     std::lock_guard<std::mutex> lock(g_picker_mutex);
-    WNDCLASSEXW existing{};
-    if (g_picker_registered &&
-        GetClassInfoExW(tarnix::platform::program_module(), kClassName, &existing)) {
-        return;
-    }
-    // The brush lives as long as the process, as the class does.
-    static HBRUSH background = CreateSolidBrush(RGB(179, 213, 151));
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = &Proc;
-    wc.hInstance = tarnix::platform::program_module();
-    wc.hCursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
-    wc.hbrBackground = background;
-    wc.lpszClassName = kClassName;
-    g_picker_registered =
-        RegisterClassExW(&wc) != 0 || ::win::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    tarnix::framework::register_control_class(
+        {kClassName, &Proc, tarnix::framework::solid_control_brush(), 0,
+         tarnix::platform::program_module()},
+        &g_picker_registered);
 }
 
 CQB_VemoControlPropertiesPosition::~CQB_VemoControlPropertiesPosition() {
@@ -156,8 +146,8 @@ void CQB_VemoControlPropertiesPosition::Paint(HDC dc) {
 
 LRESULT CQB_VemoControlPropertiesPosition::Proc(HWND hwnd, UINT message, WPARAM wparam,
                                                 LPARAM lparam) {
-    auto* self = dynamic_cast<CQB_VemoControlPropertiesPosition*>(CQB_Control::FromHandle(hwnd));
-    if (!self || self->GetHwnd() != hwnd) {
+    auto* self = tarnix::framework::control_of<CQB_VemoControlPropertiesPosition>(hwnd);
+    if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     switch (message) {

@@ -348,8 +348,7 @@ void Section::take() {
 
 bool Section::OnCommand(int command_id, MSG* msg) {
     // The lists act on a changed choice only.
-    const bool selection_changed =
-        !msg || HIWORD(static_cast<std::uintptr_t>(msg->wParam)) == CBN_SELCHANGE;
+    const bool selection_changed = choice_changed(msg);
     take();
     switch (command_id) {
         case kFillTypeList:

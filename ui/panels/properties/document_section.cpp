@@ -486,17 +486,9 @@ void Section::commit_subdivisions() {
 }
 
 bool Section::OnControlNotify(std::uintptr_t, HWND control) {
-    if (!control) {
-        return false;
-    }
-    if (control == grid_spacing_.GetHwnd()) {
-        commit_grid_spacing();
-    } else if (control == subdivisions_.GetHwnd()) {
-        commit_subdivisions();
-    } else {
-        return false;
-    }
-    return true;
+    return commit_box(*this, control,
+                      {{&grid_spacing_, &Section::commit_grid_spacing},
+                       {&subdivisions_, &Section::commit_subdivisions}});
 }
 
 bool Section::OnHScroll(WPARAM, HWND control) {
@@ -508,8 +500,7 @@ bool Section::OnHScroll(WPARAM, HWND control) {
 }
 
 bool Section::OnCommand(int command_id, MSG* msg) {
-    const bool selection_changed =
-        !msg || HIWORD(static_cast<std::uintptr_t>(msg->wParam)) == CBN_SELCHANGE;
+    const bool selection_changed = choice_changed(msg);
     CQB_VemoDocumentWorkspace* w = workspace();
     switch (command_id) {
         case kMatList:

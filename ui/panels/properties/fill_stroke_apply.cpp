@@ -87,6 +87,32 @@ void check_one_of(std::array<bool, 3>& buttons, int index) {
     buttons[static_cast<std::size_t>(index)] = true;
 }
 
+// Whether the objects counted a change since the counter was last cleared; clears it.
+bool take_changes() {
+    const bool changed = g_change_counter != 0;
+    g_change_counter = 0;
+    return changed;
+}
+
+void show_none(CQB_VemoSwatchButton& swatch) {
+    swatch.SetKind(0);
+    swatch.SetMixed(false);
+    swatch.ShowNone();
+}
+
+void show_pattern(CQB_VemoControlFillButton4& fill, const CQB_Image& picture, bool mixed) {
+    fill.SetKind(kFillPattern);
+    fill.SetMixed(mixed);
+    fill.SetPattern(picture);
+}
+
+// The program's line style at a list index; null outside the set.
+const CQB_VemoLineStyle* line_style_at(int index) {
+    CQB_VemoLineStyleSet* styles = ProgramLineStyles();
+    return styles && std::size_t(index) < styles->styles.size() ? styles->styles[index].get()
+                                                                 : nullptr;
+}
+
 }  // namespace
 
 FillStrokeDialogs& GetFillStrokeDialogs() {
@@ -126,10 +152,18 @@ std::unique_ptr<CQB_UndoAction_Vemo> FillStrokeEditor::begin(unsigned name, std:
 
 void FillStrokeEditor::commit(std::unique_ptr<CQB_UndoAction_Vemo> action) {
     if (action) {
-        action->Finish();
-        action->SnapshotPageAfter(0);
-        workspace_.AddUndoAction(std::move(action));
+        add_step(std::move(action));
     }
+    redraw();
+}
+
+void FillStrokeEditor::add_step(std::unique_ptr<CQB_UndoAction_Vemo> action) {
+    action->Finish();
+    action->SnapshotPageAfter(0);
+    workspace_.AddUndoAction(std::move(action));
+}
+
+void FillStrokeEditor::redraw() {
     workspace_.RedrawCanvas(0);
     workspace_.RefreshLayersPanel(false);
 }
@@ -151,8 +185,7 @@ bool FillStrokeEditor::edit(unsigned name, std::int32_t kind,
         action = begin(name, kind, page->selection);
     }
     change(page->selection);
-    const bool changed = g_change_counter != 0;
-    g_change_counter = 0;
+    const bool changed = take_changes();
     if (!held) {
         if (changed) {
             commit(std::move(action));
@@ -167,8 +200,7 @@ bool FillStrokeEditor::edit(unsigned name, std::int32_t kind,
     }
     drag_.changed = drag_.changed || changed;
     if (changed) {
-        workspace_.RedrawCanvas(0);
-        workspace_.RefreshLayersPanel(false);
+        redraw();
     }
     return changed;
 }
@@ -177,9 +209,7 @@ void FillStrokeEditor::EndDrag() {
     Drag drag = std::move(drag_);
     drag_ = Drag();
     if (drag.action && drag.changed) {
-        drag.action->Finish();
-        drag.action->SnapshotPageAfter(0);
-        workspace_.AddUndoAction(std::move(drag.action));
+        add_step(std::move(drag.action));
     }
 }
 
@@ -276,10 +306,7 @@ void FillStrokeEditor::OnLineStyleChosen() {
     if (index < 0) {
         return;
     }
-    CQB_VemoLineStyleSet* styles = ProgramLineStyles();
-    const CQB_VemoLineStyle* style =
-        styles && std::size_t(index) < styles->styles.size() ? styles->styles[index].get()
-                                                              : nullptr;
+    const CQB_VemoLineStyle* style = line_style_at(index);
     CQB_VemoPage* page = CurrentPage();
     if (page) {
         CQB_VemoSelectionList& selection = page->selection;
@@ -293,9 +320,7 @@ void FillStrokeEditor::OnLineStyleChosen() {
         }
         g_change_counter = 0;
         if (changed && action) {
-            action->Finish();
-            action->SnapshotPageAfter(0);
-            workspace_.AddUndoAction(std::move(action));
+            add_step(std::move(action));
         }
     }
     workspace_.RedrawCanvas(0);
@@ -306,12 +331,8 @@ void FillStrokeEditor::OnEditLineStyle() {
     if (index < 0) {
         return;
     }
-    CQB_VemoLineStyleSet* styles = ProgramLineStyles();
-    const CQB_VemoLineStyle* style =
-        styles && std::size_t(index) < styles->styles.size() ? styles->styles[index].get()
-                                                              : nullptr;
     GetFillStrokeDialogs().RunLineStyleDialog(
-        style, [this](int result, const CQB_VemoLineStyle* edited) {
+        line_style_at(index), [this](int result, const CQB_VemoLineStyle* edited) {
             if (result != 1) {
                 return;
             }
@@ -361,9 +382,7 @@ bool FillStrokeEditor::show_fill_type(std::uint32_t type, CQB_VemoSelectionList&
     CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
     switch (type) {
     case kFillNone:
-        fill_.SetKind(0);
-        fill_.SetMixed(false);
-        fill_.ShowNone();
+        show_none(fill_);
         break;
     case kFillColor: {
         CQB_Color color;
@@ -377,9 +396,7 @@ bool FillStrokeEditor::show_fill_type(std::uint32_t type, CQB_VemoSelectionList&
         const int pattern_status = GetCommonPattern(selection, &pattern);
         CQB_Image picture;
         if (pattern && LoadPatternPicture(*pattern, picture)) {
-            fill_.SetKind(kFillPattern);
-            fill_.SetMixed(pattern_status == 2);
-            fill_.SetPattern(picture);
+            show_pattern(fill_, picture, pattern_status == 2);
             style.SetPattern(pattern);
             break;
         }
@@ -439,9 +456,7 @@ void FillStrokeEditor::OnFillTypeChosen() {
         }
         shown.fill_swatch_enabled = true;
     }
-    const bool changed = g_change_counter != 0;
-    g_change_counter = 0;
-    if (changed) {
+    if (take_changes()) {
         commit(std::move(action));
     }
 }
@@ -466,9 +481,7 @@ void FillStrokeEditor::OnStrokeTypeChosen() {
     shown.stroke_swatch_enabled = !marker;
     switch (marker ? -1 : type) {
     case kStrokeNone:
-        stroke_.SetKind(0);
-        stroke_.SetMixed(false);
-        stroke_.ShowNone();
+        show_none(stroke_);
         break;
     case kStrokeColor: {
         CQB_Color color;
@@ -499,9 +512,7 @@ void FillStrokeEditor::OnStrokeTypeChosen() {
     default:
         break;
     }
-    const bool changed = g_change_counter != 0;
-    g_change_counter = 0;
-    if (changed) {
+    if (take_changes()) {
         commit(std::move(action));
     }
 }
@@ -529,15 +540,11 @@ void FillStrokeEditor::EndPatternChooser(int result, CQB_VemoPatternFill* patter
         ApplyFillType(selection, kFillPattern);
         g_change_counter = 0;
         if (CountSelectedObjects(selection) > 0 && action) {
-            action->Finish();
-            action->SnapshotPageAfter(0);
-            workspace_.AddUndoAction(std::move(action));
+            add_step(std::move(action));
         }
         CQB_Image picture;
         if (LoadPatternPicture(*pattern, picture)) {
-            fill_.SetKind(kFillPattern);
-            fill_.SetMixed(false);
-            fill_.SetPattern(picture);
+            show_pattern(fill_, picture, false);
         }
         GetGlobalAppearanceStyle().SetPattern(pattern);
         GetGlobalAppearanceStyle().fill_type = kFillPattern;
@@ -554,8 +561,7 @@ void FillStrokeEditor::OnPatternChooserDone(int result) {
     if (result == 1) {
         fill_.SetKind(kFillPattern);
         display_.Shown().fill_type = kFillPattern;
-        workspace_.RedrawCanvas(0);
-        workspace_.RefreshLayersPanel(false);
+        redraw();
     } else if (pattern_return_.restore) {
         RestoreFillType();
     }
@@ -622,92 +628,92 @@ void FillStrokeEditor::ApplyChosenPen(const CQB_VemoPen& pen) {
 
 bool FillStrokeEditor::ApplyFillFrom(CQB_VemoObject* object, std::uint32_t flags,
                                      CQB_UndoAction_Vemo* action) {
+    return apply_from(object, flags, action, true);
+}
+
+bool FillStrokeEditor::ApplyStrokeFrom(CQB_VemoObject* object, std::uint32_t flags,
+                                       CQB_UndoAction_Vemo* action) {
+    return apply_from(object, flags, action, false);
+}
+
+bool FillStrokeEditor::apply_from(CQB_VemoObject* object, std::uint32_t flags,
+                                  CQB_UndoAction_Vemo* action, bool fill) {
     CQB_VemoPage* page = CurrentPage();
     if (!page) {
         return false;
     }
     CQB_VemoSelectionList& selection = page->selection;
     if (flags & kReadFlag) {
-        display_.ReadFill(selection);
+        fill ? display_.ReadFill(selection) : display_.ReadStroke(selection);
         return true;
     }
     if (!object) {
         return false;
     }
+    CQB_VemoSelectionList* apply_to = flags & kApplyFlag ? &selection : nullptr;
+    fill ? take_fill(*object, apply_to, action) : take_stroke(*object, apply_to, action);
+    return true;
+}
+
+void FillStrokeEditor::take_fill(CQB_VemoObject& object, CQB_VemoSelectionList* apply_to,
+                                 CQB_UndoAction_Vemo* action) {
     std::uint32_t type = 0;
-    object->GetFillType(&type);
+    object.GetFillType(&type);
     CQB_Color color;
-    object->GetFillColor(&color);
+    object.GetFillColor(&color);
     CQB_VemoPatternFill* pattern = nullptr;
-    object->GetPatternFill(&pattern);
+    object.GetPatternFill(&pattern);
     CQB_VemoGradient* gradient = nullptr;
-    object->GetGradient(&gradient);
+    object.GetGradient(&gradient);
     display_.Shown().fill_type = static_cast<int>(type);
     CQB_Image picture;
     if (type == kFillNone) {
-        fill_.SetKind(0);
-        fill_.SetMixed(false);
-        fill_.ShowNone();
+        show_none(fill_);
     } else if (type == kFillPattern && pattern && LoadPatternPicture(*pattern, picture)) {
-        fill_.SetKind(kFillPattern);
-        fill_.SetMixed(false);
-        fill_.SetPattern(picture);
+        show_pattern(fill_, picture, false);
     } else if (type == kFillGradient && gradient) {
         fill_.SetGradient(gradient, false);
     } else if (type != kFillGradient) {
         fill_.SetColor(color, false);
     }
-    if (flags & kApplyFlag) {
-        if (action) {
-            RecordProperty(selection, action, kFillProperty);
-        }
-        CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
-        ApplyFillType(selection, type);
-        style.fill_type = static_cast<std::int32_t>(type);
-        if (type == kFillColor) {
-            for (CQB_VemoObject* member : selection.objects) {
-                member->SetFillColor(color);
-            }
-            style.SetFillColor(color);
-        } else if (type == kFillPattern && pattern) {
-            ApplyPattern(selection, pattern);
-            style.SetPattern(pattern);
-        } else if (type == kFillGradient && gradient) {
-            ApplyGradient(selection, gradient);
-            if (!style.gradient) {
-                style.gradient = std::make_unique<CQB_VemoGradient>();
-            }
-            style.gradient->Assign(*gradient);
-        }
+    if (!apply_to) {
+        return;
     }
-    return true;
+    CQB_VemoSelectionList& selection = *apply_to;
+    if (action) {
+        RecordProperty(selection, action, kFillProperty);
+    }
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    ApplyFillType(selection, type);
+    style.fill_type = static_cast<std::int32_t>(type);
+    if (type == kFillColor) {
+        for (CQB_VemoObject* member : selection.objects) {
+            member->SetFillColor(color);
+        }
+        style.SetFillColor(color);
+    } else if (type == kFillPattern && pattern) {
+        ApplyPattern(selection, pattern);
+        style.SetPattern(pattern);
+    } else if (type == kFillGradient && gradient) {
+        ApplyGradient(selection, gradient);
+        if (!style.gradient) {
+            style.gradient = std::make_unique<CQB_VemoGradient>();
+        }
+        style.gradient->Assign(*gradient);
+    }
 }
 
-bool FillStrokeEditor::ApplyStrokeFrom(CQB_VemoObject* object, std::uint32_t flags,
-                                       CQB_UndoAction_Vemo* action) {
-    CQB_VemoPage* page = CurrentPage();
-    if (!page) {
-        return false;
-    }
-    CQB_VemoSelectionList& selection = page->selection;
-    if (flags & kReadFlag) {
-        display_.ReadStroke(selection);
-        return true;
-    }
-    if (!object) {
-        return false;
-    }
+void FillStrokeEditor::take_stroke(CQB_VemoObject& object, CQB_VemoSelectionList* apply_to,
+                                   CQB_UndoAction_Vemo* action) {
     std::uint32_t type = 0;
-    object->GetStrokeType(&type);
+    object.GetStrokeType(&type);
     CQB_Color color;
-    object->GetStrokeColor(&color);
+    object.GetStrokeColor(&color);
     CQB_VemoPen* pen = nullptr;
-    object->GetPen(&pen);
+    object.GetPen(&pen);
     display_.Shown().stroke_type = static_cast<int>(type);
     if (type == kStrokeNone) {
-        stroke_.SetKind(0);
-        stroke_.SetMixed(false);
-        stroke_.ShowNone();
+        show_none(stroke_);
     } else if (type == kStrokePen) {
         stroke_.SetPenColor(pen, false);
     } else {
@@ -716,24 +722,25 @@ bool FillStrokeEditor::ApplyStrokeFrom(CQB_VemoObject* object, std::uint32_t fla
         stroke_.SetMixed(false);
         stroke_.ShowColor();
     }
-    if (flags & kApplyFlag) {
-        if (action) {
-            RecordProperty(selection, action, kStrokeProperty);
-        }
-        CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
-        ApplyStrokeType(selection, type);
-        style.stroke_type = static_cast<std::int32_t>(type);
-        if (type == kStrokeColor) {
-            for (CQB_VemoObject* member : selection.objects) {
-                member->SetStrokeColor(color);
-            }
-            style.SetStrokeColor(color);
-        } else if (type == kStrokePen && pen) {
-            ApplyPen(selection, pen);
-            style.SetPen(pen);
-        }
+    if (!apply_to) {
+        return;
     }
-    return true;
+    CQB_VemoSelectionList& selection = *apply_to;
+    if (action) {
+        RecordProperty(selection, action, kStrokeProperty);
+    }
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    ApplyStrokeType(selection, type);
+    style.stroke_type = static_cast<std::int32_t>(type);
+    if (type == kStrokeColor) {
+        for (CQB_VemoObject* member : selection.objects) {
+            member->SetStrokeColor(color);
+        }
+        style.SetStrokeColor(color);
+    } else if (type == kStrokePen && pen) {
+        ApplyPen(selection, pen);
+        style.SetPen(pen);
+    }
 }
 
 void FillStrokeEditor::ShowPatternChooser() { ShowPatternChooser(nullptr, false); }

@@ -128,7 +128,21 @@ private:
                                                CQB_VemoSelectionList& selection);
     // Finishes and adds an action that changed something, then redraws.
     void commit(std::unique_ptr<CQB_UndoAction_Vemo> action);
+    // Finishes the action and hands it to the workspace as one undo step.
+    void add_step(std::unique_ptr<CQB_UndoAction_Vemo> action);
+    // The canvas and the layers panel after a change.
+    void redraw();
     void opacity_changed(bool fill, bool released);
+    // What ApplyFillFrom and ApplyStrokeFrom share: the page, the read, the object's side shown
+    // and, with the apply flag, given to the selection.
+    bool apply_from(CQB_VemoObject* object, std::uint32_t flags, CQB_UndoAction_Vemo* action,
+                    bool fill);
+    // The object's fill (stroke) on the swatch and, with a selection to apply to, on its objects
+    // and the global style.
+    void take_fill(CQB_VemoObject& object, CQB_VemoSelectionList* apply_to,
+                   CQB_UndoAction_Vemo* action);
+    void take_stroke(CQB_VemoObject& object, CQB_VemoSelectionList* apply_to,
+                     CQB_UndoAction_Vemo* action);
     // Shows the type's swatch for the selection; false when the pattern chooser took over.
     bool show_fill_type(std::uint32_t type, CQB_VemoSelectionList& selection, int status,
                         std::unique_ptr<CQB_UndoAction_Vemo>& action);

@@ -248,14 +248,8 @@ bool Section::InitControls() {
                             {&width_, kSmallestSpinSize},
                             {&height_box_, kSmallestSpinSize}};
     for (const Range& range : ranges) {
-        CQB_ControlEditBoxMeasure& box = *range.box;
-        if (!box.GetHwnd()) {
-            continue;
-        }
-        box.SetInputFilter(CQB_ControlEditBox::kFilterSignedDecimal);
-        box.AttachSpin(range.minimum, kPositionLimit, kSpinStep);
-        box.SetSpinDecimals(kDecimals);
-        wire_box_edits(box);
+        set_up_number_box(*range.box, CQB_ControlEditBox::kFilterSignedDecimal, range.minimum,
+                          kPositionLimit, kSpinStep, kDecimals);
     }
     if (align_target_.GetHwnd()) {
         align_target_.ResetContent();
@@ -280,21 +274,11 @@ void Section::OnUnitsChanged() {
 }
 
 bool Section::OnControlNotify(std::uintptr_t, HWND control) {
-    if (!control) {
-        return false;
-    }
-    if (control == x_.GetHwnd()) {
-        CommitLeft();
-    } else if (control == y_.GetHwnd()) {
-        CommitTop();
-    } else if (control == width_.GetHwnd()) {
-        CommitWidth();
-    } else if (control == height_box_.GetHwnd()) {
-        CommitHeight();
-    } else {
-        return false;
-    }
-    return true;
+    return commit_box(*this, control,
+                      {{&x_, &Section::CommitLeft},
+                       {&y_, &Section::CommitTop},
+                       {&width_, &Section::CommitWidth},
+                       {&height_box_, &Section::CommitHeight}});
 }
 
 bool Section::OnCommand(int command_id, MSG*) {

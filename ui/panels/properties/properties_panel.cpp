@@ -458,6 +458,22 @@ void CQB_VemoPropertiesSectionUI4::wire_box_edits(CQB_ControlEditBox& box) {
     box.EditEvent().Subscribe(this, &CQB_VemoPropertiesSectionUI4::on_box_edited);
 }
 
+bool CQB_VemoPropertiesSectionUI4::choice_changed(const MSG* msg) {
+    return !msg || HIWORD(static_cast<std::uintptr_t>(msg->wParam)) == CBN_SELCHANGE;
+}
+
+void CQB_VemoPropertiesSectionUI4::set_up_number_box(CQB_ControlEditBox& box, int filter,
+                                                    double minimum, double maximum, double step,
+                                                    int decimals) {
+    if (!box.GetHwnd()) {
+        return;
+    }
+    box.SetInputFilter(filter);
+    box.AttachSpin(minimum, maximum, step);
+    box.SetSpinDecimals(decimals);
+    wire_box_edits(box);
+}
+
 void CQB_VemoPropertiesSectionUI4::on_box_edited(CQB_ControlEditBox* box) {
     if (box && box->GetHwnd()) {
         OnControlNotify(0, box->GetHwnd());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -172,6 +173,25 @@ protected:
     static CQB_VemoSelectionList* selection_in(CQB_VemoDocument* document);
     // Enter commits in place, and a spin step or an edit reaches OnControlNotify.
     void wire_box_edits(CQB_ControlEditBox& box);
+    // A number box: its input filter, spin arrows and decimals, and its edits wired; nothing for
+    // a box without a window.
+    void set_up_number_box(CQB_ControlEditBox& box, int filter, double minimum, double maximum,
+                           double step, int decimals);
+
+    // Whether a drop list's command reports a changed choice; a scripted call, without a
+    // message, counts as one.
+    static bool choice_changed(const ::win::MSG* msg);
+
+    // An edit box of a section and the commit its edits run.
+    template <class Section>
+    struct BoxCommit {
+        const CQB_Control* box;
+        void (Section::*commit)();
+    };
+    // Runs the commit of the box whose window is `control`; false when it is none of them.
+    template <class Section>
+    static bool commit_box(Section& section, ::win::HWND control,
+                           std::initializer_list<BoxCommit<Section>> boxes);
 
     Traits traits_;
     std::int32_t height_;
@@ -234,6 +254,21 @@ private:
 template <class Workspace>
 Workspace* CQB_VemoPropertiesSectionUI4::workspace_as() const {
     return panel_ ? dynamic_cast<Workspace*>(panel_->GetWorkspace()) : nullptr;
+}
+
+template <class Section>
+bool CQB_VemoPropertiesSectionUI4::commit_box(Section& section, ::win::HWND control,
+                                             std::initializer_list<BoxCommit<Section>> boxes) {
+    if (!control) {
+        return false;
+    }
+    for (const BoxCommit<Section>& entry : boxes) {
+        if (control == entry.box->GetHwnd()) {
+            (section.*entry.commit)();
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class Workspace>

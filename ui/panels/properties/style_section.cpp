@@ -260,19 +260,9 @@ bool Section::InitControls() {
     cut_line_type_list_.ResetContent();
     CQB_VemoDocument* d = document();
     const SizeArrows arrows = size_arrows(d ? d->units : -1, false);
-    for (CQB_ControlEditBox* box : {static_cast<CQB_ControlEditBox*>(&size_), &miter_}) {
-        if (!box->GetHwnd()) {
-            continue;
-        }
-        box->SetInputFilter(CQB_ControlEditBox::kFilterSignedDecimal);
-        if (box == &size_) {
-            box->AttachSpin(0, arrows.maximum, arrows.step);
-        } else {
-            box->AttachSpin(0, 10, 1);
-        }
-        box->SetSpinDecimals(kDecimals);
-        wire_box_edits(*box);
-    }
+    set_up_number_box(size_, CQB_ControlEditBox::kFilterSignedDecimal, 0, arrows.maximum,
+                      arrows.step, kDecimals);
+    set_up_number_box(miter_, CQB_ControlEditBox::kFilterSignedDecimal, 0, 10, 1, kDecimals);
     // The cutter may have been reported before this window was made.
     OnCutterChanged();
     return true;
@@ -295,23 +285,13 @@ void Section::SetUnit(int unit_code) {
 }
 
 bool Section::OnControlNotify(std::uintptr_t, HWND control) {
-    if (!control) {
-        return false;
-    }
-    if (control == size_.GetHwnd()) {
-        CommitShadowSize();
-    } else if (control == miter_.GetHwnd()) {
-        CommitMiter();
-    } else {
-        return false;
-    }
-    return true;
+    return commit_box(*this, control,
+                      {{&size_, &Section::CommitShadowSize}, {&miter_, &Section::CommitMiter}});
 }
 
 bool Section::OnCommand(int command_id, MSG* msg) {
     // The lists act on a changed choice only.
-    const bool selection_changed =
-        !msg || HIWORD(static_cast<std::uintptr_t>(msg->wParam)) == CBN_SELCHANGE;
+    const bool selection_changed = choice_changed(msg);
     switch (command_id) {
         case kWeldBox:
             OnWeld();

@@ -296,14 +296,8 @@ bool Section::InitControls() {
         {&angle_, CQB_ControlEditBox::kFilterSignedDecimal, -360, 360, 10},
         {&skew_angle_, CQB_ControlEditBox::kFilterSignedDecimal, -360, 360, 10}};
     for (const Setup& setup : setups) {
-        CQB_ControlEditBox& box = *setup.box;
-        if (!box.GetHwnd()) {
-            continue;
-        }
-        box.SetInputFilter(setup.filter);
-        box.AttachSpin(setup.minimum, setup.maximum, setup.step);
-        box.SetSpinDecimals(kDecimals);
-        wire_box_edits(box);
+        set_up_number_box(*setup.box, setup.filter, setup.minimum, setup.maximum, setup.step,
+                          kDecimals);
     }
     tracking_.SetUnit(CQB_ControlEditBoxMeasure::kPercent, false);
     width_.SetUnit(CQB_ControlEditBoxMeasure::kPercent, false);
@@ -331,33 +325,19 @@ void Section::OnUnitsChanged() {
 }
 
 bool Section::OnControlNotify(std::uintptr_t, HWND control) {
-    if (!control) {
-        return false;
-    }
-    if (control == size_.GetHwnd()) {
-        CommitSize();
-    } else if (control == width_.GetHwnd()) {
-        CommitWidth();
-    } else if (control == tracking_.GetHwnd()) {
-        CommitTracking();
-    } else if (control == offset_.GetHwnd()) {
-        CommitVerticalOffset();
-    } else if (control == angle_.GetHwnd()) {
-        CommitAngle();
-    } else if (control == skew_angle_.GetHwnd()) {
-        CommitSkewAngle();
-    } else if (control == leading_.GetHwnd()) {
-        CommitLeading();
-    } else {
-        return false;
-    }
-    return true;
+    return commit_box(*this, control,
+                      {{&size_, &Section::CommitSize},
+                       {&width_, &Section::CommitWidth},
+                       {&tracking_, &Section::CommitTracking},
+                       {&offset_, &Section::CommitVerticalOffset},
+                       {&angle_, &Section::CommitAngle},
+                       {&skew_angle_, &Section::CommitSkewAngle},
+                       {&leading_, &Section::CommitLeading}});
 }
 
 bool Section::OnCommand(int command_id, MSG* msg) {
     // The lists act on a changed choice only.
-    const bool selection_changed =
-        !msg || HIWORD(static_cast<std::uintptr_t>(msg->wParam)) == CBN_SELCHANGE;
+    const bool selection_changed = choice_changed(msg);
     switch (command_id) {
         case kItalicBox:
             OnItalic();

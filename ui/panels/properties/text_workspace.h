@@ -2,23 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-class CQB_UndoAction_Vemo;
-class CQB_VemoDocument;
+#include "ui/panels/properties/edit_workspace.h"
+
 class CQB_VemoFont;
 class CQB_VemoFontCache;
-class CQB_WString;
 
-class CQB_VemoTextWorkspace {
+class CQB_VemoTextWorkspace : public virtual CQB_VemoEditWorkspace {
 public:
-    virtual ~CQB_VemoTextWorkspace() = default;
-    virtual CQB_VemoDocument* GetCurrentDocument() = 0;
-    virtual std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
-                                                                 std::uint32_t flags) = 0;
-    virtual void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) = 0;
-    virtual void RedrawCanvas(std::uint32_t flags) = 0;
-    virtual void RefreshLayersPanel(bool scroll_to_top) = 0;
     // The run's four font lists, or null.
     virtual CQB_VemoFontCache* GetFontLists() = 0;
     // What the font list painter passes on to a program font file's preview reader.
