@@ -2,6 +2,7 @@
 #include "geometry/path/path_node.h"
 
 #include <cmath>
+#include <memory_resource>
 #include <mutex>
 #include <new>
 
@@ -144,6 +145,38 @@ void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
 }
 
 namespace tarnix::geometry {
+
+#if TARNIX_NODE_SLABS
+namespace {
+
+// Blocks up to 4 KiB are pooled by size; larger ones pass straight to operator new. Like the
+// node slabs, the pool lives as long as the process.
+std::pmr::memory_resource& path_blocks() {
+    static auto* pool = new std::pmr::synchronized_pool_resource(
+        std::pmr::pool_options{0, 4096}, std::pmr::new_delete_resource());
+    return *pool;
+}
+
+}  // namespace
+
+void* allocate_path_block(std::size_t bytes, std::size_t alignment) {
+    return path_blocks().allocate(bytes, alignment);
+}
+
+void free_path_block(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+    if (block) {
+        path_blocks().deallocate(block, bytes, alignment);
+    }
+}
+#else
+void* allocate_path_block(std::size_t bytes, std::size_t alignment) {
+    return ::operator new(bytes, std::align_val_t{alignment});
+}
+
+void free_path_block(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+    ::operator delete(block, bytes, std::align_val_t{alignment});
+}
+#endif
 
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind) {
     auto node = std::make_unique<CQB_VemoPathNode>();

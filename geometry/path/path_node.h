@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 struct CQB_VemoSubPath;
@@ -37,7 +40,38 @@ struct CQB_VemoPathNode {
 
 namespace tarnix::geometry {
 
-using NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>>;
+// Sub-paths and their node arrays come from a shared pool. A trace makes hundreds of thousands
+// of them at once, just after the tracing library has cut the general heap into small pieces,
+// where each block would cost a long search.
+void* allocate_path_block(std::size_t bytes, std::size_t alignment);
+void free_path_block(void* block, std::size_t bytes, std::size_t alignment) noexcept;
+
+template <class T>
+struct PathBlockAllocator {
+    using value_type = T;
+    using is_always_equal = std::true_type;
+
+    PathBlockAllocator() = default;
+    template <class U>
+    PathBlockAllocator(const PathBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(allocate_path_block(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        free_path_block(p, n * sizeof(T), alignof(T));
+    }
+    template <class U>
+    bool operator==(const PathBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using NodeVector = std::vector<std::unique_ptr<CQB_VemoPathNode>,
+                               PathBlockAllocator<std::unique_ptr<CQB_VemoPathNode>>>;
 
 // A new unlinked node with current and base position at (x, y).
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind = kNodePoint);

@@ -124,6 +124,14 @@ void map_and_box(NodeVector& nodes, const Map& map, bool snap_dust, Box* node_bo
 
 }  // namespace
 
+void* CQB_VemoSubPath::operator new(std::size_t size) {
+    return tarnix::geometry::allocate_path_block(size, alignof(CQB_VemoSubPath));
+}
+
+void CQB_VemoSubPath::operator delete(void* p, std::size_t size) noexcept {
+    tarnix::geometry::free_path_block(p, size, alignof(CQB_VemoSubPath));
+}
+
 void CQB_VemoSubPath::DeleteNodes() {
     nodes.clear();
     nodes.shrink_to_fit();

@@ -1,6 +1,7 @@
 // A sub-path: an ordered, doubly linked chain of nodes with its boxes, closing and transforms.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,9 @@ struct CQB_VemoSubPath {
     CQB_VemoSubPath() = default;
     CQB_VemoSubPath(const CQB_VemoSubPath&) = delete;
     CQB_VemoSubPath& operator=(const CQB_VemoSubPath&) = delete;
+    // From the path block pool, as the node arrays are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // Construction and copies.
     void DeleteNodes();
