@@ -730,6 +730,7 @@ public:
         port = ntohs(addr.sin_port);
         reader_ = std::thread([this] {
             const int client = ::accept(fd_, nullptr, nullptr);
+            connected_ = client >= 0;
             if (client >= 0 && accepted_) {
                 accepted_();
             }
@@ -747,8 +748,13 @@ public:
         reader_.join();
         ::close(fd_);
     }
-    // Everything once the sender closed.
+    // Everything once the sender closed. A sender may have connected and closed before the
+    // reader's accept took its connection: shutting the listener then would drop it unread.
     std::string wait() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!connected_ && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ::shutdown(fd_, SHUT_RDWR);
         if (reader_.joinable()) {
             reader_.join();
@@ -762,6 +768,7 @@ public:
 
 private:
     std::function<void()> accepted_;
+    std::atomic<bool> connected_{false};
     int fd_ = -1;
     std::thread reader_;
 };
