@@ -14,13 +14,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 
-using tarnix::formats::attribute;
-using tarnix::formats::attribute_text;
-using tarnix::formats::element_name;
-using tarnix::formats::first_child_element;
-using tarnix::formats::next_sibling_element;
-using tarnix::formats::read_double;
-using tarnix::formats::read_uint;
+using namespace tarnix::formats::element_helpers;
 
 namespace {
 

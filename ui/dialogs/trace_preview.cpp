@@ -46,8 +46,7 @@ void set_rgb(cairo_t* cr, int red, int green, int blue) {
 namespace tarnix::ui {
 
 bool TraceBufferedView::OnAttached() {
-    bind_user_data();
-    add_double_clicks(hwnd_);
+    attach_window();
     follow_window();
     return true;
 }
@@ -82,11 +81,7 @@ CQB_VemoControlAutotrace4Preview::CQB_VemoControlAutotrace4Preview(
         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), &registered);
 }
 
-CQB_VemoControlAutotrace4Preview::~CQB_VemoControlAutotrace4Preview() {
-    result_.reset();
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
+CQB_VemoControlAutotrace4Preview::~CQB_VemoControlAutotrace4Preview() = default;
 
 void CQB_VemoControlAutotrace4Preview::GetContentSize(int* width, int* height) const {
     editor_.view.ContentSize(width, height);
@@ -395,10 +390,7 @@ CQB_VemoControlAutotrace4Palette::CQB_VemoControlAutotrace4Palette() {
         CreateSolidBrush(RGB(179, 213, 151)), &registered);
 }
 
-CQB_VemoControlAutotrace4Palette::~CQB_VemoControlAutotrace4Palette() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
+CQB_VemoControlAutotrace4Palette::~CQB_VemoControlAutotrace4Palette() = default;
 
 void CQB_VemoControlAutotrace4Palette::GetContentSize(int* width, int* height) const {
     *width = layout_.window_width;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/controls/view_controls.h"
-#include "ui/controls/custom_control.h"
+#include "ui/controls/buffered_control.h"
 #include "ui/dialogs/trace_preview_model.h"
 
 class CQB_Image;
@@ -29,7 +29,7 @@ namespace tarnix::ui {
 
 // What the preview and the palette share: a scroll view's content drawn into a back buffer that
 // follows the window's client size, drawn and shown again on every scroll.
-class TraceBufferedView : public CQB_ControlScrollViewContent {
+class TraceBufferedView : public BufferedControl<CQB_ControlScrollViewContent> {
 public:
     bool OnAttached() override;
     void UpdateView(bool present) override;
@@ -37,13 +37,10 @@ public:
     virtual void Render() = 0;
     // Copies the buffer over the window, once there is one.
     void Present();
-    BackBuffer& Buffer() { return buffer_; }
 
 protected:
     // Fits the buffer (and what is laid out with it) to the window's client size.
     virtual void follow_window() = 0;
-
-    BackBuffer buffer_;
 };
 
 }  // namespace tarnix::ui
