@@ -7,6 +7,10 @@
 #include <random>
 #include <thread>
 
+#include "document/objects/containers.h"
+#include "document/objects/shape_object.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
 #include "tests/formats/project/project_support.h"
 
 namespace tarnix::test {
@@ -217,6 +221,85 @@ TEST_F(PlyxFrame, DamagedFileLeavesTheDocumentAlone) {
     EXPECT_EQ(document.mat_height, 16000);
     EXPECT_FALSE(load(document, "missing.plyx5", 0, &code));
     EXPECT_EQ(code, kPlyxUnreadable);
+}
+
+// Pages of one layer holding `shapes` triangles each.
+void add_layered_pages(CQB_VemoDocument& document, int pages, int shapes) {
+    for (int p = 0; p < pages; ++p) {
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        for (int s = 0; s < shapes; ++s) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            shape->path_list.BeginSubPathWithNode(tarnix::geometry::make_node(s, p), 0);
+            shape->path_list.AddNode(tarnix::geometry::make_node(s + 1, p));
+            shape->path_list.AddNode(tarnix::geometry::make_node(s, p + 1));
+            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            layer->AdoptChild(std::move(shape));
+        }
+        page->GetRoot()->AdoptChild(std::move(layer));
+        document.pages.push_back(std::move(page));
+    }
+    document.current_page = document.pages.front().get();
+}
+
+TEST_F(PlyxFrame, FileCutInsideItsSecondPageChangesNothing) {
+    CQB_VemoDocument source;
+    add_layered_pages(source, 3, 20);
+    source.project_info.title.Set(L"From the file");
+    source.units = CQB_VemoDocument::kMillimetres;
+    source.orientation = CQB_VemoDocument::kHorizontal;
+    ASSERT_TRUE(source.SetMediaSizeThousandths(24000, 12000));
+    ASSERT_TRUE(save(source, "whole.plyx5", kPlyxSaveNoPreview));
+    const std::string text = temp_.read("whole.plyx5");
+    const std::size_t second = text.find("<page ", text.find("<page ") + 1);
+    const std::size_t third = text.find("<page ", second + 1);
+    ASSERT_NE(third, std::string::npos);
+    temp_.write("cut.plyx5", text.substr(0, (second + third) / 2));
+
+    // Each read mode the stream serves, and the merge the tree serves.
+    for (const std::uint32_t flags :
+         {0u, kPlyxLoadAppendPages, kPlyxLoadLegacyUndo, kPlyxLoadMerge}) {
+        SCOPED_TRACE(flags);
+        CQB_VemoDocument document;
+        add_layered_pages(document, 2, 1);
+        ASSERT_TRUE(document.SetMediaSizeThousandths(15000, 16000));
+        document.project_info.title.Set(L"Kept");
+        document.tool_data.tool_kind = 3;
+        const std::vector<CQB_VemoPage*> pages = {document.pages[0].get(),
+                                                  document.pages[1].get()};
+        const std::int32_t next_page_id = document.next_page_id;
+        const std::int32_t next_page_number = document.next_page_number;
+        const std::int32_t page_color_index = document.page_color_index;
+        std::int32_t code = -1;
+        EXPECT_FALSE(load(document, "cut.plyx5", flags, &code));
+        EXPECT_EQ(code, kPlyxUnreadable);
+        ASSERT_EQ(document.pages.size(), 2u);
+        EXPECT_EQ(document.pages[0].get(), pages[0]);
+        EXPECT_EQ(document.pages[1].get(), pages[1]);
+        EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 1u);
+        EXPECT_EQ(document.current_page, pages[0]);
+        EXPECT_EQ(document.mat_width, 15000);
+        EXPECT_EQ(document.mat_height, 16000);
+        EXPECT_EQ(document.units, CQB_VemoDocument::kInches);
+        EXPECT_EQ(document.orientation, CQB_VemoDocument::kVertical);
+        EXPECT_EQ(document.tool_data.tool_kind, 3);
+        EXPECT_EQ(document.project_info.title.ToStdWString(), L"Kept");
+        EXPECT_EQ(document.next_page_id, next_page_id);
+        EXPECT_EQ(document.next_page_number, next_page_number);
+        EXPECT_EQ(document.page_color_index, page_color_index);
+    }
+
+    // The whole file reads, every shape of every page in its layer.
+    CQB_VemoDocument document;
+    ASSERT_TRUE(load(document, "whole.plyx5", 0));
+    ASSERT_EQ(document.pages.size(), 3u);
+    for (const auto& page : document.pages) {
+        ASSERT_EQ(page->GetRoot()->children.size(), 1u);
+        EXPECT_EQ(page->GetRoot()->children.front()->children.size(), 20u);
+    }
+    EXPECT_EQ(document.mat_width, 24000);
+    EXPECT_EQ(document.units, CQB_VemoDocument::kMillimetres);
+    EXPECT_EQ(document.project_info.title.ToStdWString(), L"From the file");
 }
 
 TEST_F(PlyxFrame, SaveIntoMissingFolderFailsWithCodeSeven) {
