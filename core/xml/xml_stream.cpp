@@ -22,7 +22,8 @@ public:
     // False when a document type opens an internal subset.
     bool feed(const char* bytes, std::size_t length) {
         for (std::size_t i = 0; i < length && !done(); ++i) {
-            if (!step(bytes[i])) {
+            // The markup is ASCII: in UTF-16 and UTF-32 its characters come between zero bytes.
+            if (bytes[i] != '\0' && !step(bytes[i])) {
                 return false;
             }
         }
@@ -183,8 +184,12 @@ bool XmlStream::read() {
     if (failed_ || at_end_ || reader_ == nullptr) {
         return false;
     }
+    return step(xmlTextReaderRead);
+}
+
+bool XmlStream::step(int (*move)(_xmlTextReader*)) {
     ++moves_;
-    const int status = xmlTextReaderRead(reader_);
+    const int status = move(reader_);
     if (status < 0 || input_->refused || input_->file.failed) {
         return fail();
     }
@@ -237,13 +242,7 @@ bool XmlStream::Skip() {
         Expand() == nullptr) {
         return false;
     }
-    ++moves_;
-    const int status = xmlTextReaderNext(reader_);
-    if (status < 0 || input_->refused || input_->file.failed) {
-        return fail();
-    }
-    at_end_ = status == 0;
-    return !at_end_;
+    return step(xmlTextReaderNext);
 }
 
 bool XmlStream::EnterChildren() {

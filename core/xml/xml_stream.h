@@ -61,6 +61,8 @@ private:
     struct Input;
     // One step of the reader; false at the end or on an error (which fails the stream).
     bool read();
+    // One reader move (read or next), its answer kept.
+    bool step(int (*move)(_xmlTextReader*));
     bool fail();
     bool check_depth(int depth);
 

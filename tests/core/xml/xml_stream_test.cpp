@@ -28,8 +28,20 @@ void walk(XmlStream& stream, std::string& names) {
     }
 }
 
+// The text in UTF-16, little-endian, after its byte-order mark.
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
 TEST(XmlStream, AcceptsAndRefusesAsTheTreeReader) {
     const std::string cases[] = {
+        utf16("<a>1</a>"),
+        utf16("<!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"&e;\">&e;</a>"),
         "<a/>",
         "<?xml version=\"1.0\"?>\n<!-- <!DOCTYPE x [ -->\n<?pi <!DOCTYPE [ ?><a>1</a>",
         "<!DOCTYPE a SYSTEM \"x[y].dtd\"><a>1</a>",
