@@ -63,7 +63,7 @@ struct CQB_VemoPlyxV5::StagedLoad {
 bool CQB_VemoPlyxV5::stream_frame(const CQB_FilePath& path, CQB_VemoDocument& document,
                                   bool& tree_needed) {
     // A merge places pages and layers by what the document holds while it reads them.
-    tree_needed = (data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0;
+    tree_needed = !stream_loads_ || (data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0;
     if (tree_needed) {
         return false;
     }

@@ -225,6 +225,8 @@ protected:
     void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
     std::map<std::wstring, std::string> pattern_pngs_;
     bool version6_ = false;
+    // Off, every load reads the whole tree first (tests hold the two routes against each other).
+    bool stream_loads_ = true;
     // Container elements open while objects are read.
     int object_depth_ = 0;
     // Glyphs kept of one text element; the rest are passed over.

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
@@ -300,6 +303,80 @@ TEST_F(PlyxFrame, FileCutInsideItsSecondPageChangesNothing) {
     EXPECT_EQ(document.mat_width, 24000);
     EXPECT_EQ(document.units, CQB_VemoDocument::kMillimetres);
     EXPECT_EQ(document.project_info.title.ToStdWString(), L"From the file");
+}
+
+// The whole-tree route, which merges and the legacy frames take.
+template <typename Version>
+class TreeLoad : public Version {
+public:
+    TreeLoad() { this->stream_loads_ = false; }
+};
+
+TEST_F(PlyxFrame, StreamedLoadsEqualTreeLoads) {
+    std::vector<std::string> files;
+    for (const char* name :
+         {"objects.plyx5", "three_pages.plyx5", "background.plyx5", "segments.plyx6"}) {
+        files.push_back(std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/" + name);
+    }
+    for (const char* name :
+         {"deep.plyx5", "entities.plyx5", "images.plyx5", "images.plyx6", "legacy_frame.plyx5",
+          "odd_values.plyx5", "page_settings.plyx5", "patterns.plyx5", "rhinestone_shape.plyx6",
+          "segments.plyx6", "texts.plyx5", "three_pages.plyx5", "truncated.plyx5"}) {
+        files.push_back(std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/project_loader/" + name);
+    }
+    CQB_VemoDocument layered;
+    add_layered_pages(layered, 2, 5);
+    ASSERT_TRUE(save(layered, "layered.plyx5", kPlyxSaveNoPreview));
+    files.push_back(temp_.at("layered.plyx5"));
+
+    // Loads into a document of two pages with fixed object ids, then saves what it holds.
+    auto load_and_save = [&](CQB_VemoPlyxV5& version, const std::string& file,
+                             std::uint32_t flags, const std::string& out) {
+        CQB_VemoDocument document;
+        add_pages(document, 2);
+        // The counters and the random offsets a save masks path data with start alike.
+        g_next_object_id = 5000;
+        g_next_pattern_serial = 1;
+        g_next_image_serial = 1;
+        std::srand(7);
+        CQB_WString name;
+        name.SetUtf8(file.c_str());
+        const bool ok = version.Load(CQB_FilePath(name.c_str()), &document, flags);
+        std::string answer = std::to_string(ok) + " " + std::to_string(version.last_error) + " " +
+                             std::to_string(document.pages.size()) + " " +
+                             std::to_string(document.GetCurrentPageIndex()) + " " +
+                             std::to_string(document.next_page_id) + " " +
+                             std::to_string(document.next_page_number);
+        // A failed streamed load has made objects, so the id counter has risen; nothing else.
+        if (ok) {
+            answer += " " + std::to_string(g_next_object_id);
+        }
+        CQB_VemoPlyxV5 writer;
+        EXPECT_TRUE(writer.Save(path(out), &document, kPlyxSaveNoPreview));
+        return answer + "\n" + temp_.read(out);
+    };
+    // One load of each first: what is set up once on first use does not fall on one route.
+    for (const std::string& file : files) {
+        TreeLoad<CQB_VemoPlyxV6> version;
+        load_and_save(version, file, 0, "warm.plyx5");
+    }
+    for (const std::string& file : files) {
+        const bool six = file.back() == '6';
+        for (const std::uint32_t flags : {0u, kPlyxLoadAppendPages, kPlyxLoadLegacyUndo}) {
+            SCOPED_TRACE(file + " flags " + std::to_string(flags));
+            std::unique_ptr<CQB_VemoPlyxV5> streamed;
+            std::unique_ptr<CQB_VemoPlyxV5> tree;
+            if (six) {
+                streamed = std::make_unique<CQB_VemoPlyxV6>();
+                tree = std::make_unique<TreeLoad<CQB_VemoPlyxV6>>();
+            } else {
+                streamed = std::make_unique<CQB_VemoPlyxV5>();
+                tree = std::make_unique<TreeLoad<CQB_VemoPlyxV5>>();
+            }
+            const std::string by_stream = load_and_save(*streamed, file, flags, "streamed.plyx5");
+            EXPECT_EQ(by_stream, load_and_save(*tree, file, flags, "tree.plyx5"));
+        }
+    }
 }
 
 TEST_F(PlyxFrame, SaveIntoMissingFolderFailsWithCodeSeven) {
