@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/xml/xml_reader.h"
 #include "core/xml/xml_stream.h"
 #include "document/doc/document.h"
 #include "document/doc/project_info.h"
@@ -18,8 +17,6 @@
 using namespace tarnix::formats::element_helpers;
 
 namespace {
-
-constexpr int kMaxElementDepth = 256;
 
 struct NodeFree {
     void operator()(_xmlNode* node) const { xmlFreeNode(node); }

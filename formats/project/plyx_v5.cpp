@@ -96,8 +96,6 @@ bool mat_side(_xmlNode* element, const char* thousandths_name, const char* inche
     return false;
 }
 
-// Containers are read recursively: a deeper document is refused before anything is read.
-constexpr int kMaxElementDepth = 256;
 
 void collect_object_ids(const CQB_VemoObject& object, std::set<std::uint32_t>& ids) {
     ids.insert(object.id);

@@ -225,6 +225,8 @@ protected:
     void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
     std::map<std::wstring, std::string> pattern_pngs_;
     bool version6_ = false;
+    // Containers are read recursively: a deeper document is refused before anything is applied.
+    static constexpr int kMaxElementDepth = 256;
     // Off, every load reads the whole tree first (tests hold the two routes against each other).
     bool stream_loads_ = true;
     // Container elements open while objects are read.
