@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -16,19 +17,11 @@
 #include <vector>
 
 #include "core/streams/base64.h"
+#include "core/xml/detail/xml_file_source.h"
 #include "core/text/color.h"
 #include "platform/sys/files.h"
 
 namespace {
-
-// libxml2's global state is set up once and torn down at exit, never in mid-run.
-void ensure_libxml_initialised() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        std::atexit(xmlCleanupParser);
-    });
-}
 
 struct ParseGuard {
     bool refused = false;
@@ -57,28 +50,6 @@ void on_entity_decl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlCha
 }
 
 void ignore_error(void*, xmlErrorPtr) {}
-
-// A file read by the parser; reading stops with an error past `cap` bytes or on a read error.
-struct FileSource {
-    std::FILE* stream = nullptr;
-    std::size_t cap = 0;
-    std::size_t total = 0;
-    bool failed = false;
-};
-
-int read_block(void* context, char* buffer, int length) {
-    auto* file = static_cast<FileSource*>(context);
-    if (length <= 0) {
-        return 0;
-    }
-    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), file->stream);
-    file->total += got;
-    if (std::ferror(file->stream) != 0 || file->total > file->cap) {
-        file->failed = true;
-        return -1;
-    }
-    return static_cast<int>(got);
-}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -117,6 +88,63 @@ const char* skip_space_and_sign(const char* p, bool& negative) {
 }  // namespace
 
 namespace tarnix::core {
+
+namespace detail {
+
+// libxml2's global state is set up once and torn down at exit, never in mid-run.
+void ensure_libxml_initialised() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        std::atexit(xmlCleanupParser);
+    });
+}
+
+bool XmlFileSource::open(const std::string& name, std::size_t limit) {
+    close();
+    total = 0;
+    failed = false;
+    cap = limit;
+    if (!tarnix::platform::is_regular_file(name)) {
+        return false;
+    }
+    stream = std::fopen(name.c_str(), "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    // A file over the cap is refused before it is read; one that grows meanwhile stops there.
+    const bool measured = std::fseek(stream, 0, SEEK_END) == 0;
+    const long size = measured ? std::ftell(stream) : -1;
+    if (size < 0 || static_cast<unsigned long>(size) > cap ||
+        std::fseek(stream, 0, SEEK_SET) != 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void XmlFileSource::close() {
+    if (stream != nullptr) {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+}
+
+int XmlFileSource::read(void* context, char* buffer, int length) {
+    auto* file = static_cast<XmlFileSource*>(context);
+    if (length <= 0 || file->stream == nullptr) {
+        return 0;
+    }
+    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), file->stream);
+    file->total += got;
+    if (std::ferror(file->stream) != 0 || file->total > file->cap) {
+        file->failed = true;
+        return -1;
+    }
+    return static_cast<int>(got);
+}
+
+}  // namespace detail
 
 double parse_double(const char* text, std::size_t* consumed) {
     if (consumed != nullptr) {
@@ -176,30 +204,18 @@ bool CQB_XmlReader::Load(const CQB_FilePath& path) {
         return false;
     }
     const std::string name = path.GetPathUtf8();
-    if (!tarnix::platform::is_regular_file(name)) {
-        return false;
-    }
     // The file is handed to the parser a block at a time: a large project is neither held whole
     // in memory nor copied into the parser's own buffer a second time.
-    FileSource file;
-    file.stream = std::fopen(name.c_str(), "rb");
-    if (file.stream == nullptr) {
+    tarnix::core::detail::XmlFileSource file;
+    if (!file.open(name, source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX)) {
         return false;
     }
-    file.cap = source_ == Source::kDownloaded ? kDownloadedMaxBytes : UINT32_MAX;
-    // A file over the cap is refused before it is read; one that grows meanwhile stops there.
-    const bool measured = std::fseek(file.stream, 0, SEEK_END) == 0;
-    const long size = measured ? std::ftell(file.stream) : -1;
-    if (size < 0 || static_cast<unsigned long>(size) > file.cap ||
-        std::fseek(file.stream, 0, SEEK_SET) != 0) {
-        std::fclose(file.stream);
-        return false;
-    }
-    ensure_libxml_initialised();
-    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(nullptr, nullptr, read_block, nullptr, &file,
-                                                  XML_CHAR_ENCODING_NONE);
+    tarnix::core::detail::ensure_libxml_initialised();
+    xmlParserCtxtPtr ctxt =
+        xmlCreateIOParserCtxt(nullptr, nullptr, tarnix::core::detail::XmlFileSource::read, nullptr,
+                              &file, XML_CHAR_ENCODING_NONE);
     xmlDocPtr doc = run_parser(ctxt);
-    std::fclose(file.stream);
+    file.close();
     if (doc != nullptr && (file.failed || file.total == 0)) {
         xmlFreeDoc(doc);
         doc = nullptr;
@@ -218,7 +234,7 @@ bool CQB_XmlReader::parse(const char* data, std::size_t length) {
     if (source_ == Source::kDownloaded && length > kDownloadedMaxBytes) {
         return false;
     }
-    ensure_libxml_initialised();
+    tarnix::core::detail::ensure_libxml_initialised();
     return take(run_parser(xmlCreateMemoryParserCtxt(data, static_cast<int>(length))));
 }
 
@@ -483,6 +499,28 @@ _xmlNode* xml_first_element(_xmlNode* node) {
 
 _xmlNode* xml_next_element(_xmlNode* node) {
     return node != nullptr ? xmlNextElementSibling(node) : nullptr;
+}
+
+int xml_element_depth(_xmlNode* root) {
+    int depth = 1;
+    int deepest = 1;
+    _xmlNode* node = root;
+    while (node != nullptr) {
+        if (_xmlNode* child = xml_first_element(node)) {
+            node = child;
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (node != nullptr && node != root && xml_next_element(node) == nullptr) {
+            node = node->parent;
+            --depth;
+        }
+        if (node == nullptr || node == root) {
+            break;
+        }
+        node = xml_next_element(node);
+    }
+    return deepest;
 }
 
 const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch) {

@@ -101,6 +101,8 @@ double parse_double(const char* text, std::size_t* consumed = nullptr);
 const char* xml_element_name(_xmlNode* node);
 _xmlNode* xml_first_element(_xmlNode* node);
 _xmlNode* xml_next_element(_xmlNode* node);
+// The deepest element nesting below `element` (it counting 1), without recursion.
+int xml_element_depth(_xmlNode* element);
 // The attribute's text (entities resolved); false when the element lacks it.
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out);
 // The same text without a copy when it is one text node (the usual case), else joined into

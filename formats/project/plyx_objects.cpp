@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/text/color.h"
+#include "core/xml/xml_stream.h"
 #include "document/derived/rhinestone.h"
 #include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
@@ -861,6 +862,67 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
         parent.AdoptChild(std::move(object));
     }
     return true;
+}
+
+bool CQB_VemoPlyxV5::stream_objects(CQB_VemoObject& parent, tarnix::core::XmlStream& stream) {
+    CQB_VemoPlyxLinkTable links(data);
+    tarnix::document::ChildBatch batch(parent);
+    if (stream.EnterChildren()) {
+        while (stream.NextChild()) {
+            std::unique_ptr<CQB_VemoObject> object = stream_object(stream);
+            if (object == nullptr) {
+                continue;
+            }
+            links.ResolveObject(object.get());
+            parent.AdoptChild(std::move(object));
+        }
+    }
+    return !stream.Failed();
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::stream_object(tarnix::core::XmlStream& stream) {
+    const char* name = stream.Name();
+    if (std::strcmp(name, "group_folder") != 0) {
+        _xmlNode* element = stream.Expand();
+        if (element == nullptr) {
+            return nullptr;
+        }
+        std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(name, element);
+        stream.Skip();
+        return object;
+    }
+    // A layer may hold thousands of objects: it is read child by child, as ReadObjectByKind
+    // and ReadGroupFolder read it from a tree.
+    auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+    if (object_depth_ >= kMaxObjectDepth) {
+        data.status_code = 1;
+        stream.Skip();
+        return nullptr;
+    }
+    ++object_depth_;
+    stream_group_folder(*folder, stream);
+    --object_depth_;
+    return folder;
+}
+
+void CQB_VemoPlyxV5::stream_group_folder(CQB_VemoObject& folder,
+                                         tarnix::core::XmlStream& stream) {
+    ReadObjectAttributes(folder, stream.Element());
+    if (stream.EnterChildren()) {
+        while (stream.NextChild()) {
+            const char* name = stream.Name();
+            if (std::strcmp(name, "objects") == 0) {
+                stream_objects(folder, stream);
+            } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
+                const bool group = std::strcmp(name, "group") == 0;
+                if (_xmlNode* child = stream.Expand()) {
+                    read_direct_child(folder, child, group);
+                    stream.Skip();
+                }
+            }
+        }
+    }
+    tarnix::document::RebuildDerivedObjects(folder);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,

@@ -96,31 +96,6 @@ bool mat_side(_xmlNode* element, const char* thousandths_name, const char* inche
     return false;
 }
 
-// Containers are read recursively: a deeper document is refused before anything is read.
-constexpr int kMaxElementDepth = 256;
-
-// The deepest element nesting below `root` (the root counting 1), without recursion.
-int element_depth(_xmlNode* root) {
-    int depth = 1;
-    int deepest = 1;
-    _xmlNode* node = root;
-    while (node != nullptr) {
-        if (_xmlNode* child = first_child_element(node)) {
-            node = child;
-            deepest = std::max(deepest, ++depth);
-            continue;
-        }
-        while (node != nullptr && node != root && next_sibling_element(node) == nullptr) {
-            node = node->parent;
-            --depth;
-        }
-        if (node == nullptr || node == root) {
-            break;
-        }
-        node = next_sibling_element(node);
-    }
-    return deepest;
-}
 
 void collect_object_ids(const CQB_VemoObject& object, std::set<std::uint32_t>& ids) {
     ids.insert(object.id);
@@ -282,14 +257,21 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         last_error = kPlyxUnreadable;
         return false;
     }
-    // The whole file parses before the document is touched: a damaged file changes nothing.
+    // A project is read as a stream and applied once all of it parsed well; the frames the
+    // stream leaves to the tree reader parse whole before the document is touched. Either way a
+    // damaged file changes nothing.
+    bool tree_needed = false;
+    const bool streamed = stream_frame(path, *document, tree_needed);
+    if (!tree_needed) {
+        return streamed;
+    }
     CQB_XmlReader reader;
     if (!reader.Load(path)) {
         last_error = kPlyxUnreadable;
         return false;
     }
     _xmlNode* wrapper = reader.GetRootElement();
-    if (wrapper == nullptr || element_depth(wrapper) > kMaxElementDepth) {
+    if (wrapper == nullptr || tarnix::core::xml_element_depth(wrapper) > kMaxElementDepth) {
         last_error = kPlyxUnreadable;
         return false;
     }
@@ -528,21 +510,37 @@ bool CQB_VemoPlyxV5::ReadHeader(CQB_VemoDocument& document, _xmlNode* element) {
 }
 
 bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, bool version6) {
-    const std::uint32_t mode = data.read_mode;
-    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
-    const bool keep_mat = (mode & CQB_VemoPlyxData::kReadKeepMat) != 0;
-    if (!merge && !keep_mat) {
-        document.Reset();
-    }
+    read_header_values(document, element, version6);
+    begin_header(document);
+    for_each_child(element, [&](_xmlNode* child) {
+        if (is_element(child, "pages")) {
+            ReadPages(document, child);
+        }
+    });
+    finish_header(document);
+    return true;
+}
+
+void CQB_VemoPlyxV5::begin_header(CQB_VemoDocument& document) {
     data.highest_page_id = 0;
     data.highest_object_id = 0;
     data.used_object_ids.clear();
-    if (merge) {
+    if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
         for (const auto& page : document.pages) {
             if (page != nullptr && page->GetRoot() != nullptr) {
                 collect_object_ids(*page->GetRoot(), data.used_object_ids);
             }
         }
+    }
+}
+
+void CQB_VemoPlyxV5::read_header_values(CQB_VemoDocument& document, _xmlNode* element,
+                                        bool version6) {
+    const std::uint32_t mode = data.read_mode;
+    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
+    const bool keep_mat = (mode & CQB_VemoPlyxData::kReadKeepMat) != 0;
+    if (!merge && !keep_mat) {
+        document.Reset();
     }
     if (!merge) {
         if (!keep_mat) {
@@ -601,11 +599,9 @@ bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, 
             }
         }
     }
-    for_each_child(element, [&](_xmlNode* child) {
-        if (is_element(child, "pages")) {
-            ReadPages(document, child);
-        }
-    });
+}
+
+void CQB_VemoPlyxV5::finish_header(CQB_VemoDocument& document) {
     if (document.pages.empty()) {
         auto page = std::make_unique<CQB_VemoPage>(&document);
         document.current_page = page.get();
@@ -621,76 +617,86 @@ bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, 
     if (data.highest_object_id < UINT32_MAX) {
         g_next_object_id = std::max(g_next_object_id, data.highest_object_id + 1);
     }
-    return true;
 }
 
 bool CQB_VemoPlyxV5::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
-    const std::uint32_t mode = data.read_mode;
-    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
     std::int32_t index = 0;
     read_int(element, "current", index);
     std::int32_t k = 0;
+    for_each_child(element, [&](_xmlNode* child) {
+        if (!is_element(child, "page")) {
+            return;
+        }
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        ReadPage(*page, child);
+        finish_page_read(document, *page);
+        place_page(document, std::move(page), ++k, index);
+    });
+    select_page(document, index);
+    return true;
+}
+
+void CQB_VemoPlyxV5::select_page(CQB_VemoDocument& document, std::int32_t index) {
+    if (index >= 0 && index < static_cast<std::int32_t>(document.pages.size())) {
+        document.current_page = document.pages[static_cast<std::size_t>(index)].get();
+    }
+}
+
+void CQB_VemoPlyxV5::finish_page_read(CQB_VemoDocument& document, CQB_VemoPage& page) {
+    if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
+        page.name.AppendString(document.page_name_suffix);
+    }
+    if (page.GetRoot() != nullptr) {
+        page.GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
+    }
+}
+
+void CQB_VemoPlyxV5::place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                                std::int32_t k, std::int32_t& index) {
+    const std::uint32_t mode = data.read_mode;
+    const bool merge = (mode & CQB_VemoPlyxData::kReadMerge) != 0;
     auto append_current = [&](std::unique_ptr<CQB_VemoPage> page) {
         document.current_page = page.get();
         document.pages.push_back(std::move(page));
         ++g_change_counter;
     };
-    for_each_child(element, [&](_xmlNode* child) {
-        if (!is_element(child, "page")) {
-            return;
-        }
-        ++k;
-        auto page = std::make_unique<CQB_VemoPage>(&document);
-        ReadPage(*page, child);
-        if (merge) {
-            page->name.AppendString(document.page_name_suffix);
-        }
-        if (page->GetRoot() != nullptr) {
-            page->GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
-        }
-        if (mode == 0 || (mode & CQB_VemoPlyxData::kReadAppendPages) != 0) {
-            append_current(std::move(page));
-        } else if (merge && (mode & CQB_VemoPlyxData::kReadAddAsPages) != 0) {
-            // Only the first page read may take the place of the empty page: a later empty page
-            // would otherwise replace the one read before it.
-            CQB_VemoPage* only =
-                k == 1 && document.pages.size() == 1 ? document.pages.front().get() : nullptr;
-            if (only != nullptr &&
-                (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
-                document.ReplacePage(page, only->id);
-            } else {
-                append_current(std::move(page));
-            }
-            index = static_cast<std::int32_t>(document.pages.size()) - 1;
-        } else if (merge && k == 1) {
-            CQB_VemoPage* current = document.current_page;
-            if (current != nullptr && current->GetRoot() != nullptr && page->GetRoot() != nullptr) {
-                auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
-                folder->name.Assign(document.title);
-                CQB_VemoObject* source = page->GetRoot();
-                while (!source->children.empty()) {
-                    std::unique_ptr<CQB_VemoObject> layer =
-                        source->TakeChild(source->children.front().get());
-                    if (layer == nullptr) {
-                        break;
-                    }
-                    folder->AdoptChild(std::move(layer));
-                }
-                current->GetRoot()->AdoptChild(std::move(folder));
-                index = document.GetCurrentPageIndex();
-            }
-        } else if (merge) {
-            append_current(std::move(page));
-            index = static_cast<std::int32_t>(document.pages.size()) - 1;
+    if (mode == 0 || (mode & CQB_VemoPlyxData::kReadAppendPages) != 0) {
+        append_current(std::move(page));
+    } else if (merge && (mode & CQB_VemoPlyxData::kReadAddAsPages) != 0) {
+        // Only the first page read may take the place of the empty page: a later empty page
+        // would otherwise replace the one read before it.
+        CQB_VemoPage* only =
+            k == 1 && document.pages.size() == 1 ? document.pages.front().get() : nullptr;
+        if (only != nullptr && (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
+            document.ReplacePage(page, only->id);
         } else {
-            const std::uint32_t id = page->id;
-            document.ReplacePage(page, id);
+            append_current(std::move(page));
         }
-    });
-    if (index >= 0 && index < static_cast<std::int32_t>(document.pages.size())) {
-        document.current_page = document.pages[static_cast<std::size_t>(index)].get();
+        index = static_cast<std::int32_t>(document.pages.size()) - 1;
+    } else if (merge && k == 1) {
+        CQB_VemoPage* current = document.current_page;
+        if (current != nullptr && current->GetRoot() != nullptr && page->GetRoot() != nullptr) {
+            auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+            folder->name.Assign(document.title);
+            CQB_VemoObject* source = page->GetRoot();
+            while (!source->children.empty()) {
+                std::unique_ptr<CQB_VemoObject> layer =
+                    source->TakeChild(source->children.front().get());
+                if (layer == nullptr) {
+                    break;
+                }
+                folder->AdoptChild(std::move(layer));
+            }
+            current->GetRoot()->AdoptChild(std::move(folder));
+            index = document.GetCurrentPageIndex();
+        }
+    } else if (merge) {
+        append_current(std::move(page));
+        index = static_cast<std::int32_t>(document.pages.size()) - 1;
+    } else {
+        const std::uint32_t id = page->id;
+        document.ReplacePage(page, id);
     }
-    return true;
 }
 
 bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
@@ -698,6 +704,25 @@ bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
 }
 
 bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool version6) {
+    read_page_attributes(page, element, version6);
+    for_each_child(element, [&](_xmlNode* child) {
+        if (is_element(child, "selection")) {
+            ReadSelection(page, child);
+        } else if (is_element(child, "objects") && page.GetRoot() != nullptr) {
+            ReadObjects(*page.GetRoot(), child);
+        } else if (is_element(child, "tiles")) {
+            ReadTiles(page, child);
+        } else if (is_element(child, "canvas")) {
+            ReadPageCanvas(page, child);
+        } else if (is_element(child, "guides")) {
+            ReadGuides(page, child);
+        }
+    });
+    finish_page(page);
+    return true;
+}
+
+void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element, bool version6) {
     page.ClearPendingObjects(false);
     std::int32_t id = 0;
     if (read_int(element, "id", id)) {
@@ -761,25 +786,14 @@ bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool versi
     if (read_bool(element, "guides", flag)) {
         page.guides_flag = flag ? 1 : 0;
     }
-    for_each_child(element, [&](_xmlNode* child) {
-        if (is_element(child, "selection")) {
-            ReadSelection(page, child);
-        } else if (is_element(child, "objects") && page.GetRoot() != nullptr) {
-            ReadObjects(*page.GetRoot(), child);
-        } else if (is_element(child, "tiles")) {
-            ReadTiles(page, child);
-        } else if (is_element(child, "canvas")) {
-            ReadPageCanvas(page, child);
-        } else if (is_element(child, "guides")) {
-            ReadGuides(page, child);
-        }
-    });
+}
+
+void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
     if (page.GetRoot() != nullptr) {
         page.GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
         tarnix::document::RebuildDerivedObjects(*page.GetRoot());
     }
     data.SelectLoadedObjects(page.selection);
-    return true;
 }
 
 void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {

@@ -26,6 +26,9 @@ struct CQB_VemoSubPath;
 namespace tarnix::document {
 class CutMaterialPreset;
 }
+namespace tarnix::core {
+class XmlStream;
+}
 
 // Load flags.
 inline constexpr std::uint32_t kPlyxLoadMerge = 0x01;
@@ -166,10 +169,40 @@ public:
     std::string RenderPreviewPng(CQB_VemoDocument& document, std::uint32_t flags);
 
 protected:
+    // What a streamed load keeps aside until the whole file has parsed well.
+    struct StagedLoad;
+
     bool load_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags,
                     bool version6);
+    // The same frame read as a stream, applied to the document only once the whole file parsed
+    // well. `tree_needed` when the frame is one the stream does not read (a merge, the legacy
+    // frames): the document is then untouched and the caller reads the file as a tree.
+    bool stream_frame(const CQB_FilePath& path, CQB_VemoDocument& document, bool& tree_needed);
+    void stream_header(CQB_VemoDocument& document, tarnix::core::XmlStream& stream,
+                       StagedLoad& staged);
+    void stream_page(CQB_VemoPage& page, tarnix::core::XmlStream& stream);
+    void apply_staged(CQB_VemoDocument& document, StagedLoad& staged);
+    // Each object element of a container, with layers read child by child so that only one
+    // object's subtree is in memory at a time.
+    bool stream_objects(CQB_VemoObject& parent, tarnix::core::XmlStream& stream);
+    std::unique_ptr<CQB_VemoObject> stream_object(tarnix::core::XmlStream& stream);
+    void stream_group_folder(CQB_VemoObject& folder, tarnix::core::XmlStream& stream);
+
     bool read_header(CQB_VemoDocument& document, _xmlNode* element, bool version6);
+    // The parts of read_header around its pages.
+    void begin_header(CQB_VemoDocument& document);
+    void read_header_values(CQB_VemoDocument& document, _xmlNode* element, bool version6);
+    void finish_header(CQB_VemoDocument& document);
+    // A page read from a "page" element and made ready to place.
+    void finish_page_read(CQB_VemoDocument& document, CQB_VemoPage& page);
+    // Puts the k-th page read (from 1) where the read mode says; `index` is the current page.
+    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                    std::int32_t k, std::int32_t& index);
+    // Makes the index-th page current when there is one.
+    void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
+    void read_page_attributes(CQB_VemoPage& page, _xmlNode* element, bool version6);
+    void finish_page(CQB_VemoPage& page);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
     // The settings children a shape, generic object or group may carry; false for other names.
@@ -192,6 +225,10 @@ protected:
     void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
     std::map<std::wstring, std::string> pattern_pngs_;
     bool version6_ = false;
+    // Containers are read recursively: a deeper document is refused before anything is applied.
+    static constexpr int kMaxElementDepth = 256;
+    // Off, every load reads the whole tree first (tests hold the two routes against each other).
+    bool stream_loads_ = true;
     // Container elements open while objects are read.
     int object_depth_ = 0;
     // Glyphs kept of one text element; the rest are passed over.

@@ -4,9 +4,16 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
+#include "document/objects/containers.h"
+#include "document/objects/shape_object.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
 #include "tests/formats/project/project_support.h"
 
 namespace tarnix::test {
@@ -217,6 +224,159 @@ TEST_F(PlyxFrame, DamagedFileLeavesTheDocumentAlone) {
     EXPECT_EQ(document.mat_height, 16000);
     EXPECT_FALSE(load(document, "missing.plyx5", 0, &code));
     EXPECT_EQ(code, kPlyxUnreadable);
+}
+
+// Pages of one layer holding `shapes` triangles each.
+void add_layered_pages(CQB_VemoDocument& document, int pages, int shapes) {
+    for (int p = 0; p < pages; ++p) {
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        for (int s = 0; s < shapes; ++s) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            shape->path_list.BeginSubPathWithNode(tarnix::geometry::make_node(s, p), 0);
+            shape->path_list.AddNode(tarnix::geometry::make_node(s + 1, p));
+            shape->path_list.AddNode(tarnix::geometry::make_node(s, p + 1));
+            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            layer->AdoptChild(std::move(shape));
+        }
+        page->GetRoot()->AdoptChild(std::move(layer));
+        document.pages.push_back(std::move(page));
+    }
+    document.current_page = document.pages.front().get();
+}
+
+TEST_F(PlyxFrame, FileCutInsideItsSecondPageChangesNothing) {
+    CQB_VemoDocument source;
+    add_layered_pages(source, 3, 20);
+    source.project_info.title.Set(L"From the file");
+    source.units = CQB_VemoDocument::kMillimetres;
+    source.orientation = CQB_VemoDocument::kHorizontal;
+    ASSERT_TRUE(source.SetMediaSizeThousandths(24000, 12000));
+    ASSERT_TRUE(save(source, "whole.plyx5", kPlyxSaveNoPreview));
+    const std::string text = temp_.read("whole.plyx5");
+    const std::size_t second = text.find("<page ", text.find("<page ") + 1);
+    const std::size_t third = text.find("<page ", second + 1);
+    ASSERT_NE(third, std::string::npos);
+    temp_.write("cut.plyx5", text.substr(0, (second + third) / 2));
+
+    // Each read mode the stream serves, and the merge the tree serves.
+    for (const std::uint32_t flags :
+         {0u, kPlyxLoadAppendPages, kPlyxLoadLegacyUndo, kPlyxLoadMerge}) {
+        SCOPED_TRACE(flags);
+        CQB_VemoDocument document;
+        add_layered_pages(document, 2, 1);
+        ASSERT_TRUE(document.SetMediaSizeThousandths(15000, 16000));
+        document.project_info.title.Set(L"Kept");
+        document.tool_data.tool_kind = 3;
+        const std::vector<CQB_VemoPage*> pages = {document.pages[0].get(),
+                                                  document.pages[1].get()};
+        const std::int32_t next_page_id = document.next_page_id;
+        const std::int32_t next_page_number = document.next_page_number;
+        const std::int32_t page_color_index = document.page_color_index;
+        std::int32_t code = -1;
+        EXPECT_FALSE(load(document, "cut.plyx5", flags, &code));
+        EXPECT_EQ(code, kPlyxUnreadable);
+        ASSERT_EQ(document.pages.size(), 2u);
+        EXPECT_EQ(document.pages[0].get(), pages[0]);
+        EXPECT_EQ(document.pages[1].get(), pages[1]);
+        EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 1u);
+        EXPECT_EQ(document.current_page, pages[0]);
+        EXPECT_EQ(document.mat_width, 15000);
+        EXPECT_EQ(document.mat_height, 16000);
+        EXPECT_EQ(document.units, CQB_VemoDocument::kInches);
+        EXPECT_EQ(document.orientation, CQB_VemoDocument::kVertical);
+        EXPECT_EQ(document.tool_data.tool_kind, 3);
+        EXPECT_EQ(document.project_info.title.ToStdWString(), L"Kept");
+        EXPECT_EQ(document.next_page_id, next_page_id);
+        EXPECT_EQ(document.next_page_number, next_page_number);
+        EXPECT_EQ(document.page_color_index, page_color_index);
+    }
+
+    // The whole file reads, every shape of every page in its layer.
+    CQB_VemoDocument document;
+    ASSERT_TRUE(load(document, "whole.plyx5", 0));
+    ASSERT_EQ(document.pages.size(), 3u);
+    for (const auto& page : document.pages) {
+        ASSERT_EQ(page->GetRoot()->children.size(), 1u);
+        EXPECT_EQ(page->GetRoot()->children.front()->children.size(), 20u);
+    }
+    EXPECT_EQ(document.mat_width, 24000);
+    EXPECT_EQ(document.units, CQB_VemoDocument::kMillimetres);
+    EXPECT_EQ(document.project_info.title.ToStdWString(), L"From the file");
+}
+
+// The whole-tree route, which merges and the legacy frames take.
+template <typename Version>
+class TreeLoad : public Version {
+public:
+    TreeLoad() { this->stream_loads_ = false; }
+};
+
+TEST_F(PlyxFrame, StreamedLoadsEqualTreeLoads) {
+    std::vector<std::string> files;
+    for (const char* name :
+         {"objects.plyx5", "three_pages.plyx5", "background.plyx5", "segments.plyx6"}) {
+        files.push_back(std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/" + name);
+    }
+    for (const char* name :
+         {"deep.plyx5", "entities.plyx5", "images.plyx5", "images.plyx6", "legacy_frame.plyx5",
+          "odd_values.plyx5", "page_settings.plyx5", "patterns.plyx5", "rhinestone_shape.plyx6",
+          "segments.plyx6", "texts.plyx5", "three_pages.plyx5", "truncated.plyx5"}) {
+        files.push_back(std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/project_loader/" + name);
+    }
+    CQB_VemoDocument layered;
+    add_layered_pages(layered, 2, 5);
+    ASSERT_TRUE(save(layered, "layered.plyx5", kPlyxSaveNoPreview));
+    files.push_back(temp_.at("layered.plyx5"));
+
+    // Loads into a document of two pages with fixed object ids, then saves what it holds.
+    auto load_and_save = [&](CQB_VemoPlyxV5& version, const std::string& file,
+                             std::uint32_t flags, const std::string& out) {
+        CQB_VemoDocument document;
+        add_pages(document, 2);
+        // The counters and the random offsets a save masks path data with start alike.
+        g_next_object_id = 5000;
+        g_next_pattern_serial = 1;
+        g_next_image_serial = 1;
+        std::srand(7);
+        CQB_WString name;
+        name.SetUtf8(file.c_str());
+        const bool ok = version.Load(CQB_FilePath(name.c_str()), &document, flags);
+        std::string answer = std::to_string(ok) + " " + std::to_string(version.last_error) + " " +
+                             std::to_string(document.pages.size()) + " " +
+                             std::to_string(document.GetCurrentPageIndex()) + " " +
+                             std::to_string(document.next_page_id) + " " +
+                             std::to_string(document.next_page_number);
+        // A failed streamed load has made objects, so the id counter has risen; nothing else.
+        if (ok) {
+            answer += " " + std::to_string(g_next_object_id);
+        }
+        CQB_VemoPlyxV5 writer;
+        EXPECT_TRUE(writer.Save(path(out), &document, kPlyxSaveNoPreview));
+        return answer + "\n" + temp_.read(out);
+    };
+    // One load of each first: what is set up once on first use does not fall on one route.
+    for (const std::string& file : files) {
+        TreeLoad<CQB_VemoPlyxV6> version;
+        load_and_save(version, file, 0, "warm.plyx5");
+    }
+    for (const std::string& file : files) {
+        const bool six = file.back() == '6';
+        for (const std::uint32_t flags : {0u, kPlyxLoadAppendPages, kPlyxLoadLegacyUndo}) {
+            SCOPED_TRACE(file + " flags " + std::to_string(flags));
+            std::unique_ptr<CQB_VemoPlyxV5> streamed;
+            std::unique_ptr<CQB_VemoPlyxV5> tree;
+            if (six) {
+                streamed = std::make_unique<CQB_VemoPlyxV6>();
+                tree = std::make_unique<TreeLoad<CQB_VemoPlyxV6>>();
+            } else {
+                streamed = std::make_unique<CQB_VemoPlyxV5>();
+                tree = std::make_unique<TreeLoad<CQB_VemoPlyxV5>>();
+            }
+            const std::string by_stream = load_and_save(*streamed, file, flags, "streamed.plyx5");
+            EXPECT_EQ(by_stream, load_and_save(*tree, file, flags, "tree.plyx5"));
+        }
+    }
 }
 
 TEST_F(PlyxFrame, SaveIntoMissingFolderFailsWithCodeSeven) {
