@@ -7,7 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <numeric>
 
 using tarnix::geometry::Box;
 using tarnix::geometry::PointList;
@@ -164,24 +164,53 @@ int clip_half_plane(const Point* in, int count, const Point& normal, double offs
     return m;
 }
 
-// The y extent, within x0 <= x <= x1, of a convex polygon of at most 6 vertices; false when
-// they do not meet.
-bool y_extent_in_strip(const Point* polygon, int count, double x0, double x1, double* lo,
-                       double* hi) {
-    Point right_of[8];
-    Point inside[8];
-    int n = clip_half_plane(polygon, count, {1, 0}, x0, right_of);
-    n = clip_half_plane(right_of, n, {-1, 0}, -x1, inside);
-    if (n == 0) {
-        return false;
+// A convex polygon of at most 6 vertices, kept with each side's slope so the y extent of its
+// part within a strip of x is read without clipping it.
+class ConvexOutline {
+public:
+    void Assign(const Point* vertices, int count) {
+        count_ = count;
+        for (int i = 0; i < count; ++i) {
+            const Point& p = vertices[i];
+            const Point& q = vertices[i + 1 == count ? 0 : i + 1];
+            vertices_[i] = p;
+            // Only sides that cross a vertical line are read, and those are not vertical.
+            slopes_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+        }
     }
-    *lo = *hi = inside[0].y;
-    for (int i = 1; i < n; ++i) {
-        *lo = std::min(*lo, inside[i].y);
-        *hi = std::max(*hi, inside[i].y);
+
+    // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
+    // sides cross either line. False when there is no such part.
+    bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        const auto take = [&](double y) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+        };
+        for (int i = 0; i < count_; ++i) {
+            const Point& p = vertices_[i];
+            const double qx = vertices_[i + 1 == count_ ? 0 : i + 1].x;
+            if (x0 <= p.x && p.x <= x1) {
+                take(p.y);
+            }
+            if ((p.x < x0) != (qx < x0)) {
+                take(p.y + (x0 - p.x) * slopes_[i]);
+            }
+            if ((p.x > x1) != (qx > x1)) {
+                take(p.y + (x1 - p.x) * slopes_[i]);
+            }
+        }
+        *lo = low;
+        *hi = high;
+        return low <= high;
     }
-    return true;
-}
+
+private:
+    Point vertices_[6];
+    double slopes_[6] = {};
+    int count_ = 0;
+};
 
 double corner_cosine(const Point& corner, const Point& p, const Point& q) {
     Point u = p - corner, v = q - corner;
@@ -240,8 +269,9 @@ public:
                               {reach.x2 + m, reach.y2 + m},
                               {reach.x1 - m, reach.y2 + m}};
         Point past_a[5];
+        Point slab[6];
         const int n = clip_half_plane(box, 4, ab_, ab_.Dot(a_), past_a);
-        slab_count_ = clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab_);
+        open_.Assign(slab, clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab));
     }
 
     void Offer(const Point& c) {
@@ -257,6 +287,13 @@ public:
             best_b_ = cos_b;
             mid_ = c;
             found_ = true;
+            if (narrow_) {
+                // Both corner angles measure from the edge on either side of it: the kite of
+                // the taken point and its mirror image across the edge.
+                const Point foot = a_ + ab_ * ((c - a_).Dot(ab_) / ab_sq_);
+                const Point kite[4] = {a_, c, b_, foot * 2 - c};
+                open_.Assign(kite, 4);
+            }
         }
     }
     bool Found() const { return found_; }
@@ -270,17 +307,7 @@ public:
             *hi = std::numeric_limits<double>::infinity();
             return true;
         }
-        bool meets = false;
-        if (found_) {
-            // Both corner angles measure from the edge on either side of it: the kite of the
-            // taken point and its mirror image across the edge.
-            const Point am = mid_ - a_;
-            const Point foot = a_ + ab_ * (am.Dot(ab_) / ab_sq_);
-            const Point kite[4] = {a_, mid_, b_, foot * 2 - mid_};
-            meets = y_extent_in_strip(kite, 4, x0 - margin_, x1 + margin_, lo, hi);
-        } else {
-            meets = y_extent_in_strip(slab_, slab_count_, x0 - margin_, x1 + margin_, lo, hi);
-        }
+        const bool meets = open_.YExtentInStrip(x0 - margin_, x1 + margin_, lo, hi);
         *lo -= margin_;
         *hi += margin_;
         return meets;
@@ -308,8 +335,8 @@ private:
     std::vector<uint32_t> near_;
     bool narrow_ = false;
     double margin_ = 0;
-    Point slab_[6];
-    int slab_count_ = 0;
+    // Where a point can still be taken: the slab across the edge, then the kite.
+    ConvexOutline open_;
     Point mid_;
     bool found_ = false;
 };
@@ -507,53 +534,56 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
     const double limit_x = (cloud.x2 - cloud.x1) * params.searchFraction;
     const double limit_y = (cloud.y2 - cloud.y1) * params.searchFraction;
     const double limit_sq = static_cast<double>(concavity) * concavity;
-    std::set<std::array<double, 4>> settled;
-    bool changed = std::isfinite(limit_x) && std::isfinite(limit_y);
-    while (changed) {
-        changed = false;
-        for (size_t i = 0; i + 1 < ring.points.size(); ++i) {
-            const Point a = ring.points[i], b = ring.points[i + 1];
-            const std::array<double, 4> key{a.x, a.y, b.x, b.y};
-            if ((b - a).SquaredLength() < limit_sq || settled.count(key)) {
-                continue;
+    if (!std::isfinite(limit_x) || !std::isfinite(limit_y)) {
+        return;
+    }
+    // Whether edge i took a point, which is then inserted after ring point i.
+    const auto split = [&](size_t i) {
+        const Point a = ring.points[i], b = ring.points[i + 1];
+        if ((b - a).SquaredLength() < limit_sq) {
+            return false;
+        }
+        Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (int k = 0;; ++k) {
+            double grow = static_cast<double>(grid.CellSize()) * k;
+            box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
+            // Points of the cells the box touches lie within two cells of it.
+            const double reach = 2.0 * grid.CellSize();
+            MidPointChoice choice(a, b, ring, params.angleLimit,
+                                  {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
+            grid.ForEachInBox(
+                box,
+                [&](double x0, double x1, double* lo, double* hi) {
+                    return choice.RowSpan(x0, x1, lo, hi);
+                },
+                [&](const Point& c) { choice.Offer(c); });
+            if (choice.Found()) {
+                ring.Insert(i + 1, choice.Mid());
+                grid.Remove(choice.Mid());
+                return true;
             }
-            Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            Point mid;
-            bool found = false;
-            double w = 0, h = 0;
-            for (int k = 0;; ++k) {
-                double grow = static_cast<double>(grid.CellSize()) * k;
-                box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
-                w = box.x2 - box.x1;
-                h = box.y2 - box.y1;
-                // Points of the cells the box touches lie within two cells of it.
-                const double reach = 2.0 * grid.CellSize();
-                MidPointChoice choice(
-                    a, b, ring, params.angleLimit,
-                    {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
-                grid.ForEachInBox(
-                    box,
-                    [&](double x0, double x1, double* lo, double* hi) {
-                        return choice.RowSpan(x0, x1, lo, hi);
-                    },
-                    [&](const Point& c) { choice.Offer(c); });
-                found = choice.Found();
-                if (found) {
-                    mid = choice.Mid();
-                }
-                if (found || !(limit_x > w || limit_y > h)) {
-                    break;
-                }
-            }
-            if (w >= limit_x && h >= limit_y) {
-                settled.insert(key);
-            }
-            if (found) {
-                ring.Insert(i + 1, mid);
-                grid.Remove(mid);
-                changed = true;
+            if (!(limit_x > box.x2 - box.x1 || limit_y > box.y2 - box.y1)) {
+                return false;
             }
         }
+    };
+    // A pass visits the ring's edges in order until one pass changes nothing. An edge searched
+    // in vain has grown its box to the limit and is never searched again, and neither is a short
+    // one; so a pass only searches the edges the pass before split off in front of the points
+    // it took (the edge behind a new point is visited next, in the same pass). `due` lists
+    // those by index; the points inserted earlier in a pass all lie before the edges still due.
+    std::vector<size_t> due(ring.points.size() - 1);
+    std::iota(due.begin(), due.end(), size_t{0});
+    std::vector<size_t> later;
+    while (!due.empty()) {
+        later.clear();
+        size_t inserted = 0;
+        for (const size_t first : due) {
+            for (size_t i = first + inserted; split(i); ++i, ++inserted) {
+                later.push_back(i);
+            }
+        }
+        due.swap(later);
     }
 }
 
