@@ -718,11 +718,7 @@ public:
                 y -= y % s;
                 const int64_t top = std::min<int64_t>(y + s, cloud_.Height()) - 1;
                 for (int x = x1; x >= x0; --x) {
-                    for (int64_t v = top; v >= y; --v) {
-                        if (cloud_.Has(x, static_cast<int>(v))) {
-                            visit(Point{static_cast<double>(x), static_cast<double>(v)});
-                        }
-                    }
+                    for_each_in_column_downwards(x, y, top, visit);
                 }
             }
         }
@@ -747,6 +743,7 @@ private:
         return mask;
     }
 
+    // Column x's points from row y to y_end, ascending.
     template <typename Visit>
     void for_each_in_column(int x, int64_t y, int64_t y_end, Visit& visit) const {
         const uint64_t* column = cloud_.Column(x);
@@ -754,6 +751,19 @@ private:
             for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0; bits &= bits - 1) {
                 visit(Point{static_cast<double>(x),
                             static_cast<double>(w * 64 + std::countr_zero(bits))});
+            }
+        }
+    }
+
+    // The same points in descending order.
+    template <typename Visit>
+    void for_each_in_column_downwards(int x, int64_t y, int64_t y_end, Visit& visit) const {
+        const uint64_t* column = cloud_.Column(x);
+        for (int64_t w = y_end / 64; w >= y / 64; --w) {
+            for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0;) {
+                const int top = 63 - std::countl_zero(bits);
+                visit(Point{static_cast<double>(x), static_cast<double>(w * 64 + top)});
+                bits ^= uint64_t{1} << top;
             }
         }
     }
