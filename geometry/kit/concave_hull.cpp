@@ -23,6 +23,9 @@ bool same(const Point& a, const Point& b) {
 int32_t to_int32(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (lo < v && v < hi) {
+        return static_cast<int32_t>(v);  // the conversion truncates toward zero
+    }
     return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
 }
 
@@ -287,13 +290,7 @@ public:
             best_b_ = cos_b;
             mid_ = c;
             found_ = true;
-            if (narrow_) {
-                // Both corner angles measure from the edge on either side of it: the kite of
-                // the taken point and its mirror image across the edge.
-                const Point foot = a_ + ab_ * ((c - a_).Dot(ab_) / ab_sq_);
-                const Point kite[4] = {a_, c, b_, foot * 2 - c};
-                open_.Assign(kite, 4);
-            }
+            kite_due_ = narrow_;
         }
     }
     bool Found() const { return found_; }
@@ -301,11 +298,19 @@ public:
 
     // The y range within x0 <= x <= x1 outside which no point can be taken now; false when no
     // point there can be.
-    bool RowSpan(double x0, double x1, double* lo, double* hi) const {
+    bool RowSpan(double x0, double x1, double* lo, double* hi) {
         if (!narrow_) {
             *lo = -std::numeric_limits<double>::infinity();
             *hi = std::numeric_limits<double>::infinity();
             return true;
+        }
+        if (kite_due_) {
+            // Both corner angles measure from the edge on either side of it: the kite of the
+            // taken point and its mirror image across the edge.
+            const Point foot = a_ + ab_ * ((mid_ - a_).Dot(ab_) / ab_sq_);
+            const Point kite[4] = {a_, mid_, b_, foot * 2 - mid_};
+            open_.Assign(kite, 4);
+            kite_due_ = false;
         }
         const bool meets = open_.YExtentInStrip(x0 - margin_, x1 + margin_, lo, hi);
         *lo -= margin_;
@@ -335,8 +340,10 @@ private:
     std::vector<uint32_t> near_;
     bool narrow_ = false;
     double margin_ = 0;
-    // Where a point can still be taken: the slab across the edge, then the kite.
+    // Where a point can still be taken: the slab across the edge, then the kite of the last
+    // point taken, made when a span is next asked for.
     ConvexOutline open_;
+    bool kite_due_ = false;
     Point mid_;
     bool found_ = false;
 };
