@@ -686,16 +686,15 @@ public:
             // column's span lies within its run's, and taking a point only narrows spans.
             if (c > run_end && group_ > 1) {
                 run_end = std::min(c_end, c + group_ - 1);
+                const int64_t run_x1 = std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1;
                 double lo = 0, hi = 0;
-                if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(run_end) + 1) * s,
-                          &lo, &hi)) {
+                if (!span(static_cast<double>(c * s), static_cast<double>(run_x1), &lo, &hi)) {
                     c = run_end;
                     continue;
                 }
                 run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
                 run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
-                if (!any_in_blocks(c * s, std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1,
-                                   run_lo, run_hi)) {
+                if (!any_in_blocks(c * s, run_x1, run_lo, run_hi)) {
                     c = run_end;
                     continue;
                 }
@@ -708,8 +707,7 @@ public:
                 continue;
             }
             double lo = 0, hi = 0;
-            if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(c) + 1) * s, &lo,
-                      &hi)) {
+            if (!span(x0, x1, &lo, &hi)) {
                 continue;
             }
             const int64_t first = std::max<int64_t>(r1, cell_of(lo));
