@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 using tarnix::geometry::Box;
 using tarnix::geometry::PointList;
@@ -65,12 +64,14 @@ bool side(IntPoint p, IntPoint q, IntPoint r) {
     return !(v < 0);
 }
 
-// The ring with its points truncated to whole units, for the crossing test, and a box around
-// each run of kChunk edges (edge j runs from point j to point j + 1) so a search can pass over
-// runs far from it. A run's box may be wider than its edges: an insertion only widens the boxes
-// it shifts edges into, and every kChunk insertions they are made tight again.
+// The ring as a linked list of points, so an insertion moves none of them, with the points
+// truncated to whole units for the crossing test. Edge i runs from point i to the point after
+// it. Runs of consecutive edges keep a box around their points so a search can pass over runs
+// far from it: a new point joins the run of the edge it splits, whose box then holds the two
+// new edges, and a run grown to twice kRun edges is halved.
 struct Ring {
-    static constexpr size_t kChunk = 64;
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kRun = 64;
     struct IntBox {
         int64_t x1, y1, x2, y2;
         void widen(const IntPoint& p) {
@@ -80,52 +81,84 @@ struct Ring {
             y2 = std::max(y2, p.y);
         }
     };
+    struct Run {
+        uint32_t first;
+        uint32_t edges;
+        IntBox box;
+    };
 
+    // By point id, in the order the points joined the ring.
     std::vector<Point> points;
     std::vector<IntPoint> whole;
-    std::vector<IntBox> chunks;
-    size_t inserted = 0;
+    std::vector<uint32_t> next;    // kNone after the last point
+    std::vector<uint32_t> run_of;  // the run of the edge from the point; kNone for the last
+    std::vector<Run> runs;
+    uint32_t first = 0;
 
-    size_t Edges() const { return whole.empty() ? 0 : whole.size() - 1; }
-
-    void Insert(size_t at, const Point& p) {
-        points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), p);
-        whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), truncated(p));
-        if (++inserted % kChunk == 0 || (Edges() + kChunk - 1) / kChunk != chunks.size()) {
-            FitChunks();
-            return;
+    // The ring through the points in their order (not empty).
+    explicit Ring(std::vector<Point> in_order) : points(std::move(in_order)) {
+        const auto count = static_cast<uint32_t>(points.size());
+        for (uint32_t i = 0; i < count; ++i) {
+            whole.push_back(truncated(points[i]));
+            next.push_back(i + 1 < count ? i + 1 : kNone);
+            run_of.push_back(i + 1 < count ? i / kRun : kNone);
         }
-        // The two edges at the new point, and the edge each later run gains at its start.
-        widen_by_edge(at - 1);
-        widen_by_edge(at);
-        for (size_t k = at / kChunk + 1; k < chunks.size(); ++k) {
-            widen_by_edge(k * kChunk);
+        for (uint32_t i = 0; i + 1 < count; i += kRun) {
+            runs.push_back({i, std::min(kRun, count - 1 - i), {}});
+            fit(runs.back());
         }
     }
 
-    void FitChunks() {
-        chunks.assign((Edges() + kChunk - 1) / kChunk,
-                      {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
-                       std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()});
-        for (size_t j = 0; j < Edges(); ++j) {
-            widen_by_edge(j);
+    // Inserts p after point i, which is not the last.
+    void InsertAfter(uint32_t i, const Point& p) {
+        const auto id = static_cast<uint32_t>(points.size());
+        points.push_back(p);
+        whole.push_back(truncated(p));
+        next.push_back(next[i]);
+        next[i] = id;
+        const uint32_t r = run_of[i];
+        run_of.push_back(r);
+        runs[r].box.widen(whole[id]);
+        if (++runs[r].edges >= 2 * kRun) {
+            uint32_t half = runs[r].first;
+            for (uint32_t k = 0; k < kRun; ++k) {
+                half = next[half];
+            }
+            runs.push_back({half, runs[r].edges - kRun, {}});
+            runs[r].edges = kRun;
+            for (uint32_t j = half, k = 0; k < runs.back().edges; j = next[j], ++k) {
+                run_of[j] = static_cast<uint32_t>(runs.size() - 1);
+            }
+            fit(runs[r]);
+            fit(runs.back());
+        }
+    }
+
+    // Every point in ring order.
+    template <typename Visit>
+    void ForEachPoint(Visit&& visit) const {
+        for (uint32_t i = first; i != kNone; i = next[i]) {
+            visit(points[i]);
         }
     }
 
 private:
-    void widen_by_edge(size_t j) {
-        if (j < Edges()) {
-            chunks[j / kChunk].widen(whole[j]);
-            chunks[j / kChunk].widen(whole[j + 1]);
+    void fit(Run& run) const {
+        run.box = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+                   std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()};
+        uint32_t j = run.first;
+        for (uint32_t k = 0; k < run.edges; ++k, j = next[j]) {
+            run.box.widen(whole[j]);
         }
+        run.box.widen(whole[j]);
     }
 };
 
-// Whether the segment from s0 to s1 crosses one of the ring edges listed (edge j runs from
-// point j to point j + 1); edges that start or end at s0 are left out, since the segment leaves
-// the ring there. The test runs on coordinates truncated to whole units. Segments that cross,
-// or touch as the side test counts it, share a point, so edges whose boxes lie apart from the
-// segment's are passed over.
+// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
+// first point); edges that start or end at s0 are left out, since the segment leaves the ring
+// there. The test runs on coordinates truncated to whole units. Segments that cross, or touch
+// as the side test counts it, share a point, so edges whose boxes lie apart from the segment's
+// are passed over.
 bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring,
                   const std::vector<uint32_t>& edges) {
     const IntPoint a = truncated(s0), b = truncated(s1);
@@ -133,12 +166,13 @@ bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring,
     const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const std::vector<IntPoint>& w = ring.whole;
     for (const uint32_t j : edges) {
-        const IntPoint c = w[j], d = w[j + 1];
+        const uint32_t k = ring.next[j];
+        const IntPoint c = w[j], d = w[k];
         if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
             y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (same(ring.points[j], s0) || same(ring.points[j + 1], s0)) {
+        if (same(ring.points[j], s0) || same(ring.points[k], s0)) {
             continue;
         }
         if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
@@ -245,16 +279,16 @@ public:
           screen_(limit >= 0) {
         const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
         const std::vector<IntPoint>& w = ring.whole;
-        for (size_t k = 0; k < ring.chunks.size(); ++k) {
-            const Ring::IntBox& chunk = ring.chunks[k];
-            if (chunk.x2 < lo.x || hi.x < chunk.x1 || chunk.y2 < lo.y || hi.y < chunk.y1) {
+        for (const Ring::Run& run : ring.runs) {
+            const Ring::IntBox& box = run.box;
+            if (box.x2 < lo.x || hi.x < box.x1 || box.y2 < lo.y || hi.y < box.y1) {
                 continue;
             }
-            for (size_t j = k * Ring::kChunk, end = std::min(j + Ring::kChunk, ring.Edges());
-                 j < end; ++j) {
-                if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
-                      std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
-                    near_.push_back(static_cast<uint32_t>(j));
+            for (uint32_t j = run.first, k = 0; k < run.edges; j = ring.next[j], ++k) {
+                const IntPoint c = w[j], d = w[ring.next[j]];
+                if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
+                      std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
+                    near_.push_back(j);
                 }
             }
         }
@@ -515,14 +549,10 @@ bool less_xy(const Point& a, const Point& b) {
 // part of the cloud that holds them all gives the same ring.
 Ring convex_ring(const std::vector<Point>& ascending) {
     std::vector<Point> forward = half_hull(ascending.begin(), ascending.end());
-    Ring ring{half_hull(ascending.rbegin(), ascending.rend()), {}};
-    ring.points.insert(ring.points.end(), forward.begin(), forward.end());
-    ring.points.push_back(ascending.back());
-    for (const Point& p : ring.points) {
-        ring.whole.push_back(truncated(p));
-    }
-    ring.FitChunks();
-    return ring;
+    std::vector<Point> points = half_hull(ascending.rbegin(), ascending.rend());
+    points.insert(points.end(), forward.begin(), forward.end());
+    points.push_back(ascending.back());
+    return Ring(std::move(points));
 }
 
 // 5. Cells whose side is the box area per point, at least 1 (a zero side would never let a
@@ -545,8 +575,8 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
         return;
     }
     // Whether edge i took a point, which is then inserted after ring point i.
-    const auto split = [&](size_t i) {
-        const Point a = ring.points[i], b = ring.points[i + 1];
+    const auto split = [&](uint32_t i) {
+        const Point a = ring.points[i], b = ring.points[ring.next[i]];
         if ((b - a).SquaredLength() < limit_sq) {
             return false;
         }
@@ -565,7 +595,7 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
                 },
                 [&](const Point& c) { choice.Offer(c); });
             if (choice.Found()) {
-                ring.Insert(i + 1, choice.Mid());
+                ring.InsertAfter(i, choice.Mid());
                 grid.Remove(choice.Mid());
                 return true;
             }
@@ -578,15 +608,16 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
     // in vain has grown its box to the limit and is never searched again, and neither is a short
     // one; so a pass only searches the edges the pass before split off in front of the points
     // it took (the edge behind a new point is visited next, in the same pass). `due` lists
-    // those by index; the points inserted earlier in a pass all lie before the edges still due.
-    std::vector<size_t> due(ring.points.size() - 1);
-    std::iota(due.begin(), due.end(), size_t{0});
-    std::vector<size_t> later;
+    // those, in ring order.
+    std::vector<uint32_t> due;
+    for (uint32_t i = ring.first; ring.next[i] != Ring::kNone; i = ring.next[i]) {
+        due.push_back(i);
+    }
+    std::vector<uint32_t> later;
     while (!due.empty()) {
         later.clear();
-        size_t inserted = 0;
-        for (const size_t first : due) {
-            for (size_t i = first + inserted; split(i); ++i, ++inserted) {
+        for (const uint32_t first : due) {
+            for (uint32_t i = first; split(i); i = ring.next[i]) {
                 later.push_back(i);
             }
         }
@@ -597,9 +628,7 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
 // 10. The ring, closed, as new points.
 void emit(const Ring& ring, PointList* output) {
     output->reserve(ring.points.size());
-    for (const Point& p : ring.points) {
-        output->push_back(std::make_unique<Point>(p));
-    }
+    ring.ForEachPoint([&](const Point& p) { output->push_back(std::make_unique<Point>(p)); });
 }
 
 // Steps 2 to 10 on the cloud sorted ascending by x, then y, without repeats (not empty).
