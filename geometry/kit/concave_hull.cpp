@@ -154,25 +154,26 @@ private:
     }
 };
 
-// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
-// first point); edges that start or end at s0 are left out, since the segment leaves the ring
-// there. The test runs on coordinates truncated to whole units. Segments that cross, or touch
-// as the side test counts it, share a point, so edges whose boxes lie apart from the segment's
-// are passed over.
-bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring,
-                  const std::vector<uint32_t>& edges) {
-    const IntPoint a = truncated(s0), b = truncated(s1);
+// A ring edge as the crossing test reads it: its ends, and its ends truncated to whole units.
+struct RingEdge {
+    Point p, q;
+    IntPoint c, d;
+};
+
+// Whether the segment from s0 to s1 crosses one of the ring edges listed; edges that start or
+// end at s0 are left out, since the segment leaves the ring there. The test runs on coordinates
+// truncated to whole units (`a` and `b`). Segments that cross, or touch as the side test counts
+// it, share a point, so edges whose boxes lie apart from the segment's are passed over.
+bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const std::vector<RingEdge>& edges) {
     const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
     const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
-    const std::vector<IntPoint>& w = ring.whole;
-    for (const uint32_t j : edges) {
-        const uint32_t k = ring.next[j];
-        const IntPoint c = w[j], d = w[k];
+    for (const RingEdge& e : edges) {
+        const IntPoint c = e.c, d = e.d;
         if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
             y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (same(ring.points[j], s0) || same(ring.points[k], s0)) {
+        if (same(e.p, s0) || same(e.q, s0)) {
             continue;
         }
         if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
@@ -273,10 +274,11 @@ public:
           ab_(b - a),
           ba_(a - b),
           ab_sq_(ab_.SquaredLength()),
-          ring_(ring),
           best_a_(limit),
           best_b_(limit),
-          screen_(limit >= 0) {
+          screen_(limit >= 0),
+          whole_a_(truncated(a)),
+          whole_b_(truncated(b)) {
         const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
         const std::vector<IntPoint>& w = ring.whole;
         for (const Ring::Run& run : ring.runs) {
@@ -288,7 +290,7 @@ public:
                 const IntPoint c = w[j], d = w[ring.next[j]];
                 if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
                       std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
-                    near_.push_back(j);
+                    near_.push_back({ring.points[j], ring.points[ring.next[j]], c, d});
                 }
             }
         }
@@ -318,8 +320,12 @@ public:
         }
         double cos_a = corner_cosine(a_, b_, c);
         double cos_b = corner_cosine(b_, a_, c);
-        if (cos_a > best_a_ && cos_b > best_b_ && !crosses_ring(a_, c, ring_, near_) &&
-            !crosses_ring(b_, c, ring_, near_)) {
+        if (cos_a > best_a_ && cos_b > best_b_) {
+            const IntPoint whole_c = truncated(c);
+            if (crosses_ring(a_, whole_a_, whole_c, near_) ||
+                crosses_ring(b_, whole_b_, whole_c, near_)) {
+                return;
+            }
             best_a_ = cos_a;
             best_b_ = cos_b;
             mid_ = c;
@@ -368,10 +374,10 @@ private:
     const Point& b_;
     const Point ab_, ba_;
     const double ab_sq_;
-    const Ring& ring_;
     double best_a_, best_b_;
     const bool screen_;
-    std::vector<uint32_t> near_;
+    const IntPoint whole_a_, whole_b_;
+    std::vector<RingEdge> near_;
     bool narrow_ = false;
     double margin_ = 0;
     // Where a point can still be taken: the slab across the edge, then the kite of the last
