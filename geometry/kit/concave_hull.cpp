@@ -277,23 +277,11 @@ public:
           best_a_(limit),
           best_b_(limit),
           screen_(limit >= 0),
+          ring_(ring),
+          reach_lo_(truncated({reach.x1, reach.y1})),
+          reach_hi_(truncated({reach.x2, reach.y2})),
           whole_a_(truncated(a)),
           whole_b_(truncated(b)) {
-        const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
-        const std::vector<IntPoint>& w = ring.whole;
-        for (const Ring::Run& run : ring.runs) {
-            const Ring::IntBox& box = run.box;
-            if (box.x2 < lo.x || hi.x < box.x1 || box.y2 < lo.y || hi.y < box.y1) {
-                continue;
-            }
-            for (uint32_t j = run.first, k = 0; k < run.edges; j = ring.next[j], ++k) {
-                const IntPoint c = w[j], d = w[ring.next[j]];
-                if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
-                      std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
-                    near_.push_back({ring.points[j], ring.points[ring.next[j]], c, d});
-                }
-            }
-        }
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
                                         std::fabs(reach.y1), std::fabs(reach.y2)});
         // Far out, the products of the clipping could overflow: every row is weighed there.
@@ -321,6 +309,9 @@ public:
         double cos_a = corner_cosine(a_, b_, c);
         double cos_b = corner_cosine(b_, a_, c);
         if (cos_a > best_a_ && cos_b > best_b_) {
+            if (!near_gathered_) {
+                gather_near_edges();
+            }
             const IntPoint whole_c = truncated(c);
             if (crosses_ring(a_, whole_a_, whole_c, near_) ||
                 crosses_ring(b_, whole_b_, whole_c, near_)) {
@@ -359,6 +350,27 @@ public:
     }
 
 private:
+    // The ring edges whose boxes meet the reach: only they can cross a segment from the edge to
+    // a candidate. Gathered when a candidate first needs them.
+    void gather_near_edges() {
+        near_gathered_ = true;
+        const IntPoint lo = reach_lo_, hi = reach_hi_;
+        const std::vector<IntPoint>& w = ring_.whole;
+        for (const Ring::Run& run : ring_.runs) {
+            const Ring::IntBox& box = run.box;
+            if (box.x2 < lo.x || hi.x < box.x1 || box.y2 < lo.y || hi.y < box.y1) {
+                continue;
+            }
+            for (uint32_t j = run.first, k = 0; k < run.edges; j = ring_.next[j], ++k) {
+                const IntPoint c = w[j], d = w[ring_.next[j]];
+                if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
+                      std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
+                    near_.push_back({ring_.points[j], ring_.points[ring_.next[j]], c, d});
+                }
+            }
+        }
+    }
+
     // True when u . v / sqrt(|u|^2 |v|^2) cannot exceed best (best >= 0): the dot product is
     // computed as corner_cosine computes it, so its sign is the cosine's.
     static bool short_of(const Point& u, const Point& v, double u_sq, double best) {
@@ -376,8 +388,11 @@ private:
     const double ab_sq_;
     double best_a_, best_b_;
     const bool screen_;
+    const Ring& ring_;
+    const IntPoint reach_lo_, reach_hi_;
     const IntPoint whole_a_, whole_b_;
     std::vector<RingEdge> near_;
+    bool near_gathered_ = false;
     bool narrow_ = false;
     double margin_ = 0;
     // Where a point can still be taken: the slab across the edge, then the kite of the last
