@@ -154,26 +154,24 @@ private:
     }
 };
 
-// A ring edge as the crossing test reads it: its ends, and its ends truncated to whole units.
-struct RingEdge {
-    Point p, q;
-    IntPoint c, d;
-};
-
-// Whether the segment from s0 to s1 crosses one of the ring edges listed; edges that start or
-// end at s0 are left out, since the segment leaves the ring there. The test runs on coordinates
-// truncated to whole units (`a` and `b`). Segments that cross, or touch as the side test counts
-// it, share a point, so edges whose boxes lie apart from the segment's are passed over.
-bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const std::vector<RingEdge>& edges) {
+// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
+// first point); edges that start or end at s0 are left out, since the segment leaves the ring
+// there. The test runs on coordinates truncated to whole units (`a` and `b`). Segments that
+// cross, or touch as the side test counts it, share a point, so edges whose boxes lie apart
+// from the segment's are passed over.
+bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const Ring& ring,
+                  const std::vector<uint32_t>& edges) {
     const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
     const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
-    for (const RingEdge& e : edges) {
-        const IntPoint c = e.c, d = e.d;
+    const std::vector<IntPoint>& w = ring.whole;
+    for (const uint32_t j : edges) {
+        const uint32_t k = ring.next[j];
+        const IntPoint c = w[j], d = w[k];
         if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
             y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (same(e.p, s0) || same(e.q, s0)) {
+        if (same(ring.points[j], s0) || same(ring.points[k], s0)) {
             continue;
         }
         if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
@@ -313,8 +311,8 @@ public:
                 gather_near_edges();
             }
             const IntPoint whole_c = truncated(c);
-            if (crosses_ring(a_, whole_a_, whole_c, near_) ||
-                crosses_ring(b_, whole_b_, whole_c, near_)) {
+            if (crosses_ring(a_, whole_a_, whole_c, ring_, near_) ||
+                crosses_ring(b_, whole_b_, whole_c, ring_, near_)) {
                 return;
             }
             best_a_ = cos_a;
@@ -365,7 +363,7 @@ private:
                 const IntPoint c = w[j], d = w[ring_.next[j]];
                 if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
                       std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
-                    near_.push_back({ring_.points[j], ring_.points[ring_.next[j]], c, d});
+                    near_.push_back(j);
                 }
             }
         }
@@ -391,7 +389,7 @@ private:
     const Ring& ring_;
     const IntPoint reach_lo_, reach_hi_;
     const IntPoint whole_a_, whole_b_;
-    std::vector<RingEdge> near_;
+    std::vector<uint32_t> near_;
     bool near_gathered_ = false;
     bool narrow_ = false;
     double margin_ = 0;
