@@ -248,11 +248,6 @@ private:
     int count_ = 0;
 };
 
-double corner_cosine(const Point& corner, const Point& p, const Point& q) {
-    Point u = p - corner, v = q - corner;
-    return u.Dot(v) / std::sqrt(u.SquaredLength() * v.SquaredLength());
-}
-
 // Picks the last candidate, in the order offered, that sharpens both corners of the edge (a, b)
 // further than the one before it without crossing the ring. A candidate whose corner cosine
 // squared falls clearly short of the best one's (by far more than rounding moves either) is
@@ -300,12 +295,16 @@ public:
     }
 
     void Offer(const Point& c) {
-        if (screen_ &&
-            (short_of(ab_, c - a_, ab_sq_, best_a_) || short_of(ba_, c - b_, ab_sq_, best_b_))) {
+        // Each corner's cosine is u . v / sqrt(|u|^2 |v|^2), u along the edge and v towards c;
+        // the screen reads the same dot product and lengths.
+        const Point ac = c - a_, bc = c - b_;
+        const double dot_a = ab_.Dot(ac), dot_b = ba_.Dot(bc);
+        const double ac_sq = ac.SquaredLength(), bc_sq = bc.SquaredLength();
+        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
             return;
         }
-        double cos_a = corner_cosine(a_, b_, c);
-        double cos_b = corner_cosine(b_, a_, c);
+        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
         if (cos_a > best_a_ && cos_b > best_b_) {
             if (!near_gathered_) {
                 gather_near_edges();
@@ -369,15 +368,14 @@ private:
         }
     }
 
-    // True when u . v / sqrt(|u|^2 |v|^2) cannot exceed best (best >= 0): the dot product is
-    // computed as corner_cosine computes it, so its sign is the cosine's.
-    static bool short_of(const Point& u, const Point& v, double u_sq, double best) {
+    // True when the corner cosine dot / sqrt(|u|^2 |v|^2), u along the edge, cannot exceed
+    // best (best >= 0).
+    bool short_of(double dot, double v_sq, double best) const {
         constexpr double kNarrow = 1 - 1e-6;
-        const double dot = u.Dot(v);
         if (dot <= 0) {
             return true;
         }
-        return dot * dot < best * best * (u_sq * v.SquaredLength()) * kNarrow;
+        return dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
     }
 
     const Point& a_;
