@@ -699,15 +699,23 @@ public:
             held.lo = std::min(held.lo, rows[x].lo);
             held.hi = std::max(held.hi, rows[x].hi);
         }
-        // Which blocks hold points: a word's four quarters are four blocks of a column.
+        // Which blocks hold points: the words of a block's columns are merged, and each quarter
+        // of the merged word is one block.
         blocks_ = tarnix::geometry::PointRaster((cloud_.Width() + kBlock - 1) / kBlock,
                                                 (cloud_.Height() + kBlock - 1) / kBlock);
-        for (int x = 0; x < cloud_.Width(); ++x) {
-            const uint64_t* column = cloud_.Column(x);
-            for (size_t w = 0; w < cloud_.WordsPerColumn(); ++w) {
+        std::vector<uint64_t> merged(cloud_.WordsPerColumn());
+        for (int x0 = 0; x0 < cloud_.Width(); x0 += kBlock) {
+            std::fill(merged.begin(), merged.end(), 0);
+            for (int x = x0; x < std::min(x0 + kBlock, cloud_.Width()); ++x) {
+                const uint64_t* column = cloud_.Column(x);
+                for (size_t w = 0; w < merged.size(); ++w) {
+                    merged[w] |= column[w];
+                }
+            }
+            for (size_t w = 0; w < merged.size(); ++w) {
                 for (int q = 0; q < 64 / kBlock; ++q) {
-                    if ((column[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
-                        blocks_.Set(x / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
+                    if ((merged[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
+                        blocks_.Set(x0 / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
                     }
                 }
             }
