@@ -227,7 +227,7 @@ void BM_OutlineModeMask(benchmark::State& state) {
     p.mode = 3;
     trace(state, mask(), p);
 }
-BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OutlineModeMask)->Unit(benchmark::kMillisecond);
 
 // The library tracing the same mask, the reference for the outline mode.
 void BM_PotraceLibraryMask(benchmark::State& state) {

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <set>
 
 using tarnix::geometry::Box;
 using tarnix::geometry::PointList;
@@ -23,6 +22,9 @@ bool same(const Point& a, const Point& b) {
 int32_t to_int32(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (lo < v && v < hi) {
+        return static_cast<int32_t>(v);  // the conversion truncates toward zero
+    }
     return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
 }
 
@@ -62,12 +64,14 @@ bool side(IntPoint p, IntPoint q, IntPoint r) {
     return !(v < 0);
 }
 
-// The ring with its points truncated to whole units, for the crossing test, and a box around
-// each run of kChunk edges (edge j runs from point j to point j + 1) so a search can pass over
-// runs far from it. A run's box may be wider than its edges: an insertion only widens the boxes
-// it shifts edges into, and every kChunk insertions they are made tight again.
+// The ring as a linked list of points, so an insertion moves none of them, with the points
+// truncated to whole units for the crossing test. Edge i runs from point i to the point after
+// it. Runs of consecutive edges keep a box around their points so a search can pass over runs
+// far from it: a new point joins the run of the edge it splits, whose box then holds the two
+// new edges, and a run grown to twice kRun edges is halved.
 struct Ring {
-    static constexpr size_t kChunk = 64;
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kRun = 64;
     struct IntBox {
         int64_t x1, y1, x2, y2;
         void widen(const IntPoint& p) {
@@ -77,65 +81,97 @@ struct Ring {
             y2 = std::max(y2, p.y);
         }
     };
+    struct Run {
+        uint32_t first;
+        uint32_t edges;
+        IntBox box;
+    };
 
+    // By point id, in the order the points joined the ring.
     std::vector<Point> points;
     std::vector<IntPoint> whole;
-    std::vector<IntBox> chunks;
-    size_t inserted = 0;
+    std::vector<uint32_t> next;    // kNone after the last point
+    std::vector<uint32_t> run_of;  // the run of the edge from the point; kNone for the last
+    std::vector<Run> runs;
+    uint32_t first = 0;
 
-    size_t Edges() const { return whole.empty() ? 0 : whole.size() - 1; }
-
-    void Insert(size_t at, const Point& p) {
-        points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), p);
-        whole.insert(whole.begin() + static_cast<std::ptrdiff_t>(at), truncated(p));
-        if (++inserted % kChunk == 0 || (Edges() + kChunk - 1) / kChunk != chunks.size()) {
-            FitChunks();
-            return;
+    // The ring through the points in their order (not empty).
+    explicit Ring(std::vector<Point> in_order) : points(std::move(in_order)) {
+        const auto count = static_cast<uint32_t>(points.size());
+        for (uint32_t i = 0; i < count; ++i) {
+            whole.push_back(truncated(points[i]));
+            next.push_back(i + 1 < count ? i + 1 : kNone);
+            run_of.push_back(i + 1 < count ? i / kRun : kNone);
         }
-        // The two edges at the new point, and the edge each later run gains at its start.
-        widen_by_edge(at - 1);
-        widen_by_edge(at);
-        for (size_t k = at / kChunk + 1; k < chunks.size(); ++k) {
-            widen_by_edge(k * kChunk);
+        for (uint32_t i = 0; i + 1 < count; i += kRun) {
+            runs.push_back({i, std::min(kRun, count - 1 - i), {}});
+            fit(runs.back());
         }
     }
 
-    void FitChunks() {
-        chunks.assign((Edges() + kChunk - 1) / kChunk,
-                      {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
-                       std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()});
-        for (size_t j = 0; j < Edges(); ++j) {
-            widen_by_edge(j);
+    // Inserts p after point i, which is not the last.
+    void InsertAfter(uint32_t i, const Point& p) {
+        const auto id = static_cast<uint32_t>(points.size());
+        points.push_back(p);
+        whole.push_back(truncated(p));
+        next.push_back(next[i]);
+        next[i] = id;
+        const uint32_t r = run_of[i];
+        run_of.push_back(r);
+        runs[r].box.widen(whole[id]);
+        if (++runs[r].edges >= 2 * kRun) {
+            uint32_t half = runs[r].first;
+            for (uint32_t k = 0; k < kRun; ++k) {
+                half = next[half];
+            }
+            runs.push_back({half, runs[r].edges - kRun, {}});
+            runs[r].edges = kRun;
+            for (uint32_t j = half, k = 0; k < runs.back().edges; j = next[j], ++k) {
+                run_of[j] = static_cast<uint32_t>(runs.size() - 1);
+            }
+            fit(runs[r]);
+            fit(runs.back());
+        }
+    }
+
+    // Every point in ring order.
+    template <typename Visit>
+    void ForEachPoint(Visit&& visit) const {
+        for (uint32_t i = first; i != kNone; i = next[i]) {
+            visit(points[i]);
         }
     }
 
 private:
-    void widen_by_edge(size_t j) {
-        if (j < Edges()) {
-            chunks[j / kChunk].widen(whole[j]);
-            chunks[j / kChunk].widen(whole[j + 1]);
+    void fit(Run& run) const {
+        run.box = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+                   std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()};
+        uint32_t j = run.first;
+        for (uint32_t k = 0; k < run.edges; ++k, j = next[j]) {
+            run.box.widen(whole[j]);
         }
+        run.box.widen(whole[j]);
     }
 };
 
-// Whether the segment from s0 to s1 crosses one of the ring edges listed (edge j runs from
-// point j to point j + 1); edges that start or end at s0 are left out, since the segment leaves
-// the ring there. The test runs on coordinates truncated to whole units. Segments that cross,
-// or touch as the side test counts it, share a point, so edges whose boxes lie apart from the
-// segment's are passed over.
-bool crosses_ring(const Point& s0, const Point& s1, const Ring& ring,
+// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
+// first point); edges that start or end at s0 are left out, since the segment leaves the ring
+// there. The test runs on coordinates truncated to whole units (`a` and `b`). Segments that
+// cross, or touch as the side test counts it, share a point, so edges whose boxes lie apart
+// from the segment's are passed over.
+bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const Ring& ring,
                   const std::vector<uint32_t>& edges) {
-    const IntPoint a = truncated(s0), b = truncated(s1);
     const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
     const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const std::vector<IntPoint>& w = ring.whole;
     for (const uint32_t j : edges) {
-        const IntPoint c = w[j], d = w[j + 1];
+        const uint32_t k = ring.next[j];
+        const IntPoint c = w[j], d = w[k];
         if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
             y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (same(ring.points[j], s0) || same(ring.points[j + 1], s0)) {
+        if (same(ring.points[j], s0) || same(ring.points[k], s0)) {
             continue;
         }
         if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
@@ -164,29 +200,53 @@ int clip_half_plane(const Point* in, int count, const Point& normal, double offs
     return m;
 }
 
-// The y extent, within x0 <= x <= x1, of a convex polygon of at most 6 vertices; false when
-// they do not meet.
-bool y_extent_in_strip(const Point* polygon, int count, double x0, double x1, double* lo,
-                       double* hi) {
-    Point right_of[8];
-    Point inside[8];
-    int n = clip_half_plane(polygon, count, {1, 0}, x0, right_of);
-    n = clip_half_plane(right_of, n, {-1, 0}, -x1, inside);
-    if (n == 0) {
-        return false;
+// A convex polygon of at most 6 vertices, kept with each side's slope so the y extent of its
+// part within a strip of x is read without clipping it.
+class ConvexOutline {
+public:
+    void Assign(const Point* vertices, int count) {
+        count_ = count;
+        for (int i = 0; i < count; ++i) {
+            const Point& p = vertices[i];
+            const Point& q = vertices[i + 1 == count ? 0 : i + 1];
+            vertices_[i] = p;
+            // Only sides that cross a vertical line are read, and those are not vertical.
+            slopes_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+        }
     }
-    *lo = *hi = inside[0].y;
-    for (int i = 1; i < n; ++i) {
-        *lo = std::min(*lo, inside[i].y);
-        *hi = std::max(*hi, inside[i].y);
-    }
-    return true;
-}
 
-double corner_cosine(const Point& corner, const Point& p, const Point& q) {
-    Point u = p - corner, v = q - corner;
-    return u.Dot(v) / std::sqrt(u.SquaredLength() * v.SquaredLength());
-}
+    // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
+    // sides cross either line. False when there is no such part.
+    bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        const auto take = [&](double y) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+        };
+        for (int i = 0; i < count_; ++i) {
+            const Point& p = vertices_[i];
+            const double qx = vertices_[i + 1 == count_ ? 0 : i + 1].x;
+            if (x0 <= p.x && p.x <= x1) {
+                take(p.y);
+            }
+            if ((p.x < x0) != (qx < x0)) {
+                take(p.y + (x0 - p.x) * slopes_[i]);
+            }
+            if ((p.x > x1) != (qx > x1)) {
+                take(p.y + (x1 - p.x) * slopes_[i]);
+            }
+        }
+        *lo = low;
+        *hi = high;
+        return low <= high;
+    }
+
+private:
+    Point vertices_[6];
+    double slopes_[6] = {};
+    int count_ = 0;
+};
 
 // Picks the last candidate, in the order offered, that sharpens both corners of the edge (a, b)
 // further than the one before it without crossing the ring. A candidate whose corner cosine
@@ -207,25 +267,14 @@ public:
           ab_(b - a),
           ba_(a - b),
           ab_sq_(ab_.SquaredLength()),
-          ring_(ring),
           best_a_(limit),
           best_b_(limit),
-          screen_(limit >= 0) {
-        const IntPoint lo = truncated({reach.x1, reach.y1}), hi = truncated({reach.x2, reach.y2});
-        const std::vector<IntPoint>& w = ring.whole;
-        for (size_t k = 0; k < ring.chunks.size(); ++k) {
-            const Ring::IntBox& chunk = ring.chunks[k];
-            if (chunk.x2 < lo.x || hi.x < chunk.x1 || chunk.y2 < lo.y || hi.y < chunk.y1) {
-                continue;
-            }
-            for (size_t j = k * Ring::kChunk, end = std::min(j + Ring::kChunk, ring.Edges());
-                 j < end; ++j) {
-                if (!(std::max(w[j].x, w[j + 1].x) < lo.x || hi.x < std::min(w[j].x, w[j + 1].x) ||
-                      std::max(w[j].y, w[j + 1].y) < lo.y || hi.y < std::min(w[j].y, w[j + 1].y))) {
-                    near_.push_back(static_cast<uint32_t>(j));
-                }
-            }
-        }
+          screen_(limit >= 0),
+          ring_(ring),
+          reach_lo_(truncated({reach.x1, reach.y1})),
+          reach_hi_(truncated({reach.x2, reach.y2})),
+          whole_a_(truncated(a)),
+          whole_b_(truncated(b)) {
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
                                         std::fabs(reach.y1), std::fabs(reach.y2)});
         // Far out, the products of the clipping could overflow: every row is weighed there.
@@ -240,23 +289,36 @@ public:
                               {reach.x2 + m, reach.y2 + m},
                               {reach.x1 - m, reach.y2 + m}};
         Point past_a[5];
+        Point slab[6];
         const int n = clip_half_plane(box, 4, ab_, ab_.Dot(a_), past_a);
-        slab_count_ = clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab_);
+        open_.Assign(slab, clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab));
     }
 
     void Offer(const Point& c) {
-        if (screen_ &&
-            (short_of(ab_, c - a_, ab_sq_, best_a_) || short_of(ba_, c - b_, ab_sq_, best_b_))) {
+        // Each corner's cosine is u . v / sqrt(|u|^2 |v|^2), u along the edge and v towards c;
+        // the screen reads the same dot product and lengths.
+        const Point ac = c - a_, bc = c - b_;
+        const double dot_a = ab_.Dot(ac), dot_b = ba_.Dot(bc);
+        const double ac_sq = ac.SquaredLength(), bc_sq = bc.SquaredLength();
+        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
             return;
         }
-        double cos_a = corner_cosine(a_, b_, c);
-        double cos_b = corner_cosine(b_, a_, c);
-        if (cos_a > best_a_ && cos_b > best_b_ && !crosses_ring(a_, c, ring_, near_) &&
-            !crosses_ring(b_, c, ring_, near_)) {
+        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
+        if (cos_a > best_a_ && cos_b > best_b_) {
+            if (!near_gathered_) {
+                gather_near_edges();
+            }
+            const IntPoint whole_c = truncated(c);
+            if (crosses_ring(a_, whole_a_, whole_c, ring_, near_) ||
+                crosses_ring(b_, whole_b_, whole_c, ring_, near_)) {
+                return;
+            }
             best_a_ = cos_a;
             best_b_ = cos_b;
             mid_ = c;
             found_ = true;
+            kite_due_ = narrow_;
         }
     }
     bool Found() const { return found_; }
@@ -264,52 +326,75 @@ public:
 
     // The y range within x0 <= x <= x1 outside which no point can be taken now; false when no
     // point there can be.
-    bool RowSpan(double x0, double x1, double* lo, double* hi) const {
+    bool RowSpan(double x0, double x1, double* lo, double* hi) {
         if (!narrow_) {
             *lo = -std::numeric_limits<double>::infinity();
             *hi = std::numeric_limits<double>::infinity();
             return true;
         }
-        bool meets = false;
-        if (found_) {
+        if (kite_due_) {
             // Both corner angles measure from the edge on either side of it: the kite of the
             // taken point and its mirror image across the edge.
-            const Point am = mid_ - a_;
-            const Point foot = a_ + ab_ * (am.Dot(ab_) / ab_sq_);
+            const Point foot = a_ + ab_ * ((mid_ - a_).Dot(ab_) / ab_sq_);
             const Point kite[4] = {a_, mid_, b_, foot * 2 - mid_};
-            meets = y_extent_in_strip(kite, 4, x0 - margin_, x1 + margin_, lo, hi);
-        } else {
-            meets = y_extent_in_strip(slab_, slab_count_, x0 - margin_, x1 + margin_, lo, hi);
+            open_.Assign(kite, 4);
+            kite_due_ = false;
         }
+        const bool meets = open_.YExtentInStrip(x0 - margin_, x1 + margin_, lo, hi);
         *lo -= margin_;
         *hi += margin_;
         return meets;
     }
 
 private:
-    // True when u . v / sqrt(|u|^2 |v|^2) cannot exceed best (best >= 0): the dot product is
-    // computed as corner_cosine computes it, so its sign is the cosine's.
-    static bool short_of(const Point& u, const Point& v, double u_sq, double best) {
+    // The ring edges whose boxes meet the reach: only they can cross a segment from the edge to
+    // a candidate. Gathered when a candidate first needs them.
+    void gather_near_edges() {
+        near_gathered_ = true;
+        const IntPoint lo = reach_lo_, hi = reach_hi_;
+        const std::vector<IntPoint>& w = ring_.whole;
+        for (const Ring::Run& run : ring_.runs) {
+            const Ring::IntBox& box = run.box;
+            if (box.x2 < lo.x || hi.x < box.x1 || box.y2 < lo.y || hi.y < box.y1) {
+                continue;
+            }
+            for (uint32_t j = run.first, k = 0; k < run.edges; j = ring_.next[j], ++k) {
+                const IntPoint c = w[j], d = w[ring_.next[j]];
+                if (!(std::max(c.x, d.x) < lo.x || hi.x < std::min(c.x, d.x) ||
+                      std::max(c.y, d.y) < lo.y || hi.y < std::min(c.y, d.y))) {
+                    near_.push_back(j);
+                }
+            }
+        }
+    }
+
+    // True when the corner cosine dot / sqrt(|u|^2 |v|^2), u along the edge, cannot exceed
+    // best (best >= 0).
+    bool short_of(double dot, double v_sq, double best) const {
         constexpr double kNarrow = 1 - 1e-6;
-        const double dot = u.Dot(v);
         if (dot <= 0) {
             return true;
         }
-        return dot * dot < best * best * (u_sq * v.SquaredLength()) * kNarrow;
+        return dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
     }
 
     const Point& a_;
     const Point& b_;
     const Point ab_, ba_;
     const double ab_sq_;
-    const Ring& ring_;
     double best_a_, best_b_;
     const bool screen_;
+    const Ring& ring_;
+    const IntPoint reach_lo_, reach_hi_;
+    const IntPoint whole_a_, whole_b_;
     std::vector<uint32_t> near_;
+    bool near_gathered_ = false;
     bool narrow_ = false;
     double margin_ = 0;
-    Point slab_[6];
-    int slab_count_ = 0;
+    // Where a point can still be taken: the slab across the edge, then the kite of the last
+    // point taken, made when a span is next asked for.
+    ConvexOutline open_;
+    bool kite_due_ = false;
     Point mid_;
     bool found_ = false;
 };
@@ -481,14 +566,10 @@ bool less_xy(const Point& a, const Point& b) {
 // part of the cloud that holds them all gives the same ring.
 Ring convex_ring(const std::vector<Point>& ascending) {
     std::vector<Point> forward = half_hull(ascending.begin(), ascending.end());
-    Ring ring{half_hull(ascending.rbegin(), ascending.rend()), {}};
-    ring.points.insert(ring.points.end(), forward.begin(), forward.end());
-    ring.points.push_back(ascending.back());
-    for (const Point& p : ring.points) {
-        ring.whole.push_back(truncated(p));
-    }
-    ring.FitChunks();
-    return ring;
+    std::vector<Point> points = half_hull(ascending.rbegin(), ascending.rend());
+    points.insert(points.end(), forward.begin(), forward.end());
+    points.push_back(ascending.back());
+    return Ring(std::move(points));
 }
 
 // 5. Cells whose side is the box area per point, at least 1 (a zero side would never let a
@@ -507,62 +588,64 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
     const double limit_x = (cloud.x2 - cloud.x1) * params.searchFraction;
     const double limit_y = (cloud.y2 - cloud.y1) * params.searchFraction;
     const double limit_sq = static_cast<double>(concavity) * concavity;
-    std::set<std::array<double, 4>> settled;
-    bool changed = std::isfinite(limit_x) && std::isfinite(limit_y);
-    while (changed) {
-        changed = false;
-        for (size_t i = 0; i + 1 < ring.points.size(); ++i) {
-            const Point a = ring.points[i], b = ring.points[i + 1];
-            const std::array<double, 4> key{a.x, a.y, b.x, b.y};
-            if ((b - a).SquaredLength() < limit_sq || settled.count(key)) {
-                continue;
+    if (!std::isfinite(limit_x) || !std::isfinite(limit_y)) {
+        return;
+    }
+    // Whether edge i took a point, which is then inserted after ring point i.
+    const auto split = [&](uint32_t i) {
+        const Point a = ring.points[i], b = ring.points[ring.next[i]];
+        if ((b - a).SquaredLength() < limit_sq) {
+            return false;
+        }
+        Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (int k = 0;; ++k) {
+            double grow = static_cast<double>(grid.CellSize()) * k;
+            box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
+            // Points of the cells the box touches lie within two cells of it.
+            const double reach = 2.0 * grid.CellSize();
+            MidPointChoice choice(a, b, ring, params.angleLimit,
+                                  {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
+            grid.ForEachInBox(
+                box,
+                [&](double x0, double x1, double* lo, double* hi) {
+                    return choice.RowSpan(x0, x1, lo, hi);
+                },
+                [&](const Point& c) { choice.Offer(c); });
+            if (choice.Found()) {
+                ring.InsertAfter(i, choice.Mid());
+                grid.Remove(choice.Mid());
+                return true;
             }
-            Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            Point mid;
-            bool found = false;
-            double w = 0, h = 0;
-            for (int k = 0;; ++k) {
-                double grow = static_cast<double>(grid.CellSize()) * k;
-                box = {box.x1 - grow, box.y1 - grow, box.x2 + grow, box.y2 + grow};
-                w = box.x2 - box.x1;
-                h = box.y2 - box.y1;
-                // Points of the cells the box touches lie within two cells of it.
-                const double reach = 2.0 * grid.CellSize();
-                MidPointChoice choice(
-                    a, b, ring, params.angleLimit,
-                    {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
-                grid.ForEachInBox(
-                    box,
-                    [&](double x0, double x1, double* lo, double* hi) {
-                        return choice.RowSpan(x0, x1, lo, hi);
-                    },
-                    [&](const Point& c) { choice.Offer(c); });
-                found = choice.Found();
-                if (found) {
-                    mid = choice.Mid();
-                }
-                if (found || !(limit_x > w || limit_y > h)) {
-                    break;
-                }
-            }
-            if (w >= limit_x && h >= limit_y) {
-                settled.insert(key);
-            }
-            if (found) {
-                ring.Insert(i + 1, mid);
-                grid.Remove(mid);
-                changed = true;
+            if (!(limit_x > box.x2 - box.x1 || limit_y > box.y2 - box.y1)) {
+                return false;
             }
         }
+    };
+    // A pass visits the ring's edges in order until one pass changes nothing. An edge searched
+    // in vain has grown its box to the limit and is never searched again, and neither is a short
+    // one; so a pass only searches the edges the pass before split off in front of the points
+    // it took (the edge behind a new point is visited next, in the same pass). `due` lists
+    // those, in ring order.
+    std::vector<uint32_t> due;
+    for (uint32_t i = ring.first; ring.next[i] != Ring::kNone; i = ring.next[i]) {
+        due.push_back(i);
+    }
+    std::vector<uint32_t> later;
+    while (!due.empty()) {
+        later.clear();
+        for (const uint32_t first : due) {
+            for (uint32_t i = first; split(i); i = ring.next[i]) {
+                later.push_back(i);
+            }
+        }
+        due.swap(later);
     }
 }
 
 // 10. The ring, closed, as new points.
 void emit(const Ring& ring, PointList* output) {
     output->reserve(ring.points.size());
-    for (const Point& p : ring.points) {
-        output->push_back(std::make_unique<Point>(p));
-    }
+    ring.ForEachPoint([&](const Point& p) { output->push_back(std::make_unique<Point>(p)); });
 }
 
 // Steps 2 to 10 on the cloud sorted ascending by x, then y, without repeats (not empty).
@@ -616,15 +699,23 @@ public:
             held.lo = std::min(held.lo, rows[x].lo);
             held.hi = std::max(held.hi, rows[x].hi);
         }
-        // Which blocks hold points: a word's four quarters are four blocks of a column.
+        // Which blocks hold points: the words of a block's columns are merged, and each quarter
+        // of the merged word is one block.
         blocks_ = tarnix::geometry::PointRaster((cloud_.Width() + kBlock - 1) / kBlock,
                                                 (cloud_.Height() + kBlock - 1) / kBlock);
-        for (int x = 0; x < cloud_.Width(); ++x) {
-            const uint64_t* column = cloud_.Column(x);
-            for (size_t w = 0; w < cloud_.WordsPerColumn(); ++w) {
+        std::vector<uint64_t> merged(cloud_.WordsPerColumn());
+        for (int x0 = 0; x0 < cloud_.Width(); x0 += kBlock) {
+            std::fill(merged.begin(), merged.end(), 0);
+            for (int x = x0; x < std::min(x0 + kBlock, cloud_.Width()); ++x) {
+                const uint64_t* column = cloud_.Column(x);
+                for (size_t w = 0; w < merged.size(); ++w) {
+                    merged[w] |= column[w];
+                }
+            }
+            for (size_t w = 0; w < merged.size(); ++w) {
                 for (int q = 0; q < 64 / kBlock; ++q) {
-                    if ((column[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
-                        blocks_.Set(x / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
+                    if ((merged[w] >> (q * kBlock)) & ((uint64_t{1} << kBlock) - 1)) {
+                        blocks_.Set(x0 / kBlock, static_cast<int>(w) * (64 / kBlock) + q);
                     }
                 }
             }
@@ -649,16 +740,15 @@ public:
             // column's span lies within its run's, and taking a point only narrows spans.
             if (c > run_end && group_ > 1) {
                 run_end = std::min(c_end, c + group_ - 1);
+                const int64_t run_x1 = std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1;
                 double lo = 0, hi = 0;
-                if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(run_end) + 1) * s,
-                          &lo, &hi)) {
+                if (!span(static_cast<double>(c * s), static_cast<double>(run_x1), &lo, &hi)) {
                     c = run_end;
                     continue;
                 }
                 run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
                 run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
-                if (!any_in_blocks(c * s, std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1,
-                                   run_lo, run_hi)) {
+                if (!any_in_blocks(c * s, run_x1, run_lo, run_hi)) {
                     c = run_end;
                     continue;
                 }
@@ -671,8 +761,7 @@ public:
                 continue;
             }
             double lo = 0, hi = 0;
-            if (!span((static_cast<double>(c) - 1) * s, (static_cast<double>(c) + 1) * s, &lo,
-                      &hi)) {
+            if (!span(x0, x1, &lo, &hi)) {
                 continue;
             }
             const int64_t first = std::max<int64_t>(r1, cell_of(lo));
@@ -688,11 +777,7 @@ public:
                 y -= y % s;
                 const int64_t top = std::min<int64_t>(y + s, cloud_.Height()) - 1;
                 for (int x = x1; x >= x0; --x) {
-                    for (int64_t v = top; v >= y; --v) {
-                        if (cloud_.Has(x, static_cast<int>(v))) {
-                            visit(Point{static_cast<double>(x), static_cast<double>(v)});
-                        }
-                    }
+                    for_each_in_column_downwards(x, y, top, visit);
                 }
             }
         }
@@ -717,6 +802,7 @@ private:
         return mask;
     }
 
+    // Column x's points from row y to y_end, ascending.
     template <typename Visit>
     void for_each_in_column(int x, int64_t y, int64_t y_end, Visit& visit) const {
         const uint64_t* column = cloud_.Column(x);
@@ -724,6 +810,19 @@ private:
             for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0; bits &= bits - 1) {
                 visit(Point{static_cast<double>(x),
                             static_cast<double>(w * 64 + std::countr_zero(bits))});
+            }
+        }
+    }
+
+    // The same points in descending order.
+    template <typename Visit>
+    void for_each_in_column_downwards(int x, int64_t y, int64_t y_end, Visit& visit) const {
+        const uint64_t* column = cloud_.Column(x);
+        for (int64_t w = y_end / 64; w >= y / 64; --w) {
+            for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0;) {
+                const int top = 63 - std::countl_zero(bits);
+                visit(Point{static_cast<double>(x), static_cast<double>(w * 64 + top)});
+                bits ^= uint64_t{1} << top;
             }
         }
     }

@@ -5,9 +5,31 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnix::geometry {
 
 namespace {
+
+#if defined(__SSE2__)
+constexpr bool kWholeWords = true;
+
+// Bit k is set when byte k of the 64 at p is 0: sixteen bytes compared at once, their flags
+// gathered by the byte mask.
+std::uint64_t zero_flags_of_64(const std::uint8_t* p) {
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t bits = 0;
+    for (int g = 0; g < 4; ++g) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g));
+        const auto flags = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        bits |= std::uint64_t{flags} << (16 * g);
+    }
+    return bits;
+}
+#else
+constexpr bool kWholeWords = std::endian::native == std::endian::little;
 
 // Bit k is set when byte k of the eight at p is 0: the exact zero-byte test of each byte's low
 // seven bits and high bit, then the eight flags gathered into one byte by a multiplication.
@@ -19,15 +41,21 @@ std::uint64_t zero_flags_of_eight(const std::uint8_t* p) {
     return ((high >> 7) * 0x0102040810204080) >> 56;
 }
 
+std::uint64_t zero_flags_of_64(const std::uint8_t* p) {
+    std::uint64_t bits = 0;
+    for (int g = 0; g < 8; ++g) {
+        bits |= zero_flags_of_eight(p + 8 * g) << (8 * g);
+    }
+    return bits;
+}
+#endif
+
 // Bit k is set when the byte k * stride past p is 0, for k below count (at most 64).
 std::uint64_t zero_flags(const std::uint8_t* p, int count, int stride) {
-    std::uint64_t bits = 0;
-    if (std::endian::native == std::endian::little && stride == 1 && count == 64) {
-        for (int g = 0; g < 8; ++g) {
-            bits |= zero_flags_of_eight(p + 8 * g) << (8 * g);
-        }
-        return bits;
+    if (kWholeWords && stride == 1 && count == 64) {
+        return zero_flags_of_64(p);
     }
+    std::uint64_t bits = 0;
     for (int k = 0; k < count; ++k) {
         bits |= static_cast<std::uint64_t>(p[static_cast<std::size_t>(k) * stride] == 0) << k;
     }
