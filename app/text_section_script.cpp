@@ -24,21 +24,6 @@ Section* section_of(CQB_VemoWorkspaceUI& workspace) {
     return shown_section(workspace.GetTextSection());
 }
 
-CQB_ControlDropList* list_of(Section& section, int item) {
-    switch (item) {
-        case Section::kViewList:
-            return &section.ViewList();
-        case Section::kFontList:
-            return &section.FontList();
-        case Section::kSizingList:
-            return &section.SizingList();
-        case Section::kRotationKindList:
-            return &section.RotationKindList();
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
@@ -84,7 +69,7 @@ bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     if (!control) {
         return false;
     }
-    if (CQB_ControlDropList* list = list_of(*section, item)) {
+    if (CQB_ControlDropList* list = drop_list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
     if (item == Section::kBoldBox || item == Section::kItalicBox) {
