@@ -18,16 +18,8 @@ using Section = CQB_VemoPropertiesSectionUI4Style;
 
 namespace tarnix::app {
 
-namespace {
-
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    return shown_section(workspace.GetStyleSection());
-}
-
-}  // namespace
-
 bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     if (!section) {
         return false;
     }
@@ -62,7 +54,7 @@ bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pat
 }
 
 bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     if (!section || (item != Section::kSizeBox && item != Section::kMiterBox)) {
         return false;
     }
@@ -70,7 +62,7 @@ bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::str
 }
 
 bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;

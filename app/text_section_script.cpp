@@ -18,16 +18,8 @@ using Section = CQB_VemoPropertiesSectionUI4Text;
 
 namespace tarnix::app {
 
-namespace {
-
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    return shown_section(workspace.GetTextSection());
-}
-
-}  // namespace
-
 bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     if (!section) {
         return false;
     }
@@ -59,12 +51,12 @@ bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
 }
 
 bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     return section && type_into_control(*section, section->Box(item), text);
 }
 
 bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;
