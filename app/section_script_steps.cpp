@@ -4,6 +4,7 @@
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -36,6 +37,19 @@ bool choose_in_list(CQB_Dialog& section, CQB_ControlDropList& list, int item, in
     }
     notify_section(section.GetHwnd(), item, CBN_SELCHANGE, list.GetHwnd());
     return true;
+}
+
+CQB_ControlDropList* drop_list_of(CQB_Dialog& section, int item) {
+    const HWND window = GetDlgItem(section.GetHwnd(), item);
+    if (!window) {
+        return nullptr;
+    }
+    for (CQB_Control* control : section.Controls()) {
+        if (control->GetHwnd() == window) {
+            return dynamic_cast<CQB_ControlDropList*>(control);
+        }
+    }
+    return nullptr;
 }
 
 void notify_section(HWND section, int item, unsigned notification, HWND control) {

@@ -28,6 +28,8 @@ bool type_into_control(CQB_Dialog& section, CQB_Control* box, const std::string&
 // The row chosen in the section's drop list of `item`, and the section told of the change;
 // false without the list's window or that row.
 bool choose_in_list(CQB_Dialog& section, CQB_ControlDropList& list, int item, int row);
+// The section's drop list of `item`; null when that item is no drop list or has no window.
+CQB_ControlDropList* drop_list_of(CQB_Dialog& section, int item);
 
 // The WM_COMMAND a control sends its section: `notification` (a click, a changed choice) from
 // the control of `item`.

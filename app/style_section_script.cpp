@@ -18,44 +18,19 @@ using Section = CQB_VemoPropertiesSectionUI4Style;
 
 namespace tarnix::app {
 
-namespace {
-
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    return shown_section(workspace.GetStyleSection());
-}
-
-CQB_ControlDropList* list_of(Section& section, int item) {
-    switch (item) {
-        case Section::kStyleList:
-            return &section.StyleList();
-        case Section::kCutLineTypeList:
-            return &section.CutLineTypeList();
-        case Section::kToolList:
-            return &section.ToolList();
-        case Section::kClippingList:
-            return &section.ClippingList();
-        case Section::kPresetList:
-            return &section.PresetList();
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     if (!section) {
         return false;
     }
     std::ofstream out(path.GetPathUtf8());
-    const std::pair<const char*, int> lists[] = {{"style", Section::kStyleList},
-                                                 {"cut-line-type", Section::kCutLineTypeList},
-                                                 {"tool", Section::kToolList},
-                                                 {"clipping", Section::kClippingList},
-                                                 {"preset", Section::kPresetList}};
-    for (const auto& [name, item] : lists) {
-        CQB_ControlDropList* list = list_of(*section, item);
+    const std::pair<const char*, CQB_ControlDropList*> lists[] = {
+        {"style", &section->StyleList()},
+        {"cut-line-type", &section->CutLineTypeList()},
+        {"tool", &section->ToolList()},
+        {"clipping", &section->ClippingList()},
+        {"preset", &section->PresetList()}};
+    for (const auto& [name, list] : lists) {
         out << name << " " << list->GetSelection() << " of " << list->GetCount() << "\n";
     }
     out << "size " << utf8(section->SizeBox().GetText()) << "\nmiter "
@@ -79,7 +54,7 @@ bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pat
 }
 
 bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     if (!section || (item != Section::kSizeBox && item != Section::kMiterBox)) {
         return false;
     }
@@ -87,12 +62,12 @@ bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::str
 }
 
 bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetStyleSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;
     }
-    if (CQB_ControlDropList* list = list_of(*section, item)) {
+    if (CQB_ControlDropList* list = drop_list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
     if (item != Section::kWeldBox && item != Section::kEditPresetsButton) {

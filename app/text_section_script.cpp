@@ -18,31 +18,8 @@ using Section = CQB_VemoPropertiesSectionUI4Text;
 
 namespace tarnix::app {
 
-namespace {
-
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
-    return shown_section(workspace.GetTextSection());
-}
-
-CQB_ControlDropList* list_of(Section& section, int item) {
-    switch (item) {
-        case Section::kViewList:
-            return &section.ViewList();
-        case Section::kFontList:
-            return &section.FontList();
-        case Section::kSizingList:
-            return &section.SizingList();
-        case Section::kRotationKindList:
-            return &section.RotationKindList();
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     if (!section) {
         return false;
     }
@@ -74,17 +51,17 @@ bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
 }
 
 bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     return section && type_into_control(*section, section->Box(item), text);
 }
 
 bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    Section* section = shown_section(workspace.GetTextSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;
     }
-    if (CQB_ControlDropList* list = list_of(*section, item)) {
+    if (CQB_ControlDropList* list = drop_list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
     if (item == Section::kBoldBox || item == Section::kItalicBox) {

@@ -57,21 +57,6 @@ std::unique_ptr<CQB_FileDialogResult> copy_choice(const CQB_FileDialogResult* ch
     return choice != nullptr ? std::make_unique<CQB_FileDialogResult>(*choice) : nullptr;
 }
 
-// What both image dialogs store first: the resolution, the registration marks and, where shown,
-// the selection-only choice, into the options and the settings alike.
-void store_shared_options(CQB_VemoExportDialogOptions& options, CQB_ControlDropList& resolution,
-                          CQB_ControlCheckBox& reg_marks, CQB_ControlCheckBox& selection_only) {
-    CQB_AppSettings& settings = GetAppSettings();
-    options.resolution = tarnix::ui::ExportResolutionAt(resolution.GetSelection());
-    settings.export_dpi = options.resolution;
-    options.registration_marks = reg_marks.GetCheck();
-    settings.export_reg_marks = options.registration_marks;
-    if ((options.shown_options & CQB_VemoExportDialogOptions::kShowSelection) != 0) {
-        options.selection_only = selection_only.GetCheck();
-        settings.export_selection = options.selection_only;
-    }
-}
-
 // The document and page an export draws; false without a current page.
 bool current_page(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument** document,
                   CQB_VemoPage** page) {
@@ -102,16 +87,58 @@ double tarnix::ui::LeadingDecimal(const std::wstring& text) {
     return std::wcstod(text.c_str(), nullptr);
 }
 
+// ---- Both image dialogs ----------------------------------------------------------------------
+
+namespace tarnix::ui {
+
+ImageExportDialog::ImageExportDialog(int resource, CQB_VemoWorkspaceUI* workspace,
+                                     const CQB_VemoExportDialogOptions& options,
+                                     const CQB_FileDialogResult* choice)
+    : ResourceDialog(resource, resource), workspace_(workspace), choice_(copy_choice(choice)) {
+    options_.Assign(options);
+}
+
+void ImageExportDialog::store_shared_options() {
+    CQB_AppSettings& settings = GetAppSettings();
+    options_.resolution = ExportResolutionAt(resolution_.GetSelection());
+    settings.export_dpi = options_.resolution;
+    options_.registration_marks = reg_marks_.GetCheck();
+    settings.export_reg_marks = options_.registration_marks;
+    if (shows(CQB_VemoExportDialogOptions::kShowSelection)) {
+        options_.selection_only = selection_only_.GetCheck();
+        settings.export_selection = options_.selection_only;
+    }
+}
+
+bool ImageExportDialog::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case kOk:
+            StoreValues();
+            FinishDialog(kOk);
+            return true;
+        case kCancel:
+            FinishDialog(kCancel);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ImageExportDialog::FinishDialog(int result) {
+    if (result == kOk && choice_) {
+        (void)write_file();
+    }
+    EndDialog(result);
+}
+
+}  // namespace tarnix::ui
+
 // ---- SVG and PDF -----------------------------------------------------------------------------
 
 CQB_VemoExportImageOptionsDialog::CQB_VemoExportImageOptionsDialog(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : tarnix::ui::ResourceDialog(kResource, kResource),
-      workspace_(workspace),
-      choice_(copy_choice(choice)) {
-    options_.Assign(options);
-}
+    : ImageExportDialog(kResource, workspace, options, choice) {}
 
 bool CQB_VemoExportImageOptionsDialog::BindControls() {
     bind(*this, reg_marks_, kRegMarks);
@@ -157,7 +184,7 @@ void CQB_VemoExportImageOptionsDialog::LoadValues() {
 }
 
 bool CQB_VemoExportImageOptionsDialog::StoreValues() {
-    store_shared_options(options_, resolution_, reg_marks_, selection_only_);
+    store_shared_options();
     CQB_AppSettings& settings = GetAppSettings();
     if (shows(CQB_VemoExportDialogOptions::kShowTransparent)) {
         options_.transparent_background = transparent_.GetCheck();
@@ -169,15 +196,8 @@ bool CQB_VemoExportImageOptionsDialog::StoreValues() {
     return true;
 }
 
-bool CQB_VemoExportImageOptionsDialog::OnCommand(int command_id, MSG*) {
+bool CQB_VemoExportImageOptionsDialog::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
-        case kOk:
-            StoreValues();
-            FinishDialog(kOk);
-            return true;
-        case kCancel:
-            FinishDialog(kCancel);
-            return true;
         case kDesignSpace:
             if (design_space_.GetCheck()) {
                 resolution_.SetSelection(0);
@@ -187,7 +207,7 @@ bool CQB_VemoExportImageOptionsDialog::OnCommand(int command_id, MSG*) {
             }
             return true;
         default:
-            return false;
+            return ImageExportDialog::OnCommand(command_id, msg);
     }
 }
 
@@ -230,24 +250,12 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
     return exporter.Export(document, page, choice_->first_path, &options);
 }
 
-void CQB_VemoExportImageOptionsDialog::FinishDialog(int result) {
-    if (result == kOk && choice_) {
-        // A file that cannot be written ends the dialog like a written one.
-        (void)write_file();
-    }
-    EndDialog(result);
-}
-
 // ---- Pictures --------------------------------------------------------------------------------
 
 CQB_VemoExportImageOptionsDialog4::CQB_VemoExportImageOptionsDialog4(
     CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
-    : tarnix::ui::ResourceDialog(kResource, kResource),
-      workspace_(workspace),
-      choice_(copy_choice(choice)) {
-    options_.Assign(options);
-}
+    : ImageExportDialog(kResource, workspace, options, choice) {}
 
 CQB_VemoExportImageOptionsDialog4::~CQB_VemoExportImageOptionsDialog4() = default;
 
@@ -336,7 +344,7 @@ void CQB_VemoExportImageOptionsDialog4::LoadValues() {
 }
 
 bool CQB_VemoExportImageOptionsDialog4::StoreValues() {
-    store_shared_options(options_, resolution_, reg_marks_, selection_only_);
+    store_shared_options();
     CQB_AppSettings& settings = GetAppSettings();
     if (background_.GetSelection() == 1) {
         options_.transparent_background = true;
@@ -450,13 +458,6 @@ bool CQB_VemoExportImageOptionsDialog4::OnControlNotify(std::uintptr_t, HWND con
 
 bool CQB_VemoExportImageOptionsDialog4::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
-        case kOk:
-            StoreValues();
-            FinishDialog(kOk);
-            return true;
-        case kCancel:
-            FinishDialog(kCancel);
-            return true;
         case kBackground:
             if (notification_of(msg) == CBN_SELCHANGE) {
                 show_background_button();
@@ -496,7 +497,7 @@ bool CQB_VemoExportImageOptionsDialog4::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         default:
-            return false;
+            return ImageExportDialog::OnCommand(command_id, msg);
     }
 }
 
@@ -555,17 +556,16 @@ void CQB_VemoExportImageOptionsDialog4::RenderPreview() {
     ++previews_;
 }
 
-void CQB_VemoExportImageOptionsDialog4::FinishDialog(int result) {
+bool CQB_VemoExportImageOptionsDialog4::write_file() {
     CQB_VemoDocument* document = nullptr;
     CQB_VemoPage* page = nullptr;
-    if (result == kOk && choice_ && current_page(workspace_, &document, &page)) {
-        CQB_VemoExportOptions options;
-        CQB_VemoExportImageOptions::ToExportSettings(options_, options);
-        // A file that cannot be written ends the dialog like a written one.
-        (void)tarnix::ui::WriteExportImage(*document, *page, options, choice_->filter_value,
-                                           choice_->first_path);
+    if (!choice_ || !current_page(workspace_, &document, &page)) {
+        return false;
     }
-    EndDialog(result);
+    CQB_VemoExportOptions options;
+    CQB_VemoExportImageOptions::ToExportSettings(options_, options);
+    return tarnix::ui::WriteExportImage(*document, *page, options, choice_->filter_value,
+                                        choice_->first_path);
 }
 
 // ---- Plot files ------------------------------------------------------------------------------

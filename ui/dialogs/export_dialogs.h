@@ -17,7 +17,43 @@
 class CQB_VemoWorkspaceUI;
 struct CQB_VemoObjectExporterOptions;
 
-class CQB_VemoExportImageOptionsDialog : public tarnix::ui::ResourceDialog {
+namespace tarnix::ui {
+
+// What both image export dialogs share: the options they edit, the file chosen before them, the
+// resolution, marks and selection controls, and OK storing the options and writing that file.
+class ImageExportDialog : public ResourceDialog {
+public:
+    // OK stores the values and finishes, Cancel finishes.
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    // With OK and a file choice the file is written first; a file that cannot be written ends
+    // the dialog like a written one.
+    void FinishDialog(int result);
+
+    const CQB_VemoExportDialogOptions& Options() const { return options_; }
+
+protected:
+    ImageExportDialog(int resource, CQB_VemoWorkspaceUI* workspace,
+                      const CQB_VemoExportDialogOptions& options,
+                      const CQB_FileDialogResult* choice);
+
+    bool shows(std::uint32_t bit) const { return (options_.shown_options & bit) != 0; }
+    // The resolution, the registration marks and, where shown, the selection-only choice, into
+    // the options and the settings alike.
+    void store_shared_options();
+    // Writes the chosen file from the options; false when it could not.
+    virtual bool write_file() = 0;
+
+    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoExportDialogOptions options_;
+    std::unique_ptr<CQB_FileDialogResult> choice_;
+    CQB_ControlDropList resolution_;
+    CQB_ControlCheckBox reg_marks_;
+    CQB_ControlCheckBox selection_only_;
+};
+
+}  // namespace tarnix::ui
+
+class CQB_VemoExportImageOptionsDialog : public tarnix::ui::ImageExportDialog {
 public:
     static constexpr int kResource = 500;
     static constexpr int kResolution = 1517;
@@ -37,28 +73,19 @@ public:
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    void FinishDialog(int result);
 
-    const CQB_VemoExportDialogOptions& Options() const { return options_; }
     // What the SVG or PDF writer receives from the options; tiles are asked for by the caller.
     static CQB_VemoObjectExporterOptions WriterOptions(const CQB_VemoExportDialogOptions& o,
                                                        bool pdf);
 
 private:
-    bool shows(std::uint32_t bit) const { return (options_.shown_options & bit) != 0; }
-    bool write_file();
+    bool write_file() override;
 
-    CQB_VemoWorkspaceUI* workspace_;
-    CQB_VemoExportDialogOptions options_;
-    std::unique_ptr<CQB_FileDialogResult> choice_;
-    CQB_ControlDropList resolution_;
-    CQB_ControlCheckBox reg_marks_;
-    CQB_ControlCheckBox selection_only_;
     CQB_ControlCheckBox transparent_;
     CQB_ControlCheckBox design_space_;
 };
 
-class CQB_VemoExportImageOptionsDialog4 : public tarnix::ui::ResourceDialog {
+class CQB_VemoExportImageOptionsDialog4 : public tarnix::ui::ImageExportDialog {
 public:
     static constexpr int kResource = 898;
     static constexpr int kResolution = 1517;
@@ -95,14 +122,12 @@ public:
     void SetUnit(int document_unit);
     void EnableShadowControls();
     void RenderPreview();
-    void FinishDialog(int result);
 
-    const CQB_VemoExportDialogOptions& Options() const { return options_; }
     CQB_VemoControlPreview& Preview() { return preview_; }
     int PreviewsRendered() const { return previews_; }
 
 private:
-    bool shows(std::uint32_t bit) const { return (options_.shown_options & bit) != 0; }
+    bool write_file() override;
     void preview_if_auto();
     void enable_shadow_controls(bool on);
     void show_background_button();
@@ -110,17 +135,11 @@ private:
     // The boxes show stored inches times the unit factor.
     void show_length(CQB_ControlEditBox& box, double inches);
 
-    CQB_VemoWorkspaceUI* workspace_;
-    CQB_VemoExportDialogOptions options_;
-    std::unique_ptr<CQB_FileDialogResult> choice_;
     double factor_ = 1.0;
     bool auto_preview_ = true;
     int previews_ = 0;
-    CQB_ControlDropList resolution_;
     CQB_ControlDropList background_;
     CQB_ControlColorButton background_color_{this};
-    CQB_ControlCheckBox reg_marks_;
-    CQB_ControlCheckBox selection_only_;
     CQB_ControlCheckBox crop_;
     CQB_ControlEditBoxMeasure border_x_;
     CQB_ControlEditBoxMeasure border_y_;

@@ -23,17 +23,7 @@ void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
 
 CQB_VemoImageMissingDialog::CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace,
                                                        const CQB_WString& missing)
-    : workspace_(workspace), missing_(missing) {}
-
-INT_PTR CQB_VemoImageMissingDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoImageMissingDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
-}
+    : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), missing_(missing) {}
 
 bool CQB_VemoImageMissingDialog::BindControls() {
     bind(*this, path_, kPathText);

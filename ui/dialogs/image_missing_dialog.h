@@ -6,11 +6,12 @@
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_FileDialog;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoImageMissingDialog : public CQB_Dialog {
+class CQB_VemoImageMissingDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 986;
     static constexpr int kDialogNumber = 2241;
@@ -25,9 +26,6 @@ public:
 
     CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace, const CQB_WString& missing);
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;

@@ -45,24 +45,6 @@ std::unique_ptr<CQB_ProgressHUD> import_progress(HWND owner) {
     return std::make_unique<CQB_ProgressHUD>(std::move(params));
 }
 
-// Places what a dialog's worker read; false (and the error box over the dialog) when nothing was
-// read or the page refused it, the dialog then staying open.
-bool place_import(CQB_Dialog& dialog, CQB_VemoWorkspaceUI* workspace,
-                  std::unique_ptr<CQB_VemoObject>& read, bool threw) {
-    std::unique_ptr<CQB_VemoObject> object = std::move(read);
-    bool placed = false;
-    if (object && !threw && workspace != nullptr) {
-        placed = workspace->AddObjectToPage(object.get(), 0x50, 0, 0);
-        if (placed) {
-            (void)object.release();
-        }
-    }
-    if (!placed) {
-        ShowErrorBoxRes(dialog.GetHwnd(), kErrorCaption, CQB_VemoWorkspaceUI::kImportFailedString);
-    }
-    return placed;
-}
-
 // A group with nothing in it counts as nothing read.
 std::unique_ptr<CQB_VemoObject> drop_empty(std::unique_ptr<CQB_VemoObject> group) {
     if (group && group->IsContainer() && group->children.empty()) {
@@ -71,32 +53,134 @@ std::unique_ptr<CQB_VemoObject> drop_empty(std::unique_ptr<CQB_VemoObject> group
     return group;
 }
 
-void show_in_preview(CQB_VemoControlObjectPreview& preview, std::vector<CQB_VemoObject*>& shown,
-                     CQB_VemoObject* group, std::int32_t mode) {
-    preview.DetachObjects();
-    shown.clear();
-    if (group != nullptr) {
-        shown.push_back(group);
-        preview.SetObjects(&shown, mode);
-    } else {
-        preview.SetObjects(nullptr, mode);
-    }
+std::unique_ptr<CQB_VemoObjectImporter> importer_of(CQB_VemoWorkspaceUI* workspace,
+                                                    CQB_VemoWorkspaceUI::ImportReader kind,
+                                                    const wchar_t* pattern) {
+    return workspace != nullptr ? workspace->MakeImporter(kind, CQB_WString(pattern)) : nullptr;
 }
 
 }  // namespace
+
+// ---- The shared import frame -----------------------------------------------------------------
+
+namespace tarnix::ui {
+
+ImportDialog::ImportDialog(int resource, int dialog_number, int preview_item,
+                           CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path)
+    : ResourceDialog(resource, dialog_number),
+      preview_item_(preview_item),
+      workspace_(workspace),
+      path_(path) {}
+
+void ImportDialog::close_down() {
+    worker_.Reset();
+    preview_.DetachObjects();
+}
+
+void ImportDialog::bind_preview() {
+    bind(*this, preview_box_, kPreviewBox);
+    bind(*this, preview_, preview_item_);
+}
+
+void ImportDialog::load_preview() {
+    preview_box_.SetCheck(preview_on_);
+    refresh_preview();
+}
+
+void ImportDialog::refresh_preview() {
+    if (preview_on_) {
+        UpdatePreview();
+    }
+}
+
+bool ImportDialog::OnCommand(int command_id, MSG*) {
+    switch (command_id) {
+        case IDOK:
+            StartImport();
+            return true;
+        case IDCANCEL:
+            EndWithResult(kCancelled);
+            return true;
+        case kPreviewBox:
+            OnPreviewClicked();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ImportDialog::OnPreviewClicked() {
+    preview_on_ = preview_box_.GetCheck();
+    refresh_preview();
+}
+
+void ImportDialog::show_preview(CQB_VemoObject* group, std::int32_t mode) {
+    preview_.DetachObjects();
+    shown_.clear();
+    if (group != nullptr) {
+        shown_.push_back(group);
+        preview_.SetObjects(&shown_, mode);
+    } else {
+        preview_.SetObjects(nullptr, mode);
+    }
+}
+
+void ImportDialog::clear_preview() {
+    preview_.DetachObjects();
+    shown_.clear();
+    preview_.Clear();
+}
+
+void ImportDialog::run_import(std::uint64_t value1, std::uint64_t value3) {
+    worker_.Reset();
+    worker_.progress = import_progress(GetHwnd());
+    worker_.dialog = this;
+    worker_.user_value1 = value1;
+    worker_.user_value3 = value3;
+    RunWorkerThread(&worker_);
+}
+
+// Nothing read, a reader fault or a page that refuses the object shows the error box over the
+// dialog, which then stays open.
+std::intptr_t ImportDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
+    std::unique_ptr<CQB_VemoObject> object = std::move(imported_);
+    const bool threw = params != nullptr && params->threw;
+    bool placed = false;
+    if (object && !threw && workspace_ != nullptr) {
+        placed = workspace_->AddObjectToPage(object.get(), 0x50, 0, 0);
+        if (placed) {
+            (void)object.release();
+        }
+    }
+    if (!placed) {
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, CQB_VemoWorkspaceUI::kImportFailedString);
+        return 0;
+    }
+    EndWithResult(kOk);
+    return 0;
+}
+
+void ImportDialog::EndWithResult(int result) {
+    if (workspace_ != nullptr) {
+        if (result != kOk) {
+            workspace_->RedrawCanvas(0);
+        }
+        workspace_->RefreshLayersPanel(false);
+    }
+    EndDialog(result);
+}
+
+}  // namespace tarnix::ui
 
 // ---- Import PDF / MTC ------------------------------------------------------------------------
 
 CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace,
                                                  const CQB_FilePath& path, int pages)
-    : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
-      workspace_(workspace),
-      path_(path),
+    : ImportDialog(kResource, kDialogNumber, kPreview, workspace, path),
       pages_(std::max(pages, 1)) {}
 
 CQB_VemoImportPdfDialog::~CQB_VemoImportPdfDialog() {
-    worker_.Reset();
-    preview_.DetachObjects();
+    close_down();
 }
 
 bool CQB_VemoImportPdfDialog::BindControls() {
@@ -106,8 +190,7 @@ bool CQB_VemoImportPdfDialog::BindControls() {
     bind(*this, last_, kLastPage);
     bind(*this, page_box_, kPageBox);
     bind(*this, count_, kPageCount);
-    bind(*this, preview_box_, kPreviewBox);
-    bind(*this, preview_, kPreview);
+    bind_preview();
     return true;
 }
 
@@ -123,10 +206,7 @@ void CQB_VemoImportPdfDialog::LoadValues() {
     count_.SetTextFormatted(L"of %d", pages_);
     page_box_.SetText(L"1");
     current_page_ = 1;
-    preview_box_.SetCheck(preview_on_);
-    if (preview_on_) {
-        UpdatePreview();
-    }
+    load_preview();
 }
 
 bool CQB_VemoImportPdfDialog::page_box_value(int* value) const {
@@ -154,15 +234,6 @@ bool CQB_VemoImportPdfDialog::StoreValues() {
 
 bool CQB_VemoImportPdfDialog::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
-        case IDOK:
-            StartImport();
-            return true;
-        case IDCANCEL:
-            EndWithResult(kCancelled);
-            return true;
-        case kPreviewBox:
-            OnPreviewClicked();
-            return true;
         case kFirstPage:
             GoToFirstPage();
             return true;
@@ -183,7 +254,7 @@ bool CQB_VemoImportPdfDialog::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         default:
-            return false;
+            return ImportDialog::OnCommand(command_id, msg);
     }
 }
 
@@ -209,9 +280,7 @@ void CQB_VemoImportPdfDialog::take_page(int page) {
         return;
     }
     current_page_ = page;
-    if (preview_on_) {
-        UpdatePreview();
-    }
+    refresh_preview();
 }
 
 void CQB_VemoImportPdfDialog::step_to(int page) {
@@ -241,24 +310,14 @@ void CQB_VemoImportPdfDialog::GoToLastPage() {
     step_to(pages_);
 }
 
-void CQB_VemoImportPdfDialog::OnPreviewClicked() {
-    preview_on_ = preview_box_.GetCheck();
-    if (preview_on_) {
-        UpdatePreview();
-    }
-}
-
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportPdfDialog::NewImporter() {
-    return workspace_ != nullptr
-               ? workspace_->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kPdf,
-                                          CQB_WString(L"*.pdf"))
-               : nullptr;
+    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kPdf, L"*.pdf");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportPdfDialog::ReadPage(int page_index,
                                                                   std::uint32_t flags) {
     std::unique_ptr<CQB_VemoObjectImporter> reader = NewImporter();
-    return drop_empty(reader ? reader->ImportPage(path_, page_index, flags) : nullptr);
+    return drop_empty(reader ? reader->ImportPage(Path(), page_index, flags) : nullptr);
 }
 
 CQB_VemoObject* CQB_VemoImportPdfDialog::GetPageGroup(int page, std::uint32_t flags) {
@@ -281,39 +340,18 @@ CQB_VemoObject* CQB_VemoImportPdfDialog::GetPageGroup(int page, std::uint32_t fl
 }
 
 void CQB_VemoImportPdfDialog::UpdatePreview() {
-    show_in_preview(preview_, shown_, GetPageGroup(current_page_, kPreviewRead), 2);
+    show_preview(GetPageGroup(current_page_, kPreviewRead), 2);
 }
 
 void CQB_VemoImportPdfDialog::StartImport() {
     StoreValues();
-    worker_.Reset();
-    worker_.progress = import_progress(GetHwnd());
-    worker_.dialog = this;
-    worker_.user_value1 = static_cast<std::uint64_t>(current_page_);
-    worker_.user_value3 = GetAppSettings().import_flat ? kFlattenRead : 0;
-    RunWorkerThread(&worker_);
+    run_import(static_cast<std::uint64_t>(current_page_),
+               GetAppSettings().import_flat ? kFlattenRead : 0);
 }
 
 void CQB_VemoImportPdfDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {
     imported_ = ReadPage(static_cast<int>(params->user_value1) - 1,
                          static_cast<std::uint32_t>(params->user_value3));
-}
-
-std::intptr_t CQB_VemoImportPdfDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* params) {
-    if (place_import(*this, workspace_, imported_, params != nullptr && params->threw)) {
-        EndWithResult(kOk);
-    }
-    return 0;
-}
-
-void CQB_VemoImportPdfDialog::EndWithResult(int result) {
-    if (workspace_ != nullptr) {
-        if (result != kOk) {
-            workspace_->RedrawCanvas(0);
-        }
-        workspace_->RefreshLayersPanel(false);
-    }
-    EndDialog(result);
 }
 
 void CQB_VemoImportMtcDialog::FillLists() {
@@ -322,10 +360,7 @@ void CQB_VemoImportMtcDialog::FillLists() {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
-    return Workspace() != nullptr
-               ? Workspace()->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kMtc,
-                                          CQB_WString(L"*.mtc"))
-               : nullptr;
+    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kMtc, L"*.mtc");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportMtcDialog::ReadPage(int page_index, std::uint32_t) {
@@ -353,11 +388,10 @@ bool scale_index_valid(int index) {
 
 CQB_VemoImportDxfDialog::CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace,
                                                  const CQB_FilePath& path)
-    : tarnix::ui::ResourceDialog(kResource, 0), workspace_(workspace), path_(path) {}
+    : ImportDialog(kResource, 0, kPreview, workspace, path) {}
 
 CQB_VemoImportDxfDialog::~CQB_VemoImportDxfDialog() {
-    worker_.Reset();
-    preview_.DetachObjects();
+    close_down();
 }
 
 bool CQB_VemoImportDxfDialog::BindControls() {
@@ -366,8 +400,7 @@ bool CQB_VemoImportDxfDialog::BindControls() {
     bind(*this, hidden_edit_, kHiddenEdit);
     bind(*this, original_size_, kOriginalSize);
     bind(*this, new_size_, kNewSize);
-    bind(*this, preview_box_, kPreviewBox);
-    bind(*this, preview_, kPreview);
+    bind_preview();
     return true;
 }
 
@@ -390,10 +423,7 @@ void CQB_VemoImportDxfDialog::LoadValues() {
                                                                        : 0);
     original_size_.SetText(L"");
     new_size_.SetText(L"");
-    preview_box_.SetCheck(preview_on_);
-    if (preview_on_) {
-        UpdatePreview();
-    }
+    load_preview();
 }
 
 bool CQB_VemoImportDxfDialog::StoreValues() {
@@ -409,15 +439,6 @@ bool CQB_VemoImportDxfDialog::StoreValues() {
 
 bool CQB_VemoImportDxfDialog::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
-        case IDOK:
-            StartImport();
-            return true;
-        case IDCANCEL:
-            EndWithResult(kCancelled);
-            return true;
-        case kPreviewBox:
-            OnPreviewClicked();
-            return true;
         case kUnits:
             if (notification_of(msg) == CBN_SELCHANGE) {
                 const int units = units_.GetSelection();
@@ -440,7 +461,7 @@ bool CQB_VemoImportDxfDialog::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         default:
-            return false;
+            return ImportDialog::OnCommand(command_id, msg);
     }
 }
 
@@ -448,18 +469,8 @@ bool CQB_VemoImportDxfDialog::OnControlNotify(std::uintptr_t, HWND control) {
     return control != nullptr && control == hidden_edit_.GetHwnd();
 }
 
-void CQB_VemoImportDxfDialog::OnPreviewClicked() {
-    preview_on_ = preview_box_.GetCheck();
-    if (preview_on_) {
-        UpdatePreview();
-    }
-}
-
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportDxfDialog::NewImporter() {
-    return workspace_ != nullptr
-               ? workspace_->MakeImporter(CQB_VemoWorkspaceUI::ImportReader::kDxf,
-                                          CQB_WString(L"*.dxf"))
-               : nullptr;
+    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kDxf, L"*.dxf");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportDxfDialog::read(std::uint32_t flags) {
@@ -471,7 +482,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoImportDxfDialog::read(std::uint32_t flag
         dxf != nullptr && units_index_ > 0) {
         dxf->SetFixedUnits(kForcedUnits[units_index_]);
     }
-    return drop_empty(reader->ImportFile(path_, flags));
+    return drop_empty(reader->ImportFile(Path(), flags));
 }
 
 void CQB_VemoImportDxfDialog::UpdatePreview() {
@@ -483,14 +494,12 @@ void CQB_VemoImportDxfDialog::UpdatePreview() {
         group.reset();
     }
     if (!group) {
-        preview_.DetachObjects();
-        shown_.clear();
-        preview_.Clear();
+        clear_preview();
         return;
     }
-    show_in_preview(preview_, shown_, nullptr, 0);
+    show_preview(nullptr, 0);
     preview_group_ = std::move(group);
-    show_in_preview(preview_, shown_, preview_group_.get(), 0);
+    show_preview(preview_group_.get(), 0);
     update_size_texts();
 }
 
@@ -513,10 +522,7 @@ void CQB_VemoImportDxfDialog::update_size_texts() {
 void CQB_VemoImportDxfDialog::StartImport() {
     StoreValues();
     units_index_ = std::clamp(units_.GetSelection(), 0, 2);
-    worker_.Reset();
-    worker_.progress = import_progress(GetHwnd());
-    worker_.dialog = this;
-    RunWorkerThread(&worker_);
+    run_import(0, 0);
 }
 
 void CQB_VemoImportDxfDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams*) {
@@ -535,22 +541,11 @@ std::intptr_t CQB_VemoImportDxfDialog::WorkerThreadDone(CQB_DialogWorkerThreadPa
             imported_->MultiplyStrokeWidth(f);
         }
     }
-    if (place_import(*this, workspace_, imported_, params != nullptr && params->threw)) {
-        EndWithResult(kOk);
-    }
-    return 0;
+    return ImportDialog::WorkerThreadDone(params);
 }
 
 void CQB_VemoImportDxfDialog::EndWithResult(int result) {
-    preview_.DetachObjects();
-    shown_.clear();
-    preview_.Clear();
+    clear_preview();
     preview_group_.reset();
-    if (workspace_ != nullptr) {
-        if (result != kOk) {
-            workspace_->RedrawCanvas(0);
-        }
-        workspace_->RefreshLayersPanel(false);
-    }
-    EndDialog(result);
+    ImportDialog::EndWithResult(result);
 }

@@ -74,7 +74,7 @@ bool CQB_VemoOptionsGeneralPane::InitControls() {
     return true;
 }
 
-bool CQB_VemoOptionsGeneralPane::OnInitDialog() {
+bool tarnix::ui::OptionsPane::OnInitDialog() {
     BindControls();
     InitControls();
     return true;
@@ -123,12 +123,6 @@ bool CQB_VemoOptionsEditPane::InitControls() {
     threshold_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
     // The shadowing default is not offered; its box stays hidden.
     shadowing_.Show(false);
-    return true;
-}
-
-bool CQB_VemoOptionsEditPane::OnInitDialog() {
-    BindControls();
-    InitControls();
     return true;
 }
 
@@ -218,12 +212,6 @@ bool CQB_VemoOptionsGridPane::InitControls() {
     spacing_.SetSpinDecimals(3);
     subdivisions_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
     subdivisions_.AttachSpin(1, kMaxSubdivisions, 1);
-    return true;
-}
-
-bool CQB_VemoOptionsGridPane::OnInitDialog() {
-    BindControls();
-    InitControls();
     return true;
 }
 

@@ -20,14 +20,30 @@ public:
 
 class CQB_VemoOptionsDialog;
 
-class CQB_VemoOptionsGeneralPane : public CQB_Dialog {
+namespace tarnix::ui {
+
+// A page of the Options dialog: binds and sets up its controls as it opens, and loads and stores
+// its part of the settings.
+class OptionsPane : public CQB_Dialog {
 public:
-    explicit CQB_VemoOptionsGeneralPane(CQB_VemoOptionsDialog* dialog) : dialog_(dialog) {}
+    explicit OptionsPane(CQB_VemoOptionsDialog* dialog) : dialog_(dialog) {}
+    bool OnInitDialog() override;
+    virtual void Load(const CQB_AppSettings& settings) = 0;
+    virtual void Store(CQB_AppSettings& settings) = 0;
+
+protected:
+    CQB_VemoOptionsDialog* dialog_;
+};
+
+}  // namespace tarnix::ui
+
+class CQB_VemoOptionsGeneralPane : public tarnix::ui::OptionsPane {
+public:
+    using OptionsPane::OptionsPane;
     bool BindControls() override;
     bool InitControls() override;
-    bool OnInitDialog() override;
-    void Load(const CQB_AppSettings& settings);
-    void Store(CQB_AppSettings& settings);
+    void Load(const CQB_AppSettings& settings) override;
+    void Store(CQB_AppSettings& settings) override;
 
     CQB_ControlDropList& SvgDpi() { return svg_dpi_; }
 
@@ -37,7 +53,6 @@ private:
         bool CQB_AppSettings::*field;
         CQB_ControlCheckBox box;
     };
-    CQB_VemoOptionsDialog* dialog_;
     CQB_ControlDropList svg_dpi_;
     Check checks_[10] = {
         {1055, &CQB_AppSettings::remember_last_mat_size, {}},
@@ -53,15 +68,14 @@ private:
     };
 };
 
-class CQB_VemoOptionsEditPane : public CQB_Dialog {
+class CQB_VemoOptionsEditPane : public tarnix::ui::OptionsPane {
 public:
-    explicit CQB_VemoOptionsEditPane(CQB_VemoOptionsDialog* dialog) : dialog_(dialog) {}
+    using OptionsPane::OptionsPane;
     bool BindControls() override;
     bool InitControls() override;
-    bool OnInitDialog() override;
     bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
-    void Load(const CQB_AppSettings& settings);
-    void Store(CQB_AppSettings& settings);
+    void Load(const CQB_AppSettings& settings) override;
+    void Store(CQB_AppSettings& settings) override;
 
     CQB_ControlEditBox& Angle() { return angle_; }
     CQB_ControlEditBoxMeasure& Nudge() { return nudge_; }
@@ -79,7 +93,6 @@ private:
     };
     void prepare_units(int unit);
 
-    CQB_VemoOptionsDialog* dialog_;
     CQB_ControlEditBox angle_;
     CQB_ControlEditBoxMeasure nudge_;
     CQB_ControlEditBoxMeasure arrow_key_;
@@ -96,21 +109,19 @@ private:
     double factor_ = 1.0;
 };
 
-class CQB_VemoOptionsGridPane : public CQB_Dialog {
+class CQB_VemoOptionsGridPane : public tarnix::ui::OptionsPane {
 public:
-    explicit CQB_VemoOptionsGridPane(CQB_VemoOptionsDialog* dialog) : dialog_(dialog) {}
+    using OptionsPane::OptionsPane;
     bool BindControls() override;
     bool InitControls() override;
-    bool OnInitDialog() override;
     bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
-    void Load(const CQB_AppSettings& settings);
-    void Store(CQB_AppSettings& settings);
+    void Load(const CQB_AppSettings& settings) override;
+    void Store(CQB_AppSettings& settings) override;
 
     CQB_ControlEditBoxMeasure& Spacing() { return spacing_; }
     CQB_ControlEditBox& Subdivisions() { return subdivisions_; }
 
 private:
-    CQB_VemoOptionsDialog* dialog_;
     CQB_ControlEditBoxMeasure spacing_;
     CQB_ControlEditBox subdivisions_;
     double factor_ = 1.0;

@@ -39,9 +39,7 @@ std::wstring inch_pair(double a, double b) {
 // ---- Tiles -------------------------------------------------------------------------------------
 
 TilesPane::CQB_VemoCutSettings2Pane_Tiles(CQB_VemoCutSettings2Dialog* window)
-    : window_(window),
-      list_(window),
-      preview_(window != nullptr ? window->GetDocument() : nullptr) {}
+    : GroupListPane(window), preview_(window != nullptr ? window->GetDocument() : nullptr) {}
 
 TilesPane::~CQB_VemoCutSettings2Pane_Tiles() {
     preview_.DetachObjects();
@@ -149,10 +147,6 @@ void TilesPane::on_edit_tiles() {
     list_.CancelDrag();
     list_.Redraw();
     preview_.RedrawTiles();
-}
-
-bool TilesPane::OnMessage(MSG* msg) {
-    return scrolling_.OnMessage(msg);
 }
 
 // ---- Copies layout -----------------------------------------------------------------------------

@@ -15,7 +15,8 @@ class CQB_VemoCutJobList;
 class CQB_VemoCutSettings2Dialog;
 class CQB_VemoObject;
 
-class CQB_VemoCutSettings2Pane_Tiles : public CQB_Dialog {
+class CQB_VemoCutSettings2Pane_Tiles
+    : public tarnix::ui::GroupListPane<CQB_VemoControlCutTiles> {
 public:
     static constexpr int kDialogId = 649;
     static constexpr int kLogNumber = 2917;
@@ -36,14 +37,11 @@ public:
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    bool OnMessage(::win::MSG* msg) override;
 
-    CQB_VemoControlCutTiles& List() { return list_; }
     CQB_VemoControlCutTilePreview& Preview() { return preview_; }
     CQB_ControlCheckBox& CutTilesBox() { return cut_tiles_; }
     CQB_ControlCheckBox& CheckAllBox() { return check_all_; }
     CQB_ControlButton& EditButton() { return edit_; }
-    CQB_ControlScrollBar& ScrollBar() { return scrolling_.Bar(); }
 
 private:
     // The controls beside "Cut Tiles" follow it.
@@ -53,10 +51,7 @@ private:
     void on_check_all();
     void on_edit_tiles();
 
-    CQB_VemoCutSettings2Dialog* window_;
-    CQB_VemoControlCutTiles list_;
     CQB_VemoControlCutTilePreview preview_;
-    tarnix::ui::GroupListScrolling scrolling_;
     CQB_ControlCheckBox cut_tiles_;
     CQB_ControlCheckBox check_all_;
     CQB_ControlButton edit_;

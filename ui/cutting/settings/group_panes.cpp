@@ -97,7 +97,7 @@ void GroupListScrolling::OnWheel(int delta) {
 // ---- Cut By Color ------------------------------------------------------------------------------
 
 ColorPane::CQB_VemoCutSettings2Pane_CutByColor(CQB_VemoCutSettings2Dialog* window)
-    : window_(window), list_(window) {}
+    : GroupListPane(window) {}
 
 ColorPane::~CQB_VemoCutSettings2Pane_CutByColor() {
     DestroyOwnWindow();
@@ -207,14 +207,10 @@ void ColorPane::on_check_all() {
     list_.Redraw();
 }
 
-bool ColorPane::OnMessage(MSG* msg) {
-    return scrolling_.OnMessage(msg);
-}
-
 // ---- Layers ------------------------------------------------------------------------------------
 
 LayersPane::CQB_VemoCutSettings2Pane_Layers(CQB_VemoCutSettings2Dialog* window)
-    : window_(window), list_(window) {
+    : GroupListPane(window) {
     list_.SetRowListener([this](Entry* row) { OnLayerRowSelected(row); });
 }
 
@@ -349,10 +345,6 @@ bool LayersPane::OnCommand(int command_id, MSG* msg) {
         default:
             return false;
     }
-}
-
-bool LayersPane::OnMessage(MSG* msg) {
-    return scrolling_.OnMessage(msg);
 }
 
 void LayersPane::enable_by_presets(bool on) {

@@ -40,9 +40,28 @@ private:
     CQB_ControlScrollViewContent* list_ = nullptr;
 };
 
+// A pane of the cut settings window around one scrolled group list: the window it belongs to,
+// the list made for that window, and the wheel over the pane scrolling the list.
+template <class GroupList>
+class GroupListPane : public CQB_Dialog {
+public:
+    bool OnMessage(::win::MSG* msg) override { return scrolling_.OnMessage(msg); }
+
+    GroupList& List() { return list_; }
+    CQB_ControlScrollBar& ScrollBar() { return scrolling_.Bar(); }
+
+protected:
+    explicit GroupListPane(CQB_VemoCutSettings2Dialog* window) : window_(window), list_(window) {}
+
+    CQB_VemoCutSettings2Dialog* window_;
+    GroupList list_;
+    GroupListScrolling scrolling_;
+};
+
 }  // namespace tarnix::ui
 
-class CQB_VemoCutSettings2Pane_CutByColor : public CQB_Dialog {
+class CQB_VemoCutSettings2Pane_CutByColor
+    : public tarnix::ui::GroupListPane<CQB_VemoControlCutColors> {
 public:
     static constexpr int kDialogId = 569;
     static constexpr int kLogNumber = 2916;
@@ -68,21 +87,15 @@ public:
     // False, after the error box, when every colour is off.
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    bool OnMessage(::win::MSG* msg) override;
 
-    CQB_VemoControlCutColors& List() { return list_; }
     CQB_ControlDropList& JobModeList() { return job_mode_; }
     CQB_ControlDropList& ColorKindList() { return color_kind_; }
     CQB_ControlCheckBox& CheckAllBox() { return check_all_; }
-    CQB_ControlScrollBar& ScrollBar() { return scrolling_.Bar(); }
 
 private:
     void on_color_kind();
     void on_check_all();
 
-    CQB_VemoCutSettings2Dialog* window_;
-    CQB_VemoControlCutColors list_;
-    tarnix::ui::GroupListScrolling scrolling_;
     CQB_ControlDropList job_mode_;
     CQB_ControlDropList color_kind_;
     CQB_ControlCheckBox check_all_;
@@ -95,7 +108,8 @@ struct CQB_VemoEditPresetOutcome {
     bool presets_modified = false;
 };
 
-class CQB_VemoCutSettings2Pane_Layers : public CQB_Dialog {
+class CQB_VemoCutSettings2Pane_Layers
+    : public tarnix::ui::GroupListPane<CQB_VemoControlCutLayers> {
 public:
     static constexpr int kDialogId = 977;
     static constexpr int kLogNumber = 2239;
@@ -128,7 +142,6 @@ public:
     void LoadValues() override;
     bool StoreValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    bool OnMessage(::win::MSG* msg) override;
     // The layer list's row under a press, or none.
     virtual void OnLayerRowSelected(CQB_VemoCutByMaterialPreset::Entry* row);
     // Seam: the edit-preset dialog over the workspace, from the resource named, for the group
@@ -138,13 +151,11 @@ public:
                                                           CQB_VemoCutter& cutter,
                                                           CQB_VemoCutByMaterialPreset::Entry* row);
 
-    CQB_VemoControlCutLayers& List() { return list_; }
     CQB_ControlCheckBox& UsePresetsBox() { return use_presets_; }
     CQB_ControlDropList& JobModeList() { return job_mode_; }
     CQB_ControlDropList& OrderList() { return order_; }
     CQB_ControlDropList& PresetList() { return presets_; }
     CQB_ControlButton& EditButton() { return edit_; }
-    CQB_ControlScrollBar& ScrollBar() { return scrolling_.Bar(); }
     bool AllowsSingleJob() const { return single_job_allowed_; }
 
 private:
@@ -155,9 +166,6 @@ private:
     // The row's group after its preset changed becomes the list's current row.
     void refile_current(CQB_VemoCutByMaterialPreset::Entry* row);
 
-    CQB_VemoCutSettings2Dialog* window_;
-    CQB_VemoControlCutLayers list_;
-    tarnix::ui::GroupListScrolling scrolling_;
     CQB_ControlCheckBox use_presets_;
     CQB_ControlDropList job_mode_;
     CQB_ControlDropList order_;

@@ -49,17 +49,7 @@ bool box_changed(unsigned state, unsigned initial) {
 
 CQB_VemoLayerPropertiesDialog::CQB_VemoLayerPropertiesDialog(CQB_VemoWorkspaceUI& workspace,
                                                              CQB_VemoObject* layer)
-    : workspace_(workspace), layer_(layer) {}
-
-INT_PTR CQB_VemoLayerPropertiesDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoLayerPropertiesDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
-}
+    : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), layer_(layer) {}
 
 bool CQB_VemoLayerPropertiesDialog::BindControls() {
     const HWND dialog = GetHwnd();

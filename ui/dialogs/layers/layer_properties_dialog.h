@@ -6,11 +6,12 @@
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_VemoObject;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoLayerPropertiesDialog : public CQB_Dialog {
+class CQB_VemoLayerPropertiesDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 298;
     static constexpr int kDialogNumber = 2110;
@@ -22,9 +23,6 @@ public:
     // Null `layer`: the current page's selection (one object is taken as the layer).
     CQB_VemoLayerPropertiesDialog(CQB_VemoWorkspaceUI& workspace, CQB_VemoObject* layer);
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     bool StoreValues() override;

@@ -28,7 +28,7 @@ constexpr int kMaxName = 511;
 }  // namespace
 
 CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
-    : workspace_(workspace), page_(page) {
+    : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), page_(page) {
     g_change_counter = 0;
     action_ = workspace_->BeginUndoAction(CQB_WString(kAddPageUndo), kAddPageFlags);
     if (action_) {
@@ -37,16 +37,6 @@ CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoP
 }
 
 CQB_VemoPageDialog::~CQB_VemoPageDialog() = default;
-
-INT_PTR CQB_VemoPageDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
-bool CQB_VemoPageDialog::OnInitDialog() {
-    BindControls();
-    LoadValues();
-    return true;
-}
 
 bool CQB_VemoPageDialog::BindControls() {
     const HWND dialog = GetHwnd();

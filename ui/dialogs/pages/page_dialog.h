@@ -9,12 +9,13 @@
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_UndoAction_Vemo;
 class CQB_VemoPage;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoPageDialog : public CQB_Dialog {
+class CQB_VemoPageDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 263;
     static constexpr int kDialogNumber = 2106;
@@ -25,9 +26,6 @@ public:
     CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page);
     ~CQB_VemoPageDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
-    bool OnInitDialog() override;
     bool BindControls() override;
     void LoadValues() override;
     // Takes the name and colour; false (with the error box) for an empty name.

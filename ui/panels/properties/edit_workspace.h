@@ -21,3 +21,13 @@ public:
     virtual void RedrawCanvas(std::uint32_t flags) = 0;
     virtual void RefreshLayersPanel(bool scroll_to_top) = 0;
 };
+
+namespace tarnix::ui {
+
+// How every undo step of a section opens: the page taken before (when the workspace gave an
+// action) and the change counter reset.
+void open_edit_step(CQB_UndoAction_Vemo* action);
+// How it closes when something changed: finished, the page taken after, handed to the workspace.
+void add_edit_step(CQB_VemoEditWorkspace& workspace, std::unique_ptr<CQB_UndoAction_Vemo> action);
+
+}  // namespace tarnix::ui

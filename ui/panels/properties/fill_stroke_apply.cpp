@@ -144,9 +144,8 @@ std::unique_ptr<CQB_UndoAction_Vemo> FillStrokeEditor::begin(unsigned name, std:
         workspace_.BeginUndoAction(CQB_WString(name), 0);
     if (action) {
         RecordProperty(selection, action.get(), kind);
-        action->SnapshotPageBefore(0);
     }
-    g_change_counter = 0;
+    tarnix::ui::open_edit_step(action.get());
     return action;
 }
 
@@ -158,9 +157,7 @@ void FillStrokeEditor::commit(std::unique_ptr<CQB_UndoAction_Vemo> action) {
 }
 
 void FillStrokeEditor::add_step(std::unique_ptr<CQB_UndoAction_Vemo> action) {
-    action->Finish();
-    action->SnapshotPageAfter(0);
-    workspace_.AddUndoAction(std::move(action));
+    tarnix::ui::add_edit_step(workspace_, std::move(action));
 }
 
 void FillStrokeEditor::redraw() {

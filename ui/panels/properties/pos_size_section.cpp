@@ -504,17 +504,12 @@ bool Section::record(unsigned name_id, const std::function<bool()>& change) {
         return false;
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action = w->BeginUndoAction(CQB_WString(name_id), 0);
-    if (action) {
-        action->SnapshotPageBefore(0);
-    }
-    g_change_counter = 0;
+    tarnix::ui::open_edit_step(action.get());
     const bool changed = change();
     g_change_counter = 0;
     if (changed && action) {
         tarnix::document::RecordTransforms(*s, action.get());
-        action->Finish();
-        action->SnapshotPageAfter(0);
-        w->AddUndoAction(std::move(action));
+        tarnix::ui::add_edit_step(*w, std::move(action));
     }
     return changed;
 }

@@ -179,17 +179,12 @@ bool Section::record(unsigned name_id,
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action = w->BeginUndoAction(CQB_WString(name_id), 0);
     record_items(action.get());
-    if (action) {
-        action->SnapshotPageBefore(0);
-    }
-    g_change_counter = 0;
+    tarnix::ui::open_edit_step(action.get());
     change();
     const bool changed = g_change_counter != 0;
     g_change_counter = 0;
     if (changed && action) {
-        action->Finish();
-        action->SnapshotPageAfter(0);
-        w->AddUndoAction(std::move(action));
+        tarnix::ui::add_edit_step(*w, std::move(action));
     }
     return changed;
 }

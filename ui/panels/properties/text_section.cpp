@@ -143,19 +143,14 @@ bool Section::record(unsigned name_id, bool redraw,
         return false;
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action = w->BeginUndoAction(CQB_WString(name_id), 0);
-    if (action) {
-        action->SnapshotPageBefore(0);
-    }
-    g_change_counter = 0;
+    tarnix::ui::open_edit_step(action.get());
     change(action.get());
     tarnix::document::RebuildDerivedObjects(*s, 0);
     // The setters record one item per text they touched.
     const bool changed = action ? !action->GetItems().empty() : g_change_counter != 0;
     g_change_counter = 0;
     if (changed && action) {
-        action->Finish();
-        action->SnapshotPageAfter(0);
-        w->AddUndoAction(std::move(action));
+        tarnix::ui::add_edit_step(*w, std::move(action));
     }
     if (changed && redraw) {
         w->RedrawCanvas(0);
