@@ -16,11 +16,13 @@
 #include "document/page/preview_snap.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using tarnix::geometry::Box;
+using tarnix::ui::grown;
 using ::win::RECT;
 
 namespace {
@@ -61,19 +63,8 @@ bool is_empty(const RECT& r) {
     return r.left == r.right && r.top == r.bottom;
 }
 
-RECT grown(const RECT& r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
 RECT united(const RECT& a, const RECT& b) {
-    if (is_empty(a)) {
-        return b;
-    }
-    if (is_empty(b)) {
-        return a;
-    }
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
+    return tarnix::ui::united_unless(a, b, is_empty);
 }
 
 // The snap index edges of the handle's moving sides.

@@ -18,11 +18,14 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "geometry/path/path_list.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+using tarnix::ui::grown;
+using tarnix::ui::united;
 using ::win::RECT;
 
 namespace {
@@ -39,15 +42,6 @@ constexpr int kGrabbingCursor = 13;
 CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {
     CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
     return document ? document->current_page : nullptr;
-}
-
-RECT grown(RECT r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-RECT united(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 // Copies a client rectangle of the document layer into the screen buffer.
