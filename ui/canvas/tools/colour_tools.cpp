@@ -16,7 +16,6 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -147,6 +146,9 @@ bool CQB_VemoToolUI_EyeDropper::Sample(double x, double y, bool apply) {
 
 // ---- gradient -----------------------------------------------------------------------------------
 
+CQB_VemoToolUI_Gradient::CQB_VemoToolUI_Gradient(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragGradient) {}
+
 bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
     double x = 0;
     double y = 0;
@@ -161,19 +163,6 @@ bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
                                               r.bottom - r.top, canvas->screenBuffer);
     }
     return true;
-}
-
-bool CQB_VemoToolUI_Gradient::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragGradient,
-                                 [this](int px, int py) { UpdateGradientLine(px, py); });
-}
-
-bool CQB_VemoToolUI_Gradient::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragGradient, [this] { FinishGradientLine(); });
-}
-
-bool CQB_VemoToolUI_Gradient::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
 }
 
 void CQB_VemoToolUI_Gradient::UpdateGradientLine(int px, int py) {

@@ -258,6 +258,9 @@ bool CQB_VemoToolUI_ZoomOut::OnButtonDown(int, int, std::uint32_t) {
 
 // ---- ruler --------------------------------------------------------------------------------------
 
+CQB_VemoToolUI_Ruler::CQB_VemoToolUI_Ruler(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragRuler) {}
+
 bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     starts_drag(*canvas, kDragRuler);
     CQB_Rect selection{};
@@ -269,19 +272,6 @@ bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     restore_from_document(*canvas, area);
     canvas->PresentRect(&area);
     return true;
-}
-
-bool CQB_VemoToolUI_Ruler::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragRuler,
-                                 [this](int px, int py) { UpdateMeasure(px, py); });
-}
-
-bool CQB_VemoToolUI_Ruler::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragRuler, [this] { EraseMeasure(); });
-}
-
-bool CQB_VemoToolUI_Ruler::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
 }
 
 RECT CQB_VemoToolUI_Ruler::line_box() const {
@@ -323,6 +313,9 @@ void CQB_VemoToolUI_Ruler::EraseMeasure() {
 
 // ---- lasso --------------------------------------------------------------------------------------
 
+CQB_VemoToolUI_SelectLasso::CQB_VemoToolUI_SelectLasso(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragLasso) {}
+
 CQB_VemoToolUI_SelectLasso::~CQB_VemoToolUI_SelectLasso() {
     drop_stroke();
 }
@@ -341,20 +334,6 @@ bool CQB_VemoToolUI_SelectLasso::OnButtonDown(int, int, std::uint32_t) {
     stroke_->AddPoint(canvas->drag.startX, canvas->drag.startY);
     canvas->strokeObject = stroke_.get();
     return true;
-}
-
-bool CQB_VemoToolUI_SelectLasso::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragLasso,
-                                 [this](int px, int py) { ExtendLasso(px, py); });
-}
-
-bool CQB_VemoToolUI_SelectLasso::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragLasso, [this] { FinishLasso(); });
-}
-
-// Escape completes the loop as a release does.
-bool CQB_VemoToolUI_SelectLasso::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
 }
 
 void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {
