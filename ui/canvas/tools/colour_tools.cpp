@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <cairo.h>
 
@@ -45,10 +46,25 @@ bool uses_stroke() {
     return GetAppSettings().dropper_sample != kSampleFill;
 }
 
-void pointer_with_offset(const CQB_VemoControlMatUI& canvas, int* x, int* y) {
-    canvas.GetCursorPoint(x, y);
-    *x += canvas.cursorOffset.x;
-    *y += canvas.cursorOffset.y;
+// Where the dropper samples: the pointer with the cursor offset, in client pixels and in inches.
+struct SamplePoint {
+    int px = 0;
+    int py = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// The sample point; none without a current page.
+std::optional<SamplePoint> sample_point(const CQB_VemoControlMatUI& canvas) {
+    if (!current_page(canvas)) {
+        return std::nullopt;
+    }
+    SamplePoint point;
+    canvas.GetCursorPoint(&point.px, &point.py);
+    point.px += canvas.cursorOffset.x;
+    point.py += canvas.cursorOffset.y;
+    canvas.ClientToDocument(point.px, point.py, &point.x, &point.y);
+    return point;
 }
 
 }  // namespace
@@ -56,20 +72,15 @@ void pointer_with_offset(const CQB_VemoControlMatUI& canvas, int* x, int* y) {
 // ---- eyedropper ---------------------------------------------------------------------------------
 
 bool CQB_VemoToolUI_EyeDropper::OnButtonDown(int, int, std::uint32_t) {
-    if (!current_page(*canvas)) {
+    const std::optional<SamplePoint> point = sample_point(*canvas);
+    if (!point) {
         return true;
     }
-    int px = 0;
-    int py = 0;
-    pointer_with_offset(*canvas, &px, &py);
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    canvas->BeginDrag(x, y, kDragEyedropper, nullptr);
+    canvas->BeginDrag(point->x, point->y, kDragEyedropper, nullptr);
     canvas->drag.active = 1;
-    canvas->drag.originX = px;
-    canvas->drag.originY = py;
-    Sample(x, y, false);
+    canvas->drag.originX = point->px;
+    canvas->drag.originY = point->py;
+    Sample(point->x, point->y, false);
     return true;
 }
 
@@ -85,16 +96,11 @@ bool CQB_VemoToolUI_EyeDropper::OnMouseMove(int, int, std::uint32_t) {
 
 // Only the release point counts: what the press showed is not applied.
 bool CQB_VemoToolUI_EyeDropper::OnButtonUp(int, int, std::uint32_t) {
-    if (!current_page(*canvas)) {
+    const std::optional<SamplePoint> point = sample_point(*canvas);
+    if (!point) {
         return true;
     }
-    int px = 0;
-    int py = 0;
-    pointer_with_offset(*canvas, &px, &py);
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    Sample(x, y, true);
+    Sample(point->x, point->y, true);
     canvas->EndDrag(false);
     return true;
 }
