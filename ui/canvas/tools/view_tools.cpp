@@ -24,6 +24,7 @@
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+using tarnix::ui::drag_client_box;
 using tarnix::ui::grown;
 using tarnix::ui::united;
 using ::win::RECT;
@@ -169,10 +170,6 @@ bool CQB_VemoToolUI_Zoom::OnModifierKeys(std::uint32_t flags) {
     return false;
 }
 
-RECT CQB_VemoToolUI_Zoom::client_box() const {
-    return tarnix::ui::drag_client_box(*canvas);
-}
-
 void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
     CQB_VemoDragState& drag = canvas->drag;
     double x = 0;
@@ -185,7 +182,7 @@ void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
     }
     drag.currentX = x;
     drag.currentY = y;
-    const RECT box = client_box();
+    const RECT box = drag_client_box(*canvas);
     if (!drag.movedSincePress && box.right - box.left <= kClickSlop &&
         box.bottom - box.top <= kClickSlop) {
         return;
@@ -274,10 +271,6 @@ bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     return true;
 }
 
-RECT CQB_VemoToolUI_Ruler::line_box() const {
-    return tarnix::ui::drag_client_box(*canvas);
-}
-
 void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
     CQB_VemoDragState& drag = canvas->drag;
     double x = 0;
@@ -286,7 +279,7 @@ void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
     if (canvas->IsShiftKeyDown()) {
         tarnix::ui::snap_to_45(drag.startX, drag.startY, &x, &y);
     }
-    const RECT before = grown(line_box(), 10);
+    const RECT before = grown(drag_client_box(*canvas), 10);
     restore_from_document(*canvas, before);
     drag.currentX = x;
     drag.currentY = y;
@@ -301,12 +294,12 @@ void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
         cairo_restore(cr);
     }
     canvas->workspace->ShowMeasure(drag.startX, drag.startY, x, y);
-    const RECT both = united(before, grown(line_box(), 1));
+    const RECT both = united(before, grown(drag_client_box(*canvas), 1));
     canvas->PresentRect(&both);
 }
 
 void CQB_VemoToolUI_Ruler::EraseMeasure() {
-    restore_from_document(*canvas, grown(line_box(), 10));
+    restore_from_document(*canvas, grown(drag_client_box(*canvas), 10));
     canvas->DrawSelectionFrame(canvas->screenBuffer);
     canvas->PresentScreen();
 }

@@ -43,8 +43,6 @@ public:
     virtual void FinishZoom(bool apply);
 
 private:
-    // The rectangle's client box, ordered.
-    ::win::RECT client_box() const;
     ::win::RECT shown_{0, 0, 0, 0};
 };
 
@@ -66,7 +64,6 @@ public:
 private:
     void drag_step(int px, int py) override { UpdateMeasure(px, py); }
     void drag_end() override { EraseMeasure(); }
-    ::win::RECT line_box() const;
 };
 
 // Escape completes the loop as a release does.
