@@ -27,6 +27,7 @@ constexpr int kDibWithViewKind = 7;
 using tarnix::framework::client_size;
 using tarnix::framework::control_of;
 using tarnix::framework::fit_canvas;
+using tarnix::framework::self_drawn_message;
 
 // The picker's classes: under the language module, green or black.
 void register_class(const wchar_t* name, WNDPROC proc, bool black_background, bool* done,
@@ -46,15 +47,6 @@ std::uint8_t channel(double v) {
 
 void set_rgb(cairo_t* cr, double r, double g, double b) {
     cairo_set_source_rgb(cr, r, g, b);
-}
-
-void paint_with(HWND hwnd, const std::function<void(HDC)>& paint) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc) {
-        paint(dc);
-    }
-    EndPaint(hwnd, &ps);
 }
 
 // The canvas fitted to the window and its pixels written by `fill(data, stride, w, h)`; false
@@ -80,17 +72,15 @@ LRESULT drag_control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    if (auto answer = self_drawn_message(hwnd, message, [self](HDC dc) {
+            self->Render();
+            self->Blit(dc);
+        })) {
+        return *answer;
+    }
     int x = GET_X_LPARAM(lparam);
     int y = GET_Y_LPARAM(lparam);
     switch (message) {
-        case WM_PAINT:
-            paint_with(hwnd, [&](HDC dc) {
-                self->Render();
-                self->Blit(dc);
-            });
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTALLKEYS;
         case WM_LBUTTONDOWN:
@@ -270,12 +260,10 @@ LRESULT CQB_ControlColorPickerColorBox::Proc(HWND hwnd, UINT message, WPARAM wpa
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    if (auto answer = self_drawn_message(hwnd, message, [self](HDC dc) { self->Paint(dc); })) {
+        return *answer;
+    }
     switch (message) {
-        case WM_PAINT:
-            paint_with(hwnd, [&](HDC dc) { self->Paint(dc); });
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             self->OnClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);
@@ -517,15 +505,13 @@ LRESULT CQB_ControlColorPickerPaletteView::Proc(HWND hwnd, UINT message, WPARAM 
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    if (auto answer = self_drawn_message(hwnd, message, [self](HDC dc) { self->Paint(dc); })) {
+        return *answer;
+    }
     int x = GET_X_LPARAM(lparam);
     int y = GET_Y_LPARAM(lparam);
     bool grid = dynamic_cast<CQB_ControlColorPickerPaletteColors*>(self) != nullptr;
     switch (message) {
-        case WM_PAINT:
-            paint_with(hwnd, [&](HDC dc) { self->Paint(dc); });
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTALLKEYS;
         case WM_SIZE:

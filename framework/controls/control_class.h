@@ -2,7 +2,10 @@
 // brushes, and the control a window's user data points to.
 #pragma once
 
+#include <optional>
+
 #include "framework/controls/control.h"
+#include "platform/win/paint.h"
 
 class CQB_DrawContext;
 
@@ -44,6 +47,26 @@ template <class T>
 T* control_of(::win::HWND hwnd) {
     auto* control = dynamic_cast<T*>(CQB_Control::FromHandle(hwnd));
     return control && control->GetHwnd() == hwnd ? control : nullptr;
+}
+
+// The answers every self-drawn control gives alike: the background is never erased, and a paint
+// runs paint(dc) between BeginPaint and EndPaint (skipped when the window gave no DC); both are
+// answered with 1. Empty for any other message.
+template <class Paint>
+std::optional<::win::LRESULT> self_drawn_message(::win::HWND hwnd, ::win::UINT message,
+                                                 Paint paint) {
+    if (message == ::win::WM_ERASEBKGND) {
+        return 1;
+    }
+    if (message != ::win::WM_PAINT) {
+        return std::nullopt;
+    }
+    ::win::PAINTSTRUCT ps;
+    if (::win::HDC dc = ::win::BeginPaint(hwnd, &ps)) {
+        paint(dc);
+    }
+    ::win::EndPaint(hwnd, &ps);
+    return 1;
 }
 
 }  // namespace tarnix::framework

@@ -251,6 +251,10 @@ LRESULT CQB_ControlSplitBar::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    if (auto answer = tarnix::framework::self_drawn_message(
+            hwnd, message, [self](HDC dc) { self->OnPaint(dc); })) {
+        return *answer;
+    }
     const int x = GET_X_LPARAM(lparam);
     const int y = GET_Y_LPARAM(lparam);
     bool handled = false;
@@ -258,15 +262,6 @@ LRESULT CQB_ControlSplitBar::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         case WM_DESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            self->OnPaint(dc);
-            EndPaint(hwnd, &ps);
-            return 1;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTALLKEYS;
         case WM_SETCURSOR:

@@ -382,6 +382,10 @@ private:
     void finish_mat_picture(const ::win::RECT& area, CQB_DrawContext& context);
     // The document layer with the selection's node markers, in the node layer.
     void draw_node_layer();
+    // The shared start of a move or resize step: the current page, its selection marked as
+    // dragged the `dragging` way and the selection's client rectangle before the step in
+    // *before; null when nothing is selected.
+    CQB_VemoPage* begin_drag_step(int dragging, CQB_Rect* before);
     // The shared end of a move or resize step: wipe, draw, present, report the bounds.
     void present_drag_step(const ::win::RECT& before, const CQB_VemoSnapResult* snap);
     // The selection's bounds in the display unit, as the status bar's first field shows them.

@@ -16,11 +16,13 @@
 #include "document/page/preview_snap.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using tarnix::geometry::Box;
+using tarnix::ui::grown;
 using ::win::RECT;
 
 namespace {
@@ -61,19 +63,8 @@ bool is_empty(const RECT& r) {
     return r.left == r.right && r.top == r.bottom;
 }
 
-RECT grown(const RECT& r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
 RECT united(const RECT& a, const RECT& b) {
-    if (is_empty(a)) {
-        return b;
-    }
-    if (is_empty(b)) {
-        return a;
-    }
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
+    return tarnix::ui::united_unless(a, b, is_empty);
 }
 
 // The snap index edges of the handle's moving sides.
@@ -165,16 +156,23 @@ void CQB_VemoControlMatUI::present_drag_step(const RECT& before, const CQB_VemoS
     show_selection_bounds();
 }
 
-void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t flags) {
+CQB_VemoPage* CQB_VemoControlMatUI::begin_drag_step(int dragging, CQB_Rect* before) {
     CQB_VemoPage* page = current_page();
     if (!page || page->selection.objects.empty()) {
+        return nullptr;
+    }
+    GetSelectionRectInClient(before);
+    page->selection.SetDragging(dragging);
+    return page;
+}
+
+void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t flags) {
+    CQB_Rect before{0, 0, 0, 0};
+    CQB_VemoPage* page = begin_drag_step(1, &before);
+    if (!page) {
         return;
     }
     CQB_VemoSelectionList& selection = page->selection;
-    const CQB_AppSettings& settings = GetAppSettings();
-    CQB_Rect before{0, 0, 0, 0};
-    GetSelectionRectInClient(&before);
-    selection.SetDragging(1);
     Box bounds;
     selection.GetBounds(&bounds, false);
     const double w = (bounds.x2 - bounds.x1) / kUnitsPerInch;
@@ -182,6 +180,7 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
 
     // Snap candidates: grid, then guides, then object edges and centres; the first rule that
     // finds any wins.
+    const CQB_AppSettings& settings = GetAppSettings();
     CQB_VemoSnapResult found;
     bool snapped = false;
     if (settings.snap_obj || g_snap_to_grid || g_snap_to_guides) {
@@ -248,16 +247,14 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
 
 void CQB_VemoControlMatUI::DragResizeSelection(double gl, double gt, double gr, double gb,
                                                bool keepProportions, std::uint32_t handleBits) {
-    CQB_VemoPage* page = current_page();
-    if (!page || page->selection.objects.empty()) {
+    CQB_Rect before{0, 0, 0, 0};
+    CQB_VemoPage* page = begin_drag_step(2, &before);
+    if (!page) {
         return;
     }
     CQB_VemoSelectionList& selection = page->selection;
-    const CQB_AppSettings& settings = GetAppSettings();
-    CQB_Rect before{0, 0, 0, 0};
-    GetSelectionRectInClient(&before);
-    selection.SetDragging(2);
     tarnix::document::RestoreTransforms(selection);
+    const CQB_AppSettings& settings = GetAppSettings();
     Box bounds;
     selection.GetBounds(&bounds, false);
     const double x0 = bounds.x1 / kUnitsPerInch;

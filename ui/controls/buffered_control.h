@@ -2,6 +2,7 @@
 // attach step, and the row list drawn inside a scroll view.
 #pragma once
 
+#include "framework/controls/control_class.h"
 #include "framework/controls/view_controls.h"
 #include "ui/controls/custom_control.h"
 
@@ -24,6 +25,15 @@ protected:
     void attach_window() {
         this->bind_user_data();
         add_double_clicks(this->hwnd_);
+    }
+
+    // Fits the buffer to the window's client size; answers the client rectangle.
+    ::win::RECT fit_client() {
+        int width = 0;
+        int height = 0;
+        framework::client_size(this->hwnd_, &width, &height);
+        buffer_.Fit(width, height);
+        return ::win::RECT{0, 0, width, height};
     }
 
     BackBuffer buffer_;

@@ -72,12 +72,8 @@ bool CQB_VemoControlFillGradient::OnAttached() {
 }
 
 void CQB_VemoControlFillGradient::Layout() {
-    int w = 0;
-    int h = 0;
-    tarnix::framework::client_size(hwnd_, &w, &h);
-    frame_ = RECT{0, 0, w, h};
-    gradient_rect_ = RECT{kInset, kInset, w - kInset, h - kInset};
-    buffer_.Fit(w, h);
+    frame_ = fit_client();
+    gradient_rect_ = RECT{kInset, kInset, frame_.right - kInset, frame_.bottom - kInset};
     Render();
 }
 
@@ -179,13 +175,9 @@ bool CQB_VemoControlFillGradientSlider::OnAttached() {
 }
 
 void CQB_VemoControlFillGradientSlider::Layout() {
-    int w = 0;
-    int h = 0;
-    tarnix::framework::client_size(hwnd_, &w, &h);
-    frame_ = RECT{0, 0, w, h};
-    track_ = RECT{kTrackInset, 0, w - kTrackInset, h};
-    marker_bottom_ = h - kTrackInset;
-    buffer_.Fit(w, h);
+    frame_ = fit_client();
+    track_ = RECT{kTrackInset, 0, frame_.right - kTrackInset, frame_.bottom};
+    marker_bottom_ = frame_.bottom - kTrackInset;
     buffer_.Context().Clear(kWhite);
     DrawStops();
 }

@@ -93,11 +93,11 @@ void CQB_VemoSwatchButton::invalidate() {
     }
 }
 
-CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
+void CQB_VemoSwatchButton::show_fresh_picture(const std::function<void(const Picture&)>& draw) {
     ReleaseBitmap();
     Picture out{};
     if (!client_size(&out.width, &out.height)) {
-        return out;
+        return;
     }
     out.stride = (static_cast<std::size_t>(out.width) * 3 + 3) & ~std::size_t(3);
     BITMAPINFO info;
@@ -109,9 +109,13 @@ CQB_VemoSwatchButton::Picture CQB_VemoSwatchButton::fresh_picture() {
     ReleaseDC(hwnd_, dc);
     if (out.bitmap && !out.bits) {
         DeleteObject(out.bitmap);
-        out.bitmap = HBITMAP();
+        return;
     }
-    return out;
+    if (!out.bitmap) {
+        return;
+    }
+    draw(out);
+    put_picture(out.bitmap, out.width, out.height);
 }
 
 void CQB_VemoSwatchButton::put_picture(HBITMAP picture, int width, int rows) {
@@ -161,33 +165,27 @@ void CQB_VemoSwatchButton::ShowColor() {
         ShowMixed();
         return;
     }
-    auto [picture, bits, w, h, stride] = fresh_picture();
-    if (!picture) {
-        return;
-    }
     const std::uint32_t packed = color_.ToColorRef();
-    auto* bytes = static_cast<std::uint8_t*>(bits);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = bytes + stride * y;
-        for (int x = 0; x < w; ++x) {
-            row[x * 3] = static_cast<std::uint8_t>((packed >> 16) & 0xFF);
-            row[x * 3 + 1] = static_cast<std::uint8_t>((packed >> 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(packed & 0xFF);
+    show_fresh_picture([packed](const Picture& picture) {
+        auto* bytes = static_cast<std::uint8_t*>(picture.bits);
+        for (int y = 0; y < picture.height; ++y) {
+            std::uint8_t* row = bytes + picture.stride * y;
+            for (int x = 0; x < picture.width; ++x) {
+                row[x * 3] = static_cast<std::uint8_t>((packed >> 16) & 0xFF);
+                row[x * 3 + 1] = static_cast<std::uint8_t>((packed >> 8) & 0xFF);
+                row[x * 3 + 2] = static_cast<std::uint8_t>(packed & 0xFF);
+            }
         }
-    }
-    put_picture(picture, w, h);
+    });
 }
 
 void CQB_VemoSwatchButton::ShowMixed() {
-    auto [picture, bits, w, h, stride] = fresh_picture();
-    if (!picture) {
-        return;
-    }
-    auto* bytes = static_cast<std::uint8_t*>(bits);
-    std::memset(bytes, 0xFF, stride * static_cast<std::size_t>(h));
-    std::memset(bytes + stride * static_cast<std::size_t>(h / 2), kMixedGrey,
-                static_cast<std::size_t>(w) * 3);
-    put_picture(picture, w, h);
+    show_fresh_picture([](const Picture& picture) {
+        auto* bytes = static_cast<std::uint8_t*>(picture.bits);
+        std::memset(bytes, 0xFF, picture.stride * static_cast<std::size_t>(picture.height));
+        std::memset(bytes + picture.stride * static_cast<std::size_t>(picture.height / 2),
+                    kMixedGrey, static_cast<std::size_t>(picture.width) * 3);
+    });
 }
 
 void CQB_VemoSwatchButton::ShowNone() {
@@ -195,33 +193,31 @@ void CQB_VemoSwatchButton::ShowNone() {
         ShowMixed();
         return;
     }
-    auto [picture, bits, w, h, stride] = fresh_picture();
-    if (!picture) {
-        return;
-    }
-    // Drawn four times larger and reduced, for a smooth diagonal.
-    CQB_MemoryCanvas canvas;
-    const int big_w = std::max(1, 4 * w), big_h = std::max(1, 4 * h);
-    if (canvas.Create(big_w, big_h, 24) && canvas.record) {
-        canvas.FillRect(RECT{0, 0, big_w, big_h}, RGB(255, 255, 255));
-        HDC source = canvas.record->dc;
-        HPEN red = CreatePen(PS_SOLID, 4, RGB(255, 0, 0));
-        HGDIOBJ old_pen = SelectObject(source, red);
-        MoveToEx(source, 0, 0, nullptr);
-        LineTo(source, 4 * w, 4 * h);
-        SelectObject(source, old_pen);
-        DeleteObject(red);
-        HDC target = CreateCompatibleDC(HDC());
-        HGDIOBJ old_bitmap = SelectObject(target, picture);
-        SetStretchBltMode(target, HALFTONE);
-        SetBrushOrgEx(target, 0, 0, nullptr);
-        StretchBlt(target, 0, 0, w, h, source, 0, 0, 4 * w, 4 * h, SRCCOPY);
-        SelectObject(target, old_bitmap);
-        DeleteDC(target);
-    } else {
-        std::memset(bits, 0xFF, stride * static_cast<std::size_t>(h));
-    }
-    put_picture(picture, w, h);
+    show_fresh_picture([](const Picture& fresh) {
+        const auto& [picture, bits, w, h, stride] = fresh;
+        // Drawn four times larger and reduced, for a smooth diagonal.
+        CQB_MemoryCanvas canvas;
+        const int big_w = std::max(1, 4 * w), big_h = std::max(1, 4 * h);
+        if (canvas.Create(big_w, big_h, 24) && canvas.record) {
+            canvas.FillRect(RECT{0, 0, big_w, big_h}, RGB(255, 255, 255));
+            HDC source = canvas.record->dc;
+            HPEN red = CreatePen(PS_SOLID, 4, RGB(255, 0, 0));
+            HGDIOBJ old_pen = SelectObject(source, red);
+            MoveToEx(source, 0, 0, nullptr);
+            LineTo(source, 4 * w, 4 * h);
+            SelectObject(source, old_pen);
+            DeleteObject(red);
+            HDC target = CreateCompatibleDC(HDC());
+            HGDIOBJ old_bitmap = SelectObject(target, picture);
+            SetStretchBltMode(target, HALFTONE);
+            SetBrushOrgEx(target, 0, 0, nullptr);
+            StretchBlt(target, 0, 0, w, h, source, 0, 0, 4 * w, 4 * h, SRCCOPY);
+            SelectObject(target, old_bitmap);
+            DeleteDC(target);
+        } else {
+            std::memset(bits, 0xFF, stride * static_cast<std::size_t>(h));
+        }
+    });
 }
 
 void CQB_VemoSwatchButton::run_color_picker() {

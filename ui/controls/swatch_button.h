@@ -61,9 +61,9 @@ protected:
         int height;
         std::size_t stride;
     };
-    // Releases the shown picture and makes a 24-bit bottom-up DIB section of the client size;
-    // a null bitmap when it cannot be made.
-    Picture fresh_picture();
+    // Releases the shown picture, makes a 24-bit bottom-up DIB section of the client size, has
+    // `draw` fill it and shows it; nothing is shown when it cannot be made.
+    void show_fresh_picture(const std::function<void(const Picture&)>& draw);
     // Shows the picture; rows is the height, negative for a top-down picture.
     void put_picture(::win::HBITMAP picture, int width, int rows);
     void invalidate();

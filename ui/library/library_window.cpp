@@ -137,14 +137,8 @@ CQB_VemoControlMyLibraryThumbnails::CQB_VemoControlMyLibraryThumbnails(
     tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryThumbnails>(HBRUSH(), &registered);
 }
 
-CQB_VemoControlMyLibraryThumbnails::~CQB_VemoControlMyLibraryThumbnails() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
-}
-
 bool CQB_VemoControlMyLibraryThumbnails::OnAttached() {
-    bind_user_data();
-    tarnix::ui::add_double_clicks(hwnd_);
+    attach_window();
     Relayout();
     return true;
 }
@@ -405,11 +399,6 @@ CQB_VemoControlMyLibraryTabs::CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& 
     : window_(window) {
     static bool registered = false;
     tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryTabs>(HBRUSH(), &registered);
-}
-
-CQB_VemoControlMyLibraryTabs::~CQB_VemoControlMyLibraryTabs() {
-    buffer_.Release();
-    CQB_Control::DetachWindow();
 }
 
 bool CQB_VemoControlMyLibraryTabs::OnAttached() {

@@ -11,6 +11,7 @@
 #include "core/text/wstring.h"
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/controls/buffered_control.h"
 #include "ui/controls/custom_control.h"
 #include "ui/library/library_browser_model.h"
 
@@ -56,7 +57,7 @@ private:
 };
 
 // The thumbnails of one folder's files in square cells; a click activates an entry.
-class CQB_VemoControlMyLibraryThumbnails : public CQB_Control {
+class CQB_VemoControlMyLibraryThumbnails : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTHUMB";
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
@@ -66,7 +67,6 @@ public:
     static constexpr int kWheelStep = 40;
 
     explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryViewUI& view);
-    ~CQB_VemoControlMyLibraryThumbnails() override;
 
     bool OnAttached() override;
     // Shows the folder's files (null: none) from the top.
@@ -89,7 +89,6 @@ private:
     void draw_cell(CQB_VemoFileEntry& entry, const int rect[4]);
 
     CQB_VemoMyLibraryViewUI& view_;
-    tarnix::ui::BackBuffer buffer_;
     tarnix::ui::library::ThumbnailGridLayout layout_;
     CQB_VemoFileEntry* folder_ = nullptr;
     // Entries of the folder that gave no objects: drawn as placeholders.
@@ -162,14 +161,13 @@ public:
 class CQB_VemoMyLibraryUI;
 
 // The tab bar over the views: a tab per view, labelled with its name; a click selects it.
-class CQB_VemoControlMyLibraryTabs : public CQB_Control {
+class CQB_VemoControlMyLibraryTabs : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTABBAR";
     static constexpr unsigned kFocusOn = 0;
     static constexpr int kTabWidth = 90;
 
     explicit CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& window);
-    ~CQB_VemoControlMyLibraryTabs() override;
     bool OnAttached() override;
     void Redraw();
     // The tab under a client point, or -1.
@@ -180,7 +178,6 @@ public:
 
 private:
     CQB_VemoMyLibraryUI& window_;
-    tarnix::ui::BackBuffer buffer_;
 };
 
 // The window's interface to its views, with the answers of a window that has none.

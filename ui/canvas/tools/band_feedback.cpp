@@ -8,6 +8,7 @@
 
 #include "core/text/color.h"
 #include "document/objects/object.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -34,9 +35,7 @@ constexpr int kBandMargin = 2;
 }
 
 ::win::RECT band_client_rect(const CQB_VemoControlMatUI& canvas) {
-    const ::win::RECT box = drag_client_box(canvas);
-    return ::win::RECT{box.left - kBandMargin, box.top - kBandMargin, box.right + kBandMargin,
-                       box.bottom + kBandMargin};
+    return grown(drag_client_box(canvas), kBandMargin);
 }
 
 void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,
@@ -52,9 +51,7 @@ void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, 
     const double factor = canvas.GetUnitFactor();
     canvas.workspace->ShowCursorPosition(x * factor, y * factor);
     const ::win::RECT after = band_client_rect(canvas);
-    const ::win::RECT both{std::min(before.left, after.left), std::min(before.top, after.top),
-                           std::max(before.right, after.right),
-                           std::max(before.bottom, after.bottom)};
+    const ::win::RECT both = united(before, after);
     CQB_DrawContext& screen = canvas.screenBuffer;
     if (!screen.cr) {
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <cairo.h>
 
@@ -16,7 +17,6 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -46,10 +46,25 @@ bool uses_stroke() {
     return GetAppSettings().dropper_sample != kSampleFill;
 }
 
-void pointer_with_offset(const CQB_VemoControlMatUI& canvas, int* x, int* y) {
-    canvas.GetCursorPoint(x, y);
-    *x += canvas.cursorOffset.x;
-    *y += canvas.cursorOffset.y;
+// Where the dropper samples: the pointer with the cursor offset, in client pixels and in inches.
+struct SamplePoint {
+    int px = 0;
+    int py = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// The sample point; none without a current page.
+std::optional<SamplePoint> sample_point(const CQB_VemoControlMatUI& canvas) {
+    if (!current_page(canvas)) {
+        return std::nullopt;
+    }
+    SamplePoint point;
+    canvas.GetCursorPoint(&point.px, &point.py);
+    point.px += canvas.cursorOffset.x;
+    point.py += canvas.cursorOffset.y;
+    canvas.ClientToDocument(point.px, point.py, &point.x, &point.y);
+    return point;
 }
 
 }  // namespace
@@ -57,20 +72,15 @@ void pointer_with_offset(const CQB_VemoControlMatUI& canvas, int* x, int* y) {
 // ---- eyedropper ---------------------------------------------------------------------------------
 
 bool CQB_VemoToolUI_EyeDropper::OnButtonDown(int, int, std::uint32_t) {
-    if (!current_page(*canvas)) {
+    const std::optional<SamplePoint> point = sample_point(*canvas);
+    if (!point) {
         return true;
     }
-    int px = 0;
-    int py = 0;
-    pointer_with_offset(*canvas, &px, &py);
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    canvas->BeginDrag(x, y, kDragEyedropper, nullptr);
+    canvas->BeginDrag(point->x, point->y, kDragEyedropper, nullptr);
     canvas->drag.active = 1;
-    canvas->drag.originX = px;
-    canvas->drag.originY = py;
-    Sample(x, y, false);
+    canvas->drag.originX = point->px;
+    canvas->drag.originY = point->py;
+    Sample(point->x, point->y, false);
     return true;
 }
 
@@ -86,16 +96,11 @@ bool CQB_VemoToolUI_EyeDropper::OnMouseMove(int, int, std::uint32_t) {
 
 // Only the release point counts: what the press showed is not applied.
 bool CQB_VemoToolUI_EyeDropper::OnButtonUp(int, int, std::uint32_t) {
-    if (!current_page(*canvas)) {
+    const std::optional<SamplePoint> point = sample_point(*canvas);
+    if (!point) {
         return true;
     }
-    int px = 0;
-    int py = 0;
-    pointer_with_offset(*canvas, &px, &py);
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    Sample(x, y, true);
+    Sample(point->x, point->y, true);
     canvas->EndDrag(false);
     return true;
 }
@@ -147,6 +152,9 @@ bool CQB_VemoToolUI_EyeDropper::Sample(double x, double y, bool apply) {
 
 // ---- gradient -----------------------------------------------------------------------------------
 
+CQB_VemoToolUI_Gradient::CQB_VemoToolUI_Gradient(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragGradient) {}
+
 bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
     double x = 0;
     double y = 0;
@@ -161,19 +169,6 @@ bool CQB_VemoToolUI_Gradient::OnButtonDown(int, int, std::uint32_t) {
                                               r.bottom - r.top, canvas->screenBuffer);
     }
     return true;
-}
-
-bool CQB_VemoToolUI_Gradient::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragGradient,
-                                 [this](int px, int py) { UpdateGradientLine(px, py); });
-}
-
-bool CQB_VemoToolUI_Gradient::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragGradient, [this] { FinishGradientLine(); });
-}
-
-bool CQB_VemoToolUI_Gradient::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
 }
 
 void CQB_VemoToolUI_Gradient::UpdateGradientLine(int px, int py) {

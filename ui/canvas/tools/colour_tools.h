@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/mode_drag_tool.h"
 
 class CQB_VemoToolUI_EyeDropper : public CQB_VemoToolUI {
 public:
@@ -23,17 +24,18 @@ public:
     virtual bool Sample(double x, double y, bool apply);
 };
 
-class CQB_VemoToolUI_Gradient : public CQB_VemoToolUI {
+// Escape lays the line as a release does.
+class CQB_VemoToolUI_Gradient : public tarnix::ui::ModeDragTool {
 public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
+    explicit CQB_VemoToolUI_Gradient(CQB_VemoControlMatUI* canvas);
     // The undo step's label, "Gradient".
     static constexpr unsigned kGradientString = 843;
 
     bool OnButtonDown(int x, int y, std::uint32_t keys) override;
-    bool OnButtonUp(int x, int y, std::uint32_t keys) override;
-    bool OnMouseMove(int x, int y, std::uint32_t keys) override;
-    // Escape lays the line as a release does.
-    bool OnEscapeKey() override;
     virtual void UpdateGradientLine(int x, int y);
     virtual void FinishGradientLine();
+
+private:
+    void drag_step(int px, int py) override { UpdateGradientLine(px, py); }
+    void drag_end() override { FinishGradientLine(); }
 };

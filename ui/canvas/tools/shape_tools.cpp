@@ -23,12 +23,15 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "operations/curve_fitter.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+using tarnix::ui::grown;
+using tarnix::ui::united;
 using ::win::RECT;
 
 namespace {
@@ -67,15 +70,6 @@ void constrain(Corners& box) {
     } else {
         box.x2 = box.x1 + h;
     }
-}
-
-RECT grown(const RECT& r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-RECT united(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 // The client rectangle of the shape's bounds.

@@ -19,10 +19,14 @@
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+using tarnix::ui::client_box;
+using tarnix::ui::grown;
 using ::win::RECT;
 
 namespace {
@@ -40,29 +44,8 @@ bool is_empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-RECT grown(const RECT& r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
 RECT united(const RECT& a, const RECT& b) {
-    if (is_empty(a)) {
-        return b;
-    }
-    if (is_empty(b)) {
-        return a;
-    }
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-RECT client_box(const CQB_VemoControlMatUI& canvas, double x1, double y1, double x2, double y2) {
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    canvas.DocumentToClient(x1, y1, &ax, &ay);
-    canvas.DocumentToClient(x2, y2, &bx, &by);
-    return RECT{static_cast<int>(std::floor(std::min(ax, bx))),
-                static_cast<int>(std::floor(std::min(ay, by))),
-                static_cast<int>(std::ceil(std::max(ax, bx))),
-                static_cast<int>(std::ceil(std::max(ay, by)))};
+    return tarnix::ui::united_unless(a, b, is_empty);
 }
 
 CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {

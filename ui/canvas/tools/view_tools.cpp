@@ -18,11 +18,15 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "geometry/path/path_list.h"
+#include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/mainwindow/workspace_ui.h"
 
+using tarnix::ui::drag_client_box;
+using tarnix::ui::grown;
+using tarnix::ui::united;
 using ::win::RECT;
 
 namespace {
@@ -39,15 +43,6 @@ constexpr int kGrabbingCursor = 13;
 CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {
     CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
     return document ? document->current_page : nullptr;
-}
-
-RECT grown(RECT r, int by) {
-    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-RECT united(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
 }
 
 // Copies a client rectangle of the document layer into the screen buffer.
@@ -175,10 +170,6 @@ bool CQB_VemoToolUI_Zoom::OnModifierKeys(std::uint32_t flags) {
     return false;
 }
 
-RECT CQB_VemoToolUI_Zoom::client_box() const {
-    return tarnix::ui::drag_client_box(*canvas);
-}
-
 void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
     CQB_VemoDragState& drag = canvas->drag;
     double x = 0;
@@ -191,7 +182,7 @@ void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
     }
     drag.currentX = x;
     drag.currentY = y;
-    const RECT box = client_box();
+    const RECT box = drag_client_box(*canvas);
     if (!drag.movedSincePress && box.right - box.left <= kClickSlop &&
         box.bottom - box.top <= kClickSlop) {
         return;
@@ -264,6 +255,9 @@ bool CQB_VemoToolUI_ZoomOut::OnButtonDown(int, int, std::uint32_t) {
 
 // ---- ruler --------------------------------------------------------------------------------------
 
+CQB_VemoToolUI_Ruler::CQB_VemoToolUI_Ruler(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragRuler) {}
+
 bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     starts_drag(*canvas, kDragRuler);
     CQB_Rect selection{};
@@ -277,23 +271,6 @@ bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     return true;
 }
 
-bool CQB_VemoToolUI_Ruler::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragRuler,
-                                 [this](int px, int py) { UpdateMeasure(px, py); });
-}
-
-bool CQB_VemoToolUI_Ruler::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragRuler, [this] { EraseMeasure(); });
-}
-
-bool CQB_VemoToolUI_Ruler::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
-}
-
-RECT CQB_VemoToolUI_Ruler::line_box() const {
-    return tarnix::ui::drag_client_box(*canvas);
-}
-
 void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
     CQB_VemoDragState& drag = canvas->drag;
     double x = 0;
@@ -302,7 +279,7 @@ void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
     if (canvas->IsShiftKeyDown()) {
         tarnix::ui::snap_to_45(drag.startX, drag.startY, &x, &y);
     }
-    const RECT before = grown(line_box(), 10);
+    const RECT before = grown(drag_client_box(*canvas), 10);
     restore_from_document(*canvas, before);
     drag.currentX = x;
     drag.currentY = y;
@@ -317,17 +294,20 @@ void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
         cairo_restore(cr);
     }
     canvas->workspace->ShowMeasure(drag.startX, drag.startY, x, y);
-    const RECT both = united(before, grown(line_box(), 1));
+    const RECT both = united(before, grown(drag_client_box(*canvas), 1));
     canvas->PresentRect(&both);
 }
 
 void CQB_VemoToolUI_Ruler::EraseMeasure() {
-    restore_from_document(*canvas, grown(line_box(), 10));
+    restore_from_document(*canvas, grown(drag_client_box(*canvas), 10));
     canvas->DrawSelectionFrame(canvas->screenBuffer);
     canvas->PresentScreen();
 }
 
 // ---- lasso --------------------------------------------------------------------------------------
+
+CQB_VemoToolUI_SelectLasso::CQB_VemoToolUI_SelectLasso(CQB_VemoControlMatUI* canvas)
+    : ModeDragTool(canvas, kDragLasso) {}
 
 CQB_VemoToolUI_SelectLasso::~CQB_VemoToolUI_SelectLasso() {
     drop_stroke();
@@ -347,20 +327,6 @@ bool CQB_VemoToolUI_SelectLasso::OnButtonDown(int, int, std::uint32_t) {
     stroke_->AddPoint(canvas->drag.startX, canvas->drag.startY);
     canvas->strokeObject = stroke_.get();
     return true;
-}
-
-bool CQB_VemoToolUI_SelectLasso::OnMouseMove(int, int, std::uint32_t) {
-    return tarnix::ui::drag_move(*canvas, kDragLasso,
-                                 [this](int px, int py) { ExtendLasso(px, py); });
-}
-
-bool CQB_VemoToolUI_SelectLasso::OnButtonUp(int, int, std::uint32_t) {
-    return tarnix::ui::end_drag(*canvas, kDragLasso, [this] { FinishLasso(); });
-}
-
-// Escape completes the loop as a release does.
-bool CQB_VemoToolUI_SelectLasso::OnEscapeKey() {
-    return OnButtonUp(0, 0, 0);
 }
 
 void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {

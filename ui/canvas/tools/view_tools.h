@@ -9,6 +9,7 @@
 
 #include "document/objects/freehand.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/canvas/tools/mode_drag_tool.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 class CQB_VemoPage;
@@ -42,8 +43,6 @@ public:
     virtual void FinishZoom(bool apply);
 
 private:
-    // The rectangle's client box, ordered.
-    ::win::RECT client_box() const;
     ::win::RECT shown_{0, 0, 0, 0};
 };
 
@@ -55,32 +54,30 @@ public:
     bool OnButtonDown(int x, int y, std::uint32_t keys) override;
 };
 
-class CQB_VemoToolUI_Ruler : public CQB_VemoToolUI {
+class CQB_VemoToolUI_Ruler : public tarnix::ui::ModeDragTool {
 public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
+    explicit CQB_VemoToolUI_Ruler(CQB_VemoControlMatUI* canvas);
     bool OnButtonDown(int x, int y, std::uint32_t keys) override;
-    bool OnButtonUp(int x, int y, std::uint32_t keys) override;
-    bool OnMouseMove(int x, int y, std::uint32_t keys) override;
-    bool OnEscapeKey() override;
     virtual void UpdateMeasure(int x, int y);
     virtual void EraseMeasure();
 
 private:
-    ::win::RECT line_box() const;
+    void drag_step(int px, int py) override { UpdateMeasure(px, py); }
+    void drag_end() override { EraseMeasure(); }
 };
 
-class CQB_VemoToolUI_SelectLasso : public CQB_VemoToolUI {
+// Escape completes the loop as a release does.
+class CQB_VemoToolUI_SelectLasso : public tarnix::ui::ModeDragTool {
 public:
-    using CQB_VemoToolUI::CQB_VemoToolUI;
+    explicit CQB_VemoToolUI_SelectLasso(CQB_VemoControlMatUI* canvas);
     ~CQB_VemoToolUI_SelectLasso() override;
     bool OnButtonDown(int x, int y, std::uint32_t keys) override;
-    bool OnButtonUp(int x, int y, std::uint32_t keys) override;
-    bool OnMouseMove(int x, int y, std::uint32_t keys) override;
-    bool OnEscapeKey() override;
     virtual void ExtendLasso(int x, int y);
     virtual void FinishLasso();
 
 private:
+    void drag_step(int px, int py) override { ExtendLasso(px, py); }
+    void drag_end() override { FinishLasso(); }
     void drop_stroke();
     // The loop in progress; the canvas's strokeObject links to it from the press to the end.
     std::unique_ptr<CQB_VemoObjectShapeFreehandLasso> stroke_;

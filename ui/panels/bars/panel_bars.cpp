@@ -150,19 +150,14 @@ LRESULT CQB_VemoControlPropertiesPosition::Proc(HWND hwnd, UINT message, WPARAM 
     if (!self) {
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
+    if (auto answer = tarnix::framework::self_drawn_message(
+            hwnd, message, [self](HDC dc) { self->Paint(dc); })) {
+        return *answer;
+    }
     switch (message) {
         case WM_DESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            self->Paint(dc);
-            EndPaint(hwnd, &ps);
-            return 1;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_LBUTTONDOWN:
             if (self->OnClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam))) {
                 return 1;
