@@ -16,11 +16,11 @@ std::uint32_t g_next_image_serial = 1;
 
 using tarnix::document::asset_path;
 using tarnix::document::cairo_transform_by;
+using tarnix::document::load_picture_surface;
+using tarnix::document::sane_dpi;
 using tarnix::document::detail::paint_at_alpha;
 using tarnix::document::detail::store_picture_file;
 using tarnix::document::detail::take_picture_size;
-using tarnix::document::load_picture_surface;
-using tarnix::document::sane_dpi;
 
 namespace {
 

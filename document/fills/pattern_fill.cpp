@@ -18,10 +18,10 @@
 std::uint32_t g_next_pattern_serial = 1;
 
 using tarnix::document::asset_path;
+using tarnix::document::sane_dpi;
 using tarnix::document::detail::paint_at_alpha;
 using tarnix::document::detail::store_picture_file;
 using tarnix::document::detail::take_picture_size;
-using tarnix::document::sane_dpi;
 
 namespace {
 

@@ -523,8 +523,8 @@ void CQB_VemoObject::DrawNodeHandles(CQB_DrawContext& ctx, CQB_VemoPathNode& anc
         handle(*first, anchor);
         CQB_VemoPathNode* second = first->*toward;
         CQB_VemoPathNode* beyond = second != nullptr ? second->*toward : nullptr;
-        if (second != nullptr && second->IsControl() && beyond != nullptr &&
-            !beyond->IsControl() && touches_cubic(beyond)) {
+        if (second != nullptr && second->IsControl() && beyond != nullptr && !beyond->IsControl() &&
+            touches_cubic(beyond)) {
             handle(*second, *beyond);
         }
     };
